@@ -1,0 +1,31 @@
+# zlib, libpng and libjpeg as the imported targets deps::zlib, deps::png and deps::jpeg.
+# The host tree takes them from the system; the ARM tree links the static archives of the
+# armel sysroot that scripts/setup unpacks.
+if(CMAKE_CROSSCOMPILING)
+  set(BREVANIC_SYSROOT "${CMAKE_SOURCE_DIR}/build/sysroot" CACHE PATH "armel sysroot with zlib, libpng, libjpeg")
+  set(_lib "${BREVANIC_SYSROOT}/usr/lib/arm-linux-gnueabi")
+  set(_inc "${BREVANIC_SYSROOT}/usr/include")
+  foreach(dep zlib:libz.a png:libpng16.a jpeg:libjpeg.a)
+    string(REPLACE ":" ";" pair "${dep}")
+    list(GET pair 0 name)
+    list(GET pair 1 archive)
+    if(NOT EXISTS "${_lib}/${archive}")
+      message(FATAL_ERROR "${_lib}/${archive} is missing: run scripts/setup first")
+    endif()
+    add_library(deps::${name} STATIC IMPORTED GLOBAL)
+    set_target_properties(deps::${name} PROPERTIES
+      IMPORTED_LOCATION "${_lib}/${archive}"
+      INTERFACE_INCLUDE_DIRECTORIES "${_inc};${_inc}/arm-linux-gnueabi")
+  endforeach()
+  set_property(TARGET deps::png APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::zlib m)
+else()
+  find_package(ZLIB REQUIRED)
+  find_package(PNG REQUIRED)
+  find_package(JPEG REQUIRED)
+  add_library(deps::zlib INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(deps::zlib INTERFACE ZLIB::ZLIB)
+  add_library(deps::png INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(deps::png INTERFACE PNG::PNG)
+  add_library(deps::jpeg INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(deps::jpeg INTERFACE JPEG::JPEG)
+endif()

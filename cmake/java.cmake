@@ -1,0 +1,34 @@
+# brevanic_java_classes(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> [CLASSPATH <dirs...>] [DEPENDS <targets...>])
+# Compiles every .java under SOURCE_DIR with ecj to CLDC 1.1 class files (version 45.3 with
+# StackMap attributes) into OUTPUT_DIR. Without CLASSPATH the sources are compiled against
+# themselves alone (the platform library); with it, against those class folders. The folder
+# is rebuilt from scratch when any source changes, so deleted sources leave no stale classes.
+find_program(ECJ ecj REQUIRED)
+
+function(brevanic_java_classes target)
+  cmake_parse_arguments(J "" "SOURCE_DIR;OUTPUT_DIR" "CLASSPATH;DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${J_SOURCE_DIR}/*.java")
+  if(J_CLASSPATH)
+    list(JOIN J_CLASSPATH ":" cp)
+    set(path_args -bootclasspath "${cp}")
+  else()
+    # ecj reads an empty folder as an empty boot class path: nothing but the sources.
+    set(path_args -bootclasspath "${CMAKE_CURRENT_BINARY_DIR}/no-boot-classes")
+    file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/no-boot-classes")
+  endif()
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}.sources")
+  list(JOIN sources "\n" source_lines)
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "${source_lines}\n")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${J_OUTPUT_DIR}"
+    COMMAND ${ECJ} -source 1.3 -target cldc1.1 ${path_args} -nowarn
+            -encoding UTF-8 -d "${J_OUTPUT_DIR}" "@${list_file}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${sources} "${list_file}" ${J_DEPENDS}
+    COMMENT "Compiling Java classes of ${target}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${stamp}")
+  set_target_properties(${target} PROPERTIES CLASS_DIR "${J_OUTPUT_DIR}")
+endfunction()
