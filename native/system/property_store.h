@@ -1,0 +1,43 @@
+// The system property store: key/value byte strings set from the registry, the command line
+// and the runtime, read before a built-in default table.
+//
+// Records are only ever added: a newer record with the same key hides the older one, which
+// stays in memory. A record is complete before it is published at the head of the list, so
+// readers on any thread see either the old or the new head, and the returned strings live as
+// long as the store.
+#pragma once
+
+#include <atomic>
+
+namespace brevanic::system {
+
+class PropertyStore {
+ public:
+  PropertyStore() = default;
+  PropertyStore(const PropertyStore&) = delete;
+  PropertyStore& operator=(const PropertyStore&) = delete;
+  ~PropertyStore();
+
+  // Copies both strings into a new record; answers the stored value, or nullptr (and stores
+  // nothing) when memory ran out.
+  const char* set(const char* key, const char* value);
+
+  // The value of the newest record with exactly this key, else the default table's, else
+  // nullptr.
+  const char* get(const char* key) const;
+
+ private:
+  struct Record;
+  std::atomic<Record*> head_{nullptr};
+};
+
+// The process's own store, never destroyed.
+PropertyStore& processProperties();
+
+const char* OPL_os_setProperty(const char* key, const char* value);
+const char* OPL_os_getProperty(const char* key);
+
+// The value of "File.basedir".
+const char* OPL_os_getBaseDir();
+
+}  // namespace brevanic::system

@@ -1,0 +1,78 @@
+#include "system/text_library.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "system/text_conversion.h"
+
+namespace brevanic::system {
+namespace {
+
+std::optional<std::string> unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TextLibrary::fileName(int languageId) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s.%04x.mui", "vorx.exe", static_cast<unsigned>(languageId) & 0xFFFF);
+  return name;
+}
+
+std::optional<TextLibrary> TextLibrary::load(const std::string& directory, int languageId) {
+  std::ifstream file(directory + "/" + fileName(languageId), std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return parse(contents.str());
+}
+
+std::optional<TextLibrary> TextLibrary::parse(std::string_view contents) {
+  TextLibrary library;
+  while (!contents.empty()) {
+    const size_t end = contents.find('\n');
+    std::string_view line = contents.substr(0, end);
+    contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) return std::nullopt;
+    int id = 0;
+    const auto [idEnd, error] = std::from_chars(line.data(), line.data() + tab, id);
+    if (error != std::errc() || idEnd != line.data() + tab || tab == 0) return std::nullopt;
+    const std::optional<std::string> bytes = unescape(line.substr(tab + 1));
+    if (!bytes) return std::nullopt;
+    std::optional<std::u16string> text = utf8ToUtf16Exact(*bytes);
+    if (!text) return std::nullopt;
+    if (!library.texts_.emplace(id, std::move(*text)).second) return std::nullopt;
+  }
+  return library;
+}
+
+std::optional<std::u16string_view> TextLibrary::find(int resourceId) const {
+  const auto found = texts_.find(resourceId);
+  if (found == texts_.end()) return std::nullopt;
+  return std::u16string_view(found->second);
+}
+
+}  // namespace brevanic::system

@@ -1,0 +1,48 @@
+#include "system/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brevanic::system {
+namespace {
+
+std::vector<std::u16string> linesFor(const std::string& bytes) {
+  std::vector<std::u16string> lines;
+  ConsoleWriter console([&lines](std::u16string_view line) { lines.emplace_back(line); });
+  for (const char byte : bytes) console.write(static_cast<unsigned char>(byte));
+  return lines;
+}
+
+std::u16string javaLine(size_t units, bool lineFeed) {
+  return u"[JAVA]" + std::u16string(units, u'x') + (lineFeed ? u"\n" : u"");
+}
+
+TEST(Console, LinesEndAtLineFeedsOrAfter505Bytes) {
+  struct Case {
+    size_t bytes;
+    std::vector<std::u16string> lines;
+  };
+  const Case cases[] = {
+      {0, {u"[JAVA]\n"}},
+      {504, {javaLine(504, true)}},
+      {505, {javaLine(505, false), u"[JAVA]\n"}},
+      {600, {javaLine(505, false), javaLine(95, true)}},
+      {1010, {javaLine(505, false), javaLine(505, false), u"[JAVA]\n"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(linesFor(std::string(c.bytes, 'x') + "\n"), c.lines) << c.bytes << " bytes";
+  }
+  EXPECT_TRUE(linesFor(std::string(504, 'x')).empty()) << "no line before it ends";
+}
+
+TEST(Console, EachByteShowsAsItsLatin1Character) {
+  std::vector<std::u16string> lines;
+  ConsoleWriter console([&lines](std::u16string_view line) { lines.emplace_back(line); });
+  for (const int value : {int{'a'}, 0xE9, 0x141, -1, int{'\n'}, int{'b'}, int{'\n'}}) console.write(value);
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"[JAVA]a\u00E9A\u00FF\n", u"[JAVA]b\n"}));
+}
+
+}  // namespace
+}  // namespace brevanic::system
