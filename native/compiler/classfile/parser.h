@@ -27,6 +27,7 @@ Result<const ClassFile*> parseClassFile(const ParseInput& input, names::NameTabl
                                         names::ClassIndexer& classes, Arena& arena);
 
 // Name checks shared with the linker.
+bool isValidSimpleName(std::string_view name);      // fields and methods
 bool isValidClassName(std::string_view name);        // '/' or '.' separators; arrays as descriptors
 bool isValidFieldDescriptor(std::string_view descriptor);
 bool isValidMethodDescriptor(std::string_view descriptor);

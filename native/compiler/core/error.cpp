@@ -1,0 +1,16 @@
+#include "compiler/core/error.h"
+
+namespace brevanic::compiler {
+
+const char* javaClassName(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::Error: return "java.lang.Error";
+    case ErrorKind::NoClassDefFoundError: return "java.lang.NoClassDefFoundError";
+    case ErrorKind::OutOfMemory: return "java.lang.OutOfMemoryError";
+  }
+  return "java.lang.Error";
+}
+
+void fail(ErrorKind kind, std::string message) { throw Failure(Error{kind, std::move(message)}); }
+
+}  // namespace brevanic::compiler
