@@ -1,0 +1,18 @@
+// The instance directory: where this installation keeps its state (the device file system
+// root, the registry file, the single-instance lock). It is $BREVANIC_HOME when that is set
+// and not empty, else "brevanic" in the user's data directory: $XDG_DATA_HOME when that is
+// an absolute path, else ~/.local/share ($HOME, or the current directory without it).
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+namespace brevanic::platform {
+
+// The directory the environment names, as an absolute path; it may not exist yet.
+std::filesystem::path instance_directory();
+
+// Creates `directory` and its missing parents (new ones readable by the user alone).
+std::error_code create_directory_tree(const std::filesystem::path& directory);
+
+}  // namespace brevanic::platform

@@ -1,0 +1,192 @@
+// The instance directory and the single-instance mutex, contended by two processes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/instance_directory.h"
+#include "platform/named_mutex.h"
+
+namespace brevanic::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = NamedMutex::Outcome;
+
+class ScratchDirectory : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brevanic-platform-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path dir;
+};
+
+// Runs `body` in a child process and returns its exit status; the child tells the parent
+// it is ready by writing to `ready`, then waits until it is killed or its pipe closes.
+struct Child {
+  pid_t pid = -1;
+  int ready_fd = -1;
+  int hold_fd = -1;
+};
+
+template <typename Body>
+Child start_child(Body body) {
+  int ready[2], hold[2];
+  if (pipe(ready) != 0 || pipe(hold) != 0)
+    return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(hold[1]);
+    int status = body();
+    char byte = static_cast<char>(status);
+    (void)!write(ready[1], &byte, 1);
+    (void)!read(hold[0], &byte, 1);
+    _exit(status);
+  }
+  close(ready[1]);
+  close(hold[0]);
+  return {pid, ready[0], hold[1]};
+}
+
+// The child's report: the status its body returned.
+int report(const Child& child) {
+  char byte = -1;
+  return read(child.ready_fd, &byte, 1) == 1 ? byte : -1;
+}
+
+int finish(Child& child) {
+  close(child.hold_fd);
+  close(child.ready_fd);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  return status;
+}
+
+TEST_F(ScratchDirectory, SecondCreatorInAnotherProcessFindsItExisting) {
+  NamedMutex first(dir, "Vorx_NativeUI");
+  ASSERT_EQ(first.outcome(), Outcome::created);
+  EXPECT_TRUE(fs::exists(dir / "Vorx_NativeUI.lock"));
+
+  Child child = start_child([&] {
+    NamedMutex second(dir, "Vorx_NativeUI");
+    NamedMutex other(dir, "Another");
+    return (second.outcome() == Outcome::existed_already ? 1 : 0) +
+           (other.outcome() == Outcome::created ? 2 : 0);
+  });
+  EXPECT_EQ(report(child), 3);
+  int status = finish(child);
+  EXPECT_TRUE(WIFEXITED(status));
+}
+
+TEST_F(ScratchDirectory, MutexIsFreeAgainWhenItsHolderIsKilled) {
+  Child holder = start_child([&] {
+    auto* held = new NamedMutex(dir, "Vorx_NativeUI");  // held until the process dies
+    return held->outcome() == Outcome::created ? 1 : 0;
+  });
+  ASSERT_EQ(report(holder), 1);
+  EXPECT_EQ(NamedMutex(dir, "Vorx_NativeUI").outcome(), Outcome::existed_already);
+
+  kill(holder.pid, SIGKILL);
+  int status = finish(holder);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(NamedMutex(dir, "Vorx_NativeUI").outcome(), Outcome::created);
+}
+
+TEST_F(ScratchDirectory, MutexIsFreeAgainWhenItsHolderIsDestroyed) {
+  std::optional<NamedMutex> first(std::in_place, dir, "Vorx_NativeUI");
+  ASSERT_EQ(first->outcome(), Outcome::created);
+  EXPECT_EQ(NamedMutex(dir, "Vorx_NativeUI").outcome(), Outcome::existed_already);
+  first.reset();
+  EXPECT_EQ(NamedMutex(dir, "Vorx_NativeUI").outcome(), Outcome::created);
+}
+
+TEST_F(ScratchDirectory, MutexFailsWithoutItsDirectoryOrWithABadName) {
+  NamedMutex missing(dir / "missing", "Vorx_NativeUI");
+  EXPECT_EQ(missing.outcome(), Outcome::failed);
+  EXPECT_EQ(missing.error(), ENOENT);
+  for (const char* name : {"", "a/b", "..", "."}) {
+    NamedMutex bad(dir, name);
+    EXPECT_EQ(bad.outcome(), Outcome::failed) << '"' << name << '"';
+    EXPECT_EQ(bad.error(), EINVAL) << '"' << name << '"';
+  }
+}
+
+TEST_F(ScratchDirectory, CreatesTheDirectoryTreeForTheUserAlone) {
+  fs::path nested = dir / "a" / "b" / "c";
+  EXPECT_FALSE(create_directory_tree(nested));
+  struct stat info;
+  ASSERT_EQ(stat(nested.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_FALSE(create_directory_tree(nested)) << "an existing tree is fine";
+
+  fs::path file = dir / "file";
+  std::ofstream(file).put('x');
+  EXPECT_TRUE(create_directory_tree(file / "below")) << "a file in the way";
+}
+
+class Environment : public testing::Test {
+ protected:
+  void set(const char* name, const char* value) {
+    saved.emplace_back(name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  void TearDown() override {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(Environment, InstanceDirectoryComesFromTheEnvironment) {
+  struct Case {
+    const char* brevanic_home;
+    const char* xdg_data_home;
+    const char* home;
+    fs::path expected;
+  };
+  fs::path cwd = fs::current_path();
+  const Case cases[] = {
+      {"/srv/brevanic", "/data", "/home/u", "/srv/brevanic"},
+      {"/srv/brevanic/", nullptr, "/home/u", "/srv/brevanic"},
+      {"relative/home", nullptr, "/home/u", cwd / "relative/home"},
+      {"", "/data", "/home/u", "/data/brevanic"},
+      {nullptr, "/data", "/home/u", "/data/brevanic"},
+      {nullptr, "data", "/home/u", "/home/u/.local/share/brevanic"},
+      {nullptr, "", "/home/u", "/home/u/.local/share/brevanic"},
+      {nullptr, nullptr, "/home/u", "/home/u/.local/share/brevanic"},
+  };
+  for (const Case& c : cases) {
+    set("BREVANIC_HOME", c.brevanic_home);
+    set("XDG_DATA_HOME", c.xdg_data_home);
+    set("HOME", c.home);
+    EXPECT_EQ(instance_directory(), c.expected)
+        << (c.brevanic_home ? c.brevanic_home : "(unset)") << " / " << (c.xdg_data_home ? c.xdg_data_home : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace brevanic::platform
