@@ -11,7 +11,7 @@
 namespace brevanic::platform {
 namespace {
 
-class Clock : public testing::Test {
+class Clock : public ::testing::Test {
  protected:
   void TearDown() override { reset_clock_adjustments(); }
 };

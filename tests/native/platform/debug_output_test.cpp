@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/debug_output.h"
+#include "support/temp_dir.h"
 
 namespace brevanic::platform {
 namespace {
@@ -27,17 +28,11 @@ std::string read_file(const fs::path& path) {
   return content.str();
 }
 
-class DebugOutput : public testing::Test {
+class DebugOutput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brevanic-debug-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
   void TearDown() override {
     unsetenv("BREVANIC_DEBUG_LOG");
     reopen_debug_output();
-    fs::remove_all(dir);
   }
 
   void log_to(const fs::path& path) {
@@ -45,7 +40,8 @@ class DebugOutput : public testing::Test {
     reopen_debug_output();
   }
 
-  fs::path dir;
+  brevanic::testing::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(DebugOutput, AppendsToTheNamedLogFile) {

@@ -22,7 +22,7 @@ void wait_until_alarms(int count) {
     std::this_thread::yield();
 }
 
-class EventTest : public testing::Test {
+class EventTest : public ::testing::Test {
  protected:
   void TearDown() override { reset_clock_adjustments(); }
 };

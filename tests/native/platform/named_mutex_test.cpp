@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/instance_directory.h"
+#include "support/temp_dir.h"
 #include "platform/named_mutex.h"
 
 namespace brevanic::platform {
@@ -24,16 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = NamedMutex::Outcome;
 
-class ScratchDirectory : public testing::Test {
+class ScratchDirectory : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brevanic-platform-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  fs::path dir;
+  brevanic::testing::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 // Runs `body` in a child process and returns its exit status; the child tells the parent
@@ -140,7 +135,7 @@ TEST_F(ScratchDirectory, CreatesTheDirectoryTreeForTheUserAlone) {
   EXPECT_TRUE(create_directory_tree(file / "below")) << "a file in the way";
 }
 
-class Environment : public testing::Test {
+class Environment : public ::testing::Test {
  protected:
   void set(const char* name, const char* value) {
     saved.emplace_back(name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);

@@ -13,7 +13,7 @@
 namespace brevanic::platform {
 namespace {
 
-class TimeSlice : public testing::Test {
+class TimeSlice : public ::testing::Test {
  protected:
   void SetUp() override { enter_manual_time(); }
   void TearDown() override { reset_clock_adjustments(); }
