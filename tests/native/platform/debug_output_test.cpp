@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,35 +78,28 @@ TEST_F(DebugOutput, LinesFromManyThreadsStayWhole) {
   EXPECT_EQ(count, kThreads * kLines);
 }
 
-TEST_F(DebugOutput, WritesToStandardErrorWithoutALog) {
-  fs::path captured = dir / "stderr";
-  int saved = dup(STDERR_FILENO);
-  int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  dup2(fd, STDERR_FILENO);
-  close(fd);
-  setenv("BREVANIC_DEBUG_LOG", "", 1);
-  reopen_debug_output();
-  debug_write("[JAVA]\xC3\xBF\n");
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  EXPECT_EQ(read_file(captured), "[JAVA]\xC3\xBF\n");
-}
-
-TEST_F(DebugOutput, FallsBackToStandardErrorWhenTheLogCannotBeOpened) {
-  fs::path captured = dir / "stderr";
-  int saved = dup(STDERR_FILENO);
-  int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  dup2(fd, STDERR_FILENO);
-  close(fd);
-  log_to(dir / "missing" / "debug.log");
-  debug_write("line\n");
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  std::string text = read_file(captured);
-  EXPECT_NE(text.find("cannot open the debug log"), std::string::npos) << text;
-  EXPECT_EQ(text.substr(text.size() - 5), "line\n");
+TEST_F(DebugOutput, WritesToStandardErrorWithoutAUsableLog) {
+  struct Case {
+    const char* log;
+    const char* expected;
+  };
+  std::string missing = (dir / "missing" / "debug.log").string();
+  for (Case c : {Case{"", "[JAVA]\xC3\xBF\n"},
+                 Case{missing.c_str(), "brevanic: cannot open the debug log "}}) {
+    fs::path captured = dir / "stderr";
+    int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    int saved = dup(STDERR_FILENO);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+    log_to(c.log);
+    debug_write("[JAVA]\xC3\xBF\n");
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text = read_file(captured);
+    EXPECT_EQ(text.substr(0, std::strlen(c.expected)), c.expected) << c.log;
+    EXPECT_EQ(text.substr(text.size() - 9), "[JAVA]\xC3\xBF\n") << c.log;
+  }
 }
 
 }  // namespace
