@@ -1,0 +1,219 @@
+@ Entry points of the arithmetic runtime for compiled code.
+@
+@ Called by BL from compiled Java code: arguments in r0-r3 (a long or double in a register
+@ pair, low word first), result in r0 or r0:r1. Every entry preserves r4-r11 and sp and
+@ may change r0-r3, r12, lr and the flags. The caller's stack is a Java stack, aligned to
+@ 4 bytes only: entries that run C++ realign it first, as the procedure call standard
+@ wants 8 (the C++ code and the support library use doubleword stack accesses).
+@
+@ A zero divisor makes the divide entries branch (not call) to trapArithmetic with lr
+@ untouched, so the trap sees the caller's own call instruction at lr - 4 and the
+@ ArithmeticException is raised at the caller's call site.
+
+        .syntax unified
+        .arm
+        .text
+
+        .macro ENTRY name
+        .global \name
+        .type \name, %function
+        .p2align 2
+\name:
+        .endm
+
+        .macro END name
+        .size \name, . - \name
+        .endm
+
+@ Calls a C++ routine on an 8-byte aligned stack and returns its result.
+        .macro ALIGNED_CALL target
+        mov     ip, sp
+        bic     sp, sp, #7
+        push    {ip, lr}
+        bl      \target
+        pop     {ip, lr}
+        mov     sp, ip
+        bx      lr
+        .endm
+
+        .macro C_ENTRY name
+        ENTRY \name
+        ALIGNED_CALL brevanic_arith_\name
+        END \name
+        .endm
+
+@ ---- 32-bit integers -------------------------------------------------------------------
+
+ENTRY intDivide
+        cmp     r1, #0
+        beq     trapArithmetic
+        b       __aeabi_idiv
+END intDivide
+
+ENTRY intRemainder
+        cmp     r1, #0
+        beq     trapArithmetic
+        str     lr, [sp, #-4]!
+        bl      __aeabi_idivmod
+        mov     r0, r1
+        ldr     pc, [sp], #4
+END intRemainder
+
+ENTRY highestSetBit
+        clz     r0, r0
+        rsb     r0, r0, #31
+        bx      lr
+END highestSetBit
+
+C_ENTRY mantissaDivide
+C_ENTRY mantissaSquareRoot
+
+@ ---- 64-bit integers -------------------------------------------------------------------
+
+ENTRY longAdd
+        adds    r0, r0, r2
+        adc     r1, r1, r3
+        bx      lr
+END longAdd
+
+ENTRY longSubtract
+        subs    r0, r0, r2
+        sbc     r1, r1, r3
+        bx      lr
+END longSubtract
+
+ENTRY longNegate
+        rsbs    r0, r0, #0
+        rsc     r1, r1, #0
+        bx      lr
+END longNegate
+
+ENTRY longAnd
+        and     r0, r0, r2
+        and     r1, r1, r3
+        bx      lr
+END longAnd
+
+ENTRY longOr
+        orr     r0, r0, r2
+        orr     r1, r1, r3
+        bx      lr
+END longOr
+
+ENTRY longXor
+        eor     r0, r0, r2
+        eor     r1, r1, r3
+        bx      lr
+END longXor
+
+ENTRY longMultiply
+        b       __aeabi_lmul
+END longMultiply
+
+ENTRY longShiftLeft
+        and     r2, r2, #63
+        b       __aeabi_llsl
+END longShiftLeft
+
+ENTRY longShiftRight
+        and     r2, r2, #63
+        b       __aeabi_lasr
+END longShiftRight
+
+ENTRY longShiftRightUnsigned
+        and     r2, r2, #63
+        b       __aeabi_llsr
+END longShiftRightUnsigned
+
+ENTRY longCompare
+        b       __aeabi_lcmp
+END longCompare
+
+ENTRY longDivide
+        orrs    ip, r2, r3
+        beq     trapArithmetic
+        ALIGNED_CALL brevanic_arith_longDivide
+END longDivide
+
+ENTRY longRemainder
+        orrs    ip, r2, r3
+        beq     trapArithmetic
+        ALIGNED_CALL brevanic_arith_longRemainder
+END longRemainder
+
+@ ---- floating point --------------------------------------------------------------------
+@ Sums, products and quotients run the C++ routines: the support library's own NaN results
+@ and its double sum are not Java's (see floating.cpp and ieee_add.cpp).
+
+C_ENTRY floatAdd
+C_ENTRY floatSubtract
+C_ENTRY floatMultiply
+C_ENTRY floatDivide
+C_ENTRY doubleAdd
+C_ENTRY doubleMultiply
+C_ENTRY doubleDivide
+
+ENTRY floatNegate
+        eor     r0, r0, #0x80000000
+        bx      lr
+END floatNegate
+
+ENTRY doubleNegate
+        eor     r1, r1, #0x80000000
+        bx      lr
+END doubleNegate
+
+C_ENTRY floatRemainder
+C_ENTRY doubleRemainder
+C_ENTRY floatCompareG
+C_ENTRY floatCompareL
+C_ENTRY doubleCompareG
+C_ENTRY doubleCompareL
+
+ENTRY intToFloat
+        b       __aeabi_i2f
+END intToFloat
+
+ENTRY intToDouble
+        b       __aeabi_i2d
+END intToDouble
+
+ENTRY longToFloat
+        b       __aeabi_l2f
+END longToFloat
+
+ENTRY longToDouble
+        b       __aeabi_l2d
+END longToDouble
+
+@ A float NaN becomes the default double NaN with its sign; other values go to the library.
+ENTRY floatToDouble
+        mov     ip, r0, lsl #1
+        cmp     ip, #0xff000000
+        bls     __aeabi_f2d
+        and     r1, r0, #0x80000000
+        orr     r1, r1, #0x7f000000
+        orr     r1, r1, #0x00f80000
+        mov     r0, #0
+        bx      lr
+END floatToDouble
+
+@ A double NaN becomes the default float NaN with its sign; other values go to the library.
+ENTRY doubleToFloat
+        mov     ip, r1, lsl #1
+        mvns    ip, ip, asr #21         @ zero when the exponent is all ones
+        bne     __aeabi_d2f
+        orrs    ip, r0, r1, lsl #12     @ and a fraction bit is set: NaN
+        beq     __aeabi_d2f
+        and     r0, r1, #0x80000000
+        orr     r0, r0, #0x7f000000
+        orr     r0, r0, #0x00c00000
+        bx      lr
+END doubleToFloat
+
+C_ENTRY floatToInt
+C_ENTRY floatToLong
+C_ENTRY doubleToInt
+C_ENTRY doubleToLong
+
+        .section .note.GNU-stack, "", %progbits
