@@ -1,0 +1,155 @@
+// The native file layer: files and folders of the device, kept inside its root directory.
+//
+// Every operation answers a code and never throws: 0 for success, -1 for failure, -3 for the
+// end of a file; the size and time queries answer their value or -1. Paths are device paths
+// in UTF-16 (see device_root.h); a path that does not map fails like a missing one.
+//
+// The class natives of the file connection call these members one to one, on the VM thread
+// only: the layer keeps no lock.
+//
+// Attributes: a file or folder is read-only when its owner may not write it; the layer
+// refuses to open it for writing, to delete it or to change its length itself, so the
+// attribute holds for a process that runs as root too. A file is hidden when it carries the
+// extended attribute "user.brevanic.hidden".
+//
+// Free space is that of the volume a file or folder lies on; overrideFreeSpace() replaces it
+// for tests.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/device_root.h"
+
+namespace brevanic::files {
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = -1;
+constexpr int kEndOfFile = -3;
+// Answer of checkRoot() for a path that is not the base directory.
+constexpr int kOtherRoot = 3;
+
+// Open modes, combinable.
+constexpr int kModeRead = 1;
+constexpr int kModeWrite = 2;
+
+// Answers of getType().
+constexpr int kTypeMissing = -1;
+constexpr int kTypeFile = 1;
+constexpr int kTypeDirectory = 2;
+
+// Attribute bits of changeAttributes().
+constexpr int kAttributeReadOnly = 1;
+constexpr int kAttributeHidden = 2;
+
+// The state of one listing, as the class side keeps it: {1, -1} until the first entry is read,
+// then {1, the listing's handle}.
+struct DirectoryState {
+  int open = 1;
+  int handle = -1;
+};
+
+class FileLayer {
+ public:
+  explicit FileLayer(const std::string& rootDirectory);
+  FileLayer(const FileLayer&) = delete;
+  FileLayer& operator=(const FileLayer&) = delete;
+  ~FileLayer();
+
+  const DeviceRoot& root() const { return root_; }
+
+  // Free bytes answered for every volume instead of the real figure; nothing restores it.
+  void overrideFreeSpace(std::optional<int64_t> bytes) { freeSpaceOverride_ = bytes; }
+
+  // -1 missing (or not mapped), 1 file, 2 folder.
+  int getType(std::u16string_view path);
+
+  // Opens a file for reading (it must exist) and/or writing (it is created when missing and
+  // never truncated); the handle is stored on success.
+  int open(std::u16string_view path, int mode, int& handle);
+  // Bytes read, -3 when none could be read at the end of the file, -1 on error.
+  int read(int handle, uint8_t* bytes, int count);
+  // Bytes written, or -1 (also, writing nothing, when the file's growth exceeds the free space).
+  int write(int handle, const uint8_t* bytes, int count);
+  int close(int handle);
+  int flush(int handle);
+  // Ends the file at the length; the handle stays where it was unless that lay past the end.
+  int truncate(int handle, int length);
+  // Moves the handle to the length, first extending the file to it when shorter; a negative
+  // length or a growth beyond the free space fails.
+  int setLength(int handle, int length);
+
+  // The size of a file (not a folder), or -1.
+  int sizeOf(std::u16string_view path);
+  // Deletes a file, or a folder when it is empty; never the root.
+  int deletePath(std::u16string_view path);
+  // Fails when the new path exists: nothing is ever overwritten.
+  int rename(std::u16string_view path, std::u16string_view newPath);
+  int mkdir(std::u16string_view path);
+
+  // Bytes of the volume the path lies on, at most 0x7fffffff, or -1.
+  int totalSize(std::u16string_view path);
+  // Free bytes of the volume of the path's folder (the path up to its last separator), at most
+  // 0x7fffffff; -1 when that folder is missing or the path holds 258 units or more.
+  int availableSize(std::u16string_view path);
+  // Sum of the sizes (low 32 bits each) of the files in a folder, and in its subfolders when
+  // asked, at most 0x7fffffff; -1 when the path is not a folder. Links are not followed.
+  int directorySize(std::u16string_view path, bool includeSubdirectories);
+
+  // Listing: openDirectory() readies the state; each readDirectory() writes the next entry,
+  // in name order, as the path up to its last separator, the entry's name and "/" for a
+  // folder, zero-terminated, and answers its length; 0 (with an empty text) after the last
+  // entry, -1 on error. Entries that do not fit the capacity (in bytes) are passed over.
+  // Paths of 258 units or more do not list.
+  int openDirectory(DirectoryState& state);
+  int readDirectory(std::u16string_view path, char16_t* buffer, int capacity, DirectoryState& state);
+  int closeDirectory(int handle);
+
+  // 0 when hidden, else -1.
+  int isHidden(std::u16string_view path);
+  // 0: everything is readable.
+  int canRead(std::u16string_view path);
+  // 0 when it exists and is not read-only, else -1.
+  int canWrite(std::u16string_view path);
+  int setHidden(std::u16string_view path, bool hidden);
+  // 0, without effect.
+  int setReadable(std::u16string_view path, bool readable);
+  int setWritable(std::u16string_view path, bool writable);
+  // When the masked bits of the current attributes differ from the value's, sets them from the
+  // value; answers the resulting attributes in the value.
+  int changeAttributes(std::u16string_view path, int mask, int& value);
+
+  // Last write time in ms since 1970, or -1 (also for a time of 0).
+  int64_t lastModified(std::u16string_view path);
+
+ private:
+  struct Listing {
+    std::vector<std::pair<std::string, bool>> entries;  // name, is a folder
+    size_t next = 0;
+  };
+
+  int descriptor(int handle) const;
+  std::optional<int64_t> freeSpace(const std::string& hostPath) const;
+  std::optional<int64_t> freeSpaceOf(int fd) const;
+  std::optional<Listing> startListing(std::u16string_view path) const;
+
+  DeviceRoot root_;
+  std::optional<int64_t> freeSpaceOverride_;
+  std::map<int, int> files_;  // handle -> descriptor
+  std::map<int, Listing> listings_;
+  int nextHandle_ = 1;
+};
+
+// 0 when a name is valid: 1 to 259 units, no zero unit and no "\", ":" only as the second unit,
+// "*" only in a listing filter (mode 3); else -1.
+int checkName(std::u16string_view name, int mode);
+
+// 0 when the base directory is not set or the path is that directory (ignoring ASCII case),
+// else 3.
+int checkRoot(std::u16string_view path, const char* baseDirectory);
+
+}  // namespace brevanic::files

@@ -1,0 +1,148 @@
+// The layer itself and its operations on open files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/file_layer.h"
+
+namespace brevanic::files {
+namespace {
+
+std::optional<int64_t> volumeFreeSpace(const struct statvfs& volume) {
+  return static_cast<int64_t>(volume.f_bavail) * static_cast<int64_t>(volume.f_frsize);
+}
+
+// Bytes the file would grow by when it reached the end position.
+std::optional<int64_t> growthTo(int fd, int64_t end) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return std::nullopt;
+  return end - static_cast<int64_t>(status.st_size);
+}
+
+}  // namespace
+
+FileLayer::FileLayer(const std::string& rootDirectory) : root_(rootDirectory) {}
+
+FileLayer::~FileLayer() {
+  for (const auto& [handle, fd] : files_) ::close(fd);
+}
+
+int FileLayer::descriptor(int handle) const {
+  const auto found = files_.find(handle);
+  return found == files_.end() ? -1 : found->second;
+}
+
+std::optional<int64_t> FileLayer::freeSpace(const std::string& hostPath) const {
+  if (freeSpaceOverride_) return freeSpaceOverride_;
+  struct statvfs volume;
+  if (::statvfs(hostPath.c_str(), &volume) != 0) return std::nullopt;
+  return volumeFreeSpace(volume);
+}
+
+std::optional<int64_t> FileLayer::freeSpaceOf(int fd) const {
+  if (freeSpaceOverride_) return freeSpaceOverride_;
+  struct statvfs volume;
+  if (::fstatvfs(fd, &volume) != 0) return std::nullopt;
+  return volumeFreeSpace(volume);
+}
+
+int FileLayer::open(std::u16string_view path, int mode, int& handle) {
+  const bool reading = (mode & kModeRead) != 0;
+  const bool writing = (mode & kModeWrite) != 0;
+  if (!reading && !writing) return kFailure;
+  const std::optional<std::string> host = root_.map(path);
+  if (!host) return kFailure;
+  struct stat status;
+  if (writing && ::stat(host->c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0) {
+    return kFailure;
+  }
+  int flags = O_CLOEXEC;
+  flags |= reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
+  if (writing) flags |= O_CREAT;
+  const int fd = ::open(host->c_str(), flags, 0666);
+  if (fd < 0) return kFailure;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return kFailure;
+  }
+  handle = nextHandle_++;
+  files_.emplace(handle, fd);
+  return kSuccess;
+}
+
+int FileLayer::read(int handle, uint8_t* bytes, int count) {
+  const int fd = descriptor(handle);
+  if (fd < 0 || count < 0) return kFailure;
+  int total = 0;
+  while (total < count) {
+    const ssize_t n = ::read(fd, bytes + total, static_cast<size_t>(count - total));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return total > 0 ? total : kFailure;
+    if (n == 0) break;
+    total += static_cast<int>(n);
+  }
+  return total == 0 && count > 0 ? kEndOfFile : total;
+}
+
+int FileLayer::write(int handle, const uint8_t* bytes, int count) {
+  const int fd = descriptor(handle);
+  if (fd < 0 || count < 0) return kFailure;
+  if (count == 0) return 0;
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (position < 0) return kFailure;
+  const std::optional<int64_t> growth = growthTo(fd, static_cast<int64_t>(position) + count);
+  if (!growth) return kFailure;
+  if (*growth > 0) {
+    const std::optional<int64_t> free = freeSpaceOf(fd);
+    if (!free || *free < *growth) return kFailure;
+  }
+  int total = 0;
+  while (total < count) {
+    const ssize_t n = ::write(fd, bytes + total, static_cast<size_t>(count - total));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return total > 0 ? total : kFailure;
+    total += static_cast<int>(n);
+  }
+  return total;
+}
+
+int FileLayer::close(int handle) {
+  const auto found = files_.find(handle);
+  if (found == files_.end()) return kFailure;
+  const int fd = found->second;
+  files_.erase(found);
+  return ::close(fd) == 0 ? kSuccess : kFailure;
+}
+
+int FileLayer::flush(int handle) {
+  const int fd = descriptor(handle);
+  if (fd < 0) return kFailure;
+  if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return kSuccess;
+  return kFailure;
+}
+
+int FileLayer::truncate(int handle, int length) {
+  const int fd = descriptor(handle);
+  if (fd < 0 || length < 0) return kFailure;
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(fd, length) != 0) return kFailure;
+  if (position > length && ::lseek(fd, length, SEEK_SET) < 0) return kFailure;
+  return kSuccess;
+}
+
+int FileLayer::setLength(int handle, int length) {
+  const int fd = descriptor(handle);
+  if (fd < 0 || length < 0) return kFailure;
+  const std::optional<int64_t> growth = growthTo(fd, length);
+  if (!growth) return kFailure;
+  if (*growth > 0) {
+    const std::optional<int64_t> free = freeSpaceOf(fd);
+    if (!free || *free < *growth || ::ftruncate(fd, length) != 0) return kFailure;
+  }
+  return ::lseek(fd, length, SEEK_SET) < 0 ? kFailure : kSuccess;
+}
+
+}  // namespace brevanic::files
