@@ -1,28 +1,18 @@
 #include "system/debug_output.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <string>
 
+#include "platform/debug_output.h"
 #include "system/text_conversion.h"
 
 namespace brevanic::system {
 namespace {
 
-void writeToStandardError(std::u16string_view text) {
-  const std::string bytes = utf16ToUtf8String(text);
-  const char* next = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(STDERR_FILENO, next, left);
-    if (written <= 0) return;  // nowhere left to report the loss
-    next += written;
-    left -= static_cast<size_t>(written);
-  }
+void writeToPlatformOutput(std::u16string_view text) {
+  platform::debug_write(utf16ToUtf8String(text));
 }
 
-std::atomic<DebugSink> currentSink{&writeToStandardError};
+std::atomic<DebugSink> currentSink{&writeToPlatformOutput};
 
 }  // namespace
 
@@ -31,7 +21,7 @@ void writeDebugOutput(std::u16string_view text) {
 }
 
 DebugSink setDebugSink(DebugSink sink) {
-  return currentSink.exchange(sink ? sink : &writeToStandardError, std::memory_order_acq_rel);
+  return currentSink.exchange(sink ? sink : &writeToPlatformOutput, std::memory_order_acq_rel);
 }
 
 }  // namespace brevanic::system
