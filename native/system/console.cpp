@@ -20,8 +20,8 @@ void ConsoleWriter::write(int byte) {
 }
 
 void OPL_os_consoleWrite(int byte) {
-  static ConsoleWriter console(&writeDebugOutput);
-  console.write(byte);
+  static ConsoleWriter* const console = new ConsoleWriter(&writeDebugOutput);  // outlives exit
+  console->write(byte);
 }
 
 }  // namespace brevanic::system

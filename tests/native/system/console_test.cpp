@@ -1,5 +1,7 @@
 #include "system/console.h"
 
+#include "system/debug_output.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +44,15 @@ TEST(Console, EachByteShowsAsItsLatin1Character) {
   ConsoleWriter console([&lines](std::u16string_view line) { lines.emplace_back(line); });
   for (const int value : {int{'a'}, 0xE9, 0x141, -1, int{'\n'}, int{'b'}, int{'\n'}}) console.write(value);
   EXPECT_EQ(lines, (std::vector<std::u16string>{u"[JAVA]a\u00E9A\u00FF\n", u"[JAVA]b\n"}));
+}
+
+std::u16string processOutput;
+
+TEST(Console, ProcessConsoleWritesToTheDebugOutput) {
+  const DebugSink previous = setDebugSink([](std::u16string_view text) { processOutput += text; });
+  for (const char byte : std::string("hi\n")) OPL_os_consoleWrite(byte);
+  setDebugSink(previous);
+  EXPECT_EQ(processOutput, u"[JAVA]hi\n");
 }
 
 }  // namespace
