@@ -1,0 +1,60 @@
+// The 64-word header at the start of the class image. Words 4 to 34 are the image
+// descriptor, which heap initialisation copies into the kernel's globals; words 32 to 35
+// double as the free list's sentinel chunk. Words not named here are build constants the
+// image builder places for the loader and the code-map reader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace brevanic::kernel {
+
+struct ImageHeader {
+  std::uint32_t reserved0[4];           // words 0-3
+  std::uint32_t staticDataStart;        // word 4: image statics (cleared at start)
+  std::uint32_t staticDataEnd;          // word 5
+  std::uint32_t imageStart;             // word 6: the header's own address
+  std::uint32_t reserved7[5];           // words 7-11
+  std::uint32_t internTable;            // word 12
+  std::uint32_t classTable;             // word 13: Class[] of the image classes in index order
+  std::uint32_t reserved14;             // word 14
+  std::uint32_t buildConstant;          // word 15
+  std::uint32_t reserved16[3];          // words 16-18
+  std::uint32_t threadStackSize;        // word 19
+  std::uint32_t maxThreadStackSize;     // word 20
+  std::uint32_t reserved21;             // word 21
+  std::uint32_t referenceStaticsStart;  // word 22: collector roots from here ...
+  std::uint32_t referenceStaticsEnd;    // word 23: ... to here
+  std::uint32_t reserved24[3];          // words 24-26
+  std::uint32_t lockSideTableSlots;     // word 27
+  std::uint32_t nativeStackHeadroom;    // word 28
+  std::uint32_t reserved29[2];          // words 29-30
+  std::uint32_t threadTableSize;        // word 31
+  std::uint32_t timeSliceMicros;        // word 32; also the sentinel chunk's class word
+  std::uint32_t codeRegionTrailer;      // word 33; also the sentinel chunk's status word
+  std::uint32_t sentinelNext;           // word 34: 0
+  std::uint32_t sentinelSize;           // word 35: kSentinelSize
+  std::uint32_t reserved36[28];         // words 36-63
+};
+
+inline constexpr unsigned kImageHeaderWords = 64;
+inline constexpr unsigned kImageDescriptorFirstWord = 4;
+inline constexpr unsigned kImageDescriptorLastWord = 34;
+inline constexpr unsigned kSentinelChunkWord = 32;
+inline constexpr std::uint32_t kSentinelSize = 0x7fffffff;
+
+static_assert(sizeof(ImageHeader) == kImageHeaderWords * 4);
+static_assert(offsetof(ImageHeader, staticDataStart) == 4 * 4);
+static_assert(offsetof(ImageHeader, imageStart) == 6 * 4);
+static_assert(offsetof(ImageHeader, internTable) == 12 * 4);
+static_assert(offsetof(ImageHeader, classTable) == 13 * 4);
+static_assert(offsetof(ImageHeader, buildConstant) == 15 * 4);
+static_assert(offsetof(ImageHeader, referenceStaticsStart) == 22 * 4);
+static_assert(offsetof(ImageHeader, lockSideTableSlots) == 27 * 4);
+static_assert(offsetof(ImageHeader, threadTableSize) == 31 * 4);
+static_assert(offsetof(ImageHeader, timeSliceMicros) == kSentinelChunkWord * 4);
+static_assert(offsetof(ImageHeader, codeRegionTrailer) == 33 * 4);
+static_assert(offsetof(ImageHeader, sentinelNext) == 34 * 4);
+static_assert(offsetof(ImageHeader, sentinelSize) == 35 * 4);
+
+}  // namespace brevanic::kernel

@@ -1,0 +1,27 @@
+// The memory the object heap lives in: one block of kHeapAreaBytes mapped at a fixed low
+// address, below the compiler's placeholder address ranges and above the executable.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/memory_services.h"
+
+namespace brevanic::runtime {
+
+inline constexpr std::uint32_t kHeapAreaAddress = 0x01000000;
+inline constexpr std::uint32_t kHeapAreaBytes = 0x800000;
+
+// Maps the heap area; on failure answers false with a description in `error`. Also fails
+// when the executable does not end below the area.
+bool mapHeapArea(const char*& error);
+
+// The block provider of this system: the request for 0 bytes hands over the heap area;
+// every other request gets no block, and given-back blocks are ignored, so the heap keeps
+// its initial size.
+class HeapAreaProvider : public kernel::BlockProvider {
+ public:
+  Block heapArea(std::uint32_t size) override;
+  void releaseHeapArea(kernel::Address) override {}
+};
+
+}  // namespace brevanic::runtime
