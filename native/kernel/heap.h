@@ -107,6 +107,13 @@ class Heap {
   // Called with every new object of a Throwable class (records the throw point).
   void setThrowPointRecorder(void (*recorder)(Address throwable)) { recordThrowPoint_ = recorder; }
 
+  // Free-list rebuilding, for the sweep and the compaction: reset the list, append the
+  // free gaps in segment order and ascending address order (each becomes a FreeChunk), then
+  // set the bytes that the live and dead-but-unswept objects still occupy.
+  void resetFreeList();
+  void appendFreeChunk(Address chunk, std::uint32_t size);
+  void setAllocatedBytes(std::uint32_t bytes) { allocated_ = bytes; }
+
   // State the collector, the compactor and the heap verifier work on.
   Address firstSegment() const { return segments_; }
   Address freeListHead() const { return freeList_; }
@@ -151,6 +158,7 @@ class Heap {
   HeapImage image_;
   Address freeList_ = 0;
   std::uint32_t* resumeLink_ = &freeList_;
+  std::uint32_t* freeListTail_ = &freeList_;  // link to the sentinel, while rebuilding
   std::uint32_t lastRequest_ = kNoRequest;
   std::int32_t pinMode_ = kPinModeNormal;
   std::uint32_t allocated_ = 0;

@@ -201,6 +201,18 @@ bool Heap::replaceSegment(Address oldBlock, Address newBlock, std::uint32_t newS
   return releaseSegment(old, true);
 }
 
+void Heap::resetFreeList() {
+  freeList_ = sentinel_;
+  freeListTail_ = &freeList_;
+  invalidateResumeLink();
+}
+
+void Heap::appendFreeChunk(Address chunk, std::uint32_t size) {
+  chunkAt(chunk) = {chunk + kFreeChunkClassOffset, 0, sentinel_, size};
+  *freeListTail_ = chunk;
+  freeListTail_ = &chunkAt(chunk).next;
+}
+
 void Heap::releaseAllSegments() {
   while (segments_ != 0) {
     HeapSegment* segment = segmentPtr(segments_);

@@ -345,6 +345,24 @@ TEST_F(HeapTest, MemoryServiceRegistration) {
   EXPECT_EQ(first.runs, 0);
 }
 
+TEST_F(HeapTest, RebuiltFreeListServesTheNextRequests) {
+  // A sweep by hand: b and c die; their space and the tail become the new free list.
+  Address a = heap.newObject(plain32);
+  Address b = heap.newObject(plain32);
+  heap.newObject(plain32);
+  Address d = heap.newObject(plain32);
+  std::uint32_t allocated = heap.allocatedBytes();
+  const HeapSegment& segment = initialSegment();
+  heap.resetFreeList();
+  heap.appendFreeChunk(b, 64);
+  heap.appendFreeChunk(d + 32, segmentEnd(segment) - (d + 32));
+  heap.setAllocatedBytes(allocated - 64);
+  EXPECT_EQ(verifyHeap(heap), "");
+  EXPECT_EQ(heap.newObject(classOfSize(64)), b);
+  EXPECT_EQ(heap.newObject(plain32), d + 32);
+  EXPECT_EQ(a + 32, b);
+}
+
 class SmallHeapTest : public HeapTest {
  protected:
   SmallHeapTest() : HeapTest(4096) {}
