@@ -75,20 +75,40 @@ void BlockCodeSink::commit(uint32_t end) {
   limit_ = 0;
 }
 
-uint8_t* BlockCodeSink::at(uint32_t location) {
-  return const_cast<uint8_t*>(std::as_const(*this).at(location));
+uint8_t* BlockCodeSink::at(uint32_t location, uint32_t size) {
+  return const_cast<uint8_t*>(std::as_const(*this).at(location, size));
 }
 
-const uint8_t* BlockCodeSink::at(uint32_t location) const {
-  if (!isVirtualCodeAddress(location) || blockOf(location) >= blocks_.size() || location % 4 != 0) {
+const uint8_t* BlockCodeSink::at(uint32_t location, uint32_t size) const {
+  if (!isVirtualCodeAddress(location) || blockOf(location) >= blocks_.size() || location % size != 0) {
     throw CodeGenerationError("code location outside the code blocks: " + std::to_string(location));
   }
   return blocks_[blockOf(location)]->data() + offsetInBlock(location);
 }
 
+uint32_t BlockCodeSink::allocate(uint32_t size) {
+  if (open_ != 0) throw CodeGenerationError("allocate while a room is open");
+  if (size > kBlockSize) return 0;
+  uint32_t start = reserve(size, size);
+  commit(start + size);
+  return start;
+}
+
 void BlockCodeSink::writeWord(uint32_t location, uint32_t value) {
   store32(at(location), value);
   relocations_.erase(location);
+}
+
+void BlockCodeSink::writeHalf(uint32_t location, uint16_t value) {
+  uint8_t* p = at(location, 2);
+  p[0] = uint8_t(value);
+  p[1] = uint8_t(value >> 8);
+  relocations_.erase(location & ~3u);
+}
+
+void BlockCodeSink::writeByte(uint32_t location, uint8_t value) {
+  *at(location, 1) = value;
+  relocations_.erase(location & ~3u);
 }
 
 uint32_t BlockCodeSink::readWord(uint32_t location) const { return load32(at(location)); }

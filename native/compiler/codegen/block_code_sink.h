@@ -45,7 +45,10 @@ class BlockCodeSink : public CodeSink {
   uint32_t reserve(uint32_t wanted, uint32_t minimum) override;
   uint32_t limit() const override { return limit_; }
   void commit(uint32_t end) override;
+  uint32_t allocate(uint32_t size) override;
   void writeWord(uint32_t location, uint32_t value) override;
+  void writeHalf(uint32_t location, uint16_t value) override;
+  void writeByte(uint32_t location, uint8_t value) override;
   uint32_t readWord(uint32_t location) const override;
   void writeBranch(uint32_t location, uint8_t branchCode, const Target& target) override;
   void writeCodeAddress(uint32_t location, const Target& target) override;
@@ -76,8 +79,9 @@ class BlockCodeSink : public CodeSink {
   using Block = std::array<uint8_t, kBlockSize>;
 
   void record(uint32_t location, WordUse use, uint8_t branchCode, const Target& target);
-  uint8_t* at(uint32_t location);
-  const uint8_t* at(uint32_t location) const;
+  // The bytes of an aligned location of the given size inside the blocks.
+  uint8_t* at(uint32_t location, uint32_t size = 4);
+  const uint8_t* at(uint32_t location, uint32_t size = 4) const;
   uint32_t provisionalValue(const Target& target) const;
 
   Resolver resolver_;

@@ -24,7 +24,15 @@ class CodeSink {
   // Closes the open room at end; the next room starts at end rounded up to 4.
   virtual void commit(uint32_t end) = 0;
 
+  // Room of exactly size bytes, committed at once, for what is written after a method's
+  // code (exception tables, code maps); 0 when size exceeds a block. No room may be open.
+  virtual uint32_t allocate(uint32_t size) = 0;
+
   virtual void writeWord(uint32_t location, uint32_t value) = 0;
+  virtual void writeHalf(uint32_t location, uint16_t value) = 0;
+  virtual void writeByte(uint32_t location, uint8_t value) = 0;
+  // Size 1, 2 or 4; any other size stops the VM ("writeData, size not supported: ").
+  void writeData(uint32_t location, uint32_t value, uint32_t size);
   virtual uint32_t readWord(uint32_t location) const = 0;
 
   // A branch (5-bit branch code: condition << 1 | link) from location to target, encoded

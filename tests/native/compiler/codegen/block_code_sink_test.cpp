@@ -9,6 +9,7 @@
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
+#include "compiler/codegen/data_areas.h"
 
 namespace brevanic::codegen {
 namespace {
@@ -97,6 +98,44 @@ TEST(BlockCodeSink, LinkSettlesCodeSymbolsDataAndBranches) {
   EXPECT_EQ(branchTarget(kBase + 16, words[4]), kBase + kBlockSize + 0x20);
   EXPECT_EQ(words[4] >> 28, uint32_t(Cond::NE));
   EXPECT_EQ(words[5], 0x00C00000u);
+}
+
+TEST(BlockCodeSink, AllocationsAreExactCommittedRoomsAfterTheCode) {
+  BlockCodeSink sink;
+  uint32_t code = sink.reserve(100, 100);
+  EXPECT_THROW(sink.allocate(16), CodeGenerationError) << "a room is open";
+  sink.commit(code + 10);
+  uint32_t table = sink.allocate(20);
+  EXPECT_EQ(table, code + 12);
+  EXPECT_EQ(sink.allocate(8), table + 20);
+  EXPECT_EQ(sink.allocate(kBlockSize + 4), 0u);
+  EXPECT_EQ(sink.allocate(kBlockSize), codeAddress(1, 0));
+}
+
+TEST(BlockCodeSink, DataOfEachSizeIsStoredLittleEndian) {
+  BlockCodeSink sink;
+  uint32_t at = sink.allocate(8);
+  sink.writeData(at, 0x11223344, 4);
+  sink.writeData(at + 4, 0xAABB, 2);
+  sink.writeData(at + 6, 0xCC, 1);
+  sink.writeData(at + 7, 0x1DD, 1);
+  EXPECT_EQ(sink.readWord(at), 0x11223344u);
+  EXPECT_EQ(sink.readWord(at + 4), 0xDDCCAABBu);
+  EXPECT_DEATH(sink.writeData(at, 0, 3), "writeData, size not supported: 3");
+}
+
+TEST(DataAreas, AreasGrowFromTheirOwnDataReferencesUpToFourMegabytes) {
+  DataAreas areas;
+  EXPECT_EQ(areas.allocateReferences(3), 0x55000000u);
+  EXPECT_EQ(areas.allocateReferences(1), 0x5500000Cu);
+  EXPECT_EQ(areas.allocateBytes(5), 0x55400000u);
+  EXPECT_EQ(areas.allocateBytes(1), 0x55400008u);
+  EXPECT_EQ(areas.byteAreaSize(), 12u);
+  EXPECT_EQ(areas.setClassStateAreaSize(40), 0x55C00000u);
+  EXPECT_EQ(areas.allocateBytes(kDataAreaLimit - 12), 0x5540000Cu);
+  EXPECT_THROW(areas.allocateBytes(1), CompilerOutOfMemoryError);
+  EXPECT_THROW(areas.allocateReferences(0x100000), CompilerOutOfMemoryError);
+  EXPECT_EQ(areas.referenceAreaSize(), 16u) << "a refused request leaves the area as it was";
 }
 
 TEST(BlockCodeSink, UnresolvedTargetsRefuseToLink) {

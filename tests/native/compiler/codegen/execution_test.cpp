@@ -19,7 +19,7 @@ namespace brevanic::codegen {
 namespace {
 
 volatile uint32_t rescheduleFlag;
-int polls, overflows, largeOverflows;
+int polls, overflows, largeOverflows, nullTraps;
 uint32_t entered, exited, methodWord;
 
 extern "C" {
@@ -28,6 +28,7 @@ void testReschedule() {
   rescheduleFlag = 0;
 }
 void testStackOverflow() { ++overflows; }
+void testTrapNullPointer() { ++nullTraps; }
 uint32_t testLargeFrame(uint32_t newSp) {
   ++largeOverflows;
   return newSp;
@@ -35,6 +36,7 @@ uint32_t testLargeFrame(uint32_t newSp) {
 void testMonitorEnter(uint32_t object) { entered = object; }
 void testMonitorExit(uint32_t object) { exited = object; }
 int twice(int x) { return 2 * x; }
+int twiceSecond(uint32_t, int x) { return 2 * x; }
 }
 
 uint32_t addressOf(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
@@ -45,6 +47,7 @@ std::optional<uint32_t> runtimeForTests(const Target& target) {
     case RuntimeEntry::Reschedule: return addressOf(reinterpret_cast<void*>(testReschedule));
     case RuntimeEntry::RescheduleFlag: return addressOf(const_cast<uint32_t*>(&rescheduleFlag));
     case RuntimeEntry::StackOverflow: return addressOf(reinterpret_cast<void*>(testStackOverflow));
+    case RuntimeEntry::TrapNullPointer: return addressOf(reinterpret_cast<void*>(testTrapNullPointer));
     case RuntimeEntry::StackOverflowLargeFrame: return addressOf(reinterpret_cast<void*>(testLargeFrame));
     case RuntimeEntry::MonitorEnter: return addressOf(reinterpret_cast<void*>(testMonitorEnter));
     case RuntimeEntry::MonitorExit: return addressOf(reinterpret_cast<void*>(testMonitorExit));
@@ -68,7 +71,7 @@ class Executable : public ::testing::Test {
     ASSERT_GT(std::llabs(int64_t(base_) - int64_t(text)), 0x2000000) << "memory landed near the program";
     sink_.emplace(runtimeForTests, 16, base_);
     gen_.emplace(*sink_);
-    polls = overflows = largeOverflows = 0;
+    polls = overflows = largeOverflows = nullTraps = 0;
     entered = exited = methodWord = 0;
     rescheduleFlag = 0;
   }
@@ -186,6 +189,61 @@ TEST_F(Executable, SynchronizedStaticMethodLocksItsClassAndReturnsFromR5) {
   EXPECT_EQ(entered, 0x00C0FFEEu);
   EXPECT_EQ(exited, 0x00C0FFEEu);
   EXPECT_EQ(methodWord, 2u);
+}
+
+TEST_F(Executable, CallsToALaterMethodAreRelinkedOnceItIsCompiled) {
+  MethodShape caller;
+  caller.argWords = 1;
+  caller.maxLocals = 1;
+  caller.makesCalls = true;
+  caller.result = ResultKind::Word;
+  ArmCodeGenerator& g = *gen_;
+  uint32_t calleeWord = 0;  // the callee's code word: not compiled yet
+  uint32_t entry = g.beginMethod(caller, nullptr).entry;
+  Reg x = g.frame().local(0).reg;
+  g.mov(r0, x);
+  g.callChained(calleeWord, 0);                // r0 = 3x
+  g.dp(DpOp::ADD, r0, r0, Operand2::reg(x));   // 4x
+  g.callChained(calleeWord, 0);                // 12x
+  g.endMethod(false);
+  ASSERT_EQ(calleeWord % 2, 1u);
+
+  MethodShape callee;
+  callee.argWords = 1;
+  callee.maxLocals = 1;
+  callee.result = ResultKind::Word;
+  uint32_t calleeEntry = g.beginMethod(callee, nullptr).entry;
+  g.dp(DpOp::ADD, r0, r0, Operand2::reg(r0, Shift::LSL, 1));
+  g.endMethod(false);
+  g.relink(calleeWord, calleeEntry);
+  EXPECT_EQ(run(entry, 5), 60);
+}
+
+TEST_F(Executable, VirtualCallDispatchesThroughTheReceiversTable) {
+  static uint32_t table[8];
+  static uint32_t receiver[1];
+  MethodShape shape;
+  shape.argWords = 2;
+  shape.maxLocals = 2;
+  shape.makesCalls = true;
+  shape.result = ResultKind::Word;
+  ArmCodeGenerator& g = *gen_;
+  uint32_t entry = g.beginMethod(shape, nullptr).entry;
+  g.nullCheck(r0, 0);
+  g.loadConstant(r1, addressOf(receiver));
+  g.emit(loadWord(r1, Address::imm(r1)));  // r1 := the table (stands for the object header)
+  g.emit(storeWord(r1, Address::imm(sp, -4, Index::PreWriteback)));
+  g.mov(r0, sp);                            // a receiver whose word 0 is the table
+  g.mov(r1, g.frame().local(1).reg);
+  g.virtualCall(2, 0);
+  g.emit(loadWord(r1, Address::imm(sp, 4, Index::PostIndex)));
+  g.endMethod(false);
+  receiver[0] = addressOf(table);
+  table[2 + 2] = addressOf(reinterpret_cast<void*>(twiceSecond));
+  EXPECT_EQ(run(entry, 1, 21), 42);
+  EXPECT_EQ(nullTraps, 0);
+  EXPECT_EQ(run(entry, 0, 4), 8);
+  EXPECT_EQ(nullTraps, 1) << "the stand-in trap returns, so the call still happens";
 }
 
 TEST_F(Executable, StackChecksCallTheRuntimeOnlyBelowTheLimit) {
