@@ -142,16 +142,50 @@ ENTRY longRemainder
 END longRemainder
 
 @ ---- floating point --------------------------------------------------------------------
-@ Sums, products and quotients run the C++ routines: the support library's own NaN results
-@ and its double sum are not Java's (see floating.cpp and ieee_add.cpp).
+@ Sums, products and quotients: the support library rounds as Java does, except for the
+@ double sum (see ieee_add.cpp), which runs the C++ routine. Its NaN results are not Java's
+@ forms (it answers -NaN for -0 times -infinity, for one), so a NaN result is replaced by the
+@ runtime's: the first NaN operand quieted, else the default NaN. Only the NaN path leaves
+@ the library's fast path.
 
-C_ENTRY floatAdd
-C_ENTRY floatSubtract
-C_ENTRY floatMultiply
-C_ENTRY floatDivide
+        .macro FLOAT_LIBRARY name, routine, flip=0
+        ENTRY \name
+        push    {r0, r1, lr}
+        bl      \routine
+        mov     ip, r0, lsl #1
+        cmp     ip, #0xff000000
+        ldmls   sp!, {r1, r2, pc}       @ not a NaN
+        pop     {r0, r1, lr}
+        .if \flip
+        eor     r1, r1, #0x80000000     @ a subtraction adds the negated operand
+        .endif
+        ALIGNED_CALL brevanic_arith_floatNaNResult
+        END \name
+        .endm
+
+        .macro DOUBLE_LIBRARY name, routine
+        ENTRY \name
+        push    {r0-r3, lr}
+        bl      \routine
+        mov     ip, r1, lsl #1
+        mvns    ip, ip, asr #21         @ zero when the exponent is all ones
+        bne     1f
+        orrs    ip, r0, r1, lsl #12     @ and a fraction bit is set: NaN
+        bne     2f
+1:      add     sp, sp, #16
+        ldr     pc, [sp], #4
+2:      pop     {r0-r3, lr}
+        ALIGNED_CALL brevanic_arith_doubleNaNResult
+        END \name
+        .endm
+
+FLOAT_LIBRARY floatAdd, __aeabi_fadd
+FLOAT_LIBRARY floatSubtract, __aeabi_fsub, 1
+FLOAT_LIBRARY floatMultiply, __aeabi_fmul
+FLOAT_LIBRARY floatDivide, __aeabi_fdiv
+DOUBLE_LIBRARY doubleMultiply, __aeabi_dmul
+DOUBLE_LIBRARY doubleDivide, __aeabi_ddiv
 C_ENTRY doubleAdd
-C_ENTRY doubleMultiply
-C_ENTRY doubleDivide
 
 ENTRY floatNegate
         eor     r0, r0, #0x80000000

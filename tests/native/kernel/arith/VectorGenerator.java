@@ -1,6 +1,7 @@
 // Writes reference vectors for the arithmetic runtime, computed by the host's Java: one file
 // per routine, <dir>/<routine>.vec, of little-endian records {a, b, result} of 64 bits each
-// (32-bit values in the low half). Operands mix edge values, random bits and shapes that
+// (32-bit values in the low half).
+//   java VectorGenerator <dir> [random cases per routine, default 20000] Operands mix edge values, random bits and shapes that
 // reach rounding ties, cancellations, subnormals and saturation. The seed is fixed.
 import java.io.BufferedOutputStream;
 import java.io.FileOutputStream;
@@ -12,7 +13,7 @@ import java.nio.ByteOrder;
 import java.util.Random;
 
 public final class VectorGenerator {
-    private static final int RANDOM_CASES = 20000;
+    private static int RANDOM_CASES = 20000;  // a second argument asks for more
     private static final Random random = new Random(0x6a09e667L);
 
     interface Operation { long apply(long a, long b); }
@@ -205,6 +206,7 @@ public final class VectorGenerator {
 
     public static void main(String[] args) throws IOException {
         String dir = args[0];
+        if (args.length > 1) RANDOM_CASES = Integer.parseInt(args[1]);
         long[] floats = new long[FLOAT_EDGES.length];
         for (int n = 0; n < floats.length; n++) floats[n] = i(FLOAT_EDGES[n]);
         floats = signed(floats, 0x80000000L);
