@@ -1,6 +1,5 @@
 #include "compiler/codegen/arm_encoding.h"
 
-#include <cassert>
 #include <cstdlib>
 
 #include "compiler/codegen/compile_errors.h"
@@ -11,11 +10,16 @@ namespace {
 
 constexpr uint32_t condBits(Cond cond) { return uint32_t(cond) << 28; }
 
+// An operand the instruction cannot encode is a fault of the generator's caller.
+void require(bool encodable, const char* what) {
+  if (!encodable) throw CodeGenerationError(what);
+}
+
 constexpr uint32_t rotateLeft(uint32_t value, unsigned amount) {
   return amount == 0 ? value : (value << amount | value >> (32 - amount));
 }
 
-// Bits U and the 12-bit or split 8-bit offset of an immediate address.
+// Bits P (index before the transfer) and W (write the address back) of an addressing mode.
 uint32_t indexBits(Index index) {
   switch (index) {
     case Index::Offset: return 1u << 24;
@@ -33,7 +37,7 @@ uint32_t wordOrByte(bool load, bool byte, Reg rd, Address a, Cond cond) {
            Operand2::reg(a.rm, a.shift, a.amount).bits;
   }
   uint32_t magnitude = uint32_t(std::abs(a.offset));
-  assert(magnitude < 4096);
+  require(magnitude < 4096, "load/store offset out of range");
   return word | uint32_t(a.offset >= 0) << 23 | magnitude;
 }
 
@@ -54,12 +58,13 @@ std::optional<uint32_t> encodeImmediate(uint32_t value) {
 
 Operand2 Operand2::imm(uint32_t value) {
   auto field = encodeImmediate(value);
-  assert(field);
+  require(field.has_value(), "immediate not encodable");
   return {1u << 25 | *field};
 }
 
 Operand2 Operand2::reg(Reg rm, Shift shift, unsigned amount) {
-  assert(amount <= 32);
+  require(amount <= 32 && !(amount == 32 && (shift == Shift::LSL || shift == Shift::ROR)),
+          "shift amount out of range");
   if (amount == 0) shift = Shift::LSL;  // "LSR #0" etc. would mean other things
   return {(amount & 31) << 7 | uint32_t(shift) << 5 | rm};
 }
@@ -123,11 +128,11 @@ uint32_t loadStoreHalf(HalfOp op, Reg rd, Address a, Cond cond) {
   uint32_t word = condBits(cond) | indexBits(a.index) | (shape & 0x100) << 12 |
                   uint32_t(a.base) << 16 | uint32_t(rd) << 12 | (shape & 0xF0);
   if (a.byRegister) {
-    assert(a.amount == 0);
+    require(a.amount == 0, "halfword transfers take no shifted register");
     return word | uint32_t(!a.subtract) << 23 | a.rm;
   }
   uint32_t magnitude = uint32_t(std::abs(a.offset));
-  assert(magnitude < 256);
+  require(magnitude < 256, "halfword offset out of range");
   return word | 1u << 22 | uint32_t(a.offset >= 0) << 23 | (magnitude & 0xF0) << 4 |
          (magnitude & 0x0F);
 }

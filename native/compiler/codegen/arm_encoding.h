@@ -1,6 +1,8 @@
 // Encoders for the ARM (32-bit ARM state, ARMv5TE) instructions the code generator emits.
 // Every function returns the instruction word; nothing here writes memory. Register
-// numbers are 0-15, conditions the architecture's 4-bit codes.
+// numbers are 0-15, conditions the architecture's 4-bit codes. An operand the instruction
+// cannot hold (an immediate without a rotated form, an offset out of range) raises
+// CodeGenerationError.
 #pragma once
 
 #include <cstdint>

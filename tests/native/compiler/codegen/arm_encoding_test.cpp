@@ -168,6 +168,14 @@ TEST(ArmEncoding, ImmediatesTryTheSmallestRotationFirstAndRefuseOthers) {
   }
 }
 
+TEST(ArmEncoding, OperandsAnInstructionCannotHoldAreRefused) {
+  EXPECT_THROW(Operand2::imm(0x101), CodeGenerationError);
+  EXPECT_THROW(Operand2::reg(r1, Shift::LSL, 32), CodeGenerationError);
+  EXPECT_THROW(loadWord(r0, A::imm(r1, 4096)), CodeGenerationError);
+  EXPECT_THROW(loadStoreHalf(HalfOp::LDRH, r0, A::imm(r1, -256)), CodeGenerationError);
+  EXPECT_THROW(loadStoreHalf(HalfOp::LDRSH, r0, A::reg(r1, r2, false, Shift::LSL, 1)), CodeGenerationError);
+}
+
 TEST(ArmEncoding, BranchesBeyondThirtyTwoMegabytesAreRefused) {
   const uint32_t at = 0x40000000;
   const uint8_t code = branchCode(Cond::AL, false);

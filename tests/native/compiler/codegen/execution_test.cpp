@@ -130,6 +130,29 @@ TEST_F(Executable, LoopWithReschedulePollSumsAndYieldsOnce) {
   EXPECT_EQ(rescheduleFlag, 0u);
 }
 
+TEST_F(Executable, LongMethodRunsAcrossRoomsPoolsAndBlocks) {
+  MethodShape shape;
+  shape.maxLocals = 1;
+  shape.result = ResultKind::Word;
+  shape.codeSizeEstimate = 300;
+  ArmCodeGenerator& g = *gen_;
+  uint32_t entry = g.beginMethod(shape, nullptr).entry;
+  Reg sum = g.frame().local(0).reg;
+  g.loadConstant(sum, 0);
+  uint32_t expected = 0;
+  for (uint32_t i = 1; i <= 4000; ++i) {
+    uint32_t value = 0x12345678u * i;
+    g.loadConstant(r1, value);
+    g.dp(DpOp::ADD, sum, sum, Operand2::reg(r1));
+    expected += value;
+  }
+  g.mov(r0, sum);
+  g.endMethod(false);
+  EXPECT_GT(g.codeRanges().size(), 20u);
+  EXPECT_GT(sink_->blockCount(), 3u);
+  EXPECT_EQ(uint32_t(run(entry)), expected);
+}
+
 TEST_F(Executable, CallThroughAFarStubPassesArgumentsAndResult) {
   MethodShape shape;
   shape.argWords = 2;
