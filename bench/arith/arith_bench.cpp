@@ -30,6 +30,7 @@ uint64_t longToDouble(int64_t);
 uint64_t floatToDouble(uint32_t);
 uint32_t doubleToFloat(uint64_t);
 int32_t floatToInt(uint32_t);
+int32_t doubleToInt(uint64_t);
 int64_t doubleToLong(uint64_t);
 
 int32_t __aeabi_idiv(int32_t, int32_t);
@@ -48,6 +49,7 @@ uint64_t __aeabi_l2d(int64_t);
 uint64_t __aeabi_f2d(uint32_t);
 uint32_t __aeabi_d2f(uint64_t);
 int32_t __aeabi_f2iz(uint32_t);
+int32_t __aeabi_d2iz(uint64_t);
 int64_t __aeabi_d2lz(uint64_t);
 
 // The divide entries branch here on a zero divisor; the operands below never are zero.
@@ -154,6 +156,8 @@ int main() {
       bestTimePerCall([](uint64_t a, uint64_t) { return __aeabi_d2f(a); }));
   row("floatToInt", bestTimePerCall([](uint64_t a, uint64_t) { return floatToInt(lo(a)); }),
       bestTimePerCall([](uint64_t a, uint64_t) { return __aeabi_f2iz(lo(a)); }));
+  row("doubleToInt", bestTimePerCall([](uint64_t a, uint64_t) { return doubleToInt(a); }),
+      bestTimePerCall([](uint64_t a, uint64_t) { return __aeabi_d2iz(a); }));
   row("doubleToLong", bestTimePerCall([](uint64_t a, uint64_t) { return doubleToLong(a); }),
       bestTimePerCall([](uint64_t a, uint64_t) { return __aeabi_d2lz(a); }));
   return 0;
