@@ -319,15 +319,9 @@ uint32_t ArmCodeGenerator::trapEntry(RuntimeEntry trap) {
   Target target = Target::runtime(trap);
   FarTarget& far = farTargets_[trap == RuntimeEntry::ErrorTrap ? 0 : 1];
   if (far.stub != 0) return far.stub;
-  uint32_t start = sink_.reserve(8, 8);
-  if (sink_.reaches(start, target) && sink_.reaches(start + 8, target)) {
-    sink_.commit(start);
-    return 0;
-  }
-  far.stub = start;
-  sink_.writeWord(start, kFarStubLoad);
-  sink_.writeCodeAddress(start + 4, target);
-  sink_.commit(start + 8);
+  far.stub = sink_.allocate(8);
+  sink_.writeWord(far.stub, kFarStubLoad);
+  sink_.writeCodeAddress(far.stub + 4, target);
   return far.stub;
 }
 
@@ -450,6 +444,9 @@ uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
     if (shape_.result == ResultKind::Long) mov(r1, r6);
   } else if (pollAtExit) {
     bool keep = shape_.result == ResultKind::Reference;
+    if (keep && frame_.savedRegisters == 0) {
+      throw CodeGenerationError("exit poll in a method without the makes-calls flag");
+    }
     if (keep) mov(r4, r0);
     reschedulePoll(-1, CallSiteKind::ExitPoll);
     if (keep) mov(r0, r4);

@@ -53,8 +53,9 @@ class ArmCodeGenerator {
   // at fp - 8), moves the arguments to their registers, allocates and checks the frame,
   // enters the monitor. The recorder (may be null) hears of every call site.
   MethodCode beginMethod(const MethodShape& shape, CallSiteRecorder* recorder);
-  // Epilogue: monitor exit or the exit poll, frame release, return; then the literal pool and
-  // the method's far-target stubs; closes the room. Returns where the method's code ends.
+  // Epilogue: monitor exit or the exit poll (only for methods that make calls), frame
+  // release, return; then the literal pool and the method's far-target stubs; closes the
+  // room. Returns where the method's code ends.
   uint32_t endMethod(bool pollAtExit);
   const FrameLayout& frame() const { return frame_; }
   // (start, end) of every room the method's code used, in order.
@@ -101,7 +102,8 @@ class ArmCodeGenerator {
   // Forward calls: a method not compiled yet has as code word 0 or the address of the last
   // call site waiting for it plus 1; a compiled one its (even) entry address.
   void callChained(uint32_t& codeWord, int depth, Cond cond = Cond::AL);
-  // Settles every call site waiting on a chain: each becomes a call of newEntry.
+  // Settles every call site waiting on a chain: each becomes a call of newEntry (a virtual
+  // code address).
   void relink(uint32_t codeWord, uint32_t newEntry);
   // Before blocks below limit leave the sink: chain sites below it become symbol branches
   // (a symbol is made when symbolId is 0); the rest stay chained.
@@ -117,9 +119,9 @@ class ArmCodeGenerator {
   // LDR ip, =interface; BL lookupInterfaceMethod; MOV lr, pc; LDR pc, [ip, #(8 + 4 × index)].
   void interfaceCall(const Target& interfaceRecord, uint32_t index, int depth);
 
-  // The entry of a method without code, called between methods: the address of a stub
-  // jumping to the error trap or the no-class-definition trap (one stub each, shared by all
-  // such methods), or 0 when the trap itself is in direct reach and is the entry.
+  // The entry of a method without code, called between methods: a stub jumping to the error
+  // trap or the no-class-definition trap, one each, shared by all such methods. Being a code
+  // address it can also settle the calls waiting for the method (relink).
   uint32_t trapEntry(RuntimeEntry trap);
 
  private:

@@ -211,17 +211,28 @@ TEST(CodeGenerator, OutOfReachTargetsGoThroughOneStubPerMethod) {
   EXPECT_EQ(branchTarget(kBase + (nearCall - kCodeBase), word(nearCall)), kNearEntry);
 }
 
-TEST(CodeGenerator, TrapEntriesAreSharedStubsWhenOutOfReach) {
-  BlockCodeSink sink([](const Target&) { return std::optional<uint32_t>(kFarEntry + 0x1000000); }, 512, kBase);
-  ArmCodeGenerator gen(sink);
-  uint32_t stub = gen.trapEntry(RuntimeEntry::ErrorTrap);
-  ASSERT_NE(stub, 0u);
-  EXPECT_EQ(gen.trapEntry(RuntimeEntry::ErrorTrap), stub);
-  EXPECT_NE(gen.trapEntry(RuntimeEntry::NoClassDefTrap), stub);
-  EXPECT_EQ(sink.readWord(stub), kFarStubLoad);
+TEST(CodeGenerator, TrapEntriesAreSharedStubsThatRelinkWaitingCalls) {
+  Harness h;
+  uint32_t codeWord = 0;
+  uint32_t site = h.gen.position();
+  h.gen.callChained(codeWord, 0);
+  h.gen.endMethod(false);
+  uint32_t stub = h.gen.trapEntry(RuntimeEntry::NoClassDefTrap);
+  EXPECT_EQ(h.gen.trapEntry(RuntimeEntry::NoClassDefTrap), stub);
+  EXPECT_NE(h.gen.trapEntry(RuntimeEntry::ErrorTrap), stub);
+  EXPECT_EQ(h.sink.readWord(stub), kFarStubLoad);
+  EXPECT_EQ(h.sink.relocations().at(stub + 4).target, Target::runtime(RuntimeEntry::NoClassDefTrap));
+  h.gen.relink(codeWord, stub);
+  EXPECT_EQ(branchTarget(site, h.sink.readWord(site)), stub);
+}
 
-  BlockCodeSink nearSink(testEntries, 512, kBase);
-  EXPECT_EQ(ArmCodeGenerator(nearSink).trapEntry(RuntimeEntry::ErrorTrap), 0u);
+TEST(CodeGenerator, ExitPollWithAReferenceResultNeedsTheCallsFlag) {
+  BlockCodeSink sink;
+  ArmCodeGenerator gen(sink);
+  MethodShape shape;
+  shape.result = ResultKind::Reference;
+  gen.beginMethod(shape, nullptr);
+  EXPECT_THROW(gen.endMethod(true), CodeGenerationError);
 }
 
 TEST(CodeGenerator, ForwardCallChainsAreRelinkedAndSplitWhenBlocksLeave) {
