@@ -55,6 +55,16 @@ std::optional<uint32_t> runtimeForTests(const Target& target) {
   }
 }
 
+// A static method returning an int, with argWords arguments among maxLocals locals.
+MethodShape intMethod(uint16_t argWords, uint16_t maxLocals, bool makesCalls) {
+  MethodShape shape;
+  shape.argWords = argWords;
+  shape.maxLocals = maxLocals;
+  shape.makesCalls = makesCalls;
+  shape.result = ResultKind::Word;
+  return shape;
+}
+
 // Executable memory far (more than 32 MB) from the program's own code, so every call into
 // the runtime goes through a far stub.
 class Executable : public ::testing::Test {
@@ -101,12 +111,8 @@ class Executable : public ::testing::Test {
 };
 
 TEST_F(Executable, LoopWithReschedulePollSumsAndYieldsOnce) {
-  MethodShape shape;
-  shape.argWords = 1;
-  shape.maxLocals = 3;
+  MethodShape shape = intMethod(1, 3, true);
   shape.maxStack = 2;
-  shape.makesCalls = true;
-  shape.result = ResultKind::Word;
   ArmCodeGenerator& g = *gen_;
   uint32_t entry = g.beginMethod(shape, nullptr).entry;
   Reg n = g.frame().local(0).reg, i = g.frame().local(1).reg, s = g.frame().local(2).reg;
@@ -131,14 +137,15 @@ TEST_F(Executable, LoopWithReschedulePollSumsAndYieldsOnce) {
 }
 
 TEST_F(Executable, LongMethodRunsAcrossRoomsPoolsAndBlocks) {
-  MethodShape shape;
-  shape.maxLocals = 1;
-  shape.result = ResultKind::Word;
+  MethodShape shape = intMethod(0, 2, false);
   shape.codeSizeEstimate = 300;
   ArmCodeGenerator& g = *gen_;
   uint32_t entry = g.beginMethod(shape, nullptr).entry;
-  Reg sum = g.frame().local(0).reg;
+  Reg sum = g.frame().local(0).reg, rounds = g.frame().local(1).reg;
   g.loadConstant(sum, 0);
+  g.loadConstant(rounds, 3);
+  Label top;
+  g.bind(top);
   uint32_t expected = 0;
   for (uint32_t i = 1; i <= 4000; ++i) {
     uint32_t value = 0x12345678u * i;
@@ -146,21 +153,18 @@ TEST_F(Executable, LongMethodRunsAcrossRoomsPoolsAndBlocks) {
     g.dp(DpOp::ADD, sum, sum, Operand2::reg(r1));
     expected += value;
   }
+  g.dp(DpOp::SUB, rounds, rounds, Operand2::imm(1), true);
+  g.branch(Cond::NE, top);  // a backward branch across blocks
   g.mov(r0, sum);
   g.endMethod(false);
   EXPECT_GT(g.codeRanges().size(), 20u);
   EXPECT_GT(sink_->blockCount(), 3u);
-  EXPECT_EQ(uint32_t(run(entry)), expected);
+  EXPECT_EQ(uint32_t(run(entry)), 3 * expected);
 }
 
 TEST_F(Executable, CallThroughAFarStubPassesArgumentsAndResult) {
-  MethodShape shape;
-  shape.argWords = 2;
-  shape.maxLocals = 2;
-  shape.makesCalls = true;
-  shape.result = ResultKind::Word;
   ArmCodeGenerator& g = *gen_;
-  uint32_t entry = g.beginMethod(shape, nullptr).entry;
+  uint32_t entry = g.beginMethod(intMethod(2, 2, true), nullptr).entry;
   Reg x = g.frame().local(0).reg, y = g.frame().local(1).reg;
   g.mov(r0, x);
   uint32_t callSite = g.position();
@@ -173,11 +177,8 @@ TEST_F(Executable, CallThroughAFarStubPassesArgumentsAndResult) {
 }
 
 TEST_F(Executable, FrameHoldsMethodWordCallerFpAndHomes) {
-  MethodShape shape;
-  shape.maxLocals = 8;  // frame words too
-  shape.result = ResultKind::Word;
   ArmCodeGenerator& g = *gen_;
-  uint32_t entry = g.beginMethod(shape, nullptr).entry;
+  uint32_t entry = g.beginMethod(intMethod(0, 8, false), nullptr).entry;  // frame words too
   // r0 := ([fp - 8] - fp) + [fp - 12]: the caller's sp is fp, the caller's fp is 0.
   g.emit(loadWord(r0, Address::imm(fp, -8)));
   g.dp(DpOp::SUB, r0, r0, Operand2::reg(fp));
@@ -196,10 +197,8 @@ TEST_F(Executable, FrameHoldsMethodWordCallerFpAndHomes) {
 }
 
 TEST_F(Executable, SynchronizedStaticMethodLocksItsClassAndReturnsFromR5) {
-  MethodShape shape;
+  MethodShape shape = intMethod(0, 0, true);
   shape.isSynchronized = true;
-  shape.makesCalls = true;
-  shape.result = ResultKind::Word;
   shape.classRecord = Target::absolute(0x00C0FFEE);
   ArmCodeGenerator& g = *gen_;
   uint32_t entry = g.beginMethod(shape, nullptr).entry;
@@ -215,14 +214,9 @@ TEST_F(Executable, SynchronizedStaticMethodLocksItsClassAndReturnsFromR5) {
 }
 
 TEST_F(Executable, CallsToALaterMethodAreRelinkedOnceItIsCompiled) {
-  MethodShape caller;
-  caller.argWords = 1;
-  caller.maxLocals = 1;
-  caller.makesCalls = true;
-  caller.result = ResultKind::Word;
   ArmCodeGenerator& g = *gen_;
   uint32_t calleeWord = 0;  // the callee's code word: not compiled yet
-  uint32_t entry = g.beginMethod(caller, nullptr).entry;
+  uint32_t entry = g.beginMethod(intMethod(1, 1, true), nullptr).entry;
   Reg x = g.frame().local(0).reg;
   g.mov(r0, x);
   g.callChained(calleeWord, 0);                // r0 = 3x
@@ -231,11 +225,7 @@ TEST_F(Executable, CallsToALaterMethodAreRelinkedOnceItIsCompiled) {
   g.endMethod(false);
   ASSERT_EQ(calleeWord % 2, 1u);
 
-  MethodShape callee;
-  callee.argWords = 1;
-  callee.maxLocals = 1;
-  callee.result = ResultKind::Word;
-  uint32_t calleeEntry = g.beginMethod(callee, nullptr).entry;
+  uint32_t calleeEntry = g.beginMethod(intMethod(1, 1, false), nullptr).entry;
   g.dp(DpOp::ADD, r0, r0, Operand2::reg(r0, Shift::LSL, 1));
   g.endMethod(false);
   g.relink(calleeWord, calleeEntry);
@@ -245,13 +235,8 @@ TEST_F(Executable, CallsToALaterMethodAreRelinkedOnceItIsCompiled) {
 TEST_F(Executable, VirtualCallDispatchesThroughTheReceiversTable) {
   static uint32_t table[8];
   static uint32_t receiver[1];
-  MethodShape shape;
-  shape.argWords = 2;
-  shape.maxLocals = 2;
-  shape.makesCalls = true;
-  shape.result = ResultKind::Word;
   ArmCodeGenerator& g = *gen_;
-  uint32_t entry = g.beginMethod(shape, nullptr).entry;
+  uint32_t entry = g.beginMethod(intMethod(2, 2, true), nullptr).entry;
   g.nullCheck(r0, 0);
   g.loadConstant(r1, addressOf(receiver));
   g.emit(loadWord(r1, Address::imm(r1)));  // r1 := the table (stands for the object header)
@@ -270,12 +255,8 @@ TEST_F(Executable, VirtualCallDispatchesThroughTheReceiversTable) {
 }
 
 TEST_F(Executable, StackChecksCallTheRuntimeOnlyBelowTheLimit) {
-  MethodShape small;
-  small.makesCalls = true;
-  small.maxLocals = 10;  // 4 frame words: the small-frame check
-  small.result = ResultKind::Word;
-  MethodShape large = small;
-  large.maxLocals = 60;  // the large-frame check
+  MethodShape small = intMethod(0, 10, true);  // 4 frame words: the small-frame check
+  MethodShape large = intMethod(0, 60, true);  // the large-frame check
   ArmCodeGenerator& g = *gen_;
   uint32_t entries[2];
   for (int k = 0; k < 2; ++k) {
