@@ -93,7 +93,21 @@ public final class VectorGenerator {
     }
 
     // Pairs of floats: independent, or the second near the first (cancellation and ties).
+    // A value at or just above a power of two and a much smaller one of the other sign:
+    // their difference falls below the power of two and takes the smaller one's low bits.
+    private static long[] belowPowerOfTwo(int fractionBits, long signBit, int maxExponent,
+            int maxShift) {
+        long sign = random.nextBoolean() ? signBit : 0;
+        long exponent = maxShift + 1 + random.nextInt(maxExponent - maxShift - 1);
+        long a = sign | (exponent << fractionBits) | random.nextInt(4);
+        long shift = 1 + random.nextInt(maxShift);
+        long fraction = random.nextLong() & ((1L << fractionBits) - 1);
+        long b = (sign ^ signBit) | ((exponent - shift) << fractionBits) | fraction;
+        return new long[] {a, b};
+    }
+
     private static long[] floatPair() {
+        if (random.nextInt(4) == 0) return belowPowerOfTwo(23, 0x80000000L, 254, 30);
         long a = randomFloat();
         if (random.nextInt(3) != 0) return new long[] {a, randomFloat()};
         int shift = random.nextInt(30) - 3;
@@ -106,6 +120,7 @@ public final class VectorGenerator {
     }
 
     private static long[] doublePair() {
+        if (random.nextInt(4) == 0) return belowPowerOfTwo(52, Long.MIN_VALUE, 2046, 60);
         long a = randomDouble();
         if (random.nextInt(3) != 0) return new long[] {a, randomDouble()};
         int shift = random.nextInt(60) - 3;
