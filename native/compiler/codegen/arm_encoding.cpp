@@ -1,5 +1,6 @@
 #include "compiler/codegen/arm_encoding.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "compiler/codegen/compile_errors.h"
@@ -49,10 +50,15 @@ Cond conditionFor(int abstractCondition) {
 }
 
 std::optional<uint32_t> encodeImmediate(uint32_t value) {
-  for (unsigned rotation = 0; rotation < 16; ++rotation) {
+  // Rotations 0-3 first (3 bits wrapping around bit 31); beyond them only one rotation can
+  // be the first to fit: the one that moves the lowest set bit (rounded down to an even
+  // position) to bit 0 or 1.
+  for (unsigned rotation = 0; rotation < 4; ++rotation) {
     uint32_t imm8 = rotateLeft(value, 2 * rotation);
     if (imm8 < 256) return rotation << 8 | imm8;
   }
+  unsigned shift = unsigned(std::countr_zero(value)) & ~1u;
+  if (value >> shift < 256) return (16 - shift / 2) << 8 | value >> shift;
   return std::nullopt;
 }
 

@@ -168,6 +168,31 @@ TEST(ArmEncoding, ImmediatesTryTheSmallestRotationFirstAndRefuseOthers) {
   }
 }
 
+TEST(ArmEncoding, ImmediateEncodingAgreesWithTheDefinitionEverywhere) {
+  // The definition: the first rotation 0, 2, ... 30 whose left rotation of the value fits
+  // in 8 bits.
+  auto reference = [](uint32_t value) -> std::optional<uint32_t> {
+    for (uint32_t r = 0; r < 16; ++r) {
+      uint32_t imm = r == 0 ? value : (value << 2 * r | value >> (32 - 2 * r));
+      if (imm < 256) return r << 8 | imm;
+    }
+    return std::nullopt;
+  };
+  std::vector<uint32_t> values = {0, 0xFFFFFFFF, 0x80000000, 0x3FC, 0x1FE};
+  for (uint32_t r = 0; r < 16; ++r) {
+    for (uint32_t imm = 0; imm < 256; ++imm) {
+      uint32_t v = r == 0 ? imm : (imm >> 2 * r | imm << (32 - 2 * r));
+      values.insert(values.end(), {v, v + 1, v - 1, v << 1});
+    }
+  }
+  uint32_t x = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    x = x * 1103515245 + 12345;
+    values.push_back(x >> (x % 32));
+  }
+  for (uint32_t v : values) EXPECT_EQ(encodeImmediate(v), reference(v)) << std::hex << v;
+}
+
 TEST(ArmEncoding, OperandsAnInstructionCannotHoldAreRefused) {
   EXPECT_THROW(Operand2::imm(0x101), CodeGenerationError);
   EXPECT_THROW(Operand2::reg(r1, Shift::LSL, 32), CodeGenerationError);
