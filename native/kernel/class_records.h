@@ -30,6 +30,21 @@ inline bool isPrimitiveClass(const ClassRecord& c) {
 // Heap footprint of the object at `object` (a free chunk reads as an object of its size).
 std::uint32_t objectFootprint(Address object);
 
+// Address of halfword i of the VTable's reference map (i = 0 is the upper half of word -6).
+inline Address referenceMapHalfword(Address vtable, std::uint32_t i) {
+  return vtable - 22 - 2 * i;
+}
+
+// Calls visit(offset) for each reference field offset the VTable's map lists, in order.
+template <class Visit>
+void forEachReferenceOffset(Address vtable, Visit visit) {
+  for (std::uint32_t i = 0;; ++i) {
+    std::int16_t offset = *at<std::int16_t>(referenceMapHalfword(vtable, i));
+    if (offset <= 0) return;
+    visit(static_cast<std::uint32_t>(offset));
+  }
+}
+
 // The class record of the object at `object`.
 inline Address classOf(Address object) {
   return at<VTable>(at<ObjectHeader>(object)->classWord)->classRecord;

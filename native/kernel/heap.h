@@ -125,6 +125,10 @@ class Heap {
   Address highestSegmentEnd() const { return highest_; }
   Address nativeResourceHead() const { return nativeResources_; }
   Address outOfMemoryError() const { return outOfMemoryError_; }
+  // The heap's own reference words, for the collector (which trims the native-resource list)
+  // and the compactor (which updates both when objects move).
+  Address& nativeResourceRoot() { return nativeResources_; }
+  Address& outOfMemoryErrorRoot() { return outOfMemoryError_; }
   bool segmentAdded() const { return segmentAdded_; }
   HeapSegment* segmentContaining(Address address) const;
   // Offset of the native-resource link word in instances of the class (which has flag 28).

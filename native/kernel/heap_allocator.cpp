@@ -9,14 +9,6 @@ namespace {
 
 FreeChunk& chunkAt(Address chunk) { return *at<FreeChunk>(chunk); }
 
-void formatChunk(Address chunk, std::uint32_t size, Address next) {
-  FreeChunk& c = chunkAt(chunk);
-  c.classWord = chunk + kFreeChunkClassOffset;
-  c.status = 0;
-  c.next = next;
-  c.size = size;
-}
-
 }  // namespace
 
 Address Heap::allocate(std::uint32_t size) {
@@ -45,7 +37,7 @@ Address Heap::allocate(std::uint32_t size) {
     *link = c.next;
   } else {
     Address rest = chunk + n;
-    formatChunk(rest, c.size - n, c.next);
+    chunkAt(rest) = {rest + kFreeChunkClassOffset, 0, c.next, c.size - n};
     *link = rest;
   }
   resumeLink_ = link;

@@ -150,10 +150,9 @@ bool Heap::evacuate(HeapSegment* segment) {
   moveSegmentToEnd(segment);
   collectIfNeeded(100);
   if (isEmpty(*segment)) return true;
-  if (growFromNative(usedBytes(*segment))) {
-    collectIfNeeded(100);
-    if (isEmpty(*segment)) return true;
-  }
+  growFromNative(usedBytes(*segment));
+  collectIfNeeded(100);
+  if (isEmpty(*segment)) return true;
   orderByPinArea(0);
   return false;
 }

@@ -7,6 +7,7 @@ namespace brevanic::kernel {
 
 enum class ThrowableKind {
   kError,                         // java.lang.Error
+  kArrayStoreException,           // java.lang.ArrayStoreException
   kNegativeArraySizeException,    // java.lang.NegativeArraySizeException
   kOutOfMemoryError,              // a new java.lang.OutOfMemoryError
   kPreallocatedOutOfMemoryError,  // the heap's preallocated OutOfMemoryError

@@ -13,4 +13,6 @@ const char* javaClassName(ErrorKind kind) {
 
 void fail(ErrorKind kind, std::string message) { throw Failure(Error{kind, std::move(message)}); }
 
+void fail(Error error) { throw Failure(std::move(error)); }
+
 }  // namespace brevanic::compiler

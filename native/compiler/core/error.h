@@ -39,6 +39,7 @@ class Failure : public std::exception {
 };
 
 [[noreturn]] void fail(ErrorKind kind, std::string message);
+[[noreturn]] void fail(Error error);
 
 // A value or the Error that prevented it.
 template <class T>

@@ -48,8 +48,9 @@ class ClassSource {
 enum class IndexMode { Image, RunTime };
 
 // Invocation kinds for method resolution.
-inline constexpr std::uint32_t kInvokeInterface = 0x200;
-inline constexpr std::uint32_t kInvokeSpecial = 0x20;
+inline constexpr std::uint32_t kInvokeInterface = 0x200;  // invokeinterface
+inline constexpr std::uint32_t kInvokeSpecial = 0x20;     // invokespecial
+inline constexpr std::uint32_t kInvokeStatic = 0x8;       // invokestatic
 
 struct LinkerOptions {
   IndexMode indexMode = IndexMode::Image;
@@ -97,7 +98,7 @@ class Linker final : public names::ClassIndexer {
   Result<LinkClass*> resolveClass(const LinkClass& current, std::uint16_t cpIndex);
   Result<const FieldDesc*> resolveField(const LinkClass& current, std::uint16_t cpIndex,
                                         bool isStatic);
-  // invokeFlags: kInvokeInterface for invokeinterface, kInvokeSpecial for invokespecial.
+  // invokeFlags: kInvokeInterface, kInvokeSpecial, kInvokeStatic or 0 (invokevirtual).
   Result<const MethodDesc*> resolveMethod(const LinkClass& current, std::uint16_t cpIndex,
                                           std::uint32_t invokeFlags);
 
@@ -129,9 +130,10 @@ class Linker final : public names::ClassIndexer {
   std::vector<LinkClass*> classes_;
   std::vector<std::unique_ptr<LinkClass>> owned_;
   std::unordered_map<std::string, LinkClass*> byName_;
+  std::unordered_map<ClassIndex, LinkClass*> byIndex_;
   std::string contextClass_;
   NameValue contextMethod_ = 0;
-  ClassIndex nextIndex_;
+  std::int32_t nextIndex_;
 };
 
 }  // namespace brevanic::compiler::link

@@ -56,38 +56,34 @@ uint64_t scaledModulo(uint64_t significand, int shift, uint64_t divisor, int max
   return r;
 }
 
+// a % b for one width: NaN and infinity cases first, then the exact integer remainder.
+template <typename Bits, int kFractionBits>
+Bits remainder(Bits a, Bits b, Bits infinity, Bits (*nanResult)(Bits, Bits)) {
+  constexpr Bits kSign = Bits{1} << (sizeof(Bits) * 8 - 1);
+  // The scaled partial remainder stays below 2^64: significands have kFractionBits + 1 bits.
+  constexpr int kMaxStep = 63 - kFractionBits;
+  const Bits ma = a & ~kSign;
+  const Bits mb = b & ~kSign;
+  if (ma >= infinity || mb > infinity || mb == 0) {
+    return nanResult(a, b);
+  }
+  if (mb == infinity || ma < mb) {
+    return a;
+  }
+  const auto x = unpack<Bits, kFractionBits>(ma);
+  const auto y = unpack<Bits, kFractionBits>(mb);
+  const uint64_t r = scaledModulo(x.significand, x.exponent - y.exponent, y.significand, kMaxStep);
+  return (a & kSign) | pack<Bits, kFractionBits>(static_cast<Bits>(r), y.exponent);
+}
+
 }  // namespace
 
 uint32_t floatRemainder(uint32_t a, uint32_t b) {
-  const uint32_t sign = a & kFloatSign;
-  const uint32_t ma = a & ~kFloatSign;
-  const uint32_t mb = b & ~kFloatSign;
-  if (ma >= kFloatExponentMask || mb > kFloatExponentMask || mb == 0) {
-    return floatNaNResult(a, b);
-  }
-  if (mb == kFloatExponentMask || ma < mb) {
-    return a;
-  }
-  const auto x = unpack<uint32_t, 23>(ma);
-  const auto y = unpack<uint32_t, 23>(mb);
-  const uint64_t r = scaledModulo(x.significand, x.exponent - y.exponent, y.significand, 40);
-  return sign | pack<uint32_t, 23>(static_cast<uint32_t>(r), y.exponent);
+  return remainder<uint32_t, 23>(a, b, kFloatExponentMask, floatNaNResult);
 }
 
 uint64_t doubleRemainder(uint64_t a, uint64_t b) {
-  const uint64_t sign = a & kDoubleSign;
-  const uint64_t ma = a & ~kDoubleSign;
-  const uint64_t mb = b & ~kDoubleSign;
-  if (ma >= kDoubleExponentMask || mb > kDoubleExponentMask || mb == 0) {
-    return doubleNaNResult(a, b);
-  }
-  if (mb == kDoubleExponentMask || ma < mb) {
-    return a;
-  }
-  const auto x = unpack<uint64_t, 52>(ma);
-  const auto y = unpack<uint64_t, 52>(mb);
-  const uint64_t r = scaledModulo(x.significand, x.exponent - y.exponent, y.significand, 11);
-  return sign | pack<uint64_t, 52>(r, y.exponent);
+  return remainder<uint64_t, 52>(a, b, kDoubleExponentMask, doubleNaNResult);
 }
 
 }  // namespace brevanic::arith

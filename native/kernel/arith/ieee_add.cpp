@@ -1,7 +1,7 @@
 // IEEE addition in integer arithmetic, round to nearest even, with subnormals. The
-// support library's double addition on ARM loses the sticky bits of an operand shifted
-// by 32 places or more before a subtraction and then rounds some results one unit too
-// far, so sums are computed here for both widths.
+// support library's double addition on ARM rounds some differences one unit wrong (operands
+// of opposite signs 33 or 34 places apart whose difference falls below a power of two), so
+// sums are computed here for both widths.
 #include "kernel/arith/ieee_add.h"
 
 #include "kernel/arith/nan_result.h"

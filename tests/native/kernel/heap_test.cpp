@@ -471,6 +471,29 @@ TEST_F(HeapTest, Segments) {
   EXPECT_FALSE(heap.replaceSegment(second, fourth, 1024, true));
 }
 
+TEST_F(HeapTest, ForcedReleaseEvacuatesThroughTheCollector) {
+  Address block = world.spare();
+  ASSERT_TRUE(heap.addSegment(block, 4096, true));
+  Address doomed = heap.newObject(plain32);
+  ASSERT_EQ(heap.segmentContaining(doomed)->rawBlock, block);
+  // A collector that finds everything but the preallocated error dead.
+  CountingService collector;
+  collector.action = [&] {
+    heap.resetFreeList();
+    for (Address s = heap.firstSegment(); s != 0; s = at<HeapSegment>(s)->next) {
+      const HeapSegment& segment = *at<HeapSegment>(s);
+      Address start = segment.pinArea ? segment.usableBase + 32 : segment.usableBase;
+      heap.appendFreeChunk(start, segmentEnd(segment) - start);
+    }
+    heap.setAllocatedBytes(32);
+  };
+  heap.registerCollector(&collector);
+  EXPECT_TRUE(heap.releaseSegmentAt(block));
+  EXPECT_EQ(collector.runs, 1);
+  EXPECT_EQ(blocks.released, std::vector<Address>{block});
+  EXPECT_EQ(heap.segmentContaining(doomed), nullptr);
+}
+
 TEST_F(HeapTest, ReplaceAnEmptySegment) {
   Address old = world.spare();
   Address replacement = world.spare() + 8192;

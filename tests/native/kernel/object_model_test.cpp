@@ -5,6 +5,7 @@
 #include "kernel/heap_layout.h"
 #include "kernel/identity_hash.h"
 #include "kernel/lock_side_table.h"
+#include "kernel/reference_map.h"
 #include "test_world.h"
 
 namespace brevanic::kernel {
@@ -62,6 +63,29 @@ TEST(ObjectLayout, FootprintsAndArrayCodes) {
   *at<FreeChunk>(chunk) = {chunk + 16, 0, 0, 64};
   EXPECT_TRUE(isFreeChunk(chunk, at<ObjectHeader>(chunk)->classWord));
   EXPECT_EQ(objectFootprint(chunk), 64u);
+}
+
+TEST(ObjectLayout, ReferenceMapsReadBackAsWritten) {
+  TestWorld world;
+  for (const std::vector<std::int16_t>& offsets :
+       {std::vector<std::int16_t>{}, {12}, {12, 20}, {28, 12, 16}, {12, 16, 20, 24, 0x7ff0}}) {
+    std::vector<std::uint32_t> words = referenceMapWords(offsets);
+    ASSERT_EQ(words.size(), offsets.size() / 2 + 1);
+    // Lay the words out below a VTable (word -6 first, then downwards).
+    Address area = world.take(64);
+    Address vtable = area + 4 * (6 + static_cast<std::uint32_t>(words.size()));
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      wordAt(vtable - 4 * (6 + static_cast<std::uint32_t>(k))) = words[k];
+    }
+    std::vector<std::int16_t> read;
+    forEachReferenceOffset(
+        vtable, [&](std::uint32_t o) { read.push_back(static_cast<std::int16_t>(o)); });
+    EXPECT_EQ(read, offsets);
+    std::int16_t end = *at<std::int16_t>(
+        referenceMapHalfword(vtable, static_cast<std::uint32_t>(offsets.size())));
+    EXPECT_EQ(end, -2 * static_cast<int>(offsets.size()));
+  }
+  EXPECT_EQ(referenceMapWords({12, 20}), (std::vector<std::uint32_t>{0x000C0014, 0xFFFC0000}));
 }
 
 TEST(ObjectLayout, SideTableNumbering) {

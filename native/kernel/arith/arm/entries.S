@@ -142,16 +142,50 @@ ENTRY longRemainder
 END longRemainder
 
 @ ---- floating point --------------------------------------------------------------------
-@ Sums, products and quotients run the C++ routines: the support library's own NaN results
-@ and its double sum are not Java's (see floating.cpp and ieee_add.cpp).
+@ Sums, products and quotients: the support library rounds as Java does, except for the
+@ double sum (see ieee_add.cpp), which runs the C++ routine. Its NaN results are not Java's
+@ forms (it answers -NaN for -0 times -infinity, for one), so a NaN result is replaced by the
+@ runtime's: the first NaN operand quieted, else the default NaN. Only the NaN path leaves
+@ the library's fast path.
 
-C_ENTRY floatAdd
-C_ENTRY floatSubtract
-C_ENTRY floatMultiply
-C_ENTRY floatDivide
+        .macro FLOAT_LIBRARY name, routine, flip=0
+        ENTRY \name
+        push    {r0, r1, lr}
+        bl      \routine
+        mov     ip, r0, lsl #1
+        cmp     ip, #0xff000000
+        ldmls   sp!, {r1, r2, pc}       @ not a NaN
+        pop     {r0, r1, lr}
+        .if \flip
+        eor     r1, r1, #0x80000000     @ a subtraction adds the negated operand
+        .endif
+        ALIGNED_CALL brevanic_arith_floatNaNResult
+        END \name
+        .endm
+
+        .macro DOUBLE_LIBRARY name, routine
+        ENTRY \name
+        push    {r0-r3, lr}
+        bl      \routine
+        mov     ip, r1, lsl #1
+        mvns    ip, ip, asr #21         @ zero when the exponent is all ones
+        bne     1f
+        orrs    ip, r0, r1, lsl #12     @ and a fraction bit is set: NaN
+        bne     2f
+1:      add     sp, sp, #16
+        ldr     pc, [sp], #4
+2:      pop     {r0-r3, lr}
+        ALIGNED_CALL brevanic_arith_doubleNaNResult
+        END \name
+        .endm
+
+FLOAT_LIBRARY floatAdd, __aeabi_fadd
+FLOAT_LIBRARY floatSubtract, __aeabi_fsub, 1
+FLOAT_LIBRARY floatMultiply, __aeabi_fmul
+FLOAT_LIBRARY floatDivide, __aeabi_fdiv
+DOUBLE_LIBRARY doubleMultiply, __aeabi_dmul
+DOUBLE_LIBRARY doubleDivide, __aeabi_ddiv
 C_ENTRY doubleAdd
-C_ENTRY doubleMultiply
-C_ENTRY doubleDivide
 
 ENTRY floatNegate
         eor     r0, r0, #0x80000000
@@ -165,10 +199,74 @@ END doubleNegate
 
 C_ENTRY floatRemainder
 C_ENTRY doubleRemainder
-C_ENTRY floatCompareG
-C_ENTRY floatCompareL
-C_ENTRY doubleCompareG
-C_ENTRY doubleCompareL
+@ Comparisons: -1, 0 or 1; +0 and -0 are equal; a NaN operand answers 1 (G) or -1 (L).
+@ A sign-magnitude value becomes an ordered two's-complement key by flipping the magnitude
+@ bits of negative values (the zeros are settled before).
+
+        .macro FLOAT_COMPARE name, unordered
+        ENTRY \name
+        mov     r2, r0, lsl #1
+        mov     r3, r1, lsl #1
+        cmp     r2, #0xff000000
+        cmpls   r3, #0xff000000
+        movhi   r0, #\unordered          @ a NaN operand
+        bxhi    lr
+        orrs    ip, r2, r3
+        moveq   r0, #0                  @ both zeros
+        bxeq    lr
+        mov     ip, r0, asr #31
+        eor     r0, r0, ip, lsr #1
+        mov     ip, r1, asr #31
+        eor     r1, r1, ip, lsr #1
+        cmp     r0, r1
+        mvnlt   r0, #0
+        movgt   r0, #1
+        moveq   r0, #0
+        bx      lr
+        END \name
+        .endm
+
+FLOAT_COMPARE floatCompareG, 1
+FLOAT_COMPARE floatCompareL, -1
+
+        .macro DOUBLE_COMPARE name, unordered
+        ENTRY \name
+        mov     ip, r1, lsl #1
+        cmn     ip, #0x00200000         @ against 0xffe00000: exponent all ones
+        cmpeq   r0, #0                  @ with a fraction bit in the low word
+        bhi     1f
+        mov     ip, r3, lsl #1
+        cmn     ip, #0x00200000
+        cmpeq   r2, #0
+        bhi     1f
+        orr     ip, r0, r1, lsl #1
+        orr     ip, ip, r2
+        orrs    ip, ip, r3, lsl #1
+        moveq   r0, #0                  @ both zeros
+        bxeq    lr
+        mov     ip, r1, asr #31
+        eor     r0, r0, ip
+        eor     r1, r1, ip, lsr #1
+        mov     ip, r3, asr #31
+        eor     r2, r2, ip
+        eor     r3, r3, ip, lsr #1
+        cmp     r1, r3
+        beq     2f
+        mvnlt   r0, #0
+        movgt   r0, #1
+        bx      lr
+1:      mov     r0, #\unordered          @ a NaN operand
+        bx      lr
+2:      cmp     r0, r2
+        mvnlo   r0, #0
+        movhi   r0, #1
+        moveq   r0, #0
+        bx      lr
+        END \name
+        .endm
+
+DOUBLE_COMPARE doubleCompareG, 1
+DOUBLE_COMPARE doubleCompareL, -1
 
 ENTRY intToFloat
         b       __aeabi_i2f
@@ -211,9 +309,64 @@ ENTRY doubleToFloat
         bx      lr
 END doubleToFloat
 
-C_ENTRY floatToInt
+@ Conversions to int: truncation toward zero, NaN → 0, saturation beyond the range. The
+@ significand is placed with its hidden bit at bit 31 and shifted down to the integer part.
+
+ENTRY floatToInt
+        mov     r1, r0, lsl #1
+        mov     r2, r1, lsr #24         @ biased exponent
+        subs    r2, r2, #127
+        movlt   r0, #0                  @ |x| < 1
+        bxlt    lr
+        cmp     r2, #31
+        bge     1f
+        mov     r1, r1, lsl #7
+        orr     r1, r1, #0x80000000
+        rsb     r2, r2, #31
+        mov     r1, r1, lsr r2
+        cmp     r0, #0
+        rsblt   r0, r1, #0
+        movge   r0, r1
+        bx      lr
+1:      cmp     r1, #0xff000000
+        movhi   r0, #0                  @ NaN
+        bxhi    lr
+        cmp     r0, #0
+        mvnge   r0, #0x80000000
+        movlt   r0, #0x80000000
+        bx      lr
+END floatToInt
+
+ENTRY doubleToInt
+        mov     r2, r1, lsl #1
+        mov     r2, r2, lsr #21         @ biased exponent
+        sub     r2, r2, #0x400
+        adds    r2, r2, #1              @ unbiased
+        movlt   r0, #0                  @ |x| < 1
+        bxlt    lr
+        cmp     r2, #31
+        bge     1f
+        mov     r3, r1, lsl #11
+        orr     r3, r3, r0, lsr #21
+        orr     r3, r3, #0x80000000
+        rsb     r2, r2, #31
+        mov     r3, r3, lsr r2
+        cmp     r1, #0
+        rsblt   r0, r3, #0
+        movge   r0, r3
+        bx      lr
+1:      mov     r2, r1, lsl #1
+        cmn     r2, #0x00200000         @ against 0xffe00000: exponent all ones
+        cmpeq   r0, #0                  @ with a fraction bit in the low word
+        movhi   r0, #0                  @ NaN
+        bxhi    lr
+        cmp     r1, #0
+        mvnge   r0, #0x80000000
+        movlt   r0, #0x80000000
+        bx      lr
+END doubleToInt
+
 C_ENTRY floatToLong
-C_ENTRY doubleToInt
 C_ENTRY doubleToLong
 
         .section .note.GNU-stack, "", %progbits

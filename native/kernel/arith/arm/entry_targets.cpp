@@ -1,11 +1,13 @@
 // C-linkage targets of the entries in entries.S that run C++ (the assembly cannot name
-// the namespaced functions). Each forwards to the routine of the same name.
+// the namespaced functions). Each forwards to the routine of the same name; the NaN
+// results are the fix-ups after the support library's operations.
 #include <cstdint>
 
 #include "kernel/arith/conversion.h"
 #include "kernel/arith/floating.h"
 #include "kernel/arith/integer.h"
 #include "kernel/arith/long_integer.h"
+#include "kernel/arith/nan_result.h"
 
 namespace a = brevanic::arith;
 
@@ -17,20 +19,10 @@ BREVANIC_ARITH_TARGET(uint64_t, mantissaDivide, (uint64_t x, uint64_t y), (x, y)
 BREVANIC_ARITH_TARGET(uint64_t, mantissaSquareRoot, (uint64_t x), (x))
 BREVANIC_ARITH_TARGET(int64_t, longDivide, (int64_t x, int64_t y), (x, y))
 BREVANIC_ARITH_TARGET(int64_t, longRemainder, (int64_t x, int64_t y), (x, y))
-BREVANIC_ARITH_TARGET(uint32_t, floatAdd, (uint32_t x, uint32_t y), (x, y))
-BREVANIC_ARITH_TARGET(uint32_t, floatSubtract, (uint32_t x, uint32_t y), (x, y))
-BREVANIC_ARITH_TARGET(uint32_t, floatMultiply, (uint32_t x, uint32_t y), (x, y))
-BREVANIC_ARITH_TARGET(uint32_t, floatDivide, (uint32_t x, uint32_t y), (x, y))
 BREVANIC_ARITH_TARGET(uint64_t, doubleAdd, (uint64_t x, uint64_t y), (x, y))
-BREVANIC_ARITH_TARGET(uint64_t, doubleMultiply, (uint64_t x, uint64_t y), (x, y))
-BREVANIC_ARITH_TARGET(uint64_t, doubleDivide, (uint64_t x, uint64_t y), (x, y))
+BREVANIC_ARITH_TARGET(uint32_t, floatNaNResult, (uint32_t x, uint32_t y), (x, y))
+BREVANIC_ARITH_TARGET(uint64_t, doubleNaNResult, (uint64_t x, uint64_t y), (x, y))
 BREVANIC_ARITH_TARGET(uint32_t, floatRemainder, (uint32_t x, uint32_t y), (x, y))
 BREVANIC_ARITH_TARGET(uint64_t, doubleRemainder, (uint64_t x, uint64_t y), (x, y))
-BREVANIC_ARITH_TARGET(int32_t, floatCompareG, (uint32_t x, uint32_t y), (x, y))
-BREVANIC_ARITH_TARGET(int32_t, floatCompareL, (uint32_t x, uint32_t y), (x, y))
-BREVANIC_ARITH_TARGET(int32_t, doubleCompareG, (uint64_t x, uint64_t y), (x, y))
-BREVANIC_ARITH_TARGET(int32_t, doubleCompareL, (uint64_t x, uint64_t y), (x, y))
-BREVANIC_ARITH_TARGET(int32_t, floatToInt, (uint32_t x), (x))
 BREVANIC_ARITH_TARGET(int64_t, floatToLong, (uint32_t x), (x))
-BREVANIC_ARITH_TARGET(int32_t, doubleToInt, (uint64_t x), (x))
 BREVANIC_ARITH_TARGET(int64_t, doubleToLong, (uint64_t x), (x))

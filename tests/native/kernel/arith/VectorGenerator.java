@@ -1,6 +1,7 @@
 // Writes reference vectors for the arithmetic runtime, computed by the host's Java: one file
 // per routine, <dir>/<routine>.vec, of little-endian records {a, b, result} of 64 bits each
-// (32-bit values in the low half). Operands mix edge values, random bits and shapes that
+// (32-bit values in the low half).
+//   java VectorGenerator <dir> [random cases per routine, default 20000] Operands mix edge values, random bits and shapes that
 // reach rounding ties, cancellations, subnormals and saturation. The seed is fixed.
 import java.io.BufferedOutputStream;
 import java.io.FileOutputStream;
@@ -12,7 +13,7 @@ import java.nio.ByteOrder;
 import java.util.Random;
 
 public final class VectorGenerator {
-    private static final int RANDOM_CASES = 20000;
+    private static int RANDOM_CASES = 20000;  // a second argument asks for more
     private static final Random random = new Random(0x6a09e667L);
 
     interface Operation { long apply(long a, long b); }
@@ -56,6 +57,15 @@ public final class VectorGenerator {
         return random.nextBoolean() ? -v : v;
     }
 
+    // An integer of the given width exactly half-way between two floats (or, for longs, two
+    // doubles), or one off it.
+    private static long nearTie(int width) {
+        int bits = width == 64 && random.nextBoolean() ? 54 : 25;
+        long odd = (random.nextLong() & ((1L << (bits - 1)) - 1)) | (1L << (bits - 1)) | 1;
+        long v = (odd << random.nextInt(width - bits)) + random.nextInt(3) - 1;
+        return random.nextBoolean() ? v : -v;
+    }
+
     private static long randomFloat() {
         switch (random.nextInt(6)) {
             case 0: return i(random.nextInt());
@@ -92,7 +102,38 @@ public final class VectorGenerator {
     }
 
     // Pairs of floats: independent, or the second near the first (cancellation and ties).
+    // A value at or just above a power of two and a much smaller one of the other sign:
+    // their difference falls below the power of two and takes the smaller one's low bits.
+    private static long[] belowPowerOfTwo(int fractionBits, long signBit, int maxExponent,
+            int maxShift) {
+        long sign = random.nextBoolean() ? signBit : 0;
+        long exponent = maxShift + 1 + random.nextInt(maxExponent - maxShift - 1);
+        long a = sign | (exponent << fractionBits) | random.nextInt(4);
+        long shift = 1 + random.nextInt(maxShift);
+        long fraction = random.nextLong() & ((1L << fractionBits) - 1);
+        long b = (sign ^ signBit) | ((exponent - shift) << fractionBits) | fraction;
+        return new long[] {a, b};
+    }
+
+    // Operands whose product or quotient lands near the subnormal range or the overflow
+    // threshold, where rounding meets gradual underflow or infinity.
+    private static long[] nearRangeEnds(int fractionBits, int bias, long signBit) {
+        int maxExponent = 2 * bias;
+        long ea = 1 + random.nextInt(maxExponent);
+        int target = random.nextBoolean() ? random.nextInt(fractionBits + 6) - fractionBits - 3
+                                          : maxExponent - 2 + random.nextInt(4);
+        // product: ea + eb - bias = target; quotient: ea - eb + bias = target
+        long eb = random.nextBoolean() ? target + bias - ea : ea + bias - target;
+        if (eb < 0 || eb > maxExponent) eb = 1 + random.nextInt(maxExponent);
+        long mask = (1L << fractionBits) - 1;
+        long a = (random.nextBoolean() ? signBit : 0) | (ea << fractionBits) | (random.nextLong() & mask);
+        long b = (random.nextBoolean() ? signBit : 0) | (eb << fractionBits) | (random.nextLong() & mask);
+        return new long[] {a, b};
+    }
+
     private static long[] floatPair() {
+        if (random.nextInt(5) == 0) return nearRangeEnds(23, 127, 0x80000000L);
+        if (random.nextInt(4) == 0) return belowPowerOfTwo(23, 0x80000000L, 254, 30);
         long a = randomFloat();
         if (random.nextInt(3) != 0) return new long[] {a, randomFloat()};
         int shift = random.nextInt(30) - 3;
@@ -105,6 +146,8 @@ public final class VectorGenerator {
     }
 
     private static long[] doublePair() {
+        if (random.nextInt(5) == 0) return nearRangeEnds(52, 1023, Long.MIN_VALUE);
+        if (random.nextInt(4) == 0) return belowPowerOfTwo(52, Long.MIN_VALUE, 2046, 60);
         long a = randomDouble();
         if (random.nextInt(3) != 0) return new long[] {a, randomDouble()};
         int shift = random.nextInt(60) - 3;
@@ -205,6 +248,7 @@ public final class VectorGenerator {
 
     public static void main(String[] args) throws IOException {
         String dir = args[0];
+        if (args.length > 1) RANDOM_CASES = Integer.parseInt(args[1]);
         long[] floats = new long[FLOAT_EDGES.length];
         for (int n = 0; n < floats.length; n++) floats[n] = i(FLOAT_EDGES[n]);
         floats = signed(floats, 0x80000000L);
@@ -265,10 +309,12 @@ public final class VectorGenerator {
         unary(dir, "floatNegate", floats, VectorGenerator::randomFloat, (a, b) -> fb(-f(a)));
         unary(dir, "doubleNegate", doubles, VectorGenerator::randomDouble, (a, b) -> db(-d(a)));
 
-        unary(dir, "intToFloat", ints, anyInt, (a, b) -> fb((float) (int) a));
+        Source toFloatLong = () -> random.nextInt(3) == 0 ? nearTie(64) : anyLong.next();
+        Source toFloatInt = () -> random.nextInt(3) == 0 ? i((int) nearTie(32)) : anyInt.next();
+        unary(dir, "intToFloat", ints, toFloatInt, (a, b) -> fb((float) (int) a));
         unary(dir, "intToDouble", ints, anyInt, (a, b) -> db((double) (int) a));
-        unary(dir, "longToFloat", longs, anyLong, (a, b) -> fb((float) a));
-        unary(dir, "longToDouble", longs, anyLong, (a, b) -> db((double) a));
+        unary(dir, "longToFloat", longs, toFloatLong, (a, b) -> fb((float) a));
+        unary(dir, "longToDouble", longs, toFloatLong, (a, b) -> db((double) a));
         unary(dir, "floatToDouble", floats, VectorGenerator::randomFloat, (a, b) -> db((double) f(a)));
         unary(dir, "doubleToFloat", doubles,
                 () -> random.nextBoolean() ? randomDouble() : (random.nextLong() >>> 4) + 0x3600000000000000L,

@@ -53,12 +53,12 @@ bool isWide(Kind kind) { return kind == Kind::Long || kind == Kind::Double; }
 
 // Places the operands in r0-r3 as compiled code does: words in order, a 64-bit value as a
 // pair, low word first.
-void placeArguments(const Routine& routine, uint64_t a, uint64_t b, EntryCall& call) {
+void placeArguments(const Routine& routine, uint64_t a, uint64_t b, uint32_t (&registers)[4]) {
   int slot = 0;
   auto place = [&](Kind kind, uint64_t v) {
-    call.arguments[slot++] = static_cast<uint32_t>(v);
+    registers[slot++] = static_cast<uint32_t>(v);
     if (isWide(kind)) {
-      call.arguments[slot++] = static_cast<uint32_t>(v >> 32);
+      registers[slot++] = static_cast<uint32_t>(v >> 32);
     }
   };
   place(routine.first, a);
@@ -72,17 +72,28 @@ uint64_t resultOf(const Routine& routine, const EntryCall& call) {
   return isWide(routine.result) ? low | (static_cast<uint64_t>(call.results[1]) << 32) : low;
 }
 
-// Calls the entry and checks what every call must leave intact.
+// What a call changed that it must leave intact (empty when nothing).
+std::string damage(const EntryCall& call) {
+  std::string found;
+  if (call.spBefore % 8 != 4) {
+    found += " called with sp not 4 mod 8;";
+  }
+  if (call.spAfter != call.spBefore) {
+    found += " sp changed;";
+  }
+  for (int r = 0; r < 8; ++r) {
+    if (call.preserved[r] != 0x40404040u + 0x10101010u * r) {
+      found += " r" + std::to_string(r + 4) + " changed;";
+    }
+  }
+  return found;
+}
+
 EntryCall callEntry(uint32_t entry, const uint32_t (&arguments)[4]) {
   EntryCall call{};
   call.entry = entry;
   std::memcpy(call.arguments, arguments, sizeof arguments);
   callArithEntry(&call);
-  EXPECT_EQ(call.spBefore % 8, 4u);
-  EXPECT_EQ(call.spAfter, call.spBefore);
-  for (int r = 0; r < 8; ++r) {
-    EXPECT_EQ(call.preserved[r], 0x40404040u + 0x10101010u * r) << "r" << r + 4 << " changed";
-  }
   return call;
 }
 
@@ -96,17 +107,15 @@ TEST_P(EntryVectors, MatchJavaAndPreserveRegisters) {
   for (const Vector& v : readVectors(routine.name)) {
     const uint64_t a = widthOf(routine.first, v.a);
     const uint64_t b = widthOf(routine.second, v.b);
-    EntryCall call{};
-    placeArguments(routine, a, b, call);
-    call = callEntry(entry, call.arguments);
+    uint32_t arguments[4] = {};
+    placeArguments(routine, a, b, arguments);
+    const EntryCall call = callEntry(entry, arguments);
     const uint64_t expected = expectedResult(routine, a, b, v.result);
     const uint64_t actual = widthOf(routine.result, resultOf(routine, call));
-    if (actual != expected && ++failures <= 10) {
+    const std::string damaged = damage(call);
+    if ((actual != expected || !damaged.empty()) && ++failures <= 10) {
       ADD_FAILURE() << routine.name << std::hex << "(0x" << a << ", 0x" << b << ") = 0x"
-                    << actual << ", expected 0x" << expected;
-    }
-    if (::testing::Test::HasFailure() && failures > 10) {
-      break;
+                    << actual << ", expected 0x" << expected << damaged;
     }
   }
   EXPECT_EQ(failures, 0);
@@ -130,9 +139,10 @@ TEST(ArithEntries, ZeroDivisorTrapsAtTheCallersCallSite) {
   for (const Case& c : cases) {
     arithTrapSite = 0;
     const EntryCall call = callEntry(entryAddress(c.entry), c.arguments);
+    EXPECT_EQ(damage(call), "") << c.entry;
     EXPECT_NE(call.callSite, 0u);
     EXPECT_EQ(arithTrapSite, call.callSite) << c.entry;
-    EXPECT_EQ(call.results[0], 0x7eau * 16 + 9) << c.entry << " returned past the trap";
+    EXPECT_EQ(call.results[0], 0x7ea9u) << c.entry << " did not end in the trap";
   }
   // A divisor whose low word is zero is not zero.
   arithTrapSite = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace brevanic::arith::test {
 
@@ -19,7 +20,9 @@ uint64_t littleEndian(const unsigned char* p) {
 }  // namespace
 
 std::vector<Vector> readVectors(const std::string& routine) {
-  const std::string path = std::string(ARITH_VECTOR_DIR) + "/" + routine + ".vec";
+  // BREVANIC_ARITH_VECTORS names another folder, e.g. a much larger set made by hand.
+  const char* dir = std::getenv("BREVANIC_ARITH_VECTORS");
+  const std::string path = std::string(dir != nullptr ? dir : ARITH_VECTOR_DIR) + "/" + routine + ".vec";
   std::vector<Vector> vectors;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   EXPECT_NE(file, nullptr) << "cannot open " << path;

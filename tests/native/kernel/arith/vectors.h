@@ -13,7 +13,9 @@ struct Vector {
   uint64_t result;
 };
 
-// The vectors of one routine; fails the calling test when the file is missing or empty.
+// The vectors of one routine, from the build tree's folder or the one the environment
+// variable BREVANIC_ARITH_VECTORS names; fails the calling test when the file is missing or
+// empty.
 std::vector<Vector> readVectors(const std::string& routine);
 
 }  // namespace brevanic::arith::test

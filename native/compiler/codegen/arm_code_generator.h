@@ -1,0 +1,165 @@
+// The ARM code generator: the method compiler's requests turned into ARM instructions,
+// written through a CodeSink at virtual code addresses. It owns the emit position and the
+// room reserved from the sink, the literal pool, branch and call encodings, far-target
+// stubs, forward call chains, the frame layout and the prologue, epilogue and reschedule
+// poll of the method being compiled. One generator compiles one method at a time.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "compiler/codegen/arm_encoding.h"
+#include "compiler/codegen/call_site_recorder.h"
+#include "compiler/codegen/code_sink.h"
+#include "compiler/codegen/frame_layout.h"
+#include "compiler/codegen/target.h"
+
+namespace brevanic::codegen {
+
+enum class LiteralKind : uint8_t {
+  Plain = 0,        // a plain word
+  Reference = 1,    // an object reference
+  CodeAddress = 2,  // an absolute code address
+  DataAddress = 3,  // a data address (possibly a data reference)
+  FrameTag = 4,     // the method word, filled in by the exception-table writer
+};
+
+// A branch target inside the method: bound to a code address, or the head of the chain of
+// branches waiting for it (each waiting branch holds the word distance to the previous one).
+struct Label {
+  uint32_t address = 0;  // when bound
+  uint32_t head = 0;     // location of the last waiting branch, 0 when none
+  bool bound() const { return address != 0; }
+};
+
+struct MethodCode {
+  uint32_t entry = 0;  // what callers branch to (an initialiser's guard)
+  uint32_t body = 0;   // the prologue proper
+};
+
+class ArmCodeGenerator {
+ public:
+  // Literals pending for longer than this many bytes force a pool (LDR reaches 4095 bytes).
+  static constexpr uint32_t kPoolReach = 4000;
+  // At an unconditional transfer the pool is placed once its first load is this far back.
+  static constexpr uint32_t kEarlyPoolDistance = 2000;
+  // Frames up to this many bytes are checked after the SUB; larger ones before.
+  static constexpr uint32_t kSmallFrameLimit = 100;
+
+  explicit ArmCodeGenerator(CodeSink& sink);
+
+  // Prologue: reserves room, lays out the frame, pushes the register block (the method word
+  // at fp - 8), moves the arguments to their registers, allocates and checks the frame,
+  // enters the monitor. The recorder (may be null) hears of every call site.
+  MethodCode beginMethod(const MethodShape& shape, CallSiteRecorder* recorder);
+  // Epilogue: monitor exit or the exit poll (only for methods that make calls), frame
+  // release, return; then the literal pool and the method's far-target stubs; closes the
+  // room. Returns where the method's code ends.
+  uint32_t endMethod(bool pollAtExit);
+  const FrameLayout& frame() const { return frame_; }
+  // (start, end) of every room the method's code used, in order.
+  const std::vector<std::pair<uint32_t, uint32_t>>& codeRanges() const { return ranges_; }
+  // Location of the method-word literal once placed (0 when the method has none); the
+  // exception-table writer stores the table address with its tag bits there.
+  uint32_t frameTagLocation() const { return frameTagLocation_; }
+
+  // Bytes wanted for the next room when the current one fills up (the compiler's estimate
+  // of the code still to come).
+  void setRoomEstimate(uint32_t bytes) { roomEstimate_ = bytes; }
+
+  uint32_t position() const { return position_; }
+  // Makes sure the next `bytes` bytes, with at most `newLiterals` literal loads among them,
+  // are emitted contiguously: places a due literal pool, or continues in a new room.
+  void ensureRoom(uint32_t bytes, uint32_t newLiterals = 0);
+  void emit(uint32_t word);
+  // The pool is placed early after a goto, return, throw or switch when it is due.
+  void afterUnconditionalTransfer();
+
+  // Instruction helpers.
+  void dp(DpOp op, Reg rd, Reg rn, Operand2 op2, bool setFlags = false, Cond cond = Cond::AL);
+  void mov(Reg rd, Reg rm, Cond cond = Cond::AL) { dp(DpOp::MOV, rd, 0, Operand2::reg(rm), false, cond); }
+  void cmpImm(Reg rn, uint32_t value, Cond cond = Cond::AL);
+
+  // Constants: MOV, MVN, MOV+ORR, MOV+SUB, MVN+BIC, else a literal.
+  void loadConstant(Reg rd, uint32_t value, Cond cond = Cond::AL);
+  void loadLiteral(Reg rd, LiteralKind kind, const Target& target, Cond cond = Cond::AL);
+  // rd := rn + value: ADD, SUB, ADD+ADD, ADD+SUB, SUB+SUB, else through scratch.
+  void addConstant(Reg rd, Reg rn, int32_t value, Reg scratch);
+
+  // Branches inside the method.
+  void branch(Cond cond, Label& label);
+  void bind(Label& label);
+  // A branch or call to a target outside the method; calls report their call site first.
+  // Targets out of direct reach go through a far-target stub.
+  void branchTo(Cond cond, const Target& target);
+  void call(const Target& target, int depth, CallSiteKind kind = CallSiteKind::Body,
+            Cond cond = Cond::AL);
+  void callRuntime(RuntimeEntry entry, int depth, Cond cond = Cond::AL) {
+    call(Target::runtime(entry), depth, CallSiteKind::Body, cond);
+  }
+
+  // Forward calls: a method not compiled yet has as code word 0 or the address of the last
+  // call site waiting for it plus 1; a compiled one its (even) entry address.
+  void callChained(uint32_t& codeWord, int depth, Cond cond = Cond::AL);
+  // Settles every call site waiting on a chain: each becomes a call of newEntry (a virtual
+  // code address).
+  void relink(uint32_t codeWord, uint32_t newEntry);
+  // Before blocks below limit leave the sink: chain sites below it become symbol branches
+  // (a symbol is made when symbolId is 0); the rest stay chained.
+  void blocksLeaving(uint32_t limit, uint32_t& codeWord, uint32_t& symbolId);
+
+  // CMP reg, #0; BLEQ to the null-pointer trap.
+  void nullCheck(Reg reg, int depth);
+  // LDR lr, =flag; LDR lr, [lr]; CMP lr, #0; BLNE reschedule. The caller spills whatever
+  // lives in lr first.
+  void reschedulePoll(int depth, CallSiteKind kind = CallSiteKind::Body);
+  // Receiver in r0: LDR ip, [r0]; MOV lr, pc; LDR pc, [ip, #(8 + 4 × slot)].
+  void virtualCall(uint32_t slot, int depth);
+  // LDR ip, =interface; BL lookupInterfaceMethod; MOV lr, pc; LDR pc, [ip, #(8 + 4 × index)].
+  void interfaceCall(const Target& interfaceRecord, uint32_t index, int depth);
+
+  // The entry of a method without code, called between methods: a stub jumping to the error
+  // trap or the no-class-definition trap, one each, shared by all such methods. Being a code
+  // address it can also settle the calls waiting for the method (relink).
+  uint32_t trapEntry(RuntimeEntry trap);
+
+ private:
+  struct Literal {
+    LiteralKind kind;
+    Target value;
+    uint32_t load;
+  };
+  struct FarTarget {
+    Target target;
+    uint32_t stub = 0;
+    std::vector<std::pair<uint32_t, uint8_t>> waiting;  // branch location, branch code
+  };
+
+  void emitInRoom(uint32_t word);
+  void openRoom(uint32_t minimum);
+  void closeRoom();
+  void placePool();
+  void emitBranch(uint32_t location, uint8_t code, const Target& target);
+  void patchBranch(uint32_t location, uint8_t code, uint32_t target);
+  void emitFarStubs();
+  void recordCall(uint32_t returnAddress, int depth, CallSiteKind kind);
+  bool twoPartSplit(uint32_t value, uint32_t& a, uint32_t& b) const;
+  std::vector<uint32_t> chainSites(uint32_t codeWord) const;
+  void prologueMoves();
+
+  CodeSink& sink_;
+  CallSiteRecorder* recorder_ = nullptr;
+  uint32_t position_ = 0;
+  uint32_t limit_ = 0;
+  uint32_t roomStart_ = 0;
+  uint32_t roomEstimate_ = 128;
+  std::vector<Literal> literals_;
+  std::vector<FarTarget> farTargets_;  // the two trap stubs first, then the method's
+  MethodShape shape_;
+  FrameLayout frame_;
+  uint32_t frameTagLocation_ = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> ranges_;
+};
+
+}  // namespace brevanic::codegen
