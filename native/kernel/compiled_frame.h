@@ -7,7 +7,8 @@
 //   F - 8    method word (below)
 //   F - 12   caller's frame pointer; 0 in the outermost frame of a stretch
 //   F - 16 ... F - 36  the saved callee registers, r4 at the lowest address, at most six;
-//            a method saving fewer has no frame words, so its save area ends at its sp
+//            a method saving fewer has no frame words, so its save area ends at its sp:
+//            the save area is [max(F - 36, sp at the call), F - 12)
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,6 @@ namespace brevanic::kernel {
 inline constexpr int kFrameReturnAddress = -4;
 inline constexpr int kFrameMethodWord = -8;
 inline constexpr int kFrameCallerFrame = -12;
-// The save area lies in [max(F - 36, sp at the call), F - 12).
-inline constexpr int kFrameSaveAreaEnd = -12;
-inline constexpr int kFrameSaveAreaLowest = -36;
 inline constexpr unsigned kCalleeSavedCount = 6;  // r4-r9
 
 // Method word: the exception table's address with bit 0 set, bit 1 too when the method

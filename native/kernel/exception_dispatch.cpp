@@ -1,9 +1,9 @@
 #include "kernel/exception_dispatch.h"
 
-#include <algorithm>
-
+#include "codemap/frame_walker.h"
 #include "kernel/class_records.h"
 #include "kernel/compiled_frame.h"
+#include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
 #include "system/fatal.h"
@@ -26,6 +26,12 @@ void leaveOverflowHandling(ExecutionContext& context, Address exception) {
   if (exception == kernelRoot(KernelRoot::kStackOverflowError)) releaseStackReserve(context);
 }
 
+void step(codemap::FrameWalker& walker) {
+  if (walker.step() != codemap::WalkFault::None) {
+    system::OPL_os_fatalError(u"Broken frame chain");
+  }
+}
+
 }  // namespace
 
 Address dispatchException(ExecutionContext& context, Address exception) {
@@ -33,25 +39,25 @@ Address dispatchException(ExecutionContext& context, Address exception) {
   Address anchorAddress = context.chain;
   ChainRecord& anchor = chainRecordAt(anchorAddress);
 
-  // Where each of r4-r9 holds the value it has in the frame being looked at.
-  std::uint32_t* slots[kCalleeSavedCount];
-  for (unsigned i = 0; i < kCalleeSavedCount; ++i) slots[i] = &anchor.regs[4 + i];
-
-  Address frame = anchor.regs[11];
-  Address pc = anchor.pc - 4;
-  Address spAtCall = anchor.sp;  // the frame pointer of the frame unwound just before
-  while (frame != 0) {
-    std::uint32_t methodWord = wordAt(frame + kFrameMethodWord);
+  codemap::JavaFrame throwPoint{anchor.regs[11], anchor.pc, anchor.sp, {}};
+  for (unsigned i = 0; i < kCalleeSavedCount; ++i) {
+    throwPoint.registers[i] = addressOf(&anchor.regs[4 + i]);
+  }
+  codemap::FrameWalker walker(kernel().codeMaps, throwPoint);
+  for (; !walker.done(); step(walker)) {
+    const codemap::JavaFrame& frame = walker.frame();
+    Address pc = frame.returnAddress - 4;
+    std::uint32_t methodWord = wordAt(frame.frame + kFrameMethodWord);
     if ((methodWord & kMethodWordHasTable) != 0) {
       Address handler = findHandler(methodWord & kMethodWordTableMask, pc, classOf(exception));
       if (handler != 0) {
         leaveOverflowHandling(context, exception);
         std::uint32_t values[kCalleeSavedCount];
-        for (unsigned i = 0; i < kCalleeSavedCount; ++i) values[i] = *slots[i];
+        for (unsigned i = 0; i < kCalleeSavedCount; ++i) values[i] = wordAt(frame.registers[i]);
         for (unsigned i = 0; i < kCalleeSavedCount; ++i) anchor.regs[4 + i] = values[i];
         anchor.regs[0] = exception;
-        anchor.regs[11] = frame;
-        anchor.sp = spAtCall;
+        anchor.regs[11] = frame.frame;
+        anchor.sp = frame.slotBase;
         anchor.pc = handler;
         anchor.kind = kChainAnchorPreserving;  // r0 carries the exception
         context.chain = anchor.link;
@@ -59,16 +65,8 @@ Address dispatchException(ExecutionContext& context, Address exception) {
       }
     }
     if ((methodWord & kMethodWordSynchronized) != 0) {
-      exception = exitForUnwind(context, exception, *slots[0]);
+      exception = exitForUnwind(context, exception, wordAt(frame.registers[0]));
     }
-    Address saveArea = std::max<Address>(frame + kFrameSaveAreaLowest, spAtCall);
-    unsigned reg = 0;
-    for (Address word = saveArea; word < frame + kFrameSaveAreaEnd; word += 4) {
-      slots[reg++] = &wordAt(word);
-    }
-    spAtCall = frame;
-    pc = wordAt(frame + kFrameReturnAddress) - 4;
-    frame = wordAt(frame + kFrameCallerFrame);
   }
 
   Address callIn = anchor.link;

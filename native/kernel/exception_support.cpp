@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "codemap/frame_walker.h"
 #include "kernel/class_records.h"
 #include "kernel/compiled_frame.h"
 #include "kernel/heap.h"
@@ -48,27 +49,32 @@ bool innermostAnchor(Address& pc, Address& frame) {
   return true;
 }
 
-// The code addresses of a trace: `pc` in `frame`, then each caller; at the outermost
-// frame of a stretch the walk goes on in the compiled code that called the C++ which
-// called in.
+// The innermost anchor of the stretch enclosing the one that `record` (or the first
+// call-in after it) started: the compiled code that called the C++ which called in.
+Address enclosingAnchor(Address record) {
+  while (record != 0 && chainRecordAt(record).kind != kChainCallIn) {
+    record = chainRecordAt(record).link;
+  }
+  if (record == 0) return 0;
+  record = chainRecordAt(record).link;
+  return record != 0 && chainRecordAt(record).kind != kChainCallIn ? record : 0;
+}
+
+// The code addresses of a trace: `pc` in `frame`, then the return address - 1 of each
+// caller; at the outermost frame of a stretch the walk goes on in the enclosing one.
 std::vector<Address> walkTrace(Address pc, Address frame) {
   std::vector<Address> trace;
   Address record = currentContext().chain;
   for (;;) {
-    if (frame == 0) {
-      while (record != 0 && chainRecordAt(record).kind != kChainCallIn) {
-        record = chainRecordAt(record).link;
-      }
-      if (record == 0) break;
-      record = chainRecordAt(record).link;
-      if (record == 0 || chainRecordAt(record).kind == kChainCallIn) break;
-      pc = chainRecordAt(record).pc - 1;
-      frame = chainRecordAt(record).regs[11];
-      continue;
+    codemap::FrameWalker walker(kernel().codeMaps, {frame, 0, 0, {}});
+    if (!walker.done()) trace.push_back(pc);
+    while (!walker.done() && walker.step() == codemap::WalkFault::None && !walker.done()) {
+      trace.push_back(walker.frame().returnAddress - 1);
     }
-    trace.push_back(pc);
-    pc = wordAt(frame + kFrameReturnAddress) - 1;
-    frame = wordAt(frame + kFrameCallerFrame);
+    record = enclosingAnchor(record);
+    if (record == 0) break;
+    pc = chainRecordAt(record).pc - 1;
+    frame = chainRecordAt(record).regs[11];
   }
   return trace;
 }

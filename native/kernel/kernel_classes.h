@@ -1,7 +1,9 @@
-// The classes the kernel itself instantiates or tests against, and the heap it allocates
-// from. Start-up fills them in from the class image; tests from their own class records.
+// The classes the kernel itself instantiates or tests against, the heap it allocates from
+// and the code maps of compiled code. Start-up fills them in from the class image; tests
+// from their own class records.
 #pragma once
 
+#include "codemap/code_map.h"
 #include "kernel/memory_words.h"
 
 namespace brevanic::kernel {
@@ -28,6 +30,7 @@ struct KernelClasses {
 struct Kernel {
   Heap* heap = nullptr;
   KernelClasses classes;
+  codemap::CodeMap codeMaps;
 };
 
 // The process's kernel.
