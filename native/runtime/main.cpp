@@ -1,13 +1,31 @@
 // Entry point of the Brevanic Java runtime. The heap area is mapped first of all, at its
-// fixed address. Until the kernel starts the class side, main then reports the libraries it
-// is linked with, so a build proves the whole dependency chain.
+// fixed address; then the process starts (startup/process_start.h) and runs the VM thread.
 #include <cstdio>
+#include <string_view>
 
-#include <jpeglib.h>
-#include <png.h>
-#include <zlib.h>
-
+#include "files/process_files.h"
+#include "platform/instance_directory.h"
 #include "runtime/heap_area.h"
+#include "startup/process_start.h"
+
+namespace {
+
+// The kind of a device path, for the preinstall rule; the file layer is made for it alone.
+int deviceFileType(std::u16string_view path) {
+  namespace files = brevanic::files;
+  if (files::OPL_file_init() != files::kSuccess)
+    return files::kTypeMissing;
+  const int type = files::processFileLayer().getType(path);
+  files::OPL_file_finalize();
+  return type;
+}
+
+// The VM thread's work once the directory properties are set: the kernel's heap, the run
+// loop and the class side start here. Until they exist the class side ends at once, with
+// status 0.
+int runVm(brevanic::startup::StartBlock&) { return 0; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* error = nullptr;
@@ -16,7 +34,9 @@ int main(int argc, char** argv) {
                  brevanic::runtime::kHeapAreaAddress, error);
     return 1;
   }
-  std::printf("Brevanic Java (zlib %s, libpng %s, libjpeg %d)\n", zlibVersion(),
-              png_get_libpng_ver(nullptr), JPEG_LIB_VERSION);
-  return 0;
+  brevanic::startup::ProcessSetup setup;
+  setup.instanceDirectory = brevanic::platform::instance_directory();
+  setup.fileType = deviceFileType;
+  setup.vmMain = runVm;
+  return brevanic::startup::startProcess(argc, argv, setup);
 }

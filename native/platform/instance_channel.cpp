@@ -1,0 +1,225 @@
+#include "platform/instance_channel.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace brevanic::platform {
+namespace {
+
+constexpr int kServerReadTimeoutMs = 5000;
+
+std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
+
+// The socket's address. A path too long for an address is reached through the directory's
+// descriptor ("/proc/self/fd/<n>/<name>"), which stays open in `directory_fd` until the
+// address has been used.
+class SocketAddress {
+ public:
+  SocketAddress(const std::filesystem::path& directory, const std::string& file) {
+    std::string path = (directory / file).string();
+    address_.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address_.sun_path) {
+      directory_fd_ = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (directory_fd_ < 0) {
+        error_ = last_error();
+        return;
+      }
+      path = "/proc/self/fd/" + std::to_string(directory_fd_) + "/" + file;
+      if (path.size() >= sizeof address_.sun_path) {
+        error_ = std::make_error_code(std::errc::filename_too_long);
+        return;
+      }
+    }
+    std::memcpy(address_.sun_path, path.c_str(), path.size() + 1);
+  }
+  ~SocketAddress() {
+    if (directory_fd_ >= 0)
+      close(directory_fd_);
+  }
+
+  std::error_code error() const { return error_; }
+  const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+  socklen_t size() const { return sizeof address_; }
+
+ private:
+  sockaddr_un address_{};
+  int directory_fd_ = -1;
+  std::error_code error_;
+};
+
+std::string socket_file(std::string_view name) { return std::string(name) + ".socket"; }
+
+// Waits until `fd` is readable; false on time-out, on a stop request or an error.
+bool wait_readable(int fd, int stop_fd, int timeout_ms) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+  for (;;) {
+    int n = poll(fds, stop_fd >= 0 ? 2 : 1, timeout_ms);
+    if (n < 0 && errno == EINTR)
+      continue;
+    return n > 0 && fds[0].revents != 0 && (stop_fd < 0 || fds[1].revents == 0);
+  }
+}
+
+// Reads exactly `size` bytes; false at the end of the stream, on time-out or error.
+bool read_exactly(int fd, void* buffer, size_t size, int stop_fd, int timeout_ms) {
+  auto* bytes = static_cast<char*>(buffer);
+  while (size > 0) {
+    if (!wait_readable(fd, stop_fd, timeout_ms))
+      return false;
+    ssize_t n = recv(fd, bytes, size, 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool send_all(int fd, const void* buffer, size_t size) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  while (size > 0) {
+    ssize_t n = send(fd, bytes, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+struct Header {
+  uint32_t kind;
+  uint32_t code;
+  uint32_t length;
+};
+
+}  // namespace
+
+InstanceChannelServer::InstanceChannelServer(const std::filesystem::path& directory,
+                                             std::string_view name, Handler handler)
+    : socket_path_(directory / socket_file(name)), handler_(std::move(handler)) {
+  SocketAddress address(directory, socket_file(name));
+  if ((error_ = address.error()))
+    return;
+  if (pipe2(stop_pipe_, O_CLOEXEC) != 0) {
+    error_ = last_error();
+    return;
+  }
+  listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_fd_ < 0) {
+    error_ = last_error();
+    return;
+  }
+  unlink(socket_path_.c_str());
+  if (bind(listen_fd_, address.get(), address.size()) != 0 ||
+      chmod(socket_path_.c_str(), 0600) != 0 || listen(listen_fd_, 4) != 0) {
+    error_ = last_error();
+    unlink(socket_path_.c_str());
+    return;
+  }
+  thread_ = std::thread(&InstanceChannelServer::serve, this);
+}
+
+InstanceChannelServer::~InstanceChannelServer() {
+  if (thread_.joinable()) {
+    char stop = 1;
+    (void)!write(stop_pipe_[1], &stop, 1);
+    thread_.join();
+    unlink(socket_path_.c_str());
+  }
+  for (int fd : {listen_fd_, stop_pipe_[0], stop_pipe_[1]}) {
+    if (fd >= 0)
+      close(fd);
+  }
+}
+
+void InstanceChannelServer::serve() {
+  for (;;) {
+    if (!wait_readable(listen_fd_, stop_pipe_[0], -1))
+      return;
+    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+      continue;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid())
+      serve_connection(fd);
+    close(fd);
+  }
+}
+
+void InstanceChannelServer::serve_connection(int fd) {
+  for (;;) {
+    Header header;
+    if (!read_exactly(fd, &header, sizeof header, stop_pipe_[0], kServerReadTimeoutMs))
+      return;
+    if (header.length > kMaxInstanceMessageData ||
+        (header.kind != static_cast<uint32_t>(InstanceMessage::Kind::foreground) &&
+         header.kind != static_cast<uint32_t>(InstanceMessage::Kind::copy_data)))
+      return;
+    InstanceMessage message;
+    message.kind = static_cast<InstanceMessage::Kind>(header.kind);
+    message.code = header.code;
+    message.data.resize(header.length);
+    if (!read_exactly(fd, message.data.data(), header.length, stop_pipe_[0],
+                      kServerReadTimeoutMs))
+      return;
+    int32_t answer = handler_(message);
+    if (!send_all(fd, &answer, sizeof answer))
+      return;
+  }
+}
+
+InstanceChannelClient::InstanceChannelClient(const std::filesystem::path& directory,
+                                             std::string_view name) {
+  SocketAddress address(directory, socket_file(name));
+  if ((error_ = address.error()))
+    return;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error_ = last_error();
+    return;
+  }
+  int result;
+  do
+    result = connect(fd, address.get(), address.size());
+  while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    error_ = last_error();
+    close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+InstanceChannelClient::~InstanceChannelClient() {
+  if (fd_ >= 0)
+    close(fd_);
+}
+
+std::optional<int32_t> InstanceChannelClient::send(const InstanceMessage& message,
+                                                   int timeout_ms) {
+  if (fd_ < 0 || message.data.size() > kMaxInstanceMessageData)
+    return std::nullopt;
+  Header header{static_cast<uint32_t>(message.kind), message.code,
+                static_cast<uint32_t>(message.data.size())};
+  int32_t answer = 0;
+  if (!send_all(fd_, &header, sizeof header) ||
+      !send_all(fd_, message.data.data(), message.data.size()) ||
+      !read_exactly(fd_, &answer, sizeof answer, -1, timeout_ms))
+    return std::nullopt;
+  return answer;
+}
+
+}  // namespace brevanic::platform

@@ -1,0 +1,90 @@
+#include "startup/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace brevanic::startup {
+namespace {
+
+constexpr const char* kManagerProperty = "com.vorx.ams.Main.manager";
+
+// A decimal number with an optional sign and nothing after it.
+std::optional<int64_t> decimal(std::string_view text) {
+  if (!text.empty() && text.front() == '+')
+    text.remove_prefix(1);
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+// The "-heapsize" argument in bytes, when it is a positive number that fits 32 bits with
+// its suffix.
+std::optional<int32_t> heapSizeOf(std::string_view text) {
+  int64_t unit = 1;
+  if (!text.empty()) {
+    switch (text.back()) {
+      case 'K': case 'k': unit = 1024; break;
+      case 'M': case 'm': unit = 1048576; break;
+    }
+  }
+  if (unit != 1)
+    text.remove_suffix(1);
+  std::optional<int64_t> number = decimal(text);
+  if (!number || *number <= 0 || *number > std::numeric_limits<int32_t>::max() / unit)
+    return std::nullopt;
+  return static_cast<int32_t>(*number * unit);
+}
+
+void defineProperty(std::string_view definition, system::PropertyStore& properties) {
+  size_t equals = definition.find('=');
+  if (equals == std::string_view::npos || equals == 0 || equals + 1 == definition.size())
+    return;
+  std::string key(definition.substr(0, equals));
+  std::string value(definition.substr(equals + 1));
+  properties.set(key.c_str(), value.c_str());
+}
+
+}  // namespace
+
+std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
+                                      system::PropertyStore& properties,
+                                      NativeOptions& options) {
+  properties.set(kManagerProperty, "com.vorx.ams.Manager");
+  std::vector<std::string> left;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool hasNext = i + 1 < arguments.size();
+    if (argument == "-tck" || argument == "-autotest" || argument == "-tck1") {
+      if (hasNext) {
+        properties.set("TCKRunnerMIDP.URL", arguments[++i].c_str());
+        properties.set(kManagerProperty, "com.vorx.ams.TCKRunner");
+      }
+      if (argument == "-tck1")
+        properties.set("TCKRunnerMIDP.single", "1");
+    } else if (argument.starts_with("-D")) {
+      defineProperty(std::string_view(argument).substr(2), properties);
+    } else if (argument == "-heapsize") {
+      if (hasNext) {
+        if (std::optional<int32_t> size = heapSizeOf(arguments[++i]))
+          options.heapSize = std::clamp(*size, kMinHeapSize, kMaxHeapSize);
+      }
+    } else if (argument == "-help") {
+      // consumed; it has no effect
+    } else if (argument == "-orientation") {
+      if (hasNext) {
+        std::optional<int64_t> degrees = decimal(arguments[++i]);
+        if (degrees && (*degrees == 0 || *degrees == 90 || *degrees == 180 || *degrees == 270))
+          options.orientation = static_cast<int>(*degrees);
+      }
+    } else {
+      left.push_back(argument);
+    }
+  }
+  return left;
+}
+
+}  // namespace brevanic::startup

@@ -1,0 +1,39 @@
+// The native options of the command line. Each is consumed here; every other argument is
+// left, in its order, for the application manager.
+//
+//   -tck URL, -autotest URL   "TCKRunnerMIDP.URL" := URL and the manager becomes the test
+//                             runner (without a URL the option does nothing)
+//   -tck1 URL                 the same, and in any case "TCKRunnerMIDP.single" := "1"
+//   -Dkey=value               the property key := value (key and value not empty)
+//   -heapsize N[K|M]          the heap size the memory check demands, 307200 to 8388608
+//   -orientation D            the display starts rotated by D = 0, 90, 180 or 270 degrees
+//   -help                     nothing
+//
+// The property "com.vorx.ams.Main.manager" names the application manager's class:
+// "com.vorx.ams.Manager", or "com.vorx.ams.TCKRunner" after a test option with its URL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/property_store.h"
+
+namespace brevanic::startup {
+
+constexpr int32_t kMinHeapSize = 0x4B000;
+constexpr int32_t kMaxHeapSize = 0x800000;
+
+struct NativeOptions {
+  int32_t heapSize = 0;                // 0 until "-heapsize" sets it
+  std::optional<int> orientation;      // degrees, when "-orientation" gave a valid one
+};
+
+// `arguments` begins with the program name, which is not passed on. Properties go to
+// `properties`; answers the arguments left for the application manager.
+std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
+                                      system::PropertyStore& properties,
+                                      NativeOptions& options);
+
+}  // namespace brevanic::startup

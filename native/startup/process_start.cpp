@@ -1,0 +1,114 @@
+#include "startup/process_start.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/event.h"
+#include "platform/instance_channel.h"
+#include "platform/instance_directory.h"
+#include "platform/memory_status.h"
+#include "platform/named_mutex.h"
+#include "platform/registry.h"
+#include "startup/install_url.h"
+#include "startup/memory_check.h"
+#include "startup/registry_properties.h"
+#include "startup/single_instance.h"
+
+namespace brevanic::startup {
+namespace {
+
+constexpr int kFailureStatus = 1;
+
+int failure(const std::string& reason) {
+  std::fprintf(stderr, "brevanic: %s\n", reason.c_str());
+  return kFailureStatus;
+}
+
+struct VmThread {
+  const ProcessSetup* setup;
+  StartBlock* block;
+  platform::Event close{platform::Event::Reset::automatic};
+  int status = 0;
+};
+
+void* vmThreadMain(void* argument) {
+  auto* vm = static_cast<VmThread*>(argument);
+  vm->block->directories = setDirectories(*vm->setup->properties);
+  vm->status = vm->setup->vmMain(*vm->block);
+  vm->close.set();
+  return nullptr;
+}
+
+int runVmThread(const ProcessSetup& setup, StartBlock& block) {
+  VmThread vm{&setup, &block};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kVmThreadStackBytes);
+  pthread_t thread;
+  int error = pthread_create(&thread, &attributes, vmThreadMain, &vm);
+  pthread_attr_destroy(&attributes);
+  if (error != 0)
+    return failure(std::string("cannot start the VM thread: ") + std::strerror(error));
+  vm.close.wait();
+  pthread_join(thread, nullptr);
+  return vm.status;
+}
+
+}  // namespace
+
+int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
+  const std::filesystem::path& directory = setup.instanceDirectory;
+  if (std::error_code error = platform::create_directory_tree(directory))
+    return failure("cannot make the instance directory " + directory.string() + ": " +
+                   error.message());
+
+  platform::Registry registry(directory / "registry.reg");
+  if (std::error_code error = readRegistryProperties(registry, *setup.properties)) {
+    std::string where = registry.file().string();
+    if (registry.bad_line() != 0)
+      where += ", line " + std::to_string(registry.bad_line());
+    return failure("cannot read the registry " + where + ": " + error.message());
+  }
+
+  std::string preinstall = setup.fileType ? preinstallCommandLine(setup.fileType) : "";
+  std::vector<std::string> arguments =
+      preinstall.empty() ? argumentsOf(argc, argv) : splitCommandLine(preinstall);
+
+  platform::NamedMutex instance(directory, kInstanceName);
+  if (instance.outcome() == platform::NamedMutex::Outcome::failed)
+    return failure("cannot lock the instance directory " + directory.string() + ": " +
+                   std::strerror(instance.error()));
+  std::unique_ptr<platform::InstanceChannelServer> channel;
+  if (instance.outcome() == platform::NamedMutex::Outcome::created) {
+    InstanceInbox* inbox = setup.inbox;
+    channel = std::make_unique<platform::InstanceChannelServer>(
+        directory, kInstanceName,
+        [inbox](const platform::InstanceMessage& message) { return inbox->receive(message); });
+    if (channel->error())
+      return failure("cannot serve the instance channel in " + directory.string() + ": " +
+                     channel->error().message());
+  }
+
+  const size_t url = normaliseInstallArguments(arguments);
+  if (!channel) {
+    std::string error;
+    if (!handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", error))
+      return failure("another instance runs on " + directory.string() + ", but " + error);
+    return 0;
+  }
+
+  StartBlock block;
+  block.arguments = parseOptions(arguments, *setup.properties, block.options);
+  const std::string shortage =
+      memoryShortage(platform::available_physical_memory(), block.options.heapSize);
+  if (!shortage.empty()) {
+    std::fputs(shortage.c_str(), stdout);
+    std::fflush(stdout);
+    return kFailureStatus;
+  }
+  return runVmThread(setup, block);
+}
+
+}  // namespace brevanic::startup

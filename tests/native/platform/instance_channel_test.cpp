@@ -1,0 +1,105 @@
+// The instance channel between a second process and the first: messages and answers, the
+// socket's life, a long instance directory.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/instance_channel.h"
+#include "support/temp_dir.h"
+
+namespace brevanic::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = InstanceMessage::Kind;
+
+struct Recorder {
+  std::mutex mutex;
+  std::vector<InstanceMessage> messages;
+
+  InstanceChannelServer::Handler handler() {
+    return [this](const InstanceMessage& message) {
+      std::lock_guard lock(mutex);
+      messages.push_back(message);
+      return message.kind == Kind::foreground ? 1 : static_cast<int32_t>(message.data.size());
+    };
+  }
+};
+
+TEST(InstanceChannel, MessagesReachTheHandlerAndItsAnswersTheSender) {
+  brevanic::testing::TempDir temp;
+  Recorder recorder;
+  std::string data("url\0with zero", 13);
+  {
+    InstanceChannelServer server(temp.path(), "Vorx_NativeUI", recorder.handler());
+    ASSERT_FALSE(server.error());
+    struct stat info;
+    ASSERT_EQ(stat((temp.path() / "Vorx_NativeUI.socket").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    InstanceChannelClient client(temp.path(), "Vorx_NativeUI");
+    ASSERT_TRUE(client.connected()) << client.error().message();
+    EXPECT_EQ(client.send({Kind::foreground, 0, ""}), 1);
+    EXPECT_EQ(client.send({Kind::copy_data, 0x8002, data}), 13);
+    EXPECT_EQ(client.send({Kind::copy_data, 7, std::string(kMaxInstanceMessageData, 'x')}),
+              static_cast<int32_t>(kMaxInstanceMessageData));
+    EXPECT_EQ(client.send({Kind::copy_data, 7, std::string(kMaxInstanceMessageData + 1, 'x')}),
+              std::nullopt);
+  }
+  ASSERT_EQ(recorder.messages.size(), 3u);
+  EXPECT_EQ(recorder.messages[0].kind, Kind::foreground);
+  EXPECT_EQ(recorder.messages[1].kind, Kind::copy_data);
+  EXPECT_EQ(recorder.messages[1].code, 0x8002u);
+  EXPECT_EQ(recorder.messages[1].data, data);
+  EXPECT_FALSE(fs::exists(temp.path() / "Vorx_NativeUI.socket")) << "removed when serving ends";
+}
+
+TEST(InstanceChannel, NoServerMeansNoConnection) {
+  brevanic::testing::TempDir temp;
+  InstanceChannelClient client(temp.path(), "Vorx_NativeUI");
+  EXPECT_FALSE(client.connected());
+  EXPECT_EQ(client.error(), std::make_error_code(std::errc::no_such_file_or_directory));
+  EXPECT_EQ(client.send({}), std::nullopt);
+
+  // A socket left by a process that ended answers nobody, and a new server replaces it.
+  int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string path = (temp.path() / "Vorx_NativeUI.socket").string();
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(stale);
+  EXPECT_FALSE(InstanceChannelClient(temp.path(), "Vorx_NativeUI").connected());
+
+  Recorder recorder;
+  InstanceChannelServer server(temp.path(), "Vorx_NativeUI", recorder.handler());
+  ASSERT_FALSE(server.error());
+  EXPECT_EQ(InstanceChannelClient(temp.path(), "Vorx_NativeUI").send({}), 1);
+}
+
+TEST(InstanceChannel, WorksInADirectoryWhosePathIsTooLongForASocketAddress) {
+  brevanic::testing::TempDir temp;
+  fs::path deep = temp.path();
+  while (deep.string().size() < 150)
+    deep /= "a-rather-long-folder-name";
+  fs::create_directories(deep);
+  Recorder recorder;
+  InstanceChannelServer server(deep, "Vorx_NativeUI", recorder.handler());
+  ASSERT_FALSE(server.error()) << server.error().message();
+  EXPECT_TRUE(fs::exists(deep / "Vorx_NativeUI.socket"));
+  InstanceChannelClient client(deep, "Vorx_NativeUI");
+  ASSERT_TRUE(client.connected()) << client.error().message();
+  EXPECT_EQ(client.send({Kind::copy_data, 1, "abc"}), 3);
+}
+
+}  // namespace
+}  // namespace brevanic::platform

@@ -1,0 +1,148 @@
+// The native options: what each consumes, the properties it sets and what it leaves for the
+// application manager; the directory properties; the memory check.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "startup/directories.h"
+#include "startup/memory_check.h"
+#include "startup/options.h"
+#include "system/property_store.h"
+
+namespace brevanic::startup {
+namespace {
+
+using Arguments = std::vector<std::string>;
+using Properties = std::map<std::string, std::string>;
+
+constexpr const char* kManager = "com.vorx.ams.Main.manager";
+constexpr const char* kTestRunner = "com.vorx.ams.TCKRunner";
+
+TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
+  const struct {
+    Arguments arguments;  // after the program name
+    Arguments left;
+    Properties properties;  // expected values; "" = not set
+    int32_t heapSize;
+    std::optional<int> orientation;
+  } cases[] = {
+      {{}, {}, {{kManager, "com.vorx.ams.Manager"}, {"TCKRunnerMIDP.URL", ""}}, 0, {}},
+      {{"a", "-x", "b"}, {"a", "-x", "b"}, {}, 0, {}},
+      {{"-tck", "http://t/", "z"},
+       {"z"},
+       {{kManager, kTestRunner}, {"TCKRunnerMIDP.URL", "http://t/"}, {"TCKRunnerMIDP.single", ""}},
+       0, {}},
+      {{"-autotest", "u"}, {}, {{kManager, kTestRunner}, {"TCKRunnerMIDP.URL", "u"}}, 0, {}},
+      {{"-tck"}, {}, {{kManager, "com.vorx.ams.Manager"}, {"TCKRunnerMIDP.URL", ""}}, 0, {}},
+      {{"-tck1", "u"},
+       {},
+       {{kManager, kTestRunner}, {"TCKRunnerMIDP.URL", "u"}, {"TCKRunnerMIDP.single", "1"}},
+       0, {}},
+      {{"-tck1"},
+       {},
+       {{kManager, "com.vorx.ams.Manager"}, {"TCKRunnerMIDP.single", "1"}},
+       0, {}},
+      {{"-TCK", "u"}, {"-TCK", "u"}, {{kManager, "com.vorx.ams.Manager"}}, 0, {}},
+      {{"-Dkey=value", "-Da=b=c", "-D=x", "-Dy=", "-D", "-Dnone"},
+       {},
+       {{"key", "value"}, {"a", "b=c"}, {"y", ""}, {"", ""}, {"none", ""}},
+       0, {}},
+      {{"-heapsize", "100"}, {}, {}, 307200, {}},
+      {{"-heapsize", "16M"}, {}, {}, 0x800000, {}},
+      {{"-heapsize", "400k"}, {}, {}, 409600, {}},
+      {{"-heapsize", "+1M"}, {}, {}, 1048576, {}},
+      {{"-heapsize", "500000"}, {}, {}, 500000, {}},
+      {{"-heapsize", "0"}, {}, {}, 0, {}},
+      {{"-heapsize", "-5M"}, {}, {}, 0, {}},
+      {{"-heapsize", "4096M"}, {}, {}, 0, {}},
+      {{"-heapsize", "2147483647"}, {}, {}, 0x800000, {}},
+      {{"-heapsize", "12x"}, {}, {}, 0, {}},
+      {{"-heapsize", "M"}, {}, {}, 0, {}},
+      {{"-heapsize", "1M", "-heapsize", "junk"}, {}, {}, 1048576, {}},
+      {{"-heapsize"}, {}, {}, 0, {}},
+      {{"-help", "x"}, {"x"}, {}, 0, {}},
+      {{"-orientation", "90"}, {}, {}, 0, 90},
+      {{"-orientation", "0"}, {}, {}, 0, 0},
+      {{"-orientation", "270", "-orientation", "45"}, {}, {}, 0, 270},
+      {{"-orientation", "45", "y"}, {"y"}, {}, 0, {}},
+      {{"-orientation"}, {}, {}, 0, {}},
+      {{"-ginstall", "http://h/a.jad"}, {"-ginstall", "http://h/a.jad"}, {}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const std::string& argument : c.arguments)
+      name += argument + ' ';
+    system::PropertyStore properties;
+    NativeOptions options;
+    Arguments arguments{"vorx.exe"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(parseOptions(arguments, properties, options), c.left) << name;
+    for (const auto& [key, value] : c.properties) {
+      const char* actual = properties.get(key.c_str());
+      EXPECT_EQ(actual ? actual : "", value) << name << key;
+    }
+    EXPECT_EQ(options.heapSize, c.heapSize) << name;
+    EXPECT_EQ(options.orientation, c.orientation) << name;
+  }
+}
+
+TEST(Directories, DefaultsAndSlashRules) {
+  const struct {
+    Properties set;
+    Properties expected;
+    Directories copies;
+  } cases[] = {
+      {{},
+       {{"File.rootdir", "/Windows/"},
+        {"File.basedir", "/Windows/appdb/"},
+        {"Ams.local-install-dir", "/Windows/LocalInstall/"},
+        {"Ams.pending-install-dir", "/Windows/PendingInstall/"}},
+       {"/Windows/", "/Windows/appdb/", "/Windows/LocalInstall/", "/Windows/PendingInstall/"}},
+      {{{"File.rootdir", "/"}, {"File.basedir", "/Installed/"}},
+       {{"File.rootdir", "/Windows/"}, {"File.basedir", "/Windows/appdb/"}},
+       {"/Windows/", "/Windows/appdb/", "/Windows/LocalInstall/", "/Windows/PendingInstall/"}},
+      {{{"File.rootdir", "/Storage"},
+        {"File.basedir", "/data"},
+        {"Ams.local-install-dir", "/local"},
+        {"Ams.pending-install-dir", ""}},
+       {{"File.rootdir", "/Storage/"},
+        {"File.basedir", "/data"},
+        {"Ams.local-install-dir", "/local"},
+        {"Ams.pending-install-dir", ""}},
+       {"/Storage/", "/data/", "/local", ""}},
+      {{{"File.rootdir", "\\Disk\\"}, {"File.basedir", "/Installed/"}},
+       {{"File.rootdir", "\\Disk\\"}, {"File.basedir", "\\Disk\\appdb/"}},
+       {"\\Disk\\", "\\Disk\\appdb/", "\\Disk\\LocalInstall/", "\\Disk\\PendingInstall/"}},
+      {{{"File.rootdir", ""}, {"File.basedir", ""}},
+       {{"File.rootdir", "/"}, {"File.basedir", ""}, {"Ams.local-install-dir", "/LocalInstall/"}},
+       {"/", "/", "/LocalInstall/", "/PendingInstall/"}},
+  };
+  for (const auto& c : cases) {
+    system::PropertyStore properties;
+    for (const auto& [key, value] : c.set)
+      properties.set(key.c_str(), value.c_str());
+    Directories copies = setDirectories(properties);
+    EXPECT_EQ(copies.root, c.copies.root);
+    EXPECT_EQ(copies.base, c.copies.base);
+    EXPECT_EQ(copies.localInstall, c.copies.localInstall);
+    EXPECT_EQ(copies.pendingInstall, c.copies.pendingInstall);
+    for (const auto& [key, value] : c.expected)
+      EXPECT_STREQ(properties.get(key.c_str()), value.c_str()) << key;
+  }
+}
+
+TEST(MemoryCheck, DemandsMoreThanTheHeapAndSixtyFourKilobytes) {
+  EXPECT_EQ(memoryShortage(65536, 0), "Memory not enough : avil 65536, need 65536\n");
+  EXPECT_EQ(memoryShortage(65537, 0), "");
+  EXPECT_EQ(memoryShortage(0, 307200), "Memory not enough : avil 0, need 372736\n");
+  EXPECT_EQ(memoryShortage(0x800000 + 65536, 0x800000),
+            "Memory not enough : avil 8454144, need 8454144\n");
+  EXPECT_EQ(memoryShortage(int64_t{1} << 40, 0x800000), "");
+  EXPECT_EQ(memoryShortage(-1, 0x800000), "") << "unknown memory is not checked";
+}
+
+}  // namespace
+}  // namespace brevanic::startup

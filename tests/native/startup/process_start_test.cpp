@@ -1,0 +1,249 @@
+// The start of the process, run in real child processes: the VM thread's start block, the
+// hand-over from second instances to a first that is still starting, and the failures that
+// end a start.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/named_mutex.h"
+#include "startup/process_start.h"
+#include "support/temp_dir.h"
+
+namespace brevanic::startup {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string join(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts)
+    text += (text.empty() ? "" : "|") + part;
+  return text;
+}
+
+std::string property(const char* key) {
+  const char* value = system::processProperties().get(key);
+  return value ? value : "(unset)";
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeLine(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  (void)!write(fd, text.data(), text.size());
+}
+
+// A child process whose standard output and error go to files, talking to the test through
+// two pipes.
+class Child {
+ public:
+  struct Outcome {
+    int status;  // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+  };
+
+  Child(const fs::path& scratch, const std::string& name,
+        const std::function<int(int fromTest, int toTest)>& body)
+      : out_(scratch / (name + ".out")), err_(scratch / (name + ".err")) {
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0)
+      std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(down[1]);
+      close(up[0]);
+      int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      const int status = body(down[0], up[1]);
+      std::fflush(nullptr);
+      std::_Exit(status);
+    }
+    close(down[0]);
+    close(up[1]);
+    toChild_ = down[1];
+    fromChild_ = up[0];
+  }
+
+  std::string readLine() {
+    std::string line;
+    char c;
+    while (read(fromChild_, &c, 1) == 1 && c != '\n')
+      line += c;
+    return line;
+  }
+  void go() { (void)!write(toChild_, "g", 1); }
+
+  Outcome finish() {
+    close(toChild_);
+    close(fromChild_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out_), readFile(err_)};
+  }
+
+ private:
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+  int toChild_ = -1, fromChild_ = -1;
+};
+
+int start(const fs::path& home, std::vector<const char*> argv,
+          const std::function<int(StartBlock&)>& vmMain, FileTypeQuery fileType = {}) {
+  argv.insert(argv.begin(), "/usr/bin/brevanic");
+  ProcessSetup setup;
+  setup.instanceDirectory = home;
+  setup.vmMain = vmMain;
+  setup.fileType = std::move(fileType);
+  return startProcess(static_cast<int>(argv.size()), argv.data(), setup);
+}
+
+int vmMustNotRun(StartBlock&) {
+  std::puts("VM ran");
+  return 99;
+}
+
+TEST(ProcessStart, SecondInstancesHandTheirUrlsToAFirstThatIsStillStarting) {
+  brevanic::testing::TempDir temp;
+  const fs::path home = temp.path() / "home";
+
+  Child first(temp.path(), "first", [&](int fromTest, int toTest) {
+    return start(home, {"-Dx=y", "app", "-heapsize", "1M", "last"}, [&](StartBlock& block) {
+      int foregrounds = 0;
+      processInstanceInbox().attachForegroundReceiver([&] { ++foregrounds; });
+      writeLine(toTest, "started " + join(block.arguments) + " x=" + property("x") +
+                            " root=" + block.directories.root +
+                            " heap=" + std::to_string(block.options.heapSize));
+      char go;
+      (void)!read(fromTest, &go, 1);
+      // The application manager's queue exists from here on.
+      std::vector<std::string> urls;
+      processInstanceInbox().attachInstallReceiver(
+          [&](const std::string& url) { urls.push_back(url); });
+      writeLine(toTest, "urls " + join(urls) + " foregrounds " + std::to_string(foregrounds));
+      return 7;
+    });
+  });
+  ASSERT_EQ(first.readLine(), "started app|last x=y root=/Windows/ heap=1048576");
+
+  const std::vector<std::vector<const char*>> seconds = {
+      {"-ginstall", "wsp://h/a.jad"},
+      {"-Dx=z"},
+      {"-ginstall", "file:\\Storage Card\\b.jar", "-heapsize", "1"},
+  };
+  for (size_t i = 0; i < seconds.size(); ++i) {
+    Child second(temp.path(), "second" + std::to_string(i), [&](int, int) {
+      return start(home, seconds[i], vmMustNotRun);
+    });
+    Child::Outcome outcome = second.finish();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+
+  first.go();
+  EXPECT_EQ(first.readLine(),
+            "urls http://h/a.jad|file:///Storage Card/b.jar foregrounds 3");
+  Child::Outcome outcome = first.finish();
+  EXPECT_EQ(outcome.status, 7) << "the VM's status is the process's";
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(ProcessStart, SecondInstanceThatCannotReachTheFirstEnds) {
+  brevanic::testing::TempDir temp;
+  // The lock is held, but no instance serves the channel.
+  platform::NamedMutex holder(temp.path(), "Vorx_NativeUI");
+  ASSERT_EQ(holder.outcome(), platform::NamedMutex::Outcome::created);
+  Child second(temp.path(), "second", [&](int, int) {
+    return start(temp.path(), {"-ginstall", "wsp://h/a.jad"}, vmMustNotRun);
+  });
+  Child::Outcome outcome = second.finish();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.err.find("another instance runs on " + temp.path().string() +
+                             ", but the running instance does not answer"),
+            std::string::npos)
+      << outcome.err;
+}
+
+TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
+  const struct {
+    const char* name;
+    std::vector<const char*> argv;
+    const char* availableMemory;
+    const char* registry;  // text of the registry file, when there is one
+    bool homeIsAFile;
+    int status;
+    const char* out;
+    const char* errPart;
+  } cases[] = {
+      {"memory", {}, "65536", nullptr, false, 1,
+       "Memory not enough : avil 65536, need 65536\n", ""},
+      {"memory with heap size", {"-heapsize", "100"}, "372736", nullptr, false, 1,
+       "Memory not enough : avil 372736, need 372736\n", ""},
+      {"enough memory", {"-heapsize", "100"}, "372737", nullptr, false, 0, "VM args= root=/Windows/\n",
+       ""},
+      {"registry", {"a"}, nullptr,
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic Java\\Properties]\n"
+       "\"File.rootdir\"=\"/Storage\"\n",
+       false, 0, "VM args=a root=/Storage/\n", ""},
+      {"bad registry", {}, nullptr, "[HKEY_LOCAL_MACHINE\\A]\nnonsense\n", false, 1, "",
+       "registry.reg, line 2: "},
+      {"home", {}, nullptr, nullptr, true, 1, "", "cannot make the instance directory"},
+  };
+  for (const auto& c : cases) {
+    brevanic::testing::TempDir temp;
+    fs::path home = temp.path() / "home";
+    if (c.homeIsAFile)
+      temp.write("home", "");
+    if (c.registry)
+      temp.write("home/registry.reg", c.registry);
+    Child child(temp.path(), "child", [&](int, int) {
+      if (c.availableMemory)
+        setenv("BREVANIC_AVAILABLE_MEMORY", c.availableMemory, 1);
+      return start(c.homeIsAFile ? home / "below" : home, c.argv, [](StartBlock& block) {
+        std::printf("VM args=%s root=%s\n", join(block.arguments).c_str(),
+                    block.directories.root.c_str());
+        return 0;
+      });
+    });
+    Child::Outcome outcome = child.finish();
+    EXPECT_EQ(outcome.status, c.status) << c.name << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, c.out) << c.name;
+    EXPECT_NE(outcome.err.find(c.errPart), std::string::npos) << c.name << ": " << outcome.err;
+  }
+}
+
+TEST(ProcessStart, PreinstallLineReplacesTheArguments) {
+  brevanic::testing::TempDir temp;
+  Child child(temp.path(), "child", [&](int, int) {
+    return start(
+        temp.path(), {"ignored"},
+        [](StartBlock& block) {
+          std::printf("%s\n", join(block.arguments).c_str());
+          return 0;
+        },
+        [](std::u16string_view path) { return path == u"\\Windows\\JPreinstall\\" ? 2 : -1; });
+  });
+  Child::Outcome outcome = child.finish();
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "-preinstall|\\Windows\\JPreinstall\\|-manage\n");
+}
+
+}  // namespace
+}  // namespace brevanic::startup
