@@ -319,7 +319,8 @@ void MethodPass::invoke(std::uint8_t opcode, std::uint32_t pc) {
                                   {CpTag::Methodref, CpTag::InterfaceMethodref}, 20);
   const classfile::MemberRef* ref = context_.memberRef(index);
   std::uint32_t invocation = opcode == op::invokeinterface ? kInvokeInterface
-                             : opcode == op::invokespecial ? kInvokeSpecial : 0;
+                             : opcode == op::invokespecial ? kInvokeSpecial
+                             : opcode == op::invokestatic  ? kInvokeStatic : 0;
   Member method = unwrap(context_.resolveMethod(index, invocation));
   bool isInit = ref->name == "<init>";
   if (isInit && opcode != op::invokespecial) reject(23);
