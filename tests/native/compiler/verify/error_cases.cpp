@@ -6,7 +6,8 @@ namespace brevanic::compiler::verify::testing {
 const Pool kWorldPool{cp::Sample,   cp::String,      cp::Int,        cp::Long,      cp::Str,
                       cp::SampleCount, cp::ObjectInit, cp::RunnableRun, cp::IntArray,
                       cp::Throwable, cp::BaseInherited, cp::BaseInit, cp::SampleInit,
-                      cp::IntArray2, cp::OtherFoo,    cp::Other,     cp::OtherInit, cp::Exception};
+                      cp::IntArray2, cp::OtherFoo,    cp::Other,     cp::OtherInit, cp::Exception,
+                      cp::Missing};
 
 namespace {
 

@@ -95,6 +95,7 @@ std::vector<std::uint8_t> LinkedWorld::sample(const MethodSpec* method) {
   p.other = w.cls("t/Other");
   p.otherInit = w.methodref("t/Other", "<init>", "()V");
   p.exception = w.cls("java/lang/Exception");
+  p.missing = w.cls("t/Missing");
   w.interfaces.push_back(runnableClass);
 
   w.field(0, "count", "I");

@@ -55,7 +55,7 @@ enum : std::uint16_t {
 struct Pool {
   std::uint16_t sample, string, intConst, longConst, str, sampleCount, objectInit, runnableRun,
       intArray, throwable, baseInherited, baseInit, sampleInit, intArray2, otherFoo, other,
-      otherInit, exception;
+      otherInit, exception, missing;
 };
 
 class TestWorld final : public ClassContext {

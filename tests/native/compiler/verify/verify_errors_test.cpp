@@ -61,6 +61,15 @@ TEST(VerifyErrors, ResolutionErrorsKeepTheirOwnMessage) {
   }
 }
 
+TEST(VerifyErrors, ResolutionErrorsFromAClassFileNameTheClass) {
+  LinkedWorld world;
+  MethodSpec missing = code({0xbb, CP(world.pool().missing), 0x57, 0xb1});
+  Status status = world.verify(missing);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().kind, ErrorKind::NoClassDefFoundError);
+  EXPECT_EQ(status.error().message, "class not found: t.Missing (used in t.Sample)");
+}
+
 TEST(VerifyErrors, FirstFailureEndsTheClass) {
   // The second method is broken; the first is fine; the third is never looked at.
   TestWorld world;
