@@ -51,6 +51,7 @@ Result<Member> LinkedClassContext::resolveMethod(std::uint16_t index, std::uint3
 Result<std::vector<MethodFacts>> verifyLinkedClass(Verifier& verifier, link::Linker& linker,
                                                    const link::LinkClass& cls,
                                                    StateObserver* observer) {
+  if (!cls.file) return std::vector<MethodFacts>();  // array and primitive classes have no code
   std::vector<MethodFacts> facts(cls.file->methods.size());
   LinkedClassContext context(linker, cls);
   linker.setContext(cls.name);

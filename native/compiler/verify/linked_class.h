@@ -43,8 +43,8 @@ class LinkedClassContext final : public ClassContext {
   ClassRef self_;
 };
 
-// Verifies every method of a linked class parsed from a class file, with the class as the
-// linker's error context. On success the facts hold one entry per method of the class file.
+// Verifies every method of a linked class, with the class as the linker's error context. On
+// success the facts hold one entry per method of its class file (none for a class without one).
 Result<std::vector<MethodFacts>> verifyLinkedClass(Verifier& verifier, link::Linker& linker,
                                                    const link::LinkClass& cls,
                                                    StateObserver* observer = nullptr);
