@@ -231,7 +231,9 @@ void MethodPass::arrayLoad(std::uint8_t opcode) {
 void MethodPass::arrayStore(std::uint8_t opcode) {
   switch (opcode) {
     case op::aastore: {
+      // An object whose constructor has not run must not escape into an array.
       Type value = pop(type::kAnyReference);
+      if (isUninitialized(value) || value == type::kUninitializedThis) reject(4);
       pop(type::kInteger);
       Type array = popAny();
       if (array == type::kNull) return;
