@@ -2,11 +2,18 @@ package corpus;
 
 /**
  * Loads and stores of every width through the short local-variable forms (parameters in
- * slots 0 to 3), results dropped and values passed on while stored into fields.
+ * slots 0 to 3), results dropped and values passed on while stored into fields, and a string
+ * field appended to in place (the new buffer is swapped under the field's old value).
  */
 public class Slots {
     private long total;
     private double ratio;
+    private String text;
+
+    String append(String s) {
+        text += s;
+        return text;
+    }
 
     static int ints(int a, int b) {
         a = b + 1;
