@@ -22,6 +22,7 @@ extern char fixture_divideTwoDeep[], fixture_middleCall[], fixture_divideCall[];
 extern char fixture_loadField[], fixture_nullCheck[];
 extern char fixture_synchronizedLoad[], fixture_releasedThenTrap[];
 extern char fixture_throw[], fixture_throwCall[];
+extern char fixture_explicitTrap[], fixture_explicitTrapCall[], fixture_rethrowStub[];
 extern char fixture_throughKernel[], fixture_nativeCall[];
 extern char fixture_recurse[], fixture_recurseLarge[];
 extern char fixture_interfaceCall[];
@@ -192,6 +193,18 @@ TEST_F(EntriesTest, ThrowRaisesTheObjectAndNullRaisesNullPointerException) {
   Outcome npe = outer(fixture_throw, 0);
   EXPECT_EQ(classOf(npe.exception), w.classes.nullPointerException);
   EXPECT_EQ(stackTraceElement(npe.exception, 0), code(fixture_throwCall));
+}
+
+TEST_F(EntriesTest, ExplicitTrapAndRethrowDispatchFromTheirCallers) {
+  catchAllInOuter();
+  Outcome trap = outer(fixture_explicitTrap, 6);
+  EXPECT_EQ(classOf(trap.exception), w.classes.classCastException);
+  EXPECT_EQ(trace(trap.exception, 2),
+            (std::vector<Address>{code(fixture_explicitTrapCall), code(fixture_outerCall) + 3}));
+  Address pending = w.heap.newObject(w.classes.arrayStoreException);
+  Outcome rethrown = outer(fixture_rethrowStub, pending);
+  EXPECT_EQ(rethrown.r0, 1u);
+  EXPECT_EQ(rethrown.exception, pending);
 }
 
 TEST_F(EntriesTest, ExceptionCrossingACallInIsRethrownInTheOuterJavaFrame) {

@@ -128,6 +128,24 @@ MARK fixture_throwCall
         bl      throwException
         ldmfd   sp!, {fp, ip, pc}
 
+@ fixture_explicitTrap(kind): throwTrap with its own call's address and frame.
+FIXTURE fixture_explicitTrap
+        mov     ip, sp
+        stmfd   sp!, {fp, ip, lr}
+        add     fp, sp, #12
+MARK fixture_explicitTrapCall
+        sub     r1, pc, #8
+        mov     r2, fp
+        bl      throwTrap
+        ldmfd   sp!, {fp, ip, pc}
+
+@ fixture_rethrowStub(exception): the end of a native stub that found the exception
+@ pending after its frame was gone.
+FIXTURE fixture_rethrowStub
+        mov     r3, r0
+        mov     r2, lr
+        b       rethrowPendingException
+
 @ fixture_throughKernel(callee, argument): calls fixture_native(callee, argument) in C++
 @ through the trampoline; the native calls the callee back.
 FIXTURE fixture_throughKernel
