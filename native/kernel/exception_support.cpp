@@ -98,6 +98,7 @@ Address exceptionFor(const ThrowRequest& request) {
   const KernelClasses& classes = kernel().classes;
   switch (request.kind) {
     case ThrowableKind::kError: return newException(classes.error);
+    case ThrowableKind::kArrayStoreException: return newException(classes.arrayStoreException);
     case ThrowableKind::kNegativeArraySizeException:
       return newException(classes.negativeArraySizeException);
     case ThrowableKind::kOutOfMemoryError: return newException(classes.outOfMemoryError);

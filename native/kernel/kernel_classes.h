@@ -25,6 +25,9 @@ struct KernelClasses {
   Address stackOverflowMemoryError = 0;
   Address lockRecord = 0;
   Address stackTraceRecord = 0;
+  Address string = 0;        // java.lang.String
+  Address charArray = 0;     // char[]
+  Address vmStartup = 0;     // the start-up object's class: never copied
 };
 
 struct Kernel {

@@ -118,3 +118,5 @@ ENTRY zeroFill
         sub     r1, r1, #1
         b       5b
 END zeroFill
+
+        .section .note.GNU-stack, "", %progbits

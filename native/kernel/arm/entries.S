@@ -194,3 +194,5 @@ END callPointer
 ENTRY saveNativeCallRegisters
         bx      lr
 END saveNativeCallRegisters
+
+        .section .note.GNU-stack, "", %progbits

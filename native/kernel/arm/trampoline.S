@@ -143,3 +143,5 @@ ENTRY brevanic_callJava
         add     sp, sp, #4
         pop     {r4-r11, pc}
 END brevanic_callJava
+
+        .section .note.GNU-stack, "", %progbits

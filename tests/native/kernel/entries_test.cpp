@@ -292,7 +292,9 @@ TEST_F(EntriesTest, ArrayStoreEntryChecksTypeBeforeIndex) {
     JavaCall call = callJava(w.context, code(entryCheckArrayStore),
                              {t.array, static_cast<std::uint32_t>(t.index), t.value});
     EXPECT_EQ(call.thrown == 0 ? 0 : classOf(call.thrown), t.raised);
-    if (t.raised == 0) EXPECT_EQ(wordAt(t.array + 16 + 4 * t.index), t.value);
+    if (t.raised == 0) {
+      EXPECT_EQ(wordAt(t.array + 16 + 4 * t.index), t.value);
+    }
   }
 }
 

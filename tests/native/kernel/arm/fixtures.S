@@ -244,3 +244,5 @@ fixture_initRuns:
         .word   0
 fixture_initFails:
         .word   0
+
+        .section .note.GNU-stack, "", %progbits
