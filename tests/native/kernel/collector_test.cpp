@@ -284,6 +284,8 @@ TEST_F(LongListTest, ListsBuiltAndDroppedRepeatedlyKeepTheHeapBounded) {
 TEST_F(CollectorTest, ConservativeWordsKeepObjectsInPlaceAndAcceptInteriorPointers) {
   ConservativeWords stack;
   roots.addSource(stack);
+  heap.pinNextAllocation();  // keeps the segment a pin area
+  Handle pinned(roots, heap.newObject(node));
   Address start = newNode(newNode(0, 1), 0);       // named at its first byte; has a child
   Address inner = heap.newArray(8, intArray);      // named at an element (48 bytes: 64)
   Address last = newNode(0, 2);                    // named at the last byte of its granule
@@ -295,7 +297,7 @@ TEST_F(CollectorTest, ConservativeWordsKeepObjectsInPlaceAndAcceptInteriorPointe
   Handle exact(roots, newNode(0, 5));
 
   heap.runCollector();
-  EXPECT_EQ(live(), 4 * 32u + 64);
+  EXPECT_EQ(live(), 5 * 32u + 64);
   EXPECT_EQ(collector->keptInPlace(), (std::vector<Address>{start, inner, last}));
   for (Address object : {start, inner, last}) {
     EXPECT_EQ(at<ObjectHeader>(object)->status & 3, kStatusKeepInPlace) << object;
@@ -304,6 +306,8 @@ TEST_F(CollectorTest, ConservativeWordsKeepObjectsInPlaceAndAcceptInteriorPointe
   EXPECT_EQ(at<ObjectHeader>(child)->status & 3, 0u);
   EXPECT_EQ(at<ObjectHeader>(exact.get())->status & 3, 0u);
   EXPECT_EQ(wordAt(child + kValue), 1u);
+  // A native may still pin an object the scan kept in place.
+  EXPECT_EQ(pinCount(heap.pinObject(start)), 1u);
 
   // A word into a free chunk keeps nothing; once no word names them, the objects lose the
   // flag, and those without another root die.
@@ -312,7 +316,7 @@ TEST_F(CollectorTest, ConservativeWordsKeepObjectsInPlaceAndAcceptInteriorPointe
   stack.words = {chunk + 8, dead};
   heap.runCollector();
   EXPECT_EQ(collector->keptInPlace(), std::vector<Address>{});
-  EXPECT_EQ(live(), 32u);
+  EXPECT_EQ(live(), 2 * 32u);
   EXPECT_EQ(at<ObjectHeader>(exact.get())->status & 3, 0u);
   roots.removeSource(stack);
 }
