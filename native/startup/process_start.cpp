@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/event.h"
 #include "platform/instance_channel.h"
@@ -76,28 +77,31 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
   std::vector<std::string> arguments =
       preinstall.empty() ? argumentsOf(argc, argv) : splitCommandLine(preinstall);
 
-  platform::NamedMutex instance(directory, kInstanceName);
-  if (instance.outcome() == platform::NamedMutex::Outcome::failed)
-    return failure("cannot lock the instance directory " + directory.string() + ": " +
-                   std::strerror(instance.error()));
-  std::unique_ptr<platform::InstanceChannelServer> channel;
-  if (instance.outcome() == platform::NamedMutex::Outcome::created) {
-    InstanceInbox* inbox = setup.inbox;
-    channel = std::make_unique<platform::InstanceChannelServer>(
-        directory, kInstanceName,
-        [inbox](const platform::InstanceMessage& message) { return inbox->receive(message); });
-    if (channel->error())
-      return failure("cannot serve the instance channel in " + directory.string() + ": " +
-                     channel->error().message());
-  }
-
   const size_t url = normaliseInstallArguments(arguments);
-  if (!channel) {
-    std::string error;
-    if (!handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", error))
-      return failure("another instance runs on " + directory.string() + ", but " + error);
-    return 0;
+  // A first instance that ends while a second hands over to it frees the lock: the second
+  // then takes the lock itself.
+  std::optional<platform::NamedMutex> instance;
+  std::string handOverError;
+  for (int attempt = 1;; ++attempt) {
+    instance.emplace(directory, kInstanceName);
+    if (instance->outcome() == platform::NamedMutex::Outcome::failed)
+      return failure("cannot lock the instance directory " + directory.string() + ": " +
+                     std::strerror(instance->error()));
+    if (instance->outcome() == platform::NamedMutex::Outcome::created)
+      break;
+    if (attempt == 3)
+      return failure("another instance runs on " + directory.string() + ", but " +
+                     handOverError);
+    if (handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", handOverError))
+      return 0;
   }
+  InstanceInbox* inbox = setup.inbox;
+  platform::InstanceChannelServer channel(
+      directory, kInstanceName,
+      [inbox](const platform::InstanceMessage& message) { return inbox->receive(message); });
+  if (channel.error())
+    return failure("cannot serve the instance channel in " + directory.string() + ": " +
+                   channel.error().message());
 
   StartBlock block;
   block.arguments = parseOptions(arguments, *setup.properties, block.options);
