@@ -21,6 +21,7 @@ namespace brevanic::startup {
 namespace {
 
 constexpr int kFailureStatus = 1;
+constexpr int kHandOverRetryDelayMs = 1000;
 
 int failure(const std::string& reason) {
   std::fprintf(stderr, "brevanic: %s\n", reason.c_str());
@@ -78,10 +79,9 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
       preinstall.empty() ? argumentsOf(argc, argv) : splitCommandLine(preinstall);
 
   const size_t url = normaliseInstallArguments(arguments);
-  // A first instance that ends while a second hands over to it frees the lock: the second
-  // then takes the lock itself.
+  // The process that holds the lock is the instance. A hand-over that fails is tried once
+  // more after a second, lock first: an instance that was ending has freed it by then.
   std::optional<platform::NamedMutex> instance;
-  std::string handOverError;
   for (int attempt = 1;; ++attempt) {
     instance.emplace(directory, kInstanceName);
     if (instance->outcome() == platform::NamedMutex::Outcome::failed)
@@ -89,11 +89,13 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
                      std::strerror(instance->error()));
     if (instance->outcome() == platform::NamedMutex::Outcome::created)
       break;
-    if (attempt == 3)
-      return failure("another instance runs on " + directory.string() + ", but " +
-                     handOverError);
-    if (handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", handOverError))
+    std::string error;
+    if (handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", error))
       return 0;
+    if (attempt == 2)
+      return failure("another instance runs on " + directory.string() + ", but " + error);
+    platform::Event never(platform::Event::Reset::manual);
+    never.wait_for(kHandOverRetryDelayMs);
   }
   InstanceInbox* inbox = setup.inbox;
   platform::InstanceChannelServer channel(
