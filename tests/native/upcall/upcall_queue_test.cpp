@@ -108,6 +108,9 @@ TEST_F(UpcallQueueTest, SignatureLettersPickTheArgumentsAndUnknownOnesAreSkipped
   EXPECT_EQ(events, (std::vector<Event>{
                         {3, 301, 9, {ints({42}), ints({4, 5}), string(u"hi"), string(u"yo")}}}));
   EXPECT_EQ(OPL_upcall_pending(), 0);
+  EXPECT_EQ(OPL_upcall_post(queue, 3, 301, 9, "iI", 1, values, -1), 0);
+  EXPECT_EQ(OPL_upcall_post(queue, 3, 301, 9, "s", u"x", -2), 0);
+  EXPECT_EQ(OPL_upcall_pending(), 0) << "a negative count posts nothing";
   OPL_upcall_destroyQueue(queue);
 }
 
