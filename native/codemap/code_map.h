@@ -42,7 +42,7 @@ class CodeMap {
 
   // Checks and registers one map of which availableWords can be read (word 1 is ignored).
   // Refused with the reason when the map is unsound or its code overlaps a registered
-  // region. The map's words must stay in place until its region is removed.
+  // region. The map's words must stay in place, unchanged, until its region is removed.
   const char* newRegion(const uint32_t* map, size_t availableWords, uint32_t number);
 
   // Removes every region registered with the number (a suite's code released).

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "codemap/code_map.h"
@@ -81,7 +82,7 @@ WalkFault FrameWalker::forEachReference(Visit&& visit) {
     uint32_t word = (*mask)[j];
     if (j == 0) word &= ~((1u << kRegisterBits) - 1);
     while (word != 0) {
-      uint32_t k = uint32_t(__builtin_ctz(word));
+      uint32_t k = uint32_t(std::countr_zero(word));
       word &= word - 1;
       visit(frame_.slotBase + 4 * (kMaskWordBits * j + k - kFirstStackBit));
     }

@@ -70,7 +70,9 @@ class Heap {
   std::int32_t freeBytes() const { return static_cast<std::int32_t>(total_ - allocated_); }
   std::int32_t totalBytes() const { return static_cast<std::int32_t>(total_); }
 
-  // Pinning. Pinned objects never move and live in pin-area segments.
+  // Pinning. Pinned objects never move and live in pin-area segments. Image objects are
+  // never pinned and count as pinned; so does a heap object that the last collection kept in
+  // place (status bit 1), until the compaction after that collection has run.
   std::int32_t pinNextAllocation();
   bool setPinRegionMode(bool on);  // answers whether region mode was on
   // Raises the object's pin count; throws RuntimeException "Strict locking rule broken"
@@ -85,6 +87,12 @@ class Heap {
   MemoryService* registerCollector(MemoryService* collector);
   MemoryService* registerCompactor(MemoryService* compactor);
   void runCollector();
+  // The collect torture mode: the collector runs before every `interval`-th creation of an
+  // object or array (0: never).
+  void setCollectEvery(std::uint32_t interval) {
+    collectEvery_ = interval;
+    collectCountdown_ = interval;
+  }
   // Runs the collector, then the compactor, when `percent` >= 100 or the free share of
   // the heap (in percent) is at most `percent`.
   void collectIfNeeded(std::int32_t percent);
@@ -135,6 +143,7 @@ class Heap {
   static std::uint32_t nativeResourceLinkOffset(Address classRecord);
 
  private:
+  Address allocateNew(std::uint32_t size);
   Address allocateFirstFit(std::uint32_t size);
   Address allocatePinned(std::uint32_t size, std::uint32_t* startLink);
   bool retry(std::uint32_t size, std::int32_t pinMode, Address& result);
@@ -178,6 +187,8 @@ class Heap {
   Address outOfMemoryError_ = 0;
   bool segmentAdded_ = false;
   bool collectionInProgress_ = false;
+  std::uint32_t collectEvery_ = 0;
+  std::uint32_t collectCountdown_ = 0;
   void (*recordThrowPoint_)(Address) = nullptr;
 };
 

@@ -134,7 +134,7 @@ bool Heap::setPinRegionMode(bool on) {
 
 std::uint32_t Heap::pinObject(Address object) {
   ObjectHeader& header = *at<ObjectHeader>(object);
-  if ((header.status & kStatusKeepInPlace) != 0) return header.status;
+  if (isImageStatus(header.status)) return header.status;
   const HeapSegment* segment = segmentContaining(object);
   if (segment == nullptr || !segment->pinArea) {
     fail(ThrowableKind::kRuntimeException, "Strict locking rule broken");

@@ -27,6 +27,14 @@ void Heap::initialize(const HeapImage& image) {
   outOfMemoryError_ = newObjectOrNull(image.outOfMemoryErrorClass);
 }
 
+Address Heap::allocateNew(std::uint32_t size) {
+  if (collectEvery_ != 0 && --collectCountdown_ == 0) {
+    collectCountdown_ = collectEvery_;
+    runCollector();
+  }
+  return allocate(size);
+}
+
 Address Heap::finishAllocation(Address object, Address classRecord, bool orNull) {
   if (object == 0) object = allocateAfterFailure();
   if (object == 0) {
@@ -43,7 +51,7 @@ Address Heap::newObject(Address classRecord) {
     fail(ThrowableKind::kError);
   }
   Address object =
-      finishAllocation(allocate(static_cast<std::uint32_t>(c.instanceSize)), classRecord, false);
+      finishAllocation(allocateNew(static_cast<std::uint32_t>(c.instanceSize)), classRecord, false);
   if ((c.flags & class_flags::kThrowable) != 0 && recordThrowPoint_ != nullptr) {
     recordThrowPoint_(object);
   }
@@ -53,13 +61,13 @@ Address Heap::newObject(Address classRecord) {
 
 Address Heap::newObjectOrNull(Address classRecord) {
   const ClassRecord& c = classRecordAt(classRecord);
-  return finishAllocation(allocate(static_cast<std::uint32_t>(c.instanceSize)), classRecord,
+  return finishAllocation(allocateNew(static_cast<std::uint32_t>(c.instanceSize)), classRecord,
                           true);
 }
 
 Address Heap::newArrayUnchecked(std::int32_t length, Address arrayClass, bool orNull) {
   unsigned shift = elementShift(sizeWordOf(classRecordAt(arrayClass)));
-  Address array = finishAllocation(allocate(arrayBytes(length, shift)), arrayClass, orNull);
+  Address array = finishAllocation(allocateNew(arrayBytes(length, shift)), arrayClass, orNull);
   if (array != 0) at<ArrayHeader>(array)->length = length;
   return array;
 }

@@ -1,8 +1,10 @@
 #include "kernel/heap_verifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "kernel/class_records.h"
 
@@ -15,11 +17,77 @@ std::string fault(const char* what, Address address) {
   return text;
 }
 
+// The object starts of the heap, ascending, and the heap's bounds.
+class ObjectIndex {
+ public:
+  ObjectIndex(const Heap& heap, std::vector<Address> objects)
+      : low_(heap.lowestSegmentBase()), high_(heap.highestSegmentEnd()),
+        objects_(std::move(objects)) {
+    std::sort(objects_.begin(), objects_.end());
+  }
+  bool contains(Address object) const {
+    return std::binary_search(objects_.begin(), objects_.end(), object);
+  }
+  // A reference value: 0, outside the heap, or an object start.
+  bool sound(Address value) const { return value < low_ || value >= high_ || contains(value); }
+  const std::vector<Address>& objects() const { return objects_; }
+
+ private:
+  Address low_;
+  Address high_;
+  std::vector<Address> objects_;
+};
+
+std::string checkReferences(const ObjectIndex& index) {
+  for (Address object : index.objects()) {
+    const ObjectHeader& header = *at<ObjectHeader>(object);
+    if (!index.sound(at<VTable>(header.classWord)->classRecord)) {
+      return fault("class record is no object", object);
+    }
+    if ((header.lock & 1) == 0 && !index.sound(header.lock)) {
+      return fault("lock word names no object", object);
+    }
+    std::uint32_t sizeWord = vtableWord(header.classWord, kVTableSizeWord);
+    if (isArrayCode(sizeWord)) {
+      if (!holdsReferences(sizeWord)) continue;
+      const auto& array = *at<ArrayHeader>(object);
+      for (std::int32_t i = 0; i < array.length; ++i) {
+        if (!index.sound(wordAt(object + kArrayElementsOffset + 4 * i))) {
+          return fault("array element names no object", object + kArrayElementsOffset + 4 * i);
+        }
+      }
+      continue;
+    }
+    std::string found;
+    forEachReferenceOffset(header.classWord, [&](std::uint32_t offset) {
+      if (found.empty() && !index.sound(wordAt(object + offset))) {
+        found = fault("field names no object", object + offset);
+      }
+    });
+    if (!found.empty()) return found;
+  }
+  return "";
+}
+
+class RootChecker : public RootVisitor {
+ public:
+  explicit RootChecker(const ObjectIndex& index) : index_(index) {}
+  void exactSlot(Address* slot) override {
+    if (fault_.empty() && !index_.sound(*slot)) fault_ = fault("root names no object", *slot);
+  }
+  void conservativeRange(const Address*, const Address*) override {}
+  const std::string& result() const { return fault_; }
+
+ private:
+  const ObjectIndex& index_;
+  std::string fault_;
+};
+
 }  // namespace
 
-std::string verifyHeap(const Heap& heap) {
+std::string verifyHeap(const Heap& heap, const RootSet* roots) {
   std::map<Address, const HeapSegment*> chunkSegment;  // every free chunk found by the walk
-  std::set<Address> objects;
+  std::vector<Address> objects;
   std::uint64_t usable = 0, used = 0;
 
   for (Address s = heap.firstSegment(); s != 0; s = at<HeapSegment>(s)->next) {
@@ -56,14 +124,14 @@ std::string verifyHeap(const Heap& heap) {
         if (record == 0 || classRecordAt(record).vtable != header.classWord) {
           return fault("class word names no VTable", p);
         }
-        if ((header.status & kStatusImageBits) != 0) return fault("mark bits left set", p);
+        if ((header.status & kStatusMark) != 0) return fault("mark bit left set", p);
         if (pinCount(header.status) != 0 && !segment.pinArea) {
           return fault("pinned object outside a pin area", p);
         }
         size = objectFootprint(p);
         if (size < kGranule) return fault("object footprint", p);
         used += size;
-        objects.insert(p);
+        objects.push_back(p);
       }
       if (size > end - p) return fault("object or chunk runs past its segment", p);
       p += size;
@@ -76,6 +144,14 @@ std::string verifyHeap(const Heap& heap) {
   }
   if (used != heap.allocatedBytes()) {
     return fault("allocated bytes differ from the objects' footprints", heap.allocatedBytes());
+  }
+
+  const ObjectIndex index(heap, std::move(objects));
+  if (std::string found = checkReferences(index); !found.empty()) return found;
+  if (roots != nullptr) {
+    RootChecker checker(index);
+    roots->enumerate(checker);
+    if (!checker.result().empty()) return checker.result();
   }
 
   // The free list: each chunk once, the chunks of a segment in one ascending run, the runs
@@ -109,7 +185,7 @@ std::string verifyHeap(const Heap& heap) {
 
   std::set<Address> resources;
   for (Address o = heap.nativeResourceHead(); o != 0;) {
-    if (objects.count(o) == 0) return fault("native-resource list names no object", o);
+    if (!index.contains(o)) return fault("native-resource list names no object", o);
     Address record = classOf(o);
     if ((classRecordAt(record).flags & class_flags::kNativeResource) == 0) {
       return fault("native-resource list names an ordinary object", o);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/event.h"
 #include "platform/instance_channel.h"
@@ -20,6 +21,7 @@ namespace brevanic::startup {
 namespace {
 
 constexpr int kFailureStatus = 1;
+constexpr int kHandOverRetryDelayMs = 1000;
 
 int failure(const std::string& reason) {
   std::fprintf(stderr, "brevanic: %s\n", reason.c_str());
@@ -76,28 +78,32 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
   std::vector<std::string> arguments =
       preinstall.empty() ? argumentsOf(argc, argv) : splitCommandLine(preinstall);
 
-  platform::NamedMutex instance(directory, kInstanceName);
-  if (instance.outcome() == platform::NamedMutex::Outcome::failed)
-    return failure("cannot lock the instance directory " + directory.string() + ": " +
-                   std::strerror(instance.error()));
-  std::unique_ptr<platform::InstanceChannelServer> channel;
-  if (instance.outcome() == platform::NamedMutex::Outcome::created) {
-    InstanceInbox* inbox = setup.inbox;
-    channel = std::make_unique<platform::InstanceChannelServer>(
-        directory, kInstanceName,
-        [inbox](const platform::InstanceMessage& message) { return inbox->receive(message); });
-    if (channel->error())
-      return failure("cannot serve the instance channel in " + directory.string() + ": " +
-                     channel->error().message());
-  }
-
   const size_t url = normaliseInstallArguments(arguments);
-  if (!channel) {
+  // The process that holds the lock is the instance. A hand-over that fails is tried once
+  // more after a second, lock first: an instance that was ending has freed it by then.
+  std::optional<platform::NamedMutex> instance;
+  for (int attempt = 1;; ++attempt) {
+    instance.emplace(directory, kInstanceName);
+    if (instance->outcome() == platform::NamedMutex::Outcome::failed)
+      return failure("cannot lock the instance directory " + directory.string() + ": " +
+                     std::strerror(instance->error()));
+    if (instance->outcome() == platform::NamedMutex::Outcome::created)
+      break;
     std::string error;
-    if (!handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", error))
+    if (handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", error))
+      return 0;
+    if (attempt == 2)
       return failure("another instance runs on " + directory.string() + ", but " + error);
-    return 0;
+    platform::Event never(platform::Event::Reset::manual);
+    never.wait_for(kHandOverRetryDelayMs);
   }
+  InstanceInbox* inbox = setup.inbox;
+  platform::InstanceChannelServer channel(
+      directory, kInstanceName,
+      [inbox](const platform::InstanceMessage& message) { return inbox->receive(message); });
+  if (channel.error())
+    return failure("cannot serve the instance channel in " + directory.string() + ": " +
+                   channel.error().message());
 
   StartBlock block;
   block.arguments = parseOptions(arguments, *setup.properties, block.options);

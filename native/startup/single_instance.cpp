@@ -1,33 +1,19 @@
 #include "startup/single_instance.h"
 
-#include <memory>
-#include <optional>
-
-#include "platform/event.h"
 #include "platform/instance_channel.h"
 #include "startup/instance_inbox.h"
 
 namespace brevanic::startup {
-namespace {
-
-constexpr int kRetryDelayMs = 1000;
-
-}  // namespace
 
 bool handOverToRunningInstance(const std::filesystem::path& directory,
                                const std::string& installUrl, std::string& error) {
-  auto client = std::make_unique<platform::InstanceChannelClient>(directory, kInstanceName);
-  if (!client->connected()) {
-    platform::Event never(platform::Event::Reset::manual);
-    never.wait_for(kRetryDelayMs);
-    client = std::make_unique<platform::InstanceChannelClient>(directory, kInstanceName);
-  }
-  if (!client->connected()) {
-    error = "the running instance does not answer (" + client->error().message() + ")";
+  platform::InstanceChannelClient client(directory, kInstanceName);
+  if (!client.connected()) {
+    error = "the running instance does not answer (" + client.error().message() + ")";
     return false;
   }
   platform::InstanceMessage message;
-  if (!client->send(message)) {
+  if (!client.send(message)) {
     error = "the running instance did not answer";
     return false;
   }
@@ -36,7 +22,7 @@ bool handOverToRunningInstance(const std::filesystem::path& directory,
   message.kind = platform::InstanceMessage::Kind::copy_data;
   message.code = kInstallUrlDataCode;
   message.data = installUrl;
-  if (!client->send(message)) {
+  if (!client.send(message)) {
     error = "the running instance did not take the install URL";
     return false;
   }

@@ -10,10 +10,9 @@ namespace brevanic::startup {
 
 constexpr const char* kInstanceName = "Vorx_NativeUI";
 
-// Reaches the running instance of the directory (trying once more after a second when it
-// does not answer at once), asks it to come to the front and, when `installUrl` is not
-// empty, hands it the URL with data code 0x8002 and waits for it to take it. Answers true
-// when done, else false with the reason in `error`.
+// Reaches the running instance of the directory, asks it to come to the front and, when
+// `installUrl` is not empty, hands it the URL with data code 0x8002 and waits for it to
+// take it. Answers true when done, else false with the reason in `error`.
 bool handOverToRunningInstance(const std::filesystem::path& directory,
                                const std::string& installUrl, std::string& error);
 

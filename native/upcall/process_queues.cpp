@@ -1,5 +1,6 @@
 #include "upcall/process_queues.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <vector>
 
@@ -24,6 +25,7 @@ void OPL_upcall_destroyQueue(UpcallQueue* queue) { processUpcallQueues().destroy
 int OPL_upcall_post(UpcallQueue* queue, int32_t sender, int32_t eventId, int32_t subCode,
                     const char* signature, ...) {
   std::vector<UpcallArgument> arguments;
+  bool valid = true;
   va_list list;
   va_start(list, signature);
   for (const char* letter = signature; *letter != '\0'; ++letter) {
@@ -34,13 +36,17 @@ int OPL_upcall_post(UpcallQueue* queue, int32_t sender, int32_t eventId, int32_t
       case 'I': {
         const int32_t* values = va_arg(list, const int32_t*);
         const int count = va_arg(list, int);
-        arguments.push_back(UpcallArgument::integers({values, static_cast<size_t>(count)}));
+        valid = valid && count >= 0;
+        arguments.push_back(
+            UpcallArgument::integers({values, static_cast<size_t>(std::max(count, 0))}));
         break;
       }
       case 's': {
         const char16_t* units = va_arg(list, const char16_t*);
         const int count = va_arg(list, int);
-        arguments.push_back(UpcallArgument::units({units, static_cast<size_t>(count)}));
+        valid = valid && count >= 0;
+        arguments.push_back(
+            UpcallArgument::units({units, static_cast<size_t>(std::max(count, 0))}));
         break;
       }
       case 'a':
@@ -49,7 +55,7 @@ int OPL_upcall_post(UpcallQueue* queue, int32_t sender, int32_t eventId, int32_t
     }
   }
   va_end(list);
-  return queue->post(sender, eventId, subCode, arguments) ? 1 : 0;
+  return valid && queue->post(sender, eventId, subCode, arguments) ? 1 : 0;
 }
 
 int OPL_upcall_pending() { return processUpcallQueues().pending() ? 1 : 0; }

@@ -21,8 +21,8 @@ void OPL_upcall_destroyQueue(UpcallQueue* queue);
 // Posts an event whose arguments follow the signature, one letter each: 'i' an int;
 // 'I' a pointer to ints and their count (int); 's' a pointer to UTF-16 units (char16_t)
 // and their count (int); 'a' a zero-terminated byte string. Other letters take no
-// argument and add none. Answers 1 when posted, 0 when the event did not fit (and was
-// dropped).
+// argument and add none. Answers 1 when posted, 0 when the event did not fit or a count
+// was negative (and nothing was posted).
 int OPL_upcall_post(UpcallQueue* queue, int32_t sender, int32_t eventId, int32_t subCode,
                     const char* signature, ...);
 

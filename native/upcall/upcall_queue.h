@@ -20,8 +20,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 
@@ -34,6 +34,16 @@ constexpr int32_t kApplicationManagerEvent = 111;
 constexpr int32_t kStorageCardEvent = 201;
 constexpr int32_t kMediaEvent = 301;
 constexpr int32_t kNativeFormsEvent = 501;
+
+// Capacity in words and priority of the system's queues, one per event id.
+struct QueueShape {
+  int32_t capacity;
+  int32_t priority;
+};
+constexpr QueueShape kApplicationManagerQueue{1032, 0};
+constexpr QueueShape kStorageCardQueue{1031, 0};
+constexpr QueueShape kMediaQueue{48, 10};
+constexpr QueueShape kNativeFormsQueue{2048, 0};
 
 // The sender of the platform layer's own events.
 constexpr int32_t kPlatformSender = -1;

@@ -31,7 +31,8 @@ class UpcallQueueList {
 
   // Receives the event at the head of a queue and, when it could turn its arguments into
   // class-side objects, delivers it and answers true; answers false when it could not, and
-  // the event stays. Must not create or destroy queues.
+  // the event stays. Must not create or destroy queues, nor ask pending(): the list is
+  // locked while it runs.
   using Consumer = std::function<bool(UpcallEventReader& event)>;
 
   // Hands every event to `consume`, queue by queue in list order, moving to the next queue

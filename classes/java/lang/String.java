@@ -13,4 +13,8 @@ public final class String {
     public int length() {
         return count;
     }
+
+    public static String valueOf(Object obj) {
+        return obj == null ? "null" : obj.toString();
+    }
 }

@@ -5,6 +5,10 @@ public final class StringBuffer {
     public StringBuffer() {
     }
 
+    public StringBuffer(String str) {
+        append(str);
+    }
+
     public native StringBuffer append(String s);
 
     public native StringBuffer append(Object o);

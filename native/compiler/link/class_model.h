@@ -104,6 +104,23 @@ struct LinkClass {
   bool failed() const { return state == ClassState::Failed; }
 };
 
+// A class of the class image as the device sees it through a read-only view of its record
+// and member records (ClassSource::imageClass fills it). Member names are values of the
+// image name tables; a member whose record lacks bit 31 is not defined for loaded classes.
+struct ImageClassView {
+  ClassIndex index = 0;
+  std::uint32_t flags = 0;           // record word 3
+  std::string superName;             // dotted; empty for java.lang.Object
+  std::vector<std::string> interfaceNames;
+  std::string elementName;           // array classes: the element class
+  char primitive = 0;                // primitive classes: the descriptor letter
+  std::int32_t instanceSize = 0;
+  std::uint16_t depth = 0;
+  std::uint16_t virtualSlots = 0;
+  std::vector<FieldDesc> fields;     // owner is filled in by the linker
+  std::vector<MethodDesc> methods;   // slot -1 for a record's 0xFFFF
+};
+
 // The dispatch structures the final pass lays out for an instantiable class or an array
 // class (the VTable and its interface groups, without addresses).
 struct InterfaceGroup {

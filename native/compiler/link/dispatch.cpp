@@ -62,10 +62,12 @@ Result<DispatchTables> Linker::buildDispatch(const LinkClass& target) {
       // The reference map: this class's reference fields, then its superclasses'; a
       // java.lang.ref.Reference subclass lists the referent first.
       const FieldDesc* referent = nullptr;
+      const NameValue referentName = names_.fieldNames.findOrAdd("referent", false);
       for (const LinkClass* c = cls; c; c = c->super)
         if (c->name == "java.lang.ref.Reference")
           for (const FieldDesc& f : c->fields)
-            if (f.name == "referent" && !f.isStatic() && f.isReference()) referent = &f;
+            if (referentName && f.nameValue == referentName && !f.isStatic() && f.isReference())
+              referent = &f;
       auto add = [&](const FieldDesc& f) {
         if (f.offset > 0x7FFF) fail(ErrorKind::Error, "reference field offset too large in " + cls->name);
         t.referenceOffsets.push_back(static_cast<std::int16_t>(f.offset));

@@ -55,6 +55,8 @@ std::string_view Linker::classNameAt(ClassIndex index) const {
 
 LinkClass& Linker::Impl::findOrCreate(Linker& l, std::string_view name) {
   if (LinkClass* c = l.findClass(name)) return *c;
+  ImageClassView view;
+  if (l.source_.imageClass(name, view)) return adoptImageClass(l, name, std::move(view));
   std::int32_t index = l.nextIndex_;
   if (l.options_.indexMode == IndexMode::Image) {
     if (index > 0x7FFF) fail(ErrorKind::Error, "class table full");
@@ -68,10 +70,39 @@ LinkClass& Linker::Impl::findOrCreate(Linker& l, std::string_view name) {
   c.index = static_cast<ClassIndex>(index);
   c.name = name;
   c.image = l.options_.indexMode == IndexMode::Image;
+  enter(l, std::move(owned));
+  return c;
+}
+
+void Linker::Impl::enter(Linker& l, std::unique_ptr<LinkClass> owned) {
+  LinkClass& c = *owned;
   l.owned_.push_back(std::move(owned));
   l.classes_.push_back(&c);
   l.byName_.emplace(c.name, &c);
   l.byIndex_.emplace(c.index, &c);
+}
+
+LinkClass& Linker::Impl::adoptImageClass(Linker& l, std::string_view name, ImageClassView view) {
+  auto owned = std::make_unique<LinkClass>();
+  LinkClass& c = *owned;
+  c.index = view.index;
+  c.name = name;
+  c.image = true;
+  c.flags = view.flags;
+  c.primitive = view.primitive;
+  c.instanceSize = view.instanceSize;
+  c.depth = view.depth;
+  c.virtualSlots = view.virtualSlots;
+  c.fields = std::move(view.fields);
+  c.methods = std::move(view.methods);
+  for (FieldDesc& f : c.fields) f.owner = &c;
+  for (MethodDesc& m : c.methods) m.owner = &c;
+  c.state = ClassState::Linked;
+  enter(l, std::move(owned));
+  // The image is closed under superclasses, interfaces and elements.
+  if (!view.superName.empty()) c.super = &findOrCreate(l, view.superName);
+  if (!view.elementName.empty()) c.element = &findOrCreate(l, view.elementName);
+  for (const std::string& i : view.interfaceNames) c.interfaces.push_back(&findOrCreate(l, i));
   return c;
 }
 

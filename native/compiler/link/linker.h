@@ -41,6 +41,10 @@ class ClassSource {
   virtual ~ClassSource() = default;
   // The bytes of the class file of a dotted class name; false when there is none.
   virtual bool classBytes(std::string_view dottedName, std::vector<std::uint8_t>& bytes) = 0;
+  // Device: answers true and fills view when the name is a class of the class image the
+  // loader may link against. Image classes come linked; their class files are never read.
+  // The host links against no image.
+  virtual bool imageClass(std::string_view dottedName, ImageClassView& view) { return false; }
 };
 
 // How class indexes are handed out: image classes 16, 17, ...; run-time classes -1, -2, ...
@@ -101,6 +105,16 @@ class Linker final : public names::ClassIndexer {
   // invokeFlags: kInvokeInterface, kInvokeSpecial, kInvokeStatic or 0 (invokevirtual).
   Result<const MethodDesc*> resolveMethod(const LinkClass& current, std::uint16_t cpIndex,
                                           std::uint32_t invokeFlags);
+
+  // The array class whose elements are of the class a Class entry names ("[" + name for
+  // arrays, else "[L" + name + ";"), access-checked.
+  Result<LinkClass*> arrayClassOf(const LinkClass& current, std::uint16_t cpIndex);
+  // The array class of a primitive type code 4 to 11 ("[Z" ... "[J").
+  Result<LinkClass*> primitiveArrayClass(std::uint16_t typeCode);
+
+  // The runtime trap compiled code calls where it refers to a class that failed: 7 (the
+  // NoClassDefFoundError trap) when its error is missing or a NoClassDefFoundError, else 5.
+  static int failedClassTrap(const LinkClass& cls);
 
   // The final pass: dispatch structures of an instantiable class or an array class.
   Result<DispatchTables> buildDispatch(const LinkClass& cls);

@@ -8,6 +8,8 @@ namespace brevanic::compiler::link {
 
 struct Linker::Impl {
   static LinkClass& findOrCreate(Linker& l, std::string_view name);
+  static void enter(Linker& l, std::unique_ptr<LinkClass> c);
+  static LinkClass& adoptImageClass(Linker& l, std::string_view name, ImageClassView view);
   static void link(Linker& l, LinkClass& c);
   static void load(Linker& l, LinkClass& c);
   static void parse(Linker& l, LinkClass& c, std::span<const std::uint8_t> bytes);

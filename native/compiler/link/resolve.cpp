@@ -112,6 +112,28 @@ Result<LinkClass*> Linker::resolveClass(const LinkClass& current, std::uint16_t 
   return guarded([&]() -> LinkClass* { return &Impl::resolveClass(*this, current, cpIndex); });
 }
 
+Result<LinkClass*> Linker::arrayClassOf(const LinkClass& current, std::uint16_t cpIndex) {
+  return guarded([&]() -> LinkClass* {
+    LinkClass& element = Impl::resolveClass(*this, current, cpIndex);
+    std::string name = element.isArray() ? "[" + element.name : "[L" + element.name + ";";
+    LinkClass& array = Impl::findOrCreate(*this, name);
+    Impl::link(*this, array);
+    if (!Impl::accessible(current, array, array.flags & acc::kPublic))
+      fail(incompatibleChange(array.name));
+    return &array;
+  });
+}
+
+Result<LinkClass*> Linker::primitiveArrayClass(std::uint16_t typeCode) {
+  static constexpr const char* kNames[] = {"[Z", "[C", "[F", "[D", "[B", "[S", "[I", "[J"};
+  if (typeCode < 4 || typeCode > 11) return formatError();
+  return lookupClass(kNames[typeCode - 4]);
+}
+
+int Linker::failedClassTrap(const LinkClass& cls) {
+  return !cls.error || cls.error->kind == ErrorKind::NoClassDefFoundError ? 7 : 5;
+}
+
 Result<const FieldDesc*> Linker::resolveField(const LinkClass& current, std::uint16_t cpIndex,
                                               bool isStatic) {
   return guarded([&]() -> const FieldDesc* {

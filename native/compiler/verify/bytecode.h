@@ -47,6 +47,9 @@ inline std::int32_t s4At(std::span<const std::uint8_t> code, std::uint64_t at) {
                                    u2At(code, at + 2));
 }
 
+// The mnemonic of an opcode ("iadd", "invokeinterface"); "(illegal)" above jsr_w.
+const char* opcodeName(std::uint8_t opcode);
+
 // Whether an opcode is one this runtime accepts at all (jsr, ret, opcode 186 and everything
 // above goto_w are not).
 bool isLegalOpcode(std::uint8_t opcode);

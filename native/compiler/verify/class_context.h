@@ -11,9 +11,10 @@
 
 namespace brevanic::compiler::verify {
 
-// Invocation kinds handed to method resolution.
+// Invocation kinds handed to method resolution (0 for invokevirtual).
 inline constexpr std::uint32_t kInvokeInterface = 0x200;
 inline constexpr std::uint32_t kInvokeSpecial = 0x20;
+inline constexpr std::uint32_t kInvokeStatic = 0x8;
 
 // A resolved field or method: the class that declares it and its access flags.
 struct Member {
@@ -54,7 +55,7 @@ class ClassContext {
   // linker's lookups, access checks and link errors. The index names an entry of the right kind.
   virtual Result<ClassRef> resolveClass(std::uint16_t index) = 0;
   virtual Result<Member> resolveField(std::uint16_t index, bool isStatic) = 0;
-  // invocation: kInvokeInterface, kInvokeSpecial or 0.
+  // invocation: kInvokeInterface, kInvokeSpecial, kInvokeStatic or 0.
   virtual Result<Member> resolveMethod(std::uint16_t index, std::uint32_t invocation) = 0;
 };
 

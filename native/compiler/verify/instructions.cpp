@@ -231,7 +231,9 @@ void MethodPass::arrayLoad(std::uint8_t opcode) {
 void MethodPass::arrayStore(std::uint8_t opcode) {
   switch (opcode) {
     case op::aastore: {
+      // An object whose constructor has not run must not escape into an array.
       Type value = pop(type::kAnyReference);
+      if (isUninitialized(value) || value == type::kUninitializedThis) reject(4);
       pop(type::kInteger);
       Type array = popAny();
       if (array == type::kNull) return;
@@ -319,7 +321,8 @@ void MethodPass::invoke(std::uint8_t opcode, std::uint32_t pc) {
                                   {CpTag::Methodref, CpTag::InterfaceMethodref}, 20);
   const classfile::MemberRef* ref = context_.memberRef(index);
   std::uint32_t invocation = opcode == op::invokeinterface ? kInvokeInterface
-                             : opcode == op::invokespecial ? kInvokeSpecial : 0;
+                             : opcode == op::invokespecial ? kInvokeSpecial
+                             : opcode == op::invokestatic  ? kInvokeStatic : 0;
   Member method = unwrap(context_.resolveMethod(index, invocation));
   bool isInit = ref->name == "<init>";
   if (isInit && opcode != op::invokespecial) reject(23);

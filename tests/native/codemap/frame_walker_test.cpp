@@ -1,36 +1,15 @@
 #include "codemap/frame_walker.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <vector>
 
 #include "codemap/code_map_builder.h"
 #include "codemap/reference_mask.h"
-#include "kernel/memory_words.h"
+#include "low_page.h"
 
 namespace brevanic::codemap {
 namespace {
-
-#ifndef MAP_32BIT
-#define MAP_32BIT 0
-#endif
-
-// One page of stack at a 32-bit address.
-class StackPage {
- public:
-  StackPage() {
-    void* p = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
-    EXPECT_NE(p, MAP_FAILED);
-    base_ = kernel::addressOf(p);
-  }
-  ~StackPage() { munmap(kernel::at<void>(base_), 4096); }
-  uint32_t top() const { return base_ + 4096; }
-  void set(uint32_t address, uint32_t value) { kernel::wordAt(address) = value; }
-
- private:
-  uint32_t base_;
-};
 
 constexpr uint32_t kCode = 0x00100000;
 constexpr uint32_t kPcA = kCode + 0x10, kPcB = kCode + 0x20, kPcC = kCode + 0x30;
@@ -79,7 +58,7 @@ class FrameWalkerTest : public ::testing::Test {
     return slots;
   }
 
-  StackPage stack_;
+  LowPage stack_;
   std::vector<uint32_t> map_;
   CodeMap maps_;
   uint32_t fA_, fB_, fC_, anchor_;

@@ -196,6 +196,8 @@ TEST_F(LinkerTest, PreparationErrors) {
       {"p.Absent", {ErrorKind::NoClassDefFoundError, "class not found: p.Absent"}},
   };
   for (const Case& c : cases) EXPECT_EQ(failure(c.cls), c.error) << c.cls;
+  EXPECT_EQ(Linker::failedClassTrap(*linker.findClass("p.Orphan")), 7);
+  EXPECT_EQ(Linker::failedClassTrap(*linker.findClass("p.Overrides")), 5);
   // A failed class keeps its error; a context names the user of a missing class.
   EXPECT_EQ(failure("p.Circle2").message, "circular super class: p.Circle1");
   linker.setContext("p.User", names.methodNames.findOrAdd("go", true));
@@ -245,6 +247,9 @@ TEST_F(LinkerTest, ArraysAndAssignability) {
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(*r, c.assignable) << c.to << " <- " << c.from;
   }
+  EXPECT_EQ(linker.primitiveArrayClass(names::kTypeChar).value()->name, "[C");
+  EXPECT_EQ(linker.primitiveArrayClass(names::kTypeLong).value()->name, "[J");
+  EXPECT_FALSE(linker.primitiveArrayClass(3).ok());
   EXPECT_EQ(failure("[Q").message, "class format error in ");
   EXPECT_EQ(failure("[Lp.Missing;").message, "class not found: p.Missing");
 }
@@ -326,6 +331,10 @@ TEST_F(ResolutionTest, FieldsAndMethods) {
   Result<LinkClass*> s = linker.resolveClass(*user, refs["string class"]);
   ASSERT_TRUE(s.ok());
   EXPECT_EQ((*s)->name, "java.lang.String");
+  Result<LinkClass*> strings = linker.arrayClassOf(*user, refs["string class"]);
+  ASSERT_TRUE(strings.ok());
+  EXPECT_EQ((*strings)->name, "[Ljava.lang.String;");
+  EXPECT_EQ((*strings)->element, *s);
 }
 
 TEST_F(ResolutionTest, LinkErrorTexts) {
@@ -437,6 +446,103 @@ TEST(LinkerCorpus, EcjOutputLinks) {
   ASSERT_TRUE(objects && objects->isLinked());
   EXPECT_TRUE(Linker::implements(objects, linker.findClass("corpus.Shape")));
   EXPECT_TRUE(linker.buildDispatch(*objects).ok());
+}
+
+}  // namespace
+}  // namespace brevanic::compiler::link
+
+namespace brevanic::compiler::link {
+namespace {
+
+// The device links suite classes against views of image records.
+class ImageSource final : public ClassSource {
+ public:
+  explicit ImageSource(names::NameTables& names) : names_(names) {}
+  bool classBytes(std::string_view name, std::vector<std::uint8_t>& bytes) override {
+    auto it = suite.find(std::string(name));
+    if (it == suite.end()) return false;
+    bytes = it->second;
+    return true;
+  }
+  bool imageClass(std::string_view name, ImageClassView& view) override {
+    auto method = [&](const char* n, names::NameValue sig, std::int32_t slot, bool named) {
+      MethodDesc m;
+      m.flags = acc::kPublic;
+      m.nameValue = names_.methodNames.findOrAdd(n, true);
+      m.signatureValue = sig;
+      m.slot = slot;
+      m.defined = named;
+      return m;
+    };
+    const names::NameValue voidSig = 0xF000 | names::kVoid;
+    if (name == "java.lang.Object") {
+      view.index = 16;
+      view.flags = acc::kPublic | 0x80000000u;
+      view.instanceSize = 12;
+      view.virtualSlots = 3;
+      view.methods = {method("hashCode", 0xF000 | names::kInt, 0, true),
+                      method("equals", 0xF000 | names::kObject | names::kBoolean << 4, 1, true),
+                      method("toString", 0xF000 | names::kString, 2, true)};
+      return true;
+    }
+    if (name == "p.Api") {
+      view.index = 17;
+      view.flags = acc::kPublic | 0x80000000u;
+      view.superName = "java.lang.Object";
+      view.instanceSize = 20;
+      view.depth = 1;
+      view.virtualSlots = 5;
+      view.methods = {method("run", voidSig, 3, true), method("hidden", voidSig, 4, false)};
+      FieldDesc count;
+      count.flags = acc::kPublic;
+      count.nameValue = names_.fieldNames.findOrAdd("count", true);
+      count.typeValue = names::kTypeInt;
+      count.offset = 12;
+      FieldDesc secret = count;
+      secret.nameValue = names_.fieldNames.findOrAdd("secret", true);
+      secret.offset = 16;
+      secret.defined = false;
+      view.fields = {count, secret};
+      return true;
+    }
+    return false;
+  }
+  std::map<std::string, std::vector<std::uint8_t>> suite;
+
+ private:
+  names::NameTables& names_;
+};
+
+TEST(ImageViews, SuiteClassesLinkAgainstImageRecords) {
+  names::NameTables names{names::NameTable(names::kNameShape, nullptr),
+                          names::NameTable(names::kNameShape, nullptr),
+                          names::NameTable(names::kSignatureShape, nullptr)};
+  ImageSource source(names);
+  ClassWriter app("s/App", "p/Api");
+  app.field(0x1, "mine", "J");
+  app.method(0x1, "run", "()V", 0, 1, {0xB1});
+  app.method(0x1, "hidden", "()V", 0, 1, {0xB1});
+  std::uint16_t count = app.fieldref("p/Api", "count", "I");
+  std::uint16_t secret = app.fieldref("p/Api", "secret", "I");
+  source.suite["s.App"] = app.bytes();
+  Linker linker(names, source, {IndexMode::RunTime});
+  Result<LinkClass*> r = linker.lookupClass("s.App");
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  LinkClass& c = **r;
+  EXPECT_EQ(c.index, -1);
+  EXPECT_EQ(c.super->index, 17);
+  EXPECT_EQ(c.depth, 2);
+  EXPECT_EQ(c.fields[0].offset, 24);
+  EXPECT_EQ(c.instanceSize, 32);
+  EXPECT_EQ(c.methods[0].slot, 3);  // overrides the named image method
+  EXPECT_EQ(c.methods[1].slot, 5);  // the unnamed one is not defined for suites: a new slot
+  EXPECT_EQ(c.virtualSlots, 6);
+  EXPECT_TRUE(linker.resolveField(c, count, false).ok());
+  Result<const FieldDesc*> f = linker.resolveField(c, secret, false);
+  ASSERT_FALSE(f.ok());
+  EXPECT_EQ(f.error().message, "field not found: p.Api.secret");
+  // Class indexes of image classes in signatures are the image's own.
+  EXPECT_EQ(linker.classIndex("p.Api"), 17);
 }
 
 }  // namespace

@@ -538,7 +538,7 @@ TEST(HeapVerifier, ReportsCorruption) {
        [](Address array, Address rest, Address) { at<FreeChunk>(rest)->next = array; }},
       {"class word names no VTable",
        [](Address array, Address, Address) { at<ObjectHeader>(array)->classWord = array + 64; }},
-      {"mark bits left set",
+      {"mark bit left set",
        [](Address array, Address, Address) { at<ObjectHeader>(array)->status |= 1; }},
       {"pinned object outside a pin area",
        [](Address array, Address, Address) { at<ObjectHeader>(array)->status = 0x10; }},

@@ -8,6 +8,7 @@
 #include "kernel/class_records.h"
 #include "kernel/image_header.h"
 #include "kernel/object_layout.h"
+#include "kernel/reference_map.h"
 
 namespace brevanic::kernel::testing {
 
@@ -69,11 +70,16 @@ Address TestWorld::take(std::uint32_t bytes) {
 }
 
 Address TestWorld::makeClass(std::uint32_t flags, std::int32_t instanceSize, Address superclass,
-                             const std::vector<Address>& interfaces) {
-  // VTable: display and size word below word 0, the end of an empty reference map below
-  // them, three virtual slots above.
-  constexpr std::uint32_t kBelow = 6 * 4;
-  Address vtable = take(kBelow + 5 * 4) + kBelow;
+                             const std::vector<Address>& interfaces,
+                             const std::vector<std::int16_t>& referenceOffsets) {
+  // VTable: display and size word below word 0, the reference map below them, three
+  // virtual slots above.
+  std::vector<std::uint32_t> map = referenceMapWords(referenceOffsets);
+  const auto below = static_cast<std::uint32_t>(5 + map.size()) * 4;
+  Address vtable = take(below + 5 * 4) + below;
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    vtableWord(vtable, kVTableReferenceMapWord - static_cast<int>(i)) = map[i];
+  }
   Address record = take(sizeof(ClassRecord));
   ClassRecord& c = classRecordAt(record);
   c.flags = flags;

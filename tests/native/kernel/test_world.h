@@ -52,9 +52,11 @@ class TestWorld {
  public:
   explicit TestWorld(std::uint32_t heapBytes = 64 * 1024);
 
-  // A class; depth and display follow from the superclass.
+  // A class; depth and display follow from the superclass. `referenceOffsets` is its
+  // reference map: the byte offsets of its fields that hold references.
   Address makeClass(std::uint32_t flags, std::int32_t instanceSize, Address superclass,
-                    const std::vector<Address>& interfaces = {});
+                    const std::vector<Address>& interfaces = {},
+                    const std::vector<std::int16_t>& referenceOffsets = {});
   Address makeArrayClass(Address elementClass, ElementShift shift);
   Address makePrimitiveClass(ElementShift shift);
 

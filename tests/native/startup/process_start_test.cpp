@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance_channel.h"
 #include "platform/named_mutex.h"
 #include "startup/process_start.h"
 #include "support/temp_dir.h"
@@ -179,6 +180,31 @@ TEST(ProcessStart, SecondInstanceThatCannotReachTheFirstEnds) {
                              ", but the running instance does not answer"),
             std::string::npos)
       << outcome.err;
+}
+
+TEST(ProcessStart, SecondInstanceTakesOverWhenTheFirstEndsDuringTheHandOver) {
+  brevanic::testing::TempDir temp;
+  Child dying(temp.path(), "dying", [&](int, int toTest) {
+    platform::NamedMutex instance(temp.path(), "Vorx_NativeUI");
+    platform::InstanceChannelServer channel(temp.path(), "Vorx_NativeUI",
+                                            [](const platform::InstanceMessage&) -> int32_t {
+                                              std::_Exit(0);  // ends without an answer
+                                            });
+    writeLine(toTest, "ready");
+    pause();
+    return 1;
+  });
+  ASSERT_EQ(dying.readLine(), "ready");
+  Child second(temp.path(), "second", [&](int, int) {
+    return start(temp.path(), {"-ginstall", "wsp://h/a.jad"}, [](StartBlock& block) {
+      std::printf("VM %s\n", join(block.arguments).c_str());
+      return 5;
+    });
+  });
+  Child::Outcome outcome = second.finish();
+  EXPECT_EQ(outcome.status, 5) << outcome.err;
+  EXPECT_EQ(outcome.out, "VM -ginstall|http://h/a.jad\n");
+  EXPECT_EQ(dying.finish().status, 0);
 }
 
 TEST(ProcessStart, FailuresEndTheStartWithAStatus) {

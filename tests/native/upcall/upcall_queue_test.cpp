@@ -108,6 +108,9 @@ TEST_F(UpcallQueueTest, SignatureLettersPickTheArgumentsAndUnknownOnesAreSkipped
   EXPECT_EQ(events, (std::vector<Event>{
                         {3, 301, 9, {ints({42}), ints({4, 5}), string(u"hi"), string(u"yo")}}}));
   EXPECT_EQ(OPL_upcall_pending(), 0);
+  EXPECT_EQ(OPL_upcall_post(queue, 3, 301, 9, "iI", 1, values, -1), 0);
+  EXPECT_EQ(OPL_upcall_post(queue, 3, 301, 9, "s", u"x", -2), 0);
+  EXPECT_EQ(OPL_upcall_pending(), 0) << "a negative count posts nothing";
   OPL_upcall_destroyQueue(queue);
 }
 
@@ -139,9 +142,10 @@ TEST_F(UpcallQueueTest, AnEventNeedsOneWordMoreThanItTakes) {
 }
 
 TEST_F(UpcallQueueTest, QueuesDrainByPriorityNewestFirstAmongEquals) {
-  UpcallQueue* media = list.createQueue(48, 10);
-  UpcallQueue* manager = list.createQueue(1032, 0);
-  UpcallQueue* forms = list.createQueue(2048, 0);
+  UpcallQueue* media = list.createQueue(kMediaQueue.capacity, kMediaQueue.priority);
+  UpcallQueue* manager =
+      list.createQueue(kApplicationManagerQueue.capacity, kApplicationManagerQueue.priority);
+  UpcallQueue* forms = list.createQueue(kNativeFormsQueue.capacity, kNativeFormsQueue.priority);
   UpcallQueue* urgent = list.createQueue(64, -5);
   for (int i = 0; i < 2; ++i) {
     for (auto [queue, id] : {std::pair{media, 301}, {manager, 111}, {forms, 501}, {urgent, 7}})

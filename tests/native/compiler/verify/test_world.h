@@ -50,6 +50,14 @@ enum : std::uint16_t {
 };
 }  // namespace cp
 
+// The constant-pool indexes the cases use: those of the test world's pool, or of a class file
+// written for the cases.
+struct Pool {
+  std::uint16_t sample, string, intConst, longConst, str, sampleCount, objectInit, runnableRun,
+      intArray, throwable, baseInherited, baseInit, sampleInit, intArray2, otherFoo, other,
+      otherInit, exception, missing;
+};
+
 class TestWorld final : public ClassContext {
  public:
   TestWorld();

@@ -1,6 +1,8 @@
 // Every verify error code with a method that provokes it, and the exact message.
 #include <gtest/gtest.h>
 
+#include "error_cases.h"
+#include "linked_world.h"
 #include "test_world.h"
 
 namespace brevanic::compiler::verify::testing {
@@ -8,137 +10,30 @@ namespace {
 
 #define CP(x) std::uint8_t((x) >> 8), std::uint8_t((x) & 0xff)
 
-constexpr std::uint32_t kInstance = 0, kStatic = classfile::acc::kStatic;
-
-struct ErrorCase {
-  const char* what;
-  int code;
-  MethodSpec method;
-};
-
-MethodSpec code(std::vector<std::uint8_t> bytes, std::vector<MethodSpec::Frame> frames = {}) {
+MethodSpec code(std::vector<std::uint8_t> bytes) {
   MethodSpec m;
   m.code = std::move(bytes);
-  m.frames = std::move(frames);
   return m;
-}
-
-MethodSpec with(MethodSpec m, auto&& change) {
-  change(m);
-  return m;
-}
-
-std::vector<ErrorCase> cases() {
-  auto maxStack = [](int n) { return [n](MethodSpec& m) { m.maxStack = n; }; };
-  auto maxLocals = [](int n) { return [n](MethodSpec& m) { m.maxLocals = n; }; };
-  auto signature = [](const char* d, std::uint32_t flags = kStatic) {
-    return [d, flags](MethodSpec& m) { m.descriptor = d; m.flags = flags; };
-  };
-  auto constructor = [](MethodSpec& m) { m.name = "<init>"; m.flags = kInstance; };
-  auto handler = [](std::uint16_t start, std::uint16_t end, std::uint16_t pc, std::uint16_t type) {
-    return [=](MethodSpec& m) { m.handlers.push_back({start, end, pc, type}); };
-  };
-  return {
-      {"push beyond max stack", 1, with(code({0x03, 0x03, 0x57, 0x57, 0xb1}), maxStack(1))},
-      {"pop from an empty stack", 2, code({0x57, 0xb1})},
-      {"pop2 with one slot", 2, code({0x03, 0x58, 0xb1})},
-      {"generic pop of a long half", 3, code({0x09, 0x57, 0x57, 0xb1})},
-      {"int pop meets a long", 3, code({0x09, 0x60, 0xb1})},
-      {"float where an int is required", 4, code({0x0b, 0x03, 0x60, 0x57, 0xb1})},
-      {"local beyond max locals", 5, with(code({0x1b, 0x57, 0xb1}), maxLocals(1))},
-      {"long local whose second slot is beyond max locals", 5,
-       with(code({0x09, 0x3f + 1, 0xb1}), maxLocals(2))},
-      {"load of an unset local", 6, code({0x1a, 0x57, 0xb1})},
-      {"long broken by a store over its second slot", 6,
-       code({0x09, 0x3f, 0x03, 0x3c, 0x1e, 0x58, 0xb1})},
-      {"loop head without a frame", 8, code({0xa7, 0x00, 0x00})},
-      {"handler frame that does not take the exception", 8,
-       with(code({0x00, 0xb1, 0xbf}, {{2, {}, {kInt}}}), handler(0, 1, 2, 0))},
-      {"uninitialised object across a backward branch", 9,
-       with(code({0xbb, CP(cp::Sample), 0x00, 0xa7, 0xff, 0xff}, {{3, {}, {uninit(0)}}}),
-            maxStack(1))},
-      {"code after goto without a frame", 10, code({0xa7, 0x00, 0x04, 0x00, 0xb1}, {{4, {}, {}}})},
-      {"state not matching the frame", 10, code({0x03, 0x00, 0xb1}, {{1, {}, {}}})},
-      {"new of a method reference", 11, code({0xbb, CP(cp::ObjectInit), 0x57, 0xb1})},
-      {"new of an array class", 11, code({0xbb, CP(cp::IntArray), 0x57, 0xb1})},
-      {"checkcast of a string constant", 11, code({0x01, 0xc0, CP(cp::Str), 0x57, 0xb1})},
-      {"catch type not a Throwable", 12, with(code({0x00, 0xb1}), handler(0, 1, 1, cp::Other))},
-      {"lookupswitch keys not sorted", 13,
-       code({0x03, 0xab, 0, 0, 0, 0, 0, 0x1b, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0x1b, 0, 0, 0, 3,
-             0, 0, 0, 0x1b, 0xb1},
-            {{28, {}, {}}})},
-      {"ldc of a field reference", 14, code({0x12, cp::SampleCount, 0x57, 0xb1})},
-      {"ldc2_w of an int", 14, code({0x14, CP(cp::Int), 0x58, 0xb1})},
-      {"ldc of a long", 14, code({0x13, CP(cp::Long), 0x57, 0xb1})},
-      {"baload on int[]", 15, code({0x04, 0xbc, 0x0a, 0x03, 0x33, 0x57, 0xb1})},
-      {"aaload on int[]", 16, code({0x04, 0xbc, 0x0a, 0x03, 0x32, 0x57, 0xb1})},
-      {"bastore on int[]", 17, code({0x04, 0xbc, 0x0a, 0x03, 0x03, 0x54, 0xb1})},
-      {"aastore into int[]", 18, code({0x04, 0xbc, 0x0a, 0x03, 0x01, 0x53, 0xb1})},
-      {"aastore of int[] into String[]", 18,
-       code({0x04, 0xbd, CP(cp::String), 0x03, 0x04, 0xbc, 0x0a, 0x53, 0xb1})},
-      {"invokestatic of a field reference", 20, code({0xb8, CP(cp::SampleCount), 0xb1})},
-      {"<init> called by invokevirtual", 23,
-       code({0xbb, CP(cp::Sample), 0x59, 0xb6, CP(cp::SampleInit), 0x57, 0xb1})},
-      {"uninitialised object not made by new", 24,
-       with(code({0xb1, 0xb7, CP(cp::SampleInit), 0xb1}, {{1, {}, {uninit(0)}}}), maxStack(1))},
-      {"<init> on null", 25, code({0x01, 0xb7, CP(cp::SampleInit), 0xb1})},
-      {"jsr", 26, code({0xa8, 0x00, 0x03, 0xb1})},
-      {"ret", 26, code({0xa9, 0x00, 0xb1})},
-      {"opcode 186", 26, code({0xba, 0x00, 0x00, 0x00, 0x00, 0xb1})},
-      {"opcode above 200", 26, code({0xca, 0xb1})},
-      {"newarray of type 3", 26, code({0x04, 0xbc, 0x03, 0x57, 0xb1})},
-      {"wide nop", 26, code({0xc4, 0x00, 0x00, 0x00, 0xb1})},
-      {"arraylength of an int", 27, code({0x03, 0xbe, 0x57, 0xb1})},
-      {"multianewarray deeper than its class", 28,
-       code({0x04, 0x04, 0xc5, CP(cp::IntArray), 0x02, 0x57, 0xb1})},
-      {"multianewarray of no dimensions", 28,
-       code({0xc5, CP(cp::IntArray2), 0x00, 0x57, 0xb1})},
-      {"value returned from a void method", 29, code({0x03, 0xac})},
-      {"int returned from a float method", 30, with(code({0x03, 0xac}), signature("()F"))},
-      {"this returned as a String", 30,
-       with(code({0x2a, 0xb0}), signature("()Ljava/lang/String;", kInstance))},
-      {"return without value from an int method", 31, with(code({0xb1}), signature("()I"))},
-      {"constructor returns before super()", 32, with(code({0xb1}), constructor)},
-      {"frame inside an instruction", 33, code({0x11, 0x00, 0x01, 0x57, 0xb1}, {{1, {}, {}}})},
-      {"frame past the end", 33, code({0x00, 0xb1}, {{5, {}, {}}})},
-      {"code falls off the end", 34, code({0x00})},
-      {"invokeinterface fourth byte not zero", 35,
-       code({0x01, 0xb9, CP(cp::RunnableRun), 0x01, 0x01, 0xb1})},
-      {"invokeinterface count wrong", 36,
-       code({0x01, 0xb9, CP(cp::RunnableRun), 0x02, 0x00, 0xb1})},
-      {"invokespecial of an unrelated class", 37,
-       with(code({0x2a, 0xb7, CP(cp::OtherFoo), 0xb1}), signature("()V", kInstance))},
-      {"constructor of another class on a new object", 38,
-       code({0xbb, CP(cp::Sample), 0x59, 0xb7, CP(cp::OtherInit), 0x57, 0xb1})},
-      {"super() inside a handler's range", 38,
-       with(with(code({0x2a, 0xb7, CP(cp::BaseInit), 0xb1, 0xbf},
-                      {{4, {kThisItem}, {object(cp::Throwable)}}}),
-                 constructor),
-            handler(0, 4, 4, 0))},
-      {"super() of an unrelated class", 38,
-       with(code({0x2a, 0xb7, CP(cp::OtherInit), 0xb1}), constructor)},
-      {"getstatic of a method reference", 39, code({0xb2, CP(cp::ObjectInit), 0x57, 0xb1})},
-      {"last instruction runs past the end", 41, code({0x11, 0x00})},
-      {"tableswitch runs past the end", 41, code({0x03, 0xaa, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0})},
-      {"uninitialised offset inside an instruction", 42,
-       with(code({0x11, 0x00, 0x05, 0x57, 0xb1, 0xb1}, {{5, {uninit(1)}, {}}}), maxLocals(1))},
-      {"handler range starts inside an instruction", 43,
-       with(code({0x11, 0x00, 0x00, 0x57, 0xb1}), handler(1, 4, 4, 0))},
-      {"inherited field assigned before super()", 44,
-       with(code({0x2a, 0x03, 0xb5, CP(cp::BaseInherited), 0x2a, 0xb7, CP(cp::BaseInit), 0xb1}),
-            constructor)},
-      {"ldc_w beyond the pool", 120, code({0x13, 0x00, 0xff, 0x57, 0xb1})},
-      {"getstatic beyond the pool", 120, code({0xb2, 0xff, 0xff, 0x57, 0xb1})},
-  };
 }
 
 TEST(VerifyErrors, EachCodeWithItsMessage) {
-  for (const ErrorCase& c : cases()) {
+  for (const ErrorCase& c : errorCases(kWorldPool)) {
     SCOPED_TRACE(c.what);
     TestWorld world;
     Status status = verifyMethods(world, {&c.method});
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().kind, ErrorKind::NoClassDefFoundError);
+    EXPECT_EQ(status.error().message, "verify error " + std::to_string(c.code) + " in t.Sample");
+  }
+}
+
+// The same cases as class files, parsed and linked by the front end.
+TEST(VerifyErrors, EachCodeFromAClassFile) {
+  LinkedWorld world;
+  for (const ErrorCase& c : errorCases(world.pool())) {
+    SCOPED_TRACE(c.what);
+    Status status = world.verify(c.method);
+    ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().message, "verify error " + std::to_string(c.code) + " in t.Sample");
   }
 }
@@ -164,6 +59,15 @@ TEST(VerifyErrors, ResolutionErrorsKeepTheirOwnMessage) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().message, text);
   }
+}
+
+TEST(VerifyErrors, ResolutionErrorsFromAClassFileNameTheClass) {
+  LinkedWorld world;
+  MethodSpec missing = code({0xbb, CP(world.pool().missing), 0x57, 0xb1});
+  Status status = world.verify(missing);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().kind, ErrorKind::NoClassDefFoundError);
+  EXPECT_EQ(status.error().message, "class not found: t.Missing (used in t.Sample)");
 }
 
 TEST(VerifyErrors, FirstFailureEndsTheClass) {

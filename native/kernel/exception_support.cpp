@@ -1,0 +1,167 @@
+#include "kernel/exception_support.h"
+
+#include <vector>
+
+#include "codemap/frame_walker.h"
+#include "kernel/class_records.h"
+#include "kernel/compiled_frame.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/throwable_layout.h"
+#include "system/fatal.h"
+
+namespace brevanic::kernel {
+
+void throwJava(Address throwable) { throw JavaThrow{throwable}; }
+
+Address newException(Address classRecord) {
+  try {
+    return kernel().heap->newObject(classRecord);
+  } catch (const ThrowRequest&) {
+    return kernel().heap->outOfMemoryError();
+  }
+}
+
+namespace {
+
+Address trapClass(std::uint32_t kind) {
+  const KernelClasses& classes = kernel().classes;
+  switch (kind) {
+    case kTrapNullPointer: return classes.nullPointerException;
+    case kTrapArithmetic: return classes.arithmeticException;
+    case kTrapArrayIndex: return classes.arrayIndexOutOfBoundsException;
+    case kTrapError:
+    case kTrapMissingMethod: return classes.error;
+    case kTrapClassCast: return classes.classCastException;
+    case kTrapNoClassDef: return classes.noClassDefFoundError;
+    default: system::OPL_os_fatalError(u"unknown exception type");
+  }
+}
+
+// The place of the compiled code that called the kernel: the innermost anchor.
+bool innermostAnchor(Address& pc, Address& frame) {
+  Address record = currentContext().chain;
+  if (record == 0 || chainRecordAt(record).kind == kChainCallIn) return false;
+  const ChainRecord& anchor = chainRecordAt(record);
+  pc = anchor.pc - 4;
+  frame = anchor.regs[11];
+  return true;
+}
+
+// The innermost anchor of the stretch enclosing the one that `record` (or the first
+// call-in after it) started: the compiled code that called the C++ which called in.
+Address enclosingAnchor(Address record) {
+  while (record != 0 && chainRecordAt(record).kind != kChainCallIn) {
+    record = chainRecordAt(record).link;
+  }
+  if (record == 0) return 0;
+  record = chainRecordAt(record).link;
+  return record != 0 && chainRecordAt(record).kind != kChainCallIn ? record : 0;
+}
+
+// The code addresses of a trace: `pc` in `frame`, then the return address - 1 of each
+// caller; at the outermost frame of a stretch the walk goes on in the enclosing one.
+std::vector<Address> walkTrace(Address pc, Address frame) {
+  std::vector<Address> trace;
+  Address record = currentContext().chain;
+  for (;;) {
+    codemap::FrameWalker walker(kernel().codeMaps, {frame, 0, 0, {}});
+    if (!walker.done()) trace.push_back(pc);
+    while (!walker.done() && walker.step() == codemap::WalkFault::None && !walker.done()) {
+      trace.push_back(walker.frame().returnAddress - 1);
+    }
+    record = enclosingAnchor(record);
+    if (record == 0) break;
+    pc = chainRecordAt(record).pc - 1;
+    frame = chainRecordAt(record).regs[11];
+  }
+  return trace;
+}
+
+}  // namespace
+
+Address newTrapException(std::uint32_t kind, Address pc, Address frame) {
+  Address classRecord = trapClass(kind);
+  Address exception = newException(classRecord);
+  Address anchorPc = 0;
+  Address anchorFrame = 0;
+  bool recorded = innermostAnchor(anchorPc, anchorFrame) && anchorPc == pc &&
+                  anchorFrame == frame;
+  if (!recorded && exception != kernel().heap->outOfMemoryError()) {
+    captureStackTrace(exception, pc, frame);
+  }
+  return exception;
+}
+
+Address exceptionFor(const ThrowRequest& request) {
+  const KernelClasses& classes = kernel().classes;
+  switch (request.kind) {
+    case ThrowableKind::kError: return newException(classes.error);
+    case ThrowableKind::kArrayStoreException: return newException(classes.arrayStoreException);
+    case ThrowableKind::kNegativeArraySizeException:
+      return newException(classes.negativeArraySizeException);
+    case ThrowableKind::kOutOfMemoryError: return newException(classes.outOfMemoryError);
+    case ThrowableKind::kPreallocatedOutOfMemoryError: return kernel().heap->outOfMemoryError();
+    case ThrowableKind::kRuntimeException: return newException(classes.runtimeException);
+  }
+  return newException(classes.error);
+}
+
+void raiseTrap(std::uint32_t kind) {
+  Address pc = 0;
+  Address frame = 0;
+  innermostAnchor(pc, frame);
+  throwJava(newTrapException(kind, pc, frame));
+}
+
+void captureStackTrace(Address throwable, Address pc, Address frame) {
+  std::vector<Address> trace = walkTrace(pc, frame);
+  std::uint32_t* link = &at<ThrowableObject>(throwable)->backtrace;
+  *link = 0;
+  for (std::size_t i = 0; i < trace.size(); i += kStackTraceRecordSlots) {
+    Address record = kernel().heap->newObject(kernel().classes.stackTraceRecord);
+    auto* entries = at<StackTraceRecord>(record);
+    for (std::size_t k = 0; k < kStackTraceRecordSlots && i + k < trace.size(); ++k) {
+      entries->codeAddress[k] = trace[i + k];
+    }
+    *link = record;
+    link = &entries->next;
+  }
+}
+
+void recordThrowPoint(Address throwable) {
+  Address pc = 0;
+  Address frame = 0;
+  if (innermostAnchor(pc, frame)) captureStackTrace(throwable, pc, frame);
+}
+
+Address stackTraceElement(Address throwable, std::int32_t n) {
+  if (n < 0) return 0;
+  Address record = at<ThrowableObject>(throwable)->backtrace;
+  for (; record != 0 && n >= static_cast<std::int32_t>(kStackTraceRecordSlots);
+       n -= kStackTraceRecordSlots) {
+    record = at<StackTraceRecord>(record)->next;
+  }
+  return record == 0 ? 0 : at<StackTraceRecord>(record)->codeAddress[n];
+}
+
+void preallocateErrors() {
+  Heap& heap = *kernel().heap;
+  kernelRoot(KernelRoot::kStackOverflowError) =
+      heap.newObject(kernel().classes.stackOverflowMemoryError);
+  kernelRoot(KernelRoot::kIllegalMonitorStateException) =
+      heap.newObject(kernel().classes.illegalMonitorStateException);
+}
+
+void pendingFromCurrentException(ExecutionContext& context) {
+  try {
+    throw;
+  } catch (const JavaThrow& raised) {
+    context.pendingException = raised.throwable;
+  } catch (const ThrowRequest& request) {
+    context.pendingException = exceptionFor(request);
+  }
+}
+
+}  // namespace brevanic::kernel

@@ -1,0 +1,42 @@
+// The classes the kernel itself instantiates or tests against, the heap it allocates from
+// and the code maps of compiled code. Start-up fills them in from the class image; tests
+// from their own class records.
+#pragma once
+
+#include "codemap/code_map.h"
+#include "kernel/memory_words.h"
+
+namespace brevanic::kernel {
+
+class Heap;
+
+struct KernelClasses {
+  Address nullPointerException = 0;
+  Address arithmeticException = 0;
+  Address arrayIndexOutOfBoundsException = 0;
+  Address arrayStoreException = 0;
+  Address classCastException = 0;
+  Address error = 0;  // java.lang.Error
+  Address noClassDefFoundError = 0;
+  Address negativeArraySizeException = 0;
+  Address outOfMemoryError = 0;
+  Address runtimeException = 0;
+  Address illegalMonitorStateException = 0;
+  Address stackOverflowMemoryError = 0;
+  Address lockRecord = 0;
+  Address stackTraceRecord = 0;
+  Address string = 0;        // java.lang.String
+  Address charArray = 0;     // char[]
+  Address vmStartup = 0;     // the start-up object's class: never copied
+};
+
+struct Kernel {
+  Heap* heap = nullptr;
+  KernelClasses classes;
+  codemap::CodeMap codeMaps;
+};
+
+// The process's kernel.
+Kernel& kernel();
+
+}  // namespace brevanic::kernel

@@ -1,0 +1,108 @@
+// The C++ bodies of the runtime entries of compiled code. The assembly (arm/entries.S)
+// reaches each through the trampoline, which saved the Java registers in an anchor; a
+// Java exception a body raises becomes the pending exception, which the trampoline
+// dispatches on return.
+#include <cstdint>
+
+#include "kernel/class_initialization.h"
+#include "kernel/class_records.h"
+#include "kernel/compiled_frame.h"
+#include "kernel/exception_dispatch.h"
+#include "kernel/exception_support.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/monitor.h"
+#include "kernel/type_check.h"
+
+namespace k = brevanic::kernel;
+using k::Address;
+
+namespace {
+
+k::ChainRecord& innermostAnchor() { return k::chainRecordAt(k::currentContext().chain); }
+
+}  // namespace
+
+extern "C" {
+
+void brevanic_raiseTrap(std::uint32_t kind) {
+  k::guardedEntry(k::currentContext(), [&] { k::raiseTrap(kind); });
+}
+
+void brevanic_throwTrap(std::uint32_t kind, Address pc, Address frame) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { context.pendingException = k::newTrapException(kind, pc, frame); });
+}
+
+void brevanic_throwException(Address throwable) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] {
+    if (throwable == 0) k::raiseTrap(k::kTrapNullPointer);
+    if (throwable == k::kernelRoot(k::KernelRoot::kStackOverflowError)) {
+      k::takeStackReserve(context);
+    }
+    context.pendingException = throwable;
+  });
+}
+
+void brevanic_monitorEnter(Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorEnter(context, object); });
+}
+
+void brevanic_monitorExit(Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorExit(context, object); });
+}
+
+Address brevanic_newObject(Address classRecord) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return k::kernel().heap->newObject(classRecord); });
+}
+
+Address brevanic_newArray(std::int32_t length, Address arrayClass) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return k::kernel().heap->newArray(length, arrayClass); });
+}
+
+Address brevanic_newArrayOfArrays(std::int32_t count, Address first, Address arrayClass) {
+  return k::guardedEntry(k::currentContext(), [&] {
+    return k::kernel().heap->newArrayOfArrays(count, first, arrayClass);
+  });
+}
+
+void brevanic_ensureInitialized(Address classRecord) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::ensureInitialized(context, classRecord); });
+}
+
+std::uint32_t brevanic_isInstance(Address object, Address classRecord) {
+  return k::isInstanceOf(object, classRecord) ? 1 : 0;
+}
+
+Address brevanic_checkCast(Address object, Address classRecord) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return k::checkCast(object, classRecord); });
+}
+
+void brevanic_checkArrayStore(Address array, std::int32_t index, Address value) {
+  k::guardedEntry(k::currentContext(), [&] { k::checkArrayStore(array, index, value); });
+}
+
+// Both stack-overflow entries: the stack cannot grow yet, so the overflowing method's
+// frame gives up its method word (it neither catches nor holds anything yet) and the
+// preallocated StackOverflowMemoryError is thrown as if at its call.
+Address brevanic_stackOverflow(Address wantedSp) {
+  k::ExecutionContext& context = k::currentContext();
+  k::takeStackReserve(context);
+  k::wordAt(innermostAnchor().regs[11] + k::kFrameMethodWord) = 0;
+  context.pendingException = k::kernelRoot(k::KernelRoot::kStackOverflowError);
+  return wantedSp;
+}
+
+Address brevanic_dispatchPending(k::ExecutionContext* context) {
+  return k::dispatchException(*context, context->pendingException);
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+// Layout of java.lang.String as the kernel reads it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel/object_layout.h"
+
+namespace brevanic::kernel {
+
+struct StringObject {
+  ObjectHeader header;
+  std::uint32_t value;      // char[], or 0 when the characters lie outside the heap
+  std::int32_t offset;      // from value to the first character; an address when value is 0
+  std::int32_t count;       // UTF-16 characters
+  std::uint32_t internNext; // next string of the intern bucket
+  std::uint8_t interned;    // 1 once in an intern table
+  std::uint8_t imageFlag;   // 1 in strings of the class image
+};
+static_assert(offsetof(StringObject, value) == 12 && offsetof(StringObject, offset) == 16);
+static_assert(offsetof(StringObject, count) == 20 && offsetof(StringObject, internNext) == 24);
+static_assert(offsetof(StringObject, interned) == 28 && offsetof(StringObject, imageFlag) == 29);
+
+// Address of the first character (value may be 0: then offset is the address).
+inline std::uint32_t firstCharacter(const StringObject& s) {
+  return s.value + static_cast<std::uint32_t>(s.offset);
+}
+
+}  // namespace brevanic::kernel

@@ -1,0 +1,558 @@
+#include "kernel/garbage_collector.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/class_records.h"
+#include "kernel/gc_roots.h"
+#include "kernel/gc_torture.h"
+#include "kernel/heap_verifier.h"
+#include "kernel/image_header.h"
+#include "kernel/memory_entries.h"
+#include "test_world.h"
+
+namespace brevanic::kernel {
+namespace {
+
+using testing::TestBlocks;
+using testing::TestWorld;
+
+constexpr std::uint32_t kState = class_flags::kImageClassState;
+constexpr std::uint32_t kNext = 12;   // node: next, value
+constexpr std::uint32_t kValue = 16;
+constexpr std::uint32_t kLeft = 12;   // pair: left, right
+constexpr std::uint32_t kRight = 16;
+
+std::vector<std::string> faults;
+void recordFault(const std::string& fault) { faults.push_back(fault); }
+
+// Runs of words that may hold references, standing in for kernel stacks.
+class ConservativeWords : public RootSource {
+ public:
+  void enumerateRoots(RootVisitor& visitor) override {
+    visitor.conservativeRange(words.data(), words.data() + words.size());
+  }
+  std::vector<Address> words;
+};
+
+// Exact slots a source reports, standing in for the reference words of Java frames.
+class FrameSlots : public RootSource {
+ public:
+  void enumerateRoots(RootVisitor& visitor) override {
+    for (Address& slot : slots) visitor.exactSlot(&slot);
+  }
+  std::vector<Address> slots;
+};
+
+class CollectorTest : public ::testing::Test {
+ protected:
+  explicit CollectorTest(std::uint32_t heapBytes = 256 * 1024)
+      : world(heapBytes), blocks(world.heapBlock(), world.heapBlockSize()), heap(blocks) {}
+
+  void SetUp() override {
+    faults.clear();
+    const Address object = world.objectClass();
+    node = world.makeClass(kState, 20, object, {}, {kNext});
+    pair = world.makeClass(kState, 20, object, {}, {kLeft, kRight});
+    objectArray = world.makeArrayClass(object, ElementShift::kWord);
+    intArray = world.makeArrayClass(world.makePrimitiveClass(ElementShift::kWord),
+                                    ElementShift::kWord);
+    reference = world.makeClass(kState, 20, object, {}, {12, 16});  // referent, next
+    weakReference = world.makeClass(kState, 20, reference, {}, {12, 16});
+    referenceList = world.take(4);
+
+    // Two words of reference statics in the image's static area.
+    ImageHeader& header = *at<ImageHeader>(world.header());
+    header.referenceStaticsStart = header.staticDataStart;
+    header.referenceStaticsEnd = header.staticDataStart + 8;
+
+    heap.initialize(world.heapImage());
+    baseline = heap.allocatedBytes();
+    collector = std::make_unique<GarbageCollector>(
+        heap, roots,
+        CollectorImage{reference, referenceList, header.referenceStaticsStart,
+                       header.referenceStaticsEnd});
+    heap.registerCollector(collector.get());
+    collector->setVerifyEachCollection(true);
+    collector->setFaultHandler(recordFault);
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(verifyHeap(heap, &roots), "");
+    EXPECT_EQ(faults, std::vector<std::string>{});
+  }
+
+  Address newNode(Address next, std::uint32_t value) {
+    Address n = heap.newObject(node);
+    wordAt(n + kNext) = next;
+    wordAt(n + kValue) = value;
+    return n;
+  }
+  // A list of `length` nodes with values 0 .. length-1 from the head, held by `head`
+  // throughout so that any collection on the way keeps it.
+  void buildList(Handle& head, std::uint32_t length) {
+    head.set(0);
+    for (std::uint32_t i = length; i-- > 0;) head.set(newNode(head.get(), i));
+  }
+  static std::uint32_t listLength(Address head) {
+    std::uint32_t n = 0;
+    for (Address p = head; p != 0; p = wordAt(p + kNext)) {
+      if (wordAt(p + kValue) != n) return ~0u;
+      ++n;
+    }
+    return n;
+  }
+  // A tree of pairs whose leaves are int arrays of 5 (64 bytes each). No collection may
+  // happen while it is built.
+  Address buildTree(int depth) {
+    if (depth == 0) return heap.newArray(5, intArray);
+    Address p = heap.newObject(pair);
+    wordAt(p + kLeft) = buildTree(depth - 1);
+    wordAt(p + kRight) = buildTree(depth - 1);
+    return p;
+  }
+  Address newWeakReference(Address referent) {
+    Address w = heap.newObject(weakReference);
+    wordAt(w + 12) = referent;
+    wordAt(w + 16) = wordAt(referenceList);
+    wordAt(referenceList) = w;
+    return w;
+  }
+  bool listedReference(Address w) const {
+    for (Address r = wordAt(referenceList); r != 0; r = wordAt(r + 16)) {
+      if (r == w) return true;
+    }
+    return false;
+  }
+  std::uint32_t live() const { return heap.allocatedBytes() - baseline; }
+  const HeapSegment& segment() const { return *heap.segmentContaining(world.heapBlock() + 64); }
+
+  TestWorld world;
+  TestBlocks blocks;
+  Heap heap;
+  RootSet roots;
+  std::unique_ptr<GarbageCollector> collector;
+  Address node = 0, pair = 0, objectArray = 0, intArray = 0;
+  Address reference = 0, weakReference = 0, referenceList = 0;
+  std::uint32_t baseline = 0;
+};
+
+TEST_F(CollectorTest, UnreachableObjectsAndCyclesAreFreedReachableOnesKept) {
+  Handle kept(roots);
+  // A reachable cycle and unreachable ones: a three-node ring, a self loop, and a ring
+  // through an array.
+  Address a = newNode(0, 0), b = newNode(a, 1), c = newNode(b, 2);
+  wordAt(a + kNext) = c;
+  kept.set(a);
+  Address x = newNode(0, 0), y = newNode(x, 1), z = newNode(y, 2);
+  wordAt(x + kNext) = z;
+  Address self = newNode(0, 3);
+  wordAt(self + kNext) = self;
+  Address array = heap.newArray(3, objectArray);
+  Address inArray = newNode(array, 4);
+  wordAt(array + kArrayElementsOffset + 8) = inArray;
+  heap.newArray(100, intArray);
+
+  heap.runCollector();
+  EXPECT_EQ(live(), 3 * 32u);
+  EXPECT_EQ(wordAt(wordAt(wordAt(a + kNext) + kNext) + kNext), a);
+  EXPECT_EQ(wordAt(wordAt(wordAt(a + kNext) + kNext) + kValue), 1u);
+  EXPECT_EQ(collector->collections(), 1u);
+
+  kept.set(0);
+  heap.runCollector();
+  EXPECT_EQ(live(), 0u);
+  // The whole segment is one free chunk again behind the preallocated error.
+  EXPECT_EQ(heap.freeListHead(), segment().usableBase + 32);
+  EXPECT_EQ(at<FreeChunk>(heap.freeListHead())->next, heap.sentinel());
+}
+
+TEST_F(CollectorTest, EveryKindOfExactRootKeepsItsObject) {
+  Address table[2] = {0, 0};  // a table of C++ globals
+  roots.addExactSlots(table);
+  FrameSlots frames;
+  roots.addSource(frames);
+  auto handle = std::make_unique<Handle>(roots);
+  const ImageHeader& header = *at<ImageHeader>(world.header());
+
+  table[1] = newNode(0, 1);
+  frames.slots = {0, newNode(0, 2)};
+  handle->set(newNode(0, 3));
+  wordAt(header.referenceStaticsStart + 4) = newNode(0, 4);
+  Address error = heap.outOfMemoryError();
+  newNode(0, 5);
+  heap.runCollector();
+  EXPECT_EQ(live(), 4 * 32u);
+  EXPECT_EQ(heap.outOfMemoryError(), error);
+  EXPECT_EQ(classOf(error), world.outOfMemoryErrorClass());
+
+  roots.removeExactSlots(table);
+  roots.removeSource(frames);
+  handle.reset();
+  heap.runCollector();
+  EXPECT_EQ(live(), 32u);  // the static
+}
+
+TEST_F(CollectorTest, TreesArraysOfArraysClassRecordsAndLockWords) {
+  // A complete binary tree of depth 10 whose leaves are int arrays.
+  Handle tree(roots, buildTree(10));
+  const std::uint32_t treeBytes = 1023 * 32 + 1024 * 64;
+
+  // An array of arrays of nodes, of which only the odd rows stay.
+  Address outerClass = world.makeArrayClass(objectArray, ElementShift::kWord);
+  Handle rows(roots, heap.newArray(8, outerClass));
+  for (std::uint32_t r = 0; r < 8; ++r) {
+    Address row = heap.newArray(4, objectArray);  // 32 bytes
+    wordAt(rows.get() + kArrayElementsOffset + 4 * r) = row;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      wordAt(row + kArrayElementsOffset + 4 * i) = newNode(0, r * 4 + i);
+    }
+  }
+  for (std::uint32_t r = 0; r < 8; r += 2) wordAt(rows.get() + kArrayElementsOffset + 4 * r) = 0;
+
+  // A class record in the heap, reachable only as the class of an instance, and an object
+  // reachable only through an instance's lock word.
+  Address classClass = world.makeClass(kState, 64, world.objectClass());
+  Address imageRecord = world.makeClass(kState, 20, world.objectClass(), {}, {kNext});
+  Address vtable = classRecordAt(imageRecord).vtable;
+  Handle instance(roots);
+  {
+    Address heapRecord = heap.newObject(classClass);
+    ClassRecord& r = classRecordAt(heapRecord);
+    const ClassRecord& image = classRecordAt(imageRecord);
+    r.flags = image.flags;
+    r.superclass = image.superclass;
+    r.instanceSize = image.instanceSize;
+    r.depthAndSlots = image.depthAndSlots;
+    r.vtable = vtable;
+    at<VTable>(vtable)->classRecord = heapRecord;
+    instance.set(heap.newObject(heapRecord));
+    at<ObjectHeader>(instance.get())->lock = newNode(0, 7);
+  }
+
+  heap.runCollector();
+  const std::uint32_t rowsBytes = 64 + 4 * 32 + 4 * 4 * 32;
+  EXPECT_EQ(live(), treeBytes + rowsBytes + 2 * 32 + 64);
+  for (std::uint32_t r = 1; r < 8; r += 2) {
+    Address row = wordAt(rows.get() + kArrayElementsOffset + 4 * r);
+    EXPECT_EQ(at<ArrayHeader>(row)->length, 4);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(wordAt(wordAt(row + kArrayElementsOffset + 4 * i) + kValue), r * 4 + i);
+    }
+  }
+  EXPECT_EQ(wordAt(at<ObjectHeader>(instance.get())->lock + kValue), 7u);
+
+  instance.set(0);
+  tree.set(wordAt(tree.get() + kLeft));
+  heap.runCollector();
+  EXPECT_EQ(live(), (511 * 32 + 512 * 64) + rowsBytes);
+}
+
+class LongListTest : public CollectorTest {
+ protected:
+  LongListTest() : CollectorTest(4 * 1024 * 1024) {}
+};
+
+// A list of 100 000 nodes takes 3.2 MB of the 4 MB heap: each round's build can only
+// succeed by collecting the previous round's list, and marking a whole list must not
+// need a stack as deep as the list.
+TEST_F(LongListTest, ListsBuiltAndDroppedRepeatedlyKeepTheHeapBounded) {
+  constexpr std::uint32_t kNodes = 100000;
+  collector->setVerifyEachCollection(false);
+  Handle head(roots);
+  for (int round = 0; round < 4; ++round) {
+    buildList(head, kNodes);
+    EXPECT_EQ(listLength(head.get()), kNodes);
+    EXPECT_LE(live(), kNodes * 32 + 32 * 1024u);
+    head.set(0);
+  }
+  EXPECT_GE(collector->collections(), 3u);
+
+  buildList(head, kNodes);
+  heap.runCollector();
+  EXPECT_EQ(live(), kNodes * 32);
+  EXPECT_EQ(listLength(head.get()), kNodes);
+  EXPECT_EQ(verifyHeap(heap, &roots), "");
+  head.set(0);
+  heap.runCollector();
+  EXPECT_EQ(live(), 0u);
+}
+
+TEST_F(CollectorTest, ConservativeWordsKeepObjectsInPlaceAndAcceptInteriorPointers) {
+  ConservativeWords stack;
+  roots.addSource(stack);
+  heap.pinNextAllocation();  // keeps the segment a pin area
+  Handle pinned(roots, heap.newObject(node));
+  Address start = newNode(newNode(0, 1), 0);       // named at its first byte; has a child
+  Address inner = heap.newArray(8, intArray);      // named at an element (48 bytes: 64)
+  Address last = newNode(0, 2);                    // named at the last byte of its granule
+  Address dead = newNode(0, 3);
+  Address child = wordAt(start + kNext);
+  heap.newArray(10, intArray);  // freed, leaving a chunk behind `dead`
+  newNode(0, 4);
+  stack.words = {4, start, inner + kArrayElementsOffset + 20, last + 31, 7};
+  Handle exact(roots, newNode(0, 5));
+
+  heap.runCollector();
+  EXPECT_EQ(live(), 5 * 32u + 64);
+  EXPECT_EQ(collector->keptInPlace(), (std::vector<Address>{start, inner, last}));
+  for (Address object : {start, inner, last}) {
+    EXPECT_EQ(at<ObjectHeader>(object)->status & 3, kStatusKeepInPlace) << object;
+    EXPECT_TRUE(Heap::isPinned(object));
+  }
+  EXPECT_EQ(at<ObjectHeader>(child)->status & 3, 0u);
+  EXPECT_EQ(at<ObjectHeader>(exact.get())->status & 3, 0u);
+  EXPECT_EQ(wordAt(child + kValue), 1u);
+  // A native may still pin an object the scan kept in place.
+  EXPECT_EQ(pinCount(heap.pinObject(start)), 1u);
+
+  // A word into a free chunk keeps nothing; once no word names them, the objects lose the
+  // flag, and those without another root die.
+  Address chunk = heap.freeListHead();
+  ASSERT_TRUE(isFreeChunk(chunk, wordAt(chunk)));
+  stack.words = {chunk + 8, dead};
+  heap.runCollector();
+  EXPECT_EQ(collector->keptInPlace(), std::vector<Address>{});
+  EXPECT_EQ(live(), 2 * 32u);
+  EXPECT_EQ(at<ObjectHeader>(exact.get())->status & 3, 0u);
+  roots.removeSource(stack);
+}
+
+TEST_F(CollectorTest, WeakReferencesAreClearedExactlyWhenTheReferentDies) {
+  ConservativeWords stack;
+  roots.addSource(stack);
+  Handle strong(roots, newNode(0, 1));
+  Handle chain(roots, newNode(newNode(0, 2), 0));
+  struct Case {
+    const char* name;
+    Address referent;
+    Address weak = 0;
+  };
+  Address imageObject = world.objectClass();  // outside the heap
+  stack.words = {newNode(0, 3)};
+  Address viaOtherWeak = newNode(0, 4);
+  std::vector<Case> cases = {
+      {"strong", strong.get()},
+      {"through a chain", wordAt(chain.get() + kNext)},
+      {"conservative", stack.words[0]},
+      {"outside the heap", imageObject},
+      {"only weakly", viaOtherWeak},
+  };
+  Handle references(roots, heap.newArray(static_cast<std::int32_t>(cases.size() + 1),
+                                         objectArray));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    cases[i].weak = newWeakReference(cases[i].referent);
+    wordAt(references.get() + kArrayElementsOffset + 4 * i) = cases[i].weak;
+  }
+  // A second weak reference to the weakly reachable object, itself held only weakly.
+  newWeakReference(viaOtherWeak);
+
+  for (int round = 0; round < 3; ++round) {
+    heap.runCollector();
+    for (std::size_t i = 0; i + 1 < cases.size(); ++i) {
+      EXPECT_EQ(wordAt(cases[i].weak + 12), cases[i].referent) << cases[i].name;
+      EXPECT_TRUE(listedReference(cases[i].weak)) << cases[i].name;
+    }
+    const Case& weakly = cases.back();
+    EXPECT_EQ(wordAt(weakly.weak + 12), 0u) << weakly.name;
+    EXPECT_FALSE(listedReference(weakly.weak)) << weakly.name;
+  }
+
+  // Each referent dies in turn; its reference is cleared in that collection, not before.
+  strong.set(0);
+  wordAt(chain.get() + kNext) = 0;
+  heap.runCollector();
+  EXPECT_EQ(wordAt(cases[0].weak + 12), 0u);
+  EXPECT_EQ(wordAt(cases[1].weak + 12), 0u);
+  EXPECT_EQ(wordAt(cases[2].weak + 12), cases[2].referent);
+  stack.words.clear();
+  heap.runCollector();
+  EXPECT_EQ(wordAt(cases[2].weak + 12), 0u);
+  EXPECT_EQ(wordAt(cases[3].weak + 12), imageObject);
+  EXPECT_FALSE(listedReference(cases[2].weak));
+  EXPECT_TRUE(listedReference(cases[3].weak));
+  roots.removeSource(stack);
+}
+
+// Records each clean-up with what the heap looked like then, and may collect from inside
+// one, as class code that allocates would.
+class RecordingCleaner : public NativeResourceCleaner {
+ public:
+  RecordingCleaner(Heap& heap, RootSet& roots) : heap_(heap), roots_(roots) {}
+  void cleanUp(Address object) noexcept override {
+    cleaned.push_back(object);
+    markedDuringCleanUp += at<ObjectHeader>(object)->status & kStatusMark;
+    heapFaults += verifyHeap(heap_, &roots_);
+    if (collectInside) heap_.runCollector();
+  }
+  std::vector<Address> cleaned;
+  std::uint32_t markedDuringCleanUp = 0;
+  std::string heapFaults;
+  bool collectInside = false;
+
+ private:
+  Heap& heap_;
+  RootSet& roots_;
+};
+
+TEST_F(CollectorTest, NativeResourcesAreCleanedExactlyOnceAfterTheCollection) {
+  // A native-resource class whose link word is its last word; a dead resource reaches a
+  // node, which must outlive its clean-up.
+  Address resource = world.makeClass(kState | class_flags::kNativeResource, 24,
+                                     world.objectClass(), {}, {12});
+  RecordingCleaner cleaner(heap, roots);
+  collector->setCleaner(&cleaner);
+  Handle kept(roots, heap.newObject(resource));
+  Address dead1 = heap.newObject(resource);
+  wordAt(dead1 + 12) = newNode(0, 9);
+  Address dead2 = heap.newObject(resource);
+  wordAt(dead2 + 12) = dead1;  // one dead resource reaches another
+  cleaner.collectInside = true;
+
+  heap.runCollector();
+  EXPECT_EQ(cleaner.cleaned, (std::vector<Address>{dead2, dead1}));
+  EXPECT_EQ(cleaner.markedDuringCleanUp, 0u);
+  EXPECT_EQ(cleaner.heapFaults, "");
+  EXPECT_EQ(heap.nativeResourceHead(), kept.get());
+  // Still there after their clean-ups (the collections inside them kept them), gone at the
+  // next collection, and never cleaned again.
+  EXPECT_EQ(wordAt(wordAt(dead1 + 12) + kValue), 9u);
+  cleaner.collectInside = false;
+  cleaner.cleaned.clear();
+  heap.runCollector();
+  EXPECT_EQ(cleaner.cleaned, std::vector<Address>{});
+  EXPECT_EQ(live(), 32u);
+
+  // The pass alone cleans every listed object, once.
+  collector->finish();
+  EXPECT_EQ(cleaner.cleaned, std::vector<Address>{kept.get()});
+  EXPECT_EQ(heap.nativeResourceHead(), 0u);
+  collector->finish();
+  heap.runCollector();
+  EXPECT_EQ(cleaner.cleaned.size(), 1u);
+}
+
+TEST_F(CollectorTest, PinAreaFollowsThePinnedObjects) {
+  EXPECT_TRUE(segment().pinArea);
+  heap.pinNextAllocation();
+  Handle pinned(roots, heap.newObject(node));
+  heap.runCollector();
+  EXPECT_TRUE(segment().pinArea);
+  EXPECT_EQ(pinCount(at<ObjectHeader>(pinned.get())->status), 1u);
+  pinned.set(0);
+  heap.runCollector();
+  EXPECT_FALSE(segment().pinArea);
+}
+
+TEST_F(CollectorTest, OutOfMemoryIsReachedAndRecoveredFromThroughTheEscalation) {
+  Handle head(roots);
+  std::uint32_t built = 0;
+  try {
+    for (;;) {
+      head.set(newNode(head.get(), built));
+      ++built;
+    }
+  } catch (const ThrowRequest& request) {
+    EXPECT_EQ(request.kind, ThrowableKind::kPreallocatedOutOfMemoryError);
+  }
+  EXPECT_GE(collector->collections(), 1u);  // the escalation collected before giving up
+  EXPECT_EQ(static_cast<std::uint32_t>(heap.freeBytes()), 0u);
+  std::uint32_t count = 0;
+  for (Address p = head.get(); p != 0; p = wordAt(p + kNext)) ++count;
+  EXPECT_EQ(count, built);
+
+  head.set(0);
+  const std::uint32_t before = collector->collections();
+  buildList(head, built);
+  EXPECT_EQ(collector->collections(), before + 1);
+  EXPECT_EQ(listLength(head.get()), built);
+  EXPECT_EQ(runtimeFreeMemory(heap), 0);
+  EXPECT_EQ(runtimeTotalMemory(heap), heap.totalBytes());
+  head.set(0);
+  systemGc(heap);
+  EXPECT_EQ(runtimeFreeMemory(heap), runtimeTotalMemory(heap) - 32);
+}
+
+TEST_F(CollectorTest, TortureCollectsAtEveryNthAllocationWithACleanHeap) {
+  EXPECT_EQ(applyCollectTorture(heap, *collector, "collect:3"), 3u);
+  Address resource = world.makeClass(kState | class_flags::kNativeResource, 24,
+                                     world.objectClass(), {}, {12});
+  RecordingCleaner cleaner(heap, roots);
+  collector->setCleaner(&cleaner);
+  Handle list(roots), tree(roots), weak(roots, heap.newArray(40, objectArray));
+  std::uint32_t allocations = 1;
+  for (std::uint32_t round = 0; round < 40; ++round) {
+    buildList(list, 20);
+    allocations += 20;
+    Address pairs = heap.newObject(pair);
+    wordAt(pairs + kLeft) = tree.get();
+    tree.set(pairs);
+    wordAt(tree.get() + kRight) = heap.newArray(static_cast<std::int32_t>(round), intArray);
+    wordAt(weak.get() + kArrayElementsOffset + 4 * round) = newWeakReference(list.get());
+    heap.newObject(resource);
+    allocations += 4;
+  }
+  EXPECT_EQ(collector->collections(), allocations / 3);
+  EXPECT_EQ(listLength(list.get()), 20u);
+  EXPECT_EQ(cleaner.heapFaults, "");
+  EXPECT_GE(cleaner.cleaned.size(), 38u);
+}
+
+TEST(GcTorture, IntervalFromTheVariable) {
+  struct Case {
+    const char* value;
+    std::uint32_t interval;
+  };
+  const Case cases[] = {{nullptr, 0},      {"", 0},           {"collect", 1},
+                        {"collect:1", 1},  {"collect:250", 250}, {"collect:0", 0},
+                        {"collect:", 0},   {"collect:2x", 0},  {"collectx", 0},
+                        {"compact", 0},    {"collect:99999999999", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(collectTortureInterval(c.value), c.interval) << (c.value ? c.value : "null");
+  }
+}
+
+TEST_F(CollectorTest, VerifierReportsDanglingReferences) {
+  struct Case {
+    const char* expected;
+    void (*corrupt)(Address array, Address freed, Address* root);
+  };
+  const Case cases[] = {
+      {"array element names no object",
+       [](Address array, Address freed, Address*) {
+         wordAt(array + kArrayElementsOffset) = freed;
+       }},
+      {"field names no object",
+       [](Address array, Address, Address*) {
+         Address n = wordAt(array + kArrayElementsOffset + 4);
+         wordAt(n + kNext) = n + 4;
+       }},
+      {"lock word names no object",
+       [](Address array, Address freed, Address*) { at<ObjectHeader>(array)->lock = freed; }},
+      {"root names no object", [](Address, Address freed, Address* root) { *root = freed; }},
+  };
+  for (const Case& c : cases) {
+    Handle array(roots, heap.newArray(2, objectArray));
+    wordAt(array.get() + kArrayElementsOffset + 4) = newNode(0, 0);
+    Address freed = newNode(0, 0);
+    Address root = 0;
+    roots.addExactSlots({&root, 1});
+    heap.runCollector();
+    ASSERT_EQ(verifyHeap(heap, &roots), "");
+    c.corrupt(array.get(), freed, &root);
+    EXPECT_NE(verifyHeap(heap, &roots).find(c.expected), std::string::npos)
+        << c.expected << ": " << verifyHeap(heap, &roots);
+    roots.removeExactSlots({&root, 1});
+    wordAt(array.get() + kArrayElementsOffset) = 0;
+    wordAt(wordAt(array.get() + kArrayElementsOffset + 4) + kNext) = 0;
+    at<ObjectHeader>(array.get())->lock = 0;
+    array.set(0);
+    heap.runCollector();
+  }
+}
+
+}  // namespace
+}  // namespace brevanic::kernel

@@ -1,0 +1,378 @@
+// Compiled-code fixtures run through the real trampoline, call-in, trap stubs and runtime
+// entries (ARM only).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "exception_world.h"
+#include "kernel/call_in.h"
+#include "kernel/class_records.h"
+#include "kernel/compiled_frame.h"
+#include "kernel/exception_support.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/monitor.h"
+#include "type_hierarchy.h"
+
+extern "C" {
+extern brevanic::kernel::ExceptionTableEntry fixture_outerTable[5];
+extern char fixture_outer[], fixture_outerCall[], fixture_outerAfterCall[];
+extern char fixture_handler1[], fixture_handler2[], fixture_handler3[];
+extern char fixture_divideTwoDeep[], fixture_middleCall[], fixture_divideCall[];
+extern char fixture_loadField[], fixture_nullCheck[];
+extern char fixture_synchronizedLoad[], fixture_releasedThenTrap[];
+extern char fixture_throw[], fixture_throwCall[];
+extern char fixture_explicitTrap[], fixture_explicitTrapCall[], fixture_rethrowStub[];
+extern char fixture_throughKernel[], fixture_nativeCall[];
+extern char fixture_recurse[], fixture_recurseLarge[];
+extern char fixture_interfaceCall[];
+extern char fixture_initializerGuard[], fixture_initializerBody[];
+extern std::uint32_t fixture_initClass, fixture_initRuns, fixture_initFails;
+extern char entryIsInstance[] __asm__("TypeCheck.isInstance");
+extern char entryCheckCast[] __asm__("TypeCheck.checkCast");
+extern char entryCheckArrayStore[] __asm__("TypeCheck.checkArrayStore");
+extern char entryNewObject[] __asm__("Heap.newObject");
+extern char entryNewArray[] __asm__("Heap.newArray");
+extern char copyForward[], copyBackward[], zeroFill[], callPointer[];
+std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argument);
+}
+
+namespace brevanic::kernel::testing {
+namespace {
+
+Address code(const char* symbol) { return addressOf(symbol); }
+
+}  // namespace
+}  // namespace brevanic::kernel::testing
+
+// Called from fixture_throughKernel: calls back into compiled code and passes on what it
+// throws as the pending exception, as natives do.
+extern "C" std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argument) {
+  using namespace brevanic::kernel;
+  JavaCall call = callJava(currentContext(), callee, {argument});
+  if (call.thrown != 0) currentContext().pendingException = call.thrown;
+  return static_cast<std::uint32_t>(call.result);
+}
+
+namespace brevanic::kernel::testing {
+namespace {
+
+class EntriesTest : public ::testing::Test {
+ protected:
+  EntriesTest() { w.useJavaStack(64 * 1024, 4096); }
+
+  void setTable(const std::vector<ExceptionTableEntry>& entries) {
+    std::size_t n = 0;
+    for (const ExceptionTableEntry& e : entries) fixture_outerTable[n++] = e;
+    fixture_outerTable[n] = ExceptionTableEntry{};
+  }
+  // The whole call site of fixture_outer, caught by handler1 for any exception.
+  void catchAllInOuter() {
+    setTable({{code(fixture_outerCall), code(fixture_outerAfterCall), code(fixture_handler1), 0}});
+  }
+
+  // fixture_outer(a0, a1, a2, callee): (handler or 0 and result, exception or 0)
+  struct Outcome {
+    std::uint32_t r0;
+    Address exception;
+  };
+  Outcome outer(const char* callee, std::uint32_t a0 = 0, std::uint32_t a1 = 0,
+                std::uint32_t a2 = 0) {
+    JavaCall call = callJava(w.context, code(fixture_outer), {a0, a1, a2, code(callee)});
+    EXPECT_EQ(call.thrown, 0u);
+    EXPECT_EQ(w.context.chain, 0u);
+    EXPECT_EQ(w.context.kernelPosition, w.context.kernelStackHigh);
+    return {static_cast<std::uint32_t>(call.result), static_cast<Address>(call.result >> 32)};
+  }
+
+  std::vector<Address> trace(Address exception, int count) {
+    std::vector<Address> t;
+    for (int n = 0; n < count; ++n) t.push_back(stackTraceElement(exception, n));
+    return t;
+  }
+
+  ExceptionWorld w;
+};
+
+TEST_F(EntriesTest, DivideByZeroTwoFramesDownIsCaughtByTheMatchingEntry) {
+  Address call = code(fixture_outerCall), after = code(fixture_outerAfterCall);
+  setTable({{call, after, code(fixture_handler1), w.classes.nullPointerException},
+            {call, after, code(fixture_handler2), w.classes.arithmeticException},
+            {call, after, code(fixture_handler3), 0}});
+  Outcome ok = outer(fixture_divideTwoDeep, 42, 5);
+  EXPECT_EQ(ok.r0, 8u);
+  EXPECT_EQ(ok.exception, 0u);
+
+  Outcome caught = outer(fixture_divideTwoDeep, 42, 0);
+  EXPECT_EQ(caught.r0, 2u);  // not 99: r4 came back from the middle frame's save area
+  ASSERT_NE(caught.exception, 0u);
+  EXPECT_EQ(classOf(caught.exception), w.classes.arithmeticException);
+  EXPECT_EQ(trace(caught.exception, 4),
+            (std::vector<Address>{code(fixture_divideCall), code(fixture_middleCall) + 3,
+                                  call + 3, 0}));
+}
+
+TEST_F(EntriesTest, RangesEndBeforeTheirEndAndEntriesMatchInOrder) {
+  Address start = code(fixture_outer), call = code(fixture_outerCall);
+  Address after = code(fixture_outerAfterCall);
+  Address h1 = code(fixture_handler1), h2 = code(fixture_handler2);
+  const Address arith = w.classes.arithmeticException;
+  struct Case {
+    const char* name;
+    std::vector<ExceptionTableEntry> table;
+    std::uint32_t handler;  // 0: the exception leaves fixture_outer
+  };
+  const Case cases[] = {
+      {"range ending at the call", {{start, call, h1, 0}, {call, after, h2, arith}}, 2},
+      {"catch-all first", {{call, after, h1, 0}, {call, after, h2, arith}}, 1},
+      {"typed first", {{call, after, h2, arith}, {call, after, h1, 0}}, 2},
+      {"no entry covers the call", {{start, call, h1, 0}, {after, after + 8, h2, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setTable(c.table);
+    JavaCall result = callJava(w.context, code(fixture_outer), {1, 0, 0, code(fixture_divideTwoDeep)});
+    if (c.handler == 0) {
+      ASSERT_NE(result.thrown, 0u);
+      EXPECT_EQ(classOf(result.thrown), arith);
+    } else {
+      EXPECT_EQ(result.thrown, 0u);
+      EXPECT_EQ(static_cast<std::uint32_t>(result.result), c.handler);
+    }
+    EXPECT_EQ(w.context.chain, 0u);
+  }
+}
+
+TEST_F(EntriesTest, NullCheckTrapBecomesNullPointerException) {
+  catchAllInOuter();
+  Address object = w.newPlainObject();
+  wordAt(object + 12) = 1234;
+  EXPECT_EQ(outer(fixture_loadField, object).r0, 1234u);
+  Outcome caught = outer(fixture_loadField, 0);
+  EXPECT_EQ(caught.r0, 1u);
+  EXPECT_EQ(classOf(caught.exception), w.classes.nullPointerException);
+  EXPECT_EQ(stackTraceElement(caught.exception, 0), code(fixture_nullCheck));
+
+  JavaCall uncaught = callJava(w.context, code(fixture_loadField), {0});
+  ASSERT_NE(uncaught.thrown, 0u);
+  EXPECT_EQ(classOf(uncaught.thrown), w.classes.nullPointerException);
+}
+
+TEST_F(EntriesTest, UnwindingASynchronizedFrameReleasesItsMonitor) {
+  catchAllInOuter();
+  Address lock = w.newPlainObject();
+  Address object = w.newPlainObject();
+  wordAt(object + 12) = 77;
+  EXPECT_EQ(outer(fixture_synchronizedLoad, lock, object).r0, 77u);
+  EXPECT_EQ(at<ObjectHeader>(lock)->lock, 0u);
+
+  Outcome caught = outer(fixture_synchronizedLoad, lock, 0);
+  EXPECT_EQ(classOf(caught.exception), w.classes.nullPointerException);
+  EXPECT_EQ(at<ObjectHeader>(lock)->lock, 0u);
+
+  // Held once already: the method re-enters (inflating) and unwinding gives back its level.
+  monitorEnter(w.context, lock);
+  caught = outer(fixture_synchronizedLoad, lock, 0);
+  EXPECT_EQ(classOf(caught.exception), w.classes.nullPointerException);
+  EXPECT_TRUE(isHeldByCurrentThread(w.context, lock));
+  monitorExit(w.context, lock);
+  EXPECT_FALSE(isHeldByCurrentThread(w.context, lock));
+}
+
+TEST_F(EntriesTest, MonitorReleasedByTheMethodItselfSurfacesAsIllegalMonitorState) {
+  catchAllInOuter();
+  Address lock = w.newPlainObject();
+  Outcome caught = outer(fixture_releasedThenTrap, lock);
+  EXPECT_EQ(caught.exception, kernelRoot(KernelRoot::kIllegalMonitorStateException));
+}
+
+TEST_F(EntriesTest, ThrowRaisesTheObjectAndNullRaisesNullPointerException) {
+  catchAllInOuter();
+  Address thrown = w.heap.newObject(w.classes.arrayStoreException);
+  EXPECT_EQ(outer(fixture_throw, thrown).exception, thrown);
+  Outcome npe = outer(fixture_throw, 0);
+  EXPECT_EQ(classOf(npe.exception), w.classes.nullPointerException);
+  EXPECT_EQ(stackTraceElement(npe.exception, 0), code(fixture_throwCall));
+}
+
+TEST_F(EntriesTest, ExplicitTrapAndRethrowDispatchFromTheirCallers) {
+  catchAllInOuter();
+  Outcome trap = outer(fixture_explicitTrap, 6);
+  EXPECT_EQ(classOf(trap.exception), w.classes.classCastException);
+  EXPECT_EQ(trace(trap.exception, 2),
+            (std::vector<Address>{code(fixture_explicitTrapCall), code(fixture_outerCall) + 3}));
+  Address pending = w.heap.newObject(w.classes.arrayStoreException);
+  Outcome rethrown = outer(fixture_rethrowStub, pending);
+  EXPECT_EQ(rethrown.r0, 1u);
+  EXPECT_EQ(rethrown.exception, pending);
+}
+
+TEST_F(EntriesTest, ExceptionCrossingACallInIsRethrownInTheOuterJavaFrame) {
+  catchAllInOuter();
+  Address object = w.newPlainObject();
+  wordAt(object + 12) = 5;
+  EXPECT_EQ(outer(fixture_throughKernel, code(fixture_loadField), object).r0, 5u);
+
+  Outcome caught = outer(fixture_throughKernel, code(fixture_loadField), 0);
+  EXPECT_EQ(caught.r0, 1u);
+  EXPECT_EQ(classOf(caught.exception), w.classes.nullPointerException);
+  EXPECT_EQ(trace(caught.exception, 4),
+            (std::vector<Address>{code(fixture_nullCheck), code(fixture_nativeCall) + 3,
+                                  code(fixture_outerCall) + 3, 0}));
+}
+
+TEST_F(EntriesTest, StackOverflowRaisesThePreallocatedErrorAndTheStackRecovers) {
+  catchAllInOuter();
+  Address limit = w.context.stackLimit;
+  for (const char* recurse : {fixture_recurse, fixture_recurseLarge, fixture_recurse}) {
+    Outcome caught = outer(recurse);
+    EXPECT_EQ(caught.r0, 1u);
+    EXPECT_EQ(caught.exception, kernelRoot(KernelRoot::kStackOverflowError));
+    EXPECT_EQ(w.context.stackLimit, limit);
+  }
+}
+
+TEST_F(EntriesTest, InterfaceLookupAnswersTheGroupOrRaisesError) {
+  catchAllInOuter();
+  TypeHierarchy h(w);
+  Address c = h.instances[3];
+  Outcome found = outer(fixture_interfaceCall, c, h.i);
+  EXPECT_EQ(found.exception, 0u);
+  EXPECT_EQ(at<InterfaceGroup>(found.r0)->interfaceClass, h.i);
+  Outcome missing = outer(fixture_interfaceCall, c, h.k);
+  EXPECT_EQ(classOf(missing.exception), w.classes.error);
+}
+
+TEST_F(EntriesTest, TypeCheckEntriesAgreeWithTheMatrix) {
+  TypeHierarchy h(w);
+  for (std::size_t row = 0; row < h.instances.size(); ++row) {
+    for (std::size_t col = 0; col < h.classes.size(); ++col) {
+      SCOPED_TRACE(::testing::Message() << "instance " << row << ", class " << col);
+      bool expected = kInstanceMatrix[row][col] == '1';
+      Address object = h.instances[row];
+      JavaCall is = callJava(w.context, code(entryIsInstance), {object, h.classes[col]});
+      EXPECT_EQ(static_cast<std::uint32_t>(is.result), expected ? 1u : 0u);
+      JavaCall cast = callJava(w.context, code(entryCheckCast), {object, h.classes[col]});
+      if (expected) {
+        EXPECT_EQ(cast.thrown, 0u);
+        EXPECT_EQ(static_cast<Address>(cast.result), object);
+      } else {
+        ASSERT_NE(cast.thrown, 0u);
+        EXPECT_EQ(classOf(cast.thrown), w.classes.classCastException);
+      }
+    }
+  }
+  EXPECT_EQ(static_cast<std::uint32_t>(callJava(w.context, code(entryIsInstance), {0, h.object}).result), 0u);
+  EXPECT_EQ(callJava(w.context, code(entryCheckCast), {0, h.a}).thrown, 0u);
+}
+
+TEST_F(EntriesTest, ArrayStoreEntryChecksTypeBeforeIndex) {
+  TypeHierarchy h(w);
+  Address arrayOfA = h.instances[5];
+  Address b = h.instances[2], c = h.instances[3];
+  struct Case {
+    const char* name;
+    Address array;
+    std::int32_t index;
+    Address value;
+    Address raised;
+  };
+  const Case cases[] = {
+      {"same class", arrayOfA, 0, h.instances[1], 0},
+      {"subclass", arrayOfA, 1, b, 0},
+      {"null value", arrayOfA, 1, 0, 0},
+      {"wrong type", arrayOfA, 0, c, w.classes.arrayStoreException},
+      {"wrong type, bad index", arrayOfA, 9, c, w.classes.arrayStoreException},
+      {"bad index", arrayOfA, 2, b, w.classes.arrayIndexOutOfBoundsException},
+      {"negative index", arrayOfA, -1, h.instances[1], w.classes.arrayIndexOutOfBoundsException},
+      {"null array", 0, 0, b, w.classes.nullPointerException},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    JavaCall call = callJava(w.context, code(entryCheckArrayStore),
+                             {t.array, static_cast<std::uint32_t>(t.index), t.value});
+    EXPECT_EQ(call.thrown == 0 ? 0 : classOf(call.thrown), t.raised);
+    if (t.raised == 0) {
+      EXPECT_EQ(wordAt(t.array + 16 + 4 * t.index), t.value);
+    }
+  }
+}
+
+TEST_F(EntriesTest, AllocationEntriesAnswerObjectsOrRaise) {
+  JavaCall object = callJava(w.context, code(entryNewObject), {w.classes.arithmeticException});
+  ASSERT_EQ(object.thrown, 0u);
+  EXPECT_EQ(classOf(static_cast<Address>(object.result)), w.classes.arithmeticException);
+  Address ints = w.world.makeArrayClass(w.world.makePrimitiveClass(ElementShift::kWord),
+                                        ElementShift::kWord);
+  JavaCall array = callJava(w.context, code(entryNewArray), {5, ints});
+  ASSERT_EQ(array.thrown, 0u);
+  EXPECT_EQ(at<ArrayHeader>(static_cast<Address>(array.result))->length, 5);
+  JavaCall negative = callJava(w.context, code(entryNewArray), {static_cast<std::uint32_t>(-1), ints});
+  ASSERT_NE(negative.thrown, 0u);
+  EXPECT_EQ(classOf(negative.thrown), w.classes.negativeArraySizeException);
+}
+
+TEST_F(EntriesTest, StaticInitialiserRunsOnceAndAFailureSticks) {
+  const std::uint32_t fresh = class_flags::kInitNotFailed | class_flags::kLoaded;
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failing" : "succeeding");
+    Address cls = w.world.makeClass(fresh, 16, w.world.objectClass());
+    classRecordAt(cls).staticInitializer = code(fixture_initializerBody);
+    fixture_initClass = cls;
+    fixture_initRuns = 0;
+    fixture_initFails = fails;
+    JavaCall first = callJava(w.context, code(fixture_initializerGuard));
+    JavaCall second = callJava(w.context, code(fixture_initializerGuard));
+    EXPECT_EQ(fixture_initRuns, 1u);
+    EXPECT_FALSE(isHeldByCurrentThread(w.context, cls));
+    if (!fails) {
+      EXPECT_EQ(first.thrown, 0u);
+      EXPECT_EQ(second.thrown, 0u);
+      EXPECT_NE(classRecordAt(cls).flags & class_flags::kInitialized, 0u);
+    } else {
+      ASSERT_NE(first.thrown, 0u);
+      EXPECT_EQ(classOf(first.thrown), w.classes.error);  // the ArithmeticException wrapped
+      ASSERT_NE(second.thrown, 0u);
+      EXPECT_EQ(classOf(second.thrown), w.classes.noClassDefFoundError);
+    }
+  }
+}
+
+TEST_F(EntriesTest, CopyAndZeroRoutinesHandleEveryAlignment) {
+  Address buffer = w.world.take(512);
+  auto* bytes = at<std::uint8_t>(buffer);
+  std::vector<std::uint8_t> pattern(512), expected(512);
+  for (std::size_t n = 0; n < pattern.size(); ++n) pattern[n] = static_cast<std::uint8_t>(n * 7 + 3);
+  struct Case {
+    std::uint32_t from, to, count;
+  };
+  const Case cases[] = {{0, 256, 0}, {0, 256, 3}, {1, 257, 100}, {3, 258, 200}, {0, 256, 31},
+                        {4, 260, 64}, {2, 260, 77}, {0, 4, 200}, {5, 9, 150}, {1, 0, 130}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << ", " << c.count);
+    for (const char* routine : {copyForward, copyBackward}) {
+      bool forward = routine == copyForward;
+      if (c.to > c.from && c.to < c.from + c.count && forward) continue;  // overlapping upwards
+      if (c.to < c.from && c.from < c.to + c.count && !forward) continue;
+      std::memcpy(bytes, pattern.data(), 512);
+      expected = pattern;
+      std::memmove(expected.data() + c.to, pattern.data() + c.from, c.count);
+      callJava(w.context, code(routine), {buffer + c.from, buffer + c.to, c.count});
+      EXPECT_EQ(std::memcmp(bytes, expected.data(), 512), 0) << (forward ? "forward" : "backward");
+    }
+    std::memcpy(bytes, pattern.data(), 512);
+    expected = pattern;
+    std::memset(expected.data() + c.from, 0, c.count);
+    callJava(w.context, code(zeroFill), {buffer + c.from, c.count});
+    EXPECT_EQ(std::memcmp(bytes, expected.data(), 512), 0) << "zero";
+  }
+}
+
+TEST_F(EntriesTest, CallPointerPassesTheArgument) {
+  Address object = w.newPlainObject();
+  wordAt(object + 12) = 31;
+  EXPECT_EQ(static_cast<std::uint32_t>(callJava(w.context, code(callPointer), {code(fixture_loadField), object}).result), 31u);
+}
+
+}  // namespace
+}  // namespace brevanic::kernel::testing

@@ -1,0 +1,70 @@
+#include "exception_world.h"
+
+#include "kernel/class_records.h"
+#include "kernel/exception_support.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/lock_record.h"
+#include "kernel/throwable_layout.h"
+
+namespace brevanic::kernel::testing {
+
+namespace {
+constexpr std::uint32_t kState = class_flags::kImageClassState;
+constexpr std::uint32_t kThrowableFlags = kState | class_flags::kThrowable;
+constexpr std::int32_t kThrowableSize = sizeof(ThrowableObject);
+}  // namespace
+
+ExceptionWorld::ExceptionWorld() : classes(kernel().classes) {
+  Address object = world.objectClass();
+  throwable = world.makeClass(kThrowableFlags, kThrowableSize, object);
+  exception = world.makeClass(kThrowableFlags, kThrowableSize, throwable);
+  runtimeException = world.makeClass(kThrowableFlags, kThrowableSize, exception);
+  Address error = world.makeClass(kThrowableFlags, kThrowableSize, throwable);
+  auto runtime = [&] { return world.makeClass(kThrowableFlags, kThrowableSize, runtimeException); };
+  classes = KernelClasses{};
+  classes.runtimeException = runtimeException;
+  classes.error = error;
+  classes.nullPointerException = runtime();
+  classes.arithmeticException = runtime();
+  Address indexOutOfBounds = runtime();
+  classes.arrayIndexOutOfBoundsException =
+      world.makeClass(kThrowableFlags, kThrowableSize, indexOutOfBounds);
+  classes.arrayStoreException = runtime();
+  classes.classCastException = runtime();
+  classes.negativeArraySizeException = runtime();
+  classes.illegalMonitorStateException = runtime();
+  Address linkageError = world.makeClass(kThrowableFlags, kThrowableSize, error);
+  classes.noClassDefFoundError = world.makeClass(kThrowableFlags, kThrowableSize, linkageError);
+  classes.outOfMemoryError = world.outOfMemoryErrorClass();
+  classes.stackOverflowMemoryError =
+      world.makeClass(kThrowableFlags, kThrowableSize, world.outOfMemoryErrorClass());
+  classes.lockRecord = world.makeClass(kState, sizeof(LockRecord), object);
+  classes.stackTraceRecord = world.makeClass(kState, sizeof(StackTraceRecord), object);
+
+  heap.initialize(world.heapImage());
+  heap.setThrowPointRecorder(recordThrowPoint);
+  kernel().heap = &heap;
+
+  thread = world.take(32);
+  context.thread = thread;
+  kernelStack_ = std::make_unique<KernelStack>(64 * 1024);
+  kernelStack_->attach(context);
+  brevanic_currentContext = &context;
+  preallocateErrors();
+}
+
+ExceptionWorld::~ExceptionWorld() {
+  brevanic_currentContext = nullptr;
+  kernel().heap = nullptr;
+  for (Address& slot : kernelRootSlots()) slot = 0;
+}
+
+void ExceptionWorld::useJavaStack(std::uint32_t bytes, std::uint32_t headroom) {
+  Address base = world.spare();
+  context.javaStackTop = base + bytes;
+  context.stackLimit = base + headroom;
+}
+
+Address ExceptionWorld::newPlainObject() { return heap.newObject(world.objectClass()); }
+
+}  // namespace brevanic::kernel::testing
