@@ -108,12 +108,14 @@ Address exceptionFor(const ThrowRequest& request) {
   return newException(classes.error);
 }
 
-void raiseTrap(std::uint32_t kind) {
+Address trapExceptionAtAnchor(std::uint32_t kind) {
   Address pc = 0;
   Address frame = 0;
   innermostAnchor(pc, frame);
-  throwJava(newTrapException(kind, pc, frame));
+  return newTrapException(kind, pc, frame);
 }
+
+void raiseTrap(std::uint32_t kind) { throwJava(trapExceptionAtAnchor(kind)); }
 
 void captureStackTrace(Address throwable, Address pc, Address frame) {
   std::vector<Address> trace = walkTrace(pc, frame);

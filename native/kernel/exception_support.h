@@ -41,8 +41,11 @@ Address newTrapException(std::uint32_t kind, Address pc, Address frame);
 // The exception a ThrowRequest asks for.
 Address exceptionFor(const ThrowRequest& request);
 
-// Raises the trap at the place of the innermost anchor (the compiled code that called
-// the kernel).
+// The trap's exception at the place of the innermost anchor (the compiled code that
+// called the kernel).
+Address trapExceptionAtAnchor(std::uint32_t kind);
+
+// Raises trapExceptionAtAnchor(kind).
 [[noreturn]] void raiseTrap(std::uint32_t kind);
 
 // Stores the trace into the throwable: `pc` first, then the return address - 1 of every

@@ -10,10 +10,13 @@ namespace brevanic::kernel {
 
 ExecutionContext* brevanic_currentContext = nullptr;
 
-Kernel& kernel() {
-  static Kernel instance;
-  return instance;
-}
+namespace {
+// A namespace-scope object: a function-local static would pay for its guard (a memory
+// barrier on this architecture) at every use.
+Kernel processKernel;
+}  // namespace
+
+Kernel& kernel() { return processKernel; }
 
 void takeStackReserve(ExecutionContext& context) {
   if (context.reserveDepth++ != 0) return;

@@ -43,6 +43,9 @@ void ExecutionRoots::enumerateStretch(RootVisitor& visitor, ChainRecord& anchor)
     if (fault == codemap::WalkFault::NoCodeMap) {
       const codemap::JavaFrame& frame = walker.frame();
       visitor.conservativeRange(at<const Address>(frame.slotBase), at<const Address>(frame.frame));
+      for (std::uint32_t slot : frame.registers) {
+        if (slot != 0) visitor.conservativeRange(at<const Address>(slot), at<const Address>(slot) + 1);
+      }
     } else if (fault == codemap::WalkFault::UntrackedRegister) {
       system::OPL_os_fatalError(u"MarkStack");
     }

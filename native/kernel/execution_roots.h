@@ -5,8 +5,9 @@
 // stack from the collector's position up while it runs (conservative).
 //
 // A frame whose return address lies in no code region (hand-written code) is scanned
-// conservatively from its sp at the call up to its frame pointer; a mask that names a
-// register no frame saved is the fatal error "MarkStack".
+// conservatively: its words from its sp at the call up to its frame pointer and the words
+// that hold its r4-r9. A mask that names a register no frame saved is the fatal error
+// "MarkStack".
 #pragma once
 
 #include <vector>

@@ -26,8 +26,11 @@ k::ChainRecord& innermostAnchor() { return k::chainRecordAt(k::currentContext().
 
 extern "C" {
 
+// The trap stubs: the exception is made pending directly (no C++ throw on this path,
+// which loops in class code may take often).
 void brevanic_raiseTrap(std::uint32_t kind) {
-  k::guardedEntry(k::currentContext(), [&] { k::raiseTrap(kind); });
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { context.pendingException = k::trapExceptionAtAnchor(kind); });
 }
 
 void brevanic_throwTrap(std::uint32_t kind, Address pc, Address frame) {

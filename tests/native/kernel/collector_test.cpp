@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "codemap/code_map_builder.h"
+#include "codemap/reference_mask.h"
 #include "kernel/class_records.h"
+#include "kernel/context_roots.h"
+#include "kernel/execution_context.h"
 #include "kernel/gc_roots.h"
 #include "kernel/gc_torture.h"
 #include "kernel/heap_verifier.h"
@@ -499,6 +503,106 @@ TEST_F(CollectorTest, TortureCollectsAtEveryNthAllocationWithACleanHeap) {
   EXPECT_EQ(listLength(list.get()), 20u);
   EXPECT_EQ(cleaner.heapFaults, "");
   EXPECT_GE(cleaner.cleaned.size(), 38u);
+}
+
+// A thread stopped in C++: two Java frames on its Java stack, the anchor through which the
+// inner one called the kernel, and the call-in record that started the stretch.
+//   A (innermost) saves no register and has no frame words; its map names r5.
+//   B (outermost) saves all six registers and has two frame words; its map names r5 (still
+//   in the anchor, since A did not save it) and frame word 1.
+class ContextRootsTest : public CollectorTest {
+ protected:
+  static constexpr Address kCode = 0x00100000, kPcA = kCode + 0x10, kPcB = kCode + 0x20;
+
+  class Source : public RootSource {
+   public:
+    Source(ExecutionContext& context, codemap::CodeMap& maps) : context_(context), maps_(maps) {}
+    void enumerateRoots(RootVisitor& visitor) override {
+      enumerateContextRoots(context_, maps_, context_.kernelPosition, visitor);
+    }
+
+   private:
+    ExecutionContext& context_;
+    codemap::CodeMap& maps_;
+  };
+
+  class Recorder : public RootVisitor {
+   public:
+    void exactSlot(Address* slot) override { exact.push_back(slot); }
+    void conservativeRange(const Address* low, const Address* high) override {
+      ranges.push_back({low, high});
+    }
+    std::vector<Address*> exact;
+    std::vector<std::pair<const Address*, const Address*>> ranges;
+  };
+
+  void SetUp() override {
+    CollectorTest::SetUp();
+    codemap::CodeMapBuilder builder(kCode);
+    codemap::ReferenceMask a, b;
+    a.setRegister(5);
+    b.setRegister(5);
+    b.setStackWord(1);
+    ASSERT_TRUE(builder.addCallSite(kPcA, {a.words().begin(), a.words().end()}));
+    ASSERT_TRUE(builder.addCallSite(kPcB, {b.words().begin(), b.words().end()}));
+    map = builder.finish(kCode + 0x40);
+    ASSERT_EQ(maps.newRegion(map.data(), map.size(), 1), nullptr);
+
+    fB = world.spare() + 1024;
+    fA = fB - 12 - 24 - 8;
+    wordAt(fB - 12) = 0;
+    wordAt(fA - 4) = kPcB;
+    wordAt(fA - 12) = fB;
+
+    kernelStack.attach(context);
+    callIn = context.kernelStackHigh - sizeof(ChainRecord);
+    anchor = callIn - 64 - sizeof(ChainRecord);
+    chainRecordAt(callIn) = {};
+    chainRecordAt(callIn).kind = kChainCallIn;
+    ChainRecord& r = chainRecordAt(anchor);
+    r = {};
+    r.regs[11] = fA;
+    r.pc = kPcA;
+    r.sp = fA - 12;
+    r.link = callIn;
+    r.kind = kChainAnchor;
+    context.chain = anchor;
+    context.kernelPosition = anchor;
+  }
+
+  std::vector<std::uint32_t> map;
+  codemap::CodeMap maps;
+  KernelStack kernelStack{4096};
+  ExecutionContext context;
+  Address fA = 0, fB = 0, anchor = 0, callIn = 0;
+};
+
+TEST_F(ContextRootsTest, FramesAnchorsAndTheKernelStack) {
+  Recorder recorder;
+  enumerateContextRoots(context, maps, anchor, recorder);
+  ChainRecord& r = chainRecordAt(anchor);
+  EXPECT_EQ(recorder.exact, (std::vector<Address*>{&context.pendingException, &context.thread,
+                                                   &r.regs[5], at<Address>(fA + 4)}));
+  ASSERT_EQ(recorder.ranges.size(), 1u);
+  EXPECT_EQ(recorder.ranges[0].first, at<Address>(anchor));
+  EXPECT_EQ(recorder.ranges[0].second, at<Address>(context.kernelStackHigh));
+
+  Source source(context, maps);
+  roots.addSource(source);
+  context.pendingException = newNode(0, 1);
+  context.thread = newNode(0, 2);
+  r.regs[5] = newNode(0, 3);
+  wordAt(fA + 4) = newNode(0, 4);
+  wordAt(fA) = newNode(0, 5);         // a frame word no map names: dead
+  r.regs[0] = newNode(0, 6);          // r0, which no map describes: kept in place
+  wordAt(anchor - 8) = newNode(0, 7);  // below the stack in use: dead
+  const Address inR0 = r.regs[0];
+  heap.runCollector();
+  EXPECT_EQ(live(), 5 * 32u);
+  EXPECT_EQ(wordAt(wordAt(fA + 4) + kValue), 4u);
+  EXPECT_NE(at<ObjectHeader>(inR0)->status & kStatusKeepInPlace, 0u);
+  roots.removeSource(source);
+  wordAt(fA) = 0;
 }
 
 TEST(GcTorture, IntervalFromTheVariable) {

@@ -10,6 +10,8 @@
 #include "kernel/class_records.h"
 #include "kernel/compiled_frame.h"
 #include "kernel/exception_support.h"
+#include "kernel/execution_roots.h"
+#include "kernel/garbage_collector.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
 #include "type_hierarchy.h"
@@ -26,6 +28,7 @@ extern char fixture_explicitTrap[], fixture_explicitTrapCall[], fixture_rethrowS
 extern char fixture_throughKernel[], fixture_nativeCall[];
 extern char fixture_recurse[], fixture_recurseLarge[];
 extern char fixture_interfaceCall[];
+extern char fixture_throwLoop[];
 extern char fixture_initializerGuard[], fixture_initializerBody[];
 extern std::uint32_t fixture_initClass, fixture_initRuns, fixture_initFails;
 extern char entryIsInstance[] __asm__("TypeCheck.isInstance");
@@ -230,6 +233,26 @@ TEST_F(EntriesTest, StackOverflowRaisesThePreallocatedErrorAndTheStackRecovers) 
     EXPECT_EQ(caught.exception, kernelRoot(KernelRoot::kStackOverflowError));
     EXPECT_EQ(w.context.stackLimit, limit);
   }
+}
+
+TEST_F(EntriesTest, CollectionsWhileThrowingKeepWhatCompiledCodeHolds) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  ExecutionRoots execution(kernel().codeMaps);
+  execution.add(w.context);
+  roots.addSource(execution);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  collector.setVerifyEachCollection(true);
+  w.heap.registerCollector(&collector);
+
+  Address held = w.heap.newObject(w.classes.arithmeticException);
+  wordAt(held + 12) = 0x5EED;
+  // Each throw allocates an exception and its trace: far more than the heap holds.
+  JavaCall loop = callJava(w.context, code(fixture_throwLoop), {12000, held});
+  EXPECT_EQ(loop.thrown, 0u);
+  EXPECT_EQ(static_cast<std::uint32_t>(loop.result), 0x5EEDu);
+  EXPECT_GT(collector.collections(), 0u);
+  roots.removeSource(execution);
 }
 
 TEST_F(EntriesTest, InterfaceLookupAnswersTheGroupOrRaisesError) {

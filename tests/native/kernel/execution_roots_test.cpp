@@ -70,9 +70,11 @@ TEST(ExecutionRootsTest, FramesGiveExactSlotsAndAnchorsConservativeWords) {
   anchor.pc = kCode + 0x200;
   RecordingVisitor unmapped;
   roots.enumerateRoots(unmapped);
-  ASSERT_EQ(unmapped.ranges.size(), 3u);
+  ASSERT_EQ(unmapped.ranges.size(), 3u + 6u);
   EXPECT_EQ(unmapped.ranges[2].first, at<const Address>(b.sp));
   EXPECT_EQ(unmapped.ranges[2].second, at<const Address>(inner));
+  EXPECT_EQ(unmapped.ranges[3].first, &anchor.regs[4]);
+  EXPECT_EQ(unmapped.ranges[8].first, &anchor.regs[9]);
 }
 
 }  // namespace

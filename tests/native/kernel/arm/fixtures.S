@@ -232,8 +232,30 @@ FIXTURE fixture_initializerBody
         ldmfd   sp!, {fp, ip, pc}
         .ltorg
 
+@ fixture_throwLoop(count, object): count divisions by zero one frame down, each caught
+@ here, with the object held in r5 alone; answers the object's word 3.
+FIXTURE fixture_throwLoop
+        ldr     ip, =fixture_loopTable + 1
+        stmfd   sp!, {r4, r5, fp, ip, lr}
+        add     fp, sp, #20
+        mov     r4, r0
+        mov     r5, r1
+1:      mov     r0, #1
+        mov     r1, #0
+MARK fixture_loopCall
+        bl      fixture_divide
+MARK fixture_loopHandler
+        subs    r4, r4, #1
+        bne     1b
+        ldr     r0, [r5, #12]
+        ldmfd   sp!, {r4, r5, fp, ip, pc}
+        .ltorg
+
         .data
         .p2align 2
+fixture_loopTable:
+        .word   fixture_loopCall, fixture_loopHandler, fixture_loopHandler, 0
+        .word   0, 0, 0, 0
         .global fixture_outerTable
 fixture_outerTable:
         .space  16 * 5

@@ -1,0 +1,79 @@
+// Prints the time per operation of the runtime entries of compiled code: the thin monitor
+// fast path, re-entry through the trampoline into C++, instanceof decided inline and in
+// C++, a trap thrown one frame down and caught (allocating the exception and its trace,
+// with the collector running as the heap fills), and a call-in round trip. ARM only; run it
+// under qemu-arm or on a board:
+//   qemu-arm -cpu arm926 <arm build>/bench/kernel/entries_bench
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "exception_world.h"
+#include "kernel/call_in.h"
+#include "kernel/execution_roots.h"
+#include "kernel/garbage_collector.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/monitor.h"
+#include "type_hierarchy.h"
+
+extern "C" char bench_monitorPairs[], bench_isInstance[], bench_throwCatch[], bench_return[];
+
+namespace k = brevanic::kernel;
+
+namespace {
+
+double nowSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void report(const char* what, double seconds, std::uint32_t count) {
+  std::printf("%-44s %9.1f ns\n", what, seconds * 1e9 / count);
+}
+
+void timeLoop(k::ExecutionContext& context, const char* what, const char* code,
+              std::uint32_t a0, std::uint32_t a1, std::uint32_t a2, std::uint32_t count) {
+  double start = nowSeconds();
+  k::callJava(context, k::addressOf(code), {a0, a1, a2});
+  report(what, nowSeconds() - start, count);
+}
+
+}  // namespace
+
+int main() {
+  k::testing::ExceptionWorld w;
+  w.useJavaStack(64 * 1024, 4096);
+  k::testing::TypeHierarchy h(w);
+  k::RootSet roots;
+  roots.addExactSlots(k::kernelRootSlots());
+  k::ExecutionRoots execution(k::kernel().codeMaps);
+  execution.add(w.context);
+  roots.addSource(execution);
+  k::GarbageCollector collector(w.heap, roots, k::CollectorImage{});
+  w.heap.registerCollector(&collector);
+  constexpr std::uint32_t kCount = 200000;
+  const k::Address object = h.instances[3];  // a C
+  std::printf("per operation, %u operations each\n", kCount);
+
+  timeLoop(w.context, "monitorEnter + monitorExit, thin", bench_monitorPairs, object, kCount, 0,
+           kCount);
+  k::monitorEnter(w.context, object);
+  timeLoop(w.context, "monitorEnter + monitorExit, re-entered (C++)", bench_monitorPairs, object,
+           kCount, 0, kCount);
+  k::monitorExit(w.context, object);
+  timeLoop(w.context, "instanceof, same class", bench_isInstance, object, h.c, kCount, kCount);
+  timeLoop(w.context, "instanceof, superclass by display", bench_isInstance, object, h.object,
+           kCount, kCount);
+  timeLoop(w.context, "instanceof, interface (C++)", bench_isInstance, object, h.i, kCount,
+           kCount);
+  constexpr std::uint32_t kThrows = 20000;
+  timeLoop(w.context, "divide by zero thrown one frame down, caught", bench_throwCatch, kThrows,
+           0, 0, kThrows);
+
+  double start = nowSeconds();
+  for (std::uint32_t n = 0; n < kCount; ++n) k::callJava(w.context, k::addressOf(bench_return));
+  report("call-in round trip", nowSeconds() - start, kCount);
+  std::printf("collections: %u (256 KB heap)\n", collector.collections());
+  return 0;
+}
