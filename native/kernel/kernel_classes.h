@@ -9,6 +9,7 @@
 namespace brevanic::kernel {
 
 class Heap;
+class RootSet;
 
 struct KernelClasses {
   Address nullPointerException = 0;
@@ -32,6 +33,7 @@ struct KernelClasses {
 
 struct Kernel {
   Heap* heap = nullptr;
+  RootSet* roots = nullptr;  // the collector's root set, for Handles
   KernelClasses classes;
   codemap::CodeMap codeMaps;
 };

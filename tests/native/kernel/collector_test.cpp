@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +10,14 @@
 #include "codemap/code_map_builder.h"
 #include "codemap/reference_mask.h"
 #include "kernel/class_records.h"
+#include "kernel/collector_start.h"
 #include "kernel/context_roots.h"
 #include "kernel/execution_context.h"
 #include "kernel/gc_roots.h"
 #include "kernel/gc_torture.h"
 #include "kernel/heap_verifier.h"
 #include "kernel/image_header.h"
+#include "kernel/kernel_roots.h"
 #include "kernel/memory_entries.h"
 #include "test_world.h"
 
@@ -603,6 +606,36 @@ TEST_F(ContextRootsTest, FramesAnchorsAndTheKernelStack) {
   EXPECT_NE(at<ObjectHeader>(inR0)->status & kStatusKeepInPlace, 0u);
   roots.removeSource(source);
   wordAt(fA) = 0;
+}
+
+// What the VM start gets: the kernel root table as roots, the kernel's root set for handles,
+// the collector registered, and the torture mode of the environment.
+TEST(CollectorServices, StartWithTheKernelsRootsAndTheTortureMode) {
+  TestWorld world;
+  TestBlocks blocks(world.heapBlock(), world.heapBlockSize());
+  Heap heap(blocks);
+  heap.initialize(world.heapImage());
+  Address node = world.makeClass(kState, 20, world.objectClass(), {}, {kNext});
+  Kernel& k = kernel();
+  k.heap = &heap;
+  setenv(kGcTortureVariable, "collect:2", 1);
+  {
+    CollectorServices services(k, {});
+    unsetenv(kGcTortureVariable);
+    EXPECT_EQ(services.tortureInterval(), 2u);
+    EXPECT_EQ(k.roots, &services.roots());
+    kernelRoot(KernelRoot::kLockSideTable) = heap.newObject(node);
+    Handle handle(*k.roots, heap.newObject(node));  // the second allocation collects
+    EXPECT_EQ(services.collector().collections(), 1u);
+    heap.newObject(node);
+    heap.newObject(node);
+    EXPECT_EQ(services.collector().collections(), 2u);
+    EXPECT_EQ(heap.totalBytes() - heap.freeBytes(), 4 * 32);
+    EXPECT_EQ(verifyHeap(heap, k.roots), "");
+    kernelRoot(KernelRoot::kLockSideTable) = 0;
+  }
+  k.heap = nullptr;
+  k.roots = nullptr;
 }
 
 TEST(GcTorture, IntervalFromTheVariable) {

@@ -1,0 +1,31 @@
+#include "kernel/collector_start.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "kernel/gc_torture.h"
+#include "kernel/kernel_roots.h"
+#include "system/fatal.h"
+
+namespace brevanic::kernel {
+namespace {
+
+void heapFault(const std::string& fault) {
+  std::u16string text = u"Heap verification failed: ";
+  for (char c : fault) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+  system::OPL_os_fatalError(text);
+}
+
+}  // namespace
+
+CollectorServices::CollectorServices(Kernel& kernel, const CollectorImage& image)
+    : contextRoots_(kernel.codeMaps), collector_(*kernel.heap, roots_, image) {
+  roots_.addExactSlots(kernelRootSlots());
+  roots_.addSource(contextRoots_);
+  collector_.setFaultHandler(heapFault);
+  kernel.heap->registerCollector(&collector_);
+  kernel.roots = &roots_;
+  tortureInterval_ = applyCollectTorture(*kernel.heap, collector_, std::getenv(kGcTortureVariable));
+}
+
+}  // namespace brevanic::kernel
