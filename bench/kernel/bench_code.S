@@ -66,6 +66,8 @@ FUNCTION bench_divide
         stmfd   sp!, {fp, ip, lr}
         add     fp, sp, #12
         bl      intDivide
+        .global bench_divideReturn
+bench_divideReturn:
         ldmfd   sp!, {fp, ip, pc}
 
 @ bench_return(): returns at once, for the call-in round trip.

@@ -7,16 +7,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
+#include "codemap/code_map_builder.h"
 #include "exception_world.h"
 #include "kernel/call_in.h"
-#include "kernel/execution_roots.h"
+#include "kernel/context_roots.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
 #include "type_hierarchy.h"
 
 extern "C" char bench_monitorPairs[], bench_isInstance[], bench_throwCatch[], bench_return[];
+extern "C" char bench_throwAfter[], bench_divideReturn[];
 
 namespace k = brevanic::kernel;
 
@@ -45,11 +48,17 @@ int main() {
   k::testing::ExceptionWorld w;
   w.useJavaStack(64 * 1024, 4096);
   k::testing::TypeHierarchy h(w);
+  // The throwing loop's call sites hold no references.
+  brevanic::codemap::CodeMapBuilder builder(k::addressOf(bench_throwCatch));
+  const std::uint32_t none[] = {0};
+  builder.addCallSite(k::addressOf(bench_throwAfter), none);
+  builder.addCallSite(k::addressOf(bench_divideReturn), none);
+  std::vector<std::uint32_t> map = builder.finish(k::addressOf(bench_divideReturn) + 4);
+  k::kernel().codeMaps.newRegion(map.data(), map.size(), 1);
   k::RootSet roots;
   roots.addExactSlots(k::kernelRootSlots());
-  k::ExecutionRoots execution(k::kernel().codeMaps);
-  execution.add(w.context);
-  roots.addSource(execution);
+  k::RunningContextRoots running(k::kernel().codeMaps);
+  roots.addSource(running);
   k::GarbageCollector collector(w.heap, roots, k::CollectorImage{});
   w.heap.registerCollector(&collector);
   constexpr std::uint32_t kCount = 200000;

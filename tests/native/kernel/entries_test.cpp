@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "exception_world.h"
+#include "codemap/code_map_builder.h"
 #include "kernel/call_in.h"
 #include "kernel/class_records.h"
 #include "kernel/compiled_frame.h"
 #include "kernel/exception_support.h"
-#include "kernel/execution_roots.h"
+#include "kernel/context_roots.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
@@ -21,6 +22,7 @@ extern brevanic::kernel::ExceptionTableEntry fixture_outerTable[5];
 extern char fixture_outer[], fixture_outerCall[], fixture_outerAfterCall[];
 extern char fixture_handler1[], fixture_handler2[], fixture_handler3[];
 extern char fixture_divideTwoDeep[], fixture_middleCall[], fixture_divideCall[];
+extern char fixture_divide[], fixture_divideReturn[];
 extern char fixture_loadField[], fixture_nullCheck[];
 extern char fixture_synchronizedLoad[], fixture_releasedThenTrap[];
 extern char fixture_throw[], fixture_throwCall[];
@@ -28,7 +30,7 @@ extern char fixture_explicitTrap[], fixture_explicitTrapCall[], fixture_rethrowS
 extern char fixture_throughKernel[], fixture_nativeCall[];
 extern char fixture_recurse[], fixture_recurseLarge[];
 extern char fixture_interfaceCall[];
-extern char fixture_throwLoop[];
+extern char fixture_throwLoop[], fixture_loopHandler[];
 extern char fixture_initializerGuard[], fixture_initializerBody[];
 extern std::uint32_t fixture_initClass, fixture_initRuns, fixture_initFails;
 extern char entryIsInstance[] __asm__("TypeCheck.isInstance");
@@ -236,11 +238,20 @@ TEST_F(EntriesTest, StackOverflowRaisesThePreallocatedErrorAndTheStackRecovers) 
 }
 
 TEST_F(EntriesTest, CollectionsWhileThrowingKeepWhatCompiledCodeHolds) {
+  // Maps of the two call sites on the way: the loop holds its object in r5 alone.
+  codemap::CodeMapBuilder builder(code(fixture_divide));
+  const std::uint32_t none[] = {0};
+  const std::uint32_t r5[] = {1u << 1};
+  ASSERT_TRUE(builder.addCallSite(code(fixture_divideReturn), none));
+  ASSERT_TRUE(builder.addCallSite(code(fixture_loopHandler), r5));
+  std::vector<std::uint32_t> map = builder.finish(code(fixture_loopHandler) + 4);
+  constexpr std::uint32_t kRegion = 7;
+  ASSERT_EQ(kernel().codeMaps.newRegion(map.data(), map.size(), kRegion), nullptr);
+
   RootSet roots;
   roots.addExactSlots(kernelRootSlots());
-  ExecutionRoots execution(kernel().codeMaps);
-  execution.add(w.context);
-  roots.addSource(execution);
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
   GarbageCollector collector(w.heap, roots, CollectorImage{});
   collector.setVerifyEachCollection(true);
   w.heap.registerCollector(&collector);
@@ -252,7 +263,8 @@ TEST_F(EntriesTest, CollectionsWhileThrowingKeepWhatCompiledCodeHolds) {
   EXPECT_EQ(loop.thrown, 0u);
   EXPECT_EQ(static_cast<std::uint32_t>(loop.result), 0x5EEDu);
   EXPECT_GT(collector.collections(), 0u);
-  roots.removeSource(execution);
+  roots.removeSource(running);
+  kernel().codeMaps.removeRegions(kRegion);
 }
 
 TEST_F(EntriesTest, InterfaceLookupAnswersTheGroupOrRaisesError) {

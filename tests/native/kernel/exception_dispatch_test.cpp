@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "exception_world.h"
-#include "frame_builder.h"
 #include "kernel/class_records.h"
 #include "kernel/compiled_frame.h"
 #include "kernel/kernel_roots.h"
@@ -14,6 +13,28 @@
 
 namespace brevanic::kernel::testing {
 namespace {
+
+// Pushes frames downwards from the top of a stack area, as STMFD {r4.., fp, ip, lr} and
+// ADD fp do.
+struct FrameBuilder {
+  Address sp;
+  Address fp = 0;
+
+  // Answers the new frame pointer.
+  Address push(const std::vector<std::uint32_t>& savedFromR4, std::uint32_t methodWord,
+               Address returnAddress, std::uint32_t frameWords = 0) {
+    std::uint32_t words = static_cast<std::uint32_t>(savedFromR4.size()) + 3;
+    sp -= 4 * words;
+    for (std::size_t i = 0; i < savedFromR4.size(); ++i) wordAt(sp + 4 * i) = savedFromR4[i];
+    Address top = sp + 4 * words;
+    wordAt(top - 12) = fp;
+    wordAt(top - 8) = methodWord;
+    wordAt(top - 4) = returnAddress;
+    fp = top;
+    sp -= 4 * frameWords;
+    return fp;
+  }
+};
 
 constexpr Address kOuterCode = 0x10000;   // code of the outer method
 constexpr Address kInnerCode = 0x20000;   // code of the inner method

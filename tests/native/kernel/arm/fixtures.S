@@ -71,6 +71,7 @@ FIXTURE fixture_divide
         blhi    stackOverflow
 MARK fixture_divideCall
         bl      intDivide
+MARK fixture_divideReturn
         ldmfd   sp!, {fp, ip, pc}
 
 @ fixture_loadField(object): word 3 of the object, with the explicit null check.
