@@ -163,6 +163,9 @@ void pendingFromCurrentException(ExecutionContext& context) {
     context.pendingException = raised.throwable;
   } catch (const ThrowRequest& request) {
     context.pendingException = exceptionFor(request);
+  } catch (...) {
+    // No other exception may reach compiled code, whose frames cannot be unwound.
+    system::OPL_os_fatalError(u"C++ exception in a runtime entry");
   }
 }
 

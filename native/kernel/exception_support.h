@@ -63,7 +63,8 @@ Address stackTraceElement(Address throwable, std::int32_t n);
 void preallocateErrors();
 
 // Inside a catch block: makes the caught JavaThrow or ThrowRequest the context's pending
-// exception. Anything else is a kernel fault.
+// exception. Anything else is a kernel fault: the fatal error "C++ exception in a runtime
+// entry".
 void pendingFromCurrentException(ExecutionContext& context);
 
 // Runs `body` and turns a Java exception it raises into the pending exception.

@@ -139,7 +139,11 @@ ENTRY TypeCheck.checkArrayStore
         ldr     r3, [r0]                    @ the array's VTable
         ldr     r3, [r3]                    @ its class record
         ldr     r3, [r3, #20]               @ the element class
-        ldr     r3, [r3, #36]               @ its VTable
+        ldr     ip, [r3, #32]
+        mov     ip, ip, lsl #16
+        movs    ip, ip, lsr #16
+        beq     1f                          @ depth 0: Object[] takes anything
+        ldr     r3, [r3, #36]               @ the element class's VTable
         ldr     ip, [r2]
         cmp     r3, ip
         bne     2f

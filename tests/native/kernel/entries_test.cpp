@@ -38,6 +38,7 @@ extern char entryCheckCast[] __asm__("TypeCheck.checkCast");
 extern char entryCheckArrayStore[] __asm__("TypeCheck.checkArrayStore");
 extern char entryNewObject[] __asm__("Heap.newObject");
 extern char entryNewArray[] __asm__("Heap.newArray");
+extern char entryNewArrayOfArrays[] __asm__("Heap.newArrayOfArrays");
 extern char copyForward[], copyBackward[], zeroFill[], callPointer[];
 std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argument);
 }
@@ -321,6 +322,8 @@ TEST_F(EntriesTest, ArrayStoreEntryChecksTypeBeforeIndex) {
       {"bad index", arrayOfA, 2, b, w.classes.arrayIndexOutOfBoundsException},
       {"negative index", arrayOfA, -1, h.instances[1], w.classes.arrayIndexOutOfBoundsException},
       {"null array", 0, 0, b, w.classes.nullPointerException},
+      {"anything into Object[]", h.instances[8], 1, c, 0},
+      {"Object[] checks its index", h.instances[8], 2, c, w.classes.arrayIndexOutOfBoundsException},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
@@ -345,30 +348,53 @@ TEST_F(EntriesTest, AllocationEntriesAnswerObjectsOrRaise) {
   JavaCall negative = callJava(w.context, code(entryNewArray), {static_cast<std::uint32_t>(-1), ints});
   ASSERT_NE(negative.thrown, 0u);
   EXPECT_EQ(classOf(negative.thrown), w.classes.negativeArraySizeException);
+
+  Address intArrays = w.world.makeArrayClass(ints, ElementShift::kWord);
+  Address first = static_cast<Address>(array.result);
+  JavaCall nested = callJava(w.context, code(entryNewArrayOfArrays), {3, first, intArrays});
+  ASSERT_EQ(nested.thrown, 0u);
+  Address outer = static_cast<Address>(nested.result);
+  ASSERT_EQ(at<ArrayHeader>(outer)->length, 3);
+  EXPECT_EQ(wordAt(outer + 16), first);
+  Address third = wordAt(outer + 24);
+  EXPECT_NE(third, first);
+  EXPECT_EQ(at<ArrayHeader>(third)->length, 5);
 }
 
 TEST_F(EntriesTest, StaticInitialiserRunsOnceAndAFailureSticks) {
   const std::uint32_t fresh = class_flags::kInitNotFailed | class_flags::kLoaded;
-  for (bool fails : {false, true}) {
-    SCOPED_TRACE(fails ? "failing" : "succeeding");
-    Address cls = w.world.makeClass(fresh, 16, w.world.objectClass());
-    classRecordAt(cls).staticInitializer = code(fixture_initializerBody);
-    fixture_initClass = cls;
-    fixture_initRuns = 0;
-    fixture_initFails = fails;
-    JavaCall first = callJava(w.context, code(fixture_initializerGuard));
-    JavaCall second = callJava(w.context, code(fixture_initializerGuard));
-    EXPECT_EQ(fixture_initRuns, 1u);
-    EXPECT_FALSE(isHeldByCurrentThread(w.context, cls));
-    if (!fails) {
-      EXPECT_EQ(first.thrown, 0u);
-      EXPECT_EQ(second.thrown, 0u);
-      EXPECT_NE(classRecordAt(cls).flags & class_flags::kInitialized, 0u);
-    } else {
-      ASSERT_NE(first.thrown, 0u);
-      EXPECT_EQ(classOf(first.thrown), w.classes.error);  // the ArithmeticException wrapped
-      ASSERT_NE(second.thrown, 0u);
-      EXPECT_EQ(classOf(second.thrown), w.classes.noClassDefFoundError);
+  Address stateByte = w.world.take(4);
+  for (bool runtimeClass : {false, true}) {
+    for (bool fails : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << (runtimeClass ? "run-time" : "image") << " class, "
+                                        << (fails ? "failing" : "succeeding"));
+      Address cls = w.world.makeClass(fresh, 16, w.world.objectClass());
+      classRecordAt(cls).staticInitializer = code(fixture_initializerBody);
+      if (runtimeClass) {
+        *at<std::uint8_t>(stateByte) = 0;
+        classRecordAt(cls).initState = stateByte;
+      }
+      fixture_initClass = cls;
+      fixture_initRuns = 0;
+      fixture_initFails = fails;
+      JavaCall first = callJava(w.context, code(fixture_initializerGuard));
+      JavaCall second = callJava(w.context, code(fixture_initializerGuard));
+      EXPECT_EQ(fixture_initRuns, 1u);
+      EXPECT_FALSE(isHeldByCurrentThread(w.context, cls));
+      if (!fails) {
+        EXPECT_EQ(first.thrown, 0u);
+        EXPECT_EQ(second.thrown, 0u);
+        if (runtimeClass) {
+          EXPECT_EQ(*at<std::uint8_t>(stateByte), 0xFF);
+        } else {
+          EXPECT_NE(classRecordAt(cls).flags & class_flags::kInitialized, 0u);
+        }
+      } else {
+        ASSERT_NE(first.thrown, 0u);
+        EXPECT_EQ(classOf(first.thrown), w.classes.error);  // the ArithmeticException wrapped
+        ASSERT_NE(second.thrown, 0u);
+        EXPECT_EQ(classOf(second.thrown), w.classes.noClassDefFoundError);
+      }
     }
   }
 }
