@@ -1,11 +1,11 @@
 #include "kernel/thread_scheduler.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <limits>
 
+#include "kernel/context_roots.h"
+#include "kernel/execution_context.h"
 #include "kernel/heap.h"
+#include "kernel/kernel_classes.h"
 #include "kernel/java_throw.h"
 #include "kernel/switch_rules.h"
 #include "platform/clock.h"
@@ -20,7 +20,7 @@ namespace {
 ThreadScheduler* theScheduler = nullptr;
 
 // Kernel stacks are reserved whole and committed by use; the page below is the guard.
-constexpr std::size_t kKernelStackBytes = 256 * 1024;
+constexpr std::uint32_t kKernelStackBytes = 256 * 1024;
 
 std::int64_t now() { return platform::monotonic_us(); }
 
@@ -35,31 +35,24 @@ std::int64_t wakeTimeAfter(std::int64_t micros) {
 
 }  // namespace
 
-// The C++ side of a thread: its kernel stack and where the stack was left at the last
-// switch. The native thread's kernel stack is the VM thread's own.
+// The C++ side of a thread: its execution context, its kernel stack and where the stack
+// was left at the last switch. The native thread's kernel stack is the VM thread's own.
 struct ThreadControl {
-  ThreadControl() = default;
-  ThreadControl(StackEntry body, void* argument) : body(body), argument(argument) {
-    std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    mappingBytes = kKernelStackBytes + page;
-    mapping = mmap(nullptr, mappingBytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapping == MAP_FAILED) system::OPL_os_fatalError(u"No memory for a kernel stack");
-    mprotect(mapping, page, PROT_NONE);
-    auto top = reinterpret_cast<std::uintptr_t>(mapping) + mappingBytes;
-    savedSp = prepareStackStart(top, &ThreadScheduler::threadMain, this);
+  explicit ThreadControl(ExecutionContext* adopted) : context(adopted) {
+    if (context == nullptr) context = &ownContext;
   }
-  ~ThreadControl() {
-    if (mapping != nullptr) munmap(mapping, mappingBytes);
+  ThreadControl(StackEntry body, void* argument)
+      : body(body), argument(argument), stack(std::make_unique<KernelStack>(kKernelStackBytes)) {
+    stack->attach(ownContext);
+    savedSp = prepareStackStart(stack->high(), &ThreadScheduler::threadMain, this);
   }
-  ThreadControl(const ThreadControl&) = delete;
-  ThreadControl& operator=(const ThreadControl&) = delete;
 
+  ExecutionContext ownContext;
+  ExecutionContext* context = &ownContext;
   std::uintptr_t savedSp = 0;
   StackEntry body = nullptr;
   void* argument = nullptr;
-  void* mapping = nullptr;
-  std::size_t mappingBytes = 0;
+  std::unique_ptr<KernelStack> stack;
 };
 
 ThreadScheduler::ThreadScheduler(const SchedulerSetup& setup)
@@ -70,17 +63,22 @@ ThreadScheduler::ThreadScheduler(const SchedulerSetup& setup)
   VMThread& native = vmThreadAt(native_);
   native.state = kThreadRunning;
   native.tableIndex = -1;
-  nativeControl_ = std::make_unique<ThreadControl>();
+  nativeControl_ = std::make_unique<ThreadControl>(brevanic_currentContext);
+  nativeControl_->context->thread = native_;
+  brevanic_currentContext = nativeControl_->context;
   current_ = native_;
   insertReady(native_);
   lastSwitch_ = lastAccounted_ = now();
   brevanic_rescheduleFlag.store(0, std::memory_order_relaxed);
   timer_.set_time_slice(kTimeSliceMicros);
   timer_.arm();
+  if (kernel().roots != nullptr) kernel().roots->addSource(*this);
 }
 
 ThreadScheduler::~ThreadScheduler() {
   timer_.disable();
+  if (kernel().roots != nullptr) kernel().roots->removeSource(*this);
+  if (brevanic_currentContext == &nativeControl_->ownContext) brevanic_currentContext = nullptr;
   theScheduler = nullptr;
 }
 
@@ -137,7 +135,11 @@ void ThreadScheduler::start(Address record, bool yield, StackEntry body, void* a
   thread.startStackPointer = thread.stackTop;
   thread.secondStartStackPointer = thread.stackTop;
   thread.stackBase = stack + kArrayElementsOffset + kStackReserveBytes;
-  controls_[thread.tableIndex] = std::make_unique<ThreadControl>(body, argument);
+  auto control = std::make_unique<ThreadControl>(body, argument);
+  control->ownContext.thread = record;
+  control->ownContext.javaStackTop = thread.stackTop;
+  control->ownContext.stackLimit = thread.stackBase + kNativeHeadroomBytes;
+  controls_[thread.tableIndex] = std::move(control);
   makeReady(record);
   if (yield) yieldCurrent();
 }
@@ -299,6 +301,7 @@ void ThreadScheduler::switchTo() {
   ThreadControl& from = left.state == kThreadDead ? *deadControl_ : control(previous);
   checkSwitchRules();
   current_ = next;
+  brevanic_currentContext = control(next).context;
   brevanic_switchStacks(&from.savedSp, control(next).savedSp);
   releaseDeadControl();
 }
@@ -419,6 +422,22 @@ void ThreadScheduler::removeFromTimedList(Address record) {
   if (thread.timedNext != 0) vmThreadAt(thread.timedNext).timedPrevious = thread.timedPrevious;
   thread.timedNext = thread.timedPrevious = 0;
   thread.inTimedList = 0;
+}
+
+void ThreadScheduler::enumerateRoots(RootVisitor& visitor) {
+  visitor.exactSlot(&native_);
+  for (Address& record : table_) {
+    if (record != 0) visitor.exactSlot(&record);
+  }
+  auto suspended = [&](ThreadControl& thread) {
+    if (thread.context == brevanic_currentContext) return;  // the collector's own
+    enumerateContextRoots(*thread.context, kernel().codeMaps, static_cast<Address>(thread.savedSp),
+                          visitor);
+  };
+  suspended(*nativeControl_);
+  for (auto& thread : controls_) {
+    if (thread != nullptr) suspended(*thread);
+  }
 }
 
 ThreadControl& ThreadScheduler::control(Address record) {

@@ -12,6 +12,11 @@
 // Times are microseconds of the platform's monotonic clock, so tests drive the scheduler
 // with manual time.
 //
+// Each thread has an ExecutionContext; the switch makes the next thread's context the
+// current one. The native thread takes over the context that is current when the scheduler
+// is made, if there is one. The scheduler is a root source of the collector: the thread
+// records, and the execution state of every thread that is not running.
+//
 // Operations documented as throwing raise a ThrowRequest (kernel/java_throw.h).
 #pragma once
 
@@ -20,6 +25,7 @@
 #include <memory>
 #include <span>
 
+#include "kernel/gc_roots.h"
 #include "kernel/memory_words.h"
 #include "kernel/stack_switch.h"
 #include "kernel/vm_thread.h"
@@ -39,11 +45,12 @@ struct SchedulerSetup {
   Address stackArrayClass = 0;  // byte[], the class of Java stacks
 };
 
-class ThreadScheduler {
+class ThreadScheduler : public RootSource {
  public:
   static constexpr int kThreadTableSize = 64;
   static constexpr std::uint32_t kInitialStackBytes = 22000;
   static constexpr std::uint32_t kStackReserveBytes = 512;
+  static constexpr std::uint32_t kNativeHeadroomBytes = 12500;
   static constexpr std::int64_t kTimeSliceMicros = 10000;
   static constexpr std::uint32_t kSliceTicks = 10;
   static constexpr std::int32_t kMaxSliceMillis = 2147483;
@@ -56,7 +63,7 @@ class ThreadScheduler {
   // Makes the calling context the native thread (running, priority 0, id 0) and arms the
   // time-slice timer. One scheduler at a time; instance() answers it.
   explicit ThreadScheduler(const SchedulerSetup& setup);
-  ~ThreadScheduler();
+  ~ThreadScheduler() override;
   ThreadScheduler(const ThreadScheduler&) = delete;
   ThreadScheduler& operator=(const ThreadScheduler&) = delete;
 
@@ -126,8 +133,7 @@ class ThreadScheduler {
   void setMainTaskId(std::int32_t id) { vmThreadAt(current_).taskId = id; }
   std::uint32_t tickCount() const { return tickCount_; }
 
-  // Thread records the collector must keep (pinned, so never updated).
-  std::span<const Address> threadTable() const { return table_; }
+  void enumerateRoots(RootVisitor& visitor) override;
 
  private:
   friend struct ThreadControl;
