@@ -23,8 +23,12 @@ struct KernelClasses {
   Address outOfMemoryError = 0;
   Address runtimeException = 0;
   Address illegalMonitorStateException = 0;
+  Address illegalArgumentException = 0;
+  Address illegalThreadStateException = 0;
   Address stackOverflowMemoryError = 0;
   Address lockRecord = 0;
+  Address vmThread = 0;
+  Address byteArray = 0;  // byte[], the class of Java stacks
   Address stackTraceRecord = 0;
   Address string = 0;        // java.lang.String
   Address charArray = 0;     // char[]

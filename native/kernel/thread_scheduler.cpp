@@ -55,8 +55,7 @@ struct ThreadControl {
   std::unique_ptr<KernelStack> stack;
 };
 
-ThreadScheduler::ThreadScheduler(const SchedulerSetup& setup)
-    : setup_(setup), timer_(brevanic_rescheduleFlag) {
+ThreadScheduler::ThreadScheduler() : timer_(brevanic_rescheduleFlag) {
   if (theScheduler != nullptr) system::OPL_os_fatalError(u"A second thread scheduler");
   theScheduler = this;
   native_ = newThreadRecord();
@@ -84,15 +83,19 @@ ThreadScheduler::~ThreadScheduler() {
 
 ThreadScheduler& ThreadScheduler::instance() { return *theScheduler; }
 
+bool ThreadScheduler::exists() { return theScheduler != nullptr; }
+
 Address ThreadScheduler::newThreadRecord() {
-  setup_.heap->pinNextAllocation();
-  Address record = setup_.heap->newObject(setup_.vmThreadClass);
+  kernel().heap->pinNextAllocation();
+  Address record = kernel().heap->newObject(kernel().classes.vmThread);
   vmThreadAt(record).tableIndex = -1;
   return record;
 }
 
 void ThreadScheduler::initialize(Address record, Address threadObject, Address target) {
+  Address joinLock = kernel().heap->newObject(kernel().classes.lockRecord);
   VMThread& thread = vmThreadAt(record);
+  thread.joinLock = joinLock;
   const VMThread& creator = vmThreadAt(current_);
   thread.threadObject = threadObject;
   thread.target = target;
@@ -125,9 +128,9 @@ void ThreadScheduler::start(Address record, bool yield, StackEntry body, void* a
     throw ThrowRequest{ThrowableKind::kIllegalThreadStateException, nullptr};
   }
   if (thread.tableIndex < 0) system::OPL_os_fatalError(u"Thread started before registration");
-  setup_.heap->pinNextAllocation();
-  Address stack = setup_.heap->newArray(static_cast<std::int32_t>(kInitialStackBytes),
-                                        setup_.stackArrayClass);
+  kernel().heap->pinNextAllocation();
+  Address stack = kernel().heap->newArray(static_cast<std::int32_t>(kInitialStackBytes),
+                                          kernel().classes.byteArray);
   thread.state = kThreadStarted;
   thread.generation = ++generation_;
   thread.stackArray = stack;

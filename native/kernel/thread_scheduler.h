@@ -33,17 +33,10 @@
 
 namespace brevanic::kernel {
 
-class Heap;
 struct ThreadControl;
 
 // The word the time-slice timer sets and compiled code polls.
 extern "C" std::atomic<std::uint32_t> brevanic_rescheduleFlag;
-
-struct SchedulerSetup {
-  Heap* heap = nullptr;
-  Address vmThreadClass = 0;    // class of VMThread records
-  Address stackArrayClass = 0;  // byte[], the class of Java stacks
-};
 
 class ThreadScheduler : public RootSource {
  public:
@@ -61,18 +54,20 @@ class ThreadScheduler : public RootSource {
   static constexpr std::int32_t kReturnedEarly = -4;
 
   // Makes the calling context the native thread (running, priority 0, id 0) and arms the
-  // time-slice timer. One scheduler at a time; instance() answers it.
-  explicit ThreadScheduler(const SchedulerSetup& setup);
+  // time-slice timer. Allocates from the kernel's heap. One scheduler at a time; instance()
+  // answers it, exists() tells whether there is one.
+  ThreadScheduler();
   ~ThreadScheduler() override;
   ThreadScheduler(const ThreadScheduler&) = delete;
   ThreadScheduler& operator=(const ThreadScheduler&) = delete;
 
   static ThreadScheduler& instance();
+  static bool exists();
 
   // Thread records.
   Address newThreadRecord();  // a pinned, zeroed VMThread
-  // Links the thread object and target; task id, inherited byte and parent come from the
-  // current thread; table index -1.
+  // Links the thread object and target and gives the thread its join lock; task id,
+  // inherited byte and parent come from the current thread; table index -1.
   void initialize(Address record, Address threadObject, Address target);
   // Registers the thread in the thread table: 0 when it has no thread object, else 1;
   // throws Error when the table is full.
@@ -147,7 +142,6 @@ class ThreadScheduler : public RootSource {
   ThreadControl& control(Address record);
   void releaseDeadControl();
 
-  SchedulerSetup setup_;
   Address native_ = 0;
   Address current_ = 0;
   Address readyHead_ = 0;

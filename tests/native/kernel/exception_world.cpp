@@ -5,6 +5,7 @@
 #include "kernel/kernel_roots.h"
 #include "kernel/lock_record.h"
 #include "kernel/throwable_layout.h"
+#include "kernel/vm_thread.h"
 
 namespace brevanic::kernel::testing {
 
@@ -14,7 +15,8 @@ constexpr std::uint32_t kThrowableFlags = kState | class_flags::kThrowable;
 constexpr std::int32_t kThrowableSize = sizeof(ThrowableObject);
 }  // namespace
 
-ExceptionWorld::ExceptionWorld() : classes(kernel().classes) {
+ExceptionWorld::ExceptionWorld(std::uint32_t heapBytes)
+    : world(heapBytes), classes(kernel().classes) {
   Address object = world.objectClass();
   throwable = world.makeClass(kThrowableFlags, kThrowableSize, object);
   exception = world.makeClass(kThrowableFlags, kThrowableSize, throwable);
@@ -33,6 +35,9 @@ ExceptionWorld::ExceptionWorld() : classes(kernel().classes) {
   classes.classCastException = runtime();
   classes.negativeArraySizeException = runtime();
   classes.illegalMonitorStateException = runtime();
+  classes.illegalArgumentException = runtime();
+  classes.illegalThreadStateException = world.makeClass(kThrowableFlags, kThrowableSize,
+                                                        classes.illegalArgumentException);
   Address linkageError = world.makeClass(kThrowableFlags, kThrowableSize, error);
   classes.noClassDefFoundError = world.makeClass(kThrowableFlags, kThrowableSize, linkageError);
   classes.outOfMemoryError = world.outOfMemoryErrorClass();
@@ -40,12 +45,15 @@ ExceptionWorld::ExceptionWorld() : classes(kernel().classes) {
       world.makeClass(kThrowableFlags, kThrowableSize, world.outOfMemoryErrorClass());
   classes.lockRecord = world.makeClass(kState, sizeof(LockRecord), object);
   classes.stackTraceRecord = world.makeClass(kState, sizeof(StackTraceRecord), object);
+  classes.vmThread = world.makeClass(kState, sizeof(VMThread), object);
+  classes.byteArray = world.makeArrayClass(world.makePrimitiveClass(ElementShift::kByte),
+                                           ElementShift::kByte);
 
   heap.initialize(world.heapImage());
   heap.setThrowPointRecorder(recordThrowPoint);
   kernel().heap = &heap;
 
-  thread = world.take(32);
+  thread = world.take(sizeof(VMThread));
   context.thread = thread;
   kernelStack_ = std::make_unique<KernelStack>(64 * 1024);
   kernelStack_->attach(context);

@@ -16,10 +16,10 @@ namespace brevanic::kernel::testing {
 
 class ExceptionWorld {
  public:
-  ExceptionWorld();
+  explicit ExceptionWorld(std::uint32_t heapBytes = 256 * 1024);
   ~ExceptionWorld();
 
-  TestWorld world{256 * 1024};
+  TestWorld world;
   TestBlocks blocks{world.heapBlock(), world.heapBlockSize()};
   Heap heap{blocks};
   KernelClasses& classes;

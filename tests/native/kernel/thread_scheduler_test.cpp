@@ -181,7 +181,7 @@ TEST_F(FullTableTest, TheSixtyFifthThreadFailsAndEndedThreadsFreeTheirSlots) {
   for (int i = 0; i < ThreadScheduler::kThreadTableSize; ++i) spawn(5, [&] { ++ran; });
   EXPECT_EQ(threads().countAliveThreads(), 64);
   Address extra = threads().newThreadRecord();
-  threads().initialize(extra, heap.newObject(world.objectClass()), 0);
+  threads().initialize(extra, newObject(), 0);
   EXPECT_EQ(thrownKind([&] { threads().startChecked(extra); }), ThrowableKind::kError);
   EXPECT_EQ(threads().runSliceFromNative(0), ThreadScheduler::kLastThreadEnded);
   EXPECT_EQ(ran, 64);

@@ -1,7 +1,5 @@
 #include "thread_world.h"
 
-#include "kernel/class_layout.h"
-#include "kernel/class_records.h"
 #include "kernel/vm_thread.h"
 #include "platform/clock.h"
 
@@ -13,17 +11,11 @@ void runBody(void* body) { (*static_cast<std::function<void()>*>(body))(); }
 
 }  // namespace
 
-ThreadWorld::ThreadWorld(std::uint32_t heapBytes)
-    : world(heapBytes), blocks(world.heapBlock(), world.heapBlockSize()), heap(blocks) {}
+ThreadWorld::ThreadWorld(std::uint32_t heapBytes) : w(heapBytes) {}
 
 void ThreadWorld::SetUp() {
   platform::enter_manual_time();
-  heap.initialize(world.heapImage());
-  Address vmThreadClass = world.makeClass(class_flags::kImageClassState,
-                                          sizeof(VMThread), world.objectClass());
-  byteArray = world.makeArrayClass(world.makePrimitiveClass(ElementShift::kByte),
-                                   ElementShift::kByte);
-  scheduler = std::make_unique<ThreadScheduler>(SchedulerSetup{&heap, vmThreadClass, byteArray});
+  scheduler = std::make_unique<ThreadScheduler>();
 }
 
 void ThreadWorld::TearDown() {
@@ -34,7 +26,7 @@ void ThreadWorld::TearDown() {
 Address ThreadWorld::newThread(std::int32_t priority) {
   Address thread = scheduler->newThreadRecord();
   // Any object stands in for the java.lang.Thread.
-  scheduler->initialize(thread, heap.newObject(world.objectClass()), 0);
+  scheduler->initialize(thread, newObject(), 0);
   ThreadScheduler::setPriority(thread, priority);
   scheduler->startChecked(thread);
   return thread;

@@ -1,5 +1,6 @@
-// A scheduler over a small heap, in manual time, whose class-level threads run C++ bodies.
-// The test itself runs as the native thread and lets the others run through runSlice.
+// A scheduler over the exception world's kernel, in manual time, whose class-level threads
+// run C++ bodies. The test itself runs as the native thread and lets the others run
+// through runSlice.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "kernel/heap.h"
+#include "exception_world.h"
+#include "kernel/execution_context.h"
 #include "kernel/thread_scheduler.h"
-#include "test_world.h"
 
 namespace brevanic::kernel::testing {
 
@@ -23,20 +24,19 @@ class ThreadWorld : public ::testing::Test {
 
   // A registered thread of the priority, not started.
   Address newThread(std::int32_t priority);
-  // Starts it with the body; its table slot must be free.
+  // Starts it with the body.
   void start(Address thread, std::function<void()> body);
   // A new thread, registered and started.
   Address spawn(std::int32_t priority, std::function<void()> body);
 
-  // Lets class threads run until none is ready, repeating while time-outs are due.
+  // Lets class threads run until none is ready, advancing time to each due time-out.
   void runUntilIdle();
   static std::int64_t now();
   ThreadScheduler& threads() { return *scheduler; }
+  static ExecutionContext& context() { return currentContext(); }
+  Address newObject() { return w.newPlainObject(); }
 
-  TestWorld world;
-  TestBlocks blocks;
-  Heap heap;
-  Address byteArray = 0;
+  ExceptionWorld w;
   std::unique_ptr<ThreadScheduler> scheduler;
 
  private:
