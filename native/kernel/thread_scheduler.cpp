@@ -6,6 +6,7 @@
 #include "kernel/execution_context.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
+#include "kernel/monitor.h"
 #include "kernel/java_throw.h"
 #include "kernel/switch_rules.h"
 #include "platform/clock.h"
@@ -155,9 +156,27 @@ void ThreadScheduler::threadMain(void* control) {
   scheduler.endCurrentThread();
 }
 
+void ThreadScheduler::join(Address record, std::int64_t ms, std::int32_t ns) {
+  if (ms < 0 || ns < 0 || ns > 999999) {
+    throw ThrowRequest{ThrowableKind::kIllegalArgumentException, nullptr};
+  }
+  if (!isAlive(record)) return;
+  constexpr std::int64_t kLongest = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+  std::int64_t micros = ms > kLongest ? std::numeric_limits<std::int64_t>::max()
+                                      : ms * 1000 + ns / 1000;
+  ExecutionContext& context = currentContext();
+  Address lock = vmThreadAt(record).joinLock;
+  lockRecordEnter(context, lock);
+  if (isAlive(record)) monitorWait(context, lock, micros, true);
+  lockRecordExit(context, lock);
+}
+
 void ThreadScheduler::endCurrentThread() {
   Address record = current_;
   VMThread& thread = vmThreadAt(record);
+  // Joiners check the state and wait while they hold the join lock, with no switch in
+  // between, so none of them can miss this.
+  wakeAllWaiters(thread.joinLock);
   thread.stackArray = 0;
   thread.state = kThreadDead;
   removeReady(record);
@@ -221,6 +240,7 @@ void ThreadScheduler::interrupt(Address record) {
   thread.interrupted = 1;
   if (thread.interruptibleWait == 0 || thread.state != kThreadBlocked) return;
   removeFromTimedList(record);
+  leaveWaitSet(record);
   makeReady(record);
 }
 

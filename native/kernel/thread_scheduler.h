@@ -77,6 +77,10 @@ class ThreadScheduler : public RootSource {
   // kernel stack and ends when the body returns.
   void start(Address record, bool yield, StackEntry body, void* argument);
   static bool isAlive(Address record) { return isAliveState(vmThreadAt(record).state); }
+  // Waits until the thread has ended, at most ms milliseconds and ns nanoseconds (both 0:
+  // no limit), or an interrupt. Throws IllegalArgumentException for ms < 0 or ns outside
+  // 0..999999.
+  void join(Address record, std::int64_t ms, std::int32_t ns);
 
   // Priorities.
   static void setPriority(Address record, std::int32_t priority);  // all three, raw

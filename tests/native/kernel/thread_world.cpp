@@ -44,7 +44,7 @@ Address ThreadWorld::spawn(std::int32_t priority, std::function<void()> body) {
 }
 
 void ThreadWorld::runUntilIdle() {
-  for (int round = 0; round < 1000; ++round) {
+  for (int round = 0; round < 100000; ++round) {
     std::int32_t wait = scheduler->runSlice(0);
     if (wait == ThreadScheduler::kNoTimer || scheduler->countAliveThreads() == 0) return;
     platform::advance_time_us(std::int64_t{wait} * 1000);
