@@ -7,6 +7,9 @@ namespace brevanic::kernel {
 
 enum class ThrowableKind {
   kError,                         // java.lang.Error
+  kIllegalArgumentException,      // java.lang.IllegalArgumentException
+  kIllegalMonitorStateException,  // java.lang.IllegalMonitorStateException
+  kIllegalThreadStateException,   // java.lang.IllegalThreadStateException
   kArrayStoreException,           // java.lang.ArrayStoreException
   kNegativeArraySizeException,    // java.lang.NegativeArraySizeException
   kOutOfMemoryError,              // a new java.lang.OutOfMemoryError

@@ -1,0 +1,429 @@
+#include "kernel/thread_scheduler.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <limits>
+
+#include "kernel/heap.h"
+#include "kernel/java_throw.h"
+#include "kernel/switch_rules.h"
+#include "platform/clock.h"
+#include "system/fatal.h"
+
+namespace brevanic::kernel {
+
+std::atomic<std::uint32_t> brevanic_rescheduleFlag{0};
+
+namespace {
+
+ThreadScheduler* theScheduler = nullptr;
+
+// Kernel stacks are reserved whole and committed by use; the page below is the guard.
+constexpr std::size_t kKernelStackBytes = 256 * 1024;
+
+std::int64_t now() { return platform::monotonic_us(); }
+
+std::int64_t wakeTimeAfter(std::int64_t micros) {
+  // A time-out too large for the clock waits for ever instead of wrapping into the past.
+  std::int64_t start = now();
+  if (micros > std::numeric_limits<std::int64_t>::max() - start) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return start + micros;
+}
+
+}  // namespace
+
+// The C++ side of a thread: its kernel stack and where the stack was left at the last
+// switch. The native thread's kernel stack is the VM thread's own.
+struct ThreadControl {
+  ThreadControl() = default;
+  ThreadControl(StackEntry body, void* argument) : body(body), argument(argument) {
+    std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    mappingBytes = kKernelStackBytes + page;
+    mapping = mmap(nullptr, mappingBytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED) system::OPL_os_fatalError(u"No memory for a kernel stack");
+    mprotect(mapping, page, PROT_NONE);
+    auto top = reinterpret_cast<std::uintptr_t>(mapping) + mappingBytes;
+    savedSp = prepareStackStart(top, &ThreadScheduler::threadMain, this);
+  }
+  ~ThreadControl() {
+    if (mapping != nullptr) munmap(mapping, mappingBytes);
+  }
+  ThreadControl(const ThreadControl&) = delete;
+  ThreadControl& operator=(const ThreadControl&) = delete;
+
+  std::uintptr_t savedSp = 0;
+  StackEntry body = nullptr;
+  void* argument = nullptr;
+  void* mapping = nullptr;
+  std::size_t mappingBytes = 0;
+};
+
+ThreadScheduler::ThreadScheduler(const SchedulerSetup& setup)
+    : setup_(setup), timer_(brevanic_rescheduleFlag) {
+  if (theScheduler != nullptr) system::OPL_os_fatalError(u"A second thread scheduler");
+  theScheduler = this;
+  native_ = newThreadRecord();
+  VMThread& native = vmThreadAt(native_);
+  native.state = kThreadRunning;
+  native.tableIndex = -1;
+  nativeControl_ = std::make_unique<ThreadControl>();
+  current_ = native_;
+  insertReady(native_);
+  lastSwitch_ = lastAccounted_ = now();
+  brevanic_rescheduleFlag.store(0, std::memory_order_relaxed);
+  timer_.set_time_slice(kTimeSliceMicros);
+  timer_.arm();
+}
+
+ThreadScheduler::~ThreadScheduler() {
+  timer_.disable();
+  theScheduler = nullptr;
+}
+
+ThreadScheduler& ThreadScheduler::instance() { return *theScheduler; }
+
+Address ThreadScheduler::newThreadRecord() {
+  setup_.heap->pinNextAllocation();
+  Address record = setup_.heap->newObject(setup_.vmThreadClass);
+  vmThreadAt(record).tableIndex = -1;
+  return record;
+}
+
+void ThreadScheduler::initialize(Address record, Address threadObject, Address target) {
+  VMThread& thread = vmThreadAt(record);
+  const VMThread& creator = vmThreadAt(current_);
+  thread.threadObject = threadObject;
+  thread.target = target;
+  thread.taskId = creator.taskId;
+  thread.inherited = creator.inherited;
+  thread.parent = current_;
+  thread.tableIndex = -1;
+  thread.id = ++idCounter_;
+}
+
+std::int32_t ThreadScheduler::startChecked(Address record) {
+  VMThread& thread = vmThreadAt(record);
+  if (thread.threadObject == 0) return 0;
+  if (thread.tableIndex >= 0) return 1;
+  for (int n = 0; n < kThreadTableSize; ++n) {
+    int slot = (freeHint_ + n) % kThreadTableSize;
+    if (table_[slot] != 0) continue;
+    table_[slot] = record;
+    thread.tableIndex = slot;
+    freeHint_ = (slot + 1) % kThreadTableSize;
+    ++liveCount_;
+    return 1;
+  }
+  throw ThrowRequest{ThrowableKind::kError, nullptr};
+}
+
+void ThreadScheduler::start(Address record, bool yield, StackEntry body, void* argument) {
+  VMThread& thread = vmThreadAt(record);
+  if (thread.state != kThreadNew) {
+    throw ThrowRequest{ThrowableKind::kIllegalThreadStateException, nullptr};
+  }
+  if (thread.tableIndex < 0) system::OPL_os_fatalError(u"Thread started before registration");
+  setup_.heap->pinNextAllocation();
+  Address stack = setup_.heap->newArray(static_cast<std::int32_t>(kInitialStackBytes),
+                                        setup_.stackArrayClass);
+  thread.state = kThreadStarted;
+  thread.generation = ++generation_;
+  thread.stackArray = stack;
+  thread.stackTop = stack + kArrayElementsOffset + kInitialStackBytes;
+  thread.startStackPointer = thread.stackTop;
+  thread.secondStartStackPointer = thread.stackTop;
+  thread.stackBase = stack + kArrayElementsOffset + kStackReserveBytes;
+  controls_[thread.tableIndex] = std::make_unique<ThreadControl>(body, argument);
+  makeReady(record);
+  if (yield) yieldCurrent();
+}
+
+void ThreadScheduler::threadMain(void* control) {
+  ThreadScheduler& scheduler = instance();
+  scheduler.releaseDeadControl();
+  auto& self = *static_cast<ThreadControl*>(control);
+  self.body(self.argument);
+  scheduler.endCurrentThread();
+}
+
+void ThreadScheduler::endCurrentThread() {
+  Address record = current_;
+  VMThread& thread = vmThreadAt(record);
+  thread.stackArray = 0;
+  thread.state = kThreadDead;
+  removeReady(record);
+  removeFromTimedList(record);
+  int slot = thread.tableIndex;
+  table_[slot] = 0;
+  deadControl_ = std::move(controls_[slot]);
+  thread.tableIndex = -1;
+  --liveCount_;
+  thread.generation = ++generation_;
+  accountRunTime(now());
+  switchTo();
+  system::OPL_os_fatalError(u"A dead thread was resumed");
+}
+
+void ThreadScheduler::releaseDeadControl() { deadControl_.reset(); }
+
+void ThreadScheduler::setPriority(Address record, std::int32_t priority) {
+  VMThread& thread = vmThreadAt(record);
+  thread.basePriority = thread.effectivePriority = thread.initialPriority = priority;
+}
+
+void ThreadScheduler::changePriority(Address record, std::int32_t priority) {
+  VMThread& thread = vmThreadAt(record);
+  if (priority == thread.basePriority) return;
+  setPriority(record, priority);
+  if (thread.inReadyList != 0) {
+    repositionReady(record);
+    yieldCurrent();
+  }
+}
+
+void ThreadScheduler::setThreadPriority(Address record, std::int32_t priority) {
+  if (priority < kMinPriority || priority > kMaxPriority) {
+    throw ThrowRequest{ThrowableKind::kIllegalArgumentException, nullptr};
+  }
+  changePriority(record, priority);
+}
+
+std::int32_t ThreadScheduler::sleep(std::int64_t micros) {
+  Address record = current_;
+  VMThread& thread = vmThreadAt(record);
+  if (thread.interrupted != 0) return 1;
+  thread.interruptibleWait = 1;
+  addToTimedList(record, micros);
+  block();
+  thread.interruptibleWait = 0;
+  removeFromTimedList(record);
+  return 0;
+}
+
+bool ThreadScheduler::interrupted() {
+  VMThread& thread = vmThreadAt(current_);
+  bool was = thread.interrupted != 0;
+  thread.interrupted = 0;
+  return was;
+}
+
+void ThreadScheduler::interrupt(Address record) {
+  VMThread& thread = vmThreadAt(record);
+  thread.interrupted = 1;
+  if (thread.interruptibleWait == 0 || thread.state != kThreadBlocked) return;
+  removeFromTimedList(record);
+  makeReady(record);
+}
+
+void ThreadScheduler::yield() {
+  repositionReady(current_);
+  yieldCurrent();
+}
+
+void ThreadScheduler::yieldCurrent() {
+  VMThread& thread = vmThreadAt(current_);
+  if (thread.state == kThreadRunning) thread.state = kThreadPreempted;
+  tick(false);
+}
+
+void ThreadScheduler::block() {
+  removeReady(current_);
+  vmThreadAt(current_).state = kThreadBlocked;
+  tick(false);
+}
+
+void ThreadScheduler::pollReschedule() {
+  if (brevanic_rescheduleFlag.load(std::memory_order_acquire) != 0) tick(true);
+}
+
+void ThreadScheduler::setRescheduleFlag() {
+  brevanic_rescheduleFlag.store(1, std::memory_order_release);
+}
+
+void ThreadScheduler::tick(bool fromPoll) {
+  if (fromPoll) {
+    brevanic_rescheduleFlag.store(0, std::memory_order_relaxed);
+    timer_.arm();
+    ++tickCount_;
+  }
+  std::int64_t time = now();
+  accountRunTime(time);
+
+  bool nativeExpired = false;
+  for (Address record = timedHead_; record != 0;) {
+    VMThread& thread = vmThreadAt(record);
+    Address next = thread.timedNext;
+    if (thread.wakeTime <= time) {
+      removeFromTimedList(record);
+      makeReady(record);
+      nativeExpired |= record == native_;
+    }
+    record = next;
+  }
+
+  VMThread& current = vmThreadAt(current_);
+  if (current.inReadyList != 0 && readyHead_ == current_) {
+    if (current.sliceTicks < kSliceTicks) {
+      ++current.sliceTicks;
+    } else if (current.readyNext != 0 &&
+               vmThreadAt(current.readyNext).effectivePriority == current.effectivePriority) {
+      repositionReady(current_);
+      current.sliceTicks = 0;
+    }
+  }
+
+  if (nativeExpired) {
+    // The run loop gets the processor back when its slice is over, whoever else is ready.
+    VMThread& native = vmThreadAt(native_);
+    native.effectivePriority = kNativeBoostPriority;
+    repositionReady(native_);
+    native.effectivePriority = kNativePriority;
+  }
+  switchTo();
+}
+
+void ThreadScheduler::switchTo() {
+  Address next = readyHead_;
+  if (next == 0) system::OPL_os_fatalError(u"No thread is ready to run");
+  vmThreadAt(next).state = kThreadRunning;
+  lastSwitch_ = now();
+  if (next == current_) return;
+
+  Address previous = current_;
+  VMThread& left = vmThreadAt(previous);
+  if (left.state == kThreadRunning) left.state = kThreadPreempted;
+  ThreadControl& from = left.state == kThreadDead ? *deadControl_ : control(previous);
+  checkSwitchRules();
+  current_ = next;
+  brevanic_switchStacks(&from.savedSp, control(next).savedSp);
+  releaseDeadControl();
+}
+
+void ThreadScheduler::accountRunTime(std::int64_t time) {
+  vmThreadAt(current_).runTime += time - lastAccounted_;
+  lastAccounted_ = time;
+}
+
+std::int32_t ThreadScheduler::runSlice(std::int32_t ms) {
+  if (current_ != native_ || ms > kMaxSliceMillis) {
+    throw ThrowRequest{ThrowableKind::kRuntimeException, nullptr};
+  }
+  returnEarly_ = false;
+  repositionReady(native_);
+  if (ms > 0) addToTimedList(native_, std::int64_t{ms} * 1000);
+  yieldCurrent();
+
+  std::int32_t answer;
+  if (vmThreadAt(native_).inTimedList != 0 || ms < 1) {
+    removeFromTimedList(native_);
+    answer = kNoTimer;
+    for (Address record = timedHead_; record != 0; record = vmThreadAt(record).timedNext) {
+      std::int64_t millis = (vmThreadAt(record).wakeTime - lastSwitch_) / 1000;
+      if (millis < answer) answer = static_cast<std::int32_t>(millis < 0 ? 0 : millis);
+    }
+  } else {
+    answer = returnEarly_ ? kReturnedEarly : kSliceUsedUp;
+  }
+  if (liveCount_ == 0) lastThreadEnded_ = true;
+  return answer;
+}
+
+std::int32_t ThreadScheduler::runSliceFromNative(std::int32_t ms) {
+  std::int32_t answer = runSlice(ms);
+  if (lastThreadEnded_) {
+    lastThreadEnded_ = false;
+    return kLastThreadEnded;
+  }
+  return answer == kReturnedEarly ? kSliceUsedUp : answer;
+}
+
+void ThreadScheduler::wakeNative() {
+  returnEarly_ = true;
+  addToTimedList(native_, 0);
+  yieldCurrent();
+}
+
+std::int32_t ThreadScheduler::countAliveThreads() const {
+  std::int32_t count = 0;
+  for (Address record : table_) {
+    if (record != 0 && isAlive(record)) ++count;
+  }
+  return count;
+}
+
+void ThreadScheduler::makeReady(Address record) {
+  if (vmThreadAt(record).inReadyList == 0) insertReady(record);
+}
+
+void ThreadScheduler::repositionReady(Address record) {
+  if (vmThreadAt(record).inReadyList == 0) return;
+  removeReady(record);
+  insertReady(record);
+}
+
+void ThreadScheduler::insertReady(Address record) {
+  VMThread& thread = vmThreadAt(record);
+  Address previous = 0;
+  Address next = readyHead_;
+  while (next != 0 && vmThreadAt(next).effectivePriority >= thread.effectivePriority) {
+    previous = next;
+    next = vmThreadAt(next).readyNext;
+  }
+  thread.readyPrevious = previous;
+  thread.readyNext = next;
+  if (previous != 0) {
+    vmThreadAt(previous).readyNext = record;
+  } else {
+    readyHead_ = record;
+  }
+  if (next != 0) vmThreadAt(next).readyPrevious = record;
+  thread.inReadyList = 1;
+}
+
+void ThreadScheduler::removeReady(Address record) {
+  VMThread& thread = vmThreadAt(record);
+  if (thread.inReadyList == 0) return;
+  if (thread.readyPrevious != 0) {
+    vmThreadAt(thread.readyPrevious).readyNext = thread.readyNext;
+  } else {
+    readyHead_ = thread.readyNext;
+  }
+  if (thread.readyNext != 0) vmThreadAt(thread.readyNext).readyPrevious = thread.readyPrevious;
+  thread.readyNext = thread.readyPrevious = 0;
+  thread.inReadyList = 0;
+}
+
+void ThreadScheduler::addToTimedList(Address record, std::int64_t micros) {
+  VMThread& thread = vmThreadAt(record);
+  thread.wakeTime = wakeTimeAfter(micros);
+  if (thread.inTimedList != 0) return;
+  thread.timedPrevious = 0;
+  thread.timedNext = timedHead_;
+  if (timedHead_ != 0) vmThreadAt(timedHead_).timedPrevious = record;
+  timedHead_ = record;
+  thread.inTimedList = 1;
+}
+
+void ThreadScheduler::removeFromTimedList(Address record) {
+  VMThread& thread = vmThreadAt(record);
+  if (thread.inTimedList == 0) return;
+  if (thread.timedPrevious != 0) {
+    vmThreadAt(thread.timedPrevious).timedNext = thread.timedNext;
+  } else {
+    timedHead_ = thread.timedNext;
+  }
+  if (thread.timedNext != 0) vmThreadAt(thread.timedNext).timedPrevious = thread.timedPrevious;
+  thread.timedNext = thread.timedPrevious = 0;
+  thread.inTimedList = 0;
+}
+
+ThreadControl& ThreadScheduler::control(Address record) {
+  std::int32_t slot = vmThreadAt(record).tableIndex;
+  return slot < 0 ? *nativeControl_ : *controls_[slot];
+}
+
+}  // namespace brevanic::kernel

@@ -1,0 +1,165 @@
+// The scheduler of class-level threads. All of them run on the VM thread, one at a time,
+// each on a kernel stack of its own; the processor changes hands only inside the calls
+// below (blocking, yielding, the reschedule poll, thread end and the run loop's slice),
+// so the lists need no lock. The one write from another OS thread is the time-slice
+// timer's store into the reschedule flag.
+//
+// The native thread is the VM thread's own context (the run loop): priority 0, below every
+// class thread, so it runs only when no class thread is ready, or when its slice is over.
+//
+// Ready list: ordered by effective priority, highest first, first in first out among
+// equals; the running class thread stays at its head. Timed list: unordered, newest first.
+// Times are microseconds of the platform's monotonic clock, so tests drive the scheduler
+// with manual time.
+//
+// Operations documented as throwing raise a ThrowRequest (kernel/java_throw.h).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "kernel/memory_words.h"
+#include "kernel/stack_switch.h"
+#include "kernel/vm_thread.h"
+#include "platform/time_slice_timer.h"
+
+namespace brevanic::kernel {
+
+class Heap;
+struct ThreadControl;
+
+// The word the time-slice timer sets and compiled code polls.
+extern "C" std::atomic<std::uint32_t> brevanic_rescheduleFlag;
+
+struct SchedulerSetup {
+  Heap* heap = nullptr;
+  Address vmThreadClass = 0;    // class of VMThread records
+  Address stackArrayClass = 0;  // byte[], the class of Java stacks
+};
+
+class ThreadScheduler {
+ public:
+  static constexpr int kThreadTableSize = 64;
+  static constexpr std::uint32_t kInitialStackBytes = 22000;
+  static constexpr std::uint32_t kStackReserveBytes = 512;
+  static constexpr std::int64_t kTimeSliceMicros = 10000;
+  static constexpr std::uint32_t kSliceTicks = 10;
+  static constexpr std::int32_t kMaxSliceMillis = 2147483;
+  // runSlice answers.
+  static constexpr std::int32_t kNoTimer = 0x7fffffff;
+  static constexpr std::int32_t kSliceUsedUp = -1;
+  static constexpr std::int32_t kLastThreadEnded = -3;
+  static constexpr std::int32_t kReturnedEarly = -4;
+
+  // Makes the calling context the native thread (running, priority 0, id 0) and arms the
+  // time-slice timer. One scheduler at a time; instance() answers it.
+  explicit ThreadScheduler(const SchedulerSetup& setup);
+  ~ThreadScheduler();
+  ThreadScheduler(const ThreadScheduler&) = delete;
+  ThreadScheduler& operator=(const ThreadScheduler&) = delete;
+
+  static ThreadScheduler& instance();
+
+  // Thread records.
+  Address newThreadRecord();  // a pinned, zeroed VMThread
+  // Links the thread object and target; task id, inherited byte and parent come from the
+  // current thread; table index -1.
+  void initialize(Address record, Address threadObject, Address target);
+  // Registers the thread in the thread table: 0 when it has no thread object, else 1;
+  // throws Error when the table is full.
+  std::int32_t startChecked(Address record);
+  // Throws IllegalThreadStateException unless the thread is new. Allocates its Java stack,
+  // makes it ready and, when asked, yields at once. The thread runs `body(argument)` on its
+  // kernel stack and ends when the body returns.
+  void start(Address record, bool yield, StackEntry body, void* argument);
+  static bool isAlive(Address record) { return isAliveState(vmThreadAt(record).state); }
+
+  // Priorities.
+  static void setPriority(Address record, std::int32_t priority);  // all three, raw
+  void changePriority(Address record, std::int32_t priority);
+  // Throws IllegalArgumentException outside 1..10, else changePriority.
+  void setThreadPriority(Address record, std::int32_t priority);
+
+  // Sleeping and interrupts. sleep answers 1 at once when the thread was interrupted (the
+  // flag stays set for the caller), else 0 after the time has passed or an interrupt came.
+  std::int32_t sleep(std::int64_t micros);
+  bool interrupted();  // test and clear
+  void interrupt(Address record);
+
+  // Giving way: yield moves the current thread behind its equals; yieldCurrent leaves it
+  // where it is (a thread of higher priority that became ready runs first).
+  void yield();
+  void yieldCurrent();
+  // Takes the current thread off the ready list until someone makes it ready again.
+  void block();
+
+  // The poll of compiled code: a scheduler tick when the reschedule flag is set.
+  void pollReschedule();
+  static void setRescheduleFlag();
+
+  // The run loop's entries, on the native thread only: class threads run for at most `ms`
+  // milliseconds (none when ms < 1: until none is ready). Answers the milliseconds until
+  // the earliest timed wake-up, kNoTimer when no thread waits on a timer, kSliceUsedUp when
+  // the slice ended first, kReturnedEarly after wakeNative. Throws RuntimeException off the
+  // native thread or for ms > kMaxSliceMillis.
+  std::int32_t runSlice(std::int32_t ms);
+  // As runSlice, but kLastThreadEnded once after the last class thread ended, and
+  // kSliceUsedUp for kReturnedEarly.
+  std::int32_t runSliceFromNative(std::int32_t ms);
+  // Asks runSlice to return as soon as possible.
+  void wakeNative();
+
+  // For the monitors: making a blocked thread ready, timed waits, and keeping a thread's
+  // place in the ready list right after its effective priority changed.
+  void makeReady(Address record);
+  void addToTimedList(Address record, std::int64_t micros);  // wake-up now + micros
+  void removeFromTimedList(Address record);
+  void repositionReady(Address record);
+
+  Address currentThread() const { return current_; }
+  Address currentJavaThread() const { return vmThreadAt(current_).threadObject; }
+  Address nativeThread() const { return native_; }
+  std::int32_t countAliveThreads() const;
+  std::int32_t currentTaskId() const { return vmThreadAt(current_).taskId; }
+  void setMainTaskId(std::int32_t id) { vmThreadAt(current_).taskId = id; }
+  std::uint32_t tickCount() const { return tickCount_; }
+
+  // Thread records the collector must keep (pinned, so never updated).
+  std::span<const Address> threadTable() const { return table_; }
+
+ private:
+  friend struct ThreadControl;
+  static void threadMain(void* control);
+  [[noreturn]] void endCurrentThread();
+  void tick(bool fromPoll);
+  void switchTo();
+  void accountRunTime(std::int64_t now);
+  void insertReady(Address record);
+  void removeReady(Address record);
+  ThreadControl& control(Address record);
+  void releaseDeadControl();
+
+  SchedulerSetup setup_;
+  Address native_ = 0;
+  Address current_ = 0;
+  Address readyHead_ = 0;
+  Address timedHead_ = 0;
+  Address table_[kThreadTableSize] = {};
+  std::unique_ptr<ThreadControl> controls_[kThreadTableSize];
+  std::unique_ptr<ThreadControl> nativeControl_;
+  std::unique_ptr<ThreadControl> deadControl_;  // of the thread that just ended
+  int freeHint_ = 0;
+  std::int32_t idCounter_ = 0;
+  std::int32_t liveCount_ = 0;
+  std::int64_t lastSwitch_ = 0;
+  std::int64_t lastAccounted_ = 0;
+  std::uint32_t tickCount_ = 0;
+  std::uint8_t generation_ = 0;
+  bool returnEarly_ = false;
+  bool lastThreadEnded_ = false;
+  platform::TimeSliceTimer timer_;
+};
+
+}  // namespace brevanic::kernel

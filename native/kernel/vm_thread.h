@@ -1,0 +1,83 @@
+// Layout of a VMThread, the kernel's record of one class-level thread (and of the native
+// thread, the VM thread's own context). Records are pinned heap objects: the scheduler,
+// lock words and lock records name them by address, and they never move.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel/memory_words.h"
+#include "kernel/object_layout.h"
+
+namespace brevanic::kernel {
+
+enum ThreadState : std::uint32_t {
+  kThreadNew = 0,
+  kThreadStarted = 1,
+  kThreadBlocked = 2,  // sleeping, waiting, joining or waiting for a monitor
+  kThreadRunning = 3,
+  kThreadDead = 4,
+  kThreadPreempted = 5,  // ready again after giving way
+};
+
+constexpr bool isAliveState(std::uint32_t state) {
+  return state == 1 || state == 2 || state == 3 || state == 5 || state == 6;
+}
+
+inline constexpr std::int32_t kMinPriority = 1;
+inline constexpr std::int32_t kMaxPriority = 10;
+inline constexpr std::int32_t kNativePriority = 0;
+// The native thread's priority for the one insertion that puts it in front of every class
+// thread when its slice is over.
+inline constexpr std::int32_t kNativeBoostPriority = 11;
+
+struct VMThread {
+  ObjectHeader header;
+  std::uint32_t stackTop;  // just past the Java stack's last byte
+  std::uint32_t startStackPointer;
+  std::uint32_t savedContext;  // kept by the thread's ThreadControl (a kernel-stack pointer)
+  std::uint32_t secondStartStackPointer;
+  std::uint32_t stackBase;   // first data byte of the stack array + the overflow reserve
+  std::uint32_t stackArray;  // pinned byte[]; 0 for the native thread and a dead thread
+  std::uint32_t nativeCallContext;
+  std::uint32_t threadObject;  // the java.lang.Thread
+  std::uint32_t target;        // the Runnable
+  std::uint32_t joinLock;      // LockRecord joiners wait on
+  std::int32_t basePriority;
+  std::int32_t effectivePriority;  // raised by priority inheritance
+  std::int32_t initialPriority;
+  std::int32_t id;  // thread number + 1; 0 for the native thread
+  std::uint32_t state;
+  std::uint32_t unused;
+  std::int64_t wakeTime;  // absolute, microseconds of the monotonic clock
+  std::int64_t runTime;   // accumulated, microseconds
+  std::uint32_t sliceTicks;
+  std::uint8_t inReadyList;
+  std::uint8_t inTimedList;
+  std::uint8_t interrupted;
+  std::uint8_t interruptibleWait;
+  std::uint8_t inherited;
+  std::uint8_t generation;
+  std::uint16_t unused2;
+  std::int32_t tableIndex;  // -1 when not registered
+  std::uint32_t parent;
+  std::uint32_t timedNext;
+  std::uint32_t timedPrevious;
+  std::uint32_t readyNext;
+  std::uint32_t readyPrevious;
+  std::uint32_t waitSetNext;
+  std::uint32_t entryQueueNext;
+  std::uint32_t entryQueueLock;  // the LockRecord whose entry queue holds the thread
+  std::uint32_t waitSetLock;     // the LockRecord whose wait set holds the thread
+  std::uint32_t heldLocks;       // first LockRecord the thread owns
+  std::int32_t taskId;
+  std::uint32_t savedNativeFrame;
+  std::uint32_t event;  // WaitableEvent, created on first use
+};
+static_assert(offsetof(VMThread, stackTop) == 12 && offsetof(VMThread, joinLock) == 48);
+static_assert(offsetof(VMThread, wakeTime) == 80 && offsetof(VMThread, runTime) == 88);
+static_assert(sizeof(VMThread) == 168);
+
+inline VMThread& vmThreadAt(Address record) { return *at<VMThread>(record); }
+
+}  // namespace brevanic::kernel

@@ -1,0 +1,194 @@
+#include "kernel/thread_scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/java_throw.h"
+#include "platform/clock.h"
+#include "thread_world.h"
+
+namespace brevanic::kernel {
+namespace {
+
+using testing::ThreadWorld;
+
+constexpr std::int64_t kMs = 1000;
+
+ThrowableKind thrownKind(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ThrowRequest& request) {
+    return request.kind;
+  }
+  ADD_FAILURE() << "nothing thrown";
+  return ThrowableKind::kError;
+}
+
+class SchedulerTest : public ThreadWorld {
+ protected:
+  // A thread that burns time a millisecond at a time, polling like compiled code at a loop
+  // back-edge, and notes when it starts running after another thread did.
+  std::function<void()> spinner(char name) {
+    return [this, name] {
+      while (!stop) {
+        if (trace.empty() || trace.back().first != name) trace.emplace_back(name, now());
+        platform::advance_time_us(kMs);
+        threads().pollReschedule();
+      }
+    };
+  }
+
+  bool stop = false;
+  std::vector<std::pair<char, std::int64_t>> trace;
+};
+
+TEST_F(SchedulerTest, EqualPrioritiesTakeTurnsAfterTenTicks) {
+  spawn(5, spinner('a'));
+  spawn(5, spinner('b'));
+  EXPECT_EQ(threads().runSlice(300), ThreadScheduler::kSliceUsedUp);
+  EXPECT_EQ(now(), 300 * kMs);
+  // Each gives way at its eleventh tick of 10 ms.
+  std::vector<std::pair<char, std::int64_t>> expected{{'a', 0}, {'b', 110 * kMs}, {'a', 220 * kMs}};
+  EXPECT_EQ(trace, expected);
+  stop = true;
+  runUntilIdle();
+  EXPECT_EQ(threads().countAliveThreads(), 0);
+}
+
+TEST_F(SchedulerTest, HigherPriorityStarvesLowerButNotTheRunLoop) {
+  spawn(5, spinner('l'));
+  spawn(10, spinner('h'));
+  for (int slice = 1; slice <= 3; ++slice) {
+    EXPECT_EQ(threads().runSlice(50), ThreadScheduler::kSliceUsedUp);
+    EXPECT_EQ(now(), slice * 50 * kMs);
+  }
+  EXPECT_EQ(trace, (std::vector<std::pair<char, std::int64_t>>{{'h', 0}}));
+  stop = true;
+  runUntilIdle();
+  EXPECT_EQ(threads().countAliveThreads(), 0);
+}
+
+TEST_F(SchedulerTest, RunSliceAnswersTheTimeToTheNextWakeUp) {
+  EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);
+  Address sleeper = spawn(5, [this] { threads().sleep(250 * kMs); });
+  EXPECT_EQ(threads().runSlice(0), 250);
+  platform::advance_time_us(100 * kMs);
+  EXPECT_EQ(threads().runSlice(20), 150);  // nothing ran: the run loop's own timer is dropped
+  platform::advance_time_us(150 * kMs);
+  EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);
+  EXPECT_FALSE(ThreadScheduler::isAlive(sleeper));
+  EXPECT_EQ(threads().runSliceFromNative(0), ThreadScheduler::kLastThreadEnded);
+}
+
+TEST_F(SchedulerTest, WakeNativeEndsTheSliceEarly) {
+  spawn(5, [this] {
+    threads().wakeNative();
+    spinner('w')();
+  });
+  EXPECT_EQ(threads().runSlice(100), ThreadScheduler::kReturnedEarly);
+  EXPECT_EQ(threads().runSliceFromNative(100), ThreadScheduler::kSliceUsedUp);
+  stop = true;
+  runUntilIdle();
+}
+
+TEST_F(SchedulerTest, RunSliceOnlyOnTheNativeThreadWithinRange) {
+  EXPECT_EQ(thrownKind([this] { threads().runSlice(ThreadScheduler::kMaxSliceMillis + 1); }),
+            ThrowableKind::kRuntimeException);
+  ThrowableKind fromClassThread = ThrowableKind::kError;
+  spawn(5, [&] { fromClassThread = thrownKind([this] { threads().runSlice(1); }); });
+  runUntilIdle();
+  EXPECT_EQ(fromClassThread, ThrowableKind::kRuntimeException);
+}
+
+TEST_F(SchedulerTest, SleepAndInterrupt) {
+  std::vector<std::string> events;
+  Address sleeper = spawn(5, [&] {
+    EXPECT_EQ(threads().sleep(30 * kMs), 0);
+    events.push_back("woke at " + std::to_string(now() / kMs));
+    EXPECT_EQ(threads().sleep(1000 * kMs), 0);
+    events.push_back("interrupted at " + std::to_string(now() / kMs));
+    // The flag stays until asked: a sleep on an interrupted thread returns at once.
+    EXPECT_EQ(threads().sleep(1000 * kMs), 1);
+    EXPECT_TRUE(threads().interrupted());
+    EXPECT_FALSE(threads().interrupted());
+  });
+  EXPECT_EQ(threads().runSlice(0), 30);
+  platform::advance_time_us(30 * kMs);
+  EXPECT_EQ(threads().runSlice(0), 1000);
+  platform::advance_time_us(5 * kMs);
+  threads().interrupt(sleeper);
+  runUntilIdle();
+  EXPECT_EQ(events, (std::vector<std::string>{"woke at 30", "interrupted at 35"}));
+}
+
+TEST_F(SchedulerTest, HugeTimeOutsNeverWrapIntoThePast) {
+  const std::int64_t timeOuts[] = {std::numeric_limits<std::int64_t>::max(),
+                                   9223372036854775LL * 1000};
+  for (std::int64_t timeOut : timeOuts) {
+    bool woke = false;
+    Address sleeper = spawn(5, [&] {
+      threads().sleep(timeOut);
+      woke = true;
+    });
+    EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);
+    platform::advance_time_us(3600 * 1000 * kMs);
+    EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);
+    EXPECT_FALSE(woke);
+    threads().interrupt(sleeper);
+    runUntilIdle();
+    EXPECT_TRUE(woke);
+  }
+}
+
+TEST_F(SchedulerTest, PriorityChangesReorderReadyThreads) {
+  std::string order;
+  Address low = newThread(3);
+  start(low, [&] { order += 'l'; });
+  spawn(5, [&] {
+    order += 'm';
+    threads().changePriority(low, 8);  // now above the running thread: it runs at once
+    order += 'm';
+  });
+  runUntilIdle();
+  EXPECT_EQ(order, "mlm");
+  EXPECT_EQ(thrownKind([&] { threads().setThreadPriority(low, 11); }),
+            ThrowableKind::kIllegalArgumentException);
+  EXPECT_EQ(thrownKind([&] { threads().setThreadPriority(low, 0); }),
+            ThrowableKind::kIllegalArgumentException);
+}
+
+TEST_F(SchedulerTest, AThreadStartsOnlyOnce) {
+  Address thread = spawn(5, [] {});
+  EXPECT_EQ(thrownKind([&] { start(thread, [] {}); }),
+            ThrowableKind::kIllegalThreadStateException);
+  runUntilIdle();
+  EXPECT_EQ(thrownKind([&] { start(thread, [] {}); }),
+            ThrowableKind::kIllegalThreadStateException);
+}
+
+class FullTableTest : public ThreadWorld {
+ protected:
+  FullTableTest() : ThreadWorld(2 * 1024 * 1024) {}
+};
+
+TEST_F(FullTableTest, TheSixtyFifthThreadFailsAndEndedThreadsFreeTheirSlots) {
+  int ran = 0;
+  for (int i = 0; i < ThreadScheduler::kThreadTableSize; ++i) spawn(5, [&] { ++ran; });
+  EXPECT_EQ(threads().countAliveThreads(), 64);
+  Address extra = threads().newThreadRecord();
+  threads().initialize(extra, heap.newObject(world.objectClass()), 0);
+  EXPECT_EQ(thrownKind([&] { threads().startChecked(extra); }), ThrowableKind::kError);
+  EXPECT_EQ(threads().runSliceFromNative(0), ThreadScheduler::kLastThreadEnded);
+  EXPECT_EQ(ran, 64);
+  EXPECT_EQ(threads().startChecked(extra), 1);
+  // A thread without a thread object is not registered.
+  EXPECT_EQ(threads().startChecked(threads().newThreadRecord()), 0);
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
