@@ -98,6 +98,12 @@ Address exceptionFor(const ThrowRequest& request) {
   const KernelClasses& classes = kernel().classes;
   switch (request.kind) {
     case ThrowableKind::kError: return newException(classes.error);
+    case ThrowableKind::kIllegalArgumentException:
+      return newException(classes.illegalArgumentException);
+    case ThrowableKind::kIllegalMonitorStateException:
+      return newException(classes.illegalMonitorStateException);
+    case ThrowableKind::kIllegalThreadStateException:
+      return newException(classes.illegalThreadStateException);
     case ThrowableKind::kArrayStoreException: return newException(classes.arrayStoreException);
     case ThrowableKind::kNegativeArraySizeException:
       return newException(classes.negativeArraySizeException);
