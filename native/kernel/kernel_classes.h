@@ -22,8 +22,8 @@ struct KernelClasses {
   Address negativeArraySizeException = 0;
   Address outOfMemoryError = 0;
   Address runtimeException = 0;
-  Address illegalMonitorStateException = 0;
   Address illegalArgumentException = 0;
+  Address illegalMonitorStateException = 0;
   Address illegalThreadStateException = 0;
   Address stackOverflowMemoryError = 0;
   Address lockRecord = 0;

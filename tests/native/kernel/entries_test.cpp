@@ -304,28 +304,7 @@ TEST_F(EntriesTest, TypeCheckEntriesAgreeWithTheMatrix) {
 
 TEST_F(EntriesTest, ArrayStoreEntryChecksTypeBeforeIndex) {
   TypeHierarchy h(w);
-  Address arrayOfA = h.instances[5];
-  Address b = h.instances[2], c = h.instances[3];
-  struct Case {
-    const char* name;
-    Address array;
-    std::int32_t index;
-    Address value;
-    Address raised;
-  };
-  const Case cases[] = {
-      {"same class", arrayOfA, 0, h.instances[1], 0},
-      {"subclass", arrayOfA, 1, b, 0},
-      {"null value", arrayOfA, 1, 0, 0},
-      {"wrong type", arrayOfA, 0, c, w.classes.arrayStoreException},
-      {"wrong type, bad index", arrayOfA, 9, c, w.classes.arrayStoreException},
-      {"bad index", arrayOfA, 2, b, w.classes.arrayIndexOutOfBoundsException},
-      {"negative index", arrayOfA, -1, h.instances[1], w.classes.arrayIndexOutOfBoundsException},
-      {"null array", 0, 0, b, w.classes.nullPointerException},
-      {"anything into Object[]", h.instances[8], 1, c, 0},
-      {"Object[] checks its index", h.instances[8], 2, c, w.classes.arrayIndexOutOfBoundsException},
-  };
-  for (const Case& t : cases) {
+  for (const ArrayStoreCase& t : arrayStoreCases(h, w.classes)) {
     SCOPED_TRACE(t.name);
     JavaCall call = callJava(w.context, code(entryCheckArrayStore),
                              {t.array, static_cast<std::uint32_t>(t.index), t.value});

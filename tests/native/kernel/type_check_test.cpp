@@ -55,29 +55,7 @@ TEST(TypeCheckTest, InterfaceGroupIsFoundThroughTheChain) {
 TEST(TypeCheckTest, ArrayStoreChecksTypeBeforeIndex) {
   ExceptionWorld w;
   TypeHierarchy h(w);
-  Address arrayOfA = h.instances[5];
-  Address objects = h.instances[8];
-  Address b = h.instances[2];
-  Address c = h.instances[3];
-  const Address none = 0;
-  struct Case {
-    const char* name;
-    Address array;
-    std::int32_t index;
-    Address value;
-    Address raised;
-  };
-  const Case cases[] = {
-      {"subclass stored", arrayOfA, 1, b, none},
-      {"null stored", arrayOfA, 0, 0, none},
-      {"anything into Object[]", objects, 1, c, none},
-      {"wrong type", arrayOfA, 0, c, w.classes.arrayStoreException},
-      {"wrong type and index", arrayOfA, 5, c, w.classes.arrayStoreException},
-      {"index at length", arrayOfA, 2, b, w.classes.arrayIndexOutOfBoundsException},
-      {"negative index", arrayOfA, -1, 0, w.classes.arrayIndexOutOfBoundsException},
-      {"null array", 0, 0, b, w.classes.nullPointerException},
-  };
-  for (const Case& t : cases) {
+  for (const ArrayStoreCase& t : arrayStoreCases(h, w.classes)) {
     SCOPED_TRACE(t.name);
     EXPECT_EQ(raisedClass([&] { checkArrayStore(t.array, t.index, t.value); }), t.raised);
     if (t.raised == 0) {

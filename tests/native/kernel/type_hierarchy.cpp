@@ -53,4 +53,21 @@ TypeHierarchy::TypeHierarchy(ExceptionWorld& w) {
              arrayOfInt};
 }
 
+std::vector<ArrayStoreCase> arrayStoreCases(const TypeHierarchy& h, const KernelClasses& classes) {
+  Address arrayOfA = h.instances[5], objects = h.instances[8];
+  Address a = h.instances[1], b = h.instances[2], c = h.instances[3];
+  return {
+      {"same class", arrayOfA, 0, a, 0},
+      {"subclass", arrayOfA, 1, b, 0},
+      {"null value", arrayOfA, 1, 0, 0},
+      {"anything into Object[]", objects, 1, c, 0},
+      {"wrong type", arrayOfA, 0, c, classes.arrayStoreException},
+      {"wrong type and bad index", arrayOfA, 5, c, classes.arrayStoreException},
+      {"index at length", arrayOfA, 2, b, classes.arrayIndexOutOfBoundsException},
+      {"negative index", arrayOfA, -1, 0, classes.arrayIndexOutOfBoundsException},
+      {"Object[] checks its index", objects, 2, c, classes.arrayIndexOutOfBoundsException},
+      {"null array", 0, 0, b, classes.nullPointerException},
+  };
+}
+
 }  // namespace brevanic::kernel::testing

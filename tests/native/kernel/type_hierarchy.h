@@ -20,6 +20,17 @@ struct TypeHierarchy {
   std::vector<Address> classes;
 };
 
+// aastore cases over the hierarchy's arrays: store `value` at `index` of `array`; `raised`
+// is the class of the exception expected, 0 when the value is stored.
+struct ArrayStoreCase {
+  const char* name;
+  Address array;
+  std::int32_t index;
+  Address value;
+  Address raised;
+};
+std::vector<ArrayStoreCase> arrayStoreCases(const TypeHierarchy& h, const KernelClasses& classes);
+
 // Java's answers: row = instance (Object, A, B, C, D5, A[], B[], I[], Object[], int[]),
 // column = class (Object, I, J, K, A, B, C, D5, A[], B[], I[], Object[], int[]).
 inline const char* const kInstanceMatrix[] = {
