@@ -95,6 +95,13 @@ inline ExecutionContext& currentContext() { return *brevanic_currentContext; }
 
 inline ChainRecord& chainRecordAt(Address record) { return *at<ChainRecord>(record); }
 
+// Argument word n (4 and up) of the entry the innermost anchor is in: compiled code passes
+// the words beyond the fourth at its sp, upwards. Read them before anything that can
+// allocate or switch threads.
+inline std::uint32_t stackArgumentWord(const ExecutionContext& context, unsigned n) {
+  return wordAt(chainRecordAt(context.chain).sp + 4 * (n - 4));
+}
+
 // Lowers the stack limit by the reserve (once per nesting) so the handling of an overflow
 // has room; releasing gives it back when the nesting returns to 0.
 void takeStackReserve(ExecutionContext& context);

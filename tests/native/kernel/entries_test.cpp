@@ -31,6 +31,7 @@ extern char fixture_throughKernel[], fixture_nativeCall[];
 extern char fixture_recurse[], fixture_recurseLarge[];
 extern char fixture_interfaceCall[];
 extern char fixture_throwLoop[], fixture_loopHandler[];
+extern char fixture_sixArguments[];
 extern char fixture_initializerGuard[], fixture_initializerBody[];
 extern std::uint32_t fixture_initClass, fixture_initRuns, fixture_initFails;
 extern char entryIsInstance[] __asm__("TypeCheck.isInstance");
@@ -41,6 +42,7 @@ extern char entryNewArray[] __asm__("Heap.newArray");
 extern char entryNewArrayOfArrays[] __asm__("Heap.newArrayOfArrays");
 extern char copyForward[], copyBackward[], zeroFill[], callPointer[];
 std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argument);
+std::uint32_t fixture_sum(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
 }
 
 namespace brevanic::kernel::testing {
@@ -58,6 +60,15 @@ extern "C" std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argu
   JavaCall call = callJava(currentContext(), callee, {argument});
   if (call.thrown != 0) currentContext().pendingException = call.thrown;
   return static_cast<std::uint32_t>(call.result);
+}
+
+// Called from fixture_sixArguments with six argument words: a weighted sum of them.
+extern "C" std::uint32_t fixture_sum(std::uint32_t a0, std::uint32_t a1, std::uint32_t a2,
+                                     std::uint32_t a3) {
+  using namespace brevanic::kernel;
+  std::uint32_t a4 = stackArgumentWord(currentContext(), 4);
+  std::uint32_t a5 = stackArgumentWord(currentContext(), 5);
+  return a0 + 10 * a1 + 100 * a2 + 1000 * a3 + 10000 * a4 + 100000 * a5;
 }
 
 namespace brevanic::kernel::testing {
@@ -406,6 +417,11 @@ TEST_F(EntriesTest, CopyAndZeroRoutinesHandleEveryAlignment) {
     callJava(w.context, code(zeroFill), {buffer + c.from, c.count});
     EXPECT_EQ(std::memcmp(bytes, expected.data(), 512), 0) << "zero";
   }
+}
+
+TEST_F(EntriesTest, ArgumentWordsBeyondFourAreReadFromTheCallersStack) {
+  JavaCall call = callJava(w.context, code(fixture_sixArguments));
+  EXPECT_EQ(static_cast<std::uint32_t>(call.result), 654321u);
 }
 
 TEST_F(EntriesTest, CallPointerPassesTheArgument) {

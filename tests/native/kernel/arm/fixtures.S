@@ -164,6 +164,32 @@ FIXTURE fixture_nativeEntry
         b       brevanic_kernelCall
         .ltorg
 
+@ fixture_sixArguments(): calls fixture_sumEntry(1, 2, 3, 4, 5, 6), the last two words in
+@ its outgoing frame words at sp.
+FIXTURE fixture_sixArguments
+        mov     ip, sp
+        stmfd   sp!, {r4-r9, fp, ip, lr}
+        add     fp, sp, #36
+        sub     sp, sp, #8
+        mov     r0, #5
+        str     r0, [sp]
+        mov     r0, #6
+        str     r0, [sp, #4]
+        mov     r0, #1
+        mov     r1, #2
+        mov     r2, #3
+        mov     r3, #4
+        bl      fixture_sumEntry
+        add     sp, sp, #8
+        ldmfd   sp!, {r4-r9, fp, ip, pc}
+
+FIXTURE fixture_sumEntry
+        push    {r4, r5, ip}
+        ldr     r4, =fixture_sum
+        mov     r5, #0
+        b       brevanic_kernelCall
+        .ltorg
+
 @ fixture_recurse(): calls itself until the stack overflows.
 FIXTURE fixture_recurse
         mov     ip, sp
