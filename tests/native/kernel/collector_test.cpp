@@ -177,6 +177,35 @@ TEST_F(CollectorTest, UnreachableObjectsAndCyclesAreFreedReachableOnesKept) {
   EXPECT_EQ(at<FreeChunk>(heap.freeListHead())->next, heap.sentinel());
 }
 
+// Two segments, a shrunk array's dead tail, and a conservative word into the second
+// segment: each segment is swept on its own, the free list follows the segment order.
+TEST_F(CollectorTest, SegmentsAreSweptInTheirOrder) {
+  ASSERT_TRUE(heap.addSegment(world.spare(), 16 * 1024, true));
+  ConservativeWords stack;
+  roots.addSource(stack);
+  Handle first(roots, newNode(0, 1));  // the new segment's chunk heads the free list
+  ASSERT_EQ(heap.segmentContaining(first.get())->usableBase, first.get());
+  Handle shrunk(roots, heap.newArray(100, intArray));  // 416 bytes
+  for (int i = 0; i < 6; ++i) newNode(0, 9);
+  stack.words = {heap.newArray(3, intArray) + 20};
+  Address inSecond = stack.words[0] - 20;
+  newNode(0, 9);
+  ASSERT_EQ(heap.shrinkArray(shrunk.get(), 20), shrunk.get());  // leaves a dead 320-byte tail
+  // Fill the rest of the new segment so that the next objects land in the initial one.
+  while (heap.segmentContaining(heap.freeListHead()) == heap.segmentContaining(first.get())) {
+    newNode(0, 9);
+  }
+  Handle inInitial(roots, newNode(0, 2));
+  newNode(0, 9);
+
+  heap.runCollector();
+  EXPECT_EQ(live(), 32u + 96 + 32 + 32);
+  EXPECT_EQ(collector->keptInPlace(), std::vector<Address>{inSecond});
+  EXPECT_EQ(heap.freeListHead(), shrunk.get() + 96);  // tail and nodes behind it, merged
+  EXPECT_EQ(at<FreeChunk>(heap.freeListHead())->size, 320u + 6 * 32);
+  roots.removeSource(stack);
+}
+
 TEST_F(CollectorTest, EveryKindOfExactRootKeepsItsObject) {
   Address table[2] = {0, 0};  // a table of C++ globals
   roots.addExactSlots(table);
