@@ -15,6 +15,8 @@
 namespace brevanic::kernel {
 
 std::atomic<std::uint32_t> brevanic_rescheduleFlag{0};
+// The name compiled code reads the flag by.
+extern "C" std::atomic<std::uint32_t> rescheduleFlag __attribute__((alias("brevanic_rescheduleFlag")));
 
 namespace {
 

@@ -184,6 +184,13 @@ END lookupInterfaceMethod
         KERNEL_ENTRY stackOverflow, brevanic_stackOverflow
         KERNEL_ENTRY stackOverflowLargeFrame, brevanic_stackOverflow
 
+@ ---- Reschedule poll -------------------------------------------------------------------
+
+@ pollReschedule: BLNE from the poll when the reschedule flag is set; a scheduler tick,
+@ which may run other threads before it returns. Preserves every register but lr and the
+@ flags.
+        KERNEL_ENTRY pollReschedule, brevanic_pollReschedule, KIND_ANCHOR_PRESERVING
+
 @ ---- Calls ---------------------------------------------------------------------------
 
 @ callPointer(code, argument): runs the code with the argument in r0 and r1.

@@ -1,0 +1,11 @@
+// The reschedule poll of compiled code (ARM tree): `pollReschedule` in arm/entries.S comes
+// here through the trampoline, which gives every register back afterwards.
+#include "kernel/exception_support.h"
+#include "kernel/execution_context.h"
+#include "kernel/thread_scheduler.h"
+
+namespace k = brevanic::kernel;
+
+extern "C" void brevanic_pollReschedule() {
+  k::guardedEntry(k::currentContext(), [] { k::ThreadScheduler::instance().pollReschedule(); });
+}
