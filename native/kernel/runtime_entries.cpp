@@ -13,6 +13,7 @@
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
+#include "kernel/thread_stack.h"
 #include "kernel/type_check.h"
 
 namespace k = brevanic::kernel;
@@ -93,15 +94,25 @@ void brevanic_checkArrayStore(Address array, std::int32_t index, Address value) 
   k::guardedEntry(k::currentContext(), [&] { k::checkArrayStore(array, index, value); });
 }
 
-// Both stack-overflow entries: the stack cannot grow yet, so the overflowing method's
-// frame gives up its method word (it neither catches nor holds anything yet) and the
-// preallocated StackOverflowMemoryError is thrown as if at its call.
-Address brevanic_stackOverflow(Address wantedSp) {
+// Both stack-overflow entries: the reserve gives room to grow the stack; when it cannot
+// grow, the overflowing method's frame gives up its method word (it neither catches nor
+// holds anything yet) and the preallocated StackOverflowMemoryError is thrown as if at its
+// call.
+Address brevanic_stackOverflowLargeFrame(Address wantedSp) {
   k::ExecutionContext& context = k::currentContext();
   k::takeStackReserve(context);
+  Address grown = k::growThreadStack(context, wantedSp);
+  if (grown != 0) {
+    k::releaseStackReserve(context);
+    return grown;
+  }
   k::wordAt(innermostAnchor().regs[11] + k::kFrameMethodWord) = 0;
   context.pendingException = k::kernelRoot(k::KernelRoot::kStackOverflowError);
   return wantedSp;
+}
+
+void brevanic_stackOverflow() {
+  brevanic_stackOverflowLargeFrame(innermostAnchor().sp);
 }
 
 Address brevanic_dispatchPending(k::ExecutionContext* context) {

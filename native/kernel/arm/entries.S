@@ -180,9 +180,10 @@ END lookupInterfaceMethod
 @ ---- Stack overflow ------------------------------------------------------------------
 
 @ stackOverflow: called with BLHI when the stack limit lies above sp (after the frame
-@ was pushed). stackOverflowLargeFrame: the wanted sp in r0, answered in r0.
+@ was pushed). stackOverflowLargeFrame: the wanted sp in r0, answered in r0 (moved with
+@ the stack when it grew).
         KERNEL_ENTRY stackOverflow, brevanic_stackOverflow
-        KERNEL_ENTRY stackOverflowLargeFrame, brevanic_stackOverflow
+        KERNEL_ENTRY stackOverflowLargeFrame, brevanic_stackOverflowLargeFrame
 
 @ ---- Reschedule poll -------------------------------------------------------------------
 

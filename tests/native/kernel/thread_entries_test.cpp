@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/call_in.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/thread_stack.h"
 #include "thread_world.h"
 
-extern "C" char fixture_pollLoop[];
+extern "C" char fixture_pollLoop[], fixture_recurseDepth[], fixture_recurseDepthLarge[];
 
 namespace brevanic::kernel {
 namespace {
@@ -38,6 +41,39 @@ TEST_F(ThreadEntriesTest, PollsInCompiledLoopsRotateEqualThreads) {
     EXPECT_EQ(static_cast<std::uint32_t>(calls[n].result), 0x600Du);
   }
   EXPECT_EQ(threads().tickCount(), 2 * kIterations);
+}
+
+TEST_F(ThreadEntriesTest, DeepRecursionGrowsTheStackThenOverflowsCatchably) {
+  std::vector<std::int32_t> sizes;
+  std::vector<std::uint32_t> results;
+  Address thrown = 1;
+  spawn(5, [&] {
+    ExecutionContext& c = context();
+    VMThread& self = vmThreadAt(c.thread);
+    auto size = [&] { sizes.push_back(at<ArrayHeader>(self.stackArray)->length); };
+    size();
+    for (const char* code : {fixture_recurseDepth, fixture_recurseDepthLarge}) {
+      results.push_back(static_cast<std::uint32_t>(callJava(c, addressOf(code), {60}).result));
+      results.push_back(static_cast<std::uint32_t>(callJava(c, addressOf(code), {70}).result));
+      size();
+    }
+    thrown = callJava(c, addressOf(fixture_recurseDepth), {0x7fffffff}).thrown;
+    size();
+    EXPECT_EQ(c.reserveDepth, 0u);
+    EXPECT_EQ(c.stackLimit, self.stackBase + kNativeHeadroomBytes);
+    EXPECT_EQ(self.stackTop, self.stackArray + kArrayElementsOffset + kMaxStackBytes);
+    // The grown stack still serves recursion after the overflow.
+    results.push_back(static_cast<std::uint32_t>(callJava(c, addressOf(fixture_recurseDepth), {300}).result));
+  });
+  runUntilIdle();
+  // 60 frames of 52 bytes fit in the first 8988 bytes above the limit, 70 of 236 need
+  // several 2048-byte steps; recursion without end stops at the maximum.
+  EXPECT_EQ(results, (std::vector<std::uint32_t>{60, 70, 60, 70, 300}));
+  EXPECT_EQ(sizes.front(), 22000);
+  EXPECT_EQ(sizes[1], 22000);
+  EXPECT_GT(sizes[2], 22000);
+  EXPECT_EQ(sizes.back(), 32768);
+  EXPECT_EQ(thrown, kernelRoot(KernelRoot::kStackOverflowError));
 }
 
 }  // namespace

@@ -47,4 +47,46 @@ fixture_pollLoop:
         .ltorg
         .size fixture_pollLoop, . - fixture_pollLoop
 
+@ fixture_recurseDepth(n), fixture_recurseDepthLarge(n): recurse n levels, with frames of
+@ 52 and of 236 bytes (the second through the large-frame check). Each level keeps n in
+@ a frame word and in r4 and counts itself on the way back when both survived, so the
+@ answer is n when every frame came through the stack's moves intact.
+        .macro RECURSE name, extra, large
+        .global \name
+        .type \name, %function
+        .p2align 2
+\name:
+        mov     ip, sp
+        stmfd   sp!, {r4-r9, fp, ip, lr}
+        add     fp, sp, #36
+        .if \large
+        sub     r1, sp, #\extra
+        cmp     sl, r1
+        mov     r4, r0
+        mov     r0, r1
+        blhi    stackOverflowLargeFrame
+        mov     sp, r0
+        mov     r0, r4
+        .else
+        sub     sp, sp, #\extra
+        cmp     sl, sp
+        blhi    stackOverflow
+        .endif
+        mov     r4, r0
+        str     r0, [sp]
+        cmp     r0, #0
+        beq     1f
+        sub     r0, r0, #1
+        bl      \name
+        ldr     r1, [sp]
+        cmp     r1, r4
+        addeq   r0, r0, #1
+1:      add     sp, sp, #\extra
+        ldmfd   sp!, {r4-r9, fp, ip, pc}
+        .size \name, . - \name
+        .endm
+
+        RECURSE fixture_recurseDepth, 16, 0
+        RECURSE fixture_recurseDepthLarge, 200, 1
+
         .section .note.GNU-stack, "", %progbits
