@@ -27,7 +27,7 @@ endif()
 
 function(brevanic_java_tests name)
   cmake_parse_arguments(T "" "" "SOURCE_DIR;TESTS" ${ARGN})
-  set(dir "${CMAKE_BINARY_DIR}/tests/java/${name}")
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_classes")
   brevanic_java_classes(${name}_classes
     SOURCE_DIR ${T_SOURCE_DIR} "${BREVANIC_JAVA_HARNESS_DIR}"
     OUTPUT_DIR "${dir}"
