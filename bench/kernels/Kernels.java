@@ -1,0 +1,44 @@
+/**
+ * Runs each benchmark kernel twice, the first run as a warm-up, and prints for the second
+ * one line "<kernel> <milliseconds> ms <checksum>". kernels.c does the same work in C and
+ * prints the same checksums.
+ */
+public class Kernels {
+    private static final String[] NAMES = {
+        "sieve", "loops", "logic", "calls", "float", "strings", "alloc"
+    };
+
+    public static void main(String[] args) {
+        for (int k = 0; k < NAMES.length; k++) {
+            if (args.length > 0 && !contains(args, NAMES[k])) {
+                continue;
+            }
+            run(k, 1);
+            long start = System.currentTimeMillis();
+            int checksum = run(k, 10);
+            long took = System.currentTimeMillis() - start;
+            System.out.println(NAMES[k] + " " + took + " ms " + checksum);
+        }
+    }
+
+    private static boolean contains(String[] names, String name) {
+        for (int i = 0; i < names.length; i++) {
+            if (names[i].equals(name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private static int run(int kernel, int repeats) {
+        switch (kernel) {
+        case 0: return Sieve.run(repeats);
+        case 1: return Loops.run(repeats);
+        case 2: return Logic.run(repeats);
+        case 3: return Calls.run(repeats);
+        case 4: return FloatMath.run(repeats);
+        case 5: return Strings.run(repeats);
+        default: return Allocation.run(repeats);
+        }
+    }
+}

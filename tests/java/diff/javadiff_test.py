@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""javadiff against two stand-in runtimes whose outputs are known (fakes/)."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FAKES = os.path.join(HERE, "fakes")
+
+
+def javadiff(*args):
+    done = subprocess.run([sys.executable, os.path.join(HERE, "javadiff")] + list(args),
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return done.returncode, done.stdout
+
+
+def against_fake_jdk(scenario):
+    return javadiff("--jdk", os.path.join(FAKES, "jdk"), "--vm", os.path.join(FAKES, "console"),
+                    "classes", scenario)
+
+
+class JavadiffTest(unittest.TestCase):
+    def test_scenarios(self):
+        # (console scenario, exit status, texts the report must hold, texts it must not)
+        cases = [
+            # prefixes gone, the 600-character line rejoined from 505 + 95, stderr merged
+            # in order, a "[JAVA]" the program printed kept
+            ("Same", 0, ["javadiff: same output (5 lines)"], ["---"]),
+            ("OtherBits", 1, ["-bits 0x7fc00000", "+bits 0xffc00000"], ["same output"]),
+            ("Cut", 1, ["-" + "x" * 600, "+" + "x" * 505 + "\n"], ["same output"]),
+            ("Status", 1, ["javadiff: exit status 70, expected 3"], ["---", "same output"]),
+        ]
+        for scenario, status, present, absent in cases:
+            with self.subTest(scenario):
+                rc, out = against_fake_jdk(scenario)
+                self.assertEqual(rc, status, out)
+                for text in present:
+                    self.assertIn(text, out)
+                for text in absent:
+                    self.assertNotIn(text, out)
+
+    def test_expected_file_and_status(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".out", delete=False) as f:
+            f.write("first line\nan error line\n" + "x" * 600 +
+                    "\n[JAVA] printed by the program\nbits 0x7fc00000\n")
+        try:
+            for status, result in (("3", 0), ("0", 1)):
+                with self.subTest(status=status):
+                    rc, out = javadiff("--expected", f.name, "--status", status,
+                                       "--vm", os.path.join(FAKES, "console"), "classes", "Same")
+                    self.assertEqual(rc, result, out)
+        finally:
+            os.unlink(f.name)
+
+    def test_missing_runtime(self):
+        rc, out = javadiff("--jdk", "/nonexistent/java", "--vm", os.path.join(FAKES, "console"),
+                           "classes", "Same")
+        self.assertEqual(rc, 2)
+        self.assertIn("cannot run /nonexistent/java", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

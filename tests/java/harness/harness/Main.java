@@ -1,0 +1,58 @@
+package harness;
+
+/**
+ * Runs the test classes named on the command line, in order, each in a fresh instance,
+ * and ends with the line "N passed, N failed". A test fails when it reports a failed check,
+ * when a throwable escapes it, or when its class cannot be found, created or is no
+ * {@link Test}. The process exits with status 1 when any test failed.
+ */
+public final class Main {
+    private Main() {
+    }
+
+    public static void main(String[] args) {
+        int passed = 0;
+        int failed = 0;
+        for (int i = 0; i < args.length; i++) {
+            if (run(args[i])) {
+                passed++;
+            } else {
+                failed++;
+            }
+        }
+        System.out.println(passed + " passed, " + failed + " failed");
+        if (failed != 0) {
+            System.exit(1);
+        }
+    }
+
+    private static boolean run(String name) {
+        Check.begin(name);
+        Test test;
+        try {
+            Object created = Class.forName(name).newInstance();
+            if (!(created instanceof Test)) {
+                Check.fail("not a harness.Test");
+                return false;
+            }
+            test = (Test) created;
+        } catch (ClassNotFoundException e) {
+            Check.fail("no such class");
+            return false;
+        } catch (Throwable e) {
+            Check.fail("cannot be created: " + e.getClass().getName());
+            return false;
+        }
+        try {
+            test.run();
+        } catch (Throwable e) {
+            Check.fail("threw " + e);
+        }
+        int failures = Check.failures();
+        if (failures > Check.MAX_LINES) {
+            System.out.println("FAIL " + name + ": " + (failures - Check.MAX_LINES)
+                    + " more failures");
+        }
+        return failures == 0;
+    }
+}
