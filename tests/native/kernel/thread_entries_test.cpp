@@ -12,6 +12,15 @@
 #include "thread_world.h"
 
 extern "C" char fixture_pollLoop[], fixture_recurseDepth[], fixture_recurseDepthLarge[];
+extern "C" char fixture_recurseInKernel[];
+
+// Reached from fixture_recurseInKernel through the trampoline: recursion in a stretch of
+// its own, which makes the stack grow under the outer one.
+extern "C" std::uint32_t fixture_recurseBack() {
+  using namespace brevanic::kernel;
+  JavaCall call = callJava(currentContext(), addressOf(fixture_recurseDepth), {200});
+  return static_cast<std::uint32_t>(call.result);
+}
 
 namespace brevanic::kernel {
 namespace {
@@ -74,6 +83,20 @@ TEST_F(ThreadEntriesTest, DeepRecursionGrowsTheStackThenOverflowsCatchably) {
   EXPECT_GT(sizes[2], 22000);
   EXPECT_EQ(sizes.back(), 32768);
   EXPECT_EQ(thrown, kernelRoot(KernelRoot::kStackOverflowError));
+}
+
+TEST_F(ThreadEntriesTest, GrowthUnderAnOuterStretchMovesItsFramesToo) {
+  std::uint32_t result = 0;
+  std::int32_t size = 0;
+  spawn(5, [&] {
+    JavaCall call = callJava(context(), addressOf(fixture_recurseInKernel));
+    EXPECT_EQ(call.thrown, 0u);
+    result = static_cast<std::uint32_t>(call.result);
+    size = at<ArrayHeader>(vmThreadAt(context().thread).stackArray)->length;
+  });
+  runUntilIdle();
+  EXPECT_EQ(result, 0x10000u + 200);
+  EXPECT_GT(size, 22000);
 }
 
 }  // namespace

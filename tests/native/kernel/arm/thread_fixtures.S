@@ -59,20 +59,18 @@ fixture_pollLoop:
         mov     ip, sp
         stmfd   sp!, {r4-r9, fp, ip, lr}
         add     fp, sp, #36
+        mov     r4, r0                      @ r0-r3 do not survive the stack check
         .if \large
-        sub     r1, sp, #\extra
-        cmp     sl, r1
-        mov     r4, r0
-        mov     r0, r1
+        sub     r0, sp, #\extra
+        cmp     sl, r0
         blhi    stackOverflowLargeFrame
         mov     sp, r0
-        mov     r0, r4
         .else
         sub     sp, sp, #\extra
         cmp     sl, sp
         blhi    stackOverflow
         .endif
-        mov     r4, r0
+        mov     r0, r4
         str     r0, [sp]
         cmp     r0, #0
         beq     1f
@@ -88,5 +86,36 @@ fixture_pollLoop:
 
         RECURSE fixture_recurseDepth, 16, 0
         RECURSE fixture_recurseDepthLarge, 200, 1
+
+@ fixture_recurseInKernel(n): keeps a marker in its frame and r4, calls C++
+@ (fixture_recurseBack through the trampoline), which calls fixture_recurseDepth(n) back;
+@ answers that result + 0x10000 when its own frame word and r4 came through.
+        .global fixture_recurseInKernel
+        .type fixture_recurseInKernel, %function
+        .p2align 2
+fixture_recurseInKernel:
+        mov     ip, sp
+        stmfd   sp!, {r4-r9, fp, ip, lr}
+        add     fp, sp, #36
+        sub     sp, sp, #16
+        cmp     sl, sp
+        blhi    stackOverflow
+        ldr     r4, =0x4A4A4A4A
+        str     r4, [sp]
+        bl      fixture_recurseBackEntry
+        ldr     r1, [sp]
+        cmp     r1, r4
+        addeq   r0, r0, #0x10000
+        add     sp, sp, #16
+        ldmfd   sp!, {r4-r9, fp, ip, pc}
+        .ltorg
+        .size fixture_recurseInKernel, . - fixture_recurseInKernel
+
+fixture_recurseBackEntry:
+        push    {r4, r5, ip}
+        ldr     r4, =fixture_recurseBack
+        mov     r5, #0
+        b       brevanic_kernelCall
+        .ltorg
 
         .section .note.GNU-stack, "", %progbits
