@@ -38,6 +38,9 @@ std::string ImageWriter::layoutHeader() const {
   for (const ImageClass& ic : classes_.classes()) {
     if (!ic.link) continue;
     const auto& c = *ic.link;
+    symbols += "extern brevanic::kernel::ClassRecord " + classSymbol(c.name) + ";\n";
+    if (hasVTable(c)) symbols += "extern brevanic::kernel::VTable " + vtableSymbol(c.name) + ";\n";
+    if (c.isPrimitive() || c.isArray()) continue;
     std::string ns = mangle(c.name);
     h += "\n// " + c.name + "\nnamespace " + ns + " {\n";
     h += constant("std::int32_t", "kClassIndex", c.index);
@@ -59,8 +62,6 @@ std::string ImageWriter::layoutHeader() const {
                     m.slot);
     }
     h += "}  // namespace " + ns + "\n";
-    symbols += "extern brevanic::kernel::ClassRecord " + classSymbol(c.name) + ";\n";
-    if (hasVTable(c)) symbols += "extern brevanic::kernel::VTable " + vtableSymbol(c.name) + ";\n";
   }
   h += "\n}  // namespace brevanic::image\n\n" + symbols + "}\n";
   return h;
