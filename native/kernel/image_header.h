@@ -14,7 +14,11 @@ struct ImageHeader {
   std::uint32_t staticDataStart;        // word 4: image statics (cleared at start)
   std::uint32_t staticDataEnd;          // word 5
   std::uint32_t imageStart;             // word 6: the header's own address
-  std::uint32_t reserved7[5];           // words 7-11
+  std::uint32_t staticInitializers;     // word 7: zero-terminated code addresses, start-up order
+  std::uint32_t methodNameTable;        // word 8: int[] {shift, bucket byte strings ...}
+  std::uint32_t fieldNameTable;         // word 9: the same for field names
+  std::uint32_t signatureTable;         // word 10: the same for packed signatures
+  std::uint32_t reserved11;             // word 11
   std::uint32_t internTable;            // word 12
   std::uint32_t classTable;             // word 13: Class[] of the image classes in index order
   std::uint32_t reserved14;             // word 14
@@ -46,6 +50,8 @@ inline constexpr std::uint32_t kSentinelSize = 0x7fffffff;
 static_assert(sizeof(ImageHeader) == kImageHeaderWords * 4);
 static_assert(offsetof(ImageHeader, staticDataStart) == 4 * 4);
 static_assert(offsetof(ImageHeader, imageStart) == 6 * 4);
+static_assert(offsetof(ImageHeader, staticInitializers) == 7 * 4);
+static_assert(offsetof(ImageHeader, signatureTable) == 10 * 4);
 static_assert(offsetof(ImageHeader, internTable) == 12 * 4);
 static_assert(offsetof(ImageHeader, classTable) == 13 * 4);
 static_assert(offsetof(ImageHeader, buildConstant) == 15 * 4);

@@ -5,6 +5,12 @@ public final class String {
     private char[] value;
     private int offset;
     private int count;
+    /** The next string of the same intern bucket. */
+    private String internNext;
+    /** Whether the string stands in an intern table. */
+    private boolean interned;
+    /** Whether the string is an object of the class image. */
+    private boolean imageFlag;
 
     public String() {
         value = new char[0];

@@ -1,0 +1,5 @@
+package initorder;
+
+public class A {
+    static int x = B.y + 1;
+}

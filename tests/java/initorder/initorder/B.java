@@ -1,0 +1,5 @@
+package initorder;
+
+public class B {
+    static int y = C.make();
+}

@@ -1,0 +1,12 @@
+package initorder;
+
+public class C {
+    static int z;
+    static {
+        z = 3;
+    }
+
+    static int make() {
+        return z;
+    }
+}

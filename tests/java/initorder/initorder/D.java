@@ -1,0 +1,5 @@
+package initorder;
+
+public class D {
+    static Object o = new E();
+}

@@ -1,0 +1,5 @@
+package initorder;
+
+public class E {
+    static int n = 4;
+}

@@ -1,0 +1,5 @@
+package initorder;
+
+public class F {
+    static int v = G.v + 1;
+}

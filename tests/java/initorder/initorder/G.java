@@ -1,0 +1,5 @@
+package initorder;
+
+public class G {
+    static int v = F.v + 1;
+}

@@ -1,0 +1,5 @@
+package initorder;
+
+public class Sub extends Super {
+    static int s = 6;
+}

@@ -1,0 +1,5 @@
+package initorder;
+
+public class Super {
+    static int t = 7;
+}

@@ -1,0 +1,446 @@
+#include "image_writer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "compiler/codegen/runtime_entry.h"
+#include "kernel/class_layout.h"
+#include "kernel/image_header.h"
+#include "kernel/lock_side_table.h"
+#include "kernel/reference_map.h"
+#include "symbols.h"
+
+namespace brevanic::tools::image {
+
+using compiler::link::FieldDesc;
+using compiler::link::LinkClass;
+using compiler::link::MethodDesc;
+namespace acc = compiler::classfile::acc;
+namespace cls = compiler::link::cls;
+namespace kflags = kernel::class_flags;
+
+namespace {
+
+constexpr std::uint32_t kImageStatus = kernel::kStatusImageBits;
+
+// Build constants of the descriptor.
+constexpr std::uint32_t kThreadStackSize = 22000;
+constexpr std::uint32_t kMaxThreadStackSize = 32768;
+constexpr std::uint32_t kNativeStackHeadroom = 12500;
+constexpr std::uint32_t kThreadTableSize = 64;
+constexpr std::uint32_t kTimeSliceMicros = 10000;
+
+constexpr std::uint32_t kStringObjectBytes = 32;
+
+std::runtime_error failure(const std::string& text) { return std::runtime_error(text); }
+
+std::string arraySymbol(std::string_view prefix, std::string_view className) {
+  return std::string(prefix) + mangle(className);
+}
+
+}  // namespace
+
+ImageWriter::ImageWriter(ImageClasses& classes) : classes_(classes) {}
+
+std::string ImageWriter::classSymbolOf(const LinkClass* c) const {
+  return c ? classSymbol(c->name) : std::string();
+}
+
+bool ImageWriter::hasVTable(const LinkClass& c) const {
+  return c.isArray() || (!c.isInterface() && !c.isAbstract() && !c.isPrimitive());
+}
+
+bool ImageWriter::hasMemberRecords(const ImageClass& ic) const {
+  return ic.kind != ClassKind::Internal && ic.link->file;
+}
+
+bool ImageWriter::recorded(const ImageClass& ic, std::uint32_t accessFlags) const {
+  if (ic.kind == ClassKind::Program) return true;
+  return (accessFlags & (acc::kPublic | acc::kProtected)) != 0;
+}
+
+void ImageWriter::compileMethods() {
+  for (const ImageClass& ic : classes_.classes()) {
+    if (!ic.link) continue;
+    for (const MethodDesc& m : ic.link->methods) {
+      if (!m.method || m.owner != ic.link) continue;
+      if (m.flags & acc::kNative) {
+        std::string symbol = nativeSymbol(ic.link->name, m.name, m.descriptor);
+        natives_.insert(symbol);
+        methodCode_[&m] = Word::address(symbol);
+      } else if (m.isAbstract() || !m.method->hasCode) {
+        methodCode_[&m] = errorTrapWord();
+      } else {
+        const MethodRange& range = code_.compile(*ic.link, m);
+        methodCode_[&m] = Word::address(range.symbol);
+        codeSize_[&m] = range.end - range.entry;
+      }
+    }
+  }
+}
+
+Word ImageWriter::methodCode(const MethodDesc& m) const {
+  auto found = methodCode_.find(&m);
+  if (found != methodCode_.end()) return found->second;
+  return errorTrapWord();
+}
+
+Word ImageWriter::errorTrapWord() const {
+  return Word::address(kCodeSymbol, ImageCode::codeOffset(code_.errorTrap()));
+}
+
+void ImageWriter::collectStrings() {
+  for (const ImageClass& ic : classes_.classes()) {
+    if (!ic.link) continue;
+    std::u16string name(ic.link->name.begin(), ic.link->name.end());
+    nameString_[ic.link] = strings_.add(name);
+  }
+  for (const ImageClass& ic : classes_.classes()) {
+    if (!ic.link || !ic.link->file) continue;
+    const auto& pool = ic.link->file->pool;
+    for (std::uint32_t i = 1; i < pool.count(); ++i) {
+      if (pool.tag(i) != compiler::classfile::CpTag::String) continue;
+      if (strings_.addModifiedUtf8(pool.string(i)) < 0) {
+        throw failure(ic.link->name + ": string constant is not modified UTF-8");
+      }
+    }
+  }
+}
+
+void ImageWriter::layOutStatics() {
+  std::uint32_t references = 0;
+  for (const ImageClass& ic : classes_.classes()) {
+    if (!ic.link) continue;
+    statics_[ic.link].referenceBase = references;
+    references += ic.link->staticReferences * 4;
+  }
+  std::uint32_t primitives = (references + 7) & ~7u;
+  for (const ImageClass& ic : classes_.classes()) {
+    if (!ic.link) continue;
+    statics_[ic.link].primitiveBase = primitives;
+    primitives = (primitives + ic.link->staticDataSize + 7) & ~7u;
+  }
+  referenceStaticBytes_ = references;
+  staticBytes_ = primitives;
+}
+
+Word ImageWriter::staticAddress(const FieldDesc& f) const {
+  const Statics& s = statics_.at(f.owner);
+  return Word::address(kStaticsSymbol,
+                       (f.isReference() ? s.referenceBase : s.primitiveBase) + f.offset);
+}
+
+std::uint32_t ImageWriter::recordFlags(const ImageClass& ic) const {
+  const LinkClass& c = *ic.link;
+  std::uint32_t flags = c.isArray() ? kflags::kArrayAccess : (c.flags & kflags::kAccessMask);
+  flags |= c.flags & (cls::kPrimitive | cls::kArray | cls::kThrowable | cls::kNativeResources);
+  if (ic.kind == ClassKind::Program) {
+    flags |= kflags::kStateImage16 | kflags::kInitNotFailed | kflags::kLoaded;
+  } else {
+    flags |= kflags::kImageClassState | kflags::kNoInitCheck;
+  }
+  if (ic.kind == ClassKind::Api) flags |= kflags::kNamed;
+  if (ic.visibleByName) flags |= kflags::kVisibleByName;
+  for (const MethodDesc& m : c.methods) {
+    if (m.owner != &c || m.name != "<init>" || m.descriptor != "()V") continue;
+    if (m.flags & acc::kPublic) flags |= kflags::kNewInstanceAnyPackage;
+    if (m.flags & acc::kPrivate) flags |= kflags::kNewInstanceRefused;
+  }
+  return flags;
+}
+
+void ImageWriter::writeArray(AsmWriter& out, const std::string& symbol,
+                             std::string_view arrayClass, const std::vector<Word>& elements) {
+  if (!classes_.find(arrayClass)) throw failure("the image has no class " + std::string(arrayClass));
+  out.align(8);
+  out.label(symbol, true);
+  out.word(Word::address(vtableSymbol(arrayClass)));
+  out.word(kImageStatus);
+  out.word(kernel::kSharedImageLockWord);
+  out.word(std::uint32_t(elements.size()));
+  for (const Word& w : elements) out.word(w);
+}
+
+void ImageWriter::writeClassRecord(AsmWriter& out, const ImageClass& ic, std::uint32_t position) {
+  const LinkClass& c = *ic.link;
+  std::vector<const MethodDesc*> methods;
+  std::vector<const FieldDesc*> fields;
+  if (hasMemberRecords(ic)) {
+    for (const MethodDesc& m : c.methods) {
+      if (m.method && m.owner == &c && recorded(ic, m.flags)) methods.push_back(&m);
+    }
+    for (const FieldDesc& f : c.fields) {
+      if (f.owner == &c && recorded(ic, f.flags)) fields.push_back(&f);
+    }
+  }
+  if (!c.interfaces.empty()) {
+    std::vector<Word> interfaces;
+    for (const LinkClass* i : c.interfaces) interfaces.push_back(Word::address(classSymbol(i->name)));
+    writeArray(out, arraySymbol("ci_interfaces_", c.name), "[Ljava.lang.Class;", interfaces);
+  }
+
+  Word constructor = Word::constant(0), initializer = Word::constant(0);
+  for (const MethodDesc& m : c.methods) {
+    if (m.owner != &c || !m.method) continue;
+    if (m.name == "<init>" && m.descriptor == "()V") constructor = methodCode(m);
+  }
+  if (const MethodDesc* clinit = staticInitializer(c)) initializer = methodCode(*clinit);
+
+  const LinkClass* super = c.isArray() ? c.element : c.super;
+  std::vector<Word> words = {
+      Word::address(vtableSymbol("java.lang.Class")),
+      Word::constant(kImageStatus),
+      Word::constant(kernel::imageClassLockWord(position)),
+      Word::constant(recordFlags(ic)),
+      Word::reference(StringPool::symbol(nameString_.at(&c))),
+      Word::reference(classSymbolOf(super)),
+      Word::reference(c.interfaces.empty() ? std::string()
+                                            : arraySymbol("ci_interfaces_", c.name)),
+      Word::constant(std::uint32_t(c.instanceSize)),
+      Word::constant(std::uint32_t(c.depth) | std::uint32_t(c.virtualSlots) << 16),
+      Word::reference(hasVTable(c) ? vtableSymbol(c.name) : std::string()),
+      constructor,
+      initializer,
+      Word::constant(std::uint16_t(c.index)),
+      Word::constant(0),
+      Word::constant(std::uint32_t(fields.size()) << 16 | std::uint32_t(methods.size())),
+  };
+  if (words.size() * 4 != sizeof(kernel::ClassRecord)) throw failure("class record size");
+  out.align(8);
+  out.label(classSymbol(c.name), true);
+  for (const Word& w : words) out.word(w);
+
+  for (const MethodDesc* m : methods) {
+    std::uint32_t flags = kernel::method_flags::kAlways | (m->flags & kflags::kAccessMask);
+    if (m->name == "<init>") flags |= kernel::method_flags::kConstructor;
+    out.word(flags);
+    out.word(kernel::memberKey(m->signatureValue, m->nameValue));
+    out.word(methodCode(*m));
+    auto size = codeSize_.find(m);
+    std::uint32_t bytes = size == codeSize_.end() ? 0 : std::min<std::uint32_t>(size->second, 0xFFFF);
+    std::uint32_t slot = m->slot < 0 ? kernel::kNotVirtualSlot : std::uint32_t(m->slot);
+    out.word(Word::constant(bytes << 16 | slot));
+  }
+  for (const FieldDesc* f : fields) {
+    bool constant = f->flags & acc::kConstantInRecord;
+    std::uint32_t flags = kernel::field_flags::kNamed | (f->flags & kflags::kAccessMask);
+    if (constant) flags |= kernel::field_flags::kConstant;
+    out.word(flags);
+    out.word(kernel::memberKey(f->typeValue, f->nameValue));
+    if (!constant) {
+      out.word(f->isStatic() ? staticAddress(*f) : Word::constant(std::uint32_t(f->offset)));
+      out.word(0);
+    } else if (f->isReference()) {
+      std::int64_t s = strings_.addModifiedUtf8(c.file->pool.string(f->value));
+      out.word(Word::reference(StringPool::symbol(std::uint32_t(s))));
+      out.word(0);
+    } else if (f->typeValue == compiler::names::kTypeLong ||
+               f->typeValue == compiler::names::kTypeDouble) {
+      out.word(f->value2);  // low word, then the high word in place of the zero word
+      out.word(f->value);
+    } else {
+      out.word(f->value);
+      out.word(0);
+    }
+  }
+}
+
+void ImageWriter::writeVTable(AsmWriter& out, const LinkClass& c) {
+  auto dispatch = classes_.linker().buildDispatch(c);
+  if (!dispatch.ok()) throw failure(c.name + ": " + dispatch.error().message);
+  const compiler::link::DispatchTables& d = *dispatch;
+  std::vector<std::uint32_t> map = kernel::referenceMapWords(d.referenceOffsets);
+  out.align(4);
+  for (std::size_t i = map.size(); i-- > 0;) out.word(map[i]);
+  for (int depth = kernel::kVTableDisplayDepthMax; depth >= 1; --depth) {
+    out.word(Word::reference(classSymbolOf(d.display[depth - 1])));
+  }
+  out.word(d.sizeWord);
+  out.label(vtableSymbol(c.name), true);
+  out.word(Word::address(classSymbol(c.name)));
+  std::string groupPrefix = "ci_itable_" + mangle(c.name) + "_";
+  out.word(Word::reference(d.interfaces.empty() ? std::string() : groupPrefix + "0"));
+  for (const MethodDesc* m : d.slots) {
+    out.word(m ? methodCode(*m) : errorTrapWord());
+  }
+  for (std::size_t g = 0; g < d.interfaces.size(); ++g) {
+    out.label(groupPrefix + std::to_string(g), false);
+    out.word(Word::address(classSymbol(d.interfaces[g].interface->name)));
+    out.word(Word::reference(g + 1 < d.interfaces.size() ? groupPrefix + std::to_string(g + 1)
+                                                         : std::string()));
+    for (const MethodDesc* m : d.interfaces[g].methods) {
+      out.word(m ? methodCode(*m) : errorTrapWord());
+    }
+  }
+}
+
+void ImageWriter::writeStrings(AsmWriter& out) {
+  const ImageClass* stringClass = classes_.find("java.lang.String");
+  if (!stringClass) throw failure("the image has no class java.lang.String");
+  const LinkClass& sc = *stringClass->link;
+  if (std::uint32_t(sc.instanceSize) > kStringObjectBytes) {
+    throw failure("java.lang.String instances exceed the image's 32-byte string objects");
+  }
+  auto fieldOffset = [&](std::string_view name) -> std::uint32_t {
+    for (const FieldDesc& f : sc.fields) {
+      if (f.name == name && !f.isStatic()) return std::uint32_t(f.offset);
+    }
+    throw failure("java.lang.String has no field " + std::string(name));
+  };
+  const std::uint32_t valueAt = fieldOffset("value"), offsetAt = fieldOffset("offset"),
+                      countAt = fieldOffset("count"), nextAt = fieldOffset("internNext"),
+                      internedAt = fieldOffset("interned"), imageAt = fieldOffset("imageFlag");
+
+  const std::vector<std::int64_t> next = strings_.chainLinks();
+  const std::uint32_t count = std::uint32_t(strings_.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::vector<Word> words(kStringObjectBytes / 4, Word::constant(0));
+    words[0] = Word::address(vtableSymbol("java.lang.String"));
+    words[1] = Word::constant(kImageStatus);
+    words[2] = Word::constant(kernel::imageStringLockWord(i, recordCount_, count));
+    words[valueAt / 4] = Word::constant(0);
+    words[offsetAt / 4] =
+        Word::address(kCharactersSymbol, 2 * std::int64_t(strings_.characterIndex(i)));
+    words[countAt / 4] = Word::constant(std::uint32_t(strings_.text(i).size()));
+    words[nextAt / 4] =
+        Word::reference(next[i] < 0 ? std::string() : StringPool::symbol(std::uint32_t(next[i])));
+    words[internedAt / 4].value |= std::int64_t(1) << (8 * (internedAt % 4));
+    words[imageAt / 4].value |= std::int64_t(1) << (8 * (imageAt % 4));
+    out.align(8);
+    out.label(StringPool::symbol(i), false);
+    for (const Word& w : words) out.word(w);
+  }
+  out.align(4);
+  out.label(kCharactersSymbol, true);
+  for (char16_t c : strings_.characters()) out.half(c);
+
+  std::vector<Word> heads;
+  for (std::int64_t head : strings_.bucketHeads()) {
+    heads.push_back(Word::reference(head < 0 ? std::string() : StringPool::symbol(std::uint32_t(head))));
+  }
+  writeArray(out, "ci_intern_table", "[Ljava.lang.String;", heads);
+}
+
+void ImageWriter::writeNameTable(AsmWriter& out, const std::string& symbol,
+                                 const compiler::names::ImageTableBuilder& table) {
+  std::vector<Word> words = {Word::constant(table.shape().shift)};
+  for (std::uint32_t b = 0; b < table.shape().buckets; ++b) {
+    auto bytes = table.bucket(b);
+    if (bytes.empty()) {
+      words.push_back(Word::address("ci_empty_bucket"));
+      continue;
+    }
+    std::string bucketSymbol = symbol + "_" + std::to_string(b);
+    out.label(bucketSymbol, false);
+    out.bytes(bytes.data(), bytes.size());
+    words.push_back(Word::address(bucketSymbol));
+  }
+  writeArray(out, symbol, "[I", words);
+}
+
+void ImageWriter::writeHeader(AsmWriter& out) {
+  std::vector<Word> header(kernel::kImageHeaderWords, Word::constant(0));
+  auto set = [&](std::size_t offset, Word w) { header[offset / 4] = std::move(w); };
+  using H = kernel::ImageHeader;
+  set(offsetof(H, staticDataStart), Word::address(kStaticsSymbol));
+  set(offsetof(H, staticDataEnd), Word::address(kStaticsEndSymbol));
+  set(offsetof(H, imageStart), Word::address(kHeaderSymbol));
+  set(offsetof(H, staticInitializers), Word::address("ci_static_initializers"));
+  set(offsetof(H, methodNameTable), Word::address("ci_method_names"));
+  set(offsetof(H, fieldNameTable), Word::address("ci_field_names"));
+  set(offsetof(H, signatureTable), Word::address("ci_signatures"));
+  set(offsetof(H, internTable), Word::address("ci_intern_table"));
+  set(offsetof(H, classTable), Word::address("ci_class_table"));
+  set(offsetof(H, threadStackSize), Word::constant(kThreadStackSize));
+  set(offsetof(H, maxThreadStackSize), Word::constant(kMaxThreadStackSize));
+  set(offsetof(H, referenceStaticsStart), Word::address(kStaticsSymbol));
+  set(offsetof(H, referenceStaticsEnd), Word::address(kStaticsSymbol, referenceStaticBytes_));
+  std::uint32_t largestLock = strings_.size()
+                                  ? kernel::imageStringLockWord(0, recordCount_, std::uint32_t(strings_.size()))
+                                  : kernel::imageClassLockWord(recordCount_ - 1);
+  set(offsetof(H, lockSideTableSlots), Word::constant(kernel::sideTableSlots(largestLock)));
+  set(offsetof(H, nativeStackHeadroom), Word::constant(kNativeStackHeadroom));
+  set(offsetof(H, threadTableSize), Word::constant(kThreadTableSize));
+  set(offsetof(H, timeSliceMicros), Word::constant(kTimeSliceMicros));
+  set(offsetof(H, codeRegionTrailer), Word::address("ci_code_regions"));
+  set(offsetof(H, sentinelSize), Word::constant(kernel::kSentinelSize));
+
+  out.section(".data");
+  out.align(8);
+  out.label(kHeaderSymbol, true);
+  for (const Word& w : header) out.word(w);
+  out.label("ci_code_regions", true);
+  out.word(1);
+  out.word(Word::address("ci_codemap_0"));
+  out.word(Word::address(kHeaderSymbol));
+}
+
+ImageOutput ImageWriter::write() {
+  compileMethods();
+  collectStrings();
+  layOutStatics();
+  recordCount_ = 0;
+  for (const ImageClass& ic : classes_.classes()) recordCount_ += ic.link ? 1 : 0;
+
+  std::vector<const LinkClass*> withInitializer;
+  for (const ImageClass& ic : classes_.classes()) {
+    if (ic.link && ic.kind != ClassKind::Program && staticInitializer(*ic.link)) {
+      withInitializer.push_back(ic.link);
+    }
+  }
+  initOrder_ = orderInitializers(withInitializer);
+
+  ImageOutput result;
+  for (const std::string& cycle : initOrder_.cycles) {
+    result.warnings.push_back("static initialisers depend on each other: " + cycle);
+  }
+
+  AsmWriter out;
+  out.raw("@ The class image, written by the image builder.");
+  out.raw("\t.syntax unified\n\t.arm");
+  out.raw("\t.section .note.GNU-stack,\"\",%progbits");
+  code_.write(out);
+
+  // Class records go first so that string constants held in field records are all known
+  // before the strings are written.
+  AsmWriter records;
+  std::uint32_t position = 0;
+  std::vector<Word> table;
+  for (const ImageClass& ic : classes_.classes()) {
+    if (!ic.link) {
+      table.push_back(Word::constant(0));
+      continue;
+    }
+    writeClassRecord(records, ic, position++);
+    table.push_back(Word::address(classSymbol(ic.link->name)));
+    if (hasVTable(*ic.link)) writeVTable(records, *ic.link);
+  }
+  writeArray(records, "ci_class_table", "[Ljava.lang.Class;", table);
+
+  writeHeader(out);
+  out.raw(records.text());
+  writeStrings(out);
+  out.label("ci_empty_bucket", false);
+  out.word(0);
+  writeNameTable(out, "ci_method_names", classes_.methodNames());
+  writeNameTable(out, "ci_field_names", classes_.fieldNames());
+  writeNameTable(out, "ci_signatures", classes_.signatures());
+  out.align(4);
+  out.label("ci_static_initializers", true);
+  for (const LinkClass* c : initOrder_.classes) out.word(methodCode(*staticInitializer(*c)));
+  out.word(0);
+
+  out.section(".bss");
+  out.align(8);
+  out.label(kStaticsSymbol, true);
+  out.space(staticBytes_);
+  out.label(kStaticsEndSymbol, true);
+
+  result.assembly = out.text();
+  result.listing = code_.listing();
+  result.layoutHeader = layoutHeader();
+  result.stubs = stubRuntime();
+  return result;
+}
+
+}  // namespace brevanic::tools::image
