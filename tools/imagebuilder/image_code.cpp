@@ -28,7 +28,7 @@ struct CompiledMethod {
 // the shared error trap, so each method still has an entry of its own.
 CompiledMethod compileMethod(codegen::BlockCodeSink& sink, codegen::ArmCodeGenerator&,
                              std::uint32_t errorTrap, const compiler::link::LinkClass&,
-                             const compiler::link::MethodDesc&) {
+                             const compiler::link::MethodDesc&, const compiler::verify::MethodFacts&) {
   std::uint32_t entry = sink.allocate(4);
   sink.writeBranch(entry, codegen::branchCode(codegen::Cond::AL, false), Target::code(errorTrap));
   return {entry, entry + 4};
@@ -41,8 +41,9 @@ ImageCode::ImageCode() : generator_(sink_) {
 }
 
 const MethodRange& ImageCode::compile(const compiler::link::LinkClass& owner,
-                                      const compiler::link::MethodDesc& method) {
-  CompiledMethod code = compileMethod(sink_, generator_, errorTrap_, owner, method);
+                                      const compiler::link::MethodDesc& method,
+                                      const compiler::verify::MethodFacts& facts) {
+  CompiledMethod code = compileMethod(sink_, generator_, errorTrap_, owner, method, facts);
   MethodRange range;
   range.symbol = methodSymbol(owner.name, method.name, method.descriptor);
   range.javaName = owner.name + "." + std::string(method.name) + std::string(method.descriptor);

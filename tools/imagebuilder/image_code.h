@@ -12,6 +12,7 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/link/class_model.h"
+#include "compiler/verify/verifier.h"
 
 namespace brevanic::tools::image {
 
@@ -25,9 +26,10 @@ class ImageCode {
  public:
   ImageCode();
 
-  // Compiles a method with code (not abstract, not native) and gives it its symbol.
+  // Compiles a verified method with code (not abstract, not native) and gives it its symbol.
   const MethodRange& compile(const compiler::link::LinkClass& owner,
-                             const compiler::link::MethodDesc& method);
+                             const compiler::link::MethodDesc& method,
+                             const compiler::verify::MethodFacts& facts);
 
   // The entry of methods without code (abstract methods, empty slots): the error trap stub.
   std::uint32_t errorTrap() const { return errorTrap_; }

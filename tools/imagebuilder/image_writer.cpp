@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "compiler/codegen/runtime_entry.h"
+#include "compiler/verify/linked_class.h"
 #include "kernel/class_layout.h"
 #include "kernel/image_header.h"
 #include "kernel/lock_side_table.h"
@@ -60,8 +61,11 @@ bool ImageWriter::recorded(const ImageClass& ic, std::uint32_t accessFlags) cons
 }
 
 void ImageWriter::compileMethods() {
+  compiler::verify::Verifier verifier;
   for (const ImageClass& ic : classes_.classes()) {
-    if (!ic.link) continue;
+    if (!ic.link || !ic.link->file) continue;
+    auto facts = compiler::verify::verifyLinkedClass(verifier, classes_.linker(), *ic.link);
+    if (!facts.ok()) throw failure(ic.link->name + ": " + facts.error().message);
     for (const MethodDesc& m : ic.link->methods) {
       if (!m.method || m.owner != ic.link) continue;
       if (m.flags & acc::kNative) {
@@ -71,7 +75,8 @@ void ImageWriter::compileMethods() {
       } else if (m.isAbstract() || !m.method->hasCode) {
         methodCode_[&m] = errorTrapWord();
       } else {
-        const MethodRange& range = code_.compile(*ic.link, m);
+        const MethodRange& range =
+            code_.compile(*ic.link, m, (*facts)[std::size_t(m.method - ic.link->file->methods.data())]);
         methodCode_[&m] = Word::address(range.symbol);
         codeSize_[&m] = range.end - range.entry;
       }
@@ -187,6 +192,9 @@ void ImageWriter::writeClassRecord(AsmWriter& out, const ImageClass& ic, std::ui
   if (const MethodDesc* clinit = staticInitializer(c)) initializer = methodCode(*clinit);
 
   const LinkClass* super = c.isArray() ? c.element : c.super;
+  // An array class has the slots of java.lang.Object, which its VTable holds.
+  std::uint32_t slots = c.virtualSlots;
+  if (c.isArray()) slots = classes_.find("java.lang.Object")->link->virtualSlots;
   std::vector<Word> words = {
       Word::address(vtableSymbol("java.lang.Class")),
       Word::constant(kImageStatus),
@@ -197,7 +205,7 @@ void ImageWriter::writeClassRecord(AsmWriter& out, const ImageClass& ic, std::ui
       Word::reference(c.interfaces.empty() ? std::string()
                                             : arraySymbol("ci_interfaces_", c.name)),
       Word::constant(std::uint32_t(c.instanceSize)),
-      Word::constant(std::uint32_t(c.depth) | std::uint32_t(c.virtualSlots) << 16),
+      Word::constant(std::uint32_t(c.depth) | slots << 16),
       Word::reference(hasVTable(c) ? vtableSymbol(c.name) : std::string()),
       constructor,
       initializer,
@@ -376,8 +384,8 @@ void ImageWriter::writeHeader(AsmWriter& out) {
 }
 
 ImageOutput ImageWriter::write() {
-  compileMethods();
   collectStrings();
+  compileMethods();
   layOutStatics();
   recordCount_ = 0;
   for (const ImageClass& ic : classes_.classes()) recordCount_ += ic.link ? 1 : 0;

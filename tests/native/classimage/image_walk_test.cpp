@@ -88,6 +88,7 @@ TEST(ClassImage, ClassRecordsAreConsistent) {
     names.insert(ascii(stringText(c.name)));
     if (c.vtable) {
       EXPECT_EQ(at<kernel::VTable>(c.vtable)->classRecord, record);
+      EXPECT_GE(kernel::virtualSlotCount(c), 3u);
       const std::uint32_t depth = kernel::classDepth(c);
       if (depth >= 1 && depth <= 4 && !(c.flags & kernel::class_flags::kArray)) {
         EXPECT_EQ(wordAt(c.vtable + 4 * kernel::vtableDisplayWord(depth)), record);
