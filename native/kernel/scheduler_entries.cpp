@@ -7,5 +7,9 @@
 namespace k = brevanic::kernel;
 
 extern "C" void brevanic_pollReschedule() {
+  if (!k::ThreadScheduler::exists()) {
+    k::brevanic_rescheduleFlag.store(0, std::memory_order_relaxed);
+    return;
+  }
   k::guardedEntry(k::currentContext(), [] { k::ThreadScheduler::instance().pollReschedule(); });
 }

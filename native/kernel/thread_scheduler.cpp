@@ -7,6 +7,7 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/monitor.h"
+#include "kernel/thread_stack.h"
 #include "kernel/java_throw.h"
 #include "kernel/switch_rules.h"
 #include "platform/clock.h"

@@ -23,7 +23,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "kernel/gc_roots.h"
 #include "kernel/memory_words.h"
@@ -41,9 +40,6 @@ extern "C" std::atomic<std::uint32_t> brevanic_rescheduleFlag;
 class ThreadScheduler : public RootSource {
  public:
   static constexpr int kThreadTableSize = 64;
-  static constexpr std::uint32_t kInitialStackBytes = 22000;
-  static constexpr std::uint32_t kStackReserveBytes = 512;
-  static constexpr std::uint32_t kNativeHeadroomBytes = 12500;
   static constexpr std::int64_t kTimeSliceMicros = 10000;
   static constexpr std::uint32_t kSliceTicks = 10;
   static constexpr std::int32_t kMaxSliceMillis = 2147483;

@@ -13,7 +13,9 @@
 
 namespace brevanic::kernel {
 
+inline constexpr std::uint32_t kInitialStackBytes = 22000;
 inline constexpr std::uint32_t kMaxStackBytes = 32768;
+// The stack limit lies this far above the stack base: room for natives on the Java stack.
 inline constexpr std::uint32_t kNativeHeadroomBytes = 12500;
 
 // Grows the running thread's stack so that `wantedSp` (the lowest stack address the

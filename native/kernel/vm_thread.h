@@ -48,7 +48,7 @@ struct VMThread {
   std::int32_t initialPriority;
   std::int32_t id;  // thread number + 1; 0 for the native thread
   std::uint32_t state;
-  std::uint32_t unused;
+  std::uint32_t padding;
   std::int64_t wakeTime;  // absolute, microseconds of the monotonic clock
   std::int64_t runTime;   // accumulated, microseconds
   std::uint32_t sliceTicks;
@@ -58,7 +58,7 @@ struct VMThread {
   std::uint8_t interruptibleWait;
   std::uint8_t inherited;
   std::uint8_t generation;
-  std::uint16_t unused2;
+  std::uint16_t padding2;
   std::int32_t tableIndex;  // -1 when not registered
   std::uint32_t parent;
   std::uint32_t timedNext;
