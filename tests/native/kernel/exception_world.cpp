@@ -43,9 +43,24 @@ ExceptionWorld::ExceptionWorld(std::uint32_t heapBytes)
   classes.outOfMemoryError = world.outOfMemoryErrorClass();
   classes.stackOverflowMemoryError =
       world.makeClass(kThrowableFlags, kThrowableSize, world.outOfMemoryErrorClass());
-  classes.lockRecord = world.makeClass(kState, sizeof(LockRecord), object);
+  auto field = [](std::size_t offset) { return static_cast<std::int16_t>(offset); };
+  classes.lockRecord = world.makeClass(
+      kState, sizeof(LockRecord), object, {},
+      {field(offsetof(LockRecord, owner)), field(offsetof(LockRecord, waitSet)),
+       field(offsetof(LockRecord, entryQueue)), field(offsetof(LockRecord, nextHeld))});
   classes.stackTraceRecord = world.makeClass(kState, sizeof(StackTraceRecord), object);
-  classes.vmThread = world.makeClass(kState, sizeof(VMThread), object);
+  std::vector<std::int16_t> threadReferences;
+  for (std::size_t offset :
+       {offsetof(VMThread, stackArray), offsetof(VMThread, threadObject),
+        offsetof(VMThread, target), offsetof(VMThread, joinLock), offsetof(VMThread, parent),
+        offsetof(VMThread, timedNext), offsetof(VMThread, timedPrevious),
+        offsetof(VMThread, readyNext), offsetof(VMThread, readyPrevious),
+        offsetof(VMThread, waitSetNext), offsetof(VMThread, entryQueueNext),
+        offsetof(VMThread, entryQueueLock), offsetof(VMThread, waitSetLock),
+        offsetof(VMThread, heldLocks), offsetof(VMThread, event)}) {
+    threadReferences.push_back(field(offset));
+  }
+  classes.vmThread = world.makeClass(kState, sizeof(VMThread), object, {}, threadReferences);
   classes.byteArray = world.makeArrayClass(world.makePrimitiveClass(ElementShift::kByte),
                                            ElementShift::kByte);
 

@@ -1,0 +1,84 @@
+// Collections while class-level threads are suspended: what their kernel stacks, thread
+// records and lock records hold stays alive.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "kernel/class_records.h"
+#include "kernel/context_roots.h"
+#include "kernel/garbage_collector.h"
+#include "kernel/heap_verifier.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/lock_record.h"
+#include "kernel/monitor.h"
+#include "platform/clock.h"
+#include "thread_world.h"
+
+namespace brevanic::kernel {
+namespace {
+
+using testing::ThreadWorld;
+
+constexpr std::int64_t kMs = 1000;
+
+class ThreadCollectionTest : public ThreadWorld {
+ protected:
+  void SetUp() override {
+    kernel().roots = &roots;
+    roots.addExactSlots(kernelRootSlots());
+    roots.addSource(running);
+    collector = std::make_unique<GarbageCollector>(w.heap, roots, CollectorImage{});
+    w.heap.registerCollector(collector.get());
+    ThreadWorld::SetUp();
+  }
+  void TearDown() override {
+    ThreadWorld::TearDown();
+    roots.removeSource(running);
+    roots.removeExactSlots(kernelRootSlots());
+    kernel().roots = nullptr;
+  }
+
+  bool isPlainObject(Address object) { return classOf(object) == w.world.objectClass(); }
+
+  RootSet roots;
+  RunningContextRoots running{kernel().codeMaps};
+  std::unique_ptr<GarbageCollector> collector;
+};
+
+TEST_F(ThreadCollectionTest, SuspendedThreadsKeepWhatTheyHold) {
+  std::vector<bool> survived(3, false);
+  std::vector<Address> threadsMade;
+  for (int n = 0; n < 3; ++n) {
+    threadsMade.push_back(spawn(5, [&, n] {
+      // Held only in this frame (a register or a stack slot) while the thread sleeps, and
+      // for the waiter in its lock record and thread record too.
+      Address held = newObject();
+      monitorEnter(context(), held);
+      if (n == 2) {
+        monitorWait(context(), lockRecordOf(held, true), 10 * kMs, true);
+      } else {
+        threads().sleep(10 * kMs);
+      }
+      survived[n] = isPlainObject(held) && isHeldByCurrentThread(context(), held);
+      monitorExit(context(), held);
+    }));
+  }
+  EXPECT_EQ(threads().runSlice(0), 10);
+  std::int32_t before = w.heap.freeBytes();
+  newObject();  // garbage, so the collection has something to take
+  collector->collect();
+  EXPECT_GE(w.heap.freeBytes(), before);
+  EXPECT_EQ(verifyHeap(w.heap, &roots), "");
+  for (Address thread : threadsMade) {
+    EXPECT_EQ(classOf(vmThreadAt(thread).stackArray), w.classes.byteArray);
+    EXPECT_EQ(classOf(vmThreadAt(thread).joinLock), w.classes.lockRecord);
+  }
+  platform::advance_time_us(10 * kMs);
+  runUntilIdle();
+  EXPECT_EQ(survived, (std::vector<bool>{true, true, true}));
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
