@@ -1,26 +1,571 @@
 package java.lang;
 
-/** An immutable sequence of UTF-16 characters. */
+import java.io.UnsupportedEncodingException;
+
+/**
+ * An immutable sequence of UTF-16 characters.
+ *
+ * The address of character i is the address of value (0 when value is null) plus offset
+ * plus 2i: a heap string's offset counts the array header, and a string of the class image
+ * has no array and an absolute offset into the image's character area. Strings share
+ * arrays; an array a string uses is never written again.
+ */
 public final class String {
+    /** Bytes before the first element of an array. */
+    static final int ARRAY_HEADER = 16;
+
     private char[] value;
     private int offset;
     private int count;
-    /** The next string of the same intern bucket. */
     private String internNext;
-    /** Whether the string stands in an intern table. */
-    private boolean interned;
-    /** Whether the string is an object of the class image. */
-    private boolean imageFlag;
+    private byte interned;
+    private byte imageFlag;
+
+    private static String[] imageInternTable;
+    private static String[] internTable;
+    private static boolean latin1;
+
+    static {
+        initStatics();
+    }
 
     public String() {
-        value = new char[0];
+    }
+
+    public String(String original) {
+        value = original.value;
+        offset = original.offset;
+        count = original.count;
+    }
+
+    public String(char[] value) {
+        this(value, 0, value.length);
+    }
+
+    public String(char[] value, int offset, int count) {
+        if (offset < 0 || count < 0 || offset > value.length - count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        char[] copy = new char[count];
+        System.arraycopy(value, offset, copy, 0, count);
+        initShared(copy, 0, count);
+    }
+
+    public String(byte[] bytes) {
+        this(bytes, 0, bytes.length);
+    }
+
+    public String(byte[] bytes, int off, int len) {
+        char[] chars = decodeLatin1(bytes, off, len);
+        initShared(chars, 0, chars.length);
+    }
+
+    public String(byte[] bytes, String enc) throws UnsupportedEncodingException {
+        this(bytes, 0, bytes.length, enc);
+    }
+
+    public String(byte[] bytes, int off, int len, String enc)
+            throws UnsupportedEncodingException {
+        checkEncoding(enc);
+        char[] chars = decodeLatin1(bytes, off, len);
+        initShared(chars, 0, chars.length);
+    }
+
+    public String(StringBuffer buffer) {
+        buffer.shareInto(this);
+    }
+
+    /** A string over characters offset .. offset + count - 1 of value, or over an address. */
+    String(char[] value, int offset, int count, boolean shared) {
+        initShared(value, offset, count);
+    }
+
+    void initShared(char[] value, int offset, int count) {
+        this.value = value;
+        this.offset = value != null ? 2 * offset + ARRAY_HEADER : offset;
+        this.count = count;
+    }
+
+    static void initStatics() {
+        imageInternTable = imageInternTable();
+        resetInternTable();
+        String encoding = System.getProperty("microedition.encoding");
+        latin1 = encoding == null || isLatin1Name(encoding);
+    }
+
+    /** Installs a new empty run-time intern table. */
+    static void resetInternTable() {
+        internTable = new String[64];
+    }
+
+    private static boolean isLatin1Name(String name) {
+        StringBuffer normal = new StringBuffer(name.length());
+        for (int i = 0; i < name.length(); i++) {
+            char c = name.charAt(i);
+            if (c != '-' && c != '_') {
+                normal.append(Character.toUpperCase(c));
+            }
+        }
+        return normal.toString().equals("ISO88591");
+    }
+
+    /** Only the ISO-8859-1 converter exists so far; other encodings are refused. */
+    private static void checkEncoding(String enc) throws UnsupportedEncodingException {
+        if (!isLatin1Name(enc)) {
+            throw new UnsupportedEncodingException(enc);
+        }
+    }
+
+    private static char[] decodeLatin1(byte[] bytes, int off, int len) {
+        if (off < 0 || len < 0 || off > bytes.length - len) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        char[] chars = new char[len];
+        for (int i = 0; i < len; i++) {
+            chars[i] = (char) (bytes[off + i] & 0xFF);
+        }
+        return chars;
+    }
+
+    private byte[] encodeLatin1() {
+        byte[] bytes = new byte[count];
+        for (int i = 0; i < count; i++) {
+            char c = at(i);
+            bytes[i] = (byte) (c < 256 ? c : '?');
+        }
+        if (((ARRAY_HEADER + count) & 31) != 0) {
+            terminateInSlack(bytes);
+        }
+        return bytes;
+    }
+
+    // Character access. Every operation reads characters through at() or copyTo().
+
+    private char at(int i) {
+        char[] v = value;
+        if (v != null) {
+            return v[((offset - ARRAY_HEADER) >> 1) + i];
+        }
+        return imageChar(offset + 2 * i);
+    }
+
+    /** Copies characters begin .. begin + n - 1 to dst from index dstBegin. */
+    private void copyTo(int begin, int n, char[] dst, int dstBegin) {
+        if (value != null) {
+            System.arraycopy(value, ((offset - ARRAY_HEADER) >> 1) + begin, dst, dstBegin, n);
+        } else if (n != 0) {
+            if (dstBegin < 0 || n < 0 || dstBegin > dst.length - n) {
+                throw new ArrayIndexOutOfBoundsException();
+            }
+            copyImageChars(offset + 2 * begin, dst, dstBegin, n);
+        }
+    }
+
+    private String sharedRange(int begin, int n) {
+        String s = new String();
+        s.value = value;
+        s.offset = offset + 2 * begin;
+        s.count = n;
+        return s;
     }
 
     public int length() {
         return count;
     }
 
+    public char charAt(int index) {
+        if (index < 0 || index >= count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        return at(index);
+    }
+
+    public void getChars(int srcBegin, int srcEnd, char[] dst, int dstBegin) {
+        if (srcBegin < 0) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (srcEnd > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (srcBegin > srcEnd) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        copyTo(srcBegin, srcEnd - srcBegin, dst, dstBegin);
+    }
+
+    public byte[] getBytes(String enc) throws UnsupportedEncodingException {
+        checkEncoding(enc);
+        return encodeLatin1();
+    }
+
+    public byte[] getBytes() {
+        return encodeLatin1();
+    }
+
+    public boolean equals(Object anObject) {
+        if (this == anObject) {
+            return true;
+        }
+        if (!(anObject instanceof String)) {
+            return false;
+        }
+        String other = (String) anObject;
+        int n = count;
+        if (other.count != n) {
+            return false;
+        }
+        for (int i = 0; i < n; i++) {
+            if (at(i) != other.at(i)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    public boolean equalsIgnoreCase(String anotherString) {
+        return anotherString != null && anotherString.count == count
+                && regionMatches(true, 0, anotherString, 0, count);
+    }
+
+    public int compareTo(String anotherString) {
+        int n = Math.min(count, anotherString.count);
+        for (int i = 0; i < n; i++) {
+            char a = at(i);
+            char b = anotherString.at(i);
+            if (a != b) {
+                return a - b;
+            }
+        }
+        return count - anotherString.count;
+    }
+
+    public boolean regionMatches(boolean ignoreCase, int toffset, String other, int ooffset,
+            int len) {
+        if (len < 1) {
+            return true;
+        }
+        if (toffset < 0 || ooffset < 0 || toffset > count - len || ooffset > other.count - len) {
+            return false;
+        }
+        for (int i = 0; i < len; i++) {
+            char a = at(toffset + i);
+            char b = other.at(ooffset + i);
+            if (a != b && !(ignoreCase && Character.toUpperCase(a) == Character.toUpperCase(b))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    public boolean startsWith(String prefix, int toffset) {
+        int n = prefix.count;
+        if (toffset < 0 || toffset > count - n) {
+            return false;
+        }
+        for (int i = 0; i < n; i++) {
+            if (at(toffset + i) != prefix.at(i)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    public boolean startsWith(String prefix) {
+        return startsWith(prefix, 0);
+    }
+
+    public boolean endsWith(String suffix) {
+        return startsWith(suffix, count - suffix.count);
+    }
+
+    public int hashCode() {
+        int h = 0;
+        for (int i = 0; i < count; i++) {
+            h = 31 * h + at(i);
+        }
+        return h;
+    }
+
+    public int indexOf(int ch) {
+        return indexOf(ch, 0);
+    }
+
+    public int indexOf(int ch, int fromIndex) {
+        if (fromIndex < 0) {
+            fromIndex = 0;
+        }
+        for (int i = fromIndex; i < count; i++) {
+            if (at(i) == ch) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    public int lastIndexOf(int ch) {
+        return lastIndexOf(ch, count - 1);
+    }
+
+    public int lastIndexOf(int ch, int fromIndex) {
+        for (int i = Math.min(fromIndex, count - 1); i >= 0; i--) {
+            if (at(i) == ch) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    public int indexOf(String str) {
+        return indexOf(str, 0);
+    }
+
+    public int indexOf(String str, int fromIndex) {
+        int n = str.count;
+        if (fromIndex < 0) {
+            fromIndex = 0;
+        }
+        if (fromIndex >= count) {
+            return count == 0 && fromIndex == 0 && n == 0 ? 0 : -1;
+        }
+        for (int i = fromIndex; i <= count - n; i++) {
+            if (startsWith(str, i)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    public String substring(int beginIndex) {
+        return substring(beginIndex, count);
+    }
+
+    public String substring(int beginIndex, int endIndex) {
+        if (beginIndex < 0) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (endIndex > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (beginIndex > endIndex) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (beginIndex == 0 && endIndex == count) {
+            return this;
+        }
+        return sharedRange(beginIndex, endIndex - beginIndex);
+    }
+
+    public String concat(String str) {
+        int n = str.count;
+        if (n == 0) {
+            return this;
+        }
+        char[] chars = new char[count + n];
+        copyTo(0, count, chars, 0);
+        str.copyTo(0, n, chars, count);
+        return new String(chars, 0, chars.length, true);
+    }
+
+    public String replace(char oldChar, char newChar) {
+        int first = indexOf(oldChar, 0);
+        if (first < 0) {
+            return this;
+        }
+        char[] chars = new char[count];
+        copyTo(0, count, chars, 0);
+        for (int i = first; i < count; i++) {
+            if (chars[i] == oldChar) {
+                chars[i] = newChar;
+            }
+        }
+        return new String(chars, 0, count, true);
+    }
+
+    public String toLowerCase() {
+        int run = 0;
+        while (run < count && Character.isLowerCase(at(run))) {
+            run++;
+        }
+        if (run == count) {
+            return this;
+        }
+        char[] chars = new char[count];
+        copyTo(0, count, chars, 0);
+        for (int i = run; i < count; i++) {
+            chars[i] = Character.toLowerCase(chars[i]);
+        }
+        return new String(chars, 0, count, true);
+    }
+
+    public String toUpperCase() {
+        int run = 0;
+        while (run < count && Character.isUpperCase(at(run))) {
+            run++;
+        }
+        if (run == count) {
+            return this;
+        }
+        char[] chars = new char[count];
+        copyTo(0, count, chars, 0);
+        for (int i = run; i < count; i++) {
+            chars[i] = Character.toUpperCase(chars[i]);
+        }
+        return new String(chars, 0, count, true);
+    }
+
+    public String trim() {
+        int begin = 0;
+        int end = count;
+        while (begin < end && at(begin) <= ' ') {
+            begin++;
+        }
+        while (end > begin && at(end - 1) <= ' ') {
+            end--;
+        }
+        return substring(begin, end);
+    }
+
+    public String toString() {
+        return this;
+    }
+
+    public char[] toCharArray() {
+        char[] chars = new char[count];
+        copyTo(0, count, chars, 0);
+        return chars;
+    }
+
+    public String intern() {
+        return findInterned(this, true);
+    }
+
+    /**
+     * The interned string equal to s, looked up in the image's table and then in the
+     * run-time table; when there is none and add is set, s (or, for an ordinary heap
+     * string, a pinned copy of it) joins the run-time table.
+     */
+    static String findInterned(String s, boolean add) {
+        if (s.interned == 1) {
+            return s;
+        }
+        int h = s.hashCode();
+        String found = findInBucket(imageInternTable[h & (imageInternTable.length - 1)], s);
+        if (found == null) {
+            found = findInBucket(internTable[h & (internTable.length - 1)], s);
+        }
+        if (found != null || !add) {
+            return found;
+        }
+        if (isMovable(s)) {
+            pinNextAllocation();
+            String copy = new String();
+            copy.value = s.value;
+            copy.offset = s.offset;
+            copy.count = s.count;
+            s = copy;
+        }
+        int bucket = h & (internTable.length - 1);
+        s.internNext = internTable[bucket];
+        internTable[bucket] = s;
+        s.interned = 1;
+        return s;
+    }
+
+    private static String findInBucket(String chain, String s) {
+        for (String e = chain; e != null; e = e.internNext) {
+            if (e.count == s.count && e.compareTo(s) == 0) {
+                return e;
+            }
+        }
+        return null;
+    }
+
+    /** The characters in modified UTF-8, without length prefix or terminator. */
+    byte[] toModifiedUtf8() {
+        int length = 0;
+        for (int i = 0; i < count; i++) {
+            char c = at(i);
+            length += c >= 1 && c <= 0x7F ? 1 : c <= 0x7FF ? 2 : 3;
+        }
+        byte[] bytes = new byte[length];
+        int j = 0;
+        for (int i = 0; i < count; i++) {
+            char c = at(i);
+            if (c >= 1 && c <= 0x7F) {
+                bytes[j++] = (byte) c;
+            } else if (c <= 0x7FF) {
+                bytes[j++] = (byte) (0xC0 | (c >> 6 & 0x1F));
+                bytes[j++] = (byte) (0x80 | (c & 0x3F));
+            } else {
+                bytes[j++] = (byte) (0xE0 | (c >> 12));
+                bytes[j++] = (byte) (0x80 | (c >> 6 & 0x3F));
+                bytes[j++] = (byte) (0x80 | (c & 0x3F));
+            }
+        }
+        return bytes;
+    }
+
     public static String valueOf(Object obj) {
         return obj == null ? "null" : obj.toString();
     }
+
+    public static String valueOf(char[] data) {
+        return new String(data);
+    }
+
+    public static String valueOf(char[] data, int offset, int count) {
+        return new String(data, offset, count);
+    }
+
+    public static String valueOf(boolean b) {
+        return b ? "true" : "false";
+    }
+
+    public static String valueOf(char c) {
+        char[] chars = new char[1];
+        chars[0] = c;
+        return new String(chars, 0, 1, true);
+    }
+
+    public static String valueOf(int i) {
+        return Integer.toString(i, 10);
+    }
+
+    public static String valueOf(long l) {
+        return Long.toString(l, 10);
+    }
+
+    public static String valueOf(float f) {
+        return Float.toString(f);
+    }
+
+    public static String valueOf(double d) {
+        return Double.toString(d);
+    }
+
+    /** String.valueOf(obj) followed by the text of str. */
+    static String valueOfConcat(Object obj, String str) {
+        return new StringBuffer(valueOf(obj)).append(str).toString();
+    }
+
+    /** The character at an absolute address (characters of the class image). */
+    private static native char imageChar(int address);
+
+    /** Copies n characters from an absolute address into dst from index dstBegin. */
+    private static native void copyImageChars(int address, char[] dst, int dstBegin, int n);
+
+    /** The image's intern table (2048 buckets). */
+    private static native String[] imageInternTable();
+
+    /** True for an ordinary heap object: neither an image object nor a pinned one. */
+    private static native boolean isMovable(Object obj);
+
+    /** Makes the heap's next allocation a pinned one. */
+    private static native void pinNextAllocation();
+
+    /**
+     * Stores a zero byte just past the last element of bytes, in the slack of its last heap
+     * granule, so that natives can read the array as a terminated byte string.
+     */
+    private static native void terminateInSlack(byte[] bytes);
 }

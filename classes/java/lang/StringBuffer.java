@@ -1,17 +1,289 @@
 package java.lang;
 
-/** A growable, mutable sequence of characters. */
+/**
+ * A growable sequence of characters. Strings made by toString share the buffer's array:
+ * the first {@code shared} characters are never overwritten in place, and a write below
+ * that mark first moves the buffer to an array of its own.
+ */
 public final class StringBuffer {
+    private char[] value;
+    private int count;
+    private int shared;
+
     public StringBuffer() {
+        value = new char[16];
+    }
+
+    public StringBuffer(int length) {
+        value = new char[length];
     }
 
     public StringBuffer(String str) {
+        value = new char[str.length() + 16];
         append(str);
     }
 
-    public native StringBuffer append(String s);
+    public int length() {
+        return count;
+    }
 
-    public native StringBuffer append(Object o);
+    public int capacity() {
+        return value.length;
+    }
 
-    public native String toString();
+    public void ensureCapacity(int minimumCapacity) {
+        if (minimumCapacity > value.length) {
+            expandCapacity(minimumCapacity);
+        }
+    }
+
+    private void expandCapacity(int minimum) {
+        int capacity = 2 * value.length + 2;
+        char[] chars = new char[minimum > capacity ? minimum : capacity];
+        System.arraycopy(value, 0, chars, 0, count);
+        value = chars;
+        shared = 0;
+    }
+
+    /** Moves the characters to an array of their own and gives the strings the old one. */
+    private void unshare() {
+        char[] old = value;
+        char[] chars = new char[old.length];
+        System.arraycopy(old, 0, chars, 0, count);
+        if (shared < old.length) {
+            shrinkArray(old, shared);
+        }
+        value = chars;
+        shared = 0;
+    }
+
+    /** Makes room for newCount characters before a write that starts at index. */
+    private void prepareWrite(int index, int newCount) {
+        if (newCount > value.length) {
+            expandCapacity(newCount);
+        } else if (index < shared) {
+            unshare();
+        }
+        count = newCount;
+    }
+
+    public void setLength(int newLength) {
+        if (newLength < 0) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (newLength > count) {
+            if (newLength > value.length) {
+                expandCapacity(newLength);
+            }
+            for (int i = count; i < newLength; i++) {
+                value[i] = 0;
+            }
+            count = newLength;
+        } else {
+            count = newLength;
+            if (newLength < shared) {
+                unshare();
+            }
+        }
+    }
+
+    public char charAt(int index) {
+        if (index < 0 || index >= count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        return value[index];
+    }
+
+    public void getChars(int srcBegin, int srcEnd, char[] dst, int dstBegin) {
+        if (srcBegin < 0 || dstBegin < 0 || srcEnd < srcBegin || srcEnd > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        int n = srcEnd - srcBegin;
+        if (dstBegin > dst.length - n) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        System.arraycopy(value, srcBegin, dst, dstBegin, n);
+    }
+
+    public void setCharAt(int index, char ch) {
+        if (index < 0 || index >= count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (index < shared) {
+            unshare();
+        }
+        value[index] = ch;
+    }
+
+    public StringBuffer append(Object obj) {
+        return append(String.valueOf(obj));
+    }
+
+    public StringBuffer append(String str) {
+        if (str == null) {
+            str = "null";
+        }
+        int n = str.length();
+        int newCount = count + n;
+        if (newCount > value.length) {
+            expandCapacity(newCount);
+        }
+        str.getChars(0, n, value, count);
+        count = newCount;
+        return this;
+    }
+
+    public StringBuffer append(char[] str) {
+        return append(str, 0, str.length);
+    }
+
+    public StringBuffer append(char[] str, int offset, int len) {
+        int newCount = count + len;
+        if (newCount > value.length) {
+            expandCapacity(newCount);
+        }
+        System.arraycopy(str, offset, value, count, len);
+        count = newCount;
+        return this;
+    }
+
+    public StringBuffer append(boolean b) {
+        return append(b ? "true" : "false");
+    }
+
+    public StringBuffer append(char c) {
+        if (count == value.length) {
+            expandCapacity(count + 1);
+        }
+        value[count++] = c;
+        return this;
+    }
+
+    public StringBuffer append(int i) {
+        return append(Integer.toString(i, 10));
+    }
+
+    public StringBuffer append(long l) {
+        return append(Long.toString(l, 10));
+    }
+
+    public StringBuffer append(float f) {
+        return append(Float.toString(f));
+    }
+
+    public StringBuffer append(double d) {
+        return append(Double.toString(d));
+    }
+
+    public StringBuffer delete(int start, int end) {
+        if (end > count) {
+            end = count;
+        }
+        if (start < 0 || start > end) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        int removed = end - start;
+        if (removed > 0) {
+            int oldCount = count;
+            prepareWrite(start, oldCount - removed);
+            System.arraycopy(value, end, value, start, oldCount - end);
+        }
+        return this;
+    }
+
+    public StringBuffer deleteCharAt(int index) {
+        if (index < 0 || index >= count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        return delete(index, index + 1);
+    }
+
+    public StringBuffer insert(int offset, Object obj) {
+        return insert(offset, String.valueOf(obj));
+    }
+
+    public StringBuffer insert(int offset, String str) {
+        if (offset < 0 || offset > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (str == null) {
+            str = "null";
+        }
+        int n = str.length();
+        int oldCount = count;
+        prepareWrite(offset, oldCount + n);
+        System.arraycopy(value, offset, value, offset + n, oldCount - offset);
+        str.getChars(0, n, value, offset);
+        return this;
+    }
+
+    public StringBuffer insert(int offset, char[] str) {
+        if (offset < 0 || offset > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        int n = str.length;
+        int oldCount = count;
+        prepareWrite(offset, oldCount + n);
+        System.arraycopy(value, offset, value, offset + n, oldCount - offset);
+        System.arraycopy(str, 0, value, offset, n);
+        return this;
+    }
+
+    public StringBuffer insert(int offset, boolean b) {
+        return insert(offset, String.valueOf(b));
+    }
+
+    public StringBuffer insert(int offset, char c) {
+        if (offset < 0 || offset > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        int oldCount = count;
+        prepareWrite(offset, oldCount + 1);
+        System.arraycopy(value, offset, value, offset + 1, oldCount - offset);
+        value[offset] = c;
+        return this;
+    }
+
+    public StringBuffer insert(int offset, int i) {
+        return insert(offset, String.valueOf(i));
+    }
+
+    public StringBuffer insert(int offset, long l) {
+        return insert(offset, String.valueOf(l));
+    }
+
+    public StringBuffer insert(int offset, float f) {
+        return insert(offset, String.valueOf(f));
+    }
+
+    public StringBuffer insert(int offset, double d) {
+        return insert(offset, String.valueOf(d));
+    }
+
+    public StringBuffer reverse() {
+        prepareWrite(0, count);
+        for (int i = 0, j = count - 1; i < j; i++, j--) {
+            char c = value[i];
+            value[i] = value[j];
+            value[j] = c;
+        }
+        return this;
+    }
+
+    public String toString() {
+        String s = new String();
+        shareInto(s);
+        return s;
+    }
+
+    /** Makes s a string over the buffer's characters, which are then shared. */
+    void shareInto(String s) {
+        if (shared < count) {
+            shared = count;
+        }
+        s.initShared(value, 0, count);
+    }
+
+    /** Shortens an array in place to length elements, giving its tail back to the heap. */
+    private static native void shrinkArray(char[] array, int length);
 }

@@ -1,7 +1,13 @@
 package java.lang;
 
-/** The root of everything that can be thrown. */
+import java.io.PrintStream;
+
+/**
+ * The root of everything that can be thrown. The allocator fills backtrace with the
+ * return addresses from the throw point outwards when the object is made.
+ */
 public class Throwable {
+    private transient Object backtrace;
     private String detailMessage;
 
     public Throwable() {
@@ -14,4 +20,34 @@ public class Throwable {
     public String getMessage() {
         return detailMessage;
     }
+
+    public String toString() {
+        String name = getClass().getName();
+        return detailMessage == null ? name : name + ": " + detailMessage;
+    }
+
+    public void printStackTrace() {
+        PrintStream err = System.err;
+        if (err == null) {
+            return;
+        }
+        synchronized (err) {
+            err.println(toString());
+            for (int i = 0;; i++) {
+                int address = stackTraceElement(i);
+                if (address == 0) {
+                    break;
+                }
+                String frame = describeFrame(address);
+                err.print("\tat ");
+                err.println(frame == null ? "unknown" : frame);
+            }
+        }
+    }
+
+    /** The i-th code address of the captured trace; 0 past its end. */
+    private native int stackTraceElement(int i);
+
+    /** "Class.method" for the method whose code holds address, or null when none does. */
+    private static native String describeFrame(int address);
 }

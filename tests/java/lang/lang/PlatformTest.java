@@ -1,0 +1,75 @@
+package lang;
+
+import harness.Check;
+import harness.Test;
+
+/**
+ * Results this platform defines differently from desktop Java runtimes: exception
+ * messages, the Latin-1 character rules, the built-in properties and thread texts. It runs
+ * on brevanic only.
+ */
+public class PlatformTest implements Test {
+    public void run() {
+        Check.equal("\"abc\".indexOf(\"\", 3)", -1, "abc".indexOf("", 3));
+        Check.equal("\"abc\".indexOf(\"\", 9)", -1, "abc".indexOf("", 9));
+        Check.equal("\"\".indexOf(\"\", 0)", 0, "".indexOf("", 0));
+        Check.equal("\"\".indexOf(\"\", 1)", -1, "".indexOf("", 1));
+        Check.that("abc".regionMatches(false, -1, "x", -7, 0), "regionMatches of length 0");
+        Check.equal("toUpperCase", "GR\u00d6\u00dfE \u00ff", "Gr\u00f6\u00dfe \u00ff".toUpperCase());
+        Check.equal("toUpperCase(U+00FF)", 0xff, Character.toUpperCase('\u00ff'));
+        Check.equal("toUpperCase(U+00DF)", 0xdf, Character.toUpperCase('\u00df'));
+        Check.equal("toLowerCase(U+0100)", 0x100, Character.toLowerCase('\u0100'));
+        Check.that(!Character.isUpperCase('\u0100'), "isUpperCase(U+0100)");
+        Check.that(!Character.isLowerCase('\u0101'), "isLowerCase(U+0101)");
+        Check.equal("digit(U+0660, 10)", -1, Character.digit('\u0660', 10));
+        Check.that(!"\u0100".equalsIgnoreCase("\u0101"), "equalsIgnoreCase beyond Latin-1");
+
+        Check.equal("getChars into a short array", "java.lang.ArrayIndexOutOfBoundsException",
+                new Failure() {
+                    void run() {
+                        "abc".getChars(0, 3, new char[2], 0);
+                    }
+                }.thrown());
+        try {
+            "abc".charAt(3);
+        } catch (StringIndexOutOfBoundsException e) {
+            Check.equal("charAt message", null, e.getMessage());
+        }
+        Check.equal("parseInt(+5)", "java.lang.NumberFormatException: +5", parseFailure("+5"));
+        Check.equal("parseInt(abc)", "java.lang.NumberFormatException: abc", parseFailure("abc"));
+        Check.equal("parseInt(null)", "java.lang.NumberFormatException", parseFailure(null));
+        try {
+            Byte.parseByte("128");
+        } catch (NumberFormatException e) {
+            Check.equal("parseByte(128) message", null, e.getMessage());
+        }
+        Check.equal("array index message", "Array index out of range: 5",
+                new ArrayIndexOutOfBoundsException(5).getMessage());
+        Check.equal("string index message", "String index out of range: -1",
+                new StringIndexOutOfBoundsException(-1).getMessage());
+
+        String[] keys = {"microedition.platform", "microedition.encoding",
+            "microedition.configuration", "microedition.profiles", "microedition.locale",
+            "file.separator", "microedition.smartcardslots", "File.basedir",
+            "Ams.local-install-dir", "Ams.pending-install-dir", "com.vorx.midp.MIDPToolkit",
+            "wireless.messaging.version", "supports.mixing", "imei"};
+        String[] values = {"Vorx-Dremlin", "ISO-8859-1", "CLDC-1.1", "MIDP-2.0", "en-GB", "/",
+            "0C", "/Installed/", "/LocalInstall/", "/PendingInstall/",
+            "com.vorx.midp.DevSimMidpToolkit", "1.1", "true", null};
+        for (int i = 0; i < keys.length; i++) {
+            Check.equal(keys[i], values[i], System.getProperty(keys[i]));
+        }
+
+        Thread t = new Thread("worker");
+        t.setPriority(7);
+        Check.equal("thread text", "Thread[worker,7,]", t.toString());
+    }
+
+    static String parseFailure(String s) {
+        try {
+            return "parsed " + Integer.parseInt(s);
+        } catch (NumberFormatException e) {
+            return e.toString();
+        }
+    }
+}

@@ -1,0 +1,121 @@
+package lang;
+
+import harness.Check;
+import harness.Test;
+
+/** StringBuffer growth, editing, and the independence of the strings it hands out. */
+public class StringBufferTest implements Test {
+    public void run() {
+        growth();
+        sharing();
+        editing();
+        failures();
+    }
+
+    static void growth() {
+        Check.equal("default capacity", 16, new StringBuffer().capacity());
+        Check.equal("sized capacity", 5, new StringBuffer(5).capacity());
+        Check.equal("capacity from a string", 19, new StringBuffer("abc").capacity());
+        StringBuffer full = new StringBuffer();
+        full.append("0123456789abcdef");
+        full.append('x');
+        Check.equal("full buffer + 1 char", 34, full.capacity());
+        StringBuffer big = new StringBuffer();
+        big.append("0123456789abcdef");
+        big.append(new char[100]);
+        Check.equal("full buffer + 100 chars", 116, big.capacity());
+        StringBuffer ensured = new StringBuffer();
+        ensured.ensureCapacity(20);
+        Check.equal("ensureCapacity(20)", 34, ensured.capacity());
+        StringBuffer longer = new StringBuffer("ab");
+        longer.setLength(5);
+        Check.equal("setLength grows with zeros", 0, longer.charAt(4));
+        Check.equal("setLength length", 5, longer.length());
+    }
+
+    static void sharing() {
+        StringBuffer b = new StringBuffer();
+        b.append("hello");
+        String s = b.toString();
+        b.setCharAt(0, 'j');
+        Check.equal("string after setCharAt", "hello", s);
+        Check.equal("buffer after setCharAt", "jello", b.toString());
+        String t = b.toString();
+        b.append(" world");
+        Check.equal("string after append", "jello", t);
+        b.reverse();
+        Check.equal("string after reverse", "jello", t);
+        Check.equal("reversed", "dlrow ollej", b.toString());
+        String u = b.toString();
+        b.setLength(2);
+        b.append("XY");
+        Check.equal("string after setLength", "dlrow ollej", u);
+        Check.equal("buffer after setLength", "dlXY", b.toString());
+        String v = b.toString();
+        b.insert(0, "<<");
+        b.delete(1, 3);
+        Check.equal("string after insert and delete", "dlXY", v);
+        Check.equal("buffer after insert and delete", "<lXY", b.toString());
+        String w = b.toString();
+        b.deleteCharAt(0);
+        Check.equal("string after deleteCharAt", "<lXY", w);
+        Check.equal("new String(buffer)", "lXY", new String(b));
+    }
+
+    static void editing() {
+        StringBuffer b = new StringBuffer("abcdef");
+        b.insert(3, "123").insert(0, 'x').insert(b.length(), true).insert(1, 42);
+        Check.equal("inserts", "x42abc123deftrue", b.toString());
+        b.insert(2, new char[] {'[', ']'}).insert(0, (Object) null).insert(0, (String) null);
+        Check.equal("inserts of null and chars", "nullnullx4[]2abc123deftrue", b.toString());
+        b.delete(0, 8).deleteCharAt(0).delete(5, 1000);
+        Check.equal("deletes", "4[]2a", b.toString());
+        b.append(-7L).append(1 == 1).append((Object) "o").append((String) null).append('c');
+        Check.equal("appends", "4[]2a-7trueonullc", b.toString());
+        b.append(new char[] {'x', 'y', 'z'}, 1, 2).insert(0, 9L).insert(1, false);
+        Check.equal("more appends and inserts", "9false4[]2a-7trueonullcyz", b.toString());
+        b.setLength(0);
+        Check.equal("emptied", "", b.toString());
+        Check.equal("empty reverse", "", b.reverse().toString());
+        Check.equal("odd reverse", "cba", new StringBuffer("abc").reverse().toString());
+        char[] dst = new char[6];
+        new StringBuffer("hello").getChars(1, 4, dst, 2);
+        Check.equal("getChars", "ell", new String(dst, 2, 3));
+    }
+
+    static void failures() {
+        String sioobe = "java.lang.StringIndexOutOfBoundsException";
+        String[] what = {"charAt(5)", "setCharAt(-1)", "setLength(-1)", "insert at 4",
+            "insert at -1", "delete(2, 1)", "delete(-1, 2)", "delete(1, 99)", "deleteCharAt(3)",
+            "new StringBuffer(-1)", "insert null chars", "getChars past the end"};
+        String[] expected = {sioobe, sioobe, sioobe, sioobe, sioobe, sioobe, sioobe, "none",
+            sioobe, "java.lang.NegativeArraySizeException", "java.lang.NullPointerException",
+            sioobe};
+        for (int i = 0; i < what.length; i++) {
+            final int which = i;
+            Check.equal(what[i], expected[i], new Failure() {
+                void run() {
+                    fail(which);
+                }
+            }.thrown());
+        }
+    }
+
+    static void fail(int which) {
+        StringBuffer b = new StringBuffer("abc");
+        switch (which) {
+            case 0: b.charAt(5); break;
+            case 1: b.setCharAt(-1, 'x'); break;
+            case 2: b.setLength(-1); break;
+            case 3: b.insert(4, "x"); break;
+            case 4: b.insert(-1, "x"); break;
+            case 5: b.delete(2, 1); break;
+            case 6: b.delete(-1, 2); break;
+            case 7: b.delete(1, 99); break;
+            case 8: b.deleteCharAt(3); break;
+            case 9: new StringBuffer(-1); break;
+            case 10: b.insert(0, (char[]) null); break;
+            default: b.getChars(0, 4, new char[9], 0); break;
+        }
+    }
+}
