@@ -1,6 +1,7 @@
 #include "image_code.h"
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "codemap/code_map_builder.h"
@@ -36,7 +37,8 @@ CompiledMethod compileMethod(codegen::BlockCodeSink& sink, codegen::ArmCodeGener
 
 }  // namespace
 
-ImageCode::ImageCode() : generator_(sink_) {
+ImageCode::ImageCode(std::uint32_t maxRegionBytes)
+    : generator_(sink_), maxRegionBytes_(maxRegionBytes) {
   errorTrap_ = generator_.trapEntry(codegen::RuntimeEntry::ErrorTrap);
 }
 
@@ -63,20 +65,27 @@ std::uint32_t ImageCode::symbolId(const std::string& name) {
   return it->second;
 }
 
-std::int64_t ImageCode::codeOffset(std::uint32_t virtualAddress) {
-  return std::int64_t(virtualAddress) - kCodeBase;
+std::size_t ImageCode::regionOf(std::uint32_t virtualAddress) const {
+  std::size_t r = regions_.size();
+  while (r > 1 && virtualAddress < regions_[r - 1].start) --r;
+  return r - 1;
 }
 
-std::string ImageCode::codeExpression(std::uint32_t virtualAddress) {
-  return std::string(kCodeSymbol) + "+" + std::to_string(codeOffset(virtualAddress));
+Word ImageCode::codeWord(std::uint32_t virtualAddress) const {
+  if (regions_.empty()) throw std::runtime_error("code address asked for before the regions");
+  std::size_t r = regionOf(virtualAddress);
+  return Word::address(regionSymbol(r), std::int64_t(virtualAddress) - regions_[r].start);
 }
 
 Word ImageCode::targetWord(const Target& target) const {
   switch (target.kind) {
     case TargetKind::Absolute:
       return Word::constant(target.id + std::uint32_t(target.offset));
-    case TargetKind::CodeAddress:
-      return Word::address(kCodeSymbol, codeOffset(target.id) + target.offset);
+    case TargetKind::CodeAddress: {
+      Word w = codeWord(target.id);
+      w.value += target.offset;
+      return w;
+    }
     case TargetKind::DataAddress:
       if (!codegen::isDataReference(target.id)) {
         return Word::constant(target.id + std::uint32_t(target.offset));
@@ -108,10 +117,61 @@ std::string ImageCode::branchText(const codegen::Relocation& r) const {
   return text;
 }
 
-std::uint32_t ImageCode::regionBytes() const {
+std::uint32_t ImageCode::codeEnd() const {
   std::size_t blocks = sink_.blockCount();
-  if (blocks == 0) return 0;
-  return std::uint32_t((blocks - 1) * kBlockSize + sink_.usedBytes(std::uint32_t(blocks - 1)));
+  if (blocks == 0) return kCodeBase;
+  return codegen::codeAddress(std::uint32_t(blocks - 1), sink_.usedBytes(std::uint32_t(blocks - 1)));
+}
+
+std::vector<std::uint32_t> ImageCode::regionMap(std::uint32_t start, std::uint32_t end) const {
+  codemap::CodeMapBuilder builder(start, codemap::CodeMapBuilder::Options{0, true});
+  for (const codegen::CallSiteEntry& site : sink_.callSites()) {
+    if (site.returnAddress <= start || site.returnAddress > end) continue;
+    if (!builder.addCallSite(site.returnAddress, site.maskWords)) {
+      throw std::runtime_error("the code map of a method does not fit a region of its own");
+    }
+  }
+  std::vector<std::uint32_t> map = builder.finish(end);
+  if (map.empty()) map = {start, 0, end - start, 0, 0};
+  return map;
+}
+
+void ImageCode::finish() {
+  // Region starts: a method begins a new region when its code would pass the size limit or
+  // its call sites no longer fit the current region's map.
+  const std::uint32_t end = codeEnd();
+  std::vector<std::uint32_t> starts = {kCodeBase};
+  auto builder = std::make_unique<codemap::CodeMapBuilder>(
+      kCodeBase, codemap::CodeMapBuilder::Options{0, true});
+  const auto& sites = sink_.callSites();
+  std::size_t site = 0;
+  for (std::size_t i = 0; i < methods_.size(); ++i) {
+    const MethodRange& m = methods_[i];
+    const std::uint32_t next = i + 1 < methods_.size() ? methods_[i + 1].entry : end;
+    std::size_t first = site;
+    while (site < sites.size() && sites[site].returnAddress <= next) ++site;
+    auto fits = [&] {
+      if (next - starts.back() > maxRegionBytes_) return false;
+      for (std::size_t k = first; k < site; ++k) {
+        if (!builder->addCallSite(sites[k].returnAddress, sites[k].maskWords)) return false;
+      }
+      return true;
+    };
+    if (!fits() && m.entry > starts.back()) {
+      starts.push_back(m.entry);
+      builder = std::make_unique<codemap::CodeMapBuilder>(
+          m.entry, codemap::CodeMapBuilder::Options{0, true});
+      for (std::size_t k = first; k < site; ++k) builder->addCallSite(sites[k].returnAddress, sites[k].maskWords);
+    }
+  }
+  regions_.clear();
+  for (std::size_t r = 0; r < starts.size(); ++r) {
+    Region region;
+    region.start = starts[r];
+    region.end = r + 1 < starts.size() ? starts[r + 1] : end;
+    region.map = regionMap(region.start, region.end);
+    regions_.push_back(std::move(region));
+  }
 }
 
 void ImageCode::write(AsmWriter& out) const {
@@ -119,54 +179,45 @@ void ImageCode::write(AsmWriter& out) const {
   for (const MethodRange& m : methods_) starts.emplace(m.entry, &m);
 
   out.section(".text");
-  out.align(4);
-  out.label(kCodeSymbol, true);
-  const std::uint32_t bytes = regionBytes();
-  for (std::uint32_t offset = 0; offset < bytes; offset += 4) {
-    std::uint32_t location = kCodeBase + offset;
-    if (codegen::offsetInBlock(location) >= sink_.usedBytes(codegen::blockOf(location))) {
-      out.instruction(std::uint32_t(0));
-      continue;
+  for (std::size_t r = 0; r < regions_.size(); ++r) {
+    const Region& region = regions_[r];
+    out.align(4);
+    out.label(regionSymbol(r), true);
+    for (std::uint32_t location = region.start; location < region.end; location += 4) {
+      if (codegen::offsetInBlock(location) >= sink_.usedBytes(codegen::blockOf(location))) {
+        out.instruction(std::uint32_t(0));
+        continue;
+      }
+      auto [first, last] = starts.equal_range(location);
+      for (auto it = first; it != last; ++it) {
+        const MethodRange& m = *it->second;
+        out.raw("\t.type " + m.symbol + ", %function");
+        out.raw("\t.size " + m.symbol + ", " + std::to_string(m.end - m.entry));
+        out.label(m.symbol, true);
+      }
+      auto reloc = sink_.relocations().find(location);
+      if (reloc == sink_.relocations().end()) {
+        out.instruction(sink_.readWord(location));
+      } else if (reloc->second.use == codegen::WordUse::Branch) {
+        out.instruction(branchText(reloc->second));
+      } else {
+        out.word(targetWord(reloc->second.target));
+      }
     }
-    auto [first, last] = starts.equal_range(location);
-    for (auto it = first; it != last; ++it) {
-      const MethodRange& m = *it->second;
-      out.raw("\t.type " + m.symbol + ", %function");
-      out.raw("\t.size " + m.symbol + ", " + std::to_string(m.end - m.entry));
-      out.label(m.symbol, true);
-    }
-    auto reloc = sink_.relocations().find(location);
-    if (reloc == sink_.relocations().end()) {
-      out.instruction(sink_.readWord(location));
-    } else if (reloc->second.use == codegen::WordUse::Branch) {
-      out.instruction(branchText(reloc->second));
-    } else {
-      out.word(targetWord(reloc->second.target));
-    }
+    // The region's code map lies right after its code; word 0 is the code's start.
+    out.label(mapSymbol(r), true);
+    out.word(Word::address(regionSymbol(r)));
+    for (std::size_t i = 1; i < region.map.size(); ++i) out.word(region.map[i]);
   }
-
-  // The region's code map lies right after its code.
-  codemap::CodeMapBuilder maps(kCodeBase, codemap::CodeMapBuilder::Options{0, true});
-  for (const codegen::CallSiteEntry& site : sink_.callSites()) {
-    if (!maps.addCallSite(site.returnAddress, site.maskWords)) {
-      throw std::runtime_error("the image's code map is full");
-    }
-  }
-  std::vector<std::uint32_t> map = maps.finish(kCodeBase + bytes);
-  if (map.empty()) map = {kCodeBase, 0, bytes, 0, 0};
-  out.align(4);
-  out.label("ci_codemap_0", true);
-  out.word(Word::address(kCodeSymbol));
-  for (std::size_t i = 1; i < map.size(); ++i) out.word(map[i]);
 }
 
 std::string ImageCode::listing() const {
   std::string text;
   for (const MethodRange& m : methods_) {
+    std::size_t r = regionOf(m.entry);
     char line[64];
-    std::snprintf(line, sizeof line, "%08llx %6u ", static_cast<unsigned long long>(codeOffset(m.entry)),
-                  m.end - m.entry);
-    text += line + m.symbol + " " + m.javaName + "\n";
+    std::snprintf(line, sizeof line, " %08x %6u ", m.entry - regions_[r].start, m.end - m.entry);
+    text += regionSymbol(r) + line + m.symbol + " " + m.javaName + "\n";
   }
   return text;
 }

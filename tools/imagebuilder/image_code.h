@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asm_writer.h"
+#include "symbols.h"
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/link/class_model.h"
@@ -22,9 +23,12 @@ struct MethodRange {
   std::uint32_t entry = 0, end = 0;  // virtual code addresses
 };
 
+// Most code one region may hold: its code map counts return offsets in 20 bits of words.
+inline constexpr std::uint32_t kMaxRegionBytes = 4u << 20;
+
 class ImageCode {
  public:
-  ImageCode();
+  explicit ImageCode(std::uint32_t maxRegionBytes = kMaxRegionBytes);
 
   // Compiles a verified method with code (not abstract, not native) and gives it its symbol.
   const MethodRange& compile(const compiler::link::LinkClass& owner,
@@ -37,25 +41,40 @@ class ImageCode {
   // A symbol of the sink standing for an image object or a static, by its assembly name.
   std::uint32_t symbolId(const std::string& name);
 
-  // The assembly expression of a code address.
-  static std::string codeExpression(std::uint32_t virtualAddress);
-  static std::int64_t codeOffset(std::uint32_t virtualAddress);
+  // Once every method is compiled: divides the code into regions, each at most the maximum
+  // size and with a code map that holds all its call sites, split only between methods.
+  void finish();
+  std::size_t regionCount() const { return regions_.size(); }
+  static std::string regionSymbol(std::size_t region) {
+    return region == 0 ? std::string(kCodeSymbol) : "ci_code_" + std::to_string(region);
+  }
+  static std::string mapSymbol(std::size_t region) { return "ci_codemap_" + std::to_string(region); }
 
-  // Writes the code region, its code map (label ci_codemap_0) and answers the listing lines
-  // "offset size symbol javaName", offsets from the region's start.
+  // A code address as a data word: its region's symbol plus the offset.
+  Word codeWord(std::uint32_t virtualAddress) const;
+
+  // Writes each region's code followed by its code map.
   void write(AsmWriter& out) const;
+  // "regionSymbol offset size symbol javaName" per method.
   std::string listing() const;
 
-  std::uint32_t regionBytes() const;
-  std::size_t callSiteCount() const { return sink_.callSites().size(); }
-
  private:
+  struct Region {
+    std::uint32_t start = 0, end = 0;  // virtual code addresses
+    std::vector<std::uint32_t> map;
+  };
+
   Word targetWord(const codegen::Target& target) const;
   std::string branchText(const codegen::Relocation& r) const;
+  std::size_t regionOf(std::uint32_t virtualAddress) const;
+  std::uint32_t codeEnd() const;
+  std::vector<std::uint32_t> regionMap(std::uint32_t start, std::uint32_t end) const;
 
   codegen::BlockCodeSink sink_;
   codegen::ArmCodeGenerator generator_;
+  std::uint32_t maxRegionBytes_;
   std::uint32_t errorTrap_ = 0;
+  std::vector<Region> regions_;
   std::vector<MethodRange> methods_;
   std::map<std::string, std::uint32_t> symbolIds_;
   std::vector<std::string> symbolNames_;  // by id - 1

@@ -41,7 +41,8 @@ std::string arraySymbol(std::string_view prefix, std::string_view className) {
 
 }  // namespace
 
-ImageWriter::ImageWriter(ImageClasses& classes) : classes_(classes) {}
+ImageWriter::ImageWriter(ImageClasses& classes, std::uint32_t maxRegionBytes)
+    : classes_(classes), code_(maxRegionBytes) {}
 
 std::string ImageWriter::classSymbolOf(const LinkClass* c) const {
   return c ? classSymbol(c->name) : std::string();
@@ -72,9 +73,7 @@ void ImageWriter::compileMethods() {
         std::string symbol = nativeSymbol(ic.link->name, m.name, m.descriptor);
         natives_.insert(symbol);
         methodCode_[&m] = Word::address(symbol);
-      } else if (m.isAbstract() || !m.method->hasCode) {
-        methodCode_[&m] = errorTrapWord();
-      } else {
+      } else if (!m.isAbstract() && m.method->hasCode) {
         const MethodRange& range =
             code_.compile(*ic.link, m, (*facts)[std::size_t(m.method - ic.link->file->methods.data())]);
         methodCode_[&m] = Word::address(range.symbol);
@@ -90,9 +89,7 @@ Word ImageWriter::methodCode(const MethodDesc& m) const {
   return errorTrapWord();
 }
 
-Word ImageWriter::errorTrapWord() const {
-  return Word::address(kCodeSymbol, ImageCode::codeOffset(code_.errorTrap()));
-}
+Word ImageWriter::errorTrapWord() const { return code_.codeWord(code_.errorTrap()); }
 
 void ImageWriter::collectStrings() {
   for (const ImageClass& ic : classes_.classes()) {
@@ -378,14 +375,15 @@ void ImageWriter::writeHeader(AsmWriter& out) {
   out.label(kHeaderSymbol, true);
   for (const Word& w : header) out.word(w);
   out.label("ci_code_regions", true);
-  out.word(1);
-  out.word(Word::address("ci_codemap_0"));
+  out.word(std::uint32_t(code_.regionCount()));
+  for (std::size_t r = 0; r < code_.regionCount(); ++r) out.word(Word::address(ImageCode::mapSymbol(r)));
   out.word(Word::address(kHeaderSymbol));
 }
 
 ImageOutput ImageWriter::write() {
   collectStrings();
   compileMethods();
+  code_.finish();
   layOutStatics();
   recordCount_ = 0;
   for (const ImageClass& ic : classes_.classes()) recordCount_ += ic.link ? 1 : 0;

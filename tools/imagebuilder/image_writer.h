@@ -20,7 +20,7 @@ namespace brevanic::tools::image {
 struct ImageOutput {
   std::string assembly;
   std::string layoutHeader;
-  std::string listing;  // "offset size symbol javaName" per method, offsets from ci_code
+  std::string listing;  // "region offset size symbol javaName" per method
   // Assembly of weak definitions of every runtime entry and native the image refers to,
   // each stopping the program with its name, so the image links before the kernel has them.
   std::string stubs;
@@ -29,7 +29,7 @@ struct ImageOutput {
 
 class ImageWriter {
  public:
-  explicit ImageWriter(ImageClasses& classes);
+  explicit ImageWriter(ImageClasses& classes, std::uint32_t maxRegionBytes = kMaxRegionBytes);
 
   // Lays out and writes everything; throws std::runtime_error on an inconsistent library.
   ImageOutput write();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -88,8 +89,7 @@ bool finishLinkedImage(const std::string& elfPath, const std::string& listing, L
     return false;
   }
   auto header = elf.symbol(kHeaderSymbol);
-  auto code = elf.symbol(kCodeSymbol);
-  if (!header || !code) {
+  if (!header) {
     error = elfPath + " holds no class image";
     return false;
   }
@@ -124,13 +124,22 @@ bool finishLinkedImage(const std::string& elfPath, const std::string& listing, L
 
   std::istringstream lines(listing);
   std::string line;
+  std::map<std::string, std::optional<std::uint32_t>> regions;
   result.listing.clear();
   while (std::getline(lines, line)) {
-    unsigned long long offset = 0;
-    unsigned size = 0;
-    char symbol[1024], javaName[2048];
-    if (std::sscanf(line.c_str(), "%llx %u %1023s %2047s", &offset, &size, symbol, javaName) != 4) continue;
-    std::uint32_t start = *code + std::uint32_t(offset);
+    unsigned offset = 0, size = 0;
+    char region[64], symbol[1024], javaName[2048];
+    if (std::sscanf(line.c_str(), "%63s %x %u %1023s %2047s", region, &offset, &size, symbol,
+                    javaName) != 5) {
+      continue;
+    }
+    auto found = regions.find(region);
+    if (found == regions.end()) found = regions.emplace(region, elf.symbol(region)).first;
+    if (!found->second) {
+      error = elfPath + " has no code region " + region;
+      return false;
+    }
+    std::uint32_t start = *found->second + offset;
     char text[48];
     std::snprintf(text, sizeof text, "%08x %08x ", start, start + size);
     result.listing += text + std::string(symbol) + " " + javaName + "\n";

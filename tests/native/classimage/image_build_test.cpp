@@ -1,6 +1,8 @@
 // The image builder's output depends on its inputs alone.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,34 @@ TEST(ImageBuild, TwoBuildsWriteTheSameImage) {
   EXPECT_EQ(first.layoutHeader, second.layoutHeader);
   EXPECT_EQ(first.listing, second.listing);
   EXPECT_EQ(first.stubs, second.stubs);
+}
+
+TEST(ImageBuild, CodeIsSplitIntoRegionsBetweenMethods) {
+  constexpr std::uint32_t kLimit = 64;
+  ClassInputs inputs;
+  inputs.platform = {PLATFORM_CLASSES};
+  ImageClasses classes;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(classes.load(inputs, errors));
+  ImageOutput output = ImageWriter(classes, kLimit).write();
+  std::istringstream lines(output.listing);
+  std::string region, symbol, name;
+  unsigned offset = 0, size = 0;
+  std::set<std::string> regions;
+  int methods = 0;
+  while (lines >> region >> std::hex >> offset >> std::dec >> size >> symbol >> name) {
+    EXPECT_LE(offset + size, kLimit) << symbol;
+    regions.insert(region);
+    ++methods;
+  }
+  EXPECT_GT(methods, 0);
+  EXPECT_GT(regions.size(), 1u);
+  for (const std::string& r : regions) {
+    EXPECT_NE(output.assembly.find("\n" + r + ":\n"), std::string::npos) << r;
+  }
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    EXPECT_NE(output.assembly.find("\nci_codemap_" + std::to_string(r) + ":\n"), std::string::npos);
+  }
 }
 
 TEST(ImageBuild, MissingClassesAreReported) {

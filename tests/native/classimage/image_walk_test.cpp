@@ -59,12 +59,18 @@ TEST(ClassImage, HeaderDescribesTheImage) {
   EXPECT_EQ(h.sentinelSize, kernel::kSentinelSize);
   EXPECT_EQ(h.threadStackSize, 22000u);
   EXPECT_EQ(h.timeSliceMicros, 10000u);
-  // One code region whose map starts at the end of its code.
+  // Code regions in ascending order, each map right after its region's code.
   const Address trailer = h.codeRegionTrailer;
-  ASSERT_EQ(wordAt(trailer), 1u);
-  const Address map = wordAt(trailer + 4);
-  EXPECT_EQ(wordAt(map) + wordAt(map + 8), map);
-  EXPECT_EQ(wordAt(trailer + 8), h.imageStart);
+  const std::uint32_t regions = wordAt(trailer);
+  ASSERT_GE(regions, 1u);
+  Address previousEnd = 0;
+  for (std::uint32_t r = 0; r < regions; ++r) {
+    const Address map = wordAt(trailer + 4 + 4 * r);
+    EXPECT_EQ(wordAt(map) + wordAt(map + 8), map);
+    EXPECT_GE(wordAt(map), previousEnd);
+    previousEnd = map;
+  }
+  EXPECT_EQ(wordAt(trailer + 4 + 4 * regions), h.imageStart);
 }
 
 TEST(ClassImage, ClassRecordsAreConsistent) {
