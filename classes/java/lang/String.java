@@ -239,6 +239,10 @@ public final class String {
         return count - anotherString.count;
     }
 
+    public boolean regionMatches(int toffset, String other, int ooffset, int len) {
+        return regionMatches(false, toffset, other, ooffset, len);
+    }
+
     public boolean regionMatches(boolean ignoreCase, int toffset, String other, int ooffset,
             int len) {
         if (len < 1) {

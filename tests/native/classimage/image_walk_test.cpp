@@ -3,6 +3,7 @@
 // the name tables.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -32,6 +33,30 @@ static_assert(image::java_lang_Object::kSlot_toString___7_8Ljava_lang_String_4 =
               kernel::kSlotToString);
 static_assert(image::java_lang_String::kInstanceSize <= image::kStringObjectBytes);
 static_assert(image::java_lang_Object::kInstanceSize == sizeof(kernel::ObjectHeader));
+// java.lang.Class instances are run-time class records.
+static_assert(image::java_lang_Class::kInstanceSize == sizeof(kernel::RuntimeClassRecord));
+static_assert(image::java_lang_Class::kField_flags == offsetof(kernel::ClassRecord, flags));
+static_assert(image::java_lang_Class::kField_name == offsetof(kernel::ClassRecord, name));
+static_assert(image::java_lang_Class::kField_superclass ==
+              offsetof(kernel::ClassRecord, superclass));
+static_assert(image::java_lang_Class::kField_interfaces ==
+              offsetof(kernel::ClassRecord, interfaces));
+static_assert(image::java_lang_Class::kField_instanceSize ==
+              offsetof(kernel::ClassRecord, instanceSize));
+static_assert(image::java_lang_Class::kField_depthAndSlots ==
+              offsetof(kernel::ClassRecord, depthAndSlots));
+static_assert(image::java_lang_Class::kField_vtable == offsetof(kernel::ClassRecord, vtable));
+static_assert(image::java_lang_Class::kField_constructor ==
+              offsetof(kernel::ClassRecord, constructor));
+static_assert(image::java_lang_Class::kField_staticInitializer ==
+              offsetof(kernel::ClassRecord, staticInitializer));
+static_assert(image::java_lang_Class::kField_indexAndLoader ==
+              offsetof(kernel::ClassRecord, indexAndLoader));
+static_assert(image::java_lang_Class::kField_initState == offsetof(kernel::ClassRecord, initState));
+static_assert(image::java_lang_Class::kField_memberCounts ==
+              offsetof(kernel::ClassRecord, memberCounts));
+static_assert(image::java_lang_Class::kField_pendingInterfacesOrError ==
+              kernel::kLoadErrorWord * 4);
 
 const kernel::ImageHeader& header() { return ci_header; }
 

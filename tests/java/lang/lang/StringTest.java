@@ -74,6 +74,7 @@ public class StringTest implements Test {
         Check.that(!"abc".regionMatches(false, 2, "bcd", 0, 2), "regionMatches past end");
         Check.that("aBc".regionMatches(true, 1, "xbC", 1, 2), "regionMatches ignoring case");
         Check.that(!"aBc".regionMatches(false, 1, "xbC", 1, 2), "regionMatches with case");
+        Check.that("abcd".regionMatches(1, "xbcx", 1, 2), "regionMatches without the flag");
     }
 
     static void deriving() {
