@@ -145,7 +145,7 @@ std::uint32_t ImageWriter::recordFlags(const ImageClass& ic) const {
   if (ic.visibleByName) flags |= kflags::kVisibleByName;
   for (const MethodDesc& m : c.methods) {
     if (m.owner != &c || m.name != "<init>" || m.descriptor != "()V") continue;
-    if (m.flags & acc::kPublic) flags |= kflags::kNewInstanceAnyPackage;
+    if ((m.flags & acc::kPublic) && (c.flags & acc::kPublic)) flags |= kflags::kNewInstanceAnyPackage;
     if (m.flags & acc::kPrivate) flags |= kflags::kNewInstanceRefused;
   }
   return flags;

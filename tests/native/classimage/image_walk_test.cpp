@@ -176,6 +176,48 @@ TEST(ClassImage, EveryStringLiesInItsInternBucket) {
   }
 }
 
+const kernel::ClassRecord& classNamed(const std::string& name) {
+  const Address table = header().classTable;
+  for (std::uint32_t i = 0; i < arrayLength(table); ++i) {
+    const Address record = element(table, i);
+    if (record && ascii(stringText(at<kernel::ClassRecord>(record)->name)) == name) {
+      return *at<kernel::ClassRecord>(record);
+    }
+  }
+  ADD_FAILURE() << "no class " << name;
+  static kernel::ClassRecord none{};
+  return none;
+}
+
+TEST(ClassImage, FlagsFollowTheKindOfClass) {
+  namespace f = kernel::class_flags;
+  struct Case {
+    const char* name;
+    std::uint32_t set, clear;
+    bool memberRecords;
+  };
+  const Case cases[] = {
+      // API class: named with member records; public class, public constructor.
+      {"java.lang.String", f::kNamed | f::kNoInitCheck | f::kNewInstanceAnyPackage | f::kPublic,
+       f::kThrowable, true},
+      {"java.lang.Exception", f::kNamed | f::kThrowable, 0, true},
+      {"java.lang.Runnable", f::kNamed | f::kInterface, f::kNewInstanceAnyPackage, true},
+      // Package class of the API packages: named, its constructor not for other packages.
+      {"java.lang.ConsoleOutputStream", f::kNamed, f::kNewInstanceAnyPackage | f::kPublic, true},
+      // Platform internal: no member records, not visible by name.
+      {"com.vorx.vm.StackOverflowMemoryError", f::kThrowable, f::kNamed | f::kVisibleByName, false},
+      {"int", f::kPrimitive, f::kNamed | f::kArray, false},
+      {"[I", f::kArray | f::kArrayAccess, f::kNamed | f::kPrimitive, false},
+  };
+  for (const Case& c : cases) {
+    const kernel::ClassRecord& record = classNamed(c.name);
+    EXPECT_EQ(record.flags & (c.set | c.clear), c.set) << c.name;
+    EXPECT_EQ(record.flags & f::kImageClassState, f::kImageClassState) << c.name;
+    if (!c.memberRecords) EXPECT_EQ(record.memberCounts, 0u) << c.name;
+    if (c.memberRecords) EXPECT_NE(record.memberCounts, 0u) << c.name;
+  }
+}
+
 // The image part of a name table as the runtime reads it: int[] {shift, bucket pointers}.
 class ImageTableView final : public compiler::names::ImageBuckets {
  public:
