@@ -8,6 +8,7 @@
 
 #include "image_classes.h"
 #include "image_writer.h"
+#include "kernel/class_layout.h"
 
 namespace {
 
@@ -57,6 +58,40 @@ TEST(ImageBuild, CodeIsSplitIntoRegionsBetweenMethods) {
   for (std::size_t r = 0; r < regions.size(); ++r) {
     EXPECT_NE(output.assembly.find("\nci_codemap_" + std::to_string(r) + ":\n"), std::string::npos);
   }
+}
+
+// The words that follow a label in the assembly, as written (".word 0x..." or a symbol).
+std::vector<std::string> wordsAfter(const std::string& assembly, const std::string& label,
+                                    std::size_t count) {
+  std::vector<std::string> words;
+  std::size_t at = assembly.find("\n" + label + ":\n");
+  if (at == std::string::npos) return words;
+  std::istringstream lines(assembly.substr(at + label.size() + 3));
+  std::string directive, value;
+  while (words.size() < count && lines >> directive >> value) {
+    if (directive == ".word") words.push_back(value);
+  }
+  return words;
+}
+
+TEST(ImageBuild, ProgramClassesAreVisibleAndInitialisedLazily) {
+  namespace f = brevanic::kernel::class_flags;
+  ClassInputs inputs;
+  inputs.platform = {PLATFORM_CLASSES};
+  inputs.program = {INIT_ORDER_CLASSES};
+  ImageOutput output = build(inputs);
+  std::vector<std::string> record = wordsAfter(output.assembly, "ci_class_initorder_A", 15);
+  ASSERT_EQ(record.size(), 15u);
+  const std::uint32_t flags = std::stoul(record[3], nullptr, 16);
+  EXPECT_EQ(flags & (f::kVisibleByName | f::kLoaded | f::kInitNotFailed),
+            f::kVisibleByName | f::kLoaded | f::kInitNotFailed);
+  EXPECT_EQ(flags & (f::kInitStarted | f::kInitialized | f::kNoInitCheck | f::kNamed), 0u);
+  // Member records of every member: the constructor, the initialiser and the field.
+  EXPECT_EQ(std::stoul(record[14], nullptr, 16), (1u << 16) | 2u);
+  // Only the platform's initialisers run at start-up.
+  std::size_t list = output.assembly.find("\nci_static_initializers:\n");
+  ASSERT_NE(list, std::string::npos);
+  EXPECT_EQ(output.assembly.find("initorder", list), std::string::npos);
 }
 
 TEST(ImageBuild, MissingClassesAreReported) {
