@@ -30,12 +30,6 @@ void AsmWriter::label(std::string_view symbol, bool global) {
   out_ += ":\n";
 }
 
-void AsmWriter::comment(std::string_view text) {
-  out_ += "\t@ ";
-  out_ += text;
-  out_ += '\n';
-}
-
 void AsmWriter::word(const Word& w) {
   out_ += "\t.word ";
   if (w.symbol.empty()) {
@@ -71,14 +65,6 @@ void AsmWriter::bytes(const std::uint8_t* data, std::size_t size) {
 
 void AsmWriter::space(std::uint32_t bytes) {
   if (bytes) out_ += "\t.space " + std::to_string(bytes) + "\n";
-}
-
-void AsmWriter::symbolValue(std::string_view symbol, std::string_view value) {
-  out_ += "\t.set ";
-  out_ += symbol;
-  out_ += ", ";
-  out_ += value;
-  out_ += '\n';
 }
 
 void AsmWriter::raw(std::string_view line) {

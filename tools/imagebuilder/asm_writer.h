@@ -25,7 +25,6 @@ class AsmWriter {
   void section(std::string_view directive);  // ".text", ".data", ".bss"
   void align(unsigned bytes);
   void label(std::string_view symbol, bool global);
-  void comment(std::string_view text);
   void word(const Word& w);
   void word(std::uint32_t value) { word(Word::constant(value)); }
   void instruction(std::uint32_t encoding);     // .inst
@@ -33,7 +32,6 @@ class AsmWriter {
   void half(std::uint16_t value);
   void bytes(const std::uint8_t* data, std::size_t size);
   void space(std::uint32_t bytes);
-  void symbolValue(std::string_view symbol, std::string_view value);  // .set
   void raw(std::string_view line);
 
   const std::string& text() const { return out_; }
