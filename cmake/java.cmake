@@ -1,14 +1,16 @@
-# brevanic_java_classes(<target> SOURCE_DIR <dirs...> OUTPUT_DIR <dir> [CLASSPATH <dirs...>] [DEPENDS <targets...>])
-# Compiles every .java under the SOURCE_DIR folders with ecj to CLDC 1.1 class files (version
+# brevanic_java_classes(<target> SOURCE_DIR <dirs...> [SOURCES <files...>] OUTPUT_DIR <dir>
+#                       [CLASSPATH <dirs...>] [DEPENDS <targets...>])
+# Compiles every .java under the SOURCE_DIR folders, and the SOURCES (generated ones), with ecj to CLDC 1.1 class files (version
 # 45.3 with StackMap attributes) into OUTPUT_DIR. Without CLASSPATH the sources are compiled
 # against themselves alone (the platform library); with it, against those class folders. The
 # folder is rebuilt from scratch when any source changes, so deleted sources leave no stale classes.
 find_program(ECJ ecj REQUIRED)
 
 function(brevanic_java_classes target)
-  cmake_parse_arguments(J "" "OUTPUT_DIR" "SOURCE_DIR;CLASSPATH;DEPENDS" ${ARGN})
+  cmake_parse_arguments(J "" "OUTPUT_DIR" "SOURCE_DIR;SOURCES;CLASSPATH;DEPENDS" ${ARGN})
   list(TRANSFORM J_SOURCE_DIR APPEND "/*.java" OUTPUT_VARIABLE patterns)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  list(APPEND sources ${J_SOURCES})
   if(J_CLASSPATH)
     list(JOIN J_CLASSPATH ":" cp)
     set(path_args -bootclasspath "${cp}")

@@ -1,7 +1,7 @@
 # Java test programs and the harness that runs them (host tree).
 #
-# brevanic_java_tests(<name> SOURCE_DIR <dirs...> [TESTS <classes...>])
-#   Compiles the programs under SOURCE_DIR together with the test harness into one class
+# brevanic_java_tests(<name> SOURCE_DIR <dirs...> [SOURCES <files...>] [TESTS <classes...>])
+#   Compiles the programs under SOURCE_DIR (and the generated SOURCES) together with the test harness into one class
 #   folder, the CLASS_DIR property of the target <name>_classes. With TESTS, adds the ctest
 #   entry <name>.jdk: the harness runs those test classes on the host's OpenJDK, which proves
 #   the tests themselves before brevanic runs them.
@@ -10,26 +10,31 @@ find_program(PYTHON3 python3 REQUIRED)
 set(BREVANIC_JAVA_HARNESS_DIR "${CMAKE_SOURCE_DIR}/tests/java/harness/harness")
 set(BREVANIC_JAVADIFF "${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff")
 
+# The host JDK's classes for ecj (through the JDK's jrt-fs.jar), for programs that run on
+# the host only, such as generators of test tables.
+get_filename_component(java_home "${Java_JAVA_EXECUTABLE}" REALPATH)
+get_filename_component(java_home "${java_home}" DIRECTORY)
+get_filename_component(java_home "${java_home}" DIRECTORY)
+set(BREVANIC_HOST_JDK_CLASSES "${java_home}/lib/jrt-fs.jar")
+
 # Test programs compile against the platform classes, so that they use only what the
 # platform has. While the platform still lacks java.lang.System, the host JDK's classes
-# stand in (ecj reads them through the JDK's jrt-fs.jar).
+# stand in.
 if(EXISTS "${CMAKE_SOURCE_DIR}/classes/java/lang/System.java")
   set(BREVANIC_JAVA_TEST_CLASSPATH "${CMAKE_BINARY_DIR}/classes/platform")
   set(BREVANIC_JAVA_TEST_DEPENDS platform_classes
       "${CMAKE_BINARY_DIR}/classes/platform_classes.stamp")
 else()
-  get_filename_component(java_home "${Java_JAVA_EXECUTABLE}" REALPATH)
-  get_filename_component(java_home "${java_home}" DIRECTORY)
-  get_filename_component(java_home "${java_home}" DIRECTORY)
-  set(BREVANIC_JAVA_TEST_CLASSPATH "${java_home}/lib/jrt-fs.jar")
+  set(BREVANIC_JAVA_TEST_CLASSPATH "${BREVANIC_HOST_JDK_CLASSES}")
   set(BREVANIC_JAVA_TEST_DEPENDS "")
 endif()
 
 function(brevanic_java_tests name)
-  cmake_parse_arguments(T "" "" "SOURCE_DIR;TESTS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCE_DIR;SOURCES;TESTS" ${ARGN})
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_classes")
   brevanic_java_classes(${name}_classes
     SOURCE_DIR ${T_SOURCE_DIR} "${BREVANIC_JAVA_HARNESS_DIR}"
+    SOURCES ${T_SOURCES}
     OUTPUT_DIR "${dir}"
     CLASSPATH "${BREVANIC_JAVA_TEST_CLASSPATH}"
     DEPENDS ${BREVANIC_JAVA_TEST_DEPENDS})

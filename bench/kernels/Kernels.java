@@ -1,5 +1,5 @@
 /**
- * Runs each benchmark kernel twice, the first run as a warm-up, and prints for the second
+ * Runs each benchmark kernel once as a warm-up, then forty times under the clock, and prints
  * one line "<kernel> <milliseconds> ms <checksum>". kernels.c does the same work in C and
  * prints the same checksums.
  */
@@ -15,7 +15,7 @@ public class Kernels {
             }
             run(k, 1);
             long start = System.currentTimeMillis();
-            int checksum = run(k, 10);
+            int checksum = run(k, 40);
             long took = System.currentTimeMillis() - start;
             System.out.println(NAMES[k] + " " + took + " ms " + checksum);
         }

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     if (!wanted) continue;
     kernels[k].run(1);
     long long start = milliseconds();
-    int checksum = kernels[k].run(10);
+    int checksum = kernels[k].run(40);
     printf("%s %lld ms %d\n", kernels[k].name, milliseconds() - start, checksum);
   }
   return 0;
