@@ -129,6 +129,7 @@ TEST_F(SchedulerTest, SleepAndInterrupt) {
 TEST_F(SchedulerTest, HugeTimeOutsNeverWrapIntoThePast) {
   const std::int64_t timeOuts[] = {std::numeric_limits<std::int64_t>::max(),
                                    9223372036854775LL * 1000};
+  platform::advance_time_us(kMs);  // any clock reading above 0 overflows the sum
   for (std::int64_t timeOut : timeOuts) {
     bool woke = false;
     Address sleeper = spawn(5, [&] {
