@@ -1,10 +1,13 @@
 # Java test programs and the harness that runs them (host tree).
 #
 # brevanic_java_tests(<name> SOURCE_DIR <dirs...> [SOURCES <files...>] [TESTS <classes...>])
-#   Compiles the programs under SOURCE_DIR (and the generated SOURCES) together with the test harness into one class
-#   folder, the CLASS_DIR property of the target <name>_classes. With TESTS, adds the ctest
-#   entry <name>.jdk: the harness runs those test classes on the host's OpenJDK, which proves
-#   the tests themselves before brevanic runs them.
+#   Compiles the programs under SOURCE_DIR (and the generated SOURCES) together with the test
+#   harness into one class folder, the CLASS_DIR property of the target <name>_classes,
+#   against the platform classes, so that they use only what the platform has (the folder
+#   serves as program classes of the image and runs on OpenJDK). The ctest entry
+#   <name>.classcheck loads, links and verifies every class of the folder with our own front
+#   end. With TESTS, adds the entry <name>.jdk: the harness runs those test classes on the
+#   host's OpenJDK, which proves the tests themselves before brevanic runs them.
 find_package(Java 17 REQUIRED COMPONENTS Runtime)
 find_program(PYTHON3 python3 REQUIRED)
 set(BREVANIC_JAVA_HARNESS_DIR "${CMAKE_SOURCE_DIR}/tests/java/harness/harness")
@@ -17,18 +20,6 @@ get_filename_component(java_home "${java_home}" DIRECTORY)
 get_filename_component(java_home "${java_home}" DIRECTORY)
 set(BREVANIC_HOST_JDK_CLASSES "${java_home}/lib/jrt-fs.jar")
 
-# Test programs compile against the platform classes, so that they use only what the
-# platform has. While the platform still lacks java.lang.System, the host JDK's classes
-# stand in.
-if(EXISTS "${CMAKE_SOURCE_DIR}/classes/java/lang/System.java")
-  set(BREVANIC_JAVA_TEST_CLASSPATH "${CMAKE_BINARY_DIR}/classes/platform")
-  set(BREVANIC_JAVA_TEST_DEPENDS platform_classes
-      "${CMAKE_BINARY_DIR}/classes/platform_classes.stamp")
-else()
-  set(BREVANIC_JAVA_TEST_CLASSPATH "${BREVANIC_HOST_JDK_CLASSES}")
-  set(BREVANIC_JAVA_TEST_DEPENDS "")
-endif()
-
 function(brevanic_java_tests name)
   cmake_parse_arguments(T "" "" "SOURCE_DIR;SOURCES;TESTS" ${ARGN})
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_classes")
@@ -36,8 +27,12 @@ function(brevanic_java_tests name)
     SOURCE_DIR ${T_SOURCE_DIR} "${BREVANIC_JAVA_HARNESS_DIR}"
     SOURCES ${T_SOURCES}
     OUTPUT_DIR "${dir}"
-    CLASSPATH "${BREVANIC_JAVA_TEST_CLASSPATH}"
-    DEPENDS ${BREVANIC_JAVA_TEST_DEPENDS})
+    CLASSPATH "${CMAKE_BINARY_DIR}/classes/platform"
+    DEPENDS platform_classes "${CMAKE_BINARY_DIR}/classes/platform_classes.stamp")
+  add_test(NAME ${name}.classcheck
+    COMMAND classcheck --platform "${CMAKE_BINARY_DIR}/classes/platform" "${dir}")
+  set_tests_properties(${name}.classcheck PROPERTIES
+    PASS_REGULAR_EXPRESSION "^[1-9][0-9]* classes checked, 0 failed\n$")
   if(T_TESTS)
     add_test(NAME ${name}.jdk COMMAND ${Java_JAVA_EXECUTABLE} -cp "${dir}" harness.Main ${T_TESTS})
   endif()

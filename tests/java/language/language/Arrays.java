@@ -6,6 +6,11 @@ import harness.Test;
 /** Arrays of every element type: defaults, stores with narrowing, lengths,
  * multi-dimensional creation, copies, covariance and store checks. */
 public class Arrays implements Test {
+    /** The array under its static type Object[], so only the run-time store check sees more. */
+    private static Object[] widened(Object[] array) {
+        return array;
+    }
+
     public void run() {
         int n = 3;
         boolean[] z = new boolean[n];
@@ -79,7 +84,7 @@ public class Arrays implements Test {
             Check.equal("after the failed store", null, strings[1]);
         }
         String[][] nested = new String[1][1];
-        Object[] outer = nested;
+        Object[] outer = widened(nested);
         try {
             outer[0] = new Object[1];
             Check.fail("store of an Object[] into a String[][]");
