@@ -73,7 +73,9 @@ GarbageCollector::~GarbageCollector() {
   roots_.removeSource(*this);
   roots_.removeExactSlots({&heap_.outOfMemoryErrorRoot(), 1});
   roots_.removeExactSlots(slotsBetween(image_.referenceStaticsStart, image_.referenceStaticsEnd));
-  if (image_.referenceListHead != 0) roots_.removeExactSlots({at<Address>(image_.referenceListHead), 1});
+  if (image_.referenceListHead != 0) {
+    roots_.removeExactSlots({at<Address>(image_.referenceListHead), 1});
+  }
 }
 
 // Forces the caller's callee-saved registers into this frame, so that the running kernel
@@ -97,7 +99,7 @@ void GarbageCollector::collectNow(const void* stackPosition) {
   rootMarker.setRunningStackPosition(stackPosition);
   roots_.enumerate(rootMarker);
 
-  resolveConservativeHits(candidates_);
+  resolveConservativeHits();
   for (Address object : keptInPlace_) {
     marker.mark(object);
     at<ObjectHeader>(object)->status |= kStatusKeepInPlace;
@@ -156,23 +158,23 @@ void GarbageCollector::queueDeadNativeResources(HeapMarker& marker) {
 
 // Turns the candidate words into the starts of the objects they point into, by one walk of
 // the segments that hold any. Words in free chunks or outside every segment hit nothing.
-void GarbageCollector::resolveConservativeHits(std::vector<Address>& candidates) {
+void GarbageCollector::resolveConservativeHits() {
   keptInPlace_.clear();
-  if (candidates.empty()) return;
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  if (candidates_.empty()) return;
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 
   for (Address s = heap_.firstSegment(); s != 0; s = at<HeapSegment>(s)->next) {
     const HeapSegment& segment = *at<HeapSegment>(s);
     const Address end = segment.usableBase + segment.usableSize;
-    auto word = std::lower_bound(candidates.begin(), candidates.end(), segment.usableBase);
-    for (Address p = segment.usableBase; p < end && word != candidates.end() && *word < end;) {
+    auto word = std::lower_bound(candidates_.begin(), candidates_.end(), segment.usableBase);
+    for (Address p = segment.usableBase; p < end && word != candidates_.end() && *word < end;) {
       const ObjectHeader& header = *at<ObjectHeader>(p);
       const bool chunk = isFreeChunk(p, header.classWord);
       const std::uint32_t size = chunk ? at<FreeChunk>(p)->size : objectFootprint(p);
       if (*word < p + size) {
         if (!chunk) keptInPlace_.push_back(p);
-        while (word != candidates.end() && *word < p + size) ++word;
+        while (word != candidates_.end() && *word < p + size) ++word;
       }
       p += size;
     }

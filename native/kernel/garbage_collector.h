@@ -31,10 +31,10 @@ namespace brevanic::kernel {
 
 // What the collector takes from the class image.
 struct CollectorImage {
-  Address referenceClass = 0;      // ClassRecord of java.lang.ref.Reference, or 0
-  Address referenceListHead = 0;   // the static of Reference that heads the list, or 0
-  Address referenceStaticsStart = 0;  // image header words 22 and 23: the image's reference
-  Address referenceStaticsEnd = 0;    // statics, exact roots
+  Address referenceClass = 0;         // ClassRecord of java.lang.ref.Reference, or 0
+  Address referenceListHead = 0;      // the static of Reference that heads the list, or 0
+  Address referenceStaticsStart = 0;  // image header words 22 and 23: the image's
+  Address referenceStaticsEnd = 0;    // reference statics, exact roots
 };
 
 // Runs the clean-up of an object whose class holds a native resource (its class has flag
@@ -80,7 +80,7 @@ class GarbageCollector : public MemoryService, private RootSource {
   class RootMarker;
 
   void collectNow(const void* stackPosition);
-  void resolveConservativeHits(std::vector<Address>& candidates);
+  void resolveConservativeHits();
   void clearWeakReferences(const HeapMarker& marker);
   void queueDeadNativeResources(HeapMarker& marker);
   void sweep();
