@@ -1,0 +1,28 @@
+#!/bin/bash
+# Runs the pure-Java algorithms of the platform classes on the host JDK: copies of the
+# wrapper classes and of StringBuffer under the package "hostcopy" (StringBuffer's two
+# kernel services replaced by hooks that record the strings it hands out and check every
+# array shortening), driven against the JDK's own classes by WrapperDiff and BufferSharing.
+# usage: run.sh <source root> <work dir>
+set -euo pipefail
+root=$1 work=$2
+rm -rf "$work" && mkdir -p "$work/src/hostcopy" "$work/classes"
+for class in Integer Long Short Byte Character Boolean; do
+  sed 's/^package java\.lang;/package hostcopy;/' "$root/classes/java/lang/$class.java" \
+    >"$work/src/hostcopy/$class.java"
+done
+# StringBuffer.toString shares its array through String internals the JDK's String lacks: the
+# copy hands out JDK strings and tells Sharing which array and count each string uses.
+sed -e 's/^package java\.lang;/package hostcopy;/' \
+    -e 's/^        s\.initShared(value, 0, count);$/        Sharing.handedOut(value, count);/' \
+    -e 's/^    private static native void shrinkArray(char\[\] array, int length);$/    private static void shrinkArray(char[] array, int length) { Sharing.shrunk(array, length); }/' \
+    -e 's/^        String s = new String();$/        String s = null;/' \
+    -e 's/^        shareInto(s);$/        shareInto(s);\n        s = new String(value, 0, count);/' \
+    -e 's/^        return s;$/        return s;/' \
+    "$root/classes/java/lang/StringBuffer.java" >"$work/src/hostcopy/StringBuffer.java"
+grep -q 'Sharing.handedOut' "$work/src/hostcopy/StringBuffer.java"
+grep -q 'Sharing.shrunk' "$work/src/hostcopy/StringBuffer.java"
+cp "$(dirname "$0")"/*.java "$work/src/hostcopy/"
+javac -nowarn -encoding UTF-8 -d "$work/classes" "$work/src/hostcopy"/*.java
+java -cp "$work/classes" hostcopy.WrapperDiff
+java -cp "$work/classes" hostcopy.BufferSharing
