@@ -60,6 +60,19 @@ public class PlatformTest implements Test {
             Check.equal(keys[i], values[i], System.getProperty(keys[i]));
         }
 
+        StreamTest.Sink sink = new StreamTest.Sink();
+        java.io.PrintStream out = new java.io.PrintStream(sink);
+        out.print("\u00e9\u20ac");
+        Check.equal("printed in ISO-8859-1", "\u00e9?", sink.bytes.toString());
+        java.io.OutputStreamWriter writer = new java.io.OutputStreamWriter(sink);
+        try {
+            writer.close();
+            writer.write('x');
+            Check.fail("write after close succeeded");
+        } catch (java.io.IOException e) {
+            Check.equal("write after close", "Closed.", e.getMessage());
+        }
+
         Thread t = new Thread("worker");
         t.setPriority(7);
         Check.equal("thread text", "Thread[worker,7,]", t.toString());
