@@ -23,7 +23,6 @@ public final class String {
 
     private static String[] imageInternTable;
     private static String[] internTable;
-    private static boolean latin1;
 
     static {
         initStatics();
@@ -89,8 +88,6 @@ public final class String {
     static void initStatics() {
         imageInternTable = imageInternTable();
         resetInternTable();
-        String encoding = System.getProperty("microedition.encoding");
-        latin1 = encoding == null || isLatin1Name(encoding);
     }
 
     /** Installs a new empty run-time intern table. */
