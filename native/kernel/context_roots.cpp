@@ -47,6 +47,9 @@ void enumerateContextRoots(ExecutionContext& context, codemap::CodeMap& maps, Ad
                            RootVisitor& visitor) {
   visitor.exactSlot(&context.pendingException);
   visitor.exactSlot(&context.thread);
+  for (unsigned n = 0; n < context.nativeCalls.depth(); ++n) {
+    visitor.exactSlot(context.nativeCalls.slot(n));
+  }
   for (Address record = context.chain; record != 0; record = chainRecordAt(record).link) {
     ChainRecord& r = chainRecordAt(record);
     if (r.kind != kChainCallIn) visitStretch(r, maps, visitor);

@@ -1,6 +1,7 @@
 // The roots of a class-level thread's execution context, for the root set.
 //
-// Exact: the context's pending exception and its thread object, and in every stretch of
+// Exact: the context's pending exception, its thread object, the words its natives hold
+// (NativeCallState), and in every stretch of
 // Java frames the words that the code maps name. A stretch is walked from the anchor that
 // ends it: the innermost frame is the anchor's fp, return address and Java sp, with r4-r9
 // tracked in the anchor's own words, and the walk goes on to the stretch's outermost frame

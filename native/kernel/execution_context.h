@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "kernel/memory_words.h"
+#include "kernel/native_call_state.h"
 
 namespace brevanic::kernel {
 
@@ -76,6 +77,7 @@ struct ExecutionContext {
   Address kernelStackLow = 0;    // the kernel stack's usable range
   Address kernelStackHigh = 0;
   std::uint32_t reserveDepth = 0;  // nesting of the taken overflow reserve
+  NativeCallState nativeCalls;     // references the running natives hold (exact roots)
 };
 static_assert(offsetof(ExecutionContext, kernelPosition) == 4);
 static_assert(offsetof(ExecutionContext, stackLimit) == 8);

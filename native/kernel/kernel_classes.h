@@ -3,6 +3,8 @@
 // from their own class records.
 #pragma once
 
+#include <string_view>
+
 #include "codemap/code_map.h"
 #include "kernel/memory_words.h"
 
@@ -33,6 +35,9 @@ struct KernelClasses {
   Address string = 0;        // java.lang.String
   Address charArray = 0;     // char[]
   Address vmStartup = 0;     // the start-up object's class: never copied
+  Address stringIndexOutOfBoundsException = 0;  // the natives' runtime error codes
+  Address indexOutOfBoundsException = 0;
+  Address ioException = 0;  // java.io.IOException
 };
 
 struct Kernel {
@@ -40,6 +45,9 @@ struct Kernel {
   RootSet* roots = nullptr;  // the collector's root set, for Handles
   KernelClasses classes;
   codemap::CodeMap codeMaps;
+  // The class of a name with '.' separators visible to the current loader, or 0 (the
+  // class tables' lookup; natives throwing by name use it).
+  Address (*lookupClass)(std::u16string_view name) = nullptr;
 };
 
 // The process's kernel.

@@ -1,0 +1,86 @@
+#include "kernel/native_checks.h"
+
+#include <string>
+
+#include "kernel/class_layout.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/object_layout.h"
+#include "kernel/string_layout.h"
+#include "system/fatal.h"
+
+namespace brevanic::kernel {
+
+namespace {
+
+[[noreturn]] void fail(const char16_t* text) { system::OPL_os_fatalError(text); }
+
+const ClassRecord& classOf(Address object) {
+  Address vtable = at<ObjectHeader>(object)->classWord;
+  return *at<ClassRecord>(at<VTable>(vtable)->classRecord);
+}
+
+// Class records are the java.lang.Class objects: all carry Class's VTable.
+Address classVTable() { return at<ClassRecord>(kernel().classes.string)->header.classWord; }
+
+std::int32_t arrayLength(Address array) { return at<ArrayHeader>(array)->length; }
+
+}  // namespace
+
+void nativeFatalError(const char* message) {
+  std::u16string text = u"KNI_FatalError called: ";
+  for (const char* c = message; *c != 0; ++c) text.push_back(static_cast<unsigned char>(*c));
+  system::OPL_os_fatalError(text);
+}
+
+void verifyObject(Address object, char kind) {
+  bool nullable = kind == 'o' || kind == 'c' || kind == 's' || kind == 'a';
+  if (object == 0) {
+    if (nullable) return;
+    fail(u"Invalid NULL pointer");
+  }
+  const ClassRecord& record = classOf(object);
+  if (record.header.classWord != classVTable()) fail(u"Object Invalid");
+  switch (kind) {
+    case 'S':
+    case 's':
+      if (at<VTable>(at<ObjectHeader>(object)->classWord)->classRecord != kernel().classes.string) {
+        fail(u"Object not of type java.lang.String");
+      }
+      break;
+    case 'C':
+    case 'c':
+      if (at<ObjectHeader>(object)->classWord != classVTable()) {
+        fail(u"Object not of type java.lang.Class");
+      }
+      break;
+    case 'A':
+    case 'a':
+      if ((record.flags & class_flags::kArray) == 0) fail(u"Object not an array");
+      break;
+    default: break;
+  }
+}
+
+void verifyStringRange(Address string, std::int32_t start, std::int32_t count) {
+  if (!rangeWithin(start, count, at<StringObject>(string)->count)) {
+    fail(u"Bad offset/index of string");
+  }
+}
+
+void verifyArrayIndex(Address array, std::int32_t index) {
+  if (index < 0 || index >= arrayLength(array)) fail(u"Array index out of bounds.");
+}
+
+Address verifyArrayRegion(Address array, std::int32_t offset, std::int32_t count) {
+  // The VTable's size word (word -1) holds the array code.
+  std::uint32_t sizeWord = wordAt(at<ObjectHeader>(array)->classWord - 4);
+  if (!isArrayCode(sizeWord) || holdsReferences(sizeWord)) {
+    fail(u"raw array access is only for primitive types");
+  }
+  std::int64_t bytes = static_cast<std::int64_t>(arrayLength(array)) << elementShift(sizeWord);
+  auto limit = static_cast<std::int32_t>(bytes > 0x7fffffff ? 0x7fffffff : bytes);
+  if (!rangeWithin(offset, count, limit)) fail(u"Invalid array range");
+  return array + kArrayElementsOffset + static_cast<std::uint32_t>(offset);
+}
+
+}  // namespace brevanic::kernel

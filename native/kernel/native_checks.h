@@ -1,0 +1,35 @@
+// The checks natives ask for before they touch objects directly. A violation is a
+// programming error of the native, not a condition of class code: a fatal VM error with
+// the check's own text.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/memory_words.h"
+
+namespace brevanic::kernel {
+
+// "KNI_FatalError called: " and the message, then the VM stops.
+[[noreturn]] void nativeFatalError(const char* message);
+
+// True when [offset, offset + count) lies within [0, limit); never wraps.
+constexpr bool rangeWithin(std::int32_t offset, std::int32_t count, std::int32_t limit) {
+  return offset >= 0 && count >= 0 && offset <= limit && count <= limit - offset;
+}
+
+// Kinds: 'o' any object, 'S' a String, 'C' a class, 'A' an array; the lower-case forms
+// allow null. Texts: "Invalid NULL pointer", "Object Invalid", "Object not of type
+// java.lang.String", "Object not of type java.lang.Class", "Object not an array".
+void verifyObject(Address object, char kind);
+
+// Characters [start, start + count) of the string: "Bad offset/index of string".
+void verifyStringRange(Address string, std::int32_t start, std::int32_t count);
+
+// Element `index` of the array: "Array index out of bounds.".
+void verifyArrayIndex(Address array, std::int32_t index);
+
+// Bytes [offset, offset + count) of a primitive array: "raw array access is only for
+// primitive types", "Invalid array range". Answers the address of the first byte.
+Address verifyArrayRegion(Address array, std::int32_t offset, std::int32_t count);
+
+}  // namespace brevanic::kernel

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <string>
+
+#include "exception_world.h"
+#include "kernel/class_records.h"
+#include "kernel/context_roots.h"
+#include "kernel/exception_support.h"
+#include "kernel/garbage_collector.h"
+#include "kernel/gc_roots.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/native_checks.h"
+#include "kernel/native_frame.h"
+#include "kernel/native_strings.h"
+#include "kernel/native_throw.h"
+#include "kernel/string_layout.h"
+#include "kernel/throwable_layout.h"
+
+namespace brevanic::kernel {
+namespace {
+
+constexpr std::uint32_t kState = class_flags::kImageClassState;
+constexpr std::uint32_t kThrowableFlags = kState | class_flags::kThrowable;
+
+std::map<std::u16string, Address> classesByName;
+Address lookupByName(std::u16string_view name) {
+  auto found = classesByName.find(std::u16string(name));
+  return found == classesByName.end() ? 0 : found->second;
+}
+
+// The exception world with strings, the natives' error classes and a class lookup.
+class NativeInterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestWorld& world = w.world;
+    KernelClasses& c = w.classes;
+    c.charArray = world.makeArrayClass(world.makePrimitiveClass(ElementShift::kShort),
+                                       ElementShift::kShort);
+    c.string = world.makeClass(kState, sizeof(StringObject), world.objectClass(), {},
+                               {12, 24});
+    auto exceptionClass = [&](Address superclass) {
+      return world.makeClass(kThrowableFlags, sizeof(ThrowableObject), superclass);
+    };
+    c.indexOutOfBoundsException = exceptionClass(w.runtimeException);
+    c.stringIndexOutOfBoundsException = exceptionClass(c.indexOutOfBoundsException);
+    c.ioException = exceptionClass(w.exception);
+    intArray = world.makeArrayClass(world.makePrimitiveClass(ElementShift::kWord),
+                                    ElementShift::kWord);
+    objectArray = world.makeArrayClass(world.objectClass(), ElementShift::kWord);
+    classesByName = {{u"java.io.IOException", c.ioException},
+                     {u"java.lang.Object", world.objectClass()}};
+    kernel().lookupClass = lookupByName;
+  }
+  void TearDown() override { kernel().lookupClass = nullptr; }
+
+  Address classOf(Address object) {
+    return at<VTable>(at<ObjectHeader>(object)->classWord)->classRecord;
+  }
+  std::u16string messageOf(Address throwable) {
+    Address message = at<ThrowableObject>(throwable)->detailMessage;
+    return message == 0 ? u"(none)" : stringCharacters(message);
+  }
+  // Runs `body` as a native's wrapper does and answers the pending exception.
+  template <class Body>
+  Address pendingAfter(Body body) {
+    w.context.pendingException = 0;
+    guardedEntry(w.context, [&] { body(); return 0; });
+    return w.context.pendingException;
+  }
+
+  testing::ExceptionWorld w;
+  Address intArray = 0;
+  Address objectArray = 0;
+};
+
+TEST_F(NativeInterfaceTest, ErrorCodesThrowTheirClassesAtOnce) {
+  const KernelClasses& c = w.classes;
+  const std::pair<std::int32_t, Address> cases[] = {
+      {0, c.nullPointerException},
+      {1, c.arrayIndexOutOfBoundsException},
+      {16, c.stringIndexOutOfBoundsException},
+      {17, c.illegalArgumentException},
+      {19, c.ioException},
+      {20, c.indexOutOfBoundsException},
+      {5, c.error},  // a code no native uses still throws
+  };
+  for (const auto& [code, expected] : cases) {
+    const std::int32_t thrownCode = code;
+    Address thrown = pendingAfter([&] { throwByCode(thrownCode); });
+    ASSERT_NE(thrown, 0u) << code;
+    EXPECT_EQ(classOf(thrown), expected) << code;
+  }
+  EXPECT_EQ(pendingAfter([] { throwByCode(18); }), w.heap.outOfMemoryError());
+}
+
+TEST_F(NativeInterfaceTest, ThrowsByNameNeverPassSilently) {
+  Address thrown = pendingAfter([] { throwNew("java/io/IOException", "disk full"); });
+  EXPECT_EQ(classOf(thrown), w.classes.ioException);
+  EXPECT_EQ(messageOf(thrown), u"disk full");
+
+  thrown = pendingAfter([] { throwNew("com/example/Missing", "disk full"); });
+  EXPECT_EQ(classOf(thrown), w.runtimeException);
+  EXPECT_EQ(messageOf(thrown), u"com.example.Missing: disk full");
+
+  thrown = pendingAfter([] { throwNew("java/lang/Object", nullptr); });  // not a Throwable
+  EXPECT_EQ(classOf(thrown), w.runtimeException);
+  EXPECT_EQ(messageOf(thrown), u"java.lang.Object");
+
+  // The pending form answers -1 for a missing class and still leaves an exception.
+  Address name = newString(u"com.example.Missing");
+  EXPECT_EQ(throwNewByName(name, 0), -1);
+  EXPECT_EQ(classOf(w.context.pendingException), w.runtimeException);
+  name = newString(u"java.io.IOException");
+  EXPECT_EQ(throwNewByName(name, newString(u"gone")), 0);
+  EXPECT_EQ(classOf(w.context.pendingException), w.classes.ioException);
+  EXPECT_EQ(messageOf(w.context.pendingException), u"gone");
+}
+
+TEST_F(NativeInterfaceTest, StringsInAndOut) {
+  const std::uint8_t name[] = "java/lang/String";
+  EXPECT_EQ(stringCharacters(newStringFromUtf8(name, -1, true)), u"java.lang.String");
+  EXPECT_EQ(stringCharacters(newStringFromUtf8(name, 4, false)), u"java");
+  EXPECT_EQ(stringCharacters(newStringOfLength(2)), std::u16string(2, u'\0'));
+
+  Address s = newString(u"xa\u20AC");
+  std::uint8_t buffer[8];
+  EXPECT_EQ(getStringUtf8(s, 1, 2, buffer, 4), -1);
+  EXPECT_EQ(getStringUtf8(s, 1, 2, buffer, 5), 5);
+  EXPECT_EQ(getStringUtf8(s, 0, 1, nullptr, 0), 2);
+  char latin[4];
+  EXPECT_EQ(getStringLatin1(s, latin, 4), 4);
+  EXPECT_STREQ(latin, "xa?");
+
+  EXPECT_EQ(classOf(pendingAfter([] { newStringFromUtf16(nullptr, 1); })),
+            w.classes.nullPointerException);
+  EXPECT_EQ(classOf(pendingAfter([] { newStringFromUtf16(u"a", -1); })),
+            w.classes.negativeArraySizeException);
+}
+
+TEST_F(NativeInterfaceTest, CheckedAccessesStopTheVm) {
+  Address s = newString(u"abc");
+  Address plain = w.newPlainObject();
+  Address ints = w.heap.newArray(4, intArray);
+  Address objects = w.heap.newArray(4, objectArray);
+  verifyStringRange(s, 3, 0);
+  verifyObject(0, 's');
+  verifyObject(s, 'S');
+  EXPECT_EQ(verifyArrayRegion(ints, 4, 12), ints + 16 + 4);
+  EXPECT_DEATH(verifyStringRange(s, 1, INT_MAX), "Bad offset/index of string");
+  EXPECT_DEATH(verifyStringRange(s, -1, 1), "Bad offset/index of string");
+  EXPECT_DEATH(verifyArrayRegion(ints, 4, INT_MAX), "Invalid array range");
+  EXPECT_DEATH(verifyArrayRegion(ints, 0, 17), "Invalid array range");
+  EXPECT_DEATH(verifyArrayRegion(objects, 0, 4), "raw array access is only for primitive types");
+  EXPECT_DEATH(verifyArrayIndex(ints, 4), "Array index out of bounds\\.");
+  EXPECT_DEATH(verifyObject(0, 'S'), "Invalid NULL pointer");
+  EXPECT_DEATH(verifyObject(plain, 'S'), "Object not of type java.lang.String");
+  EXPECT_DEATH(verifyObject(plain, 'A'), "Object not an array");
+  EXPECT_DEATH(nativeFatalError("no peer"), "KNI_FatalError called: no peer");
+}
+
+// The running context's handles, without its kernel stack (which would keep everything).
+class HandleRoots : public RootSource {
+ public:
+  explicit HandleRoots(ExecutionContext& context) : context_(context) {}
+  void enumerateRoots(RootVisitor& visitor) override {
+    enumerateContextRoots(context_, kernel().codeMaps, context_.kernelStackHigh, visitor);
+  }
+
+ private:
+  ExecutionContext& context_;
+};
+
+TEST_F(NativeInterfaceTest, HandlesKeepObjectsThroughACollection) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  HandleRoots handleRoots(w.context);
+  roots.addSource(handleRoots);
+  GarbageCollector collector(w.heap, roots, {});
+  w.heap.registerCollector(&collector);
+  w.heap.runCollector();
+  const std::uint32_t baseline = w.heap.allocatedBytes();
+  {
+    NativeHandles handles(w.context);
+    Address kept = newString(u"kept");  // its char[] was held while the String was made
+    handles.hold(kept);
+    newString(u"dropped");
+    w.heap.runCollector();
+    EXPECT_EQ(w.heap.allocatedBytes(), baseline + 64);
+    EXPECT_EQ(stringCharacters(kept), u"kept");
+  }
+  EXPECT_EQ(w.context.nativeCalls.depth(), 0u);
+  w.heap.runCollector();
+  EXPECT_EQ(w.heap.allocatedBytes(), baseline);
+}
+
+TEST_F(NativeInterfaceTest, FrameCopiesRegisterAndStackWords) {
+  // An anchor whose Java sp holds argument words 4 and 5.
+  Address javaWords = w.world.take(16);
+  wordAt(javaWords) = 0x55667788;
+  wordAt(javaWords + 4) = 0x11223344;
+  Address anchor = w.world.take(sizeof(ChainRecord));
+  chainRecordAt(anchor).sp = javaWords;
+  w.context.chain = anchor;
+  NativeFrame<6> frame(w.context, 1, 2, 3, 0xFFFFFFFF);
+  w.context.chain = 0;
+  wordAt(javaWords) = 0;  // the copy no longer depends on the stack
+  EXPECT_EQ(frame.word(0), 1u);
+  EXPECT_EQ(frame.intAt(3), -1);
+  EXPECT_EQ(frame.longAt(4), 0x1122334455667788);
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
