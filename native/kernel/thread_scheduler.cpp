@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "kernel/async_native_call.h"
 #include "kernel/context_roots.h"
 #include "kernel/execution_context.h"
 #include "kernel/heap.h"
@@ -280,6 +281,7 @@ void ThreadScheduler::tick(bool fromPoll) {
   }
   std::int64_t time = now();
   accountRunTime(time);
+  deliverAsyncCompletions(*this);
 
   bool nativeExpired = false;
   for (Address record = timedHead_; record != 0;) {

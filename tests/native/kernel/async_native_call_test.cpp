@@ -1,0 +1,92 @@
+#include "kernel/async_native_call.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "thread_world.h"
+
+namespace brevanic::kernel {
+namespace {
+
+constexpr std::int64_t kMs = 1000;
+
+class AsyncNativeCallTest : public testing::ThreadWorld {
+ protected:
+  // Class code around a native that starts an operation on its first call, waits for it
+  // with the time-out and reads the result when called again.
+  std::function<void()> caller(int n, std::int32_t timeoutMs) {
+    return [this, n, timeoutMs] {
+      AsyncNativeCall& call = calls[n];
+      int rounds = 0;
+      std::string outcome;
+      while (call.next(threads())) {
+        ++rounds;
+        switch (call.state()) {
+          case AsyncNativeCall::kFirstCall: call.waitFor(timeoutMs); break;
+          case AsyncNativeCall::kSignalled:
+            outcome = "got " + std::to_string(call.completion().result());
+            break;
+          case AsyncNativeCall::kTimedOut: outcome = "timed out"; break;
+          default: outcome = "unexpected state"; break;
+        }
+      }
+      events.push_back(std::to_string(n) + " " + outcome + " after " + std::to_string(rounds) +
+                       " calls at " + std::to_string(now() / kMs));
+    };
+  }
+
+  AsyncNativeCall calls[2];
+  std::vector<std::string> events;
+};
+
+TEST_F(AsyncNativeCallTest, ACompletionFromAnotherThreadWakesOnlyItsCaller) {
+  spawn(5, caller(0, 0));
+  spawn(5, caller(1, 0));
+  EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);  // both wait
+  std::thread([this] { calls[1].completion().complete(42); }).join();
+  runUntilIdle();
+  EXPECT_EQ(events, std::vector<std::string>{"1 got 42 after 2 calls at 0"});
+  EXPECT_EQ(threads().countAliveThreads(), 1);
+
+  std::thread([this] { calls[0].completion().complete(7); }).join();
+  runUntilIdle();
+  EXPECT_EQ(events.back(), "0 got 7 after 2 calls at 0");
+  EXPECT_EQ(calls[0].state(), AsyncNativeCall::kIdle);
+}
+
+TEST_F(AsyncNativeCallTest, TimeOutsAndCompletionsBeforeTheWait) {
+  spawn(5, caller(0, 30));
+  EXPECT_EQ(threads().runSlice(0), 30);
+  platform::advance_time_us(30 * kMs);
+  runUntilIdle();
+  EXPECT_EQ(events, std::vector<std::string>{"0 timed out after 2 calls at 30"});
+
+  // Completed before the caller blocks: the wait returns at once.
+  spawn(5, [this] {
+    AsyncNativeCall& call = calls[1];
+    ASSERT_TRUE(call.next(threads()));
+    call.waitFor(0);
+    call.completion().complete(5);
+    ASSERT_TRUE(call.next(threads()));
+    EXPECT_EQ(call.state(), AsyncNativeCall::kSignalled);
+    call.recallAfterOthers();
+    ASSERT_TRUE(call.next(threads()));
+    EXPECT_EQ(call.state(), AsyncNativeCall::kSignalled);
+    EXPECT_FALSE(call.next(threads()));
+    events.push_back("done");
+  });
+  runUntilIdle();
+  EXPECT_EQ(events.back(), "done");
+}
+
+TEST_F(AsyncNativeCallTest, AnUndefinedStateStopsTheVm) {
+  calls[0].setRawState(9);
+  EXPECT_DEATH(calls[0].next(threads()), "Undefined asynch state");
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
