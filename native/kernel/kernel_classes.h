@@ -30,6 +30,7 @@ struct KernelClasses {
   Address stackOverflowMemoryError = 0;
   Address lockRecord = 0;
   Address vmThread = 0;
+  Address waitableEvent = 0;  // pinned, with its own LockRecord
   Address byteArray = 0;  // byte[], the class of Java stacks
   Address stackTraceRecord = 0;
   Address string = 0;        // java.lang.String

@@ -11,6 +11,7 @@
 #include "kernel/thread_stack.h"
 #include "kernel/java_throw.h"
 #include "kernel/switch_rules.h"
+#include "kernel/waitable_event.h"
 #include "platform/clock.h"
 #include "system/fatal.h"
 
@@ -81,6 +82,7 @@ ThreadScheduler::ThreadScheduler() : timer_(brevanic_rescheduleFlag) {
 
 ThreadScheduler::~ThreadScheduler() {
   timer_.disable();
+  discardPendingEvents();
   if (kernel().roots != nullptr) kernel().roots->removeSource(*this);
   if (brevanic_currentContext == &nativeControl_->ownContext) brevanic_currentContext = nullptr;
   theScheduler = nullptr;
@@ -279,6 +281,7 @@ void ThreadScheduler::tick(bool fromPoll) {
     timer_.arm();
     ++tickCount_;
   }
+  deliverPendingEvents();
   std::int64_t time = now();
   accountRunTime(time);
   deliverAsyncCompletions(*this);

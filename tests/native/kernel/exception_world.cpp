@@ -6,6 +6,7 @@
 #include "kernel/lock_record.h"
 #include "kernel/throwable_layout.h"
 #include "kernel/vm_thread.h"
+#include "kernel/waitable_event.h"
 
 namespace brevanic::kernel::testing {
 
@@ -48,6 +49,9 @@ ExceptionWorld::ExceptionWorld(std::uint32_t heapBytes)
       kState, sizeof(LockRecord), object, {},
       {field(offsetof(LockRecord, owner)), field(offsetof(LockRecord, waitSet)),
        field(offsetof(LockRecord, entryQueue)), field(offsetof(LockRecord, nextHeld))});
+  classes.waitableEvent =
+      world.makeClass(kState, sizeof(WaitableEvent), object, {},
+                      {field(offsetof(WaitableEvent, lock)), field(offsetof(WaitableEvent, stateBuffer))});
   classes.stackTraceRecord = world.makeClass(kState, sizeof(StackTraceRecord), object);
   std::vector<std::int16_t> threadReferences;
   for (std::size_t offset :

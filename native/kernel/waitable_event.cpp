@@ -1,0 +1,177 @@
+#include "kernel/waitable_event.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "kernel/execution_context.h"
+#include "kernel/gc_roots.h"
+#include "kernel/heap.h"
+#include "kernel/java_throw.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/lock_record.h"
+#include "kernel/monitor.h"
+#include "kernel/thread_scheduler.h"
+#include "kernel/vm_thread.h"
+
+namespace brevanic::kernel {
+
+namespace {
+
+// The scheduler's side, VM thread only: events whose waiter blocks or is about to.
+Address pendingHead = 0;
+bool pendingFlag = false;
+
+struct ForeignSignal {
+  Address event;
+  ResultWord word;
+  std::int32_t value;
+};
+
+// Signals of other OS threads. The mutex orders the queue; the flag spares the VM thread the
+// mutex at ticks without foreign signals.
+std::mutex foreignMutex;
+std::vector<ForeignSignal> foreignQueue;
+std::atomic<std::uint32_t> foreignPending{0};
+
+void addPending(Address event) {
+  WaitableEvent& e = waitableEventAt(event);
+  if (e.inPendingList != 0) return;
+  e.pendingPrevious = 0;
+  e.pendingNext = pendingHead;
+  if (pendingHead != 0) waitableEventAt(pendingHead).pendingPrevious = event;
+  pendingHead = event;
+  e.inPendingList = 1;
+}
+
+void removePending(Address event) {
+  WaitableEvent& e = waitableEventAt(event);
+  if (e.inPendingList == 0) return;
+  if (e.pendingPrevious != 0) {
+    waitableEventAt(e.pendingPrevious).pendingNext = e.pendingNext;
+  } else {
+    pendingHead = e.pendingNext;
+  }
+  if (e.pendingNext != 0) waitableEventAt(e.pendingNext).pendingPrevious = e.pendingPrevious;
+  e.pendingNext = e.pendingPrevious = 0;
+  e.inPendingList = 0;
+}
+
+Address newPinnedEvent(Address lock) {
+  kernel().heap->pinNextAllocation();
+  Address event = kernel().heap->newObject(kernel().classes.waitableEvent);
+  waitableEventAt(event).lock = lock;
+  return event;
+}
+
+}  // namespace
+
+Address newWaitableEvent() {
+  Address lock = kernel().heap->newObject(kernel().classes.lockRecord);
+  if (kernel().roots == nullptr) return newPinnedEvent(lock);
+  Handle held(*kernel().roots, lock);
+  Address event = newPinnedEvent(lock);
+  waitableEventAt(event).lock = held.get();
+  return event;
+}
+
+Address threadEvent(Address thread) {
+  if (vmThreadAt(thread).event == 0) {
+    Address event = newWaitableEvent();
+    vmThreadAt(thread).event = event;
+  }
+  return vmThreadAt(thread).event;
+}
+
+std::int32_t waitFor(Address event, std::int64_t micros) {
+  ExecutionContext& context = currentContext();
+  Address lock = waitableEventAt(event).lock;
+  lockRecordEnter(context, lock);
+  WaitableEvent& e = waitableEventAt(event);
+  if (e.waiterPresent != 0) {
+    lockRecordExit(context, lock);
+    throw ThrowRequest{ThrowableKind::kError, nullptr};
+  }
+  e.waiterPresent = 1;
+  if (e.signalled == 0) {
+    addPending(event);
+    monitorWait(context, lock, micros > 0 ? micros : 0, false);
+  }
+  removePending(event);
+  e.waiterPresent = 0;
+  std::int32_t answer = e.signalled;
+  e.signalled = 0;
+  lockRecordExit(context, lock);
+  return answer;
+}
+
+void signal(Address event) {
+  waitableEventAt(event).signalled = 1;
+  pendingFlag = true;
+}
+
+void signalWithValue(Address event, std::int32_t value) {
+  waitableEventAt(event).resultB = value;
+  signal(event);
+}
+
+void signalWithValueA(Address event, std::int32_t value) {
+  waitableEventAt(event).resultA = value;
+  signal(event);
+}
+
+void signalFromAnyThread(Address event, ResultWord word, std::int32_t value) {
+  {
+    std::lock_guard<std::mutex> hold(foreignMutex);
+    foreignQueue.push_back({event, word, value});
+  }
+  foreignPending.store(1, std::memory_order_release);
+  ThreadScheduler::setRescheduleFlag();
+}
+
+void drainForeignSignals() {
+  if (foreignPending.exchange(0, std::memory_order_acquire) == 0) return;
+  // Kept between drains so that a steady flow of signals allocates nothing.
+  static std::vector<ForeignSignal> drained;
+  {
+    std::lock_guard<std::mutex> hold(foreignMutex);
+    drained.swap(foreignQueue);
+  }
+  for (const ForeignSignal& s : drained) {
+    switch (s.word) {
+      case ResultWord::kNone: signal(s.event); break;
+      case ResultWord::kA: signalWithValueA(s.event, s.value); break;
+      case ResultWord::kB: signalWithValue(s.event, s.value); break;
+    }
+  }
+  drained.clear();
+}
+
+void deliverPendingEvents() {
+  drainForeignSignals();
+  if (!pendingFlag) return;
+  pendingFlag = false;
+  for (Address event = pendingHead; event != 0;) {
+    WaitableEvent& e = waitableEventAt(event);
+    Address next = e.pendingNext;
+    if (e.signalled != 0) {
+      if (at<LockRecord>(e.lock)->waitSet != 0) {
+        wakeAllWaiters(e.lock);
+        removePending(event);
+      } else {
+        pendingFlag = true;  // the waiter is not in the wait set yet: look again next tick
+      }
+    }
+    event = next;
+  }
+}
+
+void discardPendingEvents() {
+  pendingHead = 0;
+  pendingFlag = false;
+  std::lock_guard<std::mutex> hold(foreignMutex);
+  foreignQueue.clear();
+  foreignPending.store(0, std::memory_order_relaxed);
+}
+
+}  // namespace brevanic::kernel
