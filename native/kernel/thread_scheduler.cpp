@@ -281,10 +281,10 @@ void ThreadScheduler::tick(bool fromPoll) {
     timer_.arm();
     ++tickCount_;
   }
-  deliverPendingEvents();
   std::int64_t time = now();
   accountRunTime(time);
   deliverAsyncCompletions(*this);
+  deliverPendingEvents();
 
   bool nativeExpired = false;
   for (Address record = timedHead_; record != 0;) {
