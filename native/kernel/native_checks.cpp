@@ -6,6 +6,7 @@
 #include "kernel/kernel_classes.h"
 #include "kernel/object_layout.h"
 #include "kernel/string_layout.h"
+#include "kernel/type_check.h"
 #include "system/fatal.h"
 
 namespace brevanic::kernel {
@@ -23,6 +24,12 @@ const ClassRecord& classOf(Address object) {
 Address classVTable() { return at<ClassRecord>(kernel().classes.string)->header.classWord; }
 
 std::int32_t arrayLength(Address array) { return at<ArrayHeader>(array)->length; }
+
+Address elementClass(Address array) { return classOf(array).superclass; }
+
+Address& elementAt(Address array, std::int32_t index) {
+  return wordAt(array + kArrayElementsOffset + 4 * static_cast<std::uint32_t>(index));
+}
 
 }  // namespace
 
@@ -69,6 +76,22 @@ void verifyStringRange(Address string, std::int32_t start, std::int32_t count) {
 
 void verifyArrayIndex(Address array, std::int32_t index) {
   if (index < 0 || index >= arrayLength(array)) fail(u"Array index out of bounds.");
+}
+
+void setObjectArrayElement(Address array, std::int32_t index, Address value) {
+  verifyArrayIndex(array, index);
+  if (value != 0 && !isInstanceOf(value, elementClass(array))) {
+    fail(u"Attempt to set array element to wrong type");
+  }
+  elementAt(array, index) = value;
+}
+
+void verifyObjectArrayElements(Address array) {
+  Address element = elementClass(array);
+  for (std::int32_t i = 0; i < arrayLength(array); ++i) {
+    Address value = elementAt(array, i);
+    if (value != 0 && !isInstanceOf(value, element)) fail(u"Invalid object type in array");
+  }
 }
 
 Address verifyArrayRegion(Address array, std::int32_t offset, std::int32_t count) {

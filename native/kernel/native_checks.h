@@ -32,4 +32,12 @@ void verifyArrayIndex(Address array, std::int32_t index);
 // primitive types", "Invalid array range". Answers the address of the first byte.
 Address verifyArrayRegion(Address array, std::int32_t offset, std::int32_t count);
 
+// Stores `value` (null or an instance of the element class) into element `index` of an
+// Object array: "Array index out of bounds.", "Attempt to set array element to wrong type".
+void setObjectArrayElement(Address array, std::int32_t index, Address value);
+
+// Every element of an Object array null or an instance of the element class: "Invalid
+// object type in array".
+void verifyObjectArrayElements(Address array);
+
 }  // namespace brevanic::kernel

@@ -160,6 +160,22 @@ TEST_F(NativeInterfaceTest, CheckedAccessesStopTheVm) {
   EXPECT_DEATH(nativeFatalError("no peer"), "KNI_FatalError called: no peer");
 }
 
+TEST_F(NativeInterfaceTest, ObjectArrayElementsMustFitTheElementClass) {
+  Address strings = w.heap.newArray(2, w.world.makeArrayClass(w.classes.string,
+                                                               ElementShift::kWord));
+  Address s = newString(u"x");
+  setObjectArrayElement(strings, 1, s);
+  EXPECT_EQ(wordAt(strings + 16 + 4), s);
+  setObjectArrayElement(strings, 1, 0);
+  verifyObjectArrayElements(strings);
+  Address plain = w.newPlainObject();
+  EXPECT_DEATH(setObjectArrayElement(strings, 0, plain),
+               "Attempt to set array element to wrong type");
+  EXPECT_DEATH(setObjectArrayElement(strings, 2, s), "Array index out of bounds\\.");
+  wordAt(strings + 16) = plain;  // as a native writing the element directly
+  EXPECT_DEATH(verifyObjectArrayElements(strings), "Invalid object type in array");
+}
+
 // The running context's handles, without its kernel stack (which would keep everything).
 class HandleRoots : public RootSource {
  public:
