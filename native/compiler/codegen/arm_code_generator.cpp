@@ -467,4 +467,12 @@ uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
   return ranges_.back().second;
 }
 
+void ArmCodeGenerator::abandonMethod() {
+  literals_.clear();
+  for (FarTarget& far : farTargets_) far.waiting.clear();
+  farTargets_.resize(2);
+  if (limit_ != 0) closeRoom();
+  recorder_ = nullptr;
+}
+
 }  // namespace brevanic::codegen

@@ -57,6 +57,9 @@ class ArmCodeGenerator {
   // release, return; then the literal pool and the method's far-target stubs; closes the
   // room. Returns where the method's code ends.
   uint32_t endMethod(bool pollAtExit);
+  // Gives the method being compiled up: the room is closed where it stands (its code stays,
+  // unused), its pending literals and far-target branches are dropped.
+  void abandonMethod();
   const FrameLayout& frame() const { return frame_; }
   // (start, end) of every room the method's code used, in order.
   const std::vector<std::pair<uint32_t, uint32_t>>& codeRanges() const { return ranges_; }

@@ -24,6 +24,25 @@ enum class RuntimeEntry : uint16_t {
   EnsureInitialized,        // class record in r0; branched to (not called) by initialiser guards
   LookupInterfaceMethod,    // receiver in r0, interface record in ip; answers the group in ip
   SaveNativeCallRegisters,  // before a direct native call
+  // Objects: allocation, type checks, throwing.
+  NewObject,         // class record in r0; answers the object
+  NewArray,          // length, array class
+  NewArrayOfArrays,  // length, the inner array to copy into each element, array class
+  CheckCast,         // object, class; answers the object
+  IsInstance,        // object, class; answers 0 or 1
+  CheckArrayStore,   // array, index, value: stores the value after the type check
+  ThrowException,    // object in r0; never returns
+  // Integer, long and floating-point arithmetic (words in r0-r3, a long or double low word
+  // first; result in r0 or r0:r1).
+  IntDivide, IntRemainder,
+  LongAdd, LongSubtract, LongMultiply, LongDivide, LongRemainder, LongAnd, LongOr, LongXor,
+  LongNegate, LongShiftLeft, LongShiftRight, LongShiftRightUnsigned, LongCompare,
+  FloatAdd, FloatSubtract, FloatMultiply, FloatDivide, FloatRemainder, FloatNegate,
+  FloatCompareL, FloatCompareG,
+  DoubleAdd, DoubleMultiply, DoubleDivide, DoubleRemainder, DoubleNegate, DoubleCompareL,
+  DoubleCompareG,
+  IntToFloat, LongToFloat, FloatToInt, FloatToLong, IntToDouble, LongToDouble, FloatToDouble,
+  DoubleToInt, DoubleToLong, DoubleToFloat,
   Count,
 };
 

@@ -1,0 +1,277 @@
+// Integer operations inline (with the constant-operand forms), conversions, and the runtime
+// calls for division, long, float and double arithmetic.
+#include <bit>
+
+#include "compiler/translate/translation.h"
+#include "compiler/verify/bytecode.h"
+
+namespace brevanic::compiler::translate {
+
+using namespace codegen;  // registers, encoders
+namespace op = verify::op;
+
+namespace {
+
+constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
+
+constexpr uint8_t kIdiv = 108, kIrem = 112, kIsub = 100, kImul = 104, kIor = 128, kIxor = 130,
+                  kIshl = 120, kIshr = 122, kIushr = 124;
+
+bool commutative(uint8_t opcode) {
+  return opcode == op::iadd || opcode == kImul || opcode == op::iand || opcode == kIor ||
+         opcode == kIxor;
+}
+
+DpOp registerOp(uint8_t opcode) {
+  switch (opcode) {
+    case op::iadd: return DpOp::ADD;
+    case kIsub: return DpOp::SUB;
+    case op::iand: return DpOp::AND;
+    case kIor: return DpOp::ORR;
+    default: return DpOp::EOR;
+  }
+}
+
+Shift shiftOf(uint8_t opcode) {
+  return opcode == kIshl ? Shift::LSL : opcode == kIshr ? Shift::ASR : Shift::LSR;
+}
+
+bool isPowerOfTwo(uint32_t c) { return c != 0 && (c & (c - 1)) == 0; }
+
+}  // namespace
+
+void Translation::intBinary(uint8_t opcode) {
+  if ((opcode == kIdiv || opcode == kIrem)) {
+    if (divideByPowerOfTwo(opcode)) return;
+    return callEntry(opcode == kIdiv ? RuntimeEntry::IntDivide : RuntimeEntry::IntRemainder, 2, 'I');
+  }
+  const StackEntry a = stack_[depth() - 2], b = stack_[depth() - 1];
+  bool constA = a.loc == Location::Constant, constB = b.loc == Location::Constant;
+  if (constA && !constB && (commutative(opcode) || opcode == kIsub)) {
+    Reg x = use(depth() - 1);
+    drop(2);
+    Reg d = allocate(depth());
+    uint32_t c = a.value;
+    if (opcode != kIsub) {
+      intWithConstant(opcode, x, int32_t(c), d);
+    } else if (c == 0xFFFFFFFFu) {
+      gen_.dp(DpOp::MVN, d, 0, Operand2::reg(x));
+    } else if (isImmediate(c)) {
+      gen_.dp(DpOp::RSB, d, x, Operand2::imm(c));
+    } else {
+      Reg t = temp(bit(x));
+      gen_.loadConstant(t, c);
+      gen_.dp(DpOp::SUB, d, t, Operand2::reg(x));
+    }
+    return pushRegister(d, vt::kInt, -vt::kInt);
+  }
+  if (constB) {
+    int32_t c = int32_t(b.value);
+    uint32_t origin = 0;
+    if ((opcode == op::iadd || opcode == kIsub) && a.loc == Location::Local) {
+      int32_t delta = opcode == op::iadd ? c : -c;
+      if (delta >= -32768 && delta <= 32767) origin = (uint32_t(delta) & 0xFFFF) << 16 | (a.value + 1);
+    }
+    Reg x = use(depth() - 2);
+    drop(2);
+    Reg d = allocate(depth());
+    intWithConstant(opcode, x, c, d);
+    return pushRegister(d, vt::kInt, -vt::kInt, origin);
+  }
+  Reg x = use(depth() - 2);
+  Reg y = use(depth() - 1, bit(x));
+  drop(2);
+  if (opcode == kImul) {
+    Reg d = allocate(depth());
+    if (d == x && d == y) d = allocate(depth(), bit(x));
+    if (d == x) {
+      gen_.emit(mul(d, y, x));
+    } else {
+      gen_.emit(mul(d, x, y));
+    }
+    return pushRegister(d, vt::kInt, -vt::kInt);
+  }
+  if (opcode == kIshl || opcode == kIshr || opcode == kIushr) {
+    Reg count = temp(bit(x) | bit(y));
+    gen_.dp(DpOp::AND, count, y, Operand2::imm(31));
+    Reg d = allocate(depth(), bit(x) | bit(count));
+    gen_.dp(DpOp::MOV, d, 0, Operand2::regShiftedByReg(x, shiftOf(opcode), count));
+    return pushRegister(d, vt::kInt, -vt::kInt);
+  }
+  Reg d = allocate(depth());
+  gen_.dp(registerOp(opcode), d, x, Operand2::reg(y));
+  pushRegister(d, vt::kInt, -vt::kInt);
+}
+
+void Translation::intWithConstant(uint8_t opcode, Reg x, int32_t c, Reg d) {
+  uint32_t u = uint32_t(c);
+  auto viaRegister = [&](DpOp dpOp) {
+    Reg t = temp(bit(x) | bit(d));
+    gen_.loadConstant(t, u);
+    gen_.dp(dpOp, d, x, Operand2::reg(t));
+  };
+  switch (opcode) {
+    case op::iadd: return gen_.addConstant(d, x, c, temp(bit(x) | bit(d)));
+    case kIsub: return gen_.addConstant(d, x, int32_t(0u - u), temp(bit(x) | bit(d)));
+    case kImul: {
+      if (u == 0) return gen_.loadConstant(d, 0);
+      if (isPowerOfTwo(u)) return gen_.dp(DpOp::MOV, d, 0, Operand2::reg(x, Shift::LSL, std::countr_zero(u)));
+      if (u > 1 && isPowerOfTwo(u - 1)) {
+        return gen_.dp(DpOp::ADD, d, x, Operand2::reg(x, Shift::LSL, std::countr_zero(u - 1)));
+      }
+      Reg t = temp(bit(x) | bit(d));
+      gen_.loadConstant(t, u);
+      return gen_.emit(d == x ? mul(d, t, x) : mul(d, x, t));
+    }
+    case op::iand: {
+      if (isImmediate(u)) return gen_.dp(DpOp::AND, d, x, Operand2::imm(u));
+      if (isImmediate(~u)) return gen_.dp(DpOp::BIC, d, x, Operand2::imm(~u));
+      if (isPowerOfTwo(u + 1)) {  // 2^k - 1: keep the low k bits
+        unsigned k = std::countr_zero(u + 1);
+        gen_.dp(DpOp::MOV, d, 0, Operand2::reg(x, Shift::LSL, 32 - k));
+        return gen_.dp(DpOp::MOV, d, 0, Operand2::reg(d, Shift::LSR, 32 - k));
+      }
+      if (isPowerOfTwo(0u - u)) {  // -2^k: clear the low k bits
+        unsigned k = std::countr_zero(u);
+        gen_.dp(DpOp::MOV, d, 0, Operand2::reg(x, Shift::LSR, k));
+        return gen_.dp(DpOp::MOV, d, 0, Operand2::reg(d, Shift::LSL, k));
+      }
+      return viaRegister(DpOp::AND);
+    }
+    case kIor:
+      if (isImmediate(u)) return gen_.dp(DpOp::ORR, d, x, Operand2::imm(u));
+      return viaRegister(DpOp::ORR);
+    case kIxor:
+      if (u == 0xFFFFFFFFu) return gen_.dp(DpOp::MVN, d, 0, Operand2::reg(x));
+      if (isImmediate(u)) return gen_.dp(DpOp::EOR, d, x, Operand2::imm(u));
+      return viaRegister(DpOp::EOR);
+    default: {  // shifts
+      unsigned count = u & 31;
+      if (count == 0) return gen_.mov(d, x);
+      return gen_.dp(DpOp::MOV, d, 0, Operand2::reg(x, shiftOf(opcode), count));
+    }
+  }
+}
+
+bool Translation::divideByPowerOfTwo(uint8_t opcode) {
+  const StackEntry& b = top();
+  if (b.loc != Location::Constant || b.value < 2 || b.value > 0x40000000 || !isPowerOfTwo(b.value)) {
+    return false;
+  }
+  unsigned w = std::countr_zero(b.value);
+  Reg x = use(depth() - 2);
+  drop(2);
+  Reg t = temp(bit(x));
+  Reg d = allocate(depth(), bit(t));
+  if (opcode == kIdiv) {
+    if (w == 1) {
+      gen_.dp(DpOp::ADD, d, x, Operand2::reg(x, Shift::LSR, 31));
+    } else {
+      gen_.dp(DpOp::MOV, t, 0, Operand2::reg(x, Shift::ASR, 31));
+      gen_.dp(DpOp::ADD, d, x, Operand2::reg(t, Shift::LSR, 32 - w));
+    }
+    gen_.dp(DpOp::MOV, d, 0, Operand2::reg(d, Shift::ASR, w));
+  } else {
+    gen_.dp(DpOp::MOV, t, 0, Operand2::reg(x, Shift::ASR, 31));
+    if (w <= 8) {
+      gen_.dp(DpOp::AND, d, x, Operand2::imm(b.value - 1), true);
+    } else {
+      gen_.dp(DpOp::MOV, d, 0, Operand2::reg(x, Shift::LSL, 32 - w));
+      gen_.dp(DpOp::MOV, d, 0, Operand2::reg(d, Shift::LSR, 32 - w), true);
+    }
+    gen_.dp(DpOp::ORR, d, d, Operand2::reg(t, Shift::LSL, w), false, Cond::NE);
+  }
+  pushRegister(d, vt::kInt, -vt::kInt);
+  return true;
+}
+
+void Translation::intUnary(uint8_t) {
+  Reg x = use(depth() - 1);
+  drop(1);
+  Reg d = allocate(depth());
+  gen_.dp(DpOp::RSB, d, x, Operand2::imm(0));
+  pushRegister(d, vt::kInt, -vt::kInt);
+}
+
+void Translation::convert(uint8_t opcode) {
+  struct Call {
+    RuntimeEntry entry;
+    uint8_t args;
+    char result;
+  };
+  switch (opcode) {
+    case op::i2l: {
+      Reg x = use(depth() - 1);
+      top().type = vt::kLongLow;
+      top().check = -vt::kLongLow;
+      top().origin = 0;
+      Reg h = allocate(depth());
+      gen_.dp(DpOp::MOV, h, 0, Operand2::reg(x, Shift::ASR, 31));
+      return pushRegister(h, vt::kLongHigh, -vt::kLongHigh);
+    }
+    case op::l2i:
+      drop(1);
+      top().type = vt::kInt;
+      top().check = -vt::kInt;
+      return;
+    case op::i2b: case 146: case op::i2s: {
+      Reg x = use(depth() - 1);
+      drop(1);
+      Reg d = allocate(depth());
+      unsigned amount = opcode == op::i2b ? 24 : 16;
+      gen_.dp(DpOp::MOV, d, 0, Operand2::reg(x, Shift::LSL, amount));
+      gen_.dp(DpOp::MOV, d, 0, Operand2::reg(d, opcode == 146 ? Shift::LSR : Shift::ASR, amount));
+      return pushRegister(d, vt::kInt, -vt::kInt);
+    }
+    default: break;
+  }
+  static constexpr Call kCalls[] = {
+      {RuntimeEntry::IntToFloat, 1, 'F'},   {RuntimeEntry::IntToDouble, 1, 'D'},   // i2f i2d
+      {RuntimeEntry::Count, 0, 0},          {RuntimeEntry::LongToFloat, 2, 'F'},   // l2i l2f
+      {RuntimeEntry::LongToDouble, 2, 'D'}, {RuntimeEntry::FloatToInt, 1, 'I'},    // l2d f2i
+      {RuntimeEntry::FloatToLong, 1, 'J'},  {RuntimeEntry::FloatToDouble, 1, 'D'}, // f2l f2d
+      {RuntimeEntry::DoubleToInt, 2, 'I'},  {RuntimeEntry::DoubleToLong, 2, 'J'},  // d2i d2l
+      {RuntimeEntry::DoubleToFloat, 2, 'F'},                                        // d2f
+  };
+  const Call& c = kCalls[opcode - 134];
+  callEntry(c.entry, c.args, c.result);
+}
+
+void Translation::runtimeArithmetic(uint8_t opcode) {
+  struct Call {
+    uint8_t opcode;
+    RuntimeEntry entry;
+    uint8_t args;
+    char result;
+  };
+  static constexpr Call kCalls[] = {
+      {97, RuntimeEntry::LongAdd, 4, 'J'},          {101, RuntimeEntry::LongSubtract, 4, 'J'},
+      {105, RuntimeEntry::LongMultiply, 4, 'J'},    {109, RuntimeEntry::LongDivide, 4, 'J'},
+      {113, RuntimeEntry::LongRemainder, 4, 'J'},   {117, RuntimeEntry::LongNegate, 2, 'J'},
+      {121, RuntimeEntry::LongShiftLeft, 3, 'J'},   {123, RuntimeEntry::LongShiftRight, 3, 'J'},
+      {125, RuntimeEntry::LongShiftRightUnsigned, 3, 'J'},
+      {127, RuntimeEntry::LongAnd, 4, 'J'},         {129, RuntimeEntry::LongOr, 4, 'J'},
+      {131, RuntimeEntry::LongXor, 4, 'J'},         {148, RuntimeEntry::LongCompare, 4, 'I'},
+      {98, RuntimeEntry::FloatAdd, 2, 'F'},         {102, RuntimeEntry::FloatSubtract, 2, 'F'},
+      {106, RuntimeEntry::FloatMultiply, 2, 'F'},   {110, RuntimeEntry::FloatDivide, 2, 'F'},
+      {114, RuntimeEntry::FloatRemainder, 2, 'F'},  {118, RuntimeEntry::FloatNegate, 1, 'F'},
+      {149, RuntimeEntry::FloatCompareL, 2, 'I'},   {150, RuntimeEntry::FloatCompareG, 2, 'I'},
+      {99, RuntimeEntry::DoubleAdd, 4, 'D'},        {103, RuntimeEntry::DoubleAdd, 4, 'D'},
+      {107, RuntimeEntry::DoubleMultiply, 4, 'D'},  {111, RuntimeEntry::DoubleDivide, 4, 'D'},
+      {115, RuntimeEntry::DoubleRemainder, 4, 'D'}, {119, RuntimeEntry::DoubleNegate, 2, 'D'},
+      {151, RuntimeEntry::DoubleCompareL, 4, 'I'},  {152, RuntimeEntry::DoubleCompareG, 4, 'I'},
+  };
+  for (const Call& c : kCalls) {
+    if (c.opcode != opcode) continue;
+    if (opcode != 103) return callEntry(c.entry, c.args, c.result);
+    // dsub: the second operand's sign flipped, then the sum.
+    prepareCall(4);
+    gen_.dp(DpOp::EOR, r3, r3, Operand2::imm(0x80000000u));
+    gen_.call(Target::runtime(c.entry), int(depth() - 4));
+    drop(4);
+    afterCall();
+    return pushResult('D');
+  }
+}
+
+}  // namespace brevanic::compiler::translate

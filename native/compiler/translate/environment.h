@@ -1,0 +1,87 @@
+// What the method compiler needs to know about the world outside the method: constant-pool
+// references resolved to offsets, slots and symbolic targets. The host image builder answers
+// from the linker's layout of the image; the device answers from the suite's linked classes
+// and the image's records. The compiler never sees a class record or a host pointer, only
+// codegen::Targets it hands on to the code sink.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "compiler/codegen/target.h"
+#include "compiler/core/error.h"
+
+namespace brevanic::compiler::translate {
+
+using codegen::Target;
+
+struct ResolvedField {
+  // The field's type as a descriptor letter: Z B C S I F J D, or L for any reference.
+  char type = 'I';
+  int32_t offset = 0;      // instance fields: byte offset in the object
+  Target address;          // static fields: where the value is stored
+  // A static field whose record holds its value is read as that constant (low word first).
+  bool constant = false;
+  uint32_t low = 0, high = 0;
+  // The class initialisation check: the static initialiser to call before the access.
+  std::optional<Target> initializer;
+};
+
+enum class Dispatch : uint8_t { Direct, Virtual, Interface };
+
+struct ResolvedMethod {
+  Dispatch dispatch = Dispatch::Direct;
+  Target entry;             // Direct: the method's entry
+  uint32_t slot = 0;        // Virtual: vtable slot; Interface: index in the interface's group
+  Target interfaceRecord;   // Interface: the interface's class record
+  std::optional<Target> initializer;  // invokestatic: the class initialisation check
+  bool nativeDirect = false;          // a native entered directly: registers saved first
+  // The callee makes calls itself and belongs to a class loaded at run time; two such calls
+  // give the method a reschedule poll at its exit.
+  bool countsForExitPoll = false;
+  // The call gets the compiling method's class as an extra last argument (Class.newInstance
+  // compiled as a call of the routine that checks the caller's access).
+  bool passCallerClass = false;
+};
+
+struct ResolvedClass {
+  Target record;
+  std::optional<Target> initializer;  // new: the class initialisation check
+};
+
+// A static field that the static initialiser sets from its constant before anything else.
+struct StaticConstant {
+  Target address;
+  char type;  // descriptor letter
+  uint32_t low, high;
+};
+
+class Environment {
+ public:
+  virtual ~Environment() = default;
+
+  // The class being compiled (the lock of static synchronized methods, the caller class of
+  // Class.newInstance, the class an initialiser guard initialises).
+  virtual Target selfClass() = 0;
+  // Field and method references: a failure makes the method's entry a trap.
+  virtual Result<ResolvedField> field(uint16_t cpIndex, bool isStatic) = 0;
+  // opcode: the invoke instruction.
+  virtual Result<ResolvedMethod> method(uint16_t cpIndex, uint8_t opcode) = 0;
+  // Class references of new, checkcast, instanceof and catch clauses; a failure sends new,
+  // checkcast and instanceof to the no-class-definition trap.
+  virtual Result<ResolvedClass> classAt(uint16_t cpIndex) = 0;
+  // anewarray: the class of arrays of the class at cpIndex.
+  virtual Result<Target> arrayOf(uint16_t cpIndex) = 0;
+  // multianewarray: the array class at cpIndex and the classes of its inner levels, outermost
+  // first, `dimensions` classes in all.
+  virtual Result<std::vector<Target>> arrayLevels(uint16_t cpIndex, uint32_t dimensions) = 0;
+  // newarray: the array class of a primitive type code (4 boolean ... 11 long).
+  virtual Target primitiveArray(uint8_t typeCode) = 0;
+  // A String constant of the pool.
+  virtual Target string(uint16_t cpIndex) = 0;
+  // The static initialiser's constant stores (empty for other methods).
+  virtual std::vector<StaticConstant> staticConstants() = 0;
+};
+
+}  // namespace brevanic::compiler::translate

@@ -1,0 +1,347 @@
+// Fields, arrays, calls, allocation and type checks.
+#include <algorithm>
+
+#include "compiler/codegen/compile_errors.h"
+#include "compiler/translate/translation.h"
+#include "compiler/verify/bytecode.h"
+
+namespace brevanic::compiler::translate {
+
+using namespace codegen;  // registers, encoders
+namespace op = verify::op;
+
+namespace {
+
+constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
+
+template <class T>
+T need(Result<T> result) {
+  if (!result) throw Failure(result.error());
+  return std::move(*result);
+}
+
+unsigned elementShift(char letter) {
+  switch (letter) {
+    case 'Z': case 'B': return 0;
+    case 'C': case 'S': return 1;
+    case 'J': case 'D': return 3;
+    default: return 2;
+  }
+}
+
+uint8_t lowType(char letter) { return letter == 'J' ? vt::kLongLow : vt::kDoubleLow; }
+uint8_t highType(char letter) { return letter == 'J' ? vt::kLongHigh : vt::kDoubleHigh; }
+
+}  // namespace
+
+void Translation::loadFrom(Reg base, int32_t offset, char type, uint16_t keep) {
+  bool half = type == 'B' || type == 'C' || type == 'S';
+  int32_t reach = half ? 256 : 4096 - 4;
+  if (offset < 0 || offset >= reach) {
+    Reg t = temp(keep | bit(base));
+    gen_.loadConstant(t, uint32_t(offset));
+    gen_.dp(DpOp::ADD, t, base, Operand2::reg(t));
+    base = t;
+    offset = 0;
+  }
+  Reg d = allocate(depth(), keep | (isWide(type) ? bit(base) : 0));
+  switch (type) {
+    case 'Z': gen_.emit(loadByte(d, Address::imm(base, offset))); break;
+    case 'B': gen_.emit(loadStoreHalf(HalfOp::LDRSB, d, Address::imm(base, offset))); break;
+    case 'C': gen_.emit(loadStoreHalf(HalfOp::LDRH, d, Address::imm(base, offset))); break;
+    case 'S': gen_.emit(loadStoreHalf(HalfOp::LDRSH, d, Address::imm(base, offset))); break;
+    default: gen_.emit(loadWord(d, Address::imm(base, offset))); break;
+  }
+  if (!isWide(type)) {
+    uint8_t t = typeOfLetter(type);
+    return pushRegister(d, t, -int32_t(t));
+  }
+  pushRegister(d, lowType(type), -int32_t(lowType(type)));
+  Reg h = allocate(depth(), keep | bit(base));
+  gen_.emit(loadWord(h, Address::imm(base, offset + 4)));
+  pushRegister(h, highType(type), -int32_t(highType(type)));
+}
+
+void Translation::storeTo(Reg base, int32_t offset, char type, const StackEntry* value) {
+  bool half = type == 'C' || type == 'S';
+  int32_t reach = half ? 256 : 4096 - 4;
+  uint16_t keep = bit(base);
+  std::vector<Reg> regs;
+  for (int w = 0; w < (isWide(type) ? 2 : 1); ++w) {
+    Reg r = regFor(value[w], keep);
+    keep |= bit(r);
+    regs.push_back(r);
+  }
+  if (offset < 0 || offset >= reach) {
+    Reg t = temp(keep);
+    gen_.loadConstant(t, uint32_t(offset));
+    gen_.dp(DpOp::ADD, t, base, Operand2::reg(t));
+    base = t;
+    offset = 0;
+  }
+  switch (type) {
+    case 'Z': case 'B': gen_.emit(storeByte(regs[0], Address::imm(base, offset))); break;
+    case 'C': case 'S': gen_.emit(loadStoreHalf(HalfOp::STRH, regs[0], Address::imm(base, offset))); break;
+    default:
+      gen_.emit(storeWord(regs[0], Address::imm(base, offset)));
+      if (isWide(type)) gen_.emit(storeWord(regs[1], Address::imm(base, offset + 4)));
+      break;
+  }
+}
+
+void Translation::fieldAccess(uint8_t opcode, uint16_t index) {
+  bool isStatic = opcode == op::getstatic || opcode == op::putstatic;
+  ResolvedField f = need(env_.field(index, isStatic));
+  char type = f.type == '[' ? 'L' : f.type;
+  uint32_t words = isWide(type) ? 2 : 1;
+  bool reference = type == 'L';
+  if (isStatic) classInitialization(f.initializer);
+  uint32_t fieldKey = uint32_t(index) << 16;
+
+  if (opcode == op::getstatic) {
+    if (f.constant) {
+      if (isWide(type)) {
+        pushConstant(f.low, lowType(type));
+        return pushConstant(f.high, highType(type));
+      }
+      return pushConstant(f.low, typeOfLetter(type));
+    }
+    Reg base = temp();
+    gen_.loadLiteral(base, LiteralKind::DataAddress, f.address);
+    loadFrom(base, 0, type, 0);
+    if (reference) {
+      top().origin = fieldKey;
+      if (nullChecked(fieldKey)) top().check = 0;
+    }
+    return;
+  }
+  if (opcode == op::getfield) {
+    nullCheck(depth() - 1);
+    StackEntry object = top();
+    Reg base = use(depth() - 1);
+    drop(1);
+    loadFrom(base, f.offset, type, 0);
+    if (reference && object.origin != 0 && object.origin <= 0xFFFF) {
+      top().origin = fieldKey + object.origin;
+      if (nullChecked(top().origin)) top().check = 0;
+    }
+    return;
+  }
+
+  // putstatic, putfield: the value is on top, the object (putfield) below it.
+  size_t valueAt = depth() - words;
+  std::vector<StackEntry> value(stack_.begin() + valueAt, stack_.end());
+  uint32_t objectOrigin = 0;
+  if (opcode == op::putstatic) {
+    Reg base = temp();
+    gen_.loadLiteral(base, LiteralKind::DataAddress, f.address);
+    storeTo(base, 0, type, value.data());
+    drop(words);
+  } else {
+    size_t objectAt = valueAt - 1;
+    nullCheck(objectAt);
+    objectOrigin = stack_[objectAt].origin;
+    Reg base = use(objectAt);
+    storeTo(base, f.offset, type, value.data());
+    drop(words + 1);
+  }
+  if (!reference) return;
+  auto readsField = [&](uint32_t origin) { return origin != 0 && origin >> 16 == index; };
+  for (StackEntry& e : stack_) {
+    if (readsField(e.origin)) e.origin = 0;
+  }
+  std::erase_if(boundsCheckedSet_, [&](auto& pair) { return readsField(pair.first); });
+  if (value[0].check < 0) {
+    std::erase_if(nullCheckedSet_, readsField);
+  } else if (opcode == op::putstatic) {
+    addNullChecked(fieldKey);
+  } else if (objectOrigin != 0 && objectOrigin <= 0xFFFF) {
+    addNullChecked(fieldKey + objectOrigin);
+  }
+}
+
+void Translation::arrayAccess(uint8_t opcode) {
+  static constexpr char kLetters[8] = {'I', 'J', 'F', 'D', 'L', 'B', 'C', 'S'};
+  bool store = opcode >= op::iastore;
+  char type = kLetters[opcode - (store ? op::iastore : op::iaload)];
+  uint32_t words = store ? (isWide(type) ? 2 : 1) : 0;
+  size_t arrayAt = depth() - 2 - words, indexAt = arrayAt + 1;
+  nullCheck(arrayAt);
+  const StackEntry array = stack_[arrayAt], index = stack_[indexAt];
+  bool constantIndex = index.loc == Location::Constant;
+  int32_t constant = int32_t(index.value);
+  bool checked = boundsChecked(array.origin, index.origin) ||
+                 (constantIndex && constant >= 0 && array.check >= 1 && constant < array.check);
+  Reg a = use(arrayAt);
+  if (!checked) {
+    Reg length = temp(bit(a));
+    gen_.emit(loadWord(length, Address::imm(a, 12)));
+    trapping_ = true;
+    if (constantIndex && constant >= 0 && constant < 256) {
+      gen_.cmpImm(length, uint32_t(constant));
+      gen_.call(Target::runtime(RuntimeEntry::TrapArrayIndex), int(depth()), CallSiteKind::Body, Cond::LE);
+    } else {
+      Reg i = use(indexAt, bit(a) | bit(length));
+      gen_.dp(DpOp::CMP, 0, length, Operand2::reg(i), true);
+      gen_.call(Target::runtime(RuntimeEntry::TrapArrayIndex), int(depth()), CallSiteKind::Body, Cond::LS);
+    }
+    trapping_ = false;
+    addBoundsChecked(array.origin, index.origin);
+  }
+  if (type == 'L' && store) {
+    return callEntry(RuntimeEntry::CheckArrayStore, 3, 'V');
+  }
+  unsigned shift = elementShift(type);
+  Reg base = a;
+  int32_t offset = 16;
+  uint16_t keep = bit(a);
+  for (size_t i = indexAt + 1; i < depth(); ++i) keep |= bit(use(i, keep));
+  if (constantIndex && constant >= 0 && constant < (1 << 20)) {
+    offset = 16 + (constant << shift);
+  } else {
+    Reg i = use(indexAt, keep);
+    base = temp(keep | bit(i));
+    gen_.dp(DpOp::ADD, base, a, Operand2::reg(i, Shift::LSL, shift));
+    keep |= bit(base);
+  }
+  if (store) {
+    std::vector<StackEntry> value(stack_.end() - words, stack_.end());
+    storeTo(base, offset, type, value.data());
+    drop(words + 2);
+    return;
+  }
+  drop(2);
+  loadFrom(base, offset, type, 0);
+  if (type == 'L') top().check = -vt::kReference;
+}
+
+void Translation::classInitialization(const std::optional<Target>& initializer) {
+  if (!initializer) return;
+  prepareCall(0);
+  gen_.call(*initializer, int(depth()));
+  afterCall();
+}
+
+void Translation::pushLiteral(const Target& target) {
+  StackEntry e;
+  e.loc = Location::Literal;
+  e.literal = target;
+  e.type = vt::kReference;
+  e.check = 0;
+  push(e);
+}
+
+void Translation::noClassDefTrap() {
+  prepareCall(0);
+  gen_.call(Target::runtime(RuntimeEntry::NoClassDefTrap), int(depth()));
+}
+
+void Translation::invoke(uint8_t opcode, uint16_t index) {
+  const classfile::MemberRef* ref = cls_.pool.memberRef(index);
+  if (!ref) fail(ErrorKind::Error, "class format error in " + std::string(cls_.name));
+  CallShape call = callShape(ref->descriptor);
+  ResolvedMethod m = need(env_.method(index, opcode));
+  bool receiver = opcode != op::invokestatic;
+  uint32_t args = call.argWords + (receiver ? 1 : 0);
+  if (opcode == op::invokestatic) classInitialization(m.initializer);
+  if (m.passCallerClass) {
+    pushLiteral(env_.selfClass());
+    ++args;
+  }
+  if (m.countsForExitPoll) ++exitPollCalls_;
+  bool checkReceiver = receiver && stack_[depth() - args].check < 0 &&
+                       !(opcode == op::invokespecial && ref->name == "<init>");
+  prepareCall(args);
+  int below = int(depth() - args);
+  if (checkReceiver) {
+    trapping_ = true;
+    gen_.nullCheck(r0, below);
+    trapping_ = false;
+  }
+  if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below);
+  switch (m.dispatch) {
+    case Dispatch::Direct: gen_.call(m.entry, below); break;
+    case Dispatch::Virtual: gen_.virtualCall(m.slot, below); break;
+    case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
+  }
+  drop(args);
+  afterCall();
+  pushResult(call.result);
+}
+
+void Translation::newObject(uint16_t index) {
+  Result<ResolvedClass> c = env_.classAt(index);
+  if (!c) {
+    if (c.error().kind == ErrorKind::OutOfMemory) throw Failure(c.error());
+    noClassDefTrap();
+    pushRegister(r0, vt::kReference, 0);
+    return;
+  }
+  classInitialization(c->initializer);
+  pushLiteral(c->record);
+  callEntry(RuntimeEntry::NewObject, 1, 'L');
+  top().check = 0;
+}
+
+void Translation::newArray(uint8_t opcode, uint16_t index, uint8_t dimensions) {
+  if (opcode == op::newarray) {
+    const StackEntry& length = top();
+    int32_t known = length.loc == Location::Constant ? int32_t(length.value) : 0;
+    pushLiteral(env_.primitiveArray(uint8_t(index >> 8)));
+    callEntry(RuntimeEntry::NewArray, 2, 'L');
+    top().check = known >= 1 ? known : 0;
+    return;
+  }
+  if (opcode == op::anewarray) {
+    const StackEntry& length = top();
+    int32_t known = length.loc == Location::Constant ? int32_t(length.value) : 0;
+    Result<Target> c = env_.arrayOf(index);
+    if (!c) {
+      if (c.error().kind == ErrorKind::OutOfMemory) throw Failure(c.error());
+      drop(1);
+      noClassDefTrap();
+      return pushRegister(r0, vt::kReference, 0);
+    }
+    pushLiteral(*c);
+    callEntry(RuntimeEntry::NewArray, 2, 'L');
+    top().check = known >= 1 ? known : 0;
+    return;
+  }
+  Result<std::vector<Target>> levels = env_.arrayLevels(index, dimensions);
+  if (!levels || levels->size() != dimensions || dimensions == 0) {
+    if (!levels && levels.error().kind == ErrorKind::OutOfMemory) throw Failure(levels.error());
+    drop(dimensions);
+    noClassDefTrap();
+    return pushRegister(r0, vt::kReference, 0);
+  }
+  pushLiteral((*levels)[dimensions - 1]);
+  callEntry(RuntimeEntry::NewArray, 2, 'L');
+  for (uint32_t level = dimensions - 1; level >= 1; --level) {
+    pushLiteral((*levels)[level - 1]);
+    callEntry(RuntimeEntry::NewArrayOfArrays, 3, 'L');
+  }
+  top().check = 0;
+}
+
+void Translation::typeCheck(uint8_t opcode, uint16_t index) {
+  Result<ResolvedClass> c = env_.classAt(index);
+  if (!c) {
+    if (c.error().kind == ErrorKind::OutOfMemory) throw Failure(c.error());
+    noClassDefTrap();
+    if (opcode == op::instanceof) {
+      drop(1);
+      pushRegister(r0, vt::kInt, -vt::kInt);
+    }
+    return;
+  }
+  int32_t check = top().check;
+  pushLiteral(c->record);
+  if (opcode == op::checkcast) {
+    callEntry(RuntimeEntry::CheckCast, 2, 'L');
+    top().check = check < 0 ? -vt::kReference : check;
+  } else {
+    callEntry(RuntimeEntry::IsInstance, 2, 'I');
+  }
+}
+
+}  // namespace brevanic::compiler::translate

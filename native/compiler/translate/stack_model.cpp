@@ -1,0 +1,389 @@
+// Where operand-stack values are and how they move: scratch registers, homes, the
+// block-boundary shape, argument moves for calls, and the call-site masks.
+#include <algorithm>
+
+#include "compiler/codegen/compile_errors.h"
+#include "compiler/translate/translation.h"
+
+namespace brevanic::compiler::translate {
+
+using codegen::Address;
+using codegen::Home;
+using codegen::LiteralKind;
+using codegen::Operand2;
+using namespace codegen;  // register names
+
+namespace {
+
+constexpr Reg kScratchOrder[6] = {r0, r1, r2, r3, ip, lr};
+
+constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
+
+}  // namespace
+
+void Translation::push(StackEntry e) {
+  if (e.check == -vt::kReference && e.origin != 0 && nullChecked(e.origin)) e.check = 0;
+  stack_.push_back(e);
+}
+
+void Translation::pushRegister(Reg r, uint8_t type, int32_t check, uint32_t origin) {
+  StackEntry e;
+  e.loc = Location::Register;
+  e.value = r;
+  e.type = type;
+  e.check = check;
+  e.origin = origin;
+  push(e);
+}
+
+void Translation::pushConstant(uint32_t value, uint8_t type) {
+  StackEntry e;
+  e.loc = Location::Constant;
+  e.value = value;
+  e.type = type;
+  e.check = -int32_t(type);
+  push(e);
+}
+
+void Translation::pushResult(char letter) {
+  switch (letter) {
+    case 'V': return;
+    case 'J':
+      pushRegister(r0, vt::kLongLow, -vt::kLongLow);
+      pushRegister(r1, vt::kLongHigh, -vt::kLongHigh);
+      return;
+    case 'D':
+      pushRegister(r0, vt::kDoubleLow, -vt::kDoubleLow);
+      pushRegister(r1, vt::kDoubleHigh, -vt::kDoubleHigh);
+      return;
+    default: {
+      uint8_t type = typeOfLetter(letter);
+      pushRegister(r0, type, -int32_t(type));
+    }
+  }
+}
+
+StackEntry Translation::pop() {
+  StackEntry e = stack_.back();
+  stack_.pop_back();
+  return e;
+}
+
+void Translation::drop(size_t n) { stack_.resize(stack_.size() - n); }
+
+uint16_t Translation::busy(size_t limit) const {
+  uint16_t set = 0;
+  for (size_t i = 0; i < std::min(limit, stack_.size()); ++i) {
+    if (stack_[i].inScratch()) set |= bit(Reg(stack_[i].value));
+  }
+  return set;
+}
+
+Reg Translation::allocate(size_t index, uint16_t exclude) {
+  for (;;) {
+    uint16_t taken = busy() | exclude;
+    for (size_t k = 0; k < 6; ++k) {
+      Reg r = kScratchOrder[(index % 4 + k) % 6];
+      if (!(taken & bit(r))) return r;
+    }
+    auto held = std::find_if(stack_.begin(), stack_.end(), [&](const StackEntry& e) {
+      return e.inScratch() && !(exclude & bit(Reg(e.value)));
+    });
+    if (held == stack_.end()) throw codegen::CodeGenerationError("no scratch register left");
+    spillToHome(size_t(held - stack_.begin()));
+  }
+}
+
+void Translation::loadHomeWord(Reg rd, const Home& h) {
+  if (h.inRegister) {
+    if (h.reg != rd) gen_.mov(rd, h.reg);
+  } else {
+    gen_.emit(loadWord(rd, Address::imm(sp, int32_t(h.spOffset))));
+  }
+}
+
+void Translation::storeHomeWord(Reg rs, const Home& h) {
+  if (h.inRegister) {
+    if (h.reg != rs) gen_.mov(h.reg, rs);
+  } else {
+    gen_.emit(storeWord(rs, Address::imm(sp, int32_t(h.spOffset))));
+  }
+}
+
+void Translation::loadInto(Reg rd, const StackEntry& e) {
+  switch (e.loc) {
+    case Location::Constant: gen_.loadConstant(rd, e.value); break;
+    case Location::Literal: gen_.loadLiteral(rd, LiteralKind::Reference, e.literal); break;
+    case Location::Register:
+      if (e.value != rd) gen_.mov(rd, Reg(e.value));
+      break;
+    case Location::Local: loadHomeWord(rd, frame_.local(e.value)); break;
+    case Location::Home: loadHomeWord(rd, frame_.stackEntry(e.value)); break;
+  }
+}
+
+Reg Translation::use(size_t i, uint16_t exclude) {
+  const StackEntry& e = stack_[i];
+  if (e.loc == Location::Register) return Reg(e.value);
+  Home h = e.loc == Location::Home    ? frame_.stackEntry(e.value)
+           : e.loc == Location::Local ? frame_.local(e.value)
+                                      : Home{false, 0, 0};
+  if ((e.loc == Location::Home || e.loc == Location::Local) && h.inRegister) return h.reg;
+  Reg r = allocate(i, exclude);
+  loadInto(r, stack_[i]);
+  stack_[i].loc = Location::Register;
+  stack_[i].value = r;
+  return r;
+}
+
+Reg Translation::takeScratch(size_t i, uint16_t avoid) {
+  StackEntry& e = stack_[i];
+  if (e.inScratch() && !(avoid & bit(Reg(e.value)))) {
+    size_t holders = std::count_if(stack_.begin(), stack_.end(), [&](const StackEntry& o) {
+      return o.inScratch() && o.value == e.value;
+    });
+    if (holders == 1) return Reg(e.value);
+  }
+  Reg r = allocate(i, avoid | (e.inScratch() ? bit(Reg(e.value)) : 0));
+  loadInto(r, stack_[i]);
+  stack_[i].loc = Location::Register;
+  stack_[i].value = r;
+  return r;
+}
+
+Reg Translation::regFor(const StackEntry& e, uint16_t exclude) {
+  if (e.loc == Location::Register) return Reg(e.value);
+  if (e.loc == Location::Home || e.loc == Location::Local) {
+    Home h = e.loc == Location::Home ? frame_.stackEntry(e.value) : frame_.local(e.value);
+    if (h.inRegister) return h.reg;
+  }
+  Reg r = temp(exclude);
+  loadInto(r, e);
+  return r;
+}
+
+void Translation::spillToHome(size_t i) {
+  StackEntry& e = stack_[i];
+  if (e.loc == Location::Home && e.value == i) return;
+  Home h = frame_.stackEntry(uint32_t(i));
+  if (h.inRegister) {
+    loadInto(h.reg, e);
+  } else {
+    Reg r = regFor(e, 0);
+    storeHomeWord(r, h);
+  }
+  stack_[i].loc = Location::Home;
+  stack_[i].value = uint32_t(i);
+}
+
+void Translation::materializeLocal(uint32_t first, uint32_t count, size_t limit) {
+  for (size_t i = 0; i < std::min(limit, stack_.size()); ++i) {
+    StackEntry& e = stack_[i];
+    if (e.loc != Location::Local || e.value < first || e.value >= first + count) continue;
+    Reg r = allocate(i);
+    loadInto(r, stack_[i]);
+    stack_[i].loc = Location::Register;
+    stack_[i].value = r;
+  }
+}
+
+void Translation::shapeStack(uint16_t keep) {
+  size_t n = stack_.size();
+  for (size_t i = 2; i < n; ++i) {
+    if (stack_[i].loc == Location::Home && stack_[i].value == i) continue;
+    Home h = frame_.stackEntry(uint32_t(i));
+    StackEntry& e = stack_[i];
+    if (h.inRegister) {
+      loadInto(h.reg, e);
+    } else {
+      Reg r = e.inScratch() ? Reg(e.value) : 0;
+      if (!e.inScratch()) {
+        Home local = e.loc == Location::Local ? frame_.local(e.value) : Home{false, 0, 0};
+        if (e.loc == Location::Local && local.inRegister) {
+          r = local.reg;
+        } else {
+          r = allocate(n, keep);
+          loadInto(r, stack_[i]);
+        }
+      }
+      storeHomeWord(r, h);
+    }
+    stack_[i].loc = Location::Home;
+    stack_[i].value = uint32_t(i);
+  }
+  if (n == 0) return;
+  auto in = [&](size_t i, Reg r) { return stack_[i].inScratch() && stack_[i].value == r; };
+  if (n >= 2 && in(0, r1) && in(1, r0)) {
+    Reg t = allocate(n, keep | bit(r0) | bit(r1));
+    gen_.mov(t, r0);
+    gen_.mov(r0, r1);
+    gen_.mov(r1, t);
+  } else {
+    size_t order[2] = {0, 1};
+    if (n >= 2 && in(1, r0)) std::swap(order[0], order[1]);
+    for (size_t i : order) {
+      if (i < n) loadInto(Reg(i), stack_[i]);
+    }
+  }
+  for (size_t i = 0; i < std::min<size_t>(n, 2); ++i) {
+    stack_[i].loc = Location::Register;
+    stack_[i].value = uint32_t(i);
+  }
+}
+
+void Translation::moveInto(std::span<const StackEntry> entries, std::span<const Reg> targets) {
+  struct Move {
+    Reg dst;
+    int src;  // source register, or -1 when the value is not in a register
+    const StackEntry* entry;
+  };
+  std::vector<Move> moves;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const StackEntry& e = entries[k];
+    int src = -1;
+    if (e.loc == Location::Register) src = int(e.value);
+    if (e.loc == Location::Home || e.loc == Location::Local) {
+      Home h = e.loc == Location::Home ? frame_.stackEntry(e.value) : frame_.local(e.value);
+      if (h.inRegister) src = h.reg;
+    }
+    moves.push_back({targets[k], src, &e});
+  }
+  uint16_t dsts = 0;
+  for (const Move& m : moves) dsts |= bit(m.dst);
+  std::vector<Move> pending;
+  for (const Move& m : moves) {
+    if (m.src >= 0 && m.src != m.dst) pending.push_back(m);
+  }
+  while (!pending.empty()) {
+    auto ready = std::find_if(pending.begin(), pending.end(), [&](const Move& m) {
+      return std::none_of(pending.begin(), pending.end(),
+                          [&](const Move& o) { return &o != &m && o.src == m.dst; });
+    });
+    if (ready != pending.end()) {
+      gen_.mov(ready->dst, Reg(ready->src));
+      pending.erase(ready);
+      continue;
+    }
+    uint16_t sources = 0;
+    for (const Move& m : pending) sources |= bit(Reg(m.src));
+    Reg t = allocate(stack_.size(), sources | dsts);
+    int cycled = pending.front().src;
+    gen_.mov(t, Reg(cycled));
+    for (Move& m : pending) {
+      if (m.src == cycled) m.src = t;
+    }
+  }
+  for (const Move& m : moves) {
+    if (m.src < 0) loadInto(m.dst, *m.entry);
+  }
+}
+
+void Translation::prepareCall(uint32_t args) {
+  size_t base = stack_.size() - args;
+  for (size_t i = 0; i < base; ++i) {
+    if (stack_[i].inScratch()) spillToHome(i);
+  }
+  uint16_t argRegs = 0;
+  for (size_t i = base; i < stack_.size(); ++i) {
+    if (stack_[i].inScratch()) argRegs |= bit(Reg(stack_[i].value));
+  }
+  for (uint32_t k = 4; k < args; ++k) {
+    Reg r = regFor(stack_[base + k], argRegs);
+    gen_.emit(storeWord(r, Address::imm(sp, int32_t(frame_.outgoing(k - 4).spOffset))));
+  }
+  static constexpr Reg kArgs[4] = {r0, r1, r2, r3};
+  uint32_t inRegs = std::min<uint32_t>(args, 4);
+  std::vector<StackEntry> words(stack_.begin() + base, stack_.begin() + base + inRegs);
+  moveInto(words, std::span<const Reg>(kArgs, inRegs));
+}
+
+void Translation::callOut(const Target& target, uint32_t args) {
+  prepareCall(args);
+  gen_.call(target, int(stack_.size() - args));
+  drop(args);
+  afterCall();
+}
+
+void Translation::callEntry(RuntimeEntry entry, uint32_t args, char result) {
+  callOut(Target::runtime(entry), args);
+  pushResult(result);
+}
+
+void Translation::afterCall() {
+  for (StackEntry& e : stack_) {
+    if (e.isReference()) e.origin = 0;
+  }
+  forgetFieldReads();
+}
+
+void Translation::backEdgePoll() {
+  bool moved = false;
+  for (size_t i = 0; i < stack_.size(); ++i) {
+    StackEntry& e = stack_[i];
+    if (!e.inScratch() || (e.value != lr && !e.isReference())) continue;
+    moved |= e.isReference();
+    spillToHome(i);
+  }
+  gen_.reschedulePoll(int(stack_.size()));
+  ++owner_.stats_.polls;
+  if (moved) ++owner_.stats_.pollsWithReferencesMoved;
+}
+
+void Translation::nullCheck(size_t i) {
+  if (stack_[i].check >= 0) return;
+  Reg r = use(i);
+  trapping_ = true;
+  gen_.nullCheck(r, int(stack_.size()));
+  trapping_ = false;
+  stack_[i].check = 0;
+  if (stack_[i].origin != 0) addNullChecked(stack_[i].origin);
+}
+
+// ---- call-site masks ----
+
+void Translation::recordCallSite(uint32_t returnAddress, int depth, codegen::CallSiteKind kind) {
+  using codegen::CallSiteKind;
+  std::vector<uint32_t> words(1, 0);
+  auto setBit = [&](uint32_t b) {
+    if (words.size() <= b / 31) words.resize(b / 31 + 1, 0);
+    words[b / 31] |= 1u << (b % 31);
+  };
+  auto homeBit = [&](const Home& h) {
+    if (h.inRegister) return setBit(h.reg - 4u);
+    int32_t n = int32_t(h.spOffset / 4);
+    if (kind == CallSiteKind::LargeFrameStackCheck) n -= int32_t(frame_.frameWords);
+    if (n >= 0) setBit(6 + uint32_t(n));
+  };
+  bool referenceResult = shape_.result == codegen::ResultKind::Reference;
+  if (kind == CallSiteKind::ExitPoll) {
+    if (referenceResult) setBit(0);
+  } else if (kind == CallSiteKind::MonitorExit) {
+    if (referenceResult) setBit(1);
+  } else {
+    for (uint32_t i = 0; i < localReference_.size(); ++i) {
+      if (localReference_[i]) homeBit(frame_.local(i));
+    }
+    if (shape_.isSynchronized) setBit(0);
+    for (size_t i = 0; i < size_t(std::max(depth, 0)) && i < stack_.size(); ++i) {
+      if (stack_[i].isReference() && stack_[i].loc == Location::Home) {
+        homeBit(frame_.stackEntry(uint32_t(i)));
+      }
+    }
+  }
+  owner_.sink_.addCallSite(returnAddress, words.data(), words.size());
+  ++owner_.stats_.callSites;
+  if (!owner_.keepRecords_) return;
+  CallSiteRecord record;
+  record.returnAddress = returnAddress;
+  record.pc = pc_;
+  record.kind = kind;
+  record.trap = trapping_;
+  for (size_t i = 0; i < size_t(std::max(depth, 0)) && i < stack_.size(); ++i) {
+    record.below.push_back(stack_[i].loc);
+    record.belowValues.push_back(stack_[i].value);
+  }
+  record.maskWords = std::move(words);
+  owner_.records_.push_back(std::move(record));
+}
+
+}  // namespace brevanic::compiler::translate

@@ -1,0 +1,549 @@
+// The translation loop: per-method set-up, the stack-map frames, locals, constants,
+// branches, returns and the exception table.
+#include "compiler/translate/translation.h"
+
+#include <algorithm>
+
+#include "compiler/codegen/compile_errors.h"
+#include "compiler/verify/bytecode.h"
+
+namespace brevanic::compiler::translate {
+
+using namespace codegen;  // registers, encoders
+namespace op = verify::op;
+using classfile::ItemTag;
+
+namespace {
+
+constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
+
+bool isReferenceItem(ItemTag tag) {
+  return tag == ItemTag::Object || tag == ItemTag::Null || tag == ItemTag::UninitializedThis ||
+         tag == ItemTag::Uninitialized;
+}
+
+template <class T>
+T need(Result<T> result) {
+  if (!result) throw Failure(result.error());
+  return std::move(*result);
+}
+
+}  // namespace
+
+CallShape callShape(std::string_view descriptor) {
+  CallShape shape;
+  size_t i = 1;
+  while (i < descriptor.size() && descriptor[i] != ')') {
+    char c = descriptor[i];
+    shape.argWords += isWide(c) ? 2 : 1;
+    while (descriptor[i] == '[') ++i;
+    if (descriptor[i] == 'L') i = descriptor.find(';', i);
+    ++i;
+  }
+  if (i + 1 < descriptor.size()) {
+    char r = descriptor[i + 1];
+    shape.result = r == '[' ? 'L' : r;
+  }
+  return shape;
+}
+
+uint8_t typeOfLetter(char letter) {
+  switch (letter) {
+    case 'L': case '[': return vt::kReference;
+    case 'F': return vt::kFloat;
+    default: return vt::kInt;
+  }
+}
+
+Translation::Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
+                         const classfile::Method& method, uint32_t verifierFlags, Environment& env)
+    : owner_(owner), gen_(owner.gen_), cls_(cls), method_(method), code_(method.code),
+      verifierFlags_(verifierFlags), env_(env) {}
+
+CompiledMethod Translation::run() {
+  CompiledMethod out;
+  signature_ = callShape(method_.descriptor);
+  shape_.isStatic = method_.isStatic();
+  shape_.isSynchronized = method_.flags & classfile::acc::kSynchronized;
+  shape_.makesCalls = verifierFlags_ & 0x100000;
+  shape_.hasExceptionTable = !method_.handlers.empty();
+  shape_.isStaticInitializer = method_.isStaticInit();
+  switch (signature_.result) {
+    case 'V': shape_.result = ResultKind::None; break;
+    case 'J': case 'D': shape_.result = ResultKind::Long; break;
+    case 'L': shape_.result = ResultKind::Reference; break;
+    default: shape_.result = ResultKind::Word; break;
+  }
+  shape_.argWords = uint16_t(signature_.argWords + (shape_.isStatic ? 0 : 1));
+  shape_.maxLocals = std::max<uint16_t>(method_.maxLocals, shape_.argWords);
+  shape_.maxStack = method_.maxStack;
+  shape_.codeSizeEstimate = uint32_t(10 * code_.size() + 64 + 12 * shape_.maxLocals);
+  prescan();
+
+  labels_.assign(code_.size() + 1, Label{});
+  pcAddress_.assign(code_.size() + 1, 0);
+  for (const classfile::StackMapFrame& f : method_.stackMap) frames_.push_back(&f);
+  std::stable_sort(frames_.begin(), frames_.end(),
+                   [](auto* a, auto* b) { return a->offset < b->offset; });
+  localReference_.assign(shape_.maxLocals, 0);
+  uint32_t local = 0;
+  if (!shape_.isStatic) localReference_[local++] = 1;
+  std::string_view d = method_.descriptor;
+  for (size_t i = 1; i < d.size() && d[i] != ')'; ++i, ++local) {
+    char c = d[i];
+    if (c == 'L' || c == '[') {
+      localReference_[local] = 1;
+      while (d[i] == '[') ++i;
+      if (d[i] == 'L') i = d.find(';', i);
+    } else if (isWide(c)) {
+      ++local;
+    }
+  }
+
+  try {
+    if (shape_.isSynchronized && shape_.isStatic) shape_.classRecord = env_.selfClass();
+    if (shape_.isStaticInitializer) shape_.classRecord = env_.selfClass();
+    MethodCode entry = gen_.beginMethod(shape_, &owner_);
+    frame_ = gen_.frame();
+    out.entry = entry.entry;
+    out.body = entry.body;
+    if (shape_.isStaticInitializer) {
+      for (const StaticConstant& c : env_.staticConstants()) {
+        Reg base = temp();
+        gen_.loadLiteral(base, LiteralKind::DataAddress, c.address);
+        StackEntry low, high;
+        low.value = c.low;
+        high.value = c.high;
+        storeTo(base, 0, c.type, &low);
+        if (isWide(c.type)) storeTo(base, 4, 'I', &high);
+      }
+    }
+    for (pc_ = 0; pc_ < code_.size(); pc_ = next_) {
+      if (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) {
+        enterFrame(*frames_[nextFrame_]);
+        while (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) ++nextFrame_;
+      }
+      pcAddress_[pc_] = gen_.position();
+      next_ = pc_ + uint32_t(verify::instructionLength(code_, pc_));
+      translateInstruction();
+    }
+    pcAddress_[code_.size()] = gen_.position();
+    for (const Label& label : labels_) {
+      if (!label.bound() && label.head != 0) throw CodeGenerationError("branch to an offset without a frame");
+    }
+    gen_.bind(returnLabel_);
+    gen_.endMethod(shape_.makesCalls && exitPollCalls_ >= 2);
+    for (auto [start, end] : gen_.codeRanges()) out.codeBytes += end - start;
+    writeExceptionTable(out);
+  } catch (const Failure& failure) {
+    if (failure.error().kind == ErrorKind::OutOfMemory) throw;
+    gen_.abandonMethod();
+    out.failure = failure.error();
+    out.entry = out.body = gen_.trapEntry(failure.error().kind == ErrorKind::NoClassDefFoundError
+                                              ? RuntimeEntry::NoClassDefTrap
+                                              : RuntimeEntry::ErrorTrap);
+    out.codeBytes = 0;
+    out.exceptionTable = 0;
+  }
+  return out;
+}
+
+void Translation::prescan() {
+  uint32_t words = 4;  // the widest runtime call (long and double operations)
+  for (uint32_t pc = 0; pc < code_.size();) {
+    uint8_t opcode = code_[pc];
+    if (opcode >= op::invokevirtual && opcode <= op::invokeinterface) {
+      const classfile::MemberRef* ref = cls_.pool.memberRef(verify::u2At(code_, pc + 1));
+      if (ref) {
+        uint32_t args = callShape(ref->descriptor).argWords + (opcode == op::invokestatic ? 0 : 1);
+        if (ref->className == "java.lang.Class" && ref->name == "newInstance") ++args;
+        words = std::max(words, args);
+      }
+    }
+    uint64_t length = verify::instructionLength(code_, pc);
+    if (length == 0) break;
+    pc += uint32_t(length);
+  }
+  shape_.outgoingWords = uint16_t(words > 4 ? words - 4 : 0);
+}
+
+void Translation::enterFrame(const classfile::StackMapFrame& frame) {
+  if (reachable_) shapeStack();
+  std::fill(localReference_.begin(), localReference_.end(), 0);
+  uint32_t local = 0;
+  for (const classfile::VerificationItem& item : frame.locals) {
+    if (local < localReference_.size() && isReferenceItem(item.tag)) localReference_[local] = 1;
+    local += item.tag == ItemTag::Long || item.tag == ItemTag::Double ? 2 : 1;
+  }
+  stack_.clear();
+  auto add = [&](uint8_t type) {
+    StackEntry e;
+    size_t i = stack_.size();
+    e.loc = i < 2 ? Location::Register : Location::Home;
+    e.value = uint32_t(i);
+    e.type = type;
+    e.check = -int32_t(type);
+    stack_.push_back(e);
+  };
+  for (const classfile::VerificationItem& item : frame.stack) {
+    switch (item.tag) {
+      case ItemTag::Integer: add(vt::kInt); break;
+      case ItemTag::Float: add(vt::kFloat); break;
+      case ItemTag::Long: add(vt::kLongLow); add(vt::kLongHigh); break;
+      case ItemTag::Double: add(vt::kDoubleLow); add(vt::kDoubleHigh); break;
+      case ItemTag::Top: add(vt::kInt); break;
+      default: add(vt::kReference); break;
+    }
+  }
+  nullCheckedSet_.clear();
+  boundsCheckedSet_.clear();
+  gen_.bind(labels_[pc_]);
+  reachable_ = true;
+}
+
+void Translation::translateInstruction() {
+  uint32_t pc = pc_;
+  uint8_t opcode = code_[pc];
+  bool wide = opcode == op::wide;
+  if (wide) opcode = code_[++pc];
+  auto u1 = [&](uint32_t at) { return verify::u1At(code_, at); };
+  auto u2 = [&](uint32_t at) { return verify::u2At(code_, at); };
+  auto localIndex = [&] { return wide ? uint32_t(u2(pc + 1)) : uint32_t(u1(pc + 1)); };
+
+  switch (opcode) {
+    case op::nop: case op::jsr: case op::ret: case op::unused186: return;
+    case op::aconst_null: {
+      StackEntry e;
+      e.type = vt::kReference;
+      e.check = -vt::kReference;
+      push(e);
+      return;
+    }
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+      return pushConstant(uint32_t(int32_t(opcode) - 3), vt::kInt);
+    case op::lconst_0: case op::lconst_1:
+      pushConstant(opcode - op::lconst_0, vt::kLongLow);
+      return pushConstant(0, vt::kLongHigh);
+    case 11: return pushConstant(0, vt::kFloat);
+    case 12: return pushConstant(0x3F800000, vt::kFloat);
+    case 13: return pushConstant(0x40000000, vt::kFloat);
+    case op::dconst_0: case op::dconst_1:
+      pushConstant(0, vt::kDoubleLow);
+      return pushConstant(opcode == op::dconst_1 ? 0x3FF00000 : 0, vt::kDoubleHigh);
+    case op::bipush: return pushConstant(uint32_t(int32_t(int8_t(u1(pc + 1)))), vt::kInt);
+    case op::sipush: return pushConstant(uint32_t(int32_t(int16_t(u2(pc + 1)))), vt::kInt);
+    case op::ldc: return ldc(u1(pc + 1), false);
+    case op::ldc_w: return ldc(u2(pc + 1), false);
+    case op::ldc2_w: return ldc(u2(pc + 1), true);
+    case op::iload: return loadLocal(localIndex(), vt::kInt, false);
+    case op::lload: return loadLocal(localIndex(), vt::kLongLow, true);
+    case op::fload: return loadLocal(localIndex(), vt::kFloat, false);
+    case op::dload: return loadLocal(localIndex(), vt::kDoubleLow, true);
+    case op::aload: return loadLocal(localIndex(), vt::kReference, false);
+    case op::istore: return storeLocal(localIndex(), vt::kInt, false);
+    case op::lstore: return storeLocal(localIndex(), vt::kLongLow, true);
+    case op::fstore: return storeLocal(localIndex(), vt::kFloat, false);
+    case op::dstore: return storeLocal(localIndex(), vt::kDoubleLow, true);
+    case op::astore: return storeLocal(localIndex(), vt::kReference, false);
+    case op::pop: return drop(1);
+    case op::pop2: return drop(2);
+    case op::dup: return rearrange(1, {0, 0});
+    case op::dup_x1: return rearrange(2, {1, 0, 1});
+    case op::dup_x2: return rearrange(3, {2, 0, 1, 2});
+    case op::dup2: return rearrange(2, {0, 1, 0, 1});
+    case op::dup2_x1: return rearrange(3, {1, 2, 0, 1, 2});
+    case op::dup2_x2: return rearrange(4, {2, 3, 0, 1, 2, 3});
+    case op::swap: return rearrange(2, {1, 0});
+    case op::iinc:
+      return iinc(localIndex(), wide ? int32_t(int16_t(u2(pc + 3))) : int32_t(int8_t(u1(pc + 2))));
+    case op::goto_:
+    case op::goto_w: {
+      uint32_t target = pc + uint32_t(opcode == op::goto_ ? int32_t(int16_t(u2(pc + 1)))
+                                                          : verify::s4At(code_, pc + 1));
+      if (target <= pc) backEdgePoll();
+      shapeStack();
+      if (target != next_) branch(Cond::AL, target);
+      reachable_ = false;
+      gen_.afterUnconditionalTransfer();
+      return;
+    }
+    case op::tableswitch: return tableSwitch(pc);
+    case op::lookupswitch: return lookupSwitch(pc);
+    case op::ireturn: case op::freturn: return returnValue('I');
+    case op::areturn: return returnValue('L');
+    case op::lreturn: case op::dreturn: return returnValue('J');
+    case op::return_: return returnValue('V');
+    case op::getstatic: case op::putstatic: case op::getfield: case op::putfield:
+      return fieldAccess(opcode, u2(pc + 1));
+    case op::invokevirtual: case op::invokespecial: case op::invokestatic:
+    case op::invokeinterface:
+      return invoke(opcode, u2(pc + 1));
+    case op::new_: return newObject(u2(pc + 1));
+    case op::newarray: case op::anewarray: return newArray(opcode, u2(pc + 1), 1);
+    case op::multianewarray: return newArray(opcode, u2(pc + 1), u1(pc + 3));
+    case op::arraylength: {
+      nullCheck(depth() - 1);
+      Reg a = use(depth() - 1);
+      drop(1);
+      Reg d = allocate(depth());
+      gen_.emit(loadWord(d, Address::imm(a, 12)));
+      return pushRegister(d, vt::kInt, -vt::kInt);
+    }
+    case op::athrow:
+      callOut(Target::runtime(RuntimeEntry::ThrowException), 1);
+      stack_.clear();
+      reachable_ = false;
+      gen_.afterUnconditionalTransfer();
+      return;
+    case op::checkcast: case op::instanceof: return typeCheck(opcode, u2(pc + 1));
+    case op::monitorenter: return callEntry(RuntimeEntry::MonitorEnter, 1, 'V');
+    case op::monitorexit: return callEntry(RuntimeEntry::MonitorExit, 1, 'V');
+    case op::ifnull: case op::ifnonnull:
+      return compareBranch(opcode, pc + uint32_t(int32_t(int16_t(u2(pc + 1)))));
+    default: break;
+  }
+  if (opcode >= op::iload_0 && opcode <= op::aload_3) {
+    static constexpr uint8_t kTypes[5] = {vt::kInt, vt::kLongLow, vt::kFloat, vt::kDoubleLow,
+                                          vt::kReference};
+    uint32_t kind = (opcode - op::iload_0) / 4;
+    return loadLocal((opcode - op::iload_0) % 4, kTypes[kind], kind == 1 || kind == 3);
+  }
+  if (opcode >= op::istore_0 && opcode <= op::astore_3) {
+    static constexpr uint8_t kTypes[5] = {vt::kInt, vt::kLongLow, vt::kFloat, vt::kDoubleLow,
+                                          vt::kReference};
+    uint32_t kind = (opcode - op::istore_0) / 4;
+    return storeLocal((opcode - op::istore_0) % 4, kTypes[kind], kind == 1 || kind == 3);
+  }
+  if (opcode >= op::iaload && opcode <= op::saload) return arrayAccess(opcode);
+  if (opcode >= op::iastore && opcode <= op::sastore) return arrayAccess(opcode);
+  if (opcode >= op::iadd && opcode <= op::lxor) {
+    uint32_t family = (opcode - op::iadd) % 4;  // int, long, float, double
+    if (family == 0) {
+      if (opcode == op::ineg) return intUnary(opcode);
+      return intBinary(opcode);
+    }
+    return runtimeArithmetic(opcode);
+  }
+  if (opcode >= op::i2l && opcode <= op::i2s) return convert(opcode);
+  if (opcode >= op::lcmp && opcode <= op::dcmpg) return runtimeArithmetic(opcode);
+  if (opcode >= op::ifeq && opcode <= op::if_acmpne) {
+    return compareBranch(opcode, pc + uint32_t(int32_t(int16_t(u2(pc + 1)))));
+  }
+  // Opcodes above 200 and anything the verifier let through unchanged: nothing.
+}
+
+void Translation::loadLocal(uint32_t index, uint8_t type, bool wide) {
+  StackEntry e;
+  e.loc = Location::Local;
+  e.value = index;
+  e.type = type;
+  e.check = -int32_t(type);
+  e.origin = wide ? 0 : index + 1;
+  push(e);
+  if (wide) {
+    e.value = index + 1;
+    e.type = e.type == vt::kLongLow ? vt::kLongHigh : vt::kDoubleHigh;
+    e.check = -int32_t(e.type);
+    push(e);
+  }
+}
+
+void Translation::storeLocal(uint32_t index, uint8_t type, bool wide) {
+  uint32_t words = wide ? 2 : 1;
+  size_t first = depth() - words;
+  bool identity = true;
+  for (uint32_t w = 0; w < words; ++w) {
+    const StackEntry& e = stack_[first + w];
+    identity &= e.loc == Location::Local && e.value == index + w;
+  }
+  if (!identity) {
+    materializeLocal(index, words);
+    for (uint32_t w = 0; w < words; ++w) {
+      const StackEntry& e = stack_[first + w];
+      Home h = frame_.local(index + w);
+      if (h.inRegister) {
+        loadInto(h.reg, e);
+      } else {
+        storeHomeWord(regFor(e, 0), h);
+      }
+    }
+  }
+  bool nonNull = stack_[first].check >= 0;
+  drop(words);
+  for (uint32_t w = 0; w < words; ++w) {
+    localReference_[index + w] = type == vt::kReference;
+    forgetLocal(index + w, type == vt::kReference, nonNull);
+  }
+}
+
+void Translation::forgetLocal(uint32_t index, bool reference, bool knownNonNull) {
+  uint32_t key = index + 1;
+  auto ofLocal = [&](uint32_t origin) { return (origin & 0xFFFF) == key; };
+  for (StackEntry& e : stack_) {
+    if (ofLocal(e.origin)) e.origin = 0;
+  }
+  std::erase_if(boundsCheckedSet_, [&](auto& pair) { return ofLocal(pair.second); });
+  if (!reference) return;
+  std::erase_if(nullCheckedSet_, ofLocal);
+  std::erase_if(boundsCheckedSet_, [&](auto& pair) { return ofLocal(pair.first); });
+  if (knownNonNull) addNullChecked(key);
+}
+
+void Translation::iinc(uint32_t index, int32_t delta) {
+  materializeLocal(index, 1);
+  Home h = frame_.local(index);
+  if (h.inRegister) {
+    gen_.addConstant(h.reg, h.reg, delta, temp());
+  } else {
+    Reg t = temp();
+    loadHomeWord(t, h);
+    gen_.addConstant(t, t, delta, temp(bit(t)));
+    storeHomeWord(t, h);
+  }
+  forgetLocal(index, false, false);
+}
+
+void Translation::rearrange(size_t count, std::initializer_list<int> pattern) {
+  size_t base = depth() - count;
+  for (size_t i = base; i < depth(); ++i) {
+    if (stack_[i].loc == Location::Home) use(i);
+    if (stack_[i].loc == Location::Home) {  // a home in a callee register
+      Reg r = allocate(i);
+      loadInto(r, stack_[i]);
+      stack_[i].loc = Location::Register;
+      stack_[i].value = r;
+    }
+  }
+  std::vector<StackEntry> moved(stack_.begin() + base, stack_.end());
+  drop(count);
+  for (int k : pattern) stack_.push_back(moved[size_t(k)]);
+}
+
+void Translation::branch(Cond cond, uint32_t target) { gen_.branch(cond, labels_[target]); }
+
+void Translation::compareBranch(uint8_t opcode, uint32_t target) {
+  if (target <= pc_) backEdgePoll();
+  static constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
+  Cond cond;
+  if (opcode <= op::ifle || opcode == op::ifnull || opcode == op::ifnonnull) {
+    cond = opcode == op::ifnull ? Cond::EQ : opcode == op::ifnonnull ? Cond::NE
+                                           : kConditions[opcode - op::ifeq];
+    Reg x = use(depth() - 1);
+    gen_.cmpImm(x, 0);
+    drop(1);
+  } else {
+    cond = opcode >= op::if_acmpeq ? kConditions[opcode - op::if_acmpeq]
+                                   : kConditions[opcode - op::if_icmpeq];
+    const StackEntry& b = stack_[depth() - 1];
+    Reg x = use(depth() - 2);
+    if (b.loc == Location::Constant && isImmediate(b.value)) {
+      gen_.cmpImm(x, b.value);
+    } else if (b.loc == Location::Constant && isImmediate(0u - b.value)) {
+      gen_.dp(DpOp::CMN, 0, x, Operand2::imm(0u - b.value), true);
+    } else {
+      Reg y = use(depth() - 1, bit(x));
+      gen_.dp(DpOp::CMP, 0, x, Operand2::reg(y), true);
+    }
+    drop(2);
+  }
+  shapeStack();
+  branch(cond, target);
+}
+
+void Translation::returnValue(char letter) {
+  if (letter != 'V') {
+    uint32_t words = letter == 'J' ? 2 : 1;
+    static constexpr Reg kPlain[2] = {r0, r1};
+    static constexpr Reg kSynchronized[2] = {r5, r6};
+    std::vector<StackEntry> values(stack_.end() - words, stack_.end());
+    moveInto(values, std::span<const Reg>(shape_.isSynchronized ? kSynchronized : kPlain, words));
+  }
+  stack_.clear();
+  if (next_ < code_.size()) gen_.branch(Cond::AL, returnLabel_);
+  reachable_ = false;
+  gen_.afterUnconditionalTransfer();
+}
+
+void Translation::ldc(uint16_t index, bool wide) {
+  const classfile::ConstantPool& pool = cls_.pool;
+  switch (pool.tag(index)) {
+    case classfile::CpTag::Integer: return pushConstant(pool.value(index), vt::kInt);
+    case classfile::CpTag::Float: return pushConstant(pool.value(index), vt::kFloat);
+    case classfile::CpTag::Long:
+      pushConstant(pool.value(index + 1), vt::kLongLow);
+      return pushConstant(pool.value(index), vt::kLongHigh);
+    case classfile::CpTag::Double:
+      pushConstant(pool.value(index + 1), vt::kDoubleLow);
+      return pushConstant(pool.value(index), vt::kDoubleHigh);
+    case classfile::CpTag::String: return pushLiteral(env_.string(index));
+    default: break;
+  }
+  (void)wide;
+  fail(ErrorKind::Error, "class format error in " + std::string(cls_.name));
+}
+
+void Translation::writeExceptionTable(CompiledMethod& out) {
+  if (method_.handlers.empty()) return;
+  struct Row {
+    uint32_t start, end, handler;
+    std::optional<Target> catchClass;
+  };
+  std::vector<Row> rows;
+  for (const classfile::ExceptionHandler& h : method_.handlers) {
+    uint32_t start = pcAddress_[h.startPc], end = pcAddress_[std::min<size_t>(h.endPc, code_.size())];
+    std::optional<Target> catchClass;
+    if (h.catchType != 0) catchClass = need(env_.classAt(h.catchType)).record;
+    for (auto [roomStart, roomEnd] : gen_.codeRanges()) {
+      uint32_t lo = std::max(start, roomStart), hi = std::min(end, roomEnd);
+      if (lo < hi) rows.push_back({lo, hi, labels_[h.handlerPc].address, catchClass});
+    }
+  }
+  CodeSink& sink = owner_.sink_;
+  uint32_t table = sink.allocate(uint32_t(16 * rows.size() + 4));
+  if (table == 0) throw CompilerOutOfMemoryError("exception table does not fit a block");
+  uint32_t at = table;
+  for (const Row& row : rows) {
+    sink.writeCodeAddress(at, Target::code(row.start));
+    sink.writeCodeAddress(at + 4, Target::code(row.end));
+    sink.writeCodeAddress(at + 8, Target::code(row.handler));
+    if (row.catchClass) {
+      sink.writeReference(at + 12, *row.catchClass);
+    } else {
+      sink.writeWord(at + 12, 0);
+    }
+    at += 16;
+  }
+  sink.writeWord(at, 0);
+  int32_t tag = shape_.isSynchronized ? 3 : 1;
+  sink.writeCodeAddress(gen_.frameTagLocation(), Target{TargetKind::CodeAddress, table, tag});
+  out.exceptionTable = table;
+}
+
+// ---- check sets ----
+
+bool Translation::nullChecked(uint32_t origin) const {
+  return std::find(nullCheckedSet_.begin(), nullCheckedSet_.end(), origin) != nullCheckedSet_.end();
+}
+
+void Translation::addNullChecked(uint32_t origin) {
+  if (origin != 0 && nullCheckedSet_.size() < 16 && !nullChecked(origin)) nullCheckedSet_.push_back(origin);
+}
+
+bool Translation::boundsChecked(uint32_t array, uint32_t index) const {
+  return array != 0 && index != 0 &&
+         std::find(boundsCheckedSet_.begin(), boundsCheckedSet_.end(), std::pair(array, index)) !=
+             boundsCheckedSet_.end();
+}
+
+void Translation::addBoundsChecked(uint32_t array, uint32_t index) {
+  if (array != 0 && index != 0 && boundsCheckedSet_.size() < 8 && !boundsChecked(array, index)) {
+    boundsCheckedSet_.emplace_back(array, index);
+  }
+}
+
+void Translation::forgetFieldReads() {
+  std::erase_if(nullCheckedSet_, [](uint32_t o) { return o >> 16 != 0; });
+  std::erase_if(boundsCheckedSet_, [](auto& pair) { return pair.first >> 16 != 0; });
+}
+
+}  // namespace brevanic::compiler::translate

@@ -1,0 +1,192 @@
+// The state of one method's translation and the operations on the operand-stack model.
+// Private to the method compiler; its parts live in stack_model.cpp (where values are, moving
+// them), translation.cpp (the bytecode loop), arithmetic.cpp, objects.cpp (fields, arrays,
+// calls, allocation) and switches.cpp.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "compiler/classfile/class_file.h"
+#include "compiler/codegen/arm_code_generator.h"
+#include "compiler/codegen/frame_layout.h"
+#include "compiler/codegen/runtime_entry.h"
+#include "compiler/translate/environment.h"
+#include "compiler/translate/method_compiler.h"
+
+namespace brevanic::compiler::translate {
+
+using codegen::Cond;
+using codegen::DpOp;
+using codegen::Reg;
+using codegen::RuntimeEntry;
+
+// Value types of stack entries: the JVM array type codes plus three of the compiler's own.
+namespace vt {
+inline constexpr uint8_t kReference = 2, kDoubleHigh = 3, kBoolean = 4, kChar = 5, kFloat = 6,
+                         kDoubleLow = 7, kByte = 8, kShort = 9, kInt = 10, kLongLow = 11,
+                         kLongHigh = 15;
+}  // namespace vt
+
+// Check word of an array whose (array, index) pair was bounds-checked in this block.
+inline constexpr int32_t kBoundsChecked = 0x7FFFFFFF;
+
+struct StackEntry {
+  Location loc = Location::Constant;
+  uint32_t value = 0;  // Local: the local word; Constant: the value; Register: the register
+  Target literal;      // Literal: what the word holds
+  uint8_t type = vt::kInt;
+  // Negative: minus the type, nothing known; 0 a reference known non-null; n >= 1 an array
+  // known non-null with length n.
+  int32_t check = -vt::kInt;
+  uint32_t origin = 0;  // where the value came from (0 unknown), for the check sets
+
+  bool isReference() const { return check >= 0 || check == -vt::kReference; }
+  bool inScratch() const { return loc == Location::Register; }
+};
+
+// Java descriptors as the compiler needs them.
+struct CallShape {
+  uint16_t argWords = 0;        // without the receiver
+  char result = 'V';            // descriptor letter of the result, L for references
+};
+CallShape callShape(std::string_view descriptor);
+uint8_t typeOfLetter(char letter);  // vt code of a one-word value's letter (Z B C S I F L)
+inline bool isWide(char letter) { return letter == 'J' || letter == 'D'; }
+
+class Translation {
+ public:
+  Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
+              const classfile::Method& method, uint32_t verifierFlags, Environment& env);
+  CompiledMethod run();
+
+  // The mask of the call being emitted (see MethodCompiler::recordCallSite).
+  void recordCallSite(uint32_t returnAddress, int depth, codegen::CallSiteKind kind);
+
+ private:
+  // ---- stack model (stack_model.cpp) ----
+  size_t depth() const { return stack_.size(); }
+  StackEntry& top(size_t fromTop = 0) { return stack_[stack_.size() - 1 - fromTop]; }
+  void push(StackEntry e);
+  void pushRegister(Reg r, uint8_t type, int32_t check = 0, uint32_t origin = 0);
+  void pushResult(char letter);  // a call's result in r0 (r0:r1)
+  void pushConstant(uint32_t value, uint8_t type);
+  StackEntry pop();
+  void drop(size_t n);
+  // Scratch registers held by entries (all, or those below `limit`).
+  uint16_t busy(size_t limit = SIZE_MAX) const;
+  // A free scratch register for entry `index` (searched from r(index mod 4) in the order r0,
+  // r1, r2, r3, ip, lr); when none is free, the deepest entry held in one moves to its home.
+  Reg allocate(size_t index, uint16_t exclude = 0);
+  Reg temp(uint16_t exclude = 0) { return allocate(depth(), exclude); }
+  // A register holding entry i's value (loaded into a scratch register when needed; a local
+  // or home in a callee register is used where it is).
+  Reg use(size_t i, uint16_t exclude = 0);
+  // As use(), but the register is a scratch register outside `avoid` that the caller may
+  // change: the entry no longer refers to it.
+  Reg takeScratch(size_t i, uint16_t avoid);
+  // A register with a popped entry's value.
+  Reg regFor(const StackEntry& e, uint16_t exclude);
+  void loadInto(Reg rd, const StackEntry& e);
+  void spillToHome(size_t i);
+  void loadHomeWord(Reg rd, const codegen::Home& h);
+  void storeHomeWord(Reg rs, const codegen::Home& h);
+  // Entries below `limit` that copy one of the local words [first, first + count) are loaded
+  // now.
+  void materializeLocal(uint32_t first, uint32_t count, size_t limit = SIZE_MAX);
+  // The block-boundary shape: entry 0 in r0, entry 1 in r1, deeper entries in their homes.
+  void shapeStack(uint16_t keep = 0);
+  // Parallel move of entries into registers (calls, returns).
+  void moveInto(std::span<const StackEntry> entries, std::span<const Reg> targets);
+  // Before a call taking `args` words from the stack: entries below them leave scratch
+  // registers; argument words go to r0-r3 and the outgoing words.
+  void prepareCall(uint32_t args);
+  // Emits a call (runtime entry or method) with its mask; pops the arguments.
+  void callOut(const Target& target, uint32_t args);
+  void callEntry(RuntimeEntry entry, uint32_t args, char result);
+  void afterCall();
+  // The reschedule poll at a back edge: entries in lr and references in scratch registers go
+  // to their homes first.
+  void backEdgePoll();
+  void nullCheck(size_t i);
+
+  // ---- bytecode loop (translation.cpp) ----
+  void prescan();
+  void enterFrame(const classfile::StackMapFrame& frame);
+  void translateInstruction();
+  void loadLocal(uint32_t index, uint8_t type, bool wide);
+  void storeLocal(uint32_t index, uint8_t type, bool wide);
+  void iinc(uint32_t index, int32_t delta);
+  void branch(Cond cond, uint32_t target);
+  void rearrange(size_t count, std::initializer_list<int> pattern);
+  void compareBranch(uint8_t opcode, uint32_t target);
+  void returnValue(char letter);
+  void ldc(uint16_t index, bool wide);
+  void writeExceptionTable(CompiledMethod& out);
+  void forgetLocal(uint32_t index, bool reference, bool knownNonNull);
+
+  // ---- arithmetic (arithmetic.cpp) ----
+  void intBinary(uint8_t opcode);
+  void intWithConstant(uint8_t opcode, Reg x, int32_t c, Reg d);
+  bool divideByPowerOfTwo(uint8_t opcode);
+  void intUnary(uint8_t opcode);
+  void convert(uint8_t opcode);
+  void runtimeArithmetic(uint8_t opcode);
+
+  // ---- objects (objects.cpp) ----
+  void fieldAccess(uint8_t opcode, uint16_t index);
+  void loadFrom(Reg base, int32_t offset, char type, uint16_t keep);
+  void storeTo(Reg base, int32_t offset, char type, const StackEntry* value);
+  void arrayAccess(uint8_t opcode);
+  void invoke(uint8_t opcode, uint16_t index);
+  void classInitialization(const std::optional<Target>& initializer);
+  void newObject(uint16_t index);
+  void newArray(uint8_t opcode, uint16_t index, uint8_t dimensions);
+  void typeCheck(uint8_t opcode, uint16_t index);
+  void pushLiteral(const Target& target);
+  void noClassDefTrap();
+
+  // ---- switches (switches.cpp) ----
+  void tableSwitch(uint32_t pc);
+  void lookupSwitch(uint32_t pc);
+  void jumpTable(Reg key, uint32_t count, const std::vector<uint32_t>& targets, uint32_t defaultPc);
+
+  // ---- check sets ----
+  bool nullChecked(uint32_t origin) const;
+  void addNullChecked(uint32_t origin);
+  bool boundsChecked(uint32_t array, uint32_t index) const;
+  void addBoundsChecked(uint32_t array, uint32_t index);
+  void forgetFieldReads();
+
+  MethodCompiler& owner_;
+  codegen::ArmCodeGenerator& gen_;
+  const classfile::ClassFile& cls_;
+  const classfile::Method& method_;
+  std::span<const uint8_t> code_;
+  uint32_t verifierFlags_;
+  Environment& env_;
+  codegen::FrameLayout frame_;
+  codegen::MethodShape shape_;
+  CallShape signature_;
+
+  std::vector<StackEntry> stack_;
+  std::vector<uint8_t> localReference_;  // per local word
+  std::vector<codegen::Label> labels_;   // per bytecode offset
+  std::vector<uint32_t> pcAddress_;      // code address of each instruction
+  std::vector<const classfile::StackMapFrame*> frames_;  // sorted by offset
+  size_t nextFrame_ = 0;
+  codegen::Label returnLabel_;
+  std::vector<uint32_t> nullCheckedSet_;
+  std::vector<std::pair<uint32_t, uint32_t>> boundsCheckedSet_;
+  uint32_t pc_ = 0;
+  uint32_t next_ = 0;  // offset of the next instruction
+  bool reachable_ = true;
+  uint32_t exitPollCalls_ = 0;
+  bool trapping_ = false;  // the call being emitted is a trap that does not return
+};
+
+}  // namespace brevanic::compiler::translate
