@@ -16,6 +16,17 @@ namespace {
 
 constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
 
+// value = a + b with both parts rotated 8-bit immediates.
+bool splitInTwo(uint32_t value, uint32_t& a, uint32_t& b) {
+  for (unsigned rotation = 0; rotation < 32; rotation += 2) {
+    uint32_t mask = rotation == 0 ? 0xFFu : (0xFFu >> rotation | 0xFFu << (32 - rotation));
+    a = value & ~mask;
+    b = value & mask;
+    if (a != 0 && b != 0 && isImmediate(a) && isImmediate(b)) return true;
+  }
+  return false;
+}
+
 // The compilation of one lookupswitch: the key register holds key - bias.
 struct KeyTree {
   ArmCodeGenerator& gen;
@@ -35,6 +46,12 @@ struct KeyTree {
       gen.dp(DpOp::SUB, key, key, Operand2::imm(delta), flags);
     } else if (isImmediate(0u - delta)) {
       gen.dp(DpOp::ADD, key, key, Operand2::imm(0u - delta), flags);
+    } else if (uint32_t a, b; splitInTwo(delta, a, b)) {
+      gen.dp(DpOp::SUB, key, key, Operand2::imm(a));
+      gen.dp(DpOp::SUB, key, key, Operand2::imm(b), flags);
+    } else if (splitInTwo(0u - delta, a, b)) {
+      gen.dp(DpOp::ADD, key, key, Operand2::imm(a));
+      gen.dp(DpOp::ADD, key, key, Operand2::imm(b), flags);
     } else {
       gen.loadConstant(scratch, delta);
       gen.dp(DpOp::SUB, key, key, Operand2::reg(scratch), flags);

@@ -103,8 +103,8 @@ CompiledMethod Translation::run() {
   try {
     if (shape_.isSynchronized && shape_.isStatic) shape_.classRecord = env_.selfClass();
     if (shape_.isStaticInitializer) shape_.classRecord = env_.selfClass();
+    frame_ = FrameLayout::compute(shape_);
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
-    frame_ = gen_.frame();
     out.entry = entry.entry;
     out.body = entry.body;
     if (shape_.isStaticInitializer) {

@@ -1,0 +1,65 @@
+package snippets;
+
+/** Methods whose compiled shape the tests look at. */
+public class Shapes {
+    static int twoFields(Point p) {
+        return p.x + p.y;
+    }
+
+    static int twoFieldsAcrossBranch(Point p, int k) {
+        int a = p.x;
+        if (k > 0) {
+            a++;
+        }
+        return a + p.y;
+    }
+
+    static int sameElement(int[] a, int i) {
+        return a[i] + a[i];
+    }
+
+    static int initialised(int k) {
+        int[] a = {k, k, k, k};
+        return a.length;
+    }
+
+    static int keepsLocals(Point p, int[] a) {
+        int s = Snippets.add(p.x, 1);
+        return s + a.length;
+    }
+
+    static Point made() {
+        return new Point(Snippets.add(1, 2), 3);
+    }
+
+    static int usesGone() {
+        return Gone.value;
+    }
+
+    static int makesGone(Object o, int k) {
+        Object[] a = new Gone[k];
+        return o instanceof Gone ? 1 : a.length;
+    }
+
+    static int runs(int k) {
+        switch (k) {
+            case -100: return 1;
+            case 1: return 2;
+            case 2: return 3;
+            case 3: return 4;
+            case 4: return 5;
+            case 5: return 6;
+            case 1000: return 7;
+            case 5000: return 8;
+            default: return 0;
+        }
+    }
+
+    static synchronized Object locked(Object o) {
+        return o;
+    }
+}
+
+class Gone {
+    static int value;
+}

@@ -1,0 +1,175 @@
+package snippets;
+
+/** Methods whose results the tests compare with Java's semantics. */
+public class Snippets {
+    static int counter;
+    static long total;
+
+    static int add(int a, int b) {
+        return a + b;
+    }
+
+    static int mix(int a, int b, int c) {
+        return (a * b - c) ^ (a << b) | (c >>> (b + 1)) & (a >> 3) + -a;
+    }
+
+    static int divide(int a, int b) {
+        return a / b + a % b;
+    }
+
+    static int byPowers(int a) {
+        return a / 2 + a / 4 * 3 + a % 8 - a % 1024 + a / 65536 + a % 2;
+    }
+
+    static int constants(int a) {
+        return a * 5 + a * 8 - a * 100 + (a & 0xFF00) + (a | 0x12345678) - (a ^ -1)
+            + (7 - a) + (0x12345 - a) + (a & 0xFFFFF) + (a & -16) + (a ^ 0xF0) + (a << 3)
+            + (a >> 30) + (a >>> 31) + a * 0 + (a & 0x7F0000FF);
+    }
+
+    static int narrow(int a) {
+        return (byte) a + (char) a + (short) a;
+    }
+
+    static int squares(int n) {
+        int s = 0;
+        for (int i = 1; i <= n; i++) {
+            s += i * i;
+        }
+        return s;
+    }
+
+    static int conditions(int a, int b) {
+        int r = 0;
+        if (a < b) r |= 1;
+        if (a <= b) r |= 2;
+        if (a > b) r |= 4;
+        if (a >= b) r |= 8;
+        if (a == b) r |= 16;
+        if (a != b) r |= 32;
+        if (a < 0) r |= 64;
+        if (b == 0) r |= 128;
+        if (a > 100) r |= 256;
+        if (b != -300) r |= 512;
+        return r;
+    }
+
+    static int ternaries(int a, int b) {
+        return a + (b > 0 ? b * 2 : -b) * (a > b ? 3 : a == b ? 5 : 7);
+    }
+
+    static int table(int k) {
+        switch (k) {
+            case 3: return 30;
+            case 4: return 41;
+            case 5: return 52;
+            case 6: return 63;
+            case 7: return 74;
+            default: return -1;
+        }
+    }
+
+    static int sparse(int k) {
+        switch (k) {
+            case 1: return 1;
+            case 10: return 2;
+            case 100: return 3;
+            case 1000: return 4;
+            case 10000: return 5;
+            default: return 0;
+        }
+    }
+
+    static int extremes(int k) {
+        switch (k) {
+            case 0x80000000: return 1;
+            case -1000000: return 2;
+            case -5: return 3;
+            case 0: return 4;
+            case 7: return 5;
+            case 8: return 6;
+            case 9: return 7;
+            case 10: return 8;
+            case 11: return 9;
+            case 1 << 20: return 10;
+            case 0x7FFFFFF0: return 11;
+            case 0x7FFFFFFF: return 12;
+            default: return 0;
+        }
+    }
+
+    static int fourKeys(int k) {
+        switch (k) {
+            case -70000: return 1;
+            case 3: return 2;
+            case 123456789: return 3;
+            case 2000000000: return 4;
+            default: return 0;
+        }
+    }
+
+    static int sevenArguments(int a, int b, int c, int d, int e, int f, int g) {
+        return a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f + 7 * g;
+    }
+
+    static int calls(int a) {
+        return add(a, 1) * add(add(a, 2), a) + sevenArguments(a, 1, 2, 3, 4, 5, add(a, 6));
+    }
+
+    static int factorial(int n) {
+        return n <= 1 ? 1 : n * factorial(n - 1);
+    }
+
+    static int manyLocals(int a, int b, int c) {
+        int d = a + b, e = b + c, f = c + a, g = d * e, h = e * f, i = f * g, j = g - h;
+        int k = i ^ j, l = k + a, m = l * 3;
+        for (int n = 0; n < c; n++) {
+            m += d + e + f + g + h + i + j + k + l + n;
+        }
+        return m;
+    }
+
+    static int statics(int n) {
+        counter = 0;
+        for (int i = 0; i < n; i++) {
+            counter += i;
+        }
+        return counter;
+    }
+
+    static int arrays(int n) {
+        int[] a = new int[n];
+        for (int i = 0; i < n; i++) {
+            a[i] = i * 3;
+        }
+        int s = 0;
+        for (int i = 0; i < a.length; i++) {
+            s += a[i];
+        }
+        byte[] b = new byte[4];
+        char[] c = new char[2];
+        short[] h = new short[3];
+        b[1] = (byte) n;
+        c[0] = (char) (n * 1000);
+        h[2] = (short) (n * 5000);
+        return s + b[1] + c[0] + h[2] + b.length;
+    }
+
+    static int element(int i) {
+        int[] a = new int[3];
+        a[1] = 5;
+        return a[i];
+    }
+
+    static int longs(int a, int b) {
+        long x = (long) a * b;
+        long y = x + 0x100000000L;
+        return (int) (y >>> 16) + (int) (x % 1000) + (x < y ? 1 : 0);
+    }
+
+    static int points(int x, int y) {
+        Point p = new Point(x, y);
+        Point q = new Point(y, x);
+        return p.area() - q.x + p.y * q.sum();
+    }
+}

@@ -1,0 +1,281 @@
+// Compiled snippets linked into executable memory and run (ARM only, under qemu-arm here):
+// their results against Java's semantics, computed here in C++. Allocation, traps and the
+// reschedule poll are stand-ins; arithmetic goes through the runtime's real entries.
+#if defined(__arm__)
+
+#include <sys/mman.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "compiler/codegen/code_address.h"
+#include "snippet_world.h"
+
+extern "C" {
+void intDivide();
+void intRemainder();
+void longAdd();
+void longMultiply();
+void longRemainder();
+void longShiftRightUnsigned();
+void longCompare();
+}
+
+namespace brevanic::compiler::translate::testing {
+namespace {
+
+using namespace codegen;
+
+volatile uint32_t rescheduleFlag;
+int polls;
+std::jmp_buf trapped;
+
+enum TrapKind { kNoTrap, kNullPointer, kArrayIndex, kArithmetic };
+
+extern "C" {
+void snippetReschedule() {
+  ++polls;
+  rescheduleFlag = 0;
+}
+void snippetNothing() {}
+[[noreturn]] void snippetNullPointer() { std::longjmp(trapped, kNullPointer); }
+[[noreturn]] void snippetArrayIndex() { std::longjmp(trapped, kArrayIndex); }
+[[noreturn]] void trapArithmetic() { std::longjmp(trapped, kArithmetic); }
+uint32_t snippetNewObject(const ClassStub* cls) {
+  auto* object = static_cast<uint32_t*>(std::calloc(1, cls->size));
+  object[0] = cls->vtable;
+  return wordAddress(object);
+}
+uint32_t snippetNewArray(int32_t length, uint32_t elementSize) {
+  auto* array = static_cast<uint32_t*>(std::calloc(1, 16 + size_t(length) * elementSize));
+  array[3] = uint32_t(length);
+  return wordAddress(array);
+}
+}
+
+uint32_t fn(void (*f)()) { return wordAddress(reinterpret_cast<void*>(f)); }
+template <class F>
+uint32_t fn(F* f) { return wordAddress(reinterpret_cast<void*>(f)); }
+
+std::optional<uint32_t> runtime(const Target& target) {
+  if (target.kind != TargetKind::RuntimeEntry) return std::nullopt;
+  switch (RuntimeEntry(target.id)) {
+    case RuntimeEntry::Reschedule: return fn(snippetReschedule);
+    case RuntimeEntry::RescheduleFlag: return wordAddress(const_cast<uint32_t*>(&rescheduleFlag));
+    case RuntimeEntry::StackOverflow: return fn(snippetNothing);
+    case RuntimeEntry::TrapNullPointer: return fn(snippetNullPointer);
+    case RuntimeEntry::TrapArrayIndex: return fn(snippetArrayIndex);
+    case RuntimeEntry::NewObject: return fn(snippetNewObject);
+    case RuntimeEntry::NewArray: return fn(snippetNewArray);
+    case RuntimeEntry::IntDivide: return fn(intDivide);
+    case RuntimeEntry::IntRemainder: return fn(intRemainder);
+    case RuntimeEntry::LongAdd: return fn(longAdd);
+    case RuntimeEntry::LongMultiply: return fn(longMultiply);
+    case RuntimeEntry::LongRemainder: return fn(longRemainder);
+    case RuntimeEntry::LongShiftRightUnsigned: return fn(longShiftRightUnsigned);
+    case RuntimeEntry::LongCompare: return fn(longCompare);
+    default: return std::nullopt;
+  }
+}
+
+// Java's int arithmetic on wrapped 32-bit values.
+int32_t wrap(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+int32_t shl(int32_t a, int32_t n) { return int32_t(uint32_t(a) << (n & 31)); }
+int32_t shr(int32_t a, int32_t n) { return a >> (n & 31); }
+int32_t ushr(int32_t a, int32_t n) { return int32_t(uint32_t(a) >> (n & 31)); }
+int32_t div(int32_t a, int32_t b) { return b == -1 ? wrap(-int64_t(a)) : a / b; }
+int32_t rem(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
+
+class Snippets : public ::testing::Test {
+ protected:
+  static constexpr size_t kSize = 64 * kBlockSize;
+
+  static void SetUpTestSuite() {
+    void* p = mmap(reinterpret_cast<void*>(0x20000000), kSize, PROT_READ | PROT_WRITE | PROT_EXEC,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(p, MAP_FAILED);
+    memory = static_cast<uint8_t*>(p);
+    base = wordAddress(p);
+    world = new SnippetWorld(BREVANIC_SNIPPET_CLASSES, {"snippets.Snippets", "snippets.Point"},
+                             runtime, base);
+    world->objectInit = Target::absolute(fn(snippetNothing));
+    world->compileAll();
+    SinkEntry();
+    world->sink().link(memory, base);
+    world->fillVtables(base);
+    __builtin___clear_cache(reinterpret_cast<char*>(memory), reinterpret_cast<char*>(memory + kSize));
+  }
+
+  // An entry stub: saves the C++ registers, sets the stack limit and ends the frame chain.
+  static void SinkEntry() {
+    BlockCodeSink& sink = world->sink();
+    stub = sink.reserve(32, 32);
+    sink.writeWord(stub, push(regRange(r4, 12) | regBit(lr)));
+    sink.writeWord(stub + 4, dataProcessing(DpOp::MOV, sl, 0, Operand2::imm(0)));
+    sink.writeWord(stub + 8, dataProcessing(DpOp::MOV, fp, 0, Operand2::imm(0)));
+    sink.writeWord(stub + 12, dataProcessing(DpOp::MOV, ip, 0, Operand2::reg(r3)));
+    sink.writeWord(stub + 16, dataProcessing(DpOp::MOV, lr, 0, Operand2::reg(pc)));
+    sink.writeWord(stub + 20, dataProcessing(DpOp::MOV, pc, 0, Operand2::reg(ip)));
+    sink.writeWord(stub + 24, pop(regRange(r4, 12) | regBit(pc)));
+    sink.commit(stub + 28);
+  }
+
+  // Runs a static method of Snippets; answers its result or, after a trap, the trap kind in
+  // `trap`.
+  static int32_t call(const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
+    uint32_t entry = base + (world->compiled("snippets.Snippets", name).entry - kCodeBase);
+    auto run = reinterpret_cast<int32_t (*)(int32_t, int32_t, int32_t, uint32_t)>(memory + (stub - kCodeBase));
+    trap = kNoTrap;
+    int kind = setjmp(trapped);
+    if (kind != 0) {
+      trap = kind;
+      return 0;
+    }
+    return run(a, b, c, entry);
+  }
+
+  static inline uint8_t* memory = nullptr;
+  static inline uint32_t base = 0;
+  static inline uint32_t stub = 0;
+  static inline volatile int trap = kNoTrap;
+  static inline SnippetWorld* world = nullptr;
+};
+
+const int32_t kInts[] = {0, 1, -1, 2, 7, -7, 100, 255, 256, 1000, -65536, 65535, 123456789,
+                         -987654321, INT32_MAX, INT32_MIN, 0x12345678, -2};
+
+TEST_F(Snippets, IntegerOperationsFollowJava) {
+  for (int32_t a : kInts) {
+    for (int32_t b : {0, 1, 3, -5, 31, 33, 1000, INT32_MIN}) {
+      EXPECT_EQ(call("add", a, b), wrap(int64_t(a) + b));
+      int32_t c = a ^ b;
+      int32_t mix = (wrap(int64_t(a) * b - c) ^ shl(a, b)) |
+                    (ushr(c, wrap(int64_t(b) + 1)) & wrap(int64_t(shr(a, 3)) - a));
+      EXPECT_EQ(call("mix", a, b, c), mix) << a << " " << b;
+      if (b != 0) EXPECT_EQ(call("divide", a, b), wrap(int64_t(div(a, b)) + rem(a, b))) << a << " " << b;
+      EXPECT_EQ(call("conditions", a, b),
+                (a < b) | (a <= b) << 1 | (a > b) << 2 | (a >= b) << 3 | (a == b) << 4 |
+                    (a != b) << 5 | (a < 0) << 6 | (b == 0) << 7 | (a > 100) << 8 | (b != -300) << 9);
+      int32_t t = wrap(int64_t(a) + wrap(int64_t(b > 0 ? wrap(int64_t(b) * 2) : wrap(-int64_t(b))) *
+                                           (a > b ? 3 : a == b ? 5 : 7)));
+      EXPECT_EQ(call("ternaries", a, b), t) << a << " " << b;
+    }
+    EXPECT_EQ(call("byPowers", a),
+              wrap(int64_t(a / 2) + wrap(int64_t(a / 4) * 3) + a % 8 - a % 1024 + a / 65536 + a % 2))
+        << a;
+    uint32_t u = uint32_t(a);
+    uint32_t k = u * 5 + u * 8 - u * 100 + (u & 0xFF00) + (u | 0x12345678) - (u ^ 0xFFFFFFFF) +
+                 (7 - u) + (0x12345 - u) + (u & 0xFFFFF) + (u & 0xFFFFFFF0) + (u ^ 0xF0) +
+                 (u << 3) + uint32_t(a >> 30) + (u >> 31) + (u & 0x7F0000FF);
+    EXPECT_EQ(call("constants", a), int32_t(k)) << a;
+    EXPECT_EQ(call("narrow", a), int8_t(a) + uint16_t(a) + int16_t(a));
+  }
+  EXPECT_EQ(call("divide", 7, 0), 0);
+  EXPECT_EQ(trap, kArithmetic);
+}
+
+TEST_F(Snippets, LoopsPollAtTheirBackEdges) {
+  for (int32_t n : {0, 1, 2, 10, 1000}) {
+    int32_t s = 0;
+    for (int32_t i = 1; i <= n; ++i) s = wrap(int64_t(s) + wrap(int64_t(i) * i));
+    polls = 0;
+    rescheduleFlag = 1;
+    EXPECT_EQ(call("squares", n), s);
+    EXPECT_EQ(polls, n > 1 ? 1 : 0) << n;
+  }
+  rescheduleFlag = 0;
+  int32_t d = 3 + 4, e = 4 + 5, f = 5 + 3, g = d * e, h = e * f, i = f * g, j = g - h, k = i ^ j,
+          l = k + 3, m = l * 3;
+  for (int n = 0; n < 5; ++n) m += d + e + f + g + h + i + j + k + l + n;
+  EXPECT_EQ(call("manyLocals", 3, 4, 5), m);
+}
+
+TEST_F(Snippets, SwitchesChooseTheirCase) {
+  auto table = [](int32_t k) { return k >= 3 && k <= 7 ? 30 + (k - 3) * 11 : -1; };
+  auto sparse = [](int32_t k) {
+    switch (k) {
+      case 1: return 1; case 10: return 2; case 100: return 3; case 1000: return 4;
+      case 10000: return 5; default: return 0;
+    }
+  };
+  auto extremes = [](int32_t k) {
+    switch (k) {
+      case INT32_MIN: return 1; case -1000000: return 2; case -5: return 3; case 0: return 4;
+      case 7: return 5; case 8: return 6; case 9: return 7; case 10: return 8; case 11: return 9;
+      case 1 << 20: return 10; case 0x7FFFFFF0: return 11; case INT32_MAX: return 12;
+      default: return 0;
+    }
+  };
+  auto four = [](int32_t k) {
+    switch (k) {
+      case -70000: return 1; case 3: return 2; case 123456789: return 3; case 2000000000: return 4;
+      default: return 0;
+    }
+  };
+  std::vector<int32_t> keys(std::begin(kInts), std::end(kInts));
+  for (int32_t k : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99, 101, 999, 1001, 9999, 10000, 10001, -5, -4,
+                    -6, -1000000, -999999, 1 << 20, (1 << 20) + 1, 0x7FFFFFF0, 0x7FFFFFEF,
+                    INT32_MAX - 1, INT32_MIN + 1, -70000, 2000000000, 123456789}) {
+    keys.push_back(k);
+  }
+  for (int32_t k : keys) {
+    EXPECT_EQ(call("table", k), table(k)) << k;
+    EXPECT_EQ(call("sparse", k), sparse(k)) << k;
+    EXPECT_EQ(call("extremes", k), extremes(k)) << k;
+    EXPECT_EQ(call("fourKeys", k), four(k)) << k;
+  }
+}
+
+TEST_F(Snippets, CallsPassArgumentsInRegistersAndOnTheStack) {
+  auto add = [](int32_t a, int32_t b) { return wrap(int64_t(a) + b); };
+  for (int32_t a : kInts) {
+    int32_t seven = wrap(int64_t(a) + 2 * 1 + 3 * 2 + 4 * 3 + 5 * 4 + 6 * 5 + 7 * int64_t(add(a, 6)));
+    EXPECT_EQ(call("calls", a), wrap(int64_t(add(a, 1)) * add(add(a, 2), a) + seven)) << a;
+  }
+  int32_t f = 1;
+  for (int32_t n = 1; n <= 20; ++n) {
+    f = wrap(int64_t(f) * n);
+    EXPECT_EQ(call("factorial", n), f) << n;
+  }
+}
+
+TEST_F(Snippets, StaticsArraysAndObjects) {
+  EXPECT_EQ(call("statics", 100), 4950);
+  EXPECT_EQ(world->statics()[0], 4950u);
+  for (int32_t n : {0, 1, 5, 100, 300}) {
+    int32_t s = 0;
+    for (int32_t i = 0; i < n; ++i) s += 3 * i;
+    EXPECT_EQ(call("arrays", n), s + int8_t(n) + uint16_t(n * 1000) + int16_t(n * 5000) + 4) << n;
+  }
+  EXPECT_EQ(call("element", 1), 5);
+  EXPECT_EQ(trap, kNoTrap);
+  EXPECT_EQ(call("element", 2), 0);
+  for (int32_t i : {3, -1, 1000, INT32_MIN}) {
+    call("element", i);
+    EXPECT_EQ(trap, kArrayIndex) << i;
+  }
+  for (int32_t x : {0, 3, -7, 1000}) {
+    for (int32_t y : {1, 5, -2}) EXPECT_EQ(call("points", x, y), x * y - y + y * (y + x));
+  }
+}
+
+TEST_F(Snippets, LongsThroughTheRuntime) {
+  for (int32_t a : kInts) {
+    for (int32_t b : {0, 1, -3, 65537, INT32_MIN}) {
+      int64_t x = int64_t(a) * b, y = x + 0x100000000LL;
+      EXPECT_EQ(call("longs", a, b),
+                wrap(int64_t(int32_t(uint32_t(uint64_t(y) >> 16))) + int32_t(x % 1000) + (x < y)))
+          << a << " " << b;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brevanic::compiler::translate::testing
+
+#endif  // __arm__

@@ -1,0 +1,168 @@
+// The code and masks the compiler gives for small methods compiled by ecj: switch forms, the
+// null-check and bounds-check sets, back-edge polls, call-site masks and failures.
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "compiler/codegen/arm_encoding.h"
+#include "compiler/codegen/code_address.h"
+#include "snippet_world.h"
+
+namespace brevanic::compiler::translate::testing {
+namespace {
+
+using namespace codegen;
+
+class Shapes : public ::testing::Test {
+ protected:
+  Shapes()
+      : world(BREVANIC_SNIPPET_CLASSES,
+              {"snippets.Snippets", "snippets.Point", "snippets.Shapes", "snippets.Gone"}) {}
+
+  // The words of a compiled method (its single room).
+  std::vector<uint32_t> words(const std::string& cls, const std::string& name) {
+    CompiledMethod m = world.compile(cls, name);
+    EXPECT_FALSE(m.failure) << m.failure->message;
+    std::vector<uint32_t> out;
+    for (uint32_t at = m.entry; at < m.entry + m.codeBytes; at += 4) out.push_back(world.sink().readWord(at));
+    return out;
+  }
+  static bool isCall(uint32_t w, Cond cond) { return isBranch(w) && (w >> 24 & 1) && Cond(w >> 28) == cond; }
+  // How many times a BL with the condition follows a CMP against an immediate.
+  static int checks(const std::vector<uint32_t>& code, Cond cond) {
+    int n = 0;
+    for (size_t i = 1; i < code.size(); ++i) {
+      if (isCall(code[i], cond) && (code[i - 1] & 0x0FF00000) == 0x03500000) ++n;
+    }
+    return n;
+  }
+  static int count(const std::vector<uint32_t>& code, auto predicate) {
+    return int(std::count_if(code.begin(), code.end(), predicate));
+  }
+
+  SnippetWorld world;
+};
+
+// (operation, amount) of the key subtractions of a lookupswitch: SUB or ADD of immediates to
+// one register, a run of them ending with the one that sets the flags.
+std::vector<std::pair<char, uint32_t>> keySubtractions(const std::vector<uint32_t>& code) {
+  std::vector<std::pair<char, uint32_t>> out;
+  uint32_t pending = 0;
+  for (uint32_t w : code) {
+    bool immediate = w & 1u << 25, flags = w & 1u << 20;
+    uint32_t opcode = w >> 21 & 15;
+    if ((w & 0x0C000000) != 0 || !immediate || (opcode != 2 && opcode != 4) ||
+        (w >> 12 & 15) != (w >> 16 & 15)) {
+      continue;
+    }
+    uint32_t rotation = 2 * (w >> 8 & 15), imm = w & 0xFF;
+    pending += rotation ? (imm >> rotation | imm << (32 - rotation)) : imm;
+    if (!flags) continue;
+    out.emplace_back(opcode == 2 ? '-' : '+', pending);
+    pending = 0;
+  }
+  return out;
+}
+
+TEST_F(Shapes, LookupswitchSplitsOnKeysAndSubtractsDifferences) {
+  std::vector<uint32_t> code = words("snippets.Snippets", "sparse");
+  std::vector<std::pair<char, uint32_t>> expected = {
+      {'-', 1000}, {'+', 999}, {'-', 9}, {'-', 90}, {'-', 9000}};
+  EXPECT_EQ(keySubtractions(code), expected);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isBranch(w) && Cond(w >> 28) == Cond::GT; }), 1);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isBranch(w) && Cond(w >> 28) == Cond::EQ; }), 5);
+
+  std::vector<uint32_t> four = words("snippets.Snippets", "fourKeys");
+  EXPECT_EQ(count(four, [](uint32_t w) { return isBranch(w) && Cond(w >> 28) == Cond::EQ; }), 4);
+  EXPECT_EQ(count(four, [](uint32_t w) { return isBranch(w) && Cond(w >> 28) == Cond::GT; }), 0);
+}
+
+TEST_F(Shapes, ConsecutiveKeysBecomeJumpTables) {
+  auto addlsPc = [](uint32_t w) { return (w & 0xFFFFF000) == 0x908FF000; };
+  EXPECT_EQ(count(words("snippets.Snippets", "table"), addlsPc), 1);
+  EXPECT_EQ(count(words("snippets.Shapes", "runs"), addlsPc), 1);
+  // Keys spanning more than 2^31 are tested one by one.
+  EXPECT_EQ(count(words("snippets.Snippets", "extremes"), addlsPc), 0);
+  EXPECT_EQ(count(words("snippets.Snippets", "sparse"), addlsPc), 0);
+}
+
+TEST_F(Shapes, NullChecksAreRepeatedOnlyAfterABranchTarget) {
+  EXPECT_EQ(checks(words("snippets.Shapes", "twoFields"), Cond::EQ), 1);
+  EXPECT_EQ(checks(words("snippets.Shapes", "twoFieldsAcrossBranch"), Cond::EQ), 2);
+}
+
+TEST_F(Shapes, BoundsChecksAreMadeOncePerPairAndNotForKnownLengths) {
+  std::vector<uint32_t> same = words("snippets.Shapes", "sameElement");
+  EXPECT_EQ(count(same, [](uint32_t w) { return isBranch(w) && (w >> 24 & 1) && Cond(w >> 28) == Cond::LS; }), 1);
+  EXPECT_EQ(checks(same, Cond::EQ), 1);
+  // Stores into a new array of constant length through constant indexes: no checks at all.
+  std::vector<uint32_t> known = words("snippets.Shapes", "initialised");
+  EXPECT_EQ(count(known, [](uint32_t w) {
+              return isBranch(w) && (w >> 24 & 1) && (Cond(w >> 28) == Cond::LS || Cond(w >> 28) == Cond::LE);
+            }), 0);
+  EXPECT_EQ(checks(known, Cond::EQ), 0);
+}
+
+TEST_F(Shapes, BackwardBranchesPollFirst) {
+  std::vector<uint32_t> code = words("snippets.Snippets", "squares");
+  auto poll = std::find_if(code.begin(), code.end(), [](uint32_t w) { return isCall(w, Cond::NE); });
+  ASSERT_NE(poll, code.end());
+  EXPECT_EQ(*(poll - 1), dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0), true));
+  EXPECT_EQ(*(poll - 2), loadWord(lr, Address::imm(lr)));
+  // The loop's conditional branch back follows the poll.
+  auto back = std::find_if(poll + 1, code.end(), [](uint32_t w) { return isBranch(w) && !(w >> 24 & 1); });
+  ASSERT_NE(back, code.end());
+  EXPECT_LT(branchField(*back), 0);
+  EXPECT_EQ(world.compiler().stats().polls, 1u);
+}
+
+// The masks of the non-trap calls of a method, in order.
+std::vector<uint32_t> callMasks(SnippetWorld& world, const std::string& cls, const std::string& name) {
+  world.compiler().clearCallSiteRecords();
+  world.compile(cls, name);
+  std::vector<uint32_t> masks;
+  for (const CallSiteRecord& r : world.compiler().callSiteRecords()) {
+    if (!r.trap && r.kind == CallSiteKind::Body) masks.push_back(r.maskWords[0]);
+  }
+  return masks;
+}
+
+TEST_F(Shapes, MasksCoverReferenceLocalsAndStackHomes) {
+  // p and a live in r4 and r5 across the call.
+  EXPECT_EQ(callMasks(world, "snippets.Shapes", "keepsLocals"), std::vector<uint32_t>{0b11});
+  // new Point and its copy wait in the homes of stack entries 0 and 1 (r4, r5) while add runs;
+  // then the constructor call takes both: only entry 0 stays below its arguments.
+  EXPECT_EQ(callMasks(world, "snippets.Shapes", "made"), (std::vector<uint32_t>{0, 0b11, 0b01}));
+  // A synchronized method: r4 holds the lock at every call; the monitor exit reports only r5,
+  // the returned reference.
+  world.compiler().clearCallSiteRecords();
+  world.compile("snippets.Shapes", "locked");
+  std::vector<std::pair<CallSiteKind, uint32_t>> sites;
+  for (const CallSiteRecord& r : world.compiler().callSiteRecords()) sites.emplace_back(r.kind, r.maskWords[0]);
+  std::vector<std::pair<CallSiteKind, uint32_t>> expected = {
+      {CallSiteKind::StackCheck, 0b11}, {CallSiteKind::MonitorEnter, 0b11}, {CallSiteKind::MonitorExit, 0b10}};
+  EXPECT_EQ(sites, expected);
+}
+
+TEST_F(Shapes, UnresolvableReferencesGiveTrapsWithoutStoppingTheClass) {
+  world.missing = {"snippets.Gone"};
+  CompiledMethod gone = world.compile("snippets.Shapes", "usesGone");
+  ASSERT_TRUE(gone.failure);
+  EXPECT_EQ(gone.failure->kind, ErrorKind::NoClassDefFoundError);
+  EXPECT_EQ(gone.entry, world.generator().trapEntry(RuntimeEntry::NoClassDefTrap));
+  EXPECT_EQ(gone.codeBytes, 0u);
+
+  CompiledMethod makes = world.compile("snippets.Shapes", "makesGone");
+  EXPECT_FALSE(makes.failure);
+  bool trapCall = false;
+  for (const auto& [location, r] : world.sink().relocations()) {
+    trapCall |= location >= makes.entry && location < makes.entry + makes.codeBytes &&
+                r.target == Target::runtime(RuntimeEntry::NoClassDefTrap);
+  }
+  EXPECT_TRUE(trapCall);
+  EXPECT_FALSE(world.compile("snippets.Shapes", "twoFields").failure);
+}
+
+}  // namespace
+}  // namespace brevanic::compiler::translate::testing
