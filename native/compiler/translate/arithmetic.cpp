@@ -1,6 +1,9 @@
 // Integer operations inline (with the constant-operand forms), conversions, and the runtime
 // calls for division, long, float and double arithmetic.
 #include <bit>
+#include <string>
+
+#include "compiler/codegen/compile_errors.h"
 
 #include "compiler/translate/translation.h"
 #include "compiler/verify/bytecode.h"
@@ -272,6 +275,7 @@ void Translation::runtimeArithmetic(uint8_t opcode) {
     afterCall();
     return pushResult('D');
   }
+  throw codegen::CodeGenerationError("no runtime routine for opcode " + std::to_string(opcode));
 }
 
 }  // namespace brevanic::compiler::translate

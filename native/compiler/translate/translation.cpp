@@ -317,8 +317,10 @@ void Translation::translateInstruction() {
   if (opcode >= op::iaload && opcode <= op::saload) return arrayAccess(opcode);
   if (opcode >= op::iastore && opcode <= op::sastore) return arrayAccess(opcode);
   if (opcode >= op::iadd && opcode <= op::lxor) {
-    uint32_t family = (opcode - op::iadd) % 4;  // int, long, float, double
-    if (family == 0) {
+    // Operations come in groups of int, long, float, double up to the negations, then in
+    // pairs of int, long.
+    bool isInt = opcode < op::ishl ? (opcode - op::iadd) % 4 == 0 : (opcode - op::ishl) % 2 == 0;
+    if (isInt) {
       if (opcode == op::ineg) return intUnary(opcode);
       return intBinary(opcode);
     }

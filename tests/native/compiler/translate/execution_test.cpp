@@ -72,13 +72,13 @@ std::optional<uint32_t> runtime(const Target& target) {
     case RuntimeEntry::TrapArrayIndex: return fn(snippetArrayIndex);
     case RuntimeEntry::NewObject: return fn(snippetNewObject);
     case RuntimeEntry::NewArray: return fn(snippetNewArray);
-    case RuntimeEntry::IntDivide: return fn(intDivide);
-    case RuntimeEntry::IntRemainder: return fn(intRemainder);
-    case RuntimeEntry::LongAdd: return fn(longAdd);
-    case RuntimeEntry::LongMultiply: return fn(longMultiply);
-    case RuntimeEntry::LongRemainder: return fn(longRemainder);
-    case RuntimeEntry::LongShiftRightUnsigned: return fn(longShiftRightUnsigned);
-    case RuntimeEntry::LongCompare: return fn(longCompare);
+    case RuntimeEntry::IntDivide: return fn(::intDivide);
+    case RuntimeEntry::IntRemainder: return fn(::intRemainder);
+    case RuntimeEntry::LongAdd: return fn(::longAdd);
+    case RuntimeEntry::LongMultiply: return fn(::longMultiply);
+    case RuntimeEntry::LongRemainder: return fn(::longRemainder);
+    case RuntimeEntry::LongShiftRightUnsigned: return fn(::longShiftRightUnsigned);
+    case RuntimeEntry::LongCompare: return fn(::longCompare);
     default: return std::nullopt;
   }
 }
@@ -186,7 +186,7 @@ TEST_F(Snippets, LoopsPollAtTheirBackEdges) {
     polls = 0;
     rescheduleFlag = 1;
     EXPECT_EQ(call("squares", n), s);
-    EXPECT_EQ(polls, n > 1 ? 1 : 0) << n;
+    EXPECT_EQ(polls, 1) << n;  // the loop test sits at the bottom, behind a back edge
   }
   rescheduleFlag = 0;
   int32_t d = 3 + 4, e = 4 + 5, f = 5 + 3, g = d * e, h = e * f, i = f * g, j = g - h, k = i ^ j,
