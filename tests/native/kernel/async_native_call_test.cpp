@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,44 @@ TEST_F(AsyncNativeCallTest, TimeOutsAndCompletionsBeforeTheWait) {
   });
   runUntilIdle();
   EXPECT_EQ(events.back(), "done");
+}
+
+// Completions race with the caller's wait: each may land before, during or after the
+// block, and none may be lost.
+TEST_F(AsyncNativeCallTest, AStormOfCompletionsLosesNoWakeUp) {
+  constexpr int kRounds = 300;
+  std::atomic<int> started{0};
+  std::atomic<bool> stopPoster{false};
+  int finished = 0;
+  Address caller = spawn(5, [&] {
+    AsyncNativeCall& call = calls[0];
+    for (int round = 0; round < kRounds; ++round) {
+      while (call.next(threads())) {
+        if (call.state() == AsyncNativeCall::kFirstCall) {
+          started.fetch_add(1, std::memory_order_release);
+          call.waitFor(0);
+        } else if (call.completion().result() == round) {
+          ++finished;
+        }
+      }
+    }
+  });
+  std::thread poster([&] {
+    for (int round = 0; round < kRounds && !stopPoster.load(); ++round) {
+      while (started.load(std::memory_order_acquire) <= round) {
+        if (stopPoster.load()) return;
+        std::this_thread::yield();
+      }
+      calls[0].completion().complete(round);
+    }
+  });
+  for (int slice = 0; slice < 10000000 && ThreadScheduler::isAlive(caller); ++slice) {
+    threads().runSlice(0);
+  }
+  stopPoster.store(true);
+  poster.join();
+  EXPECT_FALSE(ThreadScheduler::isAlive(caller));
+  EXPECT_EQ(finished, kRounds);
 }
 
 TEST_F(AsyncNativeCallTest, AnUndefinedStateStopsTheVm) {
