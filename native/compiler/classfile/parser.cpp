@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory_resource>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/classfile/modified_utf8.h"
@@ -258,6 +260,7 @@ void Parser::checkAccessCombination(std::uint32_t flags) {
 void Parser::readFields() {
   std::uint16_t count = in_.u2();
   std::span<Field> fields = arena_.array<Field>(count);
+  std::pmr::unordered_set<std::uint32_t> keys(&arena_);  // name value << 16 | type value
   for (std::uint16_t i = 0; i < count; ++i) {
     Field& f = fields[i];
     f = Field{};
@@ -267,8 +270,7 @@ void Parser::readFields() {
     require(isValidSimpleName(f.name) && isValidFieldDescriptor(f.descriptor));
     f.nameValue = names_.fieldNames.findOrAdd(f.name, true);
     f.typeValue = typeValueOf(f.descriptor);
-    for (std::uint16_t j = 0; j < i; ++j)
-      require(fields[j].nameValue != f.nameValue || fields[j].typeValue != f.typeValue);
+    require(keys.insert(std::uint32_t(f.nameValue) << 16 | f.typeValue).second);
     if (cf_->isInterface()) require((f.flags & 0xFF) == (acc::kPublic | acc::kStatic | acc::kFinal));
     checkAccessCombination(f.flags);
     readFieldAttributes(f);
@@ -323,6 +325,7 @@ void Parser::readMethods() {
   std::uint16_t count = in_.u2();
   // One spare for the synthetic static initialiser.
   std::span<Method> methods = arena_.array<Method>(count + 1u);
+  std::pmr::unordered_set<std::uint32_t> keys(&arena_);  // name value << 16 | signature value
   bool hasStaticInit = false;
   for (std::uint16_t i = 0; i < count; ++i) {
     Method& m = methods[i];
@@ -344,8 +347,7 @@ void Parser::readMethods() {
     }
     m.nameValue = names_.methodNames.findOrAdd(m.name, true);
     m.signatureValue = signatureOf(m.descriptor);
-    for (std::uint16_t j = 0; j < i; ++j)
-      require(methods[j].nameValue != m.nameValue || methods[j].signatureValue != m.signatureValue);
+    require(keys.insert(std::uint32_t(m.nameValue) << 16 | m.signatureValue).second);
     std::uint32_t f = m.flags;
     if (cf_->isInterface() && !m.isStaticInit())
       require((f & (acc::kPublic | acc::kAbstract)) == (acc::kPublic | acc::kAbstract));
@@ -457,18 +459,22 @@ void Parser::readStackMap(Method& m) {
   m.hasStackMap = true;
   std::uint16_t n = in_.u2();
   std::span<StackMapFrame> frames = arena_.array<StackMapFrame>(n);
-  // Identical lists are kept once.
-  std::pmr::vector<std::span<const VerificationItem>> seen(&arena_);
+  // Identical lists are kept once, found by a hash of their items.
+  std::pmr::unordered_multimap<std::uint32_t, std::span<const VerificationItem>> seen(&arena_);
   auto share = [&](std::span<VerificationItem> list) -> std::span<const VerificationItem> {
-    auto equal = [&](std::span<const VerificationItem> s) {
-      return s.size() == list.size() &&
-             std::equal(s.begin(), s.end(), list.begin(), [](auto& a, auto& b) {
-               return a.tag == b.tag && a.data == b.data;
-             });
-    };
-    for (auto s : seen)
-      if (equal(s)) return s;
-    seen.push_back(list);
+    std::uint32_t hash = static_cast<std::uint32_t>(list.size());
+    for (const VerificationItem& item : list)
+      hash = hash * 31 + (static_cast<std::uint32_t>(item.tag) << 16 | item.data);
+    auto [first, last] = seen.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+      std::span<const VerificationItem> s = it->second;
+      if (s.size() == list.size() &&
+          std::equal(s.begin(), s.end(), list.begin(), [](auto& a, auto& b) {
+            return a.tag == b.tag && a.data == b.data;
+          }))
+        return s;
+    }
+    seen.emplace(hash, list);
     return list;
   };
   for (auto& frame : frames) {

@@ -148,6 +148,7 @@ class Linker final : public names::ClassIndexer {
   std::string contextClass_;
   NameValue contextMethod_ = 0;
   std::int32_t nextIndex_;
+  int linkNesting_ = 0;  // classes being linked inside one another
 };
 
 }  // namespace brevanic::compiler::link

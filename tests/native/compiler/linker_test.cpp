@@ -207,6 +207,25 @@ TEST_F(LinkerTest, PreparationErrors) {
   EXPECT_EQ(linker.contextText(), "");
 }
 
+TEST_F(LinkerTest, OverlyDeepChainsFailInsteadOfExhaustingTheStack) {
+  for (const char* chain : {"p/C", "p/D"}) {
+    finish(start(std::string(chain) + "0"));
+    for (int i = 1; i <= 300; ++i)
+      finish(start(chain + std::to_string(i), chain + std::to_string(i - 1)));
+  }
+  EXPECT_EQ(failure("p.C300").message, "class hierarchy too deep: p.C44");
+  // Linked from the bottom up, the same depth is fine.
+  ASSERT_TRUE(link("p.D200"));
+  ASSERT_TRUE(link("p.D300"));
+  EXPECT_EQ(linker.findClass("p.D300")->depth, 301);
+  EXPECT_EQ(failure("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[I")
+                .message.substr(0, 26),
+            "class hierarchy too deep: ");
+}
+
 TEST_F(LinkerTest, ArraysAndAssignability) {
   ClassWriter& i = start("p/I", "java/lang/Object", 0x601);
   finish(i);
@@ -280,6 +299,7 @@ class ResolutionTest : public LinkerTest {
     t.method(0x9, "make", "()Lp/Target;", 1, 0, {0x01, 0xB0});
     t.method(0x401, "todo", "()V");
     t.method(0x2, "hide", "()V", 0, 1, {0xB1});
+    t.method(0x1, "toString", "()Ljava/lang/String;", 1, 1, {0x01, 0xB0});
     finish(t);
     ClassWriter& c = start("p/Concrete", "p/Target");
     c.method(0x1, "todo", "()V", 0, 1, {0xB1});
@@ -306,6 +326,7 @@ class ResolutionTest : public LinkerTest {
                                     std::uint8_t(u.nameAndType("call", "()I"))});
     refs["inherited init"] = u.methodref("p/Concrete", "<init>", "()V");
     refs["string class"] = u.cls("java/lang/String");
+    refs["object toString"] = u.methodref("java/lang/Object", "toString", "()Ljava/lang/String;");
     refs["not a class"] = u.utf8("p/Target");
     u.method(0x1, "<init>", "()V", 0, 1, {0xB1});
     finish(u);
@@ -328,6 +349,9 @@ TEST_F(ResolutionTest, FieldsAndMethods) {
   EXPECT_TRUE(linker.resolveMethod(*user, refs["static method"], kInvokeStatic).ok());
   EXPECT_TRUE(linker.resolveMethod(*user, refs["abstract on abstract"], 0).ok());
   EXPECT_TRUE(linker.resolveMethod(*user, refs["interface"], kInvokeInterface).ok());
+  // A special call of a superclass method starts the search at the direct superclass.
+  EXPECT_EQ(linker.resolveMethod(*user, refs["object toString"], kInvokeSpecial).value()->owner->name, "p.Target");
+  EXPECT_EQ(linker.resolveMethod(*user, refs["object toString"], 0).value()->owner->name, "java.lang.Object");
   Result<LinkClass*> s = linker.resolveClass(*user, refs["string class"]);
   ASSERT_TRUE(s.ok());
   EXPECT_EQ((*s)->name, "java.lang.String");

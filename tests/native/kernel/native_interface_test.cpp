@@ -8,6 +8,7 @@
 #include "kernel/class_records.h"
 #include "kernel/context_roots.h"
 #include "kernel/exception_support.h"
+#include "kernel/field_offsets.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/gc_roots.h"
 #include "kernel/kernel_roots.h"
@@ -225,6 +226,67 @@ TEST_F(NativeInterfaceTest, FrameCopiesRegisterAndStackWords) {
   EXPECT_EQ(frame.word(0), 1u);
   EXPECT_EQ(frame.intAt(3), -1);
   EXPECT_EQ(frame.longAt(4), 0x1122334455667788);
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
+
+namespace brevanic::kernel {
+namespace {
+
+// Fields found by name and type value through hand-made image class records.
+TEST_F(NativeInterfaceTest, FieldOffsetsMatchNameTypeAndKind) {
+  auto indexed = [](Address record, std::int16_t index) {
+    at<ClassRecord>(record)->indexAndLoader = static_cast<std::uint16_t>(index);
+  };
+  indexed(w.world.objectClass(), 16);
+  indexed(w.classes.string, 40);
+  classesByName[u"java.lang.String"] = w.classes.string;
+  const std::uint16_t kInt = fieldTypeValue(u"I");
+  const std::uint16_t kString = fieldTypeValue(u"Ljava/lang/String;");
+  const std::uint16_t kObject = fieldTypeValue(u"Ljava/lang/Object;");
+  EXPECT_EQ(kInt, 10);
+  EXPECT_EQ(fieldTypeValue(u"J"), 11);
+  EXPECT_EQ(kString, 40);
+  EXPECT_EQ(fieldTypeValue(u"Lno/Such;"), 0);
+
+  // A record with `methods` MethodRecords and the fields after them.
+  auto makeRecord = [&](Address superclass, std::uint32_t methods,
+                        std::vector<FieldRecord> fields) {
+    Address record = w.world.take(sizeof(ClassRecord) + 16 * (methods + fields.size()));
+    ClassRecord& c = *at<ClassRecord>(record);
+    c.flags = kState;
+    c.superclass = superclass;
+    c.memberCounts = static_cast<std::uint32_t>(fields.size()) << 16 | methods;
+    auto* f = at<FieldRecord>(record + sizeof(ClassRecord) + 16 * methods);
+    for (const FieldRecord& field : fields) *f++ = field;
+    return record;
+  };
+  const std::uint32_t kStatic = field_flags::kStatic;
+  Address parent = makeRecord(0, 0, {{0, memberKey(kInt, 7), 12, 0},
+                                     {kStatic, memberKey(kInt, 8), 0x2000, 0}});
+  Address child = makeRecord(parent, 2, {{0, memberKey(kString, 7), 20, 0},
+                                         {kStatic, memberKey(kInt, 9), 0x1234, 0},
+                                         {kStatic | field_flags::kConstant,
+                                          memberKey(kInt, 10), 99, 0}});
+  struct Case {
+    std::uint16_t name, type;
+    bool isStatic;
+    Address expected;
+  };
+  const Case cases[] = {
+      {7, kInt, false, 12},       // found in the superclass
+      {7, kString, false, 20},
+      {7, kObject, false, 0},     // the declared class must match exactly
+      {9, kInt, true, 0x1234},
+      {9, kInt, false, 0},        // a static field is no instance field
+      {8, kInt, true, 0},         // statics of superclasses are not searched
+      {10, kInt, true, 0},        // a constant has no storage
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fieldOffset(child, c.name, c.type, c.isStatic), c.expected)
+        << c.name << " " << c.type;
+  }
 }
 
 }  // namespace
