@@ -15,6 +15,7 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/call_site_recorder.h"
 #include "compiler/codegen/code_sink.h"
+#include "compiler/codegen/frame_layout.h"
 #include "compiler/core/error.h"
 #include "compiler/translate/environment.h"
 
@@ -46,6 +47,7 @@ struct CompiledMethod {
   uint32_t body = 0;    // past a static initialiser's guard
   uint32_t codeBytes = 0;
   uint32_t exceptionTable = 0;  // 0 when the method has no handlers
+  codegen::FrameLayout frame;   // where the locals and operand-stack entries live
   std::optional<Error> failure;  // the method could not be compiled; entry is a trap
 };
 

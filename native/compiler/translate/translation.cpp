@@ -103,7 +103,7 @@ CompiledMethod Translation::run() {
   try {
     if (shape_.isSynchronized && shape_.isStatic) shape_.classRecord = env_.selfClass();
     if (shape_.isStaticInitializer) shape_.classRecord = env_.selfClass();
-    frame_ = FrameLayout::compute(shape_);
+    frame_ = out.frame = FrameLayout::compute(shape_);
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
     out.entry = entry.entry;
     out.body = entry.body;

@@ -1,0 +1,73 @@
+// A loop that keeps a reference on the operand stack across its back edge: a shape javac
+// and ecj never emit, written here as bytecode. Before the poll the reference leaves its
+// scratch register for its home, so the poll's mask covers it.
+#include <gtest/gtest.h>
+
+#include "class_writer.h"
+#include "compiler/classfile/parser.h"
+#include "compiler/codegen/block_code_sink.h"
+#include "compiler/translate/method_compiler.h"
+#include "test_indexer.h"
+
+namespace brevanic::compiler::translate {
+namespace {
+
+// Nothing outside the method is used.
+struct NoEnvironment final : Environment {
+  Target selfClass() override { return {}; }
+  Result<ResolvedField> field(uint16_t, bool) override { return Error{}; }
+  Result<ResolvedMethod> method(uint16_t, uint8_t) override { return Error{}; }
+  Result<ResolvedClass> classAt(uint16_t) override { return Error{}; }
+  Result<Target> arrayOf(uint16_t) override { return Error{}; }
+  Result<std::vector<Target>> arrayLevels(uint16_t, uint32_t) override { return Error{}; }
+  Target primitiveArray(uint8_t) override { return {}; }
+  Target string(uint16_t) override { return {}; }
+  std::vector<StaticConstant> staticConstants() override { return {}; }
+};
+
+TEST(BackEdge, ReferencesOnTheStackMoveToTheirHomesBeforeThePoll) {
+  compiler::testing::ClassWriter w;
+  uint16_t object = w.cls("java/lang/Object");
+  // static Object keep(Object o, int n): o stays on the stack while n counts down.
+  std::vector<uint8_t> code = {
+      0x2A,              // 0: aload_0
+      0x84, 0x01, 0xFF,  // 1: iinc 1, -1
+      0x1B,              // 4: iload_1
+      0x9D, 0xFF, 0xFC,  // 5: ifgt 1
+      0xB0,              // 8: areturn
+  };
+  std::vector<uint8_t> map = {0, 1,                             // one frame
+                              0, 1,                             // at pc 1
+                              0, 2, 7, uint8_t(object >> 8), uint8_t(object), 1,  // [Object, int]
+                              0, 1, 7, uint8_t(object >> 8), uint8_t(object)};    // [Object]
+  w.method(0x8, "keep", "(Ljava/lang/Object;I)Ljava/lang/Object;", 2, 2, code, {},
+           {w.attribute("StackMap", map)});
+  names::NameTables names{names::NameTable(names::kNameShape, nullptr),
+                          names::NameTable(names::kNameShape, nullptr),
+                          names::NameTable(names::kSignatureShape, nullptr)};
+  compiler::testing::TestIndexer indexer;
+  Arena arena{1 << 20};
+  std::vector<uint8_t> bytes = w.bytes();
+  Result<const classfile::ClassFile*> file = classfile::parseClassFile({bytes, "A"}, names, indexer, arena);
+  ASSERT_TRUE(file.ok()) << file.error().message;
+
+  codegen::BlockCodeSink sink;
+  codegen::ArmCodeGenerator generator(sink);
+  MethodCompiler compiler(generator, sink);
+  compiler.keepCallSiteRecords(true);
+  NoEnvironment env;
+  CompiledMethod m = compiler.translate(**file, (*file)->methods[0], 0, env);
+  ASSERT_FALSE(m.failure);
+  EXPECT_EQ(compiler.stats().polls, 1u);
+  EXPECT_EQ(compiler.stats().pollsWithReferencesMoved, 1u);
+  // o: local 0 in r4 (bit 0) and stack entry 0's home, r6 (bit 2).
+  ASSERT_EQ(compiler.callSiteRecords().size(), 1u);
+  const CallSiteRecord& poll = compiler.callSiteRecords()[0];
+  EXPECT_EQ(poll.pc, 5u);
+  EXPECT_EQ(poll.maskWords, std::vector<uint32_t>{0b101});
+  ASSERT_EQ(poll.below.size(), 2u);
+  EXPECT_EQ(poll.below[0], Location::Home);
+}
+
+}  // namespace
+}  // namespace brevanic::compiler::translate
