@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <random>
+
+#include "bench_clock.h"
+
+using brevanic::bench::monotonicSeconds;
 
 extern "C" {
 // The entries follow the procedure call standard for these signatures, so C++ calls them
@@ -64,23 +67,17 @@ constexpr int kRepeats = 9;  // the minimum of the repeats is reported: the host
 uint64_t first[kOperands];
 uint64_t second[kOperands];
 
-double now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
 // Nanoseconds per call of f over the operand tables.
 template <typename F>
 double timePerCall(F f) {
   uint64_t sink = 0;
-  const double start = now();
+  const double start = monotonicSeconds();
   for (int round = 0; round < kRounds; ++round) {
     for (int i = 0; i < kOperands; ++i) {
       sink += f(first[i], second[i]);
     }
   }
-  const double elapsed = now() - start;
+  const double elapsed = monotonicSeconds() - start;
   if (sink == 42) {
     std::puts("");  // keeps the results alive
   }

@@ -4,21 +4,17 @@
 //   qemu-arm -cpu arm926 <arm build>/bench/codegen/codegen_bench
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <random>
 
+#include "bench_clock.h"
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
+
+using brevanic::bench::monotonicSeconds;
 
 using namespace brevanic::codegen;
 
 namespace {
-
-double seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 
@@ -30,7 +26,7 @@ int main() {
   ArmCodeGenerator gen(sink);
   uint64_t requested = 0;  // instruction bytes the methods asked for
   uint64_t emitted = 0;
-  double start = seconds();
+  double start = monotonicSeconds();
   for (int m = 0; m < kMethods; ++m) {
     MethodShape shape;
     shape.argWords = 2;
@@ -59,7 +55,7 @@ int main() {
     gen.endMethod(false);
     for (const auto& [from, to] : gen.codeRanges()) emitted += to - from;
   }
-  double elapsed = seconds() - start;
+  double elapsed = monotonicSeconds() - start;
   std::printf("methods                 %d\n", kMethods);
   std::printf("code bytes              %llu\n", static_cast<unsigned long long>(emitted));
   std::printf("generation              %.2f us per method, %.1f MB of code per second\n",

@@ -4,22 +4,18 @@
 //   qemu-arm -cpu arm926 <arm build>/bench/codemap/codemap_bench
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <vector>
 
+#include "bench_clock.h"
 #include "codemap/code_map.h"
 #include "codemap/code_map_builder.h"
+
+using brevanic::bench::monotonicSeconds;
 
 using namespace brevanic::codemap;
 
 namespace {
-
-double seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 struct Site {
   uint32_t returnAddress;
@@ -63,7 +59,7 @@ int main() {
   std::printf("%-8s %8s %8s %8s %10s %12s %12s\n", "deltas", "entries", "ext", "bytes",
               "build ms", "ns/lookup", "ns/repeat");
   for (bool deltas : {false, true}) {
-    double t0 = seconds();
+    double t0 = monotonicSeconds();
     CodeMapBuilder builder(kStart, {.deltas = deltas});
     for (const Site& site : sites) {
       if (!builder.addCallSite(site.returnAddress, site.mask)) {
@@ -72,7 +68,7 @@ int main() {
       }
     }
     std::vector<uint32_t> map = builder.finish(end);
-    double built = seconds() - t0;
+    double built = monotonicSeconds() - t0;
 
     CodeMap maps;
     if (const char* error = maps.newRegion(map.data(), map.size(), 1)) {
@@ -83,12 +79,12 @@ int main() {
     std::vector<uint32_t> pcs(4096);
     for (uint32_t& pc : pcs) pc = sites[random() % sites.size()].returnAddress;
     volatile uint32_t sink = 0;
-    double t1 = seconds();
+    double t1 = monotonicSeconds();
     for (int i = 0; i < kLookups; ++i) sink = sink + maps.maskWord(pcs[i & 4095], 0);
-    double lookups = seconds() - t1;
-    double t2 = seconds();
+    double lookups = monotonicSeconds() - t1;
+    double t2 = monotonicSeconds();
     for (int i = 0; i < kLookups; ++i) sink = sink + maps.maskWord(pcs[(i >> 4) & 4095], uint32_t(i & 1));
-    double repeats = seconds() - t2;
+    double repeats = monotonicSeconds() - t2;
     std::printf("%-8s %8u %8u %8zu %10.1f %12.0f %12.0f\n", deltas ? "yes" : "no",
                 builder.entryCount(), builder.extensionCount(), map.size() * 4, built * 1e3,
                 lookups / kLookups * 1e9, repeats / kLookups * 1e9);

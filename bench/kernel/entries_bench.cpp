@@ -6,9 +6,9 @@
 //   qemu-arm -cpu arm926 <arm build>/bench/kernel/entries_bench
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
+#include "bench_clock.h"
 #include "codemap/code_map_builder.h"
 #include "exception_world.h"
 #include "kernel/call_in.h"
@@ -18,6 +18,9 @@
 #include "kernel/monitor.h"
 #include "type_hierarchy.h"
 
+using brevanic::bench::monotonicSeconds;
+using brevanic::bench::reportPerOperation;
+
 extern "C" char bench_monitorPairs[], bench_isInstance[], bench_throwCatch[], bench_return[];
 extern "C" char bench_throwAfter[], bench_divideReturn[];
 
@@ -25,21 +28,11 @@ namespace k = brevanic::kernel;
 
 namespace {
 
-double nowSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void report(const char* what, double seconds, std::uint32_t count) {
-  std::printf("%-44s %9.1f ns\n", what, seconds * 1e9 / count);
-}
-
 void timeLoop(k::ExecutionContext& context, const char* what, const char* code,
               std::uint32_t a0, std::uint32_t a1, std::uint32_t a2, std::uint32_t count) {
-  double start = nowSeconds();
+  double start = monotonicSeconds();
   k::callJava(context, k::addressOf(code), {a0, a1, a2});
-  report(what, nowSeconds() - start, count);
+  reportPerOperation(what, monotonicSeconds() - start, count);
 }
 
 }  // namespace
@@ -80,9 +73,9 @@ int main() {
   timeLoop(w.context, "divide by zero thrown one frame down, caught", bench_throwCatch, kThrows,
            0, 0, kThrows);
 
-  double start = nowSeconds();
+  double start = monotonicSeconds();
   for (std::uint32_t n = 0; n < kCount; ++n) k::callJava(w.context, k::addressOf(bench_return));
-  report("call-in round trip", nowSeconds() - start, kCount);
+  reportPerOperation("call-in round trip", monotonicSeconds() - start, kCount);
   std::printf("collections: %u (256 KB heap)\n", collector.collections());
   return 0;
 }

@@ -5,26 +5,19 @@
 //   qemu-arm -cpu arm926 <arm build>/bench/kernel/threads_bench
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
+#include "bench_clock.h"
 #include "exception_world.h"
 #include "kernel/monitor.h"
 #include "kernel/thread_scheduler.h"
 
+using brevanic::bench::monotonicSeconds;
+using brevanic::bench::reportPerOperation;
+
 namespace k = brevanic::kernel;
 
 namespace {
-
-double nowSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void report(const char* what, double seconds, std::uint32_t count) {
-  std::printf("%-44s %9.1f ns\n", what, seconds * 1e9 / count);
-}
 
 void runBody(void* body) { (*static_cast<std::function<void()>*>(body))(); }
 
@@ -39,9 +32,9 @@ double onTwoThreads(k::testing::ExceptionWorld& w, k::ThreadScheduler& threads,
     threads.startChecked(thread);
     threads.start(thread, false, &runBody, body);
   }
-  double start = nowSeconds();
+  double start = monotonicSeconds();
   while (threads.countAliveThreads() != 0) threads.runSlice(0);
-  return nowSeconds() - start;
+  return monotonicSeconds() - start;
 }
 
 }  // namespace
@@ -54,13 +47,13 @@ int main() {
   auto yields = [&] {
     for (std::uint32_t i = 0; i < kRounds; ++i) threads.yield();
   };
-  report("yield to the other thread (one switch)", onTwoThreads(w, threads, yields, yields),
+  reportPerOperation("yield to the other thread (one switch)", onTwoThreads(w, threads, yields, yields),
          2 * kRounds);
 
   auto sleeps = [&] {
     for (std::uint32_t i = 0; i < kRounds; ++i) threads.sleep(0);
   };
-  report("sleep(0) with another thread ready", onTwoThreads(w, threads, sleeps, sleeps),
+  reportPerOperation("sleep(0) with another thread ready", onTwoThreads(w, threads, sleeps, sleeps),
          2 * kRounds);
 
   k::Address object = w.newPlainObject();
@@ -69,12 +62,12 @@ int main() {
   k::monitorEnter(native, object);  // inflated from here on
   k::monitorExit(native, object);
   k::monitorExit(native, object);
-  double start = nowSeconds();
+  double start = monotonicSeconds();
   for (std::uint32_t i = 0; i < kRounds; ++i) {
     k::monitorEnter(native, object);
     k::monitorExit(native, object);
   }
-  report("inflated enter and exit, no contention", nowSeconds() - start, kRounds);
+  reportPerOperation("inflated enter and exit, no contention", monotonicSeconds() - start, kRounds);
 
   auto handOff = [&] {
     for (std::uint32_t i = 0; i < kRounds / 10; ++i) {
@@ -83,7 +76,7 @@ int main() {
       k::monitorExit(k::currentContext(), object);
     }
   };
-  report("lock handed over between two threads", onTwoThreads(w, threads, handOff, handOff),
+  reportPerOperation("lock handed over between two threads", onTwoThreads(w, threads, handOff, handOff),
          2 * (kRounds / 10));
   return 0;
 }

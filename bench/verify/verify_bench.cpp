@@ -3,25 +3,21 @@
 //   qemu-arm -cpu arm926 <arm build>/bench/verify/verify_bench [class folder]...
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "compiler/link/linker.h"
 #include "compiler/verify/linked_class.h"
+
+using brevanic::bench::monotonicSeconds;
 
 using namespace brevanic::compiler;
 
 namespace {
-
-double seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 struct DirSource final : link::ClassSource {
   std::vector<std::string> roots;
@@ -73,7 +69,7 @@ int main(int argc, char** argv) {
 
   verify::Verifier verifier;
   constexpr int kRounds = 200;
-  double start = seconds();
+  double start = monotonicSeconds();
   for (int round = 0; round < kRounds; ++round) {
     for (const link::LinkClass* cls : classes) {
       if (!verify::verifyLinkedClass(verifier, linker, *cls)) {
@@ -82,7 +78,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  double elapsed = seconds() - start;
+  double elapsed = monotonicSeconds() - start;
   std::printf("classes                 %zu (%llu methods with code, %llu bytes of bytecode)\n",
               classes.size(), static_cast<unsigned long long>(methods),
               static_cast<unsigned long long>(bytecode));

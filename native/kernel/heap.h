@@ -144,7 +144,6 @@ class Heap {
 
  private:
   Address allocateNew(std::uint32_t size);
-  Address allocateFirstFit(std::uint32_t size);
   Address allocatePinned(std::uint32_t size, std::uint32_t* startLink);
   bool retry(std::uint32_t size, std::int32_t pinMode, Address& result);
   bool isPinCandidate(Address chunk) const;

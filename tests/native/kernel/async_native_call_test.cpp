@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,7 +114,10 @@ TEST_F(AsyncNativeCallTest, AStormOfCompletionsLosesNoWakeUp) {
       calls[0].completion().complete(round);
     }
   });
-  for (int slice = 0; slice < 10000000 && ThreadScheduler::isAlive(caller); ++slice) {
+  // The guard is wall time, generous enough for a loaded machine: a count of slices runs
+  // out while the poster waits for a processor.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (ThreadScheduler::isAlive(caller) && std::chrono::steady_clock::now() < deadline) {
     threads().runSlice(0);
   }
   stopPoster.store(true);
