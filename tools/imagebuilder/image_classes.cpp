@@ -171,6 +171,15 @@ bool ImageClasses::load(const ClassInputs& inputs, std::vector<std::string>& err
   return true;
 }
 
+void ImageClasses::addNewClasses() {
+  for (std::size_t i = classes_.size(); i < linker_->classes().size(); ++i) {
+    ImageClass ic;
+    LinkClass* c = linker_->classes()[i];
+    if (c->isLinked()) ic.link = c;
+    classes_.push_back(ic);
+  }
+}
+
 const ImageClass* ImageClasses::find(std::string_view name) const {
   for (const ImageClass& c : classes_) {
     if (c.link && c.link->name == name) return &c;

@@ -49,6 +49,8 @@ class ImageClasses {
   // Image classes by class index: entry i has index i + 16.
   const std::vector<ImageClass>& classes() const { return classes_; }
   const ImageClass* find(std::string_view name) const;
+  // Takes in the classes the linker made since (array classes compiled code names).
+  void addNewClasses();
 
   compiler::link::Linker& linker() { return *linker_; }
   compiler::names::NameTables& names() { return *names_; }

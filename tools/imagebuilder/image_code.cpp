@@ -1,5 +1,6 @@
 #include "image_code.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -21,36 +22,26 @@ namespace {
 constexpr const char* kConditionSuffix[] = {"eq", "ne", "cs", "cc", "mi", "pl", "vs", "vc",
                                             "hi", "ls", "ge", "lt", "gt", "le", ""};
 
-struct CompiledMethod {
-  std::uint32_t entry, end;  // virtual code addresses
-};
-
-// The seam to the method compiler: until it exists every method with code is a branch to
-// the shared error trap, so each method still has an entry of its own.
-CompiledMethod compileMethod(codegen::BlockCodeSink& sink, codegen::ArmCodeGenerator&,
-                             std::uint32_t errorTrap, const compiler::link::LinkClass&,
-                             const compiler::link::MethodDesc&, const compiler::verify::MethodFacts&) {
-  std::uint32_t entry = sink.allocate(4);
-  sink.writeBranch(entry, codegen::branchCode(codegen::Cond::AL, false), Target::code(errorTrap));
-  return {entry, entry + 4};
-}
-
 }  // namespace
 
 ImageCode::ImageCode(std::uint32_t maxRegionBytes)
-    : generator_(sink_), maxRegionBytes_(maxRegionBytes) {
+    : generator_(sink_), compiler_(generator_, sink_), maxRegionBytes_(maxRegionBytes) {
   errorTrap_ = generator_.trapEntry(codegen::RuntimeEntry::ErrorTrap);
 }
 
 const MethodRange& ImageCode::compile(const compiler::link::LinkClass& owner,
                                       const compiler::link::MethodDesc& method,
-                                      const compiler::verify::MethodFacts& facts) {
-  CompiledMethod code = compileMethod(sink_, generator_, errorTrap_, owner, method, facts);
+                                      const compiler::verify::MethodFacts& facts,
+                                      compiler::translate::Environment& environment) {
+  compiler::translate::CompiledMethod code =
+      compiler_.translate(*owner.file, *method.method, facts.flags, environment);
   MethodRange range;
   range.symbol = methodSymbol(owner.name, method.name, method.descriptor);
   range.javaName = owner.name + "." + std::string(method.name) + std::string(method.descriptor);
   range.entry = code.entry;
-  range.end = code.end;
+  range.end = code.entry + 4;
+  for (const auto& [start, end] : generator_.codeRanges()) range.end = std::max(range.end, end);
+  if (code.failure) range.failure = code.failure->message;
   methods_.push_back(std::move(range));
   return methods_.back();
 }

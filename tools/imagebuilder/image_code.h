@@ -13,12 +13,14 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/link/class_model.h"
+#include "compiler/translate/method_compiler.h"
 #include "compiler/verify/verifier.h"
 
 namespace brevanic::tools::image {
 
 struct MethodRange {
   std::string symbol;
+  std::string failure;    // why the method got a trap entry instead of its code
   std::string javaName;   // "java.lang.Object.toString()Ljava/lang/String;"
   std::uint32_t entry = 0, end = 0;  // virtual code addresses
 };
@@ -33,7 +35,9 @@ class ImageCode {
   // Compiles a verified method with code (not abstract, not native) and gives it its symbol.
   const MethodRange& compile(const compiler::link::LinkClass& owner,
                              const compiler::link::MethodDesc& method,
-                             const compiler::verify::MethodFacts& facts);
+                             const compiler::verify::MethodFacts& facts,
+                             compiler::translate::Environment& environment);
+  const compiler::translate::TranslationStats& stats() const { return compiler_.stats(); }
 
   // The entry of methods without code (abstract methods, empty slots): the error trap stub.
   std::uint32_t errorTrap() const { return errorTrap_; }
@@ -72,6 +76,7 @@ class ImageCode {
 
   codegen::BlockCodeSink sink_;
   codegen::ArmCodeGenerator generator_;
+  compiler::translate::MethodCompiler compiler_;
   std::uint32_t maxRegionBytes_;
   std::uint32_t errorTrap_ = 0;
   std::vector<Region> regions_;

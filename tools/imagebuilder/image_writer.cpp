@@ -9,6 +9,7 @@
 #include "kernel/image_header.h"
 #include "kernel/lock_side_table.h"
 #include "kernel/reference_map.h"
+#include "image_environment.h"
 #include "symbols.h"
 
 namespace brevanic::tools::image {
@@ -61,7 +62,34 @@ bool ImageWriter::recorded(const ImageClass& ic, std::uint32_t accessFlags) cons
   return (accessFlags & (acc::kPublic | acc::kProtected)) != 0;
 }
 
-void ImageWriter::compileMethods() {
+void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
+  std::map<const LinkClass*, ClassKind> kinds;
+  for (const ImageClass& ic : classes_.classes()) {
+    if (ic.link) kinds[ic.link] = ic.kind;
+  }
+  ImageNaming naming;
+  naming.symbol = [&](const std::string& symbol, std::int32_t offset) {
+    return codegen::Target::symbol(code_.symbolId(symbol), offset);
+  };
+  naming.methodEntry = [&](const MethodDesc& m) {
+    if (m.flags & acc::kNative) {
+      return naming.symbol(nativeSymbol(m.owner->name, m.name, m.descriptor), 0);
+    }
+    if (!m.method || m.isAbstract() || !m.method->hasCode) return codegen::Target::code(code_.errorTrap());
+    return naming.symbol(methodSymbol(m.owner->name, m.name, m.descriptor), 0);
+  };
+  naming.staticAddress = [&](const FieldDesc& f) {
+    const Statics& s = statics_.at(f.owner);
+    return naming.symbol(std::string(kStaticsSymbol),
+                         std::int32_t(f.isReference() ? s.referenceBase : s.primitiveBase) + f.offset);
+  };
+  naming.initializer = [&](const LinkClass& c) -> std::optional<codegen::Target> {
+    auto kind = kinds.find(&c);
+    const MethodDesc* clinit = staticInitializer(c);
+    if (kind == kinds.end() || kind->second != ClassKind::Program || !clinit) return std::nullopt;
+    return naming.methodEntry(*clinit);
+  };
+
   compiler::verify::Verifier verifier;
   for (const ImageClass& ic : classes_.classes()) {
     if (!ic.link || !ic.link->file) continue;
@@ -74,13 +102,19 @@ void ImageWriter::compileMethods() {
         natives_.insert(symbol);
         methodCode_[&m] = Word::address(symbol);
       } else if (!m.isAbstract() && m.method->hasCode) {
-        const MethodRange& range =
-            code_.compile(*ic.link, m, (*facts)[std::size_t(m.method - ic.link->file->methods.data())]);
+        ImageEnvironment environment(classes_.linker(), strings_, naming, *ic.link,
+                                     m.method->isStaticInit());
+        const MethodRange& range = code_.compile(
+            *ic.link, m, (*facts)[std::size_t(m.method - ic.link->file->methods.data())], environment);
         methodCode_[&m] = Word::address(range.symbol);
         codeSize_[&m] = range.end - range.entry;
+        if (!range.failure.empty()) {
+          warnings.push_back(range.javaName + " not compiled: " + range.failure);
+        }
       }
     }
   }
+  classes_.linker().clearContext();
 }
 
 Word ImageWriter::methodCode(const MethodDesc& m) const {
@@ -381,10 +415,13 @@ void ImageWriter::writeHeader(AsmWriter& out) {
 }
 
 ImageOutput ImageWriter::write() {
-  collectStrings();
-  compileMethods();
-  code_.finish();
+  ImageOutput result;
   layOutStatics();
+  compileMethods(result.warnings);
+  // Array classes the code names join the image before anything is written.
+  classes_.addNewClasses();
+  collectStrings();
+  code_.finish();
   recordCount_ = 0;
   for (const ImageClass& ic : classes_.classes()) recordCount_ += ic.link ? 1 : 0;
 
@@ -396,7 +433,6 @@ ImageOutput ImageWriter::write() {
   }
   initOrder_ = orderInitializers(withInitializer);
 
-  ImageOutput result;
   for (const std::string& cycle : initOrder_.cycles) {
     result.warnings.push_back("static initialisers depend on each other: " + cycle);
   }
@@ -446,6 +482,11 @@ ImageOutput ImageWriter::write() {
   result.listing = code_.listing();
   result.layoutHeader = layoutHeader();
   result.stubs = stubRuntime();
+  const auto& stats = code_.stats();
+  result.report = std::to_string(stats.methods) + " methods compiled, " +
+                  std::to_string(stats.callSites) + " call sites, " + std::to_string(stats.polls) +
+                  " reschedule polls, " + std::to_string(stats.pollsWithReferencesMoved) +
+                  " with references moved home";
   return result;
 }
 

@@ -25,6 +25,8 @@ struct ImageOutput {
   // each stopping the program with its name, so the image links before the kernel has them.
   std::string stubs;
   std::vector<std::string> warnings;
+  // "N methods compiled, N call sites, N reschedule polls, N with references moved home".
+  std::string report;
 };
 
 class ImageWriter {
@@ -41,7 +43,7 @@ class ImageWriter {
     std::uint32_t referenceBase = 0, primitiveBase = 0;
   };
 
-  void compileMethods();
+  void compileMethods(std::vector<std::string>& warnings);
   void collectStrings();
   void layOutStatics();
   Word methodCode(const compiler::link::MethodDesc& m) const;

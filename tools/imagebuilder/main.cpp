@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const std::string& w : image.warnings) std::fprintf(stderr, "imagebuilder: warning: %s\n", w.c_str());
+  std::printf("imagebuilder: %s\n", image.report.c_str());
   const std::pair<const char*, const std::string*> files[] = {
       {"classimage.S", &image.assembly},
       {"classimage_stubs.S", &image.stubs},

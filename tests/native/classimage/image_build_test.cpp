@@ -33,7 +33,7 @@ TEST(ImageBuild, TwoBuildsWriteTheSameImage) {
 }
 
 TEST(ImageBuild, CodeIsSplitIntoRegionsBetweenMethods) {
-  constexpr std::uint32_t kLimit = 64;
+  constexpr std::uint32_t kLimit = 256;
   ClassInputs inputs;
   inputs.platform = {PLATFORM_CLASSES};
   ImageClasses classes;
@@ -46,8 +46,9 @@ TEST(ImageBuild, CodeIsSplitIntoRegionsBetweenMethods) {
   std::set<std::string> regions;
   int methods = 0;
   while (lines >> region >> std::hex >> offset >> std::dec >> size >> symbol >> name) {
-    EXPECT_LE(offset + size, kLimit) << symbol;
-    regions.insert(region);
+    // Only a method that begins its region may take it past the limit.
+    bool first = regions.insert(region).second;
+    EXPECT_TRUE(first || offset + size <= kLimit) << symbol;
     ++methods;
   }
   EXPECT_GT(methods, 0);
