@@ -21,12 +21,6 @@ std::span<Address> slotsBetween(Address start, Address end) {
   return {at<Address>(start), (end - start) / 4};
 }
 
-// Offset of the i-th field a class's reference map lists.
-std::uint32_t mapEntry(Address classRecord, std::uint32_t i) {
-  return static_cast<std::uint32_t>(
-      *at<std::int16_t>(referenceMapHalfword(classRecordAt(classRecord).vtable, i)));
-}
-
 }  // namespace
 
 // Marks what the exact roots name at once and gathers the words of the conservative ranges
@@ -56,10 +50,6 @@ class GarbageCollector::RootMarker : public RootVisitor {
 
 GarbageCollector::GarbageCollector(Heap& heap, RootSet& roots, const CollectorImage& image)
     : heap_(heap), roots_(roots), image_(image), faultHandler_(abortOnFault) {
-  if (image.referenceClass != 0) {
-    referentOffset_ = mapEntry(image.referenceClass, 0);
-    nextOffset_ = mapEntry(image.referenceClass, 1);
-  }
   roots.addExactSlots({&heap.outOfMemoryErrorRoot(), 1});
   roots.addExactSlots(slotsBetween(image.referenceStaticsStart, image.referenceStaticsEnd));
   Address head = image.referenceListHead;
@@ -124,8 +114,8 @@ void GarbageCollector::clearWeakReferences(const HeapMarker& marker) {
   Address* link = at<Address>(image_.referenceListHead);
   while (*link != 0) {
     Address reference = *link;
-    Address& referent = wordAt(reference + referentOffset_);
-    Address& next = wordAt(reference + nextOffset_);
+    Address& referent = wordAt(reference + image_.referentOffset);
+    Address& next = wordAt(reference + image_.nextOffset);
     if (referent != 0 && !marker.isUnmarkedHeapObject(referent)) {
       link = &next;
       continue;

@@ -35,6 +35,10 @@ struct CollectorImage {
   Address referenceListHead = 0;      // the static of Reference that heads the list, or 0
   Address referenceStaticsStart = 0;  // image header words 22 and 23: the image's
   Address referenceStaticsEnd = 0;    // reference statics, exact roots
+  // Byte offsets of Reference's `referent` and `next` (the class is abstract, so it has no
+  // VTable whose reference map could tell them).
+  std::uint32_t referentOffset = 0;
+  std::uint32_t nextOffset = 0;
 };
 
 // Runs the clean-up of an object whose class holds a native resource (its class has flag
@@ -90,8 +94,6 @@ class GarbageCollector : public MemoryService, private RootSource {
   Heap& heap_;
   RootSet& roots_;
   CollectorImage image_;
-  std::uint32_t referentOffset_ = 0;  // of Reference's fields, from its reference map
-  std::uint32_t nextOffset_ = 0;
   NativeResourceCleaner* cleaner_ = nullptr;
   bool verify_ = false;
   void (*faultHandler_)(const std::string&);

@@ -6,6 +6,7 @@
 #include "files/process_files.h"
 #include "platform/instance_directory.h"
 #include "runtime/heap_area.h"
+#include "runtime/vm_start.h"
 #include "startup/process_start.h"
 
 namespace {
@@ -20,10 +21,8 @@ int deviceFileType(std::u16string_view path) {
   return type;
 }
 
-// The VM thread's work once the directory properties are set: the kernel's heap, the run
-// loop and the class side start here. Until they exist the class side ends at once, with
-// status 0.
-int runVm(brevanic::startup::StartBlock&) { return 0; }
+// The VM thread's work once the directory properties are set: the class side.
+int runVm(brevanic::startup::StartBlock&) { return brevanic::runtime::runClassSide(0); }
 
 }  // namespace
 

@@ -81,7 +81,7 @@ class CollectorTest : public ::testing::Test {
     collector = std::make_unique<GarbageCollector>(
         heap, roots,
         CollectorImage{reference, referenceList, header.referenceStaticsStart,
-                       header.referenceStaticsEnd});
+                       header.referenceStaticsEnd, 12, 16});
     heap.registerCollector(collector.get());
     collector->setVerifyEachCollection(true);
     collector->setFaultHandler(recordFault);

@@ -1,0 +1,151 @@
+#include "runtime/vm_start.h"
+
+#include <cstdio>
+#include <string>
+
+#include "image_layout.h"
+#include "codemap/image_maps.h"
+#include "kernel/call_in.h"
+#include "kernel/class_records.h"
+#include "kernel/collector_start.h"
+#include "kernel/exception_support.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/native_strings.h"
+#include "kernel/object_layout.h"
+#include "kernel/thread_scheduler.h"
+#include "runtime/heap_area.h"
+
+namespace brevanic::runtime {
+
+namespace {
+
+using kernel::Address;
+using kernel::addressOf;
+
+constexpr std::uint32_t kKernelStackBytes = 256 * 1024;
+
+Address classAddress(const kernel::ClassRecord& record) { return addressOf(&record); }
+
+kernel::KernelClasses imageKernelClasses() {
+  kernel::KernelClasses c;
+  c.nullPointerException = classAddress(ci_class_java_lang_NullPointerException);
+  c.arithmeticException = classAddress(ci_class_java_lang_ArithmeticException);
+  c.arrayIndexOutOfBoundsException = classAddress(ci_class_java_lang_ArrayIndexOutOfBoundsException);
+  c.arrayStoreException = classAddress(ci_class_java_lang_ArrayStoreException);
+  c.classCastException = classAddress(ci_class_java_lang_ClassCastException);
+  c.error = classAddress(ci_class_java_lang_Error);
+  c.noClassDefFoundError = classAddress(ci_class_java_lang_NoClassDefFoundError);
+  c.negativeArraySizeException = classAddress(ci_class_java_lang_NegativeArraySizeException);
+  c.outOfMemoryError = classAddress(ci_class_java_lang_OutOfMemoryError);
+  c.runtimeException = classAddress(ci_class_java_lang_RuntimeException);
+  c.illegalArgumentException = classAddress(ci_class_java_lang_IllegalArgumentException);
+  c.illegalMonitorStateException = classAddress(ci_class_java_lang_IllegalMonitorStateException);
+  c.illegalThreadStateException = classAddress(ci_class_java_lang_IllegalThreadStateException);
+  c.stackOverflowMemoryError = classAddress(ci_class_com_vorx_vm_StackOverflowMemoryError);
+  c.lockRecord = classAddress(ci_class_com_vorx_vm_LockRecord);
+  c.vmThread = classAddress(ci_class_com_vorx_vm_VMThread);
+  c.byteArray = classAddress(ci_class__3B);
+  c.stackTraceRecord = classAddress(ci_class_com_vorx_vm_StackTraceRecord);
+  c.string = classAddress(ci_class_java_lang_String);
+  c.charArray = classAddress(ci_class__3C);
+  c.stringIndexOutOfBoundsException =
+      classAddress(ci_class_java_lang_StringIndexOutOfBoundsException);
+  c.indexOutOfBoundsException = classAddress(ci_class_java_lang_IndexOutOfBoundsException);
+  c.ioException = classAddress(ci_class_java_io_IOException);
+  return c;
+}
+
+// The image class of a dotted name; run-time classes join with class loading.
+Address lookupImageClass(std::u16string_view name) {
+  Address table = ci_header.classTable;
+  const auto& array = *kernel::at<kernel::ArrayHeader>(table);
+  for (std::int32_t i = 0; i < array.length; ++i) {
+    Address record = kernel::wordAt(table + sizeof(kernel::ArrayHeader) + 4 * i);
+    if (record == 0) continue;
+    Address className = kernel::classRecordAt(record).name;
+    if (className != 0 && kernel::stringCharacters(className) == name) return record;
+  }
+  return 0;
+}
+
+[[noreturn]] void startFailure(const char* what, const char* reason) {
+  std::fprintf(stderr, "brevanic: %s: %s\n", what, reason);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+struct MainThreadWork {
+  Address mainMethod;
+  int status = 0;
+};
+
+// Runs one piece of class code; false when an exception left it.
+bool runToEnd(kernel::ExecutionContext& context, Address code, std::uint32_t argument = 0) {
+  kernel::JavaCall call = kernel::callJava(context, code, {argument});
+  return call.thrown == 0;
+}
+
+void mainThreadBody(void* argument) {
+  auto& work = *static_cast<MainThreadWork*>(argument);
+  kernel::ExecutionContext& context = kernel::currentContext();
+  for (Address list = ci_header.staticInitializers; kernel::wordAt(list) != 0; list += 4) {
+    if (!runToEnd(context, kernel::wordAt(list))) {
+      work.status = kUncaughtExceptionStatus;
+      return;
+    }
+  }
+  if (work.mainMethod == 0) return;
+  Address arguments = kernel::kernel().heap->newArray(0, classAddress(ci_class__3Ljava_lang_String_4));
+  if (!runToEnd(context, work.mainMethod, arguments)) work.status = kUncaughtExceptionStatus;
+}
+
+}  // namespace
+
+int runClassSide(Address mainMethod) {
+  kernel::Kernel& k = kernel::kernel();
+  k.classes = imageKernelClasses();
+  k.lookupClass = lookupImageClass;
+  if (const char* error = codemap::registerImageMaps(k.codeMaps, ci_header.codeRegionTrailer))
+    startFailure("unsound code map in the class image", error);
+
+  HeapAreaProvider provider;
+  kernel::Heap heap(provider);
+  heap.initialize({addressOf(&ci_header), addressOf(&ci_vtable_java_lang_Object),
+                   k.classes.outOfMemoryError});
+  heap.setThrowPointRecorder(kernel::recordThrowPoint);
+  k.heap = &heap;
+
+  namespace ref = image::java_lang_ref_Reference;
+  kernel::CollectorServices collector(
+      k, {classAddress(ci_class_java_lang_ref_Reference), ci_header.staticDataStart + ref::kStatic_head,
+          ci_header.referenceStaticsStart, ci_header.referenceStaticsEnd, ref::kField_referent,
+          ref::kField_next});
+
+  kernel::ExecutionContext nativeContext;
+  kernel::KernelStack nativeStack(kKernelStackBytes);
+  nativeStack.attach(nativeContext);
+  kernel::brevanic_currentContext = &nativeContext;
+  kernel::preallocateErrors();
+
+  int status = 0;
+  {
+    kernel::ThreadScheduler scheduler;
+    MainThreadWork work{mainMethod};
+    Address record = scheduler.newThreadRecord();
+    Address threadObject = heap.newObject(classAddress(ci_class_java_lang_Thread));
+    kernel::wordAt(threadObject + image::java_lang_Thread::kField_vmThread) = record;
+    scheduler.initialize(record, threadObject, 0);
+    scheduler.startChecked(record);
+    scheduler.start(record, false, &mainThreadBody, &work);
+    while (scheduler.runSliceFromNative(kernel::ThreadScheduler::kMaxSliceMillis) !=
+           kernel::ThreadScheduler::kLastThreadEnded) {
+    }
+    status = work.status;
+  }
+  kernel::brevanic_currentContext = nullptr;
+  k.heap = nullptr;
+  return status;
+}
+
+}  // namespace brevanic::runtime
