@@ -43,6 +43,7 @@ struct KernelClasses {
 
 struct Kernel {
   Heap* heap = nullptr;
+  Address imageHeader = 0;  // the class image's ImageHeader
   RootSet* roots = nullptr;  // the collector's root set, for Handles
   KernelClasses classes;
   codemap::CodeMap codeMaps;

@@ -22,7 +22,9 @@ int deviceFileType(std::u16string_view path) {
 }
 
 // The VM thread's work once the directory properties are set: the class side.
-int runVm(brevanic::startup::StartBlock&) { return brevanic::runtime::runClassSide(0); }
+int runVm(brevanic::startup::StartBlock&) {
+  return brevanic::runtime::runClassSide(brevanic::runtime::programEntry());
+}
 
 }  // namespace
 

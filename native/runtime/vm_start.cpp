@@ -6,11 +6,13 @@
 #include "image_layout.h"
 #include "codemap/image_maps.h"
 #include "kernel/call_in.h"
+#include "kernel/class_initialization.h"
 #include "kernel/class_records.h"
 #include "kernel/collector_start.h"
 #include "kernel/exception_support.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
+#include "kernel/kernel_roots.h"
 #include "kernel/native_strings.h"
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
@@ -76,7 +78,7 @@ Address lookupImageClass(std::u16string_view name) {
 }
 
 struct MainThreadWork {
-  Address mainMethod;
+  ProgramEntry program;
   int status = 0;
 };
 
@@ -95,15 +97,26 @@ void mainThreadBody(void* argument) {
       return;
     }
   }
-  if (work.mainMethod == 0) return;
-  Address arguments = kernel::kernel().heap->newArray(0, classAddress(ci_class__3Ljava_lang_String_4));
-  if (!runToEnd(context, work.mainMethod, arguments)) work.status = kUncaughtExceptionStatus;
+  if (work.program.mainMethod == 0) return;
+  Address arguments = 0;
+  try {
+    kernel::ensureInitialized(context, work.program.mainClass);
+      arguments = kernel::kernel().heap->newArray(0, classAddress(ci_class__3Ljava_lang_String_4));
+  } catch (const kernel::JavaThrow&) {
+    work.status = kUncaughtExceptionStatus;
+    return;
+  } catch (const kernel::ThrowRequest&) {
+    work.status = kUncaughtExceptionStatus;
+    return;
+  }
+  if (!runToEnd(context, work.program.mainMethod, arguments)) work.status = kUncaughtExceptionStatus;
 }
 
 }  // namespace
 
-int runClassSide(Address mainMethod) {
+int runClassSide(const ProgramEntry& program) {
   kernel::Kernel& k = kernel::kernel();
+  k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
   k.lookupClass = lookupImageClass;
   if (const char* error = codemap::registerImageMaps(k.codeMaps, ci_header.codeRegionTrailer))
@@ -127,11 +140,13 @@ int runClassSide(Address mainMethod) {
   nativeStack.attach(nativeContext);
   kernel::brevanic_currentContext = &nativeContext;
   kernel::preallocateErrors();
+  kernel::kernelRoot(kernel::KernelRoot::kLockSideTable) = heap.newArray(
+      static_cast<std::int32_t>(ci_header.lockSideTableSlots), classAddress(ci_class__3Ljava_lang_Object_4));
 
   int status = 0;
   {
     kernel::ThreadScheduler scheduler;
-    MainThreadWork work{mainMethod};
+    MainThreadWork work{program};
     Address record = scheduler.newThreadRecord();
     Address threadObject = heap.newObject(classAddress(ci_class_java_lang_Thread));
     kernel::wordAt(threadObject + image::java_lang_Thread::kField_vmThread) = record;

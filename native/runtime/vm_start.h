@@ -5,15 +5,16 @@
 
 #include <cstdint>
 
-#include "kernel/memory_words.h"
+#include "runtime/program_entry.h"
 
 namespace brevanic::runtime {
 
 // The exit status of a class side whose main thread ended with an uncaught exception.
 inline constexpr int kUncaughtExceptionStatus = 70;
 
-// Runs the class side; `mainMethod` is the code of a static main(String[]) run after the
-// static initialisers, or 0 for none. Answers the class side's exit status.
-int runClassSide(kernel::Address mainMethod);
+// Runs the class side: the static initialisers, then the program's main class is
+// initialised and its main(String[]) called with no arguments. Answers the class side's
+// exit status.
+int runClassSide(const ProgramEntry& program);
 
 }  // namespace brevanic::runtime

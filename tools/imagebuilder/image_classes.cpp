@@ -15,10 +15,12 @@ using compiler::names::NameValue;
 
 namespace {
 
-// Array classes the image itself holds (the class table, the intern table, the name tables)
-// or that allocation of primitive arrays needs, with their primitive element classes.
+// Array classes the image itself holds (the class table, the intern table, the name tables),
+// that allocation of primitive arrays needs, with their primitive element classes, or that
+// the kernel allocates (the lock side table).
 constexpr const char* kRequiredClasses[] = {
-    "[Z", "[B", "[C", "[S", "[I", "[J", "[F", "[D", "[Ljava.lang.Class;", "[Ljava.lang.String;"};
+    "[Z", "[B", "[C", "[S", "[I", "[J", "[F", "[D", "[Ljava.lang.Class;", "[Ljava.lang.String;",
+    "[Ljava.lang.Object;"};
 
 // Every name of a table's run-time part, in value order.
 std::vector<std::vector<std::uint8_t>> runTimeNames(const NameTable& table) {

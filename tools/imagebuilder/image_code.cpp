@@ -39,6 +39,7 @@ const MethodRange& ImageCode::compile(const compiler::link::LinkClass& owner,
   range.symbol = methodSymbol(owner.name, method.name, method.descriptor);
   range.javaName = owner.name + "." + std::string(method.name) + std::string(method.descriptor);
   range.entry = code.entry;
+  range.body = code.body != 0 ? code.body : code.entry;
   range.end = code.entry + 4;
   for (const auto& [start, end] : generator_.codeRanges()) range.end = std::max(range.end, end);
   if (code.failure) range.failure = code.failure->message;

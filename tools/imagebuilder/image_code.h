@@ -23,6 +23,7 @@ struct MethodRange {
   std::string failure;    // why the method got a trap entry instead of its code
   std::string javaName;   // "java.lang.Object.toString()Ljava/lang/String;"
   std::uint32_t entry = 0, end = 0;  // virtual code addresses
+  std::uint32_t body = 0;            // past a static initialiser's guard (else the entry)
 };
 
 // Most code one region may hold: its code map counts return offsets in 20 bits of words.

@@ -108,6 +108,7 @@ void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
             *ic.link, m, (*facts)[std::size_t(m.method - ic.link->file->methods.data())], environment);
         methodCode_[&m] = Word::address(range.symbol);
         codeSize_[&m] = range.end - range.entry;
+        bodyOffset_[&m] = range.body - range.entry;
         if (!range.failure.empty()) {
           warnings.push_back(range.javaName + " not compiled: " + range.failure);
         }
@@ -115,6 +116,13 @@ void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
     }
   }
   classes_.linker().clearContext();
+}
+
+Word ImageWriter::initializerBody(const MethodDesc& clinit) const {
+  Word code = methodCode(clinit);
+  auto found = bodyOffset_.find(&clinit);
+  if (found != bodyOffset_.end()) code.value += found->second;
+  return code;
 }
 
 Word ImageWriter::methodCode(const MethodDesc& m) const {
@@ -220,7 +228,7 @@ void ImageWriter::writeClassRecord(AsmWriter& out, const ImageClass& ic, std::ui
     if (m.owner != &c || !m.method) continue;
     if (m.name == "<init>" && m.descriptor == "()V") constructor = methodCode(m);
   }
-  if (const MethodDesc* clinit = staticInitializer(c)) initializer = methodCode(*clinit);
+  if (const MethodDesc* clinit = staticInitializer(c)) initializer = initializerBody(*clinit);
 
   const LinkClass* super = c.isArray() ? c.element : c.super;
   // An array class has the slots of java.lang.Object, which its VTable holds.
@@ -469,7 +477,7 @@ ImageOutput ImageWriter::write() {
   writeNameTable(out, "ci_signatures", classes_.signatures());
   out.align(4);
   out.label("ci_static_initializers", true);
-  for (const LinkClass* c : initOrder_.classes) out.word(methodCode(*staticInitializer(*c)));
+  for (const LinkClass* c : initOrder_.classes) out.word(initializerBody(*staticInitializer(*c)));
   out.word(0);
 
   out.section(".bss");

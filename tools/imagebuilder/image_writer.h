@@ -47,6 +47,9 @@ class ImageWriter {
   void collectStrings();
   void layOutStatics();
   Word methodCode(const compiler::link::MethodDesc& m) const;
+  // A static initialiser's code past its guard: what runs the initialiser itself (the
+  // start-up list, the class record's initialiser word) calls.
+  Word initializerBody(const compiler::link::MethodDesc& clinit) const;
   Word errorTrapWord() const;
   Word staticAddress(const compiler::link::FieldDesc& f) const;
   std::string classSymbolOf(const compiler::link::LinkClass* c) const;
@@ -72,6 +75,7 @@ class ImageWriter {
   InitOrder initOrder_;
   std::map<const compiler::link::MethodDesc*, Word> methodCode_;
   std::map<const compiler::link::MethodDesc*, std::uint32_t> codeSize_;
+  std::map<const compiler::link::MethodDesc*, std::uint32_t> bodyOffset_;
   std::set<std::string> natives_;
   std::map<const compiler::link::LinkClass*, Statics> statics_;
   std::map<const compiler::link::LinkClass*, std::uint32_t> nameString_;

@@ -17,12 +17,12 @@ std::string_view runtimeEntrySymbol(RuntimeEntry entry) {
     case RuntimeEntry::EnsureInitialized: return "ensureInitialized";
     case RuntimeEntry::LookupInterfaceMethod: return "lookupInterfaceMethod";
     case RuntimeEntry::SaveNativeCallRegisters: return "saveNativeCallRegisters";
-    case RuntimeEntry::NewObject: return "newObject";
-    case RuntimeEntry::NewArray: return "newArray";
-    case RuntimeEntry::NewArrayOfArrays: return "newArrayOfArrays";
-    case RuntimeEntry::CheckCast: return "checkCast";
-    case RuntimeEntry::IsInstance: return "isInstance";
-    case RuntimeEntry::CheckArrayStore: return "checkArrayStore";
+    case RuntimeEntry::NewObject: return "Heap.newObject";
+    case RuntimeEntry::NewArray: return "Heap.newArray";
+    case RuntimeEntry::NewArrayOfArrays: return "Heap.newArrayOfArrays";
+    case RuntimeEntry::CheckCast: return "TypeCheck.checkCast";
+    case RuntimeEntry::IsInstance: return "TypeCheck.isInstance";
+    case RuntimeEntry::CheckArrayStore: return "TypeCheck.checkArrayStore";
     case RuntimeEntry::ThrowException: return "throwException";
     case RuntimeEntry::IntDivide: return "intDivide";
     case RuntimeEntry::IntRemainder: return "intRemainder";

@@ -1,0 +1,8 @@
+// ConsoleOutputStream.write: each byte to the system console, which collects "[JAVA]" lines.
+#include <cstdint>
+
+#include "system/console.h"
+
+extern "C" void brevanic_lang_consoleWrite(std::uint32_t /*stream*/, std::int32_t byte) {
+  brevanic::system::OPL_os_consoleWrite(byte);
+}

@@ -1,0 +1,20 @@
+@ The native methods of java.lang this module implements: each symbol the class image
+@ binds a native to enters its C++ body through the kernel's trampoline.
+        .syntax unified
+        .arm
+        .text
+#include "kernel/arm/context_offsets.inc"
+
+        KERNEL_ENTRY native_java_lang_ConsoleOutputStream__write___7I_8V, brevanic_lang_consoleWrite
+        KERNEL_ENTRY native_java_lang_Object__hashCode___7_8I, brevanic_lang_hashCode
+        KERNEL_ENTRY native_java_lang_Object__getClass___7_8Ljava_lang_Class_4, brevanic_lang_getClass
+        KERNEL_ENTRY native_java_lang_System__identityHashCode___7Ljava_lang_Object_4_8I, brevanic_lang_identityHashCode
+        KERNEL_ENTRY native_java_lang_System__arraycopy___7Ljava_lang_Object_4ILjava_lang_Object_4II_8V, brevanic_lang_arraycopy
+        KERNEL_ENTRY native_java_lang_String__imageChar___7I_8C, brevanic_lang_imageChar
+        KERNEL_ENTRY native_java_lang_String__copyImageChars___7I_3CII_8V, brevanic_lang_copyImageChars
+        KERNEL_ENTRY native_java_lang_String__isMovable___7Ljava_lang_Object_4_8Z, brevanic_lang_isMovable
+        KERNEL_ENTRY native_java_lang_String__pinNextAllocation___7_8V, brevanic_lang_pinNextAllocation
+        KERNEL_ENTRY native_java_lang_String__terminateInSlack___7_3B_8V, brevanic_lang_terminateInSlack
+        KERNEL_ENTRY native_java_lang_StringBuffer__shrinkArray___7_3CI_8V, brevanic_lang_shrinkArray
+        KERNEL_ENTRY native_java_lang_String__imageInternTable___7_8_3Ljava_lang_String_4, brevanic_lang_imageInternTable
+        .ltorg

@@ -1,0 +1,29 @@
+// Object.hashCode, Object.getClass and System.identityHashCode.
+#include <cstdint>
+
+#include "kernel/class_records.h"
+#include "kernel/identity_hash.h"
+
+namespace k = brevanic::kernel;
+
+namespace {
+
+k::IdentityHashGenerator& hashGenerator() {
+  static k::IdentityHashGenerator generator;
+  return generator;
+}
+
+std::int32_t identityHash(k::Address object) {
+  return k::identityHashCode(*k::at<k::ObjectHeader>(object), hashGenerator());
+}
+
+}  // namespace
+
+extern "C" std::int32_t brevanic_lang_hashCode(k::Address object) { return identityHash(object); }
+
+// The class record is the java.lang.Class object.
+extern "C" k::Address brevanic_lang_getClass(k::Address object) { return k::classOf(object); }
+
+extern "C" std::int32_t brevanic_lang_identityHashCode(k::Address object) {
+  return object == 0 ? 0 : identityHash(object);
+}

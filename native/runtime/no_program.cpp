@@ -1,0 +1,7 @@
+#include "runtime/program_entry.h"
+
+namespace brevanic::runtime {
+
+ProgramEntry programEntry() { return {}; }
+
+}  // namespace brevanic::runtime
