@@ -13,6 +13,7 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
+#include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
@@ -147,8 +148,11 @@ int runClassSide(const ProgramEntry& program) {
   {
     kernel::ThreadScheduler scheduler;
     MainThreadWork work{program};
-    Address record = scheduler.newThreadRecord();
-    Address threadObject = heap.newObject(classAddress(ci_class_java_lang_Thread));
+    // This code runs on the VM thread's own stack, which the collector does not scan.
+    kernel::NativeHandles handles(nativeContext);
+    Address record = 0, threadObject = 0;
+    handles.hold(record) = scheduler.newThreadRecord();
+    handles.hold(threadObject) = heap.newObject(classAddress(ci_class_java_lang_Thread));
     kernel::wordAt(threadObject + image::java_lang_Thread::kField_vmThread) = record;
     scheduler.initialize(record, threadObject, 0);
     scheduler.startChecked(record);
