@@ -102,7 +102,7 @@ void mainThreadBody(void* argument) {
   Address arguments = 0;
   try {
     kernel::ensureInitialized(context, work.program.mainClass);
-      arguments = kernel::kernel().heap->newArray(0, classAddress(ci_class__3Ljava_lang_String_4));
+    arguments = kernel::kernel().heap->newArray(0, classAddress(ci_class__3Ljava_lang_String_4));
   } catch (const kernel::JavaThrow&) {
     work.status = kUncaughtExceptionStatus;
     return;
