@@ -6,13 +6,12 @@
 // verifier's state is a second opinion.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <sstream>
+#include <string>
 
+#include "../corpus_classes.h"
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/link/linker.h"
@@ -25,23 +24,6 @@ namespace {
 
 using codegen::CallSiteKind;
 using codegen::Home;
-
-constexpr const char* kRoots[] = {BREVANIC_PLATFORM_CLASSES, BREVANIC_CORPUS_CLASSES};
-
-struct DirSource final : link::ClassSource {
-  bool classBytes(std::string_view name, std::vector<std::uint8_t>& bytes) override {
-    std::string rel(name);
-    for (char& c : rel)
-      if (c == '.') c = '/';
-    for (const char* root : kRoots) {
-      std::ifstream in(std::string(root) + "/" + rel + ".class", std::ios::binary);
-      if (!in) continue;
-      bytes.assign(std::istreambuf_iterator<char>(in), {});
-      return true;
-    }
-    return false;
-  }
-};
 
 // The verifier's type state before every instruction of every method of one class.
 struct States final : verify::StateObserver {
@@ -164,7 +146,7 @@ std::string checkSite(const CallSiteRecord& site, const CompiledMethod& method,
 }
 
 TEST(MaskChecker, EveryCallSiteOfTheLibraryAndCorpusAgreesWithTheVerifier) {
-  DirSource source;
+  testing::CorpusSource source;
   names::NameTables names{names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kSignatureShape, nullptr)};
@@ -175,42 +157,36 @@ TEST(MaskChecker, EveryCallSiteOfTheLibraryAndCorpusAgreesWithTheVerifier) {
   MethodCompiler compiler(generator, sink);
   compiler.keepCallSiteRecords(true);
   int methods = 0, sites = 0, differences = 0;
-  for (const char* root : kRoots) {
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (entry.path().extension() != ".class") continue;
-      std::string name = std::filesystem::relative(entry.path(), root).replace_extension().string();
-      for (char& c : name)
-        if (c == '/') c = '.';
-      Result<link::LinkClass*> cls = linker.lookupClass(name);
-      ASSERT_TRUE(cls.ok()) << name << ": " << cls.error().message;
-      if (!(*cls)->file) continue;
-      States states;
-      Result<std::vector<verify::MethodFacts>> facts =
-          verify::verifyLinkedClass(verifier, linker, **cls, &states);
-      ASSERT_TRUE(facts.ok()) << name << ": " << facts.error().message;
-      LinkedEnvironment env(linker, **cls);
-      const classfile::ClassFile& file = *(*cls)->file;
-      for (size_t m = 0; m < file.methods.size(); ++m) {
-        const classfile::Method& method = file.methods[m];
-        if (!method.hasCode) continue;
-        compiler.clearCallSiteRecords();
-        CompiledMethod compiled = compiler.translate(file, method, (*facts)[m].flags, env);
-        if (compiled.failure) {
-          ADD_FAILURE() << name << "." << method.name << ": " << compiled.failure->message;
-          continue;
-        }
-        ++methods;
-        for (const CallSiteRecord& site : compiler.callSiteRecords()) {
-          ++sites;
-          bool epilogue = site.kind == CallSiteKind::ExitPoll || site.kind == CallSiteKind::MonitorExit;
-          auto state = states.at.find({m, site.pc});
-          ASSERT_TRUE(epilogue || state != states.at.end()) << name << "." << method.name << " pc " << site.pc;
-          std::string difference =
-              checkSite(site, compiled, method, epilogue ? States::State{} : state->second);
-          if (!difference.empty() && ++differences <= 20) {
-            ADD_FAILURE() << name << "." << method.name << method.descriptor << " pc " << site.pc
-                          << ":" << difference;
-          }
+  for (const std::string& name : testing::corpusClassNames()) {
+    Result<link::LinkClass*> cls = linker.lookupClass(name);
+    ASSERT_TRUE(cls.ok()) << name << ": " << cls.error().message;
+    if (!(*cls)->file) continue;
+    States states;
+    Result<std::vector<verify::MethodFacts>> facts =
+        verify::verifyLinkedClass(verifier, linker, **cls, &states);
+    ASSERT_TRUE(facts.ok()) << name << ": " << facts.error().message;
+    LinkedEnvironment env(linker, **cls);
+    const classfile::ClassFile& file = *(*cls)->file;
+    for (size_t m = 0; m < file.methods.size(); ++m) {
+      const classfile::Method& method = file.methods[m];
+      if (!method.hasCode) continue;
+      compiler.clearCallSiteRecords();
+      CompiledMethod compiled = compiler.translate(file, method, (*facts)[m].flags, env);
+      if (compiled.failure) {
+        ADD_FAILURE() << name << "." << method.name << ": " << compiled.failure->message;
+        continue;
+      }
+      ++methods;
+      for (const CallSiteRecord& site : compiler.callSiteRecords()) {
+        ++sites;
+        bool epilogue = site.kind == CallSiteKind::ExitPoll || site.kind == CallSiteKind::MonitorExit;
+        auto state = states.at.find({m, site.pc});
+        ASSERT_TRUE(epilogue || state != states.at.end()) << name << "." << method.name << " pc " << site.pc;
+        std::string difference =
+            checkSite(site, compiled, method, epilogue ? States::State{} : state->second);
+        if (!difference.empty() && ++differences <= 20) {
+          ADD_FAILURE() << name << "." << method.name << method.descriptor << " pc " << site.pc
+                        << ":" << difference;
         }
       }
     }

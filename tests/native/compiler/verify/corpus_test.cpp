@@ -1,32 +1,15 @@
 // The platform classes and the purpose-written corpus verify without a failure.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
+#include <vector>
 
+#include "../corpus_classes.h"
 #include "compiler/link/linker.h"
 #include "compiler/verify/linked_class.h"
 
 namespace brevanic::compiler::verify {
 namespace {
-
-constexpr const char* kRoots[] = {BREVANIC_PLATFORM_CLASSES, BREVANIC_CORPUS_CLASSES};
-
-struct DirSource final : link::ClassSource {
-  bool classBytes(std::string_view name, std::vector<std::uint8_t>& bytes) override {
-    std::string rel(name);
-    for (char& c : rel)
-      if (c == '.') c = '/';
-    for (const char* root : kRoots) {
-      std::ifstream in(std::string(root) + "/" + rel + ".class", std::ios::binary);
-      if (!in) continue;
-      bytes.assign(std::istreambuf_iterator<char>(in), {});
-      return true;
-    }
-    return false;
-  }
-};
 
 // Notes whether any instruction ran with an object still uninitialised below another value,
 // the shape of `new C(a ? x : y)`.
@@ -40,7 +23,7 @@ struct UninitializedAcrossBranches final : StateObserver {
 };
 
 TEST(VerifyCorpus, EcjOutputVerifies) {
-  DirSource source;
+  testing::CorpusSource source;
   names::NameTables names{names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kSignatureShape, nullptr)};
@@ -48,18 +31,12 @@ TEST(VerifyCorpus, EcjOutputVerifies) {
   Verifier verifier;
   UninitializedAcrossBranches observer;
   int verified = 0;
-  for (const char* root : kRoots) {
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (entry.path().extension() != ".class") continue;
-      std::string name = std::filesystem::relative(entry.path(), root).replace_extension().string();
-      for (char& c : name)
-        if (c == '/') c = '.';
-      Result<link::LinkClass*> cls = linker.lookupClass(name);
-      ASSERT_TRUE(cls.ok()) << name << ": " << cls.error().message;
-      Result<std::vector<MethodFacts>> facts = verifyLinkedClass(verifier, linker, **cls, &observer);
-      EXPECT_TRUE(facts.ok()) << name << ": " << facts.error().message;
-      ++verified;
-    }
+  for (const std::string& name : testing::corpusClassNames()) {
+    Result<link::LinkClass*> cls = linker.lookupClass(name);
+    ASSERT_TRUE(cls.ok()) << name << ": " << cls.error().message;
+    Result<std::vector<MethodFacts>> facts = verifyLinkedClass(verifier, linker, **cls, &observer);
+    EXPECT_TRUE(facts.ok()) << name << ": " << facts.error().message;
+    ++verified;
   }
   EXPECT_GT(verified, 15);
   EXPECT_TRUE(observer.seen);
