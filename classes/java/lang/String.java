@@ -383,24 +383,19 @@ public final class String {
     }
 
     public String toLowerCase() {
-        int run = 0;
-        while (run < count && Character.isLowerCase(at(run))) {
-            run++;
-        }
-        if (run == count) {
-            return this;
-        }
-        char[] chars = new char[count];
-        copyTo(0, count, chars, 0);
-        for (int i = run; i < count; i++) {
-            chars[i] = Character.toLowerCase(chars[i]);
-        }
-        return new String(chars, 0, count, true);
+        return convertCase(false);
     }
 
     public String toUpperCase() {
+        return convertCase(true);
+    }
+
+    // This string with every character in the one case; the string itself when it is
+    // already so from the start to the end.
+    private String convertCase(boolean upper) {
         int run = 0;
-        while (run < count && Character.isUpperCase(at(run))) {
+        while (run < count
+                && (upper ? Character.isUpperCase(at(run)) : Character.isLowerCase(at(run)))) {
             run++;
         }
         if (run == count) {
@@ -409,7 +404,7 @@ public final class String {
         char[] chars = new char[count];
         copyTo(0, count, chars, 0);
         for (int i = run; i < count; i++) {
-            chars[i] = Character.toUpperCase(chars[i]);
+            chars[i] = upper ? Character.toUpperCase(chars[i]) : Character.toLowerCase(chars[i]);
         }
         return new String(chars, 0, count, true);
     }
