@@ -11,6 +11,7 @@
 #include "kernel/thread_stack.h"
 #include "kernel/java_throw.h"
 #include "kernel/switch_rules.h"
+#include "kernel/vm_exit.h"
 #include "kernel/waitable_event.h"
 #include "platform/clock.h"
 #include "system/fatal.h"
@@ -368,7 +369,7 @@ std::int32_t ThreadScheduler::runSlice(std::int32_t ms) {
 
 std::int32_t ThreadScheduler::runSliceFromNative(std::int32_t ms) {
   std::int32_t answer = runSlice(ms);
-  if (lastThreadEnded_) {
+  if (lastThreadEnded_ || exitRequested()) {
     lastThreadEnded_ = false;
     return kLastThreadEnded;
   }

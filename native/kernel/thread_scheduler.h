@@ -108,8 +108,8 @@ class ThreadScheduler : public RootSource {
   // the slice ended first, kReturnedEarly after wakeNative. Throws RuntimeException off the
   // native thread or for ms > kMaxSliceMillis.
   std::int32_t runSlice(std::int32_t ms);
-  // As runSlice, but kLastThreadEnded once after the last class thread ended, and
-  // kSliceUsedUp for kReturnedEarly.
+  // As runSlice, but kLastThreadEnded once after the last class thread ended, and from
+  // then on while an exit is requested (kernel/vm_exit.h); kSliceUsedUp for kReturnedEarly.
   std::int32_t runSliceFromNative(std::int32_t ms);
   // Asks runSlice to return as soon as possible.
   void wakeNative();

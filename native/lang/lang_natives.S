@@ -17,4 +17,5 @@
         KERNEL_ENTRY native_java_lang_String__terminateInSlack___7_3B_8V, brevanic_lang_terminateInSlack
         KERNEL_ENTRY native_java_lang_StringBuffer__shrinkArray___7_3CI_8V, brevanic_lang_shrinkArray
         KERNEL_ENTRY native_java_lang_String__imageInternTable___7_8_3Ljava_lang_String_4, brevanic_lang_imageInternTable
+        KERNEL_ENTRY native_java_lang_System__requestExit___7I_8V, brevanic_lang_requestExit
         .ltorg

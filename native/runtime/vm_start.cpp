@@ -17,6 +17,7 @@
 #include "kernel/native_strings.h"
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
+#include "kernel/vm_exit.h"
 #include "runtime/heap_area.h"
 
 namespace brevanic::runtime {
@@ -144,6 +145,7 @@ int runClassSide(const ProgramEntry& program) {
   kernel::kernelRoot(kernel::KernelRoot::kLockSideTable) = heap.newArray(
       static_cast<std::int32_t>(ci_header.lockSideTableSlots), classAddress(ci_class__3Ljava_lang_Object_4));
 
+  kernel::clearExitRequest();
   int status = 0;
   {
     kernel::ThreadScheduler scheduler;
@@ -160,7 +162,7 @@ int runClassSide(const ProgramEntry& program) {
     while (scheduler.runSliceFromNative(kernel::ThreadScheduler::kMaxSliceMillis) !=
            kernel::ThreadScheduler::kLastThreadEnded) {
     }
-    status = work.status;
+    status = kernel::exitRequested() ? kernel::exitStatus() : work.status;
   }
   kernel::brevanic_currentContext = nullptr;
   k.heap = nullptr;
