@@ -18,4 +18,13 @@
         KERNEL_ENTRY native_java_lang_StringBuffer__shrinkArray___7_3CI_8V, brevanic_lang_shrinkArray
         KERNEL_ENTRY native_java_lang_String__imageInternTable___7_8_3Ljava_lang_String_4, brevanic_lang_imageInternTable
         KERNEL_ENTRY native_java_lang_System__requestExit___7I_8V, brevanic_lang_requestExit
+        KERNEL_ENTRY native_java_lang_System__currentTimeMillis___7_8J, brevanic_lang_currentTimeMillis
+        KERNEL_ENTRY native_java_lang_System__gc___7_8V, brevanic_lang_gc
+        KERNEL_ENTRY native_java_lang_System__nativeProperty___7Ljava_lang_String_4_8Ljava_lang_String_4, brevanic_lang_nativeProperty
+        KERNEL_ENTRY native_java_lang_Runtime__freeMemory___7_8J, brevanic_lang_freeMemory
+        KERNEL_ENTRY native_java_lang_Runtime__totalMemory___7_8J, brevanic_lang_totalMemory
+        KERNEL_ENTRY native_java_lang_Class__lookup___7Ljava_lang_String_4_8Ljava_lang_Class_4, brevanic_lang_classLookup
+        KERNEL_ENTRY native_java_lang_Class__initialize___7_8V, brevanic_lang_classInitialize
+        KERNEL_ENTRY native_java_lang_Class__instantiate___7_8Ljava_lang_Object_4, brevanic_lang_classInstantiate
+        KERNEL_ENTRY native_java_lang_Class__isAssignableFrom___7Ljava_lang_Class_4_8Z, brevanic_lang_classIsAssignableFrom
         .ltorg

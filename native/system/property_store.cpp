@@ -56,11 +56,16 @@ const char* PropertyStore::set(const char* key, const char* value) {
   return record->text() + keySize;
 }
 
-const char* PropertyStore::get(const char* key) const {
+const char* PropertyStore::recorded(const char* key) const {
   for (const Record* record = head_.load(std::memory_order_acquire); record != nullptr;
        record = record->next) {
     if (std::strcmp(record->key(), key) == 0) return record->value();
   }
+  return nullptr;
+}
+
+const char* PropertyStore::get(const char* key) const {
+  if (const char* value = recorded(key)) return value;
   for (const DefaultProperty& row : kDefaults) {
     if (std::strcmp(row.key, key) == 0) return row.value;
   }

@@ -26,6 +26,11 @@ class PropertyStore {
   // nullptr.
   const char* get(const char* key) const;
 
+  // The value of the newest record with exactly this key, or nullptr: what was set, never
+  // the default table. Class code asks this one, so that its own built-in table answers
+  // for keys nobody set.
+  const char* recorded(const char* key) const;
+
  private:
   struct Record;
   std::atomic<Record*> head_{nullptr};

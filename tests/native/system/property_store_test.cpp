@@ -28,6 +28,16 @@ TEST(PropertyStore, DefaultsAnswerUntilARecordHidesThem) {
   EXPECT_STREQ(store.get("microedition.platform"), "Other");
 }
 
+TEST(PropertyStore, RecordedAnswersOnlyWhatWasSet) {
+  PropertyStore store;
+  EXPECT_EQ(store.recorded("microedition.platform"), nullptr);
+  EXPECT_EQ(store.recorded("file.separator"), nullptr);
+  store.set("file.separator", "/");
+  store.set("file.separator", "|");
+  EXPECT_STREQ(store.recorded("file.separator"), "|");
+  EXPECT_EQ(store.recorded("file.separato"), nullptr);
+}
+
 TEST(PropertyStore, NewestRecordWinsAndOlderValuesStayValid) {
   PropertyStore store;
   const char* registry = store.set("File.rootdir", "/registry/");
