@@ -22,8 +22,8 @@ int deviceFileType(std::u16string_view path) {
 }
 
 // The VM thread's work once the directory properties are set: the class side.
-int runVm(brevanic::startup::StartBlock&) {
-  return brevanic::runtime::runClassSide(brevanic::runtime::programEntry());
+int runVm(brevanic::startup::StartBlock& block) {
+  return brevanic::runtime::runClassSide(brevanic::runtime::programEntry(), block.arguments);
 }
 
 }  // namespace

@@ -81,8 +81,25 @@ Address lookupImageClass(std::u16string_view name) {
 
 struct MainThreadWork {
   ProgramEntry program;
+  const std::vector<std::string>& arguments;
   int status = 0;
 };
+
+// The String[] of main's arguments.
+Address argumentArray(const std::vector<std::string>& arguments) {
+  kernel::NativeHandles handles;
+  Address array = 0;
+  handles.hold(array) = kernel::kernel().heap->newArray(
+      static_cast<std::int32_t>(arguments.size()), classAddress(ci_class__3Ljava_lang_String_4));
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const Address string = kernel::newStringFromUtf8(
+        reinterpret_cast<const std::uint8_t*>(arguments[i].data()),
+        static_cast<std::int32_t>(arguments[i].size()), false);
+    kernel::wordAt(array + kernel::kArrayElementsOffset + 4 * static_cast<std::uint32_t>(i)) =
+        string;
+  }
+  return array;
+}
 
 // Runs one piece of class code; false when an exception left it.
 bool runToEnd(kernel::ExecutionContext& context, Address code, std::uint32_t argument = 0) {
@@ -103,7 +120,7 @@ void mainThreadBody(void* argument) {
   Address arguments = 0;
   try {
     kernel::ensureInitialized(context, work.program.mainClass);
-    arguments = kernel::kernel().heap->newArray(0, classAddress(ci_class__3Ljava_lang_String_4));
+    arguments = argumentArray(work.arguments);
   } catch (const kernel::JavaThrow&) {
     work.status = kUncaughtExceptionStatus;
     return;
@@ -116,7 +133,7 @@ void mainThreadBody(void* argument) {
 
 }  // namespace
 
-int runClassSide(const ProgramEntry& program) {
+int runClassSide(const ProgramEntry& program, const std::vector<std::string>& arguments) {
   kernel::Kernel& k = kernel::kernel();
   k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
@@ -149,7 +166,7 @@ int runClassSide(const ProgramEntry& program) {
   int status = 0;
   {
     kernel::ThreadScheduler scheduler;
-    MainThreadWork work{program};
+    MainThreadWork work{program, arguments};
     // This code runs on the VM thread's own stack, which the collector does not scan.
     kernel::NativeHandles handles(nativeContext);
     Address record = 0, threadObject = 0;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/program_entry.h"
 
@@ -13,8 +15,8 @@ namespace brevanic::runtime {
 inline constexpr int kUncaughtExceptionStatus = 70;
 
 // Runs the class side: the static initialisers, then the program's main class is
-// initialised and its main(String[]) called with no arguments. Answers the class side's
-// exit status.
-int runClassSide(const ProgramEntry& program);
+// initialised and its main(String[]) called with the arguments (modified UTF-8, those the
+// native options left). Answers the class side's exit status.
+int runClassSide(const ProgramEntry& program, const std::vector<std::string>& arguments);
 
 }  // namespace brevanic::runtime
