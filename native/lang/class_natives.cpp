@@ -15,13 +15,24 @@
 
 namespace k = brevanic::kernel;
 
-// The class of this name that lookups by name may see: no primitive class, no hidden one.
+namespace {
+
+// Lookups by name see no primitive class and no hidden one. An array class is seen when
+// its innermost element class is primitive or seen: its name is a descriptor, which names
+// primitive elements by letter.
+bool seenByName(k::Address record) {
+  if (k::isPrimitiveClass(k::classRecordAt(record))) return false;
+  k::Address element = record;
+  while (k::isArrayClass(k::classRecordAt(element))) element = k::classRecordAt(element).superclass;
+  return k::isPrimitiveClass(k::classRecordAt(element)) || k::isVisible(element);
+}
+
+}  // namespace
+
 extern "C" k::Address brevanic_lang_classLookup(k::Address name) {
   return k::guardedEntry(k::currentContext(), [name]() -> k::Address {
     const k::Address record = k::kernel().lookupClass(k::stringCharacters(name));
-    if (record == 0 || k::isPrimitiveClass(k::classRecordAt(record)) || !k::isVisible(record))
-      return 0;
-    return record;
+    return record != 0 && seenByName(record) ? record : 0;
   });
 }
 
