@@ -50,6 +50,12 @@ inline Address classOf(Address object) {
   return at<VTable>(at<ObjectHeader>(object)->classWord)->classRecord;
 }
 
+// The code of virtual slot `slot` for the object's class.
+inline Address virtualMethod(Address object, std::uint32_t slot) {
+  return vtableWord(at<ObjectHeader>(object)->classWord,
+                    static_cast<int>(kVTableFirstSlotWord + slot));
+}
+
 // Superclass test: `sub` is `super` or one of its subclasses. One display word decides for
 // superclasses down to depth 4; deeper ones walk the superclass chain.
 bool isSubclassOf(Address sub, Address super);

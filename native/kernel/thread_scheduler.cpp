@@ -73,6 +73,7 @@ ThreadScheduler::ThreadScheduler() : timer_(brevanic_rescheduleFlag) {
   nativeControl_->context->thread = native_;
   brevanic_currentContext = nativeControl_->context;
   current_ = native_;
+  attachJavaStack(native_, *nativeControl_->context);
   insertReady(native_);
   lastSwitch_ = lastAccounted_ = now();
   brevanic_rescheduleFlag.store(0, std::memory_order_relaxed);
@@ -101,12 +102,12 @@ Address ThreadScheduler::newThreadRecord() {
 }
 
 void ThreadScheduler::initialize(Address record, Address threadObject, Address target) {
-  Address joinLock = kernel().heap->newObject(kernel().classes.lockRecord);
   VMThread& thread = vmThreadAt(record);
-  thread.joinLock = joinLock;
-  const VMThread& creator = vmThreadAt(current_);
+  // Stored before the allocation below, so a moving collection updates them.
   thread.threadObject = threadObject;
   thread.target = target;
+  thread.joinLock = kernel().heap->newObject(kernel().classes.lockRecord);
+  const VMThread& creator = vmThreadAt(current_);
   thread.taskId = creator.taskId;
   thread.inherited = creator.inherited;
   thread.parent = current_;
@@ -136,23 +137,28 @@ void ThreadScheduler::start(Address record, bool yield, StackEntry body, void* a
     throw ThrowRequest{ThrowableKind::kIllegalThreadStateException, nullptr};
   }
   if (thread.tableIndex < 0) system::OPL_os_fatalError(u"Thread started before registration");
+  auto control = std::make_unique<ThreadControl>(body, argument);
+  control->ownContext.thread = record;
+  attachJavaStack(record, control->ownContext);
+  thread.state = kThreadStarted;
+  thread.generation = ++generation_;
+  controls_[thread.tableIndex] = std::move(control);
+  makeReady(record);
+  if (yield) yieldCurrent();
+}
+
+void ThreadScheduler::attachJavaStack(Address record, ExecutionContext& context) {
   kernel().heap->pinNextAllocation();
   Address stack = kernel().heap->newArray(static_cast<std::int32_t>(kInitialStackBytes),
                                           kernel().classes.byteArray);
-  thread.state = kThreadStarted;
-  thread.generation = ++generation_;
+  VMThread& thread = vmThreadAt(record);
   thread.stackArray = stack;
   thread.stackTop = stack + kArrayElementsOffset + kInitialStackBytes;
   thread.startStackPointer = thread.stackTop;
   thread.secondStartStackPointer = thread.stackTop;
   thread.stackBase = stack + kArrayElementsOffset + kStackReserveBytes;
-  auto control = std::make_unique<ThreadControl>(body, argument);
-  control->ownContext.thread = record;
-  control->ownContext.javaStackTop = thread.stackTop;
-  control->ownContext.stackLimit = thread.stackBase + kNativeHeadroomBytes;
-  controls_[thread.tableIndex] = std::move(control);
-  makeReady(record);
-  if (yield) yieldCurrent();
+  context.javaStackTop = thread.stackTop;
+  context.stackLimit = thread.stackBase + kNativeHeadroomBytes;
 }
 
 void ThreadScheduler::threadMain(void* control) {

@@ -7,6 +7,8 @@
 //
 // The native thread is the VM thread's own context (the run loop): priority 0, below every
 // class thread, so it runs only when no class thread is ready, or when its slice is over.
+// It has a Java stack of its own, like every class thread, for the class code it calls
+// (listeners of native events, upcalls).
 //
 // Ready list: ordered by effective priority, highest first, first in first out among
 // equals; the running class thread stays at its head. Timed list: unordered, newest first.
@@ -33,6 +35,7 @@
 
 namespace brevanic::kernel {
 
+struct ExecutionContext;
 struct ThreadControl;
 
 // The word the time-slice timer sets and compiled code polls.
@@ -50,8 +53,8 @@ class ThreadScheduler : public RootSource {
   static constexpr std::int32_t kLastThreadEnded = -3;
   static constexpr std::int32_t kReturnedEarly = -4;
 
-  // Makes the calling context the native thread (running, priority 0, id 0) and arms the
-  // time-slice timer. Allocates from the kernel's heap. One scheduler at a time; instance()
+  // Makes the calling context the native thread (running, priority 0, id 0, with a Java
+  // stack) and arms the time-slice timer. Allocates from the kernel's heap. One scheduler at a time; instance()
   // answers it, exists() tells whether there is one.
   ThreadScheduler();
   ~ThreadScheduler() override;
@@ -134,6 +137,8 @@ class ThreadScheduler : public RootSource {
  private:
   friend struct ThreadControl;
   static void threadMain(void* control);
+  // Gives the thread a new Java stack (a pinned byte array) and points the context at it.
+  void attachJavaStack(Address record, ExecutionContext& context);
   [[noreturn]] void endCurrentThread();
   void tick(bool fromPoll);
   void switchTo();

@@ -73,10 +73,11 @@ struct VMThread {
   std::int32_t taskId;
   std::uint32_t savedNativeFrame;
   std::uint32_t event;  // WaitableEvent, created on first use
+  std::uint32_t name;   // the java.lang.String Thread.getName reports; 0 until named
 };
 static_assert(offsetof(VMThread, stackTop) == 12 && offsetof(VMThread, joinLock) == 48);
 static_assert(offsetof(VMThread, wakeTime) == 80 && offsetof(VMThread, runTime) == 88);
-static_assert(sizeof(VMThread) == 168);
+static_assert(offsetof(VMThread, name) == 164 && sizeof(VMThread) == 168);
 
 inline VMThread& vmThreadAt(Address record) { return *at<VMThread>(record); }
 

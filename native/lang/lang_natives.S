@@ -27,4 +27,23 @@
         KERNEL_ENTRY native_java_lang_Class__initialize___7_8V, brevanic_lang_classInitialize
         KERNEL_ENTRY native_java_lang_Class__instantiate___7_8Ljava_lang_Object_4, brevanic_lang_classInstantiate
         KERNEL_ENTRY native_java_lang_Class__isAssignableFrom___7Ljava_lang_Class_4_8Z, brevanic_lang_classIsAssignableFrom
+        KERNEL_ENTRY native_java_lang_Object__notify___7_8V, brevanic_lang_notify
+        KERNEL_ENTRY native_java_lang_Object__notifyAll___7_8V, brevanic_lang_notifyAll
+        KERNEL_ENTRY native_java_lang_Object__waitMicros___7J_8V, brevanic_lang_waitMicros
+        KERNEL_ENTRY native_java_lang_Thread__activeCount___7_8I, brevanic_lang_activeCount
+        KERNEL_ENTRY native_java_lang_Thread__createRecord___7Ljava_lang_Object_4I_8V, brevanic_lang_createRecord
+        KERNEL_ENTRY native_java_lang_Thread__currentEffectivePriority___7_8I, brevanic_lang_currentEffectivePriority
+        KERNEL_ENTRY native_java_lang_Thread__currentThread___7_8Ljava_lang_Thread_4, brevanic_lang_currentThread
+        KERNEL_ENTRY native_java_lang_Thread__getPriority___7_8I, brevanic_lang_getPriority
+        KERNEL_ENTRY native_java_lang_Thread__interruptRecord___7_8V, brevanic_lang_interruptRecord
+        KERNEL_ENTRY native_java_lang_Thread__isAlive___7_8Z, brevanic_lang_isAlive
+        KERNEL_ENTRY native_java_lang_Thread__joinRecord___7_8V, brevanic_lang_joinRecord
+        KERNEL_ENTRY native_java_lang_Thread__sleepMicros___7J_8V, brevanic_lang_sleepMicros
+        KERNEL_ENTRY native_java_lang_Thread__startRecord___7_8V, brevanic_lang_startRecord
+        KERNEL_ENTRY native_java_lang_Thread__storeName___7Ljava_lang_String_4_8V, brevanic_lang_storeName
+        KERNEL_ENTRY native_java_lang_Thread__storePriority___7I_8V, brevanic_lang_storePriority
+        KERNEL_ENTRY native_java_lang_Thread__storedName___7_8Ljava_lang_String_4, brevanic_lang_storedName
+        KERNEL_ENTRY native_java_lang_Thread__takeInterrupt___7_8Z, brevanic_lang_takeInterrupt
+        KERNEL_ENTRY native_java_lang_Thread__threadNumber___7_8I, brevanic_lang_threadNumber
+        KERNEL_ENTRY native_java_lang_Thread__yield___7_8V, brevanic_lang_yield
         .ltorg

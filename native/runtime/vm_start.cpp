@@ -28,6 +28,7 @@ using kernel::Address;
 using kernel::addressOf;
 
 constexpr std::uint32_t kKernelStackBytes = 256 * 1024;
+constexpr std::int32_t kMainThreadPriority = 5;
 
 Address classAddress(const kernel::ClassRecord& record) { return addressOf(&record); }
 
@@ -174,6 +175,7 @@ int runClassSide(const ProgramEntry& program, const std::vector<std::string>& ar
     handles.hold(threadObject) = heap.newObject(classAddress(ci_class_java_lang_Thread));
     kernel::wordAt(threadObject + image::java_lang_Thread::kField_vmThread) = record;
     scheduler.initialize(record, threadObject, 0);
+    kernel::ThreadScheduler::setPriority(record, kMainThreadPriority);
     scheduler.startChecked(record);
     scheduler.start(record, false, &mainThreadBody, &work);
     while (scheduler.runSliceFromNative(kernel::ThreadScheduler::kMaxSliceMillis) !=

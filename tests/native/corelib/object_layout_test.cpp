@@ -73,6 +73,7 @@ static_assert(vmt::kField_heldLocks == offsetof(VMThread, heldLocks));
 static_assert(vmt::kField_taskId == offsetof(VMThread, taskId));
 static_assert(vmt::kField_savedNativeFrame == offsetof(VMThread, savedNativeFrame));
 static_assert(vmt::kField_event == offsetof(VMThread, event));
+static_assert(vmt::kField_name == offsetof(VMThread, name));
 // The struct only adds the padding that aligns its 64-bit fields.
 static_assert(vmt::kInstanceSize <= sizeof(VMThread) && sizeof(VMThread) - vmt::kInstanceSize < 8);
 
@@ -111,7 +112,8 @@ TEST(KernelObjectClasses, ReferenceMapsNameTheObjectFieldsOnly) {
                 offsetof(VMThread, readyNext), offsetof(VMThread, readyPrevious),
                 offsetof(VMThread, waitSetNext), offsetof(VMThread, entryQueueNext),
                 offsetof(VMThread, entryQueueLock), offsetof(VMThread, waitSetLock),
-                offsetof(VMThread, heldLocks), offsetof(VMThread, event)}));
+                offsetof(VMThread, heldLocks), offsetof(VMThread, event),
+                offsetof(VMThread, name)}));
   EXPECT_EQ(referenceOffsets(ci_vtable_com_vorx_vm_LockRecord),
             (std::vector<std::uint32_t>{
                 offsetof(LockRecord, owner), offsetof(LockRecord, waitSet),

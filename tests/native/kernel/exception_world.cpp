@@ -61,7 +61,7 @@ ExceptionWorld::ExceptionWorld(std::uint32_t heapBytes)
         offsetof(VMThread, readyNext), offsetof(VMThread, readyPrevious),
         offsetof(VMThread, waitSetNext), offsetof(VMThread, entryQueueNext),
         offsetof(VMThread, entryQueueLock), offsetof(VMThread, waitSetLock),
-        offsetof(VMThread, heldLocks), offsetof(VMThread, event)}) {
+        offsetof(VMThread, heldLocks), offsetof(VMThread, event), offsetof(VMThread, name)}) {
     threadReferences.push_back(field(offset));
   }
   classes.vmThread = world.makeClass(kState, sizeof(VMThread), object, {}, threadReferences);

@@ -47,6 +47,7 @@ final class VMThread {
     private int taskId;
     private int savedNativeFrame;
     private Object event;
+    private String name;
 
     private VMThread() {
     }

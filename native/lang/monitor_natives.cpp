@@ -1,0 +1,43 @@
+// Object.wait, notify and notifyAll over the kernel's monitors. The caller must own the
+// object's monitor (else IllegalMonitorStateException); the lock is inflated to a record,
+// which the wait set lives in.
+#include <cstdint>
+
+#include "kernel/exception_support.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/monitor.h"
+#include "kernel/native_frame.h"
+
+namespace k = brevanic::kernel;
+
+namespace {
+
+// The record of a monitor the current thread owns.
+k::Address ownedRecord(k::ExecutionContext& context, k::Address object) {
+  if (!k::isHeldByCurrentThread(context, object)) {
+    k::throwJava(k::newException(k::kernel().classes.illegalMonitorStateException));
+  }
+  return k::lockRecordOf(object, true);
+}
+
+}  // namespace
+
+extern "C" void brevanic_lang_notify(k::Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorNotify(context, ownedRecord(context, object)); });
+}
+
+extern "C" void brevanic_lang_notifyAll(k::Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorNotifyAll(context, ownedRecord(context, object)); });
+}
+
+// A set interrupt flag makes the wait return at once; the Java side then throws.
+extern "C" void brevanic_lang_waitMicros(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
+                                         std::uint32_t r3) {
+  k::ExecutionContext& context = k::currentContext();
+  const k::NativeFrame<3> frame(context, r0, r1, r2, r3);
+  k::guardedEntry(context, [&] {
+    k::monitorWait(context, ownedRecord(context, frame.referenceAt(0)), frame.longAt(1), true);
+  });
+}

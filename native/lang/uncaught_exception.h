@@ -1,0 +1,13 @@
+// What becomes of an exception that leaves the outermost frame of a class-level thread:
+// its stack trace goes to System.err (Throwable.printStackTrace). An exception that the
+// printing raises in turn is dropped; the thread ends either way.
+#pragma once
+
+#include "kernel/execution_context.h"
+#include "kernel/memory_words.h"
+
+namespace brevanic::lang {
+
+void reportUncaughtException(kernel::ExecutionContext& context, kernel::Address throwable);
+
+}  // namespace brevanic::lang
