@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "kernel/gc_torture.h"
 #include "kernel/kernel_roots.h"
 #include "system/fatal.h"
 
@@ -19,13 +18,18 @@ void heapFault(const std::string& fault) {
 }  // namespace
 
 CollectorServices::CollectorServices(Kernel& kernel, const CollectorImage& image)
-    : contextRoots_(kernel.codeMaps), collector_(*kernel.heap, roots_, image) {
+    : contextRoots_(kernel.codeMaps),
+      collector_(*kernel.heap, roots_, image),
+      compactor_(*kernel.heap, roots_) {
   roots_.addExactSlots(kernelRootSlots());
   roots_.addSource(contextRoots_);
   collector_.setFaultHandler(heapFault);
+  compactor_.setFaultHandler(heapFault);
   kernel.heap->registerCollector(&collector_);
+  kernel.heap->registerCompactor(&compactor_);
   kernel.roots = &roots_;
-  tortureInterval_ = applyCollectTorture(*kernel.heap, collector_, std::getenv(kGcTortureVariable));
+  torture_ = parseGcTorture(std::getenv(kGcTortureVariable));
+  applyGcTorture(*kernel.heap, collector_, compactor_, torture_);
 }
 
 }  // namespace brevanic::kernel

@@ -1,11 +1,14 @@
-// The collector as the VM starts it: a root set holding the kernel root table and the
-// running thread's execution context, the collector registered with the kernel's heap, and
-// the torture mode that BREVANIC_GC_TORTURE selects. It lives as long as the heap.
+// The collector and the compactor as the VM starts them: a root set holding the kernel
+// root table and the running thread's execution context, both services registered with
+// the kernel's heap, and the torture mode that BREVANIC_GC_TORTURE selects. It lives as
+// long as the heap.
 #pragma once
 
+#include "kernel/compactor.h"
 #include "kernel/context_roots.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/gc_roots.h"
+#include "kernel/gc_torture.h"
 #include "kernel/kernel_classes.h"
 
 namespace brevanic::kernel {
@@ -19,14 +22,16 @@ class CollectorServices {
 
   RootSet& roots() { return roots_; }
   GarbageCollector& collector() { return collector_; }
-  // The collect torture interval in force (0: off).
-  std::uint32_t tortureInterval() const { return tortureInterval_; }
+  Compactor& compactor() { return compactor_; }
+  // The torture mode in force.
+  const GcTorture& torture() const { return torture_; }
 
  private:
   RootSet roots_;
   RunningContextRoots contextRoots_;
   GarbageCollector collector_;
-  std::uint32_t tortureInterval_;
+  Compactor compactor_;
+  GcTorture torture_;
 };
 
 }  // namespace brevanic::kernel

@@ -7,6 +7,7 @@
 #include "kernel/class_records.h"
 #include "kernel/heap_marker.h"
 #include "kernel/heap_verifier.h"
+#include "kernel/interior_pointers.h"
 
 namespace brevanic::kernel {
 namespace {
@@ -89,7 +90,7 @@ void GarbageCollector::collectNow(const void* stackPosition) {
   rootMarker.setRunningStackPosition(stackPosition);
   roots_.enumerate(rootMarker);
 
-  resolveConservativeHits();
+  keptInPlace_ = objectsHitBy(heap_, candidates_);
   for (Address object : keptInPlace_) {
     marker.mark(object);
     at<ObjectHeader>(object)->status |= kStatusKeepInPlace;
@@ -144,32 +145,6 @@ void GarbageCollector::queueDeadNativeResources(HeapMarker& marker) {
   for (std::size_t i = firstQueued; i < pendingCleanups_.size(); ++i) {
     marker.mark(pendingCleanups_[i]);
   }
-}
-
-// Turns the candidate words into the starts of the objects they point into, by one walk of
-// the segments that hold any. Words in free chunks or outside every segment hit nothing.
-void GarbageCollector::resolveConservativeHits() {
-  keptInPlace_.clear();
-  if (candidates_.empty()) return;
-  std::sort(candidates_.begin(), candidates_.end());
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
-
-  for (Address s = heap_.firstSegment(); s != 0; s = at<HeapSegment>(s)->next) {
-    const HeapSegment& segment = *at<HeapSegment>(s);
-    const Address end = segment.usableBase + segment.usableSize;
-    auto word = std::lower_bound(candidates_.begin(), candidates_.end(), segment.usableBase);
-    for (Address p = segment.usableBase; p < end && word != candidates_.end() && *word < end;) {
-      const ObjectHeader& header = *at<ObjectHeader>(p);
-      const bool chunk = isFreeChunk(p, header.classWord);
-      const std::uint32_t size = chunk ? at<FreeChunk>(p)->size : objectFootprint(p);
-      if (*word < p + size) {
-        if (!chunk) keptInPlace_.push_back(p);
-        while (word != candidates_.end() && *word < p + size) ++word;
-      }
-      p += size;
-    }
-  }
-  std::sort(keptInPlace_.begin(), keptInPlace_.end());
 }
 
 void GarbageCollector::sweep() {

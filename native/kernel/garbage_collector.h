@@ -84,7 +84,6 @@ class GarbageCollector : public MemoryService, private RootSource {
   class RootMarker;
 
   void collectNow(const void* stackPosition);
-  void resolveConservativeHits();
   void clearWeakReferences(const HeapMarker& marker);
   void queueDeadNativeResources(HeapMarker& marker);
   void sweep();

@@ -3,12 +3,10 @@
 #include <cstring>
 
 namespace brevanic::kernel {
+namespace {
 
-std::uint32_t collectTortureInterval(const char* value) {
-  constexpr const char kMode[] = "collect";
-  constexpr std::size_t kModeLength = sizeof kMode - 1;
-  if (value == nullptr || std::strncmp(value, kMode, kModeLength) != 0) return 0;
-  const char* rest = value + kModeLength;
+// The interval after the mode's name: 1 for nothing, N for ":N", 0 when malformed.
+std::uint32_t intervalAfter(const char* rest) {
   if (*rest == '\0') return 1;
   if (*rest != ':' || rest[1] == '\0') return 0;
   std::uint64_t interval = 0;
@@ -20,11 +18,36 @@ std::uint32_t collectTortureInterval(const char* value) {
   return static_cast<std::uint32_t>(interval);
 }
 
-std::uint32_t applyCollectTorture(Heap& heap, GarbageCollector& collector, const char* value) {
-  std::uint32_t interval = collectTortureInterval(value);
-  heap.setCollectEvery(interval);
-  collector.setVerifyEachCollection(interval != 0);
-  return interval;
+}  // namespace
+
+GcTorture parseGcTorture(const char* value) {
+  struct Name {
+    const char* text;
+    GcTortureMode mode;
+  };
+  static constexpr Name kNames[] = {{"collect", GcTortureMode::kCollect},
+                                    {"compact", GcTortureMode::kCompact},
+                                    {"move", GcTortureMode::kMove}};
+  if (value == nullptr) return {};
+  for (const Name& name : kNames) {
+    const std::size_t length = std::strlen(name.text);
+    if (std::strncmp(value, name.text, length) != 0) continue;
+    const std::uint32_t interval = intervalAfter(value + length);
+    if (interval == 0) return {};
+    return {name.mode, interval};
+  }
+  return {};
+}
+
+void applyGcTorture(Heap& heap, GarbageCollector& collector, Compactor& compactor,
+                    const GcTorture& torture) {
+  const bool on = torture.mode != GcTortureMode::kOff;
+  const bool compacting = torture.mode == GcTortureMode::kCompact ||
+                          torture.mode == GcTortureMode::kMove;
+  heap.setCollectEvery(on ? torture.interval : 0, compacting);
+  collector.setVerifyEachCollection(on);
+  compactor.setVerifyEachCompaction(on);
+  compactor.setMoveEverything(torture.mode == GcTortureMode::kMove);
 }
 
 }  // namespace brevanic::kernel

@@ -87,11 +87,12 @@ class Heap {
   MemoryService* registerCollector(MemoryService* collector);
   MemoryService* registerCompactor(MemoryService* compactor);
   void runCollector();
-  // The collect torture mode: the collector runs before every `interval`-th creation of an
-  // object or array (0: never).
-  void setCollectEvery(std::uint32_t interval) {
+  // The torture modes: the collector (and then the compactor, when `compact` is set) runs
+  // before every `interval`-th creation of an object or array (0: never).
+  void setCollectEvery(std::uint32_t interval, bool compact = false) {
     collectEvery_ = interval;
     collectCountdown_ = interval;
+    compactEvery_ = compact;
   }
   // Runs the collector, then the compactor, when `percent` >= 100 or the free share of
   // the heap (in percent) is at most `percent`.
@@ -139,6 +140,9 @@ class Heap {
   Address& outOfMemoryErrorRoot() { return outOfMemoryError_; }
   bool segmentAdded() const { return segmentAdded_; }
   HeapSegment* segmentContaining(Address address) const;
+  // Appends the segment to the end of the segment list and its free chunks to the end of
+  // the free list.
+  void moveSegmentToEnd(HeapSegment* segment);
   // Offset of the native-resource link word in instances of the class (which has flag 28).
   static std::uint32_t nativeResourceLinkOffset(Address classRecord);
 
@@ -157,7 +161,6 @@ class Heap {
 
   void invalidateResumeLink() { lastRequest_ = kNoRequest; }
   bool makePinArea(std::uint32_t size);
-  void moveSegmentToEnd(HeapSegment* segment);
   void orderByPinArea(std::uint8_t keepFirst);
   bool isEmpty(const HeapSegment& segment) const;
   std::uint32_t usedBytes(const HeapSegment& segment) const;
@@ -188,6 +191,7 @@ class Heap {
   bool collectionInProgress_ = false;
   std::uint32_t collectEvery_ = 0;
   std::uint32_t collectCountdown_ = 0;
+  bool compactEvery_ = false;
   void (*recordThrowPoint_)(Address) = nullptr;
 };
 

@@ -30,7 +30,11 @@ void Heap::initialize(const HeapImage& image) {
 Address Heap::allocateNew(std::uint32_t size) {
   if (collectEvery_ != 0 && --collectCountdown_ == 0) {
     collectCountdown_ = collectEvery_;
-    runCollector();
+    if (compactEvery_) {
+      collectIfNeeded(100);
+    } else {
+      runCollector();
+    }
   }
   return allocate(size);
 }

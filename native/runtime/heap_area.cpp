@@ -10,12 +10,10 @@ extern "C" char _end[];
 
 namespace brevanic::runtime {
 
-bool mapHeapArea(const char*& error) {
-  if (reinterpret_cast<std::uintptr_t>(_end) > kHeapAreaAddress) {
-    error = "the executable reaches into the heap area";
-    return false;
-  }
-  void* wanted = reinterpret_cast<void*>(static_cast<std::uintptr_t>(kHeapAreaAddress));
+namespace {
+
+bool mapFixed(std::uint32_t address, const char*& error) {
+  void* wanted = reinterpret_cast<void*>(static_cast<std::uintptr_t>(address));
   void* got = mmap(wanted, kHeapAreaBytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
   if (got == MAP_FAILED) {
@@ -29,6 +27,18 @@ bool mapHeapArea(const char*& error) {
   }
   return true;
 }
+
+}  // namespace
+
+bool mapHeapArea(const char*& error) {
+  if (reinterpret_cast<std::uintptr_t>(_end) > kHeapAreaAddress) {
+    error = "the executable reaches into the heap area";
+    return false;
+  }
+  return mapFixed(kHeapAreaAddress, error);
+}
+
+bool mapMoveArea(const char*& error) { return mapFixed(kMoveAreaAddress, error); }
 
 kernel::BlockProvider::Block HeapAreaProvider::heapArea(std::uint32_t size) {
   if (size != 0) return {};

@@ -154,6 +154,11 @@ int runClassSide(const ProgramEntry& program, const std::vector<std::string>& ar
       k, {classAddress(ci_class_java_lang_ref_Reference), ci_header.staticDataStart + ref::kStatic_head,
           ci_header.referenceStaticsStart, ci_header.referenceStaticsEnd, ref::kField_referent,
           ref::kField_next});
+  if (collector.torture().mode == kernel::GcTortureMode::kMove) {
+    const char* error = nullptr;
+    if (!mapMoveArea(error)) startFailure("cannot map the move area", error);
+    heap.addSegment(kMoveAreaAddress, kHeapAreaBytes, false);
+  }
 
   kernel::ExecutionContext nativeContext;
   kernel::KernelStack nativeStack(kKernelStackBytes);

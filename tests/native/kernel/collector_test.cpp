@@ -19,133 +19,13 @@
 #include "kernel/image_header.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/memory_entries.h"
+#include "collector_fixture.h"
 #include "test_world.h"
 
 namespace brevanic::kernel {
 namespace {
 
-using testing::TestBlocks;
-using testing::TestWorld;
-
-constexpr std::uint32_t kState = class_flags::kImageClassState;
-constexpr std::uint32_t kNext = 12;   // node: next, value
-constexpr std::uint32_t kValue = 16;
-constexpr std::uint32_t kLeft = 12;   // pair: left, right
-constexpr std::uint32_t kRight = 16;
-
-std::vector<std::string> faults;
-void recordFault(const std::string& fault) { faults.push_back(fault); }
-
-// Runs of words that may hold references, standing in for kernel stacks.
-class ConservativeWords : public RootSource {
- public:
-  void enumerateRoots(RootVisitor& visitor) override {
-    visitor.conservativeRange(words.data(), words.data() + words.size());
-  }
-  std::vector<Address> words;
-};
-
-// Exact slots a source reports, standing in for the reference words of Java frames.
-class FrameSlots : public RootSource {
- public:
-  void enumerateRoots(RootVisitor& visitor) override {
-    for (Address& slot : slots) visitor.exactSlot(&slot);
-  }
-  std::vector<Address> slots;
-};
-
-class CollectorTest : public ::testing::Test {
- protected:
-  explicit CollectorTest(std::uint32_t heapBytes = 256 * 1024)
-      : world(heapBytes), blocks(world.heapBlock(), world.heapBlockSize()), heap(blocks) {}
-
-  void SetUp() override {
-    faults.clear();
-    const Address object = world.objectClass();
-    node = world.makeClass(kState, 20, object, {}, {kNext});
-    pair = world.makeClass(kState, 20, object, {}, {kLeft, kRight});
-    objectArray = world.makeArrayClass(object, ElementShift::kWord);
-    intArray = world.makeArrayClass(world.makePrimitiveClass(ElementShift::kWord),
-                                    ElementShift::kWord);
-    reference = world.makeClass(kState, 20, object, {}, {12, 16});  // referent, next
-    weakReference = world.makeClass(kState, 20, reference, {}, {12, 16});
-    referenceList = world.take(4);
-
-    // Two words of reference statics in the image's static area.
-    ImageHeader& header = *at<ImageHeader>(world.header());
-    header.referenceStaticsStart = header.staticDataStart;
-    header.referenceStaticsEnd = header.staticDataStart + 8;
-
-    heap.initialize(world.heapImage());
-    baseline = heap.allocatedBytes();
-    collector = std::make_unique<GarbageCollector>(
-        heap, roots,
-        CollectorImage{reference, referenceList, header.referenceStaticsStart,
-                       header.referenceStaticsEnd, 12, 16});
-    heap.registerCollector(collector.get());
-    collector->setVerifyEachCollection(true);
-    collector->setFaultHandler(recordFault);
-  }
-
-  void TearDown() override {
-    EXPECT_EQ(verifyHeap(heap, &roots), "");
-    EXPECT_EQ(faults, std::vector<std::string>{});
-  }
-
-  Address newNode(Address next, std::uint32_t value) {
-    Address n = heap.newObject(node);
-    wordAt(n + kNext) = next;
-    wordAt(n + kValue) = value;
-    return n;
-  }
-  // A list of `length` nodes with values 0 .. length-1 from the head, held by `head`
-  // throughout so that any collection on the way keeps it.
-  void buildList(Handle& head, std::uint32_t length) {
-    head.set(0);
-    for (std::uint32_t i = length; i-- > 0;) head.set(newNode(head.get(), i));
-  }
-  static std::uint32_t listLength(Address head) {
-    std::uint32_t n = 0;
-    for (Address p = head; p != 0; p = wordAt(p + kNext)) {
-      if (wordAt(p + kValue) != n) return ~0u;
-      ++n;
-    }
-    return n;
-  }
-  // A tree of pairs whose leaves are int arrays of 5 (64 bytes each). No collection may
-  // happen while it is built.
-  Address buildTree(int depth) {
-    if (depth == 0) return heap.newArray(5, intArray);
-    Address p = heap.newObject(pair);
-    wordAt(p + kLeft) = buildTree(depth - 1);
-    wordAt(p + kRight) = buildTree(depth - 1);
-    return p;
-  }
-  Address newWeakReference(Address referent) {
-    Address w = heap.newObject(weakReference);
-    wordAt(w + 12) = referent;
-    wordAt(w + 16) = wordAt(referenceList);
-    wordAt(referenceList) = w;
-    return w;
-  }
-  bool listedReference(Address w) const {
-    for (Address r = wordAt(referenceList); r != 0; r = wordAt(r + 16)) {
-      if (r == w) return true;
-    }
-    return false;
-  }
-  std::uint32_t live() const { return heap.allocatedBytes() - baseline; }
-  const HeapSegment& segment() const { return *heap.segmentContaining(world.heapBlock() + 64); }
-
-  TestWorld world;
-  TestBlocks blocks;
-  Heap heap;
-  RootSet roots;
-  std::unique_ptr<GarbageCollector> collector;
-  Address node = 0, pair = 0, objectArray = 0, intArray = 0;
-  Address reference = 0, weakReference = 0, referenceList = 0;
-  std::uint32_t baseline = 0;
-};
+using namespace testing;
 
 TEST_F(CollectorTest, UnreachableObjectsAndCyclesAreFreedReachableOnesKept) {
   Handle kept(roots);
@@ -513,7 +393,8 @@ TEST_F(CollectorTest, OutOfMemoryIsReachedAndRecoveredFromThroughTheEscalation) 
 }
 
 TEST_F(CollectorTest, TortureCollectsAtEveryNthAllocationWithACleanHeap) {
-  EXPECT_EQ(applyCollectTorture(heap, *collector, "collect:3"), 3u);
+  Compactor unregistered(heap, roots);
+  applyGcTorture(heap, *collector, unregistered, parseGcTorture("collect:3"));
   Address resource = world.makeClass(kState | class_flags::kNativeResource, 24,
                                      world.objectClass(), {}, {12});
   RecordingCleaner cleaner(heap, roots);
@@ -651,7 +532,8 @@ TEST(CollectorServices, StartWithTheKernelsRootsAndTheTortureMode) {
   {
     CollectorServices services(k, {});
     unsetenv(kGcTortureVariable);
-    EXPECT_EQ(services.tortureInterval(), 2u);
+    EXPECT_EQ(services.torture().mode, GcTortureMode::kCollect);
+    EXPECT_EQ(services.torture().interval, 2u);
     EXPECT_EQ(k.roots, &services.roots());
     kernelRoot(KernelRoot::kLockSideTable) = heap.newObject(node);
     Handle handle(*k.roots, heap.newObject(node));  // the second allocation collects
@@ -667,17 +549,26 @@ TEST(CollectorServices, StartWithTheKernelsRootsAndTheTortureMode) {
   k.roots = nullptr;
 }
 
-TEST(GcTorture, IntervalFromTheVariable) {
+TEST(GcTorture, ModeAndIntervalFromTheVariable) {
+  using enum GcTortureMode;
   struct Case {
     const char* value;
+    GcTortureMode mode;
     std::uint32_t interval;
   };
-  const Case cases[] = {{nullptr, 0},      {"", 0},           {"collect", 1},
-                        {"collect:1", 1},  {"collect:250", 250}, {"collect:0", 0},
-                        {"collect:", 0},   {"collect:2x", 0},  {"collectx", 0},
-                        {"compact", 0},    {"collect:99999999999", 0}};
+  const Case cases[] = {
+      {nullptr, kOff, 0},          {"", kOff, 0},
+      {"collect", kCollect, 1},    {"collect:1", kCollect, 1},
+      {"collect:250", kCollect, 250}, {"collect:0", kOff, 0},
+      {"collect:", kOff, 0},       {"collect:2x", kOff, 0},
+      {"collectx", kOff, 0},       {"collect:99999999999", kOff, 0},
+      {"compact", kCompact, 1},    {"compact:7", kCompact, 7},
+      {"move", kMove, 1},          {"move:3", kMove, 3},
+      {"moves", kOff, 0},          {"Compact", kOff, 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(collectTortureInterval(c.value), c.interval) << (c.value ? c.value : "null");
+    GcTorture torture = parseGcTorture(c.value);
+    EXPECT_EQ(torture.mode, c.mode) << (c.value ? c.value : "null");
+    EXPECT_EQ(torture.interval, c.interval) << (c.value ? c.value : "null");
   }
 }
 
