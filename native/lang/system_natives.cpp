@@ -4,6 +4,7 @@
 #include "kernel/exception_support.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
+#include "kernel/memory_entries.h"
 #include "kernel/native_strings.h"
 #include "kernel/modified_utf8.h"
 #include "platform/system_time.h"
@@ -22,15 +23,15 @@ constexpr std::int32_t kKeyBufferBytes = 128;
 extern "C" std::int64_t brevanic_lang_currentTimeMillis() { return OPL_os_currentTimeMillis(); }
 
 extern "C" void brevanic_lang_gc() {
-  k::guardedEntry(k::currentContext(), [] { k::kernel().heap->runCollector(); });
+  k::guardedEntry(k::currentContext(), [] { k::systemGc(*k::kernel().heap); });
 }
 
 extern "C" std::int64_t brevanic_lang_freeMemory(k::Address /*runtime*/) {
-  return k::kernel().heap->freeBytes();
+  return k::runtimeFreeMemory(*k::kernel().heap);
 }
 
 extern "C" std::int64_t brevanic_lang_totalMemory(k::Address /*runtime*/) {
-  return k::kernel().heap->totalBytes();
+  return k::runtimeTotalMemory(*k::kernel().heap);
 }
 
 // The value of a property that was set (command line, registry, the runtime); the native

@@ -10,10 +10,12 @@ extern "C" char _end[];
 
 namespace brevanic::runtime {
 
-namespace {
-
-bool mapFixed(std::uint32_t address, const char*& error) {
-  void* wanted = reinterpret_cast<void*>(static_cast<std::uintptr_t>(address));
+bool mapHeapArea(const char*& error) {
+  if (reinterpret_cast<std::uintptr_t>(_end) > kHeapAreaAddress) {
+    error = "the executable reaches into the heap area";
+    return false;
+  }
+  void* wanted = reinterpret_cast<void*>(static_cast<std::uintptr_t>(kHeapAreaAddress));
   void* got = mmap(wanted, kHeapAreaBytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
   if (got == MAP_FAILED) {
@@ -28,21 +30,9 @@ bool mapFixed(std::uint32_t address, const char*& error) {
   return true;
 }
 
-}  // namespace
-
-bool mapHeapArea(const char*& error) {
-  if (reinterpret_cast<std::uintptr_t>(_end) > kHeapAreaAddress) {
-    error = "the executable reaches into the heap area";
-    return false;
-  }
-  return mapFixed(kHeapAreaAddress, error);
-}
-
-bool mapMoveArea(const char*& error) { return mapFixed(kMoveAreaAddress, error); }
-
 kernel::BlockProvider::Block HeapAreaProvider::heapArea(std::uint32_t size) {
   if (size != 0) return {};
-  return {kHeapAreaAddress, kHeapAreaBytes};
+  return {kHeapAreaAddress, initialBytes_};
 }
 
 }  // namespace brevanic::runtime

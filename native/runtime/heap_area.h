@@ -11,22 +11,23 @@ namespace brevanic::runtime {
 inline constexpr std::uint32_t kHeapAreaAddress = 0x01000000;
 inline constexpr std::uint32_t kHeapAreaBytes = 0x800000;
 
-// The second segment of the move torture mode: as large as the heap area, right above it.
-inline constexpr std::uint32_t kMoveAreaAddress = kHeapAreaAddress + kHeapAreaBytes;
-
 // Maps the heap area; on failure answers false with a description in `error`. Also fails
 // when the executable does not end below the area.
 bool mapHeapArea(const char*& error);
-// Maps the move torture mode's area, as mapHeapArea does.
-bool mapMoveArea(const char*& error);
 
 // The block provider of this system: the request for 0 bytes hands over the heap area;
 // every other request gets no block, and given-back blocks are ignored, so the heap keeps
 // its initial size.
 class HeapAreaProvider : public kernel::BlockProvider {
  public:
+  // `initialBytes`: how much of the area, from its start, the initial block is.
+  explicit HeapAreaProvider(std::uint32_t initialBytes = kHeapAreaBytes)
+      : initialBytes_(initialBytes) {}
   Block heapArea(std::uint32_t size) override;
   void releaseHeapArea(kernel::Address) override {}
+
+ private:
+  std::uint32_t initialBytes_;
 };
 
 }  // namespace brevanic::runtime

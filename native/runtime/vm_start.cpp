@@ -1,6 +1,7 @@
 #include "runtime/vm_start.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "image_layout.h"
@@ -142,7 +143,9 @@ int runClassSide(const ProgramEntry& program, const std::vector<std::string>& ar
   if (const char* error = codemap::registerImageMaps(k.codeMaps, ci_header.codeRegionTrailer))
     startFailure("unsound code map in the class image", error);
 
-  HeapAreaProvider provider;
+  const bool moveMode = kernel::parseGcTorture(std::getenv(kernel::kGcTortureVariable)).mode ==
+                        kernel::GcTortureMode::kMove;
+  HeapAreaProvider provider(moveMode ? kHeapAreaBytes / 2 : kHeapAreaBytes);
   kernel::Heap heap(provider);
   heap.initialize({addressOf(&ci_header), addressOf(&ci_vtable_java_lang_Object),
                    k.classes.outOfMemoryError});
@@ -154,11 +157,8 @@ int runClassSide(const ProgramEntry& program, const std::vector<std::string>& ar
       k, {classAddress(ci_class_java_lang_ref_Reference), ci_header.staticDataStart + ref::kStatic_head,
           ci_header.referenceStaticsStart, ci_header.referenceStaticsEnd, ref::kField_referent,
           ref::kField_next});
-  if (collector.torture().mode == kernel::GcTortureMode::kMove) {
-    const char* error = nullptr;
-    if (!mapMoveArea(error)) startFailure("cannot map the move area", error);
-    heap.addSegment(kMoveAreaAddress, kHeapAreaBytes, false);
-  }
+  // The move torture mode moves every object from one half of the area to the other.
+  if (moveMode) heap.addSegment(kHeapAreaAddress + kHeapAreaBytes / 2, kHeapAreaBytes / 2, false);
 
   kernel::ExecutionContext nativeContext;
   kernel::KernelStack nativeStack(kKernelStackBytes);
