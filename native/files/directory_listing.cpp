@@ -49,8 +49,9 @@ int FileLayer::openDirectory(DirectoryState& state) {
 int FileLayer::readDirectory(std::u16string_view path, char16_t* buffer, int capacity,
                              DirectoryState& state) {
   if (path.size() > kMaxListingPathLength) return kFailure;
+  const std::u16string_view prefix = folderOf(path);
   if (state.handle == -1) {
-    std::optional<Listing> listing = startListing(path);
+    std::optional<Listing> listing = startListing(prefix);
     if (!listing) return kFailure;
     state.handle = nextHandle_++;
     listings_.emplace(state.handle, std::move(*listing));
@@ -59,7 +60,6 @@ int FileLayer::readDirectory(std::u16string_view path, char16_t* buffer, int cap
   if (found == listings_.end()) return kFailure;
   Listing& listing = found->second;
 
-  const std::u16string_view prefix = folderOf(path);
   while (listing.next < listing.entries.size()) {
     const auto& [name, folder] = listing.entries[listing.next++];
     const std::optional<std::u16string> unicodeName = system::utf8ToUtf16Exact(name);

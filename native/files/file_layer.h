@@ -100,8 +100,9 @@ class FileLayer {
   // asked, at most 0x7fffffff; -1 when the path is not a folder. Links are not followed.
   int directorySize(std::u16string_view path, bool includeSubdirectories);
 
-  // Listing: openDirectory() readies the state; each readDirectory() writes the next entry,
-  // in name order, as the path up to its last separator, the entry's name and "/" for a
+  // Listing: openDirectory() readies the state; each readDirectory() writes the next entry of
+  // the path's folder (the path up to its last separator, so "/d/" and "/d/name-prefix" both
+  // list "/d/"), in name order, as that folder's path, the entry's name and "/" for a
   // folder, zero-terminated, and answers its length; 0 (with an empty text) after the last
   // entry, -1 on error. Entries that do not fit the capacity (in bytes) are passed over.
   // Paths of 258 units or more do not list.

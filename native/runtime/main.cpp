@@ -21,9 +21,18 @@ int deviceFileType(std::u16string_view path) {
   return type;
 }
 
-// The VM thread's work once the directory properties are set: the class side.
+// The VM thread's work once the directory properties are set: the class side, with the
+// file layer its natives use.
 int runVm(brevanic::startup::StartBlock& block) {
-  return brevanic::runtime::runClassSide(brevanic::runtime::programEntry(), block.arguments);
+  namespace files = brevanic::files;
+  if (files::OPL_file_init() != files::kSuccess) {
+    std::fprintf(stderr, "brevanic: cannot make the device root in the instance directory\n");
+    return 1;
+  }
+  const int status =
+      brevanic::runtime::runClassSide(brevanic::runtime::programEntry(), block.arguments);
+  files::OPL_file_finalize();
+  return status;
 }
 
 }  // namespace

@@ -1,12 +1,24 @@
 # Runs a program runtime in test exit mode and compares what it writes (standard output and
 # the debug output on standard error, merged) with EXPECTED and its exit status with STATUS.
-# TORTURE, when set, is the collector's torture mode; ARGS the program's command-line
-# arguments, separated by "|".
+# HOME, the instance directory, is emptied first. TORTURE, when set, is the collector's
+# torture mode; ARGS the program's command-line arguments, ENVIRONMENT more VAR=value
+# settings and ABSENT paths under HOME that must not exist afterwards, each list separated
+# by "|".
+file(REMOVE_RECURSE "${HOME}")
+file(MAKE_DIRECTORY "${HOME}")
 set(ENV{BREVANIC_HOME} "${HOME}")
 if(TORTURE)
   set(ENV{BREVANIC_GC_TORTURE} "${TORTURE}")
 endif()
 set(ENV{BREVANIC_TEST_EXIT} "1")
+string(REPLACE "|" ";" environment "${ENVIRONMENT}")
+foreach(setting IN LISTS environment)
+  string(FIND "${setting}" "=" split)
+  string(SUBSTRING "${setting}" 0 ${split} variable)
+  math(EXPR split "${split} + 1")
+  string(SUBSTRING "${setting}" ${split} -1 value)
+  set(ENV{${variable}} "${value}")
+endforeach()
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 60)
@@ -17,3 +29,9 @@ endif()
 if(NOT status STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}")
 endif()
+string(REPLACE "|" ";" absent "${ABSENT}")
+foreach(path IN LISTS absent)
+  if(EXISTS "${HOME}/${path}")
+    message(FATAL_ERROR "${HOME}/${path} exists")
+  endif()
+endforeach()

@@ -46,6 +46,7 @@ TEST_F(ListingTest, EntriesInNameOrderWithPrefixAndFolderMark) {
                                                 u"/dir/\u00E9t\u00E9"};
   EXPECT_EQ(list(u"/dir/"), expected);
   EXPECT_EQ(list(u"\\dir\\C\\"), (std::vector<std::u16string>{u"\\dir\\C\\inner"}));
+  EXPECT_EQ(list(u"/dir/b"), expected) << "a name prefix lists its folder";
 }
 
 TEST_F(ListingTest, EntriesThatDoNotFitArePassedOver) {

@@ -1,0 +1,549 @@
+package com.vorx.io;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.util.Vector;
+
+/**
+ * A file or folder of the device. The static operations work on device paths ("/"
+ * separated); an instance stands for one file with at most one input and one output stream
+ * open at a time. Failures of the file layer become IOExceptions whose message is the path.
+ *
+ * The native handle opens with the first stream (or openNative) and closes when the
+ * connection is closed and no stream remains, when the output stream closes with no input
+ * stream open, when closeStreamsOn names the file's path, or when the collector releases a
+ * forgotten file.
+ */
+public class NativeFile {
+    /** Streams (and subclasses) that use the native file; 0 when none does. */
+    protected int useCount;
+    protected InputStream inputStream;
+    protected OutputStream outputStream;
+    protected byte connectionOpen;
+    protected int nativePosition;
+    protected int readPosition;
+    protected int writePosition;
+    /** The length in bytes; -1 until first asked. */
+    protected int length;
+    protected String encoding;
+    protected String type;
+    protected byte handleValid;
+    /** Bit 0 read, bit 1 write. */
+    protected int mode;
+    protected String path;
+    protected int nativeHandle;
+
+    public static final int READ = 1;
+    public static final int WRITE = 2;
+
+    /** The files whose native handle is open. */
+    private static Vector openFiles;
+
+    static {
+        openFiles = new Vector(8);
+    }
+
+    public NativeFile(String path, int mode) {
+        this.path = path;
+        this.mode = mode;
+        length = -1;
+        connectionOpen = 1;
+    }
+
+    /** Closes the native handle of a file nobody refers to any more. */
+    public void release() {
+        if (handleValid != 0) {
+            handleValid = 0;
+            closeHandle(nativeHandle);
+        }
+    }
+
+    public String getType() {
+        return type;
+    }
+
+    public String getEncoding() {
+        return encoding;
+    }
+
+    public InputStream openInputStream() throws IOException {
+        if ((mode & READ) == 0 || inputStream != null) {
+            throw new IOException(path);
+        }
+        readPosition = 0;
+        openNative();
+        inputStream = new NativeFileInputStream(this, 0, -1);
+        return inputStream;
+    }
+
+    public OutputStream openOutputStream() throws IOException {
+        if ((mode & WRITE) == 0 || outputStream != null) {
+            throw new IOException(path);
+        }
+        writePosition = 0;
+        openNative();
+        outputStream = new NativeFileOutputStream(this);
+        return outputStream;
+    }
+
+    /** Closes the connection; the native file closes too when no stream uses it. */
+    public void close() throws IOException {
+        if (connectionOpen != 0) {
+            connectionOpen = 0;
+            if (inputStream == null && outputStream == null) {
+                closeNative();
+            }
+        }
+    }
+
+    /** The length, asking the file layer when it is not known yet; -1 when that fails. */
+    public long getLength() {
+        if (length == -1) {
+            length = nativeSizeOf(path);
+        }
+        return length;
+    }
+
+    public String getPath() {
+        return path;
+    }
+
+    public void openNative() throws IOException {
+        if (handleValid == 0) {
+            int handle = nativeOpen(path, mode);
+            if (handle < 0) {
+                throw new IOException(path);
+            }
+            nativeHandle = handle;
+            handleValid = 1;
+            nativePosition = 0;
+            length = (int) getLength();
+            openFiles.addElement(this);
+        }
+    }
+
+    public void closeNative() throws IOException {
+        if (handleValid != 0) {
+            if ((mode & WRITE) != 0) {
+                nativeFlush(nativeHandle);
+            }
+            handleValid = 0;
+            openFiles.removeElement(this);
+            nativePosition = 0;
+            if (closeHandle(nativeHandle) != 0) {
+                throw new IOException(path);
+            }
+        }
+    }
+
+    /** An input stream of this file has closed. */
+    void inputStreamClosed(InputStream stream) throws IOException {
+        if (inputStream == stream) {
+            inputStream = null;
+        }
+        if (useCount > 0) {
+            useCount--;
+            if (useCount == 0 && outputStream == null) {
+                closeNative();
+            }
+        }
+    }
+
+    /** The output stream has closed. */
+    void outputStreamClosed() throws IOException {
+        try {
+            flush();
+        } finally {
+            outputStream = null;
+            if (inputStream == null) {
+                closeNative();
+            }
+        }
+    }
+
+    /** Bytes read at the read position, or -1 at the end of the file. */
+    public synchronized int read(byte[] buffer, int offset, int count) throws IOException {
+        checkRange(buffer, offset, count);
+        if (count == 0) {
+            return 0;
+        }
+        if (readPosition != nativePosition) {
+            moveTo(readPosition);
+        }
+        if (nativePosition == length) {
+            return -1;
+        }
+        int n = length - nativePosition;
+        if (count < n) {
+            n = count;
+        }
+        int done = nativeRead(nativeHandle, buffer, offset, n);
+        if (done == END_OF_FILE) {
+            return -1;
+        }
+        if (done < 0) {
+            throw new IOException(path);
+        }
+        nativePosition += done;
+        readPosition += done;
+        return done;
+    }
+
+    public synchronized int readAt(int position, byte[] buffer, int offset, int count)
+            throws IOException {
+        readPosition = position;
+        return read(buffer, offset, count);
+    }
+
+    /** Writes every byte at the write position; the file grows as needed. */
+    public synchronized void write(byte[] buffer, int offset, int count) throws IOException {
+        if (count == 0) {
+            return;
+        }
+        checkRange(buffer, offset, count);
+        if (writePosition != nativePosition) {
+            moveTo(writePosition);
+        }
+        while (count > 0) {
+            int done = nativeWrite(nativeHandle, buffer, offset, count);
+            // Every step must make progress: a write of nothing would repeat forever.
+            if (done <= 0 || done > count) {
+                throw new IOException(path);
+            }
+            nativePosition += done;
+            writePosition += done;
+            offset += done;
+            count -= done;
+            if (nativePosition > length) {
+                length = nativePosition;
+            }
+        }
+    }
+
+    /** Moves the write position; a position past the end extends the file at once. */
+    public void seekWrite(int position) throws IOException {
+        writePosition = position;
+        if (position > length) {
+            moveTo(position);
+        }
+    }
+
+    /** Moves the native handle, extending the file when the position lies past its end. */
+    public void moveTo(int position) throws IOException {
+        if (position < 0 || (position > length && (mode & WRITE) == 0)) {
+            throw new IOException(path);
+        }
+        if (nativeSetLength(nativeHandle, position) != 0) {
+            throw new IOException(path);
+        }
+        nativePosition = position;
+        if (position > length) {
+            length = position;
+        }
+    }
+
+    /** Cuts the file to a smaller length; positions past the new end move back to it. */
+    public void truncate(int newLength) throws IOException {
+        if ((mode & WRITE) == 0) {
+            throw new IOException(path);
+        }
+        if (newLength >= length) {
+            return;
+        }
+        flush();
+        if (nativeTruncate(nativeHandle, newLength) != 0) {
+            throw new IOException(path);
+        }
+        length = newLength;
+        if (nativePosition > newLength) {
+            nativePosition = newLength;
+        }
+        if (readPosition > newLength) {
+            readPosition = newLength;
+        }
+        if (writePosition > newLength) {
+            writePosition = newLength;
+        }
+    }
+
+    public void flush() throws IOException {
+        if ((mode & WRITE) != 0 && nativeFlush(nativeHandle) != 0) {
+            throw new IOException(path);
+        }
+    }
+
+    void checkRange(byte[] buffer, int offset, int count) {
+        int size = buffer.length;
+        if (offset < 0 || count < 0 || offset + count < 0 || offset + count > size) {
+            throw new ArrayIndexOutOfBoundsException(path);
+        }
+    }
+
+    // Operations on paths.
+
+    /** -1 missing, 1 file, 2 folder. */
+    public static int typeOf(String path) {
+        return nativeTypeOf(path);
+    }
+
+    public static boolean isFile(String path) {
+        return nativeTypeOf(path) == 1;
+    }
+
+    public static int sizeOf(String path) throws IOException {
+        return checked(nativeSizeOf(path), path);
+    }
+
+    public static int totalSize(String path) throws IOException {
+        return checked(nativeTotalSize(path), path);
+    }
+
+    public static int availableSize(String path) throws IOException {
+        return checked(nativeAvailableSize(path), path);
+    }
+
+    public static int usedSize(String path) throws IOException {
+        return totalSize(path) - availableSize(path);
+    }
+
+    /** Bytes of the files in a folder (and below it when asked), or -1. */
+    public static int directorySize(String path, boolean includeSubdirectories) {
+        return nativeDirectorySize(path, includeSubdirectories);
+    }
+
+    /** Milliseconds since 1970; 0 when unknown. */
+    public static long lastModified(String path) {
+        long time = nativeLastModified(path);
+        return time < 0 ? 0 : time;
+    }
+
+    public static void delete(String path) throws IOException {
+        closeStreamsOn(path);
+        if (nativeDelete(path) != 0) {
+            throw new IOException(path);
+        }
+    }
+
+    /** Fails when newPath exists: nothing is overwritten. */
+    public static void rename(String path, String newPath) throws IOException {
+        closeStreamsOn(path);
+        if (nativeRename(path, newPath) != 0) {
+            throw new IOException(path);
+        }
+    }
+
+    public static void mkdir(String path) throws IOException {
+        if (nativeMkdir(path) < 0) {
+            throw new IOException();
+        }
+    }
+
+    /**
+     * The files (not folders) of the path's folder whose paths start with the path, in name
+     * order, each as the folder's path followed by the file's name.
+     */
+    public static Vector list(String path) throws IOException {
+        int[] state = new int[2];
+        if (openDirectory(state) != 0) {
+            throw new IOException(path);
+        }
+        Vector entries = new Vector(10);
+        char[] buffer = new char[1024];
+        boolean complete = false;
+        try {
+            int n;
+            while ((n = readDirectory(path, buffer, 2 * buffer.length, state)) != 0) {
+                if (n < 0) {
+                    throw new IOException(path);
+                }
+                String entry = new String(buffer, 0, n);
+                if (entry.startsWith(path) && entry.indexOf('/', path.length()) < 0) {
+                    entries.addElement(entry);
+                }
+            }
+            complete = true;
+        } finally {
+            // A listing is closed on every way out; its own failure counts only after success.
+            if (closeDirectory(state[1]) != 0 && complete) {
+                throw new IOException(path);
+            }
+        }
+        return entries;
+    }
+
+    public static boolean isHidden(String path) {
+        return exists(path) && nativeIsHidden(path) == 0;
+    }
+
+    /** Everything that exists is readable. */
+    public static boolean canRead(String path) {
+        return nativeTypeOf(path) != -1;
+    }
+
+    public static boolean canWrite(String path) {
+        return exists(path) && nativeCanWrite(path) == 0;
+    }
+
+    public static int setHidden(String path, boolean hidden) {
+        return nativeSetHidden(path, hidden);
+    }
+
+    /** Files cannot be made unreadable: nothing changes. */
+    public static int setReadable(String path, boolean readable) {
+        return 0;
+    }
+
+    public static int setWritable(String path, boolean writable) {
+        return nativeSetWritable(path, writable);
+    }
+
+    /** Whether a name is valid; mode 3 allows "*" (a listing filter). */
+    public static boolean checkName(String name, int mode) {
+        return nativeCheckName(name, mode) == 0;
+    }
+
+    /** 0 when the path is the base directory (or none is set), else 3. */
+    public static int checkRoot(String path) {
+        return nativeCheckRoot(path);
+    }
+
+    public static NativeFile open(String path, int mode) throws IOException {
+        NativeFile file = new NativeFile(path, mode);
+        file.openNative();
+        return file;
+    }
+
+    /** The input stream of a file, or null when the path names no file. */
+    public static SeekableInputStream openInputStream(String path, int mode) throws IOException {
+        if (!isFile(path)) {
+            return null;
+        }
+        NativeFile file = new NativeFile(path, mode);
+        try {
+            InputStream stream = file.openInputStream();
+            file.close();
+            return (SeekableInputStream) stream;
+        } catch (IOException e) {
+            closeQuietly(file);
+            throw e;
+        }
+    }
+
+    /** The output stream of a file, which is made when missing. */
+    public static EndianOutputStream openOutputStream(String path, int mode) throws IOException {
+        NativeFile file = new NativeFile(path, mode);
+        try {
+            OutputStream stream = file.openOutputStream();
+            file.close();
+            return (EndianOutputStream) stream;
+        } catch (IOException e) {
+            closeQuietly(file);
+            throw e;
+        }
+    }
+
+    /** Closes the streams and native handles of every open file of that path. */
+    public static void closeStreamsOn(String path) throws IOException {
+        for (int i = openFiles.size() - 1; i >= 0; i--) {
+            if (i >= openFiles.size()) {
+                continue;
+            }
+            NativeFile file = (NativeFile) openFiles.elementAt(i);
+            if (!file.path.equals(path)) {
+                continue;
+            }
+            if (file.inputStream != null) {
+                file.inputStream.close();
+            }
+            if (file.outputStream != null) {
+                file.outputStream.close();
+            }
+            file.closeNative();
+        }
+    }
+
+    private static boolean exists(String path) {
+        int type = nativeTypeOf(path);
+        return type == 1 || type == 2;
+    }
+
+    private static void closeQuietly(NativeFile file) {
+        try {
+            file.close();
+        } catch (IOException ignored) {
+            // The first failure is the one reported.
+        }
+    }
+
+    private static int checked(int answer, String path) throws IOException {
+        if (answer < 0) {
+            throw new IOException(path);
+        }
+        return answer;
+    }
+
+    private static final int END_OF_FILE = -3;
+
+    // The file layer. Paths are device paths; every native answers a code and never throws
+    // (a null path is a NullPointerException).
+
+    private static native int nativeTypeOf(String path);
+
+    private static native int nativeSizeOf(String path);
+
+    private static native int nativeTotalSize(String path);
+
+    private static native int nativeAvailableSize(String path);
+
+    private static native int nativeDirectorySize(String path, boolean includeSubdirectories);
+
+    private static native long nativeLastModified(String path);
+
+    private static native int nativeDelete(String path);
+
+    private static native int nativeRename(String path, String newPath);
+
+    private static native int nativeMkdir(String path);
+
+    private static native int nativeIsHidden(String path);
+
+    private static native int nativeCanWrite(String path);
+
+    private static native int nativeSetHidden(String path, boolean hidden);
+
+    private static native int nativeSetWritable(String path, boolean writable);
+
+    private static native int nativeCheckName(String name, int mode);
+
+    private static native int nativeCheckRoot(String path);
+
+    /** A new listing state in state[0..1]; 0. */
+    private static native int openDirectory(int[] state);
+
+    /**
+     * The next entry of the path's folder in buffer (capacity in bytes): its length, 0 after
+     * the last, -1 on error.
+     */
+    private static native int readDirectory(String path, char[] buffer, int capacity,
+            int[] state);
+
+    private static native int closeDirectory(int handle);
+
+    /** The handle of the opened file, or -1. */
+    private static native int nativeOpen(String path, int mode);
+
+    /** Bytes read into buffer[offset...], -3 at the end of the file, -1 on error. */
+    private static native int nativeRead(int handle, byte[] buffer, int offset, int count);
+
+    /** Bytes written from buffer[offset...], or -1. */
+    private static native int nativeWrite(int handle, byte[] buffer, int offset, int count);
+
+    private static native int closeHandle(int handle);
+
+    private static native int nativeFlush(int handle);
+
+    private static native int nativeTruncate(int handle, int length);
+
+    private static native int nativeSetLength(int handle, int length);
+}

@@ -1,0 +1,174 @@
+// The natives of com.vorx.io.NativeFile: each reads its arguments, calls one member of the
+// process's file layer and answers that member's code. A null path or name is a
+// NullPointerException; arrays are checked against their own lengths, so a wrong offset or
+// count from class code can never reach memory outside them.
+#include <cstdint>
+#include <string>
+
+#include "files/process_files.h"
+#include "kernel/exception_support.h"
+#include "kernel/native_checks.h"
+#include "kernel/native_strings.h"
+#include "kernel/native_throw.h"
+#include "kernel/object_layout.h"
+#include "system/property_store.h"
+
+namespace k = brevanic::kernel;
+namespace files = brevanic::files;
+
+namespace {
+
+files::FileLayer& layer() { return files::processFileLayer(); }
+
+std::u16string text(k::Address string) {
+  if (string == 0) k::throwByCode(k::kErrorNullPointer);
+  return k::stringCharacters(string);
+}
+
+// Runs a native's body; a Java exception it throws becomes pending and the answer is 0.
+template <typename Body>
+auto guarded(Body body) -> decltype(body()) {
+  return k::guardedEntry(k::currentContext(), body);
+}
+
+std::int32_t arrayLength(k::Address array) {
+  if (array == 0) k::throwByCode(k::kErrorNullPointer);
+  return k::at<k::ArrayHeader>(array)->length;
+}
+
+template <typename Element>
+Element* elements(k::Address array) {
+  return k::at<Element>(array + k::kArrayElementsOffset);
+}
+
+// Byte range [offset, offset + count) of a byte[], or null when it is not inside the array.
+std::uint8_t* byteRange(k::Address array, std::int32_t offset, std::int32_t count) {
+  if (!k::rangeWithin(offset, count, arrayLength(array))) return nullptr;
+  return elements<std::uint8_t>(array) + offset;
+}
+
+// The listing state lives in an int[2] of the class side: {open, handle}.
+files::DirectoryState* directoryState(k::Address state) {
+  if (arrayLength(state) < 2) k::throwByCode(k::kErrorArrayIndexOutOfBounds);
+  return k::at<files::DirectoryState>(state + k::kArrayElementsOffset);
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int32_t brevanic_files_typeOf(k::Address path) {
+  return guarded([&] { return layer().getType(text(path)); });
+}
+
+std::int32_t brevanic_files_sizeOf(k::Address path) {
+  return guarded([&] { return layer().sizeOf(text(path)); });
+}
+
+std::int32_t brevanic_files_totalSize(k::Address path) {
+  return guarded([&] { return layer().totalSize(text(path)); });
+}
+
+std::int32_t brevanic_files_availableSize(k::Address path) {
+  return guarded([&] { return layer().availableSize(text(path)); });
+}
+
+std::int32_t brevanic_files_directorySize(k::Address path, std::uint32_t includeSubdirectories) {
+  return guarded([&] { return layer().directorySize(text(path), includeSubdirectories != 0); });
+}
+
+std::int64_t brevanic_files_lastModified(k::Address path) {
+  return guarded([&] { return layer().lastModified(text(path)); });
+}
+
+std::int32_t brevanic_files_delete(k::Address path) {
+  return guarded([&] { return layer().deletePath(text(path)); });
+}
+
+std::int32_t brevanic_files_rename(k::Address path, k::Address newPath) {
+  return guarded([&] { return layer().rename(text(path), text(newPath)); });
+}
+
+std::int32_t brevanic_files_mkdir(k::Address path) {
+  return guarded([&] { return layer().mkdir(text(path)); });
+}
+
+std::int32_t brevanic_files_isHidden(k::Address path) {
+  return guarded([&] { return layer().isHidden(text(path)); });
+}
+
+std::int32_t brevanic_files_canWrite(k::Address path) {
+  return guarded([&] { return layer().canWrite(text(path)); });
+}
+
+std::int32_t brevanic_files_setHidden(k::Address path, std::uint32_t hidden) {
+  return guarded([&] { return layer().setHidden(text(path), hidden != 0); });
+}
+
+std::int32_t brevanic_files_setWritable(k::Address path, std::uint32_t writable) {
+  return guarded([&] { return layer().setWritable(text(path), writable != 0); });
+}
+
+std::int32_t brevanic_files_checkName(k::Address name, std::int32_t mode) {
+  return guarded([&] { return files::checkName(text(name), mode); });
+}
+
+std::int32_t brevanic_files_checkRoot(k::Address path) {
+  return guarded([&] { return files::checkRoot(text(path), brevanic::system::OPL_os_getBaseDir()); });
+}
+
+std::int32_t brevanic_files_openDirectory(k::Address state) {
+  return guarded([&] { return layer().openDirectory(*directoryState(state)); });
+}
+
+std::int32_t brevanic_files_readDirectory(k::Address path, k::Address buffer,
+                                          std::int32_t capacity, k::Address state) {
+  return guarded([&] {
+    const std::u16string folder = text(path);
+    const std::int32_t bytes = 2 * arrayLength(buffer);
+    if (capacity < 0 || capacity > bytes) capacity = bytes;
+    return layer().readDirectory(folder, elements<char16_t>(buffer), capacity,
+                                 *directoryState(state));
+  });
+}
+
+std::int32_t brevanic_files_closeDirectory(std::int32_t handle) {
+  return layer().closeDirectory(handle);
+}
+
+std::int32_t brevanic_files_open(k::Address path, std::int32_t mode) {
+  return guarded([&] {
+    int handle = files::kFailure;
+    return layer().open(text(path), mode, handle) == files::kSuccess ? handle : files::kFailure;
+  });
+}
+
+std::int32_t brevanic_files_read(std::int32_t handle, k::Address buffer, std::int32_t offset,
+                                 std::int32_t count) {
+  return guarded([&] {
+    std::uint8_t* bytes = byteRange(buffer, offset, count);
+    return bytes == nullptr ? files::kFailure : layer().read(handle, bytes, count);
+  });
+}
+
+std::int32_t brevanic_files_write(std::int32_t handle, k::Address buffer, std::int32_t offset,
+                                  std::int32_t count) {
+  return guarded([&] {
+    const std::uint8_t* bytes = byteRange(buffer, offset, count);
+    return bytes == nullptr ? files::kFailure : layer().write(handle, bytes, count);
+  });
+}
+
+std::int32_t brevanic_files_close(std::int32_t handle) { return layer().close(handle); }
+
+std::int32_t brevanic_files_flush(std::int32_t handle) { return layer().flush(handle); }
+
+std::int32_t brevanic_files_truncate(std::int32_t handle, std::int32_t length) {
+  return layer().truncate(handle, length);
+}
+
+std::int32_t brevanic_files_setLength(std::int32_t handle, std::int32_t length) {
+  return layer().setLength(handle, length);
+}
+
+}  // extern "C"
