@@ -19,14 +19,14 @@ bool isInstanceOf(Address object, Address classRecord) {
   Address vtable = at<ObjectHeader>(object)->classWord;
   const ClassRecord& c = classRecordAt(classRecord);
   if (vtable == c.vtable) return true;
+  // Interfaces lie at depth 0 beside java.lang.Object: neither the depth nor the display
+  // decides for them.
+  if (isInterface(c)) return interfaceGroup(object, classRecord) != 0;
   std::uint32_t depth = classDepth(c);
   if (depth > kVTableDisplayDepthMax) return isAssignableFrom(classRecord, classOf(object));
   if (depth == 0 || vtableWord(vtable, vtableDisplayWord(depth)) == classRecord) return true;
-  if (!isInterface(c)) {
-    return isArrayCode(vtableWord(vtable, kVTableSizeWord)) &&
-           isAssignableFrom(classRecord, classOf(object));
-  }
-  return interfaceGroup(object, classRecord) != 0;
+  return isArrayCode(vtableWord(vtable, kVTableSizeWord)) &&
+         isAssignableFrom(classRecord, classOf(object));
 }
 
 Address checkCast(Address object, Address classRecord) {

@@ -89,7 +89,8 @@ END monitorExit
 
 @ Sets the Z flag when the object (r0, not null) is an instance of the class (r1) by the
 @ inline tests: same VTable, java.lang.Object, or the display word at the class's depth
-@ (depths 1-4). Uses r2, r3.
+@ (depths 1-4). Interfaces lie at depth 0 too, without a superclass word of 0, and are
+@ left to the C++. Uses r2, r3.
         .macro QUICK_INSTANCE_TEST
         ldr     r2, [r0]                    @ the object's VTable
         ldr     r3, [r1, #36]               @ the class's VTable
@@ -98,12 +99,15 @@ END monitorExit
         ldr     r3, [r1, #32]               @ depth in the low half
         mov     r3, r3, lsl #16
         movs    r3, r3, lsr #16
-        beq     8f                          @ depth 0: java.lang.Object
+        beq     7f                          @ depth 0: java.lang.Object or an interface
         cmp     r3, #4
         bhi     9f                          @ deeper: not decided inline (Z clear)
         sub     r2, r2, r3, lsl #2
         ldr     r2, [r2, #-4]               @ display word -(depth + 1)
         cmp     r2, r1
+        b       8f
+7:      ldr     r3, [r1, #20]               @ the superclass: 0 for java.lang.Object alone
+        cmp     r3, #0                      @ Z: java.lang.Object; an interface clears it
         b       8f
 9:      cmp     r3, #0                      @ clears Z (r3 > 4)
 8:
@@ -142,8 +146,12 @@ ENTRY TypeCheck.checkArrayStore
         ldr     ip, [r3, #32]
         mov     ip, ip, lsl #16
         movs    ip, ip, lsr #16
-        beq     1f                          @ depth 0: Object[] takes anything
-        ldr     r3, [r3, #36]               @ the element class's VTable
+        bne     3f
+        ldr     ip, [r3, #20]               @ depth 0: Object[] takes anything, an
+        cmp     ip, #0                      @ interface's array only its implementors
+        beq     1f
+        b       2f
+3:      ldr     r3, [r3, #36]               @ the element class's VTable
         ldr     ip, [r2]
         cmp     r3, ip
         bne     2f

@@ -86,7 +86,10 @@ Address TestWorld::makeClass(std::uint32_t flags, std::int32_t instanceSize, Add
   c.superclass = superclass;
   c.instanceSize = instanceSize;
   c.vtable = vtable;
-  std::uint32_t depth = superclass == 0 ? 0 : classDepth(classRecordAt(superclass)) + 1;
+  // Interfaces lie at depth 0 beside java.lang.Object, as the linker lays them out.
+  std::uint32_t depth = superclass == 0 || (flags & class_flags::kInterface) != 0
+                            ? 0
+                            : classDepth(classRecordAt(superclass)) + 1;
   c.depthAndSlots = (3u << 16) | depth;
   if (!interfaces.empty()) {
     auto count = static_cast<std::uint32_t>(interfaces.size());
@@ -104,7 +107,8 @@ Address TestWorld::makeClass(std::uint32_t flags, std::int32_t instanceSize, Add
     for (unsigned d = 1; d <= kVTableDisplayDepthMax; ++d) {
       vtableWord(vtable, vtableDisplayWord(d)) = vtableWord(superVTable, vtableDisplayWord(d));
     }
-    if (depth <= kVTableDisplayDepthMax) vtableWord(vtable, vtableDisplayWord(depth)) = record;
+    if (depth != 0 && depth <= kVTableDisplayDepthMax)
+      vtableWord(vtable, vtableDisplayWord(depth)) = record;
   }
   return record;
 }

@@ -54,13 +54,15 @@ TypeHierarchy::TypeHierarchy(ExceptionWorld& w) {
 }
 
 std::vector<ArrayStoreCase> arrayStoreCases(const TypeHierarchy& h, const KernelClasses& classes) {
-  Address arrayOfA = h.instances[5], objects = h.instances[8];
-  Address a = h.instances[1], b = h.instances[2], c = h.instances[3];
+  Address arrayOfA = h.instances[5], arrayOfI = h.instances[7], objects = h.instances[8];
+  Address object = h.instances[0], a = h.instances[1], b = h.instances[2], c = h.instances[3];
   return {
       {"same class", arrayOfA, 0, a, 0},
       {"subclass", arrayOfA, 1, b, 0},
       {"null value", arrayOfA, 1, 0, 0},
       {"anything into Object[]", objects, 1, c, 0},
+      {"implementor into I[]", arrayOfI, 1, c, 0},
+      {"non-implementor into I[]", arrayOfI, 0, object, classes.arrayStoreException},
       {"wrong type", arrayOfA, 0, c, classes.arrayStoreException},
       {"wrong type and bad index", arrayOfA, 5, c, classes.arrayStoreException},
       {"index at length", arrayOfA, 2, b, classes.arrayIndexOutOfBoundsException},
