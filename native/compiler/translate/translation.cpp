@@ -461,9 +461,12 @@ void Translation::returnValue(char letter) {
     moveInto(values, std::span<const Reg>(shape_.isSynchronized ? kSynchronized : kPlain, words));
   }
   stack_.clear();
-  if (next_ < code_.size()) gen_.branch(Cond::AL, returnLabel_);
   reachable_ = false;
-  gen_.afterUnconditionalTransfer();
+  // The last instruction falls through into the epilogue: nothing may be placed between.
+  if (next_ < code_.size()) {
+    gen_.branch(Cond::AL, returnLabel_);
+    gen_.afterUnconditionalTransfer();
+  }
 }
 
 void Translation::ldc(uint16_t index, bool wide) {

@@ -31,6 +31,137 @@ public class Snippets {
         return (byte) a + (char) a + (short) a;
     }
 
+    /**
+     * A loop body far longer than the distance after which a literal pool is placed at an
+     * unconditional transfer, left by falling through to the return.
+     */
+    static int longLoop(int n) {
+        int s = 0x12345678;
+        for (int i = 0; i < n; i++) {
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+            s = s * 31 + i ^ 0x5A5A5A5A;
+            s = s * 33 - i ^ 0x3C3C3C3C;
+            s = s * 17 + (s >>> 3);
+        }
+        return s;
+    }
+
     static int squares(int n) {
         int s = 0;
         for (int i = 1; i <= n; i++) {

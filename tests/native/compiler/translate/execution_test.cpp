@@ -195,6 +195,20 @@ TEST_F(Snippets, LoopsPollAtTheirBackEdges) {
   EXPECT_EQ(call("manyLocals", 3, 4, 5), m);
 }
 
+TEST_F(Snippets, AReturnReachedByFallingThroughRunsPastNoLiteralPool) {
+  for (int32_t n : {0, 1, 5}) {
+    uint32_t s = 0x12345678;
+    for (int32_t i = 0; i < n; ++i) {
+      for (int k = 0; k < 40; ++k) {
+        s = (s * 31 + uint32_t(i)) ^ 0x5A5A5A5Au;
+        s = (s * 33 - uint32_t(i)) ^ 0x3C3C3C3Cu;
+        s = s * 17 + (s >> 3);
+      }
+    }
+    EXPECT_EQ(call("longLoop", n), int32_t(s)) << n;
+  }
+}
+
 TEST_F(Snippets, SwitchesChooseTheirCase) {
   auto table = [](int32_t k) { return k >= 3 && k <= 7 ? 30 + (k - 3) * 11 : -1; };
   auto sparse = [](int32_t k) {
