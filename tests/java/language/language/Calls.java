@@ -79,6 +79,20 @@ public class Calls implements Test {
         return n == 0 ? 0 : 1 + depth(n - 1);
     }
 
+    static int bottomless(int n) {
+        return 1 + bottomless(n + 1);
+    }
+
+    /** The class of the error that bottomless recursion raises, once caught. */
+    static String overflow() {
+        try {
+            bottomless(0);
+        } catch (Error e) {
+            return "an Error";
+        }
+        return "none";
+    }
+
     public void run() {
         Shape[] shapes = {new Square(3), new Cube(2), new Circle()};
         String[] described = {"square:9:s", "cube/square:8:s", "shape:3:s"};
@@ -94,7 +108,10 @@ public class Calls implements Test {
                 + 8 * 19, mix(1, 2L, 3, 4L, 5, 6, 7L, 8));
         Check.equal("long arguments keep their high words", 0x500000000L * 7 + 0x100000000L * 3,
                 mix(0, 0x100000000L, 0, 0x500000000L, 0, 0, 0, 0));
-        Check.equal("recursion", 2000, depth(2000));
+        // Thread stacks of small devices hold a few hundred frames.
+        Check.equal("recursion", 500, depth(500));
+        Check.equal("bottomless recursion", "an Error", overflow());
+        Check.equal("recursion after an overflow", 500, depth(500));
         Object o = new Square(1);
         Check.equal("Object methods through overriding classes", o.hashCode(),
                 System.identityHashCode(o));
