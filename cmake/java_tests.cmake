@@ -1,6 +1,7 @@
 # Java test programs and the harness that runs them (host tree).
 #
-# brevanic_java_tests(<name> SOURCE_DIR <dirs...> [SOURCES <files...>] [TESTS <classes...>])
+# brevanic_java_tests(<name> SOURCE_DIR <dirs...> [SOURCES <files...>] [TESTS <classes...>]
+#                     [PLATFORM_TESTS <classes...>])
 #   Compiles the programs under SOURCE_DIR (and the generated SOURCES) together with the test
 #   harness into one class folder, the CLASS_DIR property of the target <name>_classes,
 #   against the platform classes, so that they use only what the platform has (the folder
@@ -8,6 +9,9 @@
 #   <name>.classcheck loads, links and verifies every class of the folder with our own front
 #   end. With TESTS, adds the entry <name>.jdk: the harness runs those test classes on the
 #   host's OpenJDK, which proves the tests themselves before brevanic runs them.
+#   The files <name>.tests and <name>.platform-tests list the TESTS and the PLATFORM_TESTS
+#   (tests of what this platform defines on its own, which the JDK does not share), one
+#   class a line, for the ARM tree, which runs the suite on brevanic (native/runtime).
 find_package(Java 17 REQUIRED COMPONENTS Runtime)
 find_program(PYTHON3 python3 REQUIRED)
 set(BREVANIC_JAVA_HARNESS_DIR "${CMAKE_SOURCE_DIR}/tests/java/harness/harness")
@@ -21,7 +25,7 @@ get_filename_component(java_home "${java_home}" DIRECTORY)
 set(BREVANIC_HOST_JDK_CLASSES "${java_home}/lib/jrt-fs.jar")
 
 function(brevanic_java_tests name)
-  cmake_parse_arguments(T "" "" "SOURCE_DIR;SOURCES;TESTS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCE_DIR;SOURCES;TESTS;PLATFORM_TESTS" ${ARGN})
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_classes")
   brevanic_java_classes(${name}_classes
     SOURCE_DIR ${T_SOURCE_DIR} "${BREVANIC_JAVA_HARNESS_DIR}"
@@ -33,6 +37,12 @@ function(brevanic_java_tests name)
     COMMAND classcheck --platform "${CMAKE_BINARY_DIR}/classes/platform" "${dir}")
   set_tests_properties(${name}.classcheck PROPERTIES
     PASS_REGULAR_EXPRESSION "^[1-9][0-9]* classes checked, 0 failed\n$")
+  foreach(list TESTS PLATFORM_TESTS)
+    string(TOLOWER "${list}" file)
+    string(REPLACE "_" "-" file "${file}")
+    list(JOIN T_${list} "\n" lines)
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.${file}" CONTENT "${lines}\n")
+  endforeach()
   if(T_TESTS)
     add_test(NAME ${name}.jdk COMMAND ${Java_JAVA_EXECUTABLE} -cp "${dir}" harness.Main ${T_TESTS})
   endif()

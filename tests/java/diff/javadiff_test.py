@@ -55,6 +55,15 @@ class JavadiffTest(unittest.TestCase):
         finally:
             os.unlink(f.name)
 
+    def test_prebuilt_runtime_gets_only_the_arguments(self):
+        # The stand-in reads its second argument as the scenario: here "Same" comes from the
+        # program's arguments, not from the class folder and main class.
+        rc, out = javadiff("--jdk", os.path.join(FAKES, "jdk"),
+                           "--runtime", os.path.join(FAKES, "console") + " first",
+                           "classes", "Same", "Same")
+        self.assertEqual(rc, 0, out)
+        self.assertIn("javadiff: same output (5 lines)", out)
+
     def test_missing_runtime(self):
         rc, out = javadiff("--jdk", "/nonexistent/java", "--vm", os.path.join(FAKES, "console"),
                            "classes", "Same")

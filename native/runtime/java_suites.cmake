@@ -1,0 +1,33 @@
+# The harness suites of tests/java on brevanic. brevanic_java_suite(<name> TORTURE_EVERY <n>)
+# builds a runtime whose image holds the suite's class folder (compiled in the host tree)
+# with harness.Main as main class, and adds the ctest entries
+#   <name>.brevanic              the suite's tests against OpenJDK through javadiff, and its
+#                                platform tests, which must all pass (run_suite.cmake)
+#   <name>.brevanic_gc_torture   the same with a collection before every <n>th allocation
+find_program(BREVANIC_JAVA java REQUIRED)
+find_program(PYTHON3 python3 REQUIRED)
+
+function(brevanic_java_suite name)
+  cmake_parse_arguments(S "" "TORTURE_EVERY" "" ${ARGN})
+  set(dir "${BREVANIC_HOST_TREE}/tests/java/${name}")
+  set(runtime brevanic_suite_${name})
+  brevanic_program_runtime(${runtime} CLASS_DIR "${dir}/${name}_classes" MAIN harness.Main
+    DEPENDS "${dir}/${name}_classes.stamp")
+  foreach(torture "" "collect:${S_TORTURE_EVERY}")
+    set(test ${name}.brevanic)
+    if(torture)
+      set(test ${name}.brevanic_gc_torture)
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:${runtime}>"
+              "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DSUITE_DIR=${dir}" "-DNAME=${name}"
+              "-DJAVA=${BREVANIC_JAVA}" "-DPYTHON=${PYTHON3}"
+              "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
+              "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home" "-DTORTURE=${torture}"
+              -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
+  endforeach()
+endfunction()
+
+brevanic_java_suite(language TORTURE_EVERY 1)
+brevanic_java_suite(lang TORTURE_EVERY 1)
+brevanic_java_suite(arithmetic TORTURE_EVERY 1)

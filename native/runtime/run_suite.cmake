@@ -1,0 +1,42 @@
+# Runs a harness suite on a runtime whose image holds the suite's class folder with
+# harness.Main as main class: the tests of <SUITE_DIR>/<NAME>.tests through javadiff against
+# OpenJDK, then those of <NAME>.platform-tests, which only this platform passes, against
+# "N passed, 0 failed". TORTURE, when set, is the collector's torture mode.
+set(ENV{BREVANIC_HOME} "${HOME}")
+set(ENV{BREVANIC_TEST_EXIT} "1")
+if(TORTURE)
+  set(ENV{BREVANIC_GC_TORTURE} "${TORTURE}")
+endif()
+list(JOIN EMULATOR " " emulator)
+set(classes "${SUITE_DIR}/${NAME}_classes")
+# The runtime's command line holds at most 19 arguments after the program name.
+set(max_tests 19)
+
+function(run_tests list)
+  file(STRINGS "${SUITE_DIR}/${NAME}.${list}" tests)
+  list(LENGTH tests count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  if(count GREATER max_tests)
+    message(FATAL_ERROR "${NAME}.${list}: ${count} test classes, at most ${max_tests} fit a command line")
+  endif()
+  set(expected)
+  if(list STREQUAL "platform-tests")
+    set(expected_file "${HOME}/${list}.out")
+    file(WRITE "${expected_file}" "${count} passed, 0 failed\n")
+    set(expected --expected "${expected_file}")
+  endif()
+  execute_process(
+    COMMAND "${PYTHON}" "${JAVADIFF}" --jdk "${JAVA} -cp" --runtime "${emulator} ${RUNTIME}"
+            ${expected} "${classes}" harness.Main ${tests}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  message("${NAME}.${list}: ${output}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NAME}.${list} differs on brevanic")
+  endif()
+endfunction()
+
+file(MAKE_DIRECTORY "${HOME}")
+run_tests(tests)
+run_tests(platform-tests)
