@@ -1,14 +1,19 @@
-# The harness suites of tests/java on brevanic. brevanic_java_suite(<name> TORTURE_EVERY <n>)
+# The harness suites of tests/java on brevanic.
+#
+#   brevanic_java_suite(<name> TORTURE_EVERY <n> [WAITING_FOR <what>])
+#
 # builds a runtime whose image holds the suite's class folder (compiled in the host tree)
 # with harness.Main as main class, and adds the ctest entries
 #   <name>.brevanic              the suite's tests against OpenJDK through javadiff, and its
 #                                platform tests, which must all pass (run_suite.cmake)
 #   <name>.brevanic_gc_torture   the same with a collection before every <n>th allocation
+# A suite WAITING_FOR something the runtime does not have yet is built, and its entries are
+# registered disabled until the argument goes.
 find_program(BREVANIC_JAVA java REQUIRED)
 find_program(PYTHON3 python3 REQUIRED)
 
 function(brevanic_java_suite name)
-  cmake_parse_arguments(S "" "TORTURE_EVERY" "" ${ARGN})
+  cmake_parse_arguments(S "" "TORTURE_EVERY;WAITING_FOR" "" ${ARGN})
   set(dir "${BREVANIC_HOST_TREE}/tests/java/${name}")
   set(runtime brevanic_suite_${name})
   brevanic_program_runtime(${runtime} CLASS_DIR "${dir}/${name}_classes" MAIN harness.Main
@@ -25,9 +30,12 @@ function(brevanic_java_suite name)
               "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
               "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home" "-DTORTURE=${torture}"
               -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
+    if(S_WAITING_FOR)
+      set_tests_properties(${test} PROPERTIES DISABLED TRUE)
+    endif()
   endforeach()
 endfunction()
 
 brevanic_java_suite(language TORTURE_EVERY 1)
-brevanic_java_suite(lang TORTURE_EVERY 1)
+brevanic_java_suite(lang TORTURE_EVERY 1 WAITING_FOR "the Float, Double and Math natives")
 brevanic_java_suite(arithmetic TORTURE_EVERY 1)

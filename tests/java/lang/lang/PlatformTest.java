@@ -53,8 +53,10 @@ public class PlatformTest implements Test {
             "file.separator", "microedition.smartcardslots", "File.basedir",
             "Ams.local-install-dir", "Ams.pending-install-dir", "com.vorx.midp.MIDPToolkit",
             "wireless.messaging.version", "supports.mixing", "imei"};
+        // The start-up sets the two install folders below File.rootdir ("/Windows/"); its
+        // records hide the built-in table's entries.
         String[] values = {"Vorx-Dremlin", "ISO-8859-1", "CLDC-1.1", "MIDP-2.0", "en-GB", "/",
-            "0C", "/Installed/", "/LocalInstall/", "/PendingInstall/",
+            "0C", "/Installed/", "/Windows/LocalInstall/", "/Windows/PendingInstall/",
             "com.vorx.midp.DevSimMidpToolkit", "1.1", "true", null};
         for (int i = 0; i < keys.length; i++) {
             Check.equal(keys[i], values[i], System.getProperty(keys[i]));
