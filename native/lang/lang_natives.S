@@ -46,4 +46,6 @@
         KERNEL_ENTRY native_java_lang_Thread__takeInterrupt___7_8Z, brevanic_lang_takeInterrupt
         KERNEL_ENTRY native_java_lang_Thread__threadNumber___7_8I, brevanic_lang_threadNumber
         KERNEL_ENTRY native_java_lang_Thread__yield___7_8V, brevanic_lang_yield
+        KERNEL_ENTRY native_java_lang_Throwable__stackTraceElement___7I_8I, brevanic_lang_stackTraceElement
+        KERNEL_ENTRY native_java_lang_Throwable__describeFrame___7I_8Ljava_lang_String_4, brevanic_lang_describeFrame
         .ltorg

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "image_layout.h"
@@ -19,6 +20,7 @@
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
 #include "kernel/vm_exit.h"
+#include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
 
 namespace brevanic::runtime {
@@ -103,9 +105,11 @@ Address argumentArray(const std::vector<std::string>& arguments) {
   return array;
 }
 
-// Runs one piece of class code; false when an exception left it.
+// Runs one piece of class code; false when an exception left it, which is then reported
+// as the thread's uncaught exception.
 bool runToEnd(kernel::ExecutionContext& context, Address code, std::uint32_t argument = 0) {
   kernel::JavaCall call = kernel::callJava(context, code, {argument});
+  if (call.thrown != 0) lang::reportUncaughtException(context, call.thrown);
   return call.thrown == 0;
 }
 
@@ -120,13 +124,20 @@ void mainThreadBody(void* argument) {
   }
   if (work.program.mainMethod == 0) return;
   Address arguments = 0;
+  Address thrown = 0;
+  std::optional<kernel::ThrowRequest> request;
   try {
     kernel::ensureInitialized(context, work.program.mainClass);
     arguments = argumentArray(work.arguments);
-  } catch (const kernel::JavaThrow&) {
-    work.status = kUncaughtExceptionStatus;
-    return;
-  } catch (const kernel::ThrowRequest&) {
+  } catch (const kernel::JavaThrow& raised) {
+    thrown = raised.throwable;
+  } catch (const kernel::ThrowRequest& raised) {
+    request = raised;
+  }
+  // Class code runs outside the handlers: it may switch threads.
+  if (request) thrown = kernel::exceptionFor(*request);
+  if (thrown != 0) {
+    lang::reportUncaughtException(context, thrown);
     work.status = kUncaughtExceptionStatus;
     return;
   }

@@ -1,0 +1,16 @@
+// Names of the methods whose compiled code holds a code address, for stack traces.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kernel/memory_words.h"
+
+namespace brevanic::lang {
+
+// "Class.method" for the first image method whose code (per its MethodRecord) holds the
+// address, "Class." when that method's name is not in the method-name table; nothing when
+// no method record covers the address (methods of classes without member records).
+std::optional<std::u16string> describeCodeAddress(kernel::Address address);
+
+}  // namespace brevanic::lang
