@@ -31,3 +31,4 @@
         KERNEL_ENTRY native_com_vorx_io_NativeFile__openDirectory___7_3I_8I, brevanic_files_openDirectory
         KERNEL_ENTRY native_com_vorx_io_NativeFile__readDirectory___7Ljava_lang_String_4_3CI_3I_8I, brevanic_files_readDirectory
         .ltorg
+        .section .note.GNU-stack, "", %progbits

@@ -5,6 +5,7 @@
 
 #include "files/process_files.h"
 #include "platform/instance_directory.h"
+#include "runtime/crash_handler.h"
 #include "runtime/heap_area.h"
 #include "runtime/vm_start.h"
 #include "startup/process_start.h"
@@ -22,9 +23,11 @@ int deviceFileType(std::u16string_view path) {
 }
 
 // The VM thread's work once the directory properties are set: the class side, with the
-// file layer its natives use.
+// file layer its natives use; only faults interrupt it, and they are reported.
 int runVm(brevanic::startup::StartBlock& block) {
   namespace files = brevanic::files;
+  brevanic::runtime::blockAsynchronousSignals();
+  brevanic::runtime::installCrashHandler();
   if (files::OPL_file_init() != files::kSuccess) {
     std::fprintf(stderr, "brevanic: cannot make the device root in the instance directory\n");
     return 1;

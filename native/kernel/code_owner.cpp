@@ -1,0 +1,57 @@
+#include "kernel/code_owner.h"
+
+#include "kernel/object_layout.h"
+
+namespace brevanic::kernel {
+
+namespace {
+
+std::int32_t arrayLength(Address array) { return at<ArrayHeader>(array)->length; }
+
+Address arrayWord(Address array, std::int32_t index) {
+  return wordAt(array + kArrayElementsOffset + 4 * static_cast<std::uint32_t>(index));
+}
+
+}  // namespace
+
+CodeOwner codeOwner(const ImageHeader& image, Address address) {
+  const Address table = image.classTable;
+  for (std::int32_t i = 0; i < arrayLength(table); ++i) {
+    const Address record = arrayWord(table, i);
+    if (record == 0) continue;
+    const auto* methods = at<MethodRecord>(record + sizeof(ClassRecord));
+    const std::uint32_t count = methodRecordCount(*at<ClassRecord>(record));
+    for (std::uint32_t m = 0; m < count; ++m) {
+      const std::uint32_t size = methods[m].sizeAndSlot >> 16;
+      if (methods[m].code != 0 && address - methods[m].code < size) {
+        return {record, &methods[m]};
+      }
+    }
+  }
+  return {};
+}
+
+std::span<const std::uint8_t> imageName(Address nameTable, std::uint32_t value) {
+  constexpr std::uint32_t kRunTimeNames = 0x8000;
+  if (value == 0 || value >= kRunTimeNames || nameTable == 0) return {};
+  const std::uint32_t shift = arrayWord(nameTable, 0);
+  const std::uint32_t bucket = value >> shift;
+  std::uint32_t position = value & ((1u << shift) - 1);
+  if (position == 0 || static_cast<std::int32_t>(bucket) + 1 >= arrayLength(nameTable)) return {};
+  // Entries: a length in 7-bit groups, most significant first, bit 7 set on the last
+  // group's byte; then that many bytes. A 0 byte ends the bucket.
+  const auto* p = at<std::uint8_t>(arrayWord(nameTable, static_cast<std::int32_t>(bucket) + 1));
+  for (;;) {
+    if (*p == 0) return {};
+    std::uint32_t length = 0;
+    for (;;) {
+      const std::uint8_t b = *p++;
+      length = (length << 7) | (b & 0x7F);
+      if ((b & 0x80) != 0) break;
+    }
+    if (--position == 0) return {p, length};
+    p += length;
+  }
+}
+
+}  // namespace brevanic::kernel

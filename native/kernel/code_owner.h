@@ -1,0 +1,26 @@
+// Which method of the class image holds a code address, and the names of image members:
+// read straight from the image, allocating nothing, so that a crash report can use them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "kernel/class_layout.h"
+#include "kernel/image_header.h"
+#include "kernel/memory_words.h"
+
+namespace brevanic::kernel {
+
+struct CodeOwner {
+  Address classRecord = 0;               // 0 when no image method holds the address
+  const MethodRecord* method = nullptr;
+};
+
+// The image method whose code [code, code + size) holds `address`.
+CodeOwner codeOwner(const ImageHeader& image, Address address);
+
+// The bytes of name `value` in an image name table (an int[] of the shift and the bucket
+// byte strings); empty for 0, a run-time or inline value, or a value the table lacks.
+std::span<const std::uint8_t> imageName(Address nameTable, std::uint32_t value);
+
+}  // namespace brevanic::kernel

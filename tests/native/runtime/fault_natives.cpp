@@ -1,0 +1,25 @@
+// Crash.fault, a native that faults on purpose: kind 0 writes to an unmapped address, kind 1
+// recurses until the kernel stack's guard page stops it.
+#include <cstdint>
+
+namespace {
+
+// Read at run time, so the compiler cannot see the store is invalid.
+volatile std::uintptr_t unmappedAddress = 8;
+
+std::uint32_t descend(std::uint32_t depth) {
+  volatile std::uint8_t frame[256];
+  frame[0] = static_cast<std::uint8_t>(depth);
+  if (depth == 0) return frame[0];
+  return descend(depth - 1) + frame[0];
+}
+
+}  // namespace
+
+extern "C" void brevanic_test_fault(std::int32_t kind) {
+  if (kind == 1) {
+    descend(0xFFFFFFFFu);
+  } else {
+    *reinterpret_cast<volatile std::uint32_t*>(unmappedAddress) = 1;
+  }
+}
