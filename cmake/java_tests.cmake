@@ -1,14 +1,15 @@
 # Java test programs and the harness that runs them (host tree).
 #
 # brevanic_java_tests(<name> SOURCE_DIR <dirs...> [SOURCES <files...>] [TESTS <classes...>]
-#                     [PLATFORM_TESTS <classes...>])
+#                     [PLATFORM_TESTS <classes...>] [EXPECTED <file> STATUS <n>])
 #   Compiles the programs under SOURCE_DIR (and the generated SOURCES) together with the test
 #   harness into one class folder, the CLASS_DIR property of the target <name>_classes,
 #   against the platform classes, so that they use only what the platform has (the folder
 #   serves as program classes of the image and runs on OpenJDK). The ctest entry
 #   <name>.classcheck loads, links and verifies every class of the folder with our own front
 #   end. With TESTS, adds the entry <name>.jdk: the harness runs those test classes on the
-#   host's OpenJDK, which proves the tests themselves before brevanic runs them.
+#   host's OpenJDK, which proves the tests themselves before brevanic runs them; with
+#   EXPECTED, the harness's report must instead read as that file and its exit status be N.
 #   The files <name>.tests and <name>.platform-tests list the TESTS and the PLATFORM_TESTS
 #   (tests of what this platform defines on its own, which the JDK does not share), one
 #   class a line, for the ARM tree, which runs the suite on brevanic (native/runtime).
@@ -25,7 +26,7 @@ get_filename_component(java_home "${java_home}" DIRECTORY)
 set(BREVANIC_HOST_JDK_CLASSES "${java_home}/lib/jrt-fs.jar")
 
 function(brevanic_java_tests name)
-  cmake_parse_arguments(T "" "" "SOURCE_DIR;SOURCES;TESTS;PLATFORM_TESTS" ${ARGN})
+  cmake_parse_arguments(T "" "EXPECTED;STATUS" "SOURCE_DIR;SOURCES;TESTS;PLATFORM_TESTS" ${ARGN})
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_classes")
   brevanic_java_classes(${name}_classes
     SOURCE_DIR ${T_SOURCE_DIR} "${BREVANIC_JAVA_HARNESS_DIR}"
@@ -43,7 +44,11 @@ function(brevanic_java_tests name)
     list(JOIN T_${list} "\n" lines)
     file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.${file}" CONTENT "${lines}\n")
   endforeach()
-  if(T_TESTS)
+  if(T_TESTS AND T_EXPECTED)
+    add_test(NAME ${name}.jdk
+      COMMAND ${PYTHON3} "${BREVANIC_JAVADIFF}" --vm "${Java_JAVA_EXECUTABLE} -cp"
+              --expected "${T_EXPECTED}" --status ${T_STATUS} "${dir}" harness.Main ${T_TESTS})
+  elseif(T_TESTS)
     add_test(NAME ${name}.jdk COMMAND ${Java_JAVA_EXECUTABLE} -cp "${dir}" harness.Main ${T_TESTS})
   endif()
 endfunction()

@@ -1,10 +1,13 @@
 # The harness suites of tests/java on brevanic.
 #
-#   brevanic_java_suite(<name> TORTURE_EVERY <n> [WAITING_FOR <what>])
+#   brevanic_java_suite(<name> TORTURE_EVERY <n> [FOLDER <folder>]
+#                       [EXPECTED <file> STATUS <n>] [WAITING_FOR <what>])
 #
-# builds a runtime whose image holds the suite's class folder (compiled in the host tree)
+# builds a runtime whose image holds the suite's class folder (compiled in the host tree
+# under tests/java/<folder>, by default tests/java/<name>)
 # with harness.Main as main class, and adds the ctest entries
-#   <name>.brevanic              the suite's tests against OpenJDK through javadiff, and its
+#   <name>.brevanic              the suite's tests against OpenJDK through javadiff (with
+#                                EXPECTED, against that report and exit status), and its
 #                                platform tests, which must all pass (run_suite.cmake)
 #   <name>.brevanic_gc_torture   the same with a collection before every <n>th allocation
 # A suite WAITING_FOR something the runtime does not have yet is built, and its entries are
@@ -13,8 +16,11 @@ find_program(BREVANIC_JAVA java REQUIRED)
 find_program(PYTHON3 python3 REQUIRED)
 
 function(brevanic_java_suite name)
-  cmake_parse_arguments(S "" "TORTURE_EVERY;WAITING_FOR" "" ${ARGN})
-  set(dir "${BREVANIC_HOST_TREE}/tests/java/${name}")
+  cmake_parse_arguments(S "" "TORTURE_EVERY;FOLDER;EXPECTED;STATUS;WAITING_FOR" "" ${ARGN})
+  if(NOT S_FOLDER)
+    set(S_FOLDER ${name})
+  endif()
+  set(dir "${BREVANIC_HOST_TREE}/tests/java/${S_FOLDER}")
   set(runtime brevanic_suite_${name})
   brevanic_program_runtime(${runtime} CLASS_DIR "${dir}/${name}_classes" MAIN harness.Main
     DEPENDS "${dir}/${name}_classes.stamp")
@@ -29,6 +35,7 @@ function(brevanic_java_suite name)
               "-DJAVA=${BREVANIC_JAVA}" "-DPYTHON=${PYTHON3}"
               "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
               "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home" "-DTORTURE=${torture}"
+              "-DEXPECTED=${S_EXPECTED}" "-DSTATUS=${S_STATUS}"
               -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
     if(S_WAITING_FOR)
       set_tests_properties(${test} PROPERTIES DISABLED TRUE)
@@ -39,3 +46,5 @@ endfunction()
 brevanic_java_suite(language TORTURE_EVERY 1)
 brevanic_java_suite(lang TORTURE_EVERY 1 WAITING_FOR "the Float, Double and Math natives")
 brevanic_java_suite(arithmetic TORTURE_EVERY 1)
+brevanic_java_suite(harness_check TORTURE_EVERY 1 FOLDER harness
+  EXPECTED "${CMAKE_SOURCE_DIR}/tests/java/harness/harness_check.out" STATUS 1)

@@ -1,7 +1,9 @@
 # Runs a harness suite on a runtime whose image holds the suite's class folder with
 # harness.Main as main class: the tests of <SUITE_DIR>/<NAME>.tests through javadiff against
-# OpenJDK, then those of <NAME>.platform-tests, which only this platform passes, against
-# "N passed, 0 failed". TORTURE, when set, is the collector's torture mode.
+# OpenJDK (or, with EXPECTED, against that report and the exit status STATUS), then those of
+# <NAME>.platform-tests, which only this platform passes, against "N passed, 0 failed".
+# TORTURE, when set, is the collector's torture mode.
+cmake_minimum_required(VERSION 3.25)
 set(ENV{BREVANIC_HOME} "${HOME}")
 set(ENV{BREVANIC_TEST_EXIT} "1")
 if(TORTURE)
@@ -22,7 +24,9 @@ function(run_tests list)
     message(FATAL_ERROR "${NAME}.${list}: ${count} test classes, at most ${max_tests} fit a command line")
   endif()
   set(expected)
-  if(list STREQUAL "platform-tests")
+  if(list STREQUAL "tests" AND EXPECTED)
+    set(expected --expected "${EXPECTED}" --status "${STATUS}")
+  elseif(list STREQUAL "platform-tests")
     set(expected_file "${HOME}/${list}.out")
     file(WRITE "${expected_file}" "${count} passed, 0 failed\n")
     set(expected --expected "${expected_file}")

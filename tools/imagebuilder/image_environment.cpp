@@ -56,6 +56,23 @@ Result<translate::ResolvedField> ImageEnvironment::field(uint16_t cpIndex, bool 
   return out;
 }
 
+// Class.newInstance is called as Class.newInstanceFrom(class, calling class), which checks
+// that the caller may use the constructor; null for any other method.
+const compiler::link::MethodDesc* ImageEnvironment::newInstanceFrom(
+    const compiler::link::MethodDesc& m) {
+  if (m.owner->name != "java.lang.Class" || m.name != "newInstance" ||
+      m.descriptor != "()Ljava/lang/Object;") {
+    return nullptr;
+  }
+  for (const compiler::link::MethodDesc& candidate : m.owner->methods) {
+    if (candidate.name == "newInstanceFrom" &&
+        candidate.descriptor == "(Ljava/lang/Class;Ljava/lang/Class;)Ljava/lang/Object;") {
+      return &candidate;
+    }
+  }
+  return nullptr;
+}
+
 Result<translate::ResolvedMethod> ImageEnvironment::method(uint16_t cpIndex, uint8_t opcode) {
   std::uint32_t invoke = opcode == op::invokeinterface ? compiler::link::kInvokeInterface
                          : opcode == op::invokespecial ? compiler::link::kInvokeSpecial
@@ -65,6 +82,11 @@ Result<translate::ResolvedMethod> ImageEnvironment::method(uint16_t cpIndex, uin
   if (!resolved.ok()) return resolved.error();
   const compiler::link::MethodDesc& m = **resolved;
   translate::ResolvedMethod out;
+  if (const compiler::link::MethodDesc* from = newInstanceFrom(m)) {
+    out.entry = naming_.methodEntry(*from);
+    out.passCallerClass = true;
+    return out;
+  }
   if (opcode == op::invokeinterface) {
     out.dispatch = translate::Dispatch::Interface;
     out.slot = std::uint32_t(m.slot);

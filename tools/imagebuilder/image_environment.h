@@ -40,6 +40,7 @@ class ImageEnvironment final : public compiler::translate::Environment {
 
  private:
   compiler::Result<codegen::Target> record(std::string_view className);
+  static const compiler::link::MethodDesc* newInstanceFrom(const compiler::link::MethodDesc& m);
 
   compiler::link::Linker& linker_;
   StringPool& strings_;
