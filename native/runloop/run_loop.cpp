@@ -1,0 +1,84 @@
+#include "runloop/run_loop.h"
+
+#include <algorithm>
+
+namespace brevanic::runloop {
+
+int32_t RunLoop::run(std::vector<std::string> arguments,
+                     const std::function<void()>& startServices,
+                     const std::function<void()>& stopServices) {
+  stop_ = false;
+  shutdown_.store(false, std::memory_order_release);
+  arguments_ = std::move(arguments);
+  if (startServices) startServices();
+  do {
+    restart_ = false;
+    initState();
+    while (!stop_) {
+      // A shutdown that came before the class side started (or after it ended) has no
+      // class side left to stop it.
+      if (shutdownRequested() && parts_.state.current() == kStopped) break;
+      if (parts_.background.load(std::memory_order_acquire) != 0 && !shutdownRequested()) {
+        parts_.wakeup.wait_for(kBackgroundWaitMs);
+        continue;
+      }
+      const int32_t sleepMs = idleStep(kLongestSliceMs);
+      if (sleepMs == kUntilWoken)
+        parts_.wakeup.wait();
+      else if (sleepMs > 0)
+        parts_.wakeup.wait_for(sleepMs);
+    }
+    stop_ = false;
+    arguments_.clear();
+  } while (!shutdownRequested() && restart_);
+  if (stopServices) stopServices();
+  return lastStatus_;
+}
+
+void RunLoop::initState() {
+  parts_.state.init([this](int32_t phase, int32_t after, int32_t from, int32_t to, int32_t status,
+                           int32_t) { return stateChanged(phase, after, from, to, status); });
+  parts_.state.requestState(kRunning, 0);
+}
+
+int32_t RunLoop::idleStep(int32_t longestSliceMs) {
+  VmState& state = parts_.state;
+  if (state.current() == kStopped && state.requested() != kStopped && !shutdownRequested()) {
+    state.stateHook(0, 0, kStopped, kPaused, 0);
+    parts_.classSide.start(arguments_);
+    state.stateHook(0, 1, kStopped, kPaused, 0);
+  }
+  const int32_t waiters = parts_.waiters.run(parts_.nowMs());
+  if (state.current() != kStopped) {
+    parts_.queues.dispatchAll(
+        [this](upcall::UpcallEventReader& event) { return parts_.classSide.deliver(event); });
+    int32_t threads = parts_.classSide.runThreads(longestSliceMs);
+    if (threads != ClassSide::kEnded) {
+      if (threads > 0 && parts_.queues.pending()) threads = ClassSide::kSliceUsedUp;
+      return std::min(waiters, threads);
+    }
+    const int32_t status = parts_.classSide.exitStatus();
+    lastStatus_ = status;
+    const int32_t from = state.current();
+    state.stateHook(0, 0, from, kStopped, status);
+    parts_.classSide.end();
+    state.stateHook(0, 1, from, kStopped, status);
+  }
+  return state.requested() != kStopped ? std::min(waiters, 0) : std::min(waiters, kUntilWoken);
+}
+
+void RunLoop::requestShutdown() {
+  parts_.state.requestState(kStopped, 0);
+  shutdown_.store(true, std::memory_order_release);
+  parts_.wakeup.set();
+}
+
+int32_t RunLoop::stateChanged(int32_t, int32_t after, int32_t, int32_t to, int32_t status) {
+  if (after == 0 || to != kStopped) return 0;
+  stop_ = true;
+  parts_.wakeup.set();
+  restart_ = mode_ == Mode::normal && restartsAfter(status);
+  return 1;
+}
+
+}  // namespace brevanic::runloop
