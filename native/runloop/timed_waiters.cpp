@@ -68,4 +68,9 @@ int32_t TimedWaiterList::run(int64_t nowMs) {
   return static_cast<int32_t>(nearest);
 }
 
+TimedWaiterList& processTimedWaiters() {
+  static TimedWaiterList* const list = new TimedWaiterList;
+  return *list;
+}
+
 }  // namespace brevanic::runloop

@@ -76,4 +76,7 @@ class TimedWaiterList {
   CompletionBlock* current_ = nullptr;
 };
 
+// The process's list, run by the VM thread's idle step.
+TimedWaiterList& processTimedWaiters();
+
 }  // namespace brevanic::runloop

@@ -5,9 +5,8 @@
 
 #include "files/process_files.h"
 #include "platform/instance_directory.h"
-#include "runtime/crash_handler.h"
 #include "runtime/heap_area.h"
-#include "runtime/vm_start.h"
+#include "runtime/vm_main.h"
 #include "startup/process_start.h"
 
 namespace {
@@ -22,22 +21,6 @@ int deviceFileType(std::u16string_view path) {
   return type;
 }
 
-// The VM thread's work once the directory properties are set: the class side, with the
-// file layer its natives use; only faults interrupt it, and they are reported.
-int runVm(brevanic::startup::StartBlock& block) {
-  namespace files = brevanic::files;
-  brevanic::runtime::blockAsynchronousSignals();
-  brevanic::runtime::installCrashHandler();
-  if (files::OPL_file_init() != files::kSuccess) {
-    std::fprintf(stderr, "brevanic: cannot make the device root in the instance directory\n");
-    return 1;
-  }
-  const int status =
-      brevanic::runtime::runClassSide(brevanic::runtime::programEntry(), block.arguments);
-  files::OPL_file_finalize();
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +33,6 @@ int main(int argc, char** argv) {
   brevanic::startup::ProcessSetup setup;
   setup.instanceDirectory = brevanic::platform::instance_directory();
   setup.fileType = deviceFileType;
-  setup.vmMain = runVm;
+  setup.vmMain = brevanic::runtime::runVm;
   return brevanic::startup::startProcess(argc, argv, setup);
 }

@@ -1,4 +1,4 @@
-# Runs a program runtime in test exit mode and compares what it writes (standard output and
+# Runs a program runtime in test exit mode (unless TEST_EXIT is 0) and compares what it writes (standard output and
 # the debug output on standard error, merged) with EXPECTED and its exit status with STATUS.
 # HOME, the instance directory, is emptied first. TORTURE, when set, is the collector's
 # torture mode; ARGS the program's command-line arguments, ENVIRONMENT more VAR=value
@@ -10,7 +10,9 @@ set(ENV{BREVANIC_HOME} "${HOME}")
 if(TORTURE)
   set(ENV{BREVANIC_GC_TORTURE} "${TORTURE}")
 endif()
-set(ENV{BREVANIC_TEST_EXIT} "1")
+if(NOT TEST_EXIT STREQUAL "0")
+  set(ENV{BREVANIC_TEST_EXIT} "1")
+endif()
 string(REPLACE "|" ";" environment "${ENVIRONMENT}")
 foreach(setting IN LISTS environment)
   string(FIND "${setting}" "=" split)

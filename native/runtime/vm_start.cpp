@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,12 @@
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
 #include "kernel/vm_exit.h"
+#include "kernel/waitable_event.h"
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
+
+// End of the image's writable data (the image builder's label).
+extern "C" char ci_image_data_end[];
 
 namespace brevanic::runtime {
 
@@ -85,7 +90,7 @@ Address lookupImageClass(std::u16string_view name) {
 
 struct MainThreadWork {
   ProgramEntry program;
-  const std::vector<std::string>& arguments;
+  std::vector<std::string> arguments;
   int status = 0;
 };
 
@@ -146,62 +151,116 @@ void mainThreadBody(void* argument) {
 
 }  // namespace
 
-int runClassSide(const ProgramEntry& program, const std::vector<std::string>& arguments) {
+// One started class side: the heap over the heap area, the collector, the VM thread's own
+// context as the native thread, and the scheduler with the main thread.
+struct ImageClassSide::Run {
+  explicit Run(const ProgramEntry& program, const std::vector<std::string>& arguments)
+      : provider(moveMode ? kHeapAreaBytes / 2 : kHeapAreaBytes), heap(provider),
+        work{program, arguments} {}
+
+  const bool moveMode = kernel::parseGcTorture(std::getenv(kernel::kGcTortureVariable)).mode ==
+                        kernel::GcTortureMode::kMove;
+  HeapAreaProvider provider;
+  kernel::Heap heap;
+  std::unique_ptr<kernel::CollectorServices> collector;
+  kernel::ExecutionContext nativeContext;
+  kernel::KernelStack nativeStack{kKernelStackBytes};
+  std::unique_ptr<kernel::ThreadScheduler> scheduler;
+  MainThreadWork work;
+};
+
+ImageClassSide::ImageClassSide(const ProgramEntry& program) : program_(program) {
   kernel::Kernel& k = kernel::kernel();
   k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
   k.lookupClass = lookupImageClass;
   if (const char* error = codemap::registerImageMaps(k.codeMaps, ci_header.codeRegionTrailer))
     startFailure("unsound code map in the class image", error);
+  const auto* first = reinterpret_cast<const std::uint8_t*>(&ci_header);
+  builtImage_.assign(first, reinterpret_cast<const std::uint8_t*>(ci_image_data_end));
+}
 
-  const bool moveMode = kernel::parseGcTorture(std::getenv(kernel::kGcTortureVariable)).mode ==
-                        kernel::GcTortureMode::kMove;
-  HeapAreaProvider provider(moveMode ? kHeapAreaBytes / 2 : kHeapAreaBytes);
-  kernel::Heap heap(provider);
+ImageClassSide::~ImageClassSide() {
+  if (run_) end();
+}
+
+void ImageClassSide::start(const std::vector<std::string>& arguments) {
+  if (imageUsed_) std::memcpy(&ci_header, builtImage_.data(), builtImage_.size());
+  imageUsed_ = true;
+  kernel::Kernel& k = kernel::kernel();
+  run_ = std::make_unique<Run>(program_, arguments);
+  kernel::Heap& heap = run_->heap;
   heap.initialize({addressOf(&ci_header), addressOf(&ci_vtable_java_lang_Object),
                    k.classes.outOfMemoryError});
   heap.setThrowPointRecorder(kernel::recordThrowPoint);
   k.heap = &heap;
 
   namespace ref = image::java_lang_ref_Reference;
-  kernel::CollectorServices collector(
-      k, {classAddress(ci_class_java_lang_ref_Reference), ci_header.staticDataStart + ref::kStatic_head,
-          ci_header.referenceStaticsStart, ci_header.referenceStaticsEnd, ref::kField_referent,
-          ref::kField_next});
+  run_->collector = std::make_unique<kernel::CollectorServices>(
+      k, kernel::CollectorImage{classAddress(ci_class_java_lang_ref_Reference),
+                                ci_header.staticDataStart + ref::kStatic_head,
+                                ci_header.referenceStaticsStart, ci_header.referenceStaticsEnd,
+                                ref::kField_referent, ref::kField_next});
   // The move torture mode moves every object from one half of the area to the other.
-  if (moveMode) heap.addSegment(kHeapAreaAddress + kHeapAreaBytes / 2, kHeapAreaBytes / 2, false);
+  if (run_->moveMode) heap.addSegment(kHeapAreaAddress + kHeapAreaBytes / 2, kHeapAreaBytes / 2, false);
 
-  kernel::ExecutionContext nativeContext;
-  kernel::KernelStack nativeStack(kKernelStackBytes);
-  nativeStack.attach(nativeContext);
+  kernel::ExecutionContext& nativeContext = run_->nativeContext;
+  run_->nativeStack.attach(nativeContext);
   kernel::brevanic_currentContext = &nativeContext;
   kernel::preallocateErrors();
   kernel::kernelRoot(kernel::KernelRoot::kLockSideTable) = heap.newArray(
       static_cast<std::int32_t>(ci_header.lockSideTableSlots), classAddress(ci_class__3Ljava_lang_Object_4));
 
   kernel::clearExitRequest();
-  int status = 0;
-  {
-    kernel::ThreadScheduler scheduler;
-    MainThreadWork work{program, arguments};
-    // This code runs on the VM thread's own stack, which the collector does not scan.
-    kernel::NativeHandles handles(nativeContext);
-    Address record = 0, threadObject = 0;
-    handles.hold(record) = scheduler.newThreadRecord();
-    handles.hold(threadObject) = heap.newObject(classAddress(ci_class_java_lang_Thread));
-    kernel::wordAt(threadObject + image::java_lang_Thread::kField_vmThread) = record;
-    scheduler.initialize(record, threadObject, 0);
-    kernel::ThreadScheduler::setPriority(record, kMainThreadPriority);
-    scheduler.startChecked(record);
-    scheduler.start(record, false, &mainThreadBody, &work);
-    while (scheduler.runSliceFromNative(kernel::ThreadScheduler::kMaxSliceMillis) !=
-           kernel::ThreadScheduler::kLastThreadEnded) {
-    }
-    status = kernel::exitRequested() ? kernel::exitStatus() : work.status;
-  }
+  run_->scheduler = std::make_unique<kernel::ThreadScheduler>();
+  kernel::ThreadScheduler& scheduler = *run_->scheduler;
+  // This code runs on the VM thread's own stack, which the collector does not scan.
+  kernel::NativeHandles handles(nativeContext);
+  Address record = 0, threadObject = 0;
+  handles.hold(record) = scheduler.newThreadRecord();
+  handles.hold(threadObject) = heap.newObject(classAddress(ci_class_java_lang_Thread));
+  kernel::wordAt(threadObject + image::java_lang_Thread::kField_vmThread) = record;
+  scheduler.initialize(record, threadObject, 0);
+  kernel::ThreadScheduler::setPriority(record, kMainThreadPriority);
+  scheduler.startChecked(record);
+  scheduler.start(record, false, &mainThreadBody, &run_->work);
+}
+
+int32_t ImageClassSide::runThreads(int32_t ms) {
+  kernel::drainForeignSignals();
+  return run_->scheduler->runSliceFromNative(ms);
+}
+
+int32_t ImageClassSide::exitStatus() {
+  return kernel::exitRequested() ? kernel::exitStatus() : run_->work.status;
+}
+
+void ImageClassSide::end() {
+  // Threads that are still alive stay where they are: their kernel stacks go with the
+  // scheduler, and nothing runs on them again.
+  run_->scheduler.reset();
   kernel::brevanic_currentContext = nullptr;
+  kernel::Kernel& k = kernel::kernel();
+  run_->collector.reset();
+  k.roots = nullptr;
+  for (Address& slot : kernel::kernelRootSlots()) slot = 0;
   k.heap = nullptr;
-  return status;
+  run_.reset();
+}
+
+bool ImageClassSide::deliver(upcall::UpcallEventReader& event) {
+  for (int32_t i = 0; i < event.argumentCount(); ++i) {
+    const upcall::UpcallEventReader::Argument argument = event.nextArgument();
+    if (argument.isString) {
+      std::vector<char16_t> units(static_cast<std::size_t>(argument.length));
+      event.readUnits(units.data());
+    } else {
+      std::vector<int32_t> values(static_cast<std::size_t>(argument.length));
+      event.readInts(values.data());
+    }
+  }
+  event.commit();
+  return true;
 }
 
 }  // namespace brevanic::runtime

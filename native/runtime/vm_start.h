@@ -1,22 +1,53 @@
-// The class side of the VM thread: the kernel built from the linked class image, the main
-// class thread running the image's static initialisers in list order and then the entry,
-// and the run loop that drives the scheduler until the last class thread has ended.
+// The class side of the VM thread as the run loop drives it: the kernel built from the
+// linked class image, the main class thread running the image's static initialisers in list
+// order and then the entry, slices of class threads, the end status, and the teardown that
+// lets the class side start again.
+//
+// The entry stands in for the application manager, which does not exist yet: the
+// program's main class, its main(String[]) called with the arguments the native options
+// left; the plain runtime has none and its class side ends after the static initialisers.
+//
+// A new start begins from the image as built: the image's writable data (class records
+// with their initialisation state, image objects with their lock and hash words) is copied
+// when the class side is made and copied back before every later start.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "runloop/class_side.h"
 #include "runtime/program_entry.h"
 
 namespace brevanic::runtime {
 
-// The exit status of a class side whose main thread ended with an uncaught exception.
+// The end status of a class side whose main thread ended with an uncaught exception.
 inline constexpr int kUncaughtExceptionStatus = 70;
 
-// Runs the class side: the static initialisers, then the program's main class is
-// initialised and its main(String[]) called with the arguments (modified UTF-8, those the
-// native options left). Answers the class side's exit status.
-int runClassSide(const ProgramEntry& program, const std::vector<std::string>& arguments);
+class ImageClassSide final : public runloop::ClassSide {
+ public:
+  // Sets the kernel's globals from the image and registers its code maps; a failure ends
+  // the process with a message.
+  explicit ImageClassSide(const ProgramEntry& program);
+  ~ImageClassSide() override;
+
+  void start(const std::vector<std::string>& arguments) override;
+  int32_t runThreads(int32_t ms) override;
+  // The status given to System.exit; without one, 0, or kUncaughtExceptionStatus when an
+  // exception left the main thread's initialisers or entry.
+  int32_t exitStatus() override;
+  void end() override;
+  // No class-side receiver of upcall events exists yet: events are taken and dropped.
+  bool deliver(upcall::UpcallEventReader& event) override;
+
+ private:
+  struct Run;
+
+  const ProgramEntry program_;
+  std::vector<std::uint8_t> builtImage_;
+  bool imageUsed_ = false;
+  std::unique_ptr<Run> run_;
+};
 
 }  // namespace brevanic::runtime

@@ -479,6 +479,9 @@ ImageOutput ImageWriter::write() {
   out.label("ci_static_initializers", true);
   for (const LinkClass* c : initOrder_.classes) out.word(initializerBody(*staticInitializer(*c)));
   out.word(0);
+  // The image's writable data runs from the header to here; the runtime keeps a copy to
+  // start the class side again from the image as built.
+  out.label("ci_image_data_end", true);
 
   out.section(".bss");
   out.align(8);

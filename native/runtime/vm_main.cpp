@@ -1,0 +1,49 @@
+#include "runtime/vm_main.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/process_files.h"
+#include "platform/system_time.h"
+#include "runloop/run_loop.h"
+#include "runloop/timed_waiters.h"
+#include "runloop/vm_state.h"
+#include "runtime/crash_handler.h"
+#include "runtime/vm_start.h"
+#include "upcall/process_queues.h"
+
+namespace brevanic::runtime {
+
+namespace {
+
+runloop::RunLoop::Mode modeFromEnvironment() {
+  const char* value = std::getenv("BREVANIC_TEST_EXIT");
+  return value != nullptr && std::strcmp(value, "1") == 0 ? runloop::RunLoop::Mode::testExit
+                                                          : runloop::RunLoop::Mode::normal;
+}
+
+}  // namespace
+
+int runVm(startup::StartBlock& block) {
+  // Only faults interrupt the VM thread, and they are reported.
+  blockAsynchronousSignals();
+  installCrashHandler();
+  if (files::OPL_file_init() != files::kSuccess) {
+    std::fprintf(stderr, "brevanic: cannot make the device root in the instance directory\n");
+    return 1;
+  }
+  const runloop::RunLoop::Mode mode = modeFromEnvironment();
+  ImageClassSide classSide(programEntry());
+  static std::atomic<int32_t> background{0};
+  runloop::RunLoop loop({classSide, runloop::processVmState(), runloop::processTimedWaiters(),
+                         upcall::processUpcallQueues(), upcall::vmWakeupEvent(), background,
+                         OPL_os_currentTimeMillis},
+                        mode);
+  const int32_t status = loop.run(block.arguments, nullptr, nullptr);
+  files::OPL_file_finalize();
+  return mode == runloop::RunLoop::Mode::testExit ? status : 0;
+}
+
+}  // namespace brevanic::runtime

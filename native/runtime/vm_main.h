@@ -1,0 +1,15 @@
+// The VM thread's work once the directory properties are set: the run loop over the class
+// side of the linked image, with the services around it.
+//
+// BREVANIC_TEST_EXIT=1 selects the test exit mode of scripts and tests: the class side is
+// never started again and its end status becomes the process's exit status. Otherwise the
+// status is 0 once the run loop has ended.
+#pragma once
+
+#include "startup/process_start.h"
+
+namespace brevanic::runtime {
+
+int runVm(startup::StartBlock& block);
+
+}  // namespace brevanic::runtime
