@@ -48,4 +48,33 @@
         KERNEL_ENTRY native_java_lang_Thread__yield___7_8V, brevanic_lang_yield
         KERNEL_ENTRY native_java_lang_Throwable__stackTraceElement___7I_8I, brevanic_lang_stackTraceElement
         KERNEL_ENTRY native_java_lang_Throwable__describeFrame___7I_8Ljava_lang_String_4, brevanic_lang_describeFrame
+        KERNEL_ENTRY native_java_lang_Double__toString___7D_8Ljava_lang_String_4, brevanic_lang_doubleToString
+        KERNEL_ENTRY native_java_lang_Double__parseDouble___7Ljava_lang_String_4_8D, brevanic_lang_parseDouble
+        KERNEL_ENTRY native_java_lang_Float__toString___7F_8Ljava_lang_String_4, brevanic_lang_floatToString
+        KERNEL_ENTRY native_java_lang_Float__parseFloat___7Ljava_lang_String_4_8F, brevanic_lang_parseFloat
+        KERNEL_ENTRY native_java_lang_Math__floor___7D_8D, brevanic_lang_floor
+        KERNEL_ENTRY native_java_lang_Math__ceil___7D_8D, brevanic_lang_ceil
+        KERNEL_ENTRY native_java_lang_Math__sqrt___7D_8D, brevanic_lang_sqrt
+        KERNEL_ENTRY native_java_lang_Math__sin___7D_8D, brevanic_lang_sin
+        KERNEL_ENTRY native_java_lang_Math__cos___7D_8D, brevanic_lang_cos
+        KERNEL_ENTRY native_java_lang_Math__tan___7D_8D, brevanic_lang_tan
         .ltorg
+
+@ The raw-bit views of Double and Float: the value's words are its bits, so these hand their
+@ argument back in r0 (r0:r1) without leaving compiled code's stack.
+        .global native_java_lang_Double__doubleToRawLongBits___7D_8J
+        .global native_java_lang_Double__longBitsToDouble___7J_8D
+        .global native_java_lang_Float__floatToRawIntBits___7F_8I
+        .global native_java_lang_Float__intBitsToFloat___7I_8F
+        .type native_java_lang_Double__doubleToRawLongBits___7D_8J, %function
+        .type native_java_lang_Double__longBitsToDouble___7J_8D, %function
+        .type native_java_lang_Float__floatToRawIntBits___7F_8I, %function
+        .type native_java_lang_Float__intBitsToFloat___7I_8F, %function
+        .p2align 2
+native_java_lang_Double__doubleToRawLongBits___7D_8J:
+native_java_lang_Double__longBitsToDouble___7J_8D:
+native_java_lang_Float__floatToRawIntBits___7F_8I:
+native_java_lang_Float__intBitsToFloat___7I_8F:
+        bx      lr
+
+        .section .note.GNU-stack,"",%progbits

@@ -1,0 +1,57 @@
+// Double.toString, Float.toString, Double.parseDouble and Float.parseFloat: the decimal
+// converter on the value's bits. The raw-bit views of Double and Float are in
+// lang_natives.S: they hand their argument words back unchanged.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "kernel/exception_support.h"
+#include "kernel/native_strings.h"
+#include "kernel/native_throw.h"
+#include "lang/decimal_converter.h"
+
+namespace k = brevanic::kernel;
+namespace lang = brevanic::lang;
+
+namespace {
+
+k::Address newAsciiString(const std::string& text) {
+  return k::newString(std::u16string(text.begin(), text.end()));
+}
+
+template <class Parse>
+auto parseText(k::Address text, Parse parse) {
+  if (text == 0) k::throwByCode(k::kErrorNullPointer);
+  const std::u16string chars = k::stringCharacters(text);
+  bool malformed = false;
+  try {
+    return parse(std::u16string_view(chars));
+  } catch (const lang::NumberFormatError&) {
+    malformed = true;
+  } catch (const std::out_of_range&) {
+  }
+  // Thrown outside the handlers: making the exception allocates.
+  if (malformed) k::throwNew("java/lang/NumberFormatException", nullptr);
+  k::throwByCode(k::kErrorArrayIndexOutOfBounds);
+}
+
+}  // namespace
+
+extern "C" k::Address brevanic_lang_doubleToString(std::uint64_t value) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return newAsciiString(lang::doubleToString(value)); });
+}
+
+extern "C" k::Address brevanic_lang_floatToString(std::uint32_t value) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return newAsciiString(lang::floatToString(value)); });
+}
+
+extern "C" std::uint64_t brevanic_lang_parseDouble(k::Address text) {
+  return k::guardedEntry(k::currentContext(), [&] { return parseText(text, lang::parseDouble); });
+}
+
+extern "C" std::uint32_t brevanic_lang_parseFloat(k::Address text) {
+  return k::guardedEntry(k::currentContext(), [&] { return parseText(text, lang::parseFloat); });
+}
