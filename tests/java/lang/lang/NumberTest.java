@@ -10,6 +10,9 @@ public class NumberTest implements Test {
         parsing();
         hashing();
         characters();
+        floatingTexts();
+        floatingParsing();
+        floatingRoundTrips();
     }
 
     static void formatting() {
@@ -216,5 +219,108 @@ public class NumberTest implements Test {
         Check.equal("digit radix 1", -1, Character.digit('1', 1));
         Check.equal("digit radix 37", -1, Character.digit('1', 37));
         Check.equal("charValue", 'k', new Character('k').charValue());
+    }
+
+    static void floatingTexts() {
+        double[] doubles = {1.0, 0.1, 100.0, 1e7, 12345678.0, 1234567.0, 9999999.999999998,
+            0.001, 9.999999999999998e-4, 1e-4, 1.0 / 3, -2.0 / 3, 0.3, 1e21, -123.456,
+            Double.MAX_VALUE, Double.MIN_VALUE, 2.2250738585072014e-308, 2.225073858507201e-308,
+            0.0, -0.0, 1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0, -1.5e-5, 4.35};
+        String[] doubleTexts = {"1.0", "0.1", "100.0", "1.0E7", "1.2345678E7", "1234567.0",
+            "9999999.999999998", "0.001", "9.999999999999998E-4", "1.0E-4",
+            "0.3333333333333333", "-0.6666666666666666", "0.3", "1.0E21", "-123.456",
+            "1.7976931348623157E308", "4.9E-324", "2.2250738585072014E-308",
+            "2.225073858507201E-308", "0.0", "-0.0", "Infinity", "-Infinity", "NaN", "-1.5E-5",
+            "4.35"};
+        for (int i = 0; i < doubles.length; i++) {
+            Check.equal("Double.toString " + doubleTexts[i], doubleTexts[i],
+                    Double.toString(doubles[i]));
+        }
+        Check.equal("Double object", "-2.5", new Double(-2.5).toString());
+        Check.equal("NaN with another payload", "NaN",
+                Double.toString(Double.longBitsToDouble(0xfff0000000000001L)));
+        float[] floats = {0.1f, 1e10f, Float.MIN_VALUE, Float.MAX_VALUE, 0.33333334f,
+            16777216.0f, 9999999.0f, 1e-3f, -0.0f, 1.0f / 0.0f, 0.0f / 0.0f, 1.17549435e-38f / 2};
+        String[] floatTexts = {"0.1", "1.0E10", "1.4E-45", "3.4028235E38", "0.33333334",
+            "1.6777216E7", "9999999.0", "0.001", "-0.0", "Infinity", "NaN", "5.877472E-39"};
+        for (int i = 0; i < floats.length; i++) {
+            Check.equal("Float.toString " + floatTexts[i], floatTexts[i],
+                    Float.toString(floats[i]));
+        }
+        Check.equal("Float object", "1.5", new Float(1.5f).toString());
+    }
+
+    static void floatingParsing() {
+        String[] texts = {"1e309", "-1e309", "1e-400", "-0", "1.5f", "1.5D", " \t2.5\n ", ".5",
+            "5.", "-.5e1", "1E+2", "00012.50e-1", "2.4703282292062328e-324",
+            "2.4703282292062327e-324", "1.7976931348623158e308", "9007199254740993", ".", "1e",
+            "1e+", "", "-", "1.2.3", "1f5", "0x10", "1,5", "- 1", "e5"};
+        long[] bits = {0x7ff0000000000000L, 0xfff0000000000000L, 0L, 0x8000000000000000L,
+            0x3ff8000000000000L, 0x3ff8000000000000L, 0x4004000000000000L, 0x3fe0000000000000L,
+            0x4014000000000000L, 0xc014000000000000L, 0x4059000000000000L, 0x3ff4000000000000L,
+            1L, 0L, 0x7fefffffffffffffL, 0x4340000000000000L};
+        for (int i = 0; i < texts.length; i++) {
+            String what = "parseDouble(" + texts[i] + ")";
+            try {
+                long result = Double.doubleToLongBits(Double.parseDouble(texts[i]));
+                if (i < bits.length) {
+                    Check.sameBits(what, bits[i], result);
+                } else {
+                    Check.fail(what + " parsed");
+                }
+            } catch (NumberFormatException e) {
+                Check.that(i >= bits.length, what + " raised NumberFormatException");
+            }
+        }
+        Check.equal("parseDouble(null)", "java.lang.NullPointerException", new Failure() {
+            void run() {
+                Double.parseDouble(null);
+            }
+        }.thrown());
+        Check.equal("parseFloat(x)", "java.lang.NumberFormatException", new Failure() {
+            void run() {
+                Float.parseFloat("x");
+            }
+        }.thrown());
+        String[] floatTexts = {"0.1", "3.4028235e38", "3.4028235678e38", "7.006492321624085e-46",
+            "7.006492321624086e-46", "1.1754942e-38", "-1e-50"};
+        int[] floatBits = {0x3dcccccd, 0x7f7fffff, 0x7f800000, 0, 1, 0x007fffff, 0x80000000};
+        for (int i = 0; i < floatTexts.length; i++) {
+            Check.sameBits("parseFloat(" + floatTexts[i] + ")", floatBits[i],
+                    Float.floatToIntBits(Float.parseFloat(floatTexts[i])));
+        }
+        Check.sameBits("Double.valueOf", 0xbff0000000000000L,
+                Double.doubleToLongBits(Double.valueOf("-1").doubleValue()));
+        Check.sameBits("Float.valueOf", 0x40200000,
+                Float.floatToIntBits(Float.valueOf("2.5").floatValue()));
+    }
+
+    /** Every value's text reads back as the same value: random bit patterns of all kinds. */
+    static void floatingRoundTrips() {
+        long seed = 0x5eedL;
+        for (int i = 0; i < 500; i++) {
+            seed = next(seed);
+            double d = Double.longBitsToDouble(seed >>> (i % 3 == 0 ? i % 64 : 0));
+            if (d != d) {
+                continue;
+            }
+            String text = Double.toString(d);
+            Check.sameBits("double round trip " + text, Double.doubleToLongBits(d),
+                    Double.doubleToLongBits(Double.parseDouble(text)));
+            float f = Float.intBitsToFloat((int) (seed >>> 32) >>> (i % 3 == 0 ? i % 32 : 0));
+            if (f != f) {
+                continue;
+            }
+            text = Float.toString(f);
+            Check.sameBits("float round trip " + text, Float.floatToIntBits(f),
+                    Float.floatToIntBits(Float.parseFloat(text)));
+        }
+    }
+
+    /** The next state of a 64-bit xorshift generator. */
+    static long next(long x) {
+        x ^= x << 13;
+        x ^= x >>> 7;
+        return x ^ (x << 17);
     }
 }

@@ -43,6 +43,7 @@ public class PlatformTest implements Test {
         } catch (NumberFormatException e) {
             Check.equal("parseByte(128) message", null, e.getMessage());
         }
+        floatingPoint();
         Check.equal("array index message", "Array index out of range: 5",
                 new ArrayIndexOutOfBoundsException(5).getMessage());
         Check.equal("string index message", "String index out of range: -1",
@@ -78,6 +79,27 @@ public class PlatformTest implements Test {
         Thread t = new Thread("worker");
         t.setPriority(7);
         Check.equal("thread text", "Thread[worker,7,]", t.toString());
+    }
+
+    /** Decimal texts by the shortest-closest rule and the strict grammar of parsing. */
+    static void floatingPoint() {
+        Check.equal("Double.toString(1e23)", "1.0E23", Double.toString(1e23));
+        Check.equal("Double.toString(2 * MIN_VALUE)", "9.9E-324",
+                Double.toString(2 * Double.MIN_VALUE));
+        Check.equal("Float.toString of the smallest normal", "1.1754944E-38",
+                Float.toString(Float.intBitsToFloat(0x00800000)));
+        Check.equal("Float.toString(2.0E-44)", "2.0E-44", Float.toString(2.0E-44f));
+        String[] rejected = {"+1", "NaN", "Infinity", "-Infinity", "0x1p4"};
+        for (int i = 0; i < rejected.length; i++) {
+            try {
+                Double.parseDouble(rejected[i]);
+                Check.fail("parseDouble(" + rejected[i] + ") parsed");
+            } catch (NumberFormatException e) {
+                Check.equal("parseDouble(" + rejected[i] + ") message", null, e.getMessage());
+            }
+        }
+        Check.sameBits("parseFloat rounds once", 0x3f800001,
+                Float.floatToIntBits(Float.parseFloat("1.000000059604644775390625000001")));
     }
 
     static String parseFailure(String s) {
