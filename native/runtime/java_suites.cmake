@@ -44,7 +44,7 @@ function(brevanic_java_suite name)
 endfunction()
 
 brevanic_java_suite(language TORTURE_EVERY 1)
-brevanic_java_suite(lang TORTURE_EVERY 1 WAITING_FOR "the Float, Double and Math natives")
+brevanic_java_suite(lang TORTURE_EVERY 1)
 brevanic_java_suite(arithmetic TORTURE_EVERY 1)
 brevanic_java_suite(harness_check TORTURE_EVERY 1 FOLDER harness
   EXPECTED "${CMAKE_SOURCE_DIR}/tests/java/harness/harness_check.out" STATUS 1)
