@@ -5,7 +5,7 @@
  */
 public class Kernels {
     private static final String[] NAMES = {
-        "sieve", "loops", "logic", "calls", "float", "strings", "alloc"
+        "sieve", "loops", "logic", "calls", "float", "strings", "alloc", "numbers"
     };
 
     public static void main(String[] args) {
@@ -38,7 +38,8 @@ public class Kernels {
         case 3: return Calls.run(repeats);
         case 4: return FloatMath.run(repeats);
         case 5: return Strings.run(repeats);
-        default: return Allocation.run(repeats);
+        case 6: return Allocation.run(repeats);
+        default: return Numbers.run(repeats);
         }
     }
 }

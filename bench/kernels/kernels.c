@@ -1,6 +1,7 @@
 /* The benchmark kernels of Kernels.java in C, for gcc -O2: the same work, the same output
  * lines "<kernel> <milliseconds> ms <checksum>", the same checksums. Java's wrapping int
  * arithmetic is done in unsigned types. */
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -155,12 +156,29 @@ static int allocation(int repeats) {
   return sum;
 }
 
+/* Decimal text of doubles both ways (17 significant digits, which read back exactly), square
+   roots and sines. */
+static int numbers(int repeats) {
+  int sum = 0;
+  char text[32];
+  for (int r = 0; r < repeats; r++) {
+    double d = 0.1;
+    for (int i = 0; i < 100; i++) {
+      d = d * 1.37 + 0.001 * i;
+      snprintf(text, sizeof text, "%.17g", d);
+      if (strtod(text, NULL) == d) sum++;
+      sum += (int)(sqrt(d) * 10.0) + (int)(sin(d) * 1000.0);
+    }
+  }
+  return sum;
+}
+
 static const struct {
   const char* name;
   int (*run)(int);
 } kernels[] = {
     {"sieve", sieve}, {"loops", loops},     {"logic", logic},           {"calls", calls},
-    {"float", float_math}, {"strings", strings}, {"alloc", allocation},
+    {"float", float_math}, {"strings", strings}, {"alloc", allocation}, {"numbers", numbers},
 };
 
 static long long milliseconds(void) {
