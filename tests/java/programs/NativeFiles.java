@@ -160,6 +160,11 @@ public class NativeFiles {
     whole.seek(0);
     SeekableInputStream range = whole.subStream(1, 2);
     show("range", range.length() + " " + range.read() + " " + range.read() + " " + range.read());
+    range.seek(1);
+    range.mark(0);
+    int marked = range.read();
+    range.reset();
+    show("range mark", range.position() + " " + marked + " " + range.read());
     range.close();
     out.close();
     whole.close();

@@ -124,18 +124,6 @@ public class FastByteArrayInputStream extends SeekableInputStream {
         }
     }
 
-    public int readShortLE() throws IOException {
-        return readShort(false);
-    }
-
-    public int readIntLE() throws IOException {
-        return readInt(false);
-    }
-
-    public int readIntBE() throws IOException {
-        return readInt(true);
-    }
-
     public boolean isSeekable() {
         return true;
     }
