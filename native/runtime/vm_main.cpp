@@ -11,7 +11,11 @@
 #include "runloop/timed_waiters.h"
 #include "runloop/vm_state.h"
 #include "runtime/crash_handler.h"
+#include "runloop/wakeup_path.h"
 #include "runtime/vm_start.h"
+#include "startup/instance_inbox.h"
+#include "system/property_store.h"
+#include "uithread/ui_thread.h"
 #include "upcall/process_queues.h"
 
 namespace brevanic::runtime {
@@ -36,12 +40,28 @@ int runVm(startup::StartBlock& block) {
   }
   const runloop::RunLoop::Mode mode = modeFromEnvironment();
   ImageClassSide classSide(programEntry());
-  static std::atomic<int32_t> background{0};
+  runloop::RunLoop* loopInUse = nullptr;
+  runloop::WakeupPath wakeupPath(upcall::vmWakeupEvent(), [&loopInUse] {
+    if (loopInUse != nullptr) loopInUse->requestShutdown();
+  });
+  uithread::UiThread ui(runloop::processVmState(), wakeupPath, system::processProperties());
   runloop::RunLoop loop({classSide, runloop::processVmState(), runloop::processTimedWaiters(),
-                         upcall::processUpcallQueues(), upcall::vmWakeupEvent(), background,
+                         upcall::processUpcallQueues(), upcall::vmWakeupEvent(), ui.background(),
                          OPL_os_currentTimeMillis},
                         mode);
-  const int32_t status = loop.run(block.arguments, nullptr, nullptr);
+  loopInUse = &loop;
+  // A second instance's request to come to the front activates the main window.
+  startup::InstanceInbox& inbox = startup::processInstanceInbox();
+  const int32_t status = loop.run(
+      block.arguments,
+      [&] {
+        ui.start();
+        inbox.attachForegroundReceiver([&ui] { ui.post({uithread::MessageKind::activate, 1}); });
+      },
+      [&] {
+        inbox.attachForegroundReceiver(nullptr);
+        ui.stop();
+      });
   files::OPL_file_finalize();
   return mode == runloop::RunLoop::Mode::testExit ? status : 0;
 }

@@ -1,0 +1,79 @@
+// The UI thread: its message loop runs from start to stop, activation moves the requested
+// run state and the background flag, and a window closed from outside asks for a shutdown
+// exactly once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "runloop/vm_state.h"
+#include "runloop/wakeup_path.h"
+#include "uithread/ui_thread.h"
+
+namespace brevanic::uithread {
+namespace {
+
+class UiThreadTest : public ::testing::Test {
+ protected:
+  UiThreadTest() { state.init(nullptr); }
+
+  runloop::VmState state;
+  platform::Event event{platform::Event::Reset::automatic};
+  std::atomic<int> shutdowns{0};
+  runloop::WakeupPath wakeup{event, [this] { ++shutdowns; }};
+  system::PropertyStore properties;
+  UiThread ui{state, wakeup, properties};
+};
+
+// Waits until `condition` holds; the UI thread changes what it reads.
+template <class Condition>
+void waitFor(Condition condition) {
+  while (!condition()) std::this_thread::yield();
+}
+
+TEST_F(UiThreadTest, ActivationRunsAndDeactivationFreezesTheClassSide) {
+  ui.start();
+  ASSERT_TRUE(ui.running());
+  ui.post({MessageKind::activate, 0});
+  waitFor([&] { return ui.background().load() == 1; });
+  EXPECT_EQ(state.requested(), runloop::kPaused);
+  ui.post({MessageKind::activate, 1});
+  waitFor([&] { return state.requested() == runloop::kRunning; });
+  EXPECT_EQ(ui.background().load(), 0);
+  ui.stop();
+  EXPECT_FALSE(ui.running());
+  EXPECT_EQ(shutdowns.load(), 0);  // stopping is not a shutdown request
+}
+
+TEST_F(UiThreadTest, DeactivationUnderTheTestRunnerKeepsRunning) {
+  properties.set("TCKRunnerMIDP.URL", "http://host/tck.jad");
+  state.requestState(runloop::kRunning, 0);
+  ui.start();
+  ui.post({MessageKind::activate, 0});
+  ui.post({MessageKind::close});
+  waitFor([&] { return shutdowns.load() == 1; });
+  EXPECT_EQ(ui.background().load(), 0);
+  EXPECT_EQ(state.requested(), runloop::kRunning);
+  ui.stop();
+}
+
+TEST_F(UiThreadTest, WindowClosedFromOutsideAsksForShutdownOnce) {
+  ui.start();
+  ui.post({MessageKind::close});
+  ui.post({MessageKind::close});  // handled while the window is closing: nothing
+  waitFor([&] { return shutdowns.load() == 1; });
+  ui.stop();
+  EXPECT_EQ(shutdowns.load(), 1);
+  EXPECT_FALSE(ui.running());
+
+  // A new start gets a fresh window whose loop runs, whatever the last one left queued.
+  ui.start();
+  ui.post({MessageKind::activate, 0});
+  waitFor([&] { return ui.background().load() == 1; });
+  EXPECT_TRUE(ui.running());
+  ui.stop();
+  EXPECT_EQ(shutdowns.load(), 1);
+}
+
+}  // namespace
+}  // namespace brevanic::uithread
