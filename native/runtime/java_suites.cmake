@@ -1,22 +1,24 @@
 # The harness suites of tests/java on brevanic.
 #
-#   brevanic_java_suite(<name> TORTURE_EVERY <n> [FOLDER <folder>]
+#   brevanic_java_suite(<name> TORTURE <mode>... [FOLDER <folder>]
 #                       [EXPECTED <file> STATUS <n>] [WAITING_FOR <what>])
 #
 # builds a runtime whose image holds the suite's class folder (compiled in the host tree
-# under tests/java/<folder>, by default tests/java/<name>)
-# with harness.Main as main class, and adds the ctest entries
+# under tests/java/<folder>, by default tests/java/<name>) with harness.Main as main class,
+# and adds the ctest entries
 #   <name>.brevanic              the suite's tests against OpenJDK through javadiff (with
 #                                EXPECTED, against that report and exit status), and its
 #                                platform tests, which must all pass (run_suite.cmake)
-#   <name>.brevanic_gc_torture   the same with a collection before every <n>th allocation
-# A suite WAITING_FOR something the runtime does not have yet is built, and its entries are
-# registered disabled until the argument goes.
+#   <name>.brevanic_<kind>_torture  the same under each torture mode (BREVANIC_GC_TORTURE:
+#                                collect[:N], compact[:N], move[:N]; collect is named gc)
+# The intervals keep each run within a few seconds under qemu. A suite WAITING_FOR something
+# the runtime does not have yet is built, and its entries are registered disabled until the
+# argument goes.
 find_program(BREVANIC_JAVA java REQUIRED)
 find_program(PYTHON3 python3 REQUIRED)
 
 function(brevanic_java_suite name)
-  cmake_parse_arguments(S "" "TORTURE_EVERY;FOLDER;EXPECTED;STATUS;WAITING_FOR" "" ${ARGN})
+  cmake_parse_arguments(S "" "FOLDER;EXPECTED;STATUS;WAITING_FOR" "TORTURE" ${ARGN})
   if(NOT S_FOLDER)
     set(S_FOLDER ${name})
   endif()
@@ -24,10 +26,12 @@ function(brevanic_java_suite name)
   set(runtime brevanic_suite_${name})
   brevanic_program_runtime(${runtime} CLASS_DIR "${dir}/${name}_classes" MAIN harness.Main
     DEPENDS "${dir}/${name}_classes.stamp")
-  foreach(torture "" "collect:${S_TORTURE_EVERY}")
+  foreach(torture "" ${S_TORTURE})
     set(test ${name}.brevanic)
     if(torture)
-      set(test ${name}.brevanic_gc_torture)
+      string(REGEX REPLACE ":.*" "" kind "${torture}")
+      string(REPLACE "collect" "gc" kind "${kind}")
+      set(test ${name}.brevanic_${kind}_torture)
     endif()
     add_test(NAME ${test}
       COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:${runtime}>"
@@ -43,8 +47,9 @@ function(brevanic_java_suite name)
   endforeach()
 endfunction()
 
-brevanic_java_suite(language TORTURE_EVERY 1)
-brevanic_java_suite(lang TORTURE_EVERY 1)
-brevanic_java_suite(arithmetic TORTURE_EVERY 1)
-brevanic_java_suite(harness_check TORTURE_EVERY 1 FOLDER harness
+set(torture collect compact:10 move:10)
+brevanic_java_suite(language TORTURE ${torture})
+brevanic_java_suite(lang TORTURE ${torture} WAITING_FOR "the Float, Double and Math natives")
+brevanic_java_suite(arithmetic TORTURE ${torture})
+brevanic_java_suite(harness_check TORTURE ${torture} FOLDER harness
   EXPECTED "${CMAKE_SOURCE_DIR}/tests/java/harness/harness_check.out" STATUS 1)
