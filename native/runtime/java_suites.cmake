@@ -49,7 +49,7 @@ endfunction()
 
 set(torture collect compact:10 move:10)
 brevanic_java_suite(language TORTURE ${torture})
-brevanic_java_suite(lang TORTURE ${torture} WAITING_FOR "the Float, Double and Math natives")
+brevanic_java_suite(lang TORTURE ${torture})
 brevanic_java_suite(arithmetic TORTURE ${torture})
 brevanic_java_suite(harness_check TORTURE ${torture} FOLDER harness
   EXPECTED "${CMAKE_SOURCE_DIR}/tests/java/harness/harness_check.out" STATUS 1)
