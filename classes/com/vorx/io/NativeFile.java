@@ -1,9 +1,16 @@
 package com.vorx.io;
 
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.util.Vector;
+import javax.microedition.io.Connection;
+import javax.microedition.io.ContentConnection;
+import javax.microedition.io.InputConnection;
+import javax.microedition.io.OutputConnection;
+import javax.microedition.io.StreamConnection;
 
 /**
  * A file or folder of the device. The static operations work on device paths ("/"
@@ -15,7 +22,8 @@ import java.util.Vector;
  * stream open, when closeStreamsOn names the file's path, or when the collector releases a
  * forgotten file.
  */
-public class NativeFile {
+public class NativeFile implements Connection, ContentConnection, InputConnection,
+        OutputConnection, StreamConnection {
     /** Streams (and subclasses) that use the native file; 0 when none does. */
     protected int useCount;
     protected InputStream inputStream;
@@ -85,6 +93,14 @@ public class NativeFile {
         openNative();
         outputStream = new NativeFileOutputStream(this);
         return outputStream;
+    }
+
+    public DataInputStream openDataInputStream() throws IOException {
+        return new DataInputStream(openInputStream());
+    }
+
+    public DataOutputStream openDataOutputStream() throws IOException {
+        return new DataOutputStream(openOutputStream());
     }
 
     /** Closes the connection; the native file closes too when no stream uses it. */
