@@ -131,30 +131,28 @@ TEST(DecimalConverterTest, FloatTexts) {
   for (const auto& c : cases) EXPECT_EQ(c.text, floatToString(bitsOf(c.value))) << c.text;
 }
 
-// Random bit patterns reach every exponent and the subnormals; the digits match the
-// shortest-closest rule and the text reads back as the same value.
-TEST(DecimalConverterTest, RandomDoublesAreShortestClosestAndReadBack) {
-  std::mt19937_64 random(0x5eed);
+// Random bit patterns (a third of them shifted right, for small exponents and subnormals);
+// the digits match the shortest-closest rule and the text reads back as the same value.
+template <class Value, class Bits, class Engine>
+void expectRandomValuesShortestClosest(Engine random, std::string (*format)(Bits),
+                                       Bits (*parse)(std::u16string_view)) {
+  constexpr int kBits = 8 * sizeof(Bits);
   for (int i = 0; i < 20000; ++i) {
-    const std::uint64_t bits = random() >> (i % 3 == 0 ? (random() % 64) : 0);
-    if ((bits & 0x7ff0000000000000ull) == 0x7ff0000000000000ull) continue;
-    const std::string text = doubleToString(bits);
-    ASSERT_EQ(expectedDecimal(std::bit_cast<double>(bits)), decimalOf(text))
+    const Bits bits = static_cast<Bits>(random() >> (i % 3 == 0 ? (random() % kBits) : 0));
+    if (!std::isfinite(std::bit_cast<Value>(bits))) continue;
+    const std::string text = format(bits);
+    ASSERT_EQ(expectedDecimal(std::bit_cast<Value>(bits)), decimalOf(text))
         << std::hex << bits << " " << text;
-    ASSERT_EQ(bits, parseDouble(wide(text))) << text;
+    ASSERT_EQ(bits, parse(wide(text))) << text;
   }
 }
 
+TEST(DecimalConverterTest, RandomDoublesAreShortestClosestAndReadBack) {
+  expectRandomValuesShortestClosest<double>(std::mt19937_64(0x5eed), doubleToString, parseDouble);
+}
+
 TEST(DecimalConverterTest, RandomFloatsAreShortestClosestAndReadBack) {
-  std::mt19937 random(0x5eed);
-  for (int i = 0; i < 20000; ++i) {
-    const std::uint32_t bits = random() >> (i % 3 == 0 ? (random() % 32) : 0);
-    if ((bits & 0x7f800000u) == 0x7f800000u) continue;
-    const std::string text = floatToString(bits);
-    ASSERT_EQ(expectedDecimal(std::bit_cast<float>(bits)), decimalOf(text))
-        << std::hex << bits << " " << text;
-    ASSERT_EQ(bits, parseFloat(wide(text))) << text;
-  }
+  expectRandomValuesShortestClosest<float>(std::mt19937(0x5eed), floatToString, parseFloat);
 }
 
 TEST(DecimalConverterTest, PowersAreShortestClosest) {
