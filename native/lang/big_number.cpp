@@ -1,5 +1,6 @@
 #include "lang/big_number.h"
 
+#include <bit>
 #include <stdexcept>
 
 namespace brevanic::lang {
@@ -35,8 +36,8 @@ void multiplySmall(BigNumber& a, std::uint32_t m) {
   std::uint32_t carry = 0;
   int i = 0;
   for (; i < a.count(); ++i) {
-    const std::uint32_t product = a.limb(i) * m + carry;
-    a.setLimb(i, product & kLimbMask);
+    const std::uint32_t product = a[i] * m + carry;
+    a[i] = product & kLimbMask;
     carry = product >> kLimbBits;
   }
   if (carry != 0) {
@@ -53,13 +54,18 @@ int compare(const BigNumber& a, const BigNumber& b) {
   return 0;
 }
 
+int bitLength(const BigNumber& a) {
+  if (a.count() == 0) return 0;
+  return (a.count() - 1) * kLimbBits + std::bit_width(a.limb(a.count() - 1));
+}
+
 std::uint32_t subtractQuotient(BigNumber& a, const BigNumber& b) {
   std::uint32_t quotient = 0;
   while (compare(a, b) >= 0) {
     std::uint32_t borrow = 0;
     for (int i = 0; i < a.count(); ++i) {
-      const std::uint32_t difference = a.limb(i) - (i < b.count() ? b.limb(i) : 0) - borrow;
-      a.setLimb(i, difference & kLimbMask);
+      const std::uint32_t difference = a[i] - (i < b.count() ? b.limb(i) : 0) - borrow;
+      a[i] = difference & kLimbMask;
       borrow = difference >> 31;
     }
     int top = a.count();

@@ -21,7 +21,10 @@ class BigNumber {
   // Limbs in use; the top one is non-zero. Zero has none.
   int count() const { return count_; }
   std::uint32_t limb(int i) const { return limbs_[static_cast<std::size_t>(i)]; }
+  // Limb i below the count, in place.
+  std::uint32_t& operator[](int i) { return limbs_[static_cast<std::size_t>(i)]; }
 
+  // Limb i anywhere up to the capacity.
   void setLimb(int i, std::uint32_t value);
   void setCount(int count) { count_ = count; }
 
@@ -41,6 +44,9 @@ void multiplySmall(BigNumber& a, std::uint32_t m);
 
 // Negative, 0 or positive as a <, = or > b.
 int compare(const BigNumber& a, const BigNumber& b);
+
+// The number of binary digits of a; 0 for zero.
+int bitLength(const BigNumber& a);
 
 // Subtracts b from a as often as a >= b and answers how often: a becomes a mod b and the
 // answer is a / b. Meant for quotients below 16.

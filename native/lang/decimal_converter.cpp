@@ -128,6 +128,7 @@ std::uint64_t DecimalConverter::parse(std::u16string_view text, bool isFloat) {
   const int capacity = static_cast<int>(text.size() >> 3) + 40;
   BigNumber n = newBig(capacity, 0);
   BigNumber d = newBig(capacity, 1);
+  BigNumber digit(1);
   bool anyDigit = false;
   bool point = false;
   std::int64_t fractionDigits = 0;
@@ -136,7 +137,9 @@ std::uint64_t DecimalConverter::parse(std::u16string_view text, bool isFloat) {
     const char16_t c = text[i];
     if (isDigit(c)) {
       multiplySmall(n, 10);
-      add(n, newBig(1, c - u'0'), n);
+      digit.setLimb(0, c - u'0');
+      digit.setCount(c == u'0' ? 0 : 1);
+      add(n, digit, n);
       anyDigit = true;
       if (significantDigits > 0 || c != u'0') ++significantDigits;
       if (point) ++fractionDigits;
@@ -174,11 +177,24 @@ std::uint64_t DecimalConverter::parse(std::u16string_view text, bool isFloat) {
 
   for (std::int64_t e = exponent; e > 0; --e) multiplySmall(n, 10);
   for (std::int64_t e = exponent; e < 0; ++e) multiplySmall(d, 10);
-  // Scale n/d into [1/2, 1) by powers of two, stopping at the subnormal exponent.
+  // Scale n/d into [1/2, 1) by powers of two, stopping at the subnormal exponent. While the
+  // lengths differ by more than one binary digit, a step can take all but one of them.
   int binary = 0;
+  const int shorter = bitLength(d) - bitLength(n) - 1;
+  if (shorter > 0) {
+    const int steps = shorter < binary + 1021 ? shorter : binary + 1021;
+    doubleTimes(n, steps);
+    binary -= steps;
+  }
   while (binary > -1021 && compare(n, d) < 0) {
     multiplySmall(n, 2);
     --binary;
+  }
+  const int longer = bitLength(n) - bitLength(d) - 1;
+  if (longer > 0) {
+    const int steps = longer < 1025 - binary ? longer : 1025 - binary;
+    doubleTimes(d, steps);
+    binary += steps;
   }
   while (binary < 1025 && compare(n, d) >= 0) {
     multiplySmall(d, 2);
