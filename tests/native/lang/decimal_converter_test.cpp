@@ -258,6 +258,27 @@ TEST(DecimalConverterTest, RandomTextsRoundCorrectly) {
   }
 }
 
+// Hundreds of digits, with leading and trailing zeros, at the ends of the range: the big
+// numbers grow with the text and the value still rounds correctly.
+TEST(DecimalConverterTest, LongTexts) {
+  EXPECT_EQ(bitsOf(1.0), parseDouble(wide("1" + std::string(1000, '0') + "e-1000")));
+  EXPECT_EQ(bitsOf(1.0), parseDouble(wide("0." + std::string(699, '0') + "1e700")));
+  EXPECT_EQ(bitsOf(0.5), parseDouble(wide(std::string(400, '0') + "0.5" + std::string(400, '0'))));
+  std::mt19937 random(0x10ff);
+  for (int i = 0; i < 200; ++i) {
+    std::string text = "0.";
+    for (int d = 0; d < 500; ++d) text += static_cast<char>('0' + random() % 10);
+    const int exponents[] = {-820, -324, -307, 300, 309};
+    text += "e" + std::to_string(exponents[i % 5] + static_cast<int>(random() % 16));
+    double expected = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), expected).ec == std::errc{}) {
+      ASSERT_EQ(bitsOf(expected), parseDouble(wide(text))) << text;
+    } else {
+      ASSERT_EQ(i % 5 < 2 ? 0 : 0x7ff0000000000000ull, parseDouble(wide(text))) << text;
+    }
+  }
+}
+
 TEST(DecimalConverterTest, MalformedTexts) {
   const char* const cases[] = {"", "   ", "-", "+1", ".", "-.", "1e", "1e+", "1e-", "e5",
                                "1.2.3", "1f5", "1ff", "NaN", "Infinity", "-Infinity",
