@@ -14,10 +14,11 @@ int32_t RunLoop::run(std::vector<std::string> arguments,
   do {
     restart_ = false;
     initState();
-    while (!stop_) {
+    // The class side may report state 0 before it has ended; the loop goes on until it has.
+    while (!stop_ || running_) {
       // A shutdown that came before the class side started (or after it ended) has no
       // class side left to stop it.
-      if (shutdownRequested() && parts_.state.current() == kStopped) break;
+      if (shutdownRequested() && !running_) break;
       if (parts_.background.load(std::memory_order_acquire) != 0 && !shutdownRequested()) {
         parts_.wakeup.wait_for(kBackgroundWaitMs);
         continue;
@@ -43,13 +44,15 @@ void RunLoop::initState() {
 
 int32_t RunLoop::idleStep(int32_t longestSliceMs) {
   VmState& state = parts_.state;
-  if (state.current() == kStopped && state.requested() != kStopped && !shutdownRequested()) {
+  if (!running_ && state.current() == kStopped && state.requested() != kStopped &&
+      !shutdownRequested()) {
     state.stateHook(0, 0, kStopped, kPaused, 0);
     parts_.classSide.start(arguments_);
+    running_ = true;
     state.stateHook(0, 1, kStopped, kPaused, 0);
   }
   const int32_t waiters = parts_.waiters.run(parts_.nowMs());
-  if (state.current() != kStopped) {
+  if (running_) {
     parts_.queues.dispatchAll(
         [this](upcall::UpcallEventReader& event) { return parts_.classSide.deliver(event); });
     int32_t threads = parts_.classSide.runThreads(longestSliceMs);
@@ -62,6 +65,7 @@ int32_t RunLoop::idleStep(int32_t longestSliceMs) {
     const int32_t from = state.current();
     state.stateHook(0, 0, from, kStopped, status);
     parts_.classSide.end();
+    running_ = false;
     state.stateHook(0, 1, from, kStopped, status);
   }
   return state.requested() != kStopped ? std::min(waiters, 0) : std::min(waiters, kUntilWoken);

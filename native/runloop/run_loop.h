@@ -11,6 +11,10 @@
 //     status ends the loop. A shutdown request prevents every further start. In test exit
 //     mode the loop never restarts: it ends with the first end status.
 //
+// The class side runs from its start until it has ended (-3 from a slice), whatever state
+// it reports on the way: a class side that enters state 0 before it ends is run to its end
+// and never started a second time over itself.
+//
 // The loop answers the end status of the last class side; nothing here is thread-safe
 // except requestShutdown() and the wake-up (upcall/process_queues.h).
 #pragma once
@@ -80,6 +84,7 @@ class RunLoop {
   const Mode mode_;
   std::vector<std::string> arguments_;  // for the next start; empty after the first
   std::atomic<bool> shutdown_{false};
+  bool running_ = false;  // between the class side's start and its end
   bool stop_ = false;
   bool restart_ = false;
   int32_t lastStatus_ = 0;

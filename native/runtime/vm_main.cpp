@@ -39,7 +39,7 @@ int runVm(startup::StartBlock& block) {
     return 1;
   }
   const runloop::RunLoop::Mode mode = modeFromEnvironment();
-  ImageClassSide classSide(programEntry());
+  ImageClassSide classSide(programEntry(), runloop::processVmState());
   runloop::RunLoop* loopInUse = nullptr;
   runloop::WakeupPath wakeupPath(upcall::vmWakeupEvent(), [&loopInUse] {
     if (loopInUse != nullptr) loopInUse->requestShutdown();

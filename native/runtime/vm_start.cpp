@@ -149,14 +149,27 @@ void mainThreadBody(void* argument) {
   if (!runToEnd(context, work.program.mainMethod, arguments)) work.status = kUncaughtExceptionStatus;
 }
 
+// The platform tells the class side of each run-state request through this listener. The
+// application manager's run-state event, which it signals, joins with the WaitableEvent
+// class; until then the requested state is read from the platform's word alone.
+struct RunStateListener : runloop::VmState::Listener {
+  void signal(int32_t) override {}
+};
+
+runloop::ClassRunState* runningRunState = nullptr;
+
 }  // namespace
+
+runloop::ClassRunState& classRunState() { return *runningRunState; }
 
 // One started class side: the heap over the heap area, the collector, the VM thread's own
 // context as the native thread, and the scheduler with the main thread.
 struct ImageClassSide::Run {
-  explicit Run(const ProgramEntry& program, const std::vector<std::string>& arguments)
+  Run(const ProgramEntry& program, const std::vector<std::string>& arguments,
+      runloop::VmState& platformState)
       : provider(moveMode ? kHeapAreaBytes / 2 : kHeapAreaBytes), heap(provider),
-        work{program, arguments} {}
+        work{program, arguments},
+        runState(platformState, [] { kernel::ThreadScheduler::instance().wakeNative(); }) {}
 
   const bool moveMode = kernel::parseGcTorture(std::getenv(kernel::kGcTortureVariable)).mode ==
                         kernel::GcTortureMode::kMove;
@@ -167,9 +180,12 @@ struct ImageClassSide::Run {
   kernel::KernelStack nativeStack{kKernelStackBytes};
   std::unique_ptr<kernel::ThreadScheduler> scheduler;
   MainThreadWork work;
+  RunStateListener listener;
+  runloop::ClassRunState runState;
 };
 
-ImageClassSide::ImageClassSide(const ProgramEntry& program) : program_(program) {
+ImageClassSide::ImageClassSide(const ProgramEntry& program, runloop::VmState& platformState)
+    : program_(program), platformState_(platformState) {
   kernel::Kernel& k = kernel::kernel();
   k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
@@ -188,7 +204,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
   if (imageUsed_) std::memcpy(&ci_header, builtImage_.data(), builtImage_.size());
   imageUsed_ = true;
   kernel::Kernel& k = kernel::kernel();
-  run_ = std::make_unique<Run>(program_, arguments);
+  run_ = std::make_unique<Run>(program_, arguments, platformState_);
   kernel::Heap& heap = run_->heap;
   heap.initialize({addressOf(&ci_header), addressOf(&ci_vtable_java_lang_Object),
                    k.classes.outOfMemoryError});
@@ -213,6 +229,8 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
 
   kernel::clearExitRequest();
   run_->scheduler = std::make_unique<kernel::ThreadScheduler>();
+  run_->runState.registerListener(run_->listener);
+  runningRunState = &run_->runState;
   kernel::ThreadScheduler& scheduler = *run_->scheduler;
   // This code runs on the VM thread's own stack, which the collector does not scan.
   kernel::NativeHandles handles(nativeContext);
@@ -239,6 +257,7 @@ void ImageClassSide::end() {
   // Threads that are still alive stay where they are: their kernel stacks go with the
   // scheduler, and nothing runs on them again.
   run_->scheduler.reset();
+  runningRunState = nullptr;
   kernel::brevanic_currentContext = nullptr;
   kernel::Kernel& k = kernel::kernel();
   run_->collector.reset();

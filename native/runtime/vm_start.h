@@ -17,10 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "runloop/class_run_state.h"
 #include "runloop/class_side.h"
 #include "runtime/program_entry.h"
 
 namespace brevanic::runtime {
+
+// The run-state hand-shake of the class side that runs (com.vorx.vm.VMStartup's natives).
+runloop::ClassRunState& classRunState();
 
 // The end status of a class side whose main thread ended with an uncaught exception.
 inline constexpr int kUncaughtExceptionStatus = 70;
@@ -28,8 +32,9 @@ inline constexpr int kUncaughtExceptionStatus = 70;
 class ImageClassSide final : public runloop::ClassSide {
  public:
   // Sets the kernel's globals from the image and registers its code maps; a failure ends
-  // the process with a message.
-  explicit ImageClassSide(const ProgramEntry& program);
+  // the process with a message. Each start registers the class side's run-state listener
+  // with `platformState`.
+  ImageClassSide(const ProgramEntry& program, runloop::VmState& platformState);
   ~ImageClassSide() override;
 
   void start(const std::vector<std::string>& arguments) override;
@@ -45,6 +50,7 @@ class ImageClassSide final : public runloop::ClassSide {
   struct Run;
 
   const ProgramEntry program_;
+  runloop::VmState& platformState_;
   std::vector<std::uint8_t> builtImage_;
   bool imageUsed_ = false;
   std::unique_ptr<Run> run_;

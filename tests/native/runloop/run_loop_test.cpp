@@ -123,6 +123,20 @@ TEST_F(RunLoopTest, ShutdownBeforeTheFirstStartEndsTheLoopWithoutAClassSide) {
   EXPECT_TRUE(classSide.starts.empty());
 }
 
+TEST_F(RunLoopTest, ClassSideThatReportsStateZeroFirstRunsToItsEndAndStartsOnce) {
+  RunLoop loop(parts(), RunLoop::Mode::normal);
+  classSide.script = {ClassSide::kSliceUsedUp, ClassSide::kSliceUsedUp, ClassSide::kSliceUsedUp};
+  classSide.statuses = {4};
+  classSide.onSlice = [&] {
+    // The application manager has stopped its MIDlets and says so before it exits.
+    if (classSide.slices.size() == 1) state.stateHook(0, 1, state.current(), kStopped, 2);
+  };
+  EXPECT_EQ(loop.run({}, nullptr, nullptr), 4);
+  EXPECT_EQ(classSide.starts.size(), 1u);  // its end status 4 decides: no restart
+  EXPECT_EQ(classSide.slices.size(), 4u);
+  EXPECT_EQ(classSide.ends, 1);
+}
+
 TEST_F(RunLoopTest, IdleStepAnswersTheShorterOfWaitersAndThreads) {
   RunLoop loop(parts(), RunLoop::Mode::normal);
   state.init([&](int32_t phase, int32_t after, int32_t from, int32_t to, int32_t status, int32_t) {

@@ -1,0 +1,25 @@
+package com.vorx.vm;
+
+/**
+ * The start-up object of the class side: the run-state hand-shake between the application
+ * manager's scheduler and the platform. Run states: 0 stopped, 1 paused (in the
+ * background), 3 running (in the foreground).
+ */
+public final class VMStartup {
+    /** Answers of requestRunState. */
+    public static final int STARTED = 0;
+    public static final int ALREADY_THERE = 1;
+    public static final int REFUSED = 2;
+
+    private VMStartup() {
+    }
+
+    /**
+     * Asks to move to a run state: ALREADY_THERE when it is the current one, REFUSED for a
+     * step up beyond what the platform requests, else STARTED (the platform hears of it).
+     */
+    public static native int requestRunState(int state, int status);
+
+    /** Makes the requested run state the current one, once the change is complete. */
+    public static native void enterRunState(int state, int status);
+}

@@ -1,0 +1,39 @@
+#include "runloop/class_run_state.h"
+
+namespace brevanic::runloop {
+
+ClassRunState::~ClassRunState() {
+  if (listener_ != nullptr) native_.setStateListener(nullptr);
+}
+
+void ClassRunState::registerListener(VmState::Listener& listener) {
+  listener_ = &listener;
+  platformRequest_ = native_.setStateListener(&listener);
+}
+
+int32_t ClassRunState::requestRunState(int32_t state, int32_t status) {
+  if (state == current_) {
+    requested_ = state;
+    return kAlreadyThere;
+  }
+  if (state > current_) {
+    if (platformRequest_ != nullptr) allowed_ = platformRequest_->load(std::memory_order_acquire);
+    if (allowed_ < state) return kRefused;
+  }
+  requested_ = state;
+  native_.stateHook(0, 0, current_, state, status);
+  return kStarted;
+}
+
+void ClassRunState::enterRunState(int32_t state, int32_t status) {
+  if (state == current_) return;
+  if (state == kStopped && listener_ != nullptr) {
+    native_.setStateListener(nullptr);
+    listener_ = nullptr;
+  }
+  const int32_t old = current_;
+  current_ = requested_;
+  if (native_.stateHook(0, 1, old, current_, status) != 0 && wakeNative_) wakeNative_();
+}
+
+}  // namespace brevanic::runloop

@@ -1,0 +1,55 @@
+// The class side's half of the run-state hand-shake, kept by the start-up object: the
+// application manager asks for a run state (requestRunState) and, once it has brought its
+// MIDlets there, enters it (enterRunState); each step is reported to the platform through
+// the state block's hook, and the platform's own request bounds every step up.
+//
+// States: 0 stopped, 1 paused, 3 running. VM thread only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "runloop/vm_state.h"
+
+namespace brevanic::runloop {
+
+class ClassRunState {
+ public:
+  static constexpr int32_t kAlreadyThere = 1;
+  static constexpr int32_t kStarted = 0;
+  static constexpr int32_t kRefused = 2;
+
+  // `wakeNative` asks the scheduler to give the run loop the processor soon.
+  ClassRunState(VmState& native, std::function<void()> wakeNative)
+      : native_(native), wakeNative_(std::move(wakeNative)) {}
+  ~ClassRunState();
+
+  // Registers the class side's listener with the state block and keeps the platform's
+  // requested-state word.
+  void registerListener(VmState::Listener& listener);
+
+  // kAlreadyThere when the state is the current one (it becomes the requested one too);
+  // kRefused for a step up beyond what the platform requests; else the state becomes the
+  // requested one, the hook hears of it (before the change) and the answer is kStarted.
+  int32_t requestRunState(int32_t state, int32_t status);
+
+  // Nothing when the state is the current one. Otherwise the requested state becomes the
+  // current one and the hook hears of it (after the change); entering 0 first unregisters
+  // the listener. A hook that acted wakes the run loop.
+  void enterRunState(int32_t state, int32_t status);
+
+  int32_t current() const { return current_; }
+  int32_t requested() const { return requested_; }
+
+ private:
+  VmState& native_;
+  const std::function<void()> wakeNative_;
+  VmState::Listener* listener_ = nullptr;
+  const std::atomic<int32_t>* platformRequest_ = nullptr;
+  int32_t allowed_ = 0;
+  int32_t current_ = 0;
+  int32_t requested_ = 0;
+};
+
+}  // namespace brevanic::runloop

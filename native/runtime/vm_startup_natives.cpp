@@ -1,0 +1,16 @@
+// The natives of com.vorx.vm.VMStartup: the run-state hand-shake of the class side that
+// runs (runtime/vm_start.h keeps it).
+#include <cstdint>
+
+#include "runloop/class_run_state.h"
+#include "runtime/vm_start.h"
+
+namespace runtime = brevanic::runtime;
+
+extern "C" std::int32_t brevanic_runtime_requestRunState(std::int32_t state, std::int32_t status) {
+  return runtime::classRunState().requestRunState(state, status);
+}
+
+extern "C" void brevanic_runtime_enterRunState(std::int32_t state, std::int32_t status) {
+  runtime::classRunState().enterRunState(state, status);
+}

@@ -1,0 +1,71 @@
+// The class side's run-state hand-shake against the platform's state block: steps down,
+// steps up bounded by the platform's request, entering states and unregistering on stop.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runloop/class_run_state.h"
+
+namespace brevanic::runloop {
+namespace {
+
+struct Listener : VmState::Listener {
+  void signal(int32_t state) override { signals.push_back(state); }
+  std::vector<int32_t> signals;
+};
+
+class ClassRunStateTest : public ::testing::Test {
+ protected:
+  ClassRunStateTest() {
+    state.init([this](int32_t phase, int32_t after, int32_t from, int32_t to, int32_t status,
+                      int32_t) {
+      hooks.push_back({phase, after, from, to, status});
+      return after != 0 && to == kStopped ? 1 : 0;
+    });
+    handshake.registerListener(listener);
+  }
+
+  VmState state;
+  std::vector<std::vector<int32_t>> hooks;
+  int wakes = 0;
+  Listener listener;
+  ClassRunState handshake{state, [this] { ++wakes; }};
+};
+
+TEST_F(ClassRunStateTest, StepsUpAreBoundedByThePlatformsRequest) {
+  EXPECT_EQ(listener.signals, std::vector<int32_t>{kStopped});  // told at registration
+  EXPECT_EQ(handshake.requestRunState(kPaused, 0), ClassRunState::kRefused);
+  EXPECT_TRUE(hooks.empty());
+
+  state.requestState(kPaused, 0);
+  EXPECT_EQ(handshake.requestRunState(kRunning, 0), ClassRunState::kRefused);
+  EXPECT_EQ(handshake.requestRunState(kPaused, 7), ClassRunState::kStarted);
+  EXPECT_EQ(handshake.current(), kStopped);
+  handshake.enterRunState(kPaused, 7);
+  EXPECT_EQ(handshake.current(), kPaused);
+  EXPECT_EQ(handshake.requestRunState(kPaused, 0), ClassRunState::kAlreadyThere);
+  EXPECT_EQ(hooks, (std::vector<std::vector<int32_t>>{{0, 0, kStopped, kPaused, 7},
+                                                     {0, 1, kStopped, kPaused, 7}}));
+  EXPECT_EQ(state.current(), kPaused);
+  EXPECT_EQ(wakes, 0);
+}
+
+TEST_F(ClassRunStateTest, StepDownNeedsNoPermissionAndStoppingUnregistersAndWakes) {
+  state.requestState(kRunning, 0);
+  handshake.requestRunState(kRunning, 0);
+  handshake.enterRunState(kRunning, 0);
+  hooks.clear();
+
+  EXPECT_EQ(handshake.requestRunState(kStopped, 2), ClassRunState::kStarted);
+  handshake.enterRunState(kRunning, 2);  // the current state: nothing
+  EXPECT_EQ(hooks.size(), 1u);
+  handshake.enterRunState(kStopped, 2);
+  EXPECT_EQ(hooks.back(), (std::vector<int32_t>{0, 1, kRunning, kStopped, 2}));
+  EXPECT_EQ(wakes, 1);  // the hook acted
+  const size_t signals = listener.signals.size();
+  state.requestState(kRunning, 0);
+  EXPECT_EQ(listener.signals.size(), signals);  // no longer registered
+}
+
+}  // namespace
+}  // namespace brevanic::runloop
