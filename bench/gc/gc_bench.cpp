@@ -1,6 +1,7 @@
-// Prints the pause times of the mark-and-sweep collector over an 8 MB heap: for each
-// workload, the number of collections the allocations caused and the longest and median
-// pause. ARM only; run it under qemu-arm or on a board:
+// Prints the pause times of the mark-and-sweep collector and of the compactor over an 8 MB
+// heap: for each workload, the number of collections and compactions the allocations
+// caused and the longest and median pause of each. ARM only; run it under qemu-arm or on a
+// board:
 //   qemu-arm -cpu arm926 <arm build>/bench/gc/gc_bench
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kernel/class_records.h"
+#include "kernel/compactor.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/gc_roots.h"
 #include "test_world.h"
@@ -22,29 +24,43 @@ namespace {
 constexpr std::uint32_t kHeapBytes = 8 * 1024 * 1024;
 constexpr std::uint32_t kState = k::class_flags::kImageClassState;
 
-// Forwards to the collector and keeps the duration of each collection.
-class TimedCollector : public k::MemoryService {
+// Forwards to a memory service and keeps the duration of each run.
+class TimedService : public k::MemoryService {
  public:
-  explicit TimedCollector(k::GarbageCollector& collector) : collector_(collector) {}
+  explicit TimedService(k::MemoryService& service) : service_(service) {}
   void run() override {
     auto start = std::chrono::steady_clock::now();
-    collector_.collect();
+    service_.run();
     pauses.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
                                                                start)
                          .count());
   }
-  void finish() override { collector_.finish(); }
+  void finish() override { service_.finish(); }
   std::vector<double> pauses;
 
  private:
-  k::GarbageCollector& collector_;
+  k::MemoryService& service_;
 };
+
+struct Pauses {
+  std::size_t count;
+  double max;     // ms
+  double median;  // ms
+};
+
+Pauses summary(std::vector<double> pauses) {
+  std::sort(pauses.begin(), pauses.end());
+  if (pauses.empty()) return {0, 0, 0};
+  return {pauses.size(), pauses.back() / 1000, pauses[pauses.size() / 2] / 1000};
+}
 
 struct Workload {
   const char* name;
   std::uint32_t liveNodes;  // nodes kept in a list for the whole run
   std::uint32_t treeDepth;  // a tree of pairs kept for the whole run (0: none)
   std::uint32_t churnRounds;
+  std::uint32_t bufferEvery;  // rounds between requests for a fresh 64-92 KB buffer (0: none)
+  std::int32_t survivors;     // how many of the latest churned arrays stay alive (0: none)
 };
 
 void run(const Workload& w) {
@@ -59,10 +75,13 @@ void run(const Workload& w) {
                                           k::ElementShift::kWord);
   k::RootSet roots;
   k::GarbageCollector collector(heap, roots, {});
-  TimedCollector timed(collector);
-  heap.registerCollector(&timed);
+  k::Compactor compactor(heap, roots);
+  TimedService timedCollector(collector), timedCompactor(compactor);
+  heap.registerCollector(&timedCollector);
+  heap.registerCompactor(&timedCompactor);
 
-  k::Handle list(roots), tree(roots), churn(roots);
+  k::Handle list(roots), tree(roots), churn(roots), buffer(roots), ring(roots);
+  Address ringClass = world.makeArrayClass(object, k::ElementShift::kWord);
   for (std::uint32_t i = 0; i < w.liveNodes; ++i) {
     Address n = heap.newObject(node);
     wordAt(n + 12) = list.get();
@@ -86,47 +105,70 @@ void run(const Workload& w) {
       }
     }
   }
-  timed.pauses.clear();
+  timedCollector.pauses.clear();
+  timedCompactor.pauses.clear();
 
-  // Churn: short lists of nodes and int arrays of varying sizes, dropped at once.
+  // Churn: short lists of nodes and int arrays of varying sizes, dropped at once; every
+  // eighth array may stay alive for a while in a ring, which scatters survivors over the
+  // heap; now and then a large buffer, which a heap fragmented so has to compact for.
+  if (w.survivors != 0) ring.set(heap.newArray(w.survivors, ringClass));
   std::uint32_t seed = 12345;
   auto start = std::chrono::steady_clock::now();
   std::uint64_t allocations = 0;
+  std::int64_t kept = 0;
   for (std::uint32_t round = 0; round < w.churnRounds; ++round) {
     churn.set(0);
+    if (w.bufferEvery != 0 && round % w.bufferEvery == 0) {
+      // A little larger each time, and made before the last one is dropped, so its hole
+      // never takes the next.
+      std::int32_t ints = 16 * 1024 + 1024 * static_cast<std::int32_t>(round / w.bufferEvery % 8);
+      Address fresh = heap.newArray(ints, intArray);
+      buffer.set(fresh);
+      ++allocations;
+    }
     for (std::uint32_t i = 0; i < 200; ++i) {
       seed = seed * 1103515245 + 12345;
       Address n = heap.newObject(node);
       wordAt(n + 12) = churn.get();
-      wordAt(n + 16) = heap.newArray(static_cast<std::int32_t>((seed >> 16) % 48), intArray);
-      churn.set(n);
+      churn.set(n);  // the array's allocation may move the node
+      wordAt(churn.get() + 16) =
+          heap.newArray(static_cast<std::int32_t>((seed >> 16) % 48), intArray);
       allocations += 2;
+      if (w.survivors != 0 && i % 8 == 0) {
+        std::uint32_t slot = static_cast<std::uint32_t>(kept++ % w.survivors);
+        wordAt(ring.get() + 16 + 4 * slot) = wordAt(churn.get() + 16);
+      }
     }
+
   }
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::vector<double> pauses = timed.pauses;
+  const Pauses collections = summary(timedCollector.pauses);
+  const Pauses compactions = summary(timedCompactor.pauses);
   churn.set(0);
+  buffer.set(0);
+  ring.set(0);
   heap.runCollector();  // for the live set's size; not counted
-  std::sort(pauses.begin(), pauses.end());
-  double median = pauses.empty() ? 0 : pauses[pauses.size() / 2];
-  double max = pauses.empty() ? 0 : pauses.back();
-  std::printf("%-28s live %5u KB  collections %4zu  pause max %8.2f ms  median %8.2f ms"
-              "  allocations %4.1f M/s\n",
-              w.name, (heap.allocatedBytes() / 1024), pauses.size(), max / 1000, median / 1000,
+  std::printf("%-30s live %5u KB  collections %4zu  max %7.2f ms  median %7.2f ms  "
+              "compactions %3zu  max %7.2f ms  median %7.2f ms  allocations %4.1f M/s\n",
+              w.name, (heap.allocatedBytes() / 1024), collections.count, collections.max,
+              collections.median, compactions.count, compactions.max, compactions.median,
               static_cast<double>(allocations) / seconds / 1e6);
 }
 
 }  // namespace
 
 int main() {
-  std::printf("mark-and-sweep collector, %u MB heap\n", kHeapBytes >> 20);
+  std::printf("mark-and-sweep collector and sliding compactor, %u MB heap\n", kHeapBytes >> 20);
   const Workload workloads[] = {
-      {"churn, small live set", 1000, 0, 4000},
-      {"churn, 2 MB list live", 64000, 0, 4000},
-      {"churn, 2.5 MB tree live", 0, 15, 4000},
-      {"churn, 5 MB list+tree live", 100000, 15, 4000},
+      {"churn, small live set", 1000, 0, 4000, 0, 0},
+      {"churn, 2 MB list live", 64000, 0, 4000, 0, 0},
+      {"churn, 2.5 MB tree live", 0, 15, 4000, 0, 0},
+      {"churn, 5 MB list+tree live", 100000, 15, 4000, 0, 0},
+      {"scattered+buffers, small", 1000, 0, 4000, 20, 8000},
+      {"scattered+buffers, 2 MB", 64000, 0, 4000, 20, 8000},
+      {"scattered+buffers, 5 MB", 100000, 15, 4000, 20, 8000},
   };
   for (const Workload& w : workloads) run(w);
   return 0;

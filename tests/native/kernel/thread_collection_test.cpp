@@ -1,11 +1,12 @@
-// Collections while class-level threads are suspended: what their kernel stacks, thread
-// records and lock records hold stays alive.
+// Collections and compactions while class-level threads are suspended: what their kernel
+// stacks, thread records and lock records hold stays alive, and is found where it moved.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "kernel/class_records.h"
+#include "kernel/compactor.h"
 #include "kernel/context_roots.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/heap_verifier.h"
@@ -31,6 +32,8 @@ class ThreadCollectionTest : public ThreadWorld {
     roots.addSource(running);
     collector = std::make_unique<GarbageCollector>(w.heap, roots, CollectorImage{});
     w.heap.registerCollector(collector.get());
+    compactor = std::make_unique<Compactor>(w.heap, roots);
+    w.heap.registerCompactor(compactor.get());
     ThreadWorld::SetUp();
   }
   void TearDown() override {
@@ -45,12 +48,18 @@ class ThreadCollectionTest : public ThreadWorld {
   RootSet roots;
   RunningContextRoots running{kernel().codeMaps};
   std::unique_ptr<GarbageCollector> collector;
+  std::unique_ptr<Compactor> compactor;
+
+  // Three threads suspended while holding an object (sleeping, or waiting on it); then a
+  // collection, or a collection and a compaction, with garbage among their objects.
+  void reclaimWhileSuspended(bool compact);
 };
 
-TEST_F(ThreadCollectionTest, SuspendedThreadsKeepWhatTheyHold) {
+void ThreadCollectionTest::reclaimWhileSuspended(bool compact) {
   std::vector<bool> survived(3, false);
   std::vector<Address> threadsMade;
   for (int n = 0; n < 3; ++n) {
+    newObject();  // garbage between the threads' lock records, so they move
     threadsMade.push_back(spawn(5, [&, n] {
       // Held only in this frame (a register or a stack slot) while the thread sleeps, and
       // for the waiter in its lock record and thread record too.
@@ -68,7 +77,12 @@ TEST_F(ThreadCollectionTest, SuspendedThreadsKeepWhatTheyHold) {
   EXPECT_EQ(threads().runSlice(0), 10);
   std::int32_t before = w.heap.freeBytes();
   newObject();  // garbage, so the collection has something to take
-  collector->collect();
+  if (compact) {
+    w.heap.collectIfNeeded(100);
+    EXPECT_GT(compactor->objectsMoved(), 0u);
+  } else {
+    collector->collect();
+  }
   EXPECT_GE(w.heap.freeBytes(), before);
   EXPECT_EQ(verifyHeap(w.heap, &roots), "");
   for (Address thread : threadsMade) {
@@ -78,6 +92,12 @@ TEST_F(ThreadCollectionTest, SuspendedThreadsKeepWhatTheyHold) {
   platform::advance_time_us(10 * kMs);
   runUntilIdle();
   EXPECT_EQ(survived, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(ThreadCollectionTest, SuspendedThreadsKeepWhatTheyHold) { reclaimWhileSuspended(false); }
+
+TEST_F(ThreadCollectionTest, SuspendedThreadsFindWhatTheyHoldAfterACompaction) {
+  reclaimWhileSuspended(true);
 }
 
 }  // namespace
