@@ -47,7 +47,13 @@ function(brevanic_java_suite name)
   endforeach()
 endfunction()
 
+# Configured with -DBREVANIC_TORTURE_EVERY_ALLOCATION=ON, every suite runs each torture
+# mode before every allocation (minutes under qemu, so not by default).
+option(BREVANIC_TORTURE_EVERY_ALLOCATION "Harness suites tortured before every allocation" OFF)
 set(torture collect compact:10 move:10)
+if(BREVANIC_TORTURE_EVERY_ALLOCATION)
+  set(torture collect compact move)
+endif()
 brevanic_java_suite(language TORTURE ${torture})
 brevanic_java_suite(lang TORTURE ${torture})
 brevanic_java_suite(arithmetic TORTURE ${torture})
