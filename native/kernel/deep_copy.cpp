@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "kernel/class_records.h"
+#include "kernel/gc_roots.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/string_layout.h"
@@ -14,90 +14,129 @@ namespace brevanic::kernel {
 
 namespace {
 
-class GraphCopier {
+// Every allocation may collect and move objects, so the copier keeps the originals and
+// copies it works on in its own table, whose words are exact roots while it copies; a
+// reference read from the table stays valid only until the next allocation. The index from
+// originals to table entries is rebuilt after each collection, since objects may have moved.
+class GraphCopier : public RootSource {
  public:
-  // The copy of `object`, made now (its reference fields still the originals') when it
-  // was not reached before.
+  GraphCopier() {
+    if (kernel().roots != nullptr) kernel().roots->addSource(*this);
+  }
+  ~GraphCopier() override {
+    if (kernel().roots != nullptr) kernel().roots->removeSource(*this);
+  }
+  GraphCopier(const GraphCopier&) = delete;
+  GraphCopier& operator=(const GraphCopier&) = delete;
+
+  void enumerateRoots(RootVisitor& visitor) override {
+    for (Entry& entry : entries_) {
+      visitor.exactSlot(&entry.original);
+      visitor.exactSlot(&entry.copy);
+    }
+    visitor.exactSlot(&scratch_);
+    indexStale_ = true;
+  }
+
+  // The copy of `object` (read from a slot since the last allocation), made now, with its
+  // reference fields still the originals', when it was not reached before.
   Address copyOf(Address object) {
     if (object == 0 || Heap::isImageObject(object)) return object;
     Address classRecord = classOf(object);
     if (classRecord == kernel().classes.vmStartup) return object;
-    if (auto found = copies_.find(object); found != copies_.end()) return found->second;
-    Address copy = classRecord == kernel().classes.string ? copyString(object)
-                                                          : copyShallow(object, classRecord);
-    copies_.emplace(object, copy);
-    if (classRecord != kernel().classes.string) pending_.emplace_back(object, copy);
+    if (indexStale_) rebuildIndex();
+    if (auto found = index_.find(object); found != index_.end()) return entries_[found->second].copy;
+    std::size_t n = entries_.size();
+    entries_.push_back({object, 0});
+    index_.emplace(object, n);
+    Address copy = classRecord == kernel().classes.string ? copyString(n) : copyShallow(n, classRecord);
+    entries_[n].copy = copy;
     return copy;
   }
+
+  // The copy of the first object copied, wherever it lies now.
+  Address rootCopy() const { return entries_.front().copy; }
 
   // Replaces the reference fields of every copy made so far (and of those this makes) by
   // their copies.
   void finish() {
-    while (!pending_.empty()) {
-      Address original = pending_.back().first;
-      Address copy = pending_.back().second;
-      pending_.pop_back();
-      Address vtable = at<ObjectHeader>(original)->classWord;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+      Address vtable = at<ObjectHeader>(entries_[n].original)->classWord;
+      if (at<VTable>(vtable)->classRecord == kernel().classes.string) continue;
       std::uint32_t sizeWord = vtableWord(vtable, kVTableSizeWord);
       if (isArrayCode(sizeWord)) {
         if (!holdsReferences(sizeWord)) continue;
-        std::int32_t length = at<ArrayHeader>(original)->length;
+        std::int32_t length = at<ArrayHeader>(entries_[n].original)->length;
         for (std::int32_t i = 0; i < length; ++i) {
-          Address element = wordAt(original + kArrayElementsOffset + 4 * i);
-          Address copied = copyOf(element);
-          wordAt(copy + kArrayElementsOffset + 4 * i) = copied;
+          std::uint32_t offset = kArrayElementsOffset + 4 * static_cast<std::uint32_t>(i);
+          fixField(n, offset);
         }
       } else {
-        forEachReferenceOffset(vtable, [&](std::uint32_t offset) {
-          Address copied = copyOf(wordAt(original + offset));
-          wordAt(copy + offset) = copied;
-        });
+        forEachReferenceOffset(vtable, [&](std::uint32_t offset) { fixField(n, offset); });
       }
     }
   }
 
  private:
+  struct Entry {
+    Address original;
+    Address copy;
+  };
+
+  void fixField(std::size_t n, std::uint32_t offset) {
+    Address copied = copyOf(wordAt(entries_[n].original + offset));
+    wordAt(entries_[n].copy + offset) = copied;
+  }
+
+  void rebuildIndex() {
+    index_.clear();
+    for (std::size_t n = 0; n < entries_.size(); ++n) index_.emplace(entries_[n].original, n);
+    indexStale_ = false;
+  }
+
   static Address allocated(Address object) {
     if (object == 0) throw ThrowRequest{ThrowableKind::kPreallocatedOutOfMemoryError, nullptr};
     return object;
   }
 
   // Same class and contents from the word after the header on; references still shared.
-  static Address copyShallow(Address object, Address classRecord) {
+  Address copyShallow(std::size_t n, Address classRecord) {
     std::uint32_t sizeWord = sizeWordOf(classRecordAt(classRecord));
-    Address copy;
-    std::uint32_t bytes;
     if (isArrayCode(sizeWord)) {
-      std::int32_t length = at<ArrayHeader>(object)->length;
-      copy = allocated(kernel().heap->newArrayOrNull(length, classRecord));
-      bytes = arrayBytes(length, elementShift(sizeWord)) - kArrayElementsOffset;
-      std::memcpy(at<void>(copy + kArrayElementsOffset), at<void>(object + kArrayElementsOffset),
-                  bytes);
-    } else {
-      copy = allocated(kernel().heap->newObjectOrNull(classRecord));
-      bytes = sizeWord - sizeof(ObjectHeader);
-      std::memcpy(at<void>(copy + sizeof(ObjectHeader)), at<void>(object + sizeof(ObjectHeader)),
-                  bytes);
+      std::int32_t length = at<ArrayHeader>(entries_[n].original)->length;
+      Address copy = allocated(kernel().heap->newArrayOrNull(length, classRecord));
+      std::uint32_t bytes = arrayBytes(length, elementShift(sizeWord)) - kArrayElementsOffset;
+      std::memcpy(at<void>(copy + kArrayElementsOffset),
+                  at<void>(entries_[n].original + kArrayElementsOffset), bytes);
+      return copy;
     }
+    Address copy = allocated(kernel().heap->newObjectOrNull(classRecord));
+    std::memcpy(at<void>(copy + sizeof(ObjectHeader)),
+                at<void>(entries_[n].original + sizeof(ObjectHeader)),
+                sizeWord - sizeof(ObjectHeader));
     return copy;
   }
 
-  static Address copyString(Address string) {
-    std::int32_t count = at<StringObject>(string)->count;
-    Address chars = allocated(kernel().heap->newArrayOrNull(count, kernel().classes.charArray));
-    const auto* source = at<StringObject>(string);
-    std::memcpy(at<void>(chars + kArrayElementsOffset), at<void>(firstCharacter(*source)),
+  // A string of its own characters alone, in a new array.
+  Address copyString(std::size_t n) {
+    std::int32_t count = at<StringObject>(entries_[n].original)->count;
+    scratch_ = allocated(kernel().heap->newArrayOrNull(count, kernel().classes.charArray));
+    std::memcpy(at<void>(scratch_ + kArrayElementsOffset),
+                at<void>(firstCharacter(*at<StringObject>(entries_[n].original))),
                 2 * static_cast<std::uint32_t>(count));
     Address copy = allocated(kernel().heap->newObjectOrNull(kernel().classes.string));
     auto* target = at<StringObject>(copy);
-    target->value = chars;
+    target->value = scratch_;
     target->offset = static_cast<std::int32_t>(kArrayElementsOffset);
     target->count = count;
+    scratch_ = 0;
     return copy;
   }
 
-  std::unordered_map<Address, Address> copies_;
-  std::vector<std::pair<Address, Address>> pending_;
+  std::vector<Entry> entries_;
+  std::unordered_map<Address, std::size_t> index_;
+  bool indexStale_ = false;
+  Address scratch_ = 0;
 };
 
 }  // namespace
@@ -105,8 +144,9 @@ class GraphCopier {
 Address deepCopy(Address object) {
   GraphCopier copier;
   Address copy = copier.copyOf(object);
+  if (copy == object) return copy;  // kept as it is
   copier.finish();
-  return copy;
+  return copier.rootCopy();
 }
 
 }  // namespace brevanic::kernel

@@ -219,6 +219,21 @@ void monitorEnter(ExecutionContext& context, Address object) {
   enterRecord(inflate(object), context.thread);
 }
 
+bool monitorTryEnter(ExecutionContext& context, Address object) {
+  std::uint32_t state = lockCell(object);
+  if (state == 0) {
+    lockCell(object) = context.thread;
+    return true;
+  }
+  if (state != context.thread &&
+      !(isLockRecord(state) && (isOwner(state, context.thread) ||
+                                (recordAt(state).flags & kLockRecordLocked) == 0))) {
+    return false;
+  }
+  enterRecord(inflate(object), context.thread);
+  return true;
+}
+
 void monitorExit(ExecutionContext& context, Address object) {
   std::uint32_t& cell = lockCell(object);
   if (cell == context.thread) {

@@ -25,6 +25,11 @@ namespace brevanic::kernel {
 // blocks until the record is handed over.
 void monitorEnter(ExecutionContext& context, Address object);
 
+// Enters when the lock is free or the thread holds it already, and answers true; answers
+// false, changing nothing, when another thread holds it. Never blocks: the native thread
+// takes monitors this way.
+bool monitorTryEnter(ExecutionContext& context, Address object);
+
 // Releases one level; throws when the thread does not hold the lock. Releasing an inflated
 // lock for good gives way to a thread of higher priority that got it.
 void monitorExit(ExecutionContext& context, Address object);

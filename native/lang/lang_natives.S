@@ -1,5 +1,6 @@
-@ The native methods of java.lang this module implements: each symbol the class image
-@ binds a native to enters its C++ body through the kernel's trampoline.
+@ The native methods of java.lang and of the kernel's event classes this module implements:
+@ each symbol the class image binds a native to enters its C++ body through the kernel's
+@ trampoline.
         .syntax unified
         .arm
         .text
@@ -58,6 +59,15 @@
         KERNEL_ENTRY native_java_lang_Math__sin___7D_8D, brevanic_lang_sin
         KERNEL_ENTRY native_java_lang_Math__cos___7D_8D, brevanic_lang_cos
         KERNEL_ENTRY native_java_lang_Math__tan___7D_8D, brevanic_lang_tan
+        KERNEL_ENTRY native_com_vorx_vm_NativeEventDispatcher__deepCopy___7Ljava_lang_Object_4_8Ljava_lang_Object_4, brevanic_vm_deepCopy
+        KERNEL_ENTRY native_com_vorx_vm_NativeEventDispatcher__exit___7Ljava_lang_Object_4_8V, brevanic_vm_exit
+        KERNEL_ENTRY native_com_vorx_vm_NativeEventDispatcher__throwChecked___7Ljava_lang_Throwable_4_8V, brevanic_vm_throwChecked
+        KERNEL_ENTRY native_com_vorx_vm_NativeEventDispatcher__tryEnter___7Ljava_lang_Object_4_8Z, brevanic_vm_tryEnter
+        KERNEL_ENTRY native_com_vorx_vm_WaitableEvent__currentThreadEvent___7_8Lcom_vorx_vm_WaitableEvent_4, brevanic_vm_currentThreadEvent
+        KERNEL_ENTRY native_com_vorx_vm_WaitableEvent__signal___7_8V, brevanic_vm_eventSignal
+        KERNEL_ENTRY native_com_vorx_vm_WaitableEvent__signalWithValue___7I_8V, brevanic_vm_eventSignalWithValue
+        KERNEL_ENTRY native_com_vorx_vm_WaitableEvent__signalWithValueA___7I_8V, brevanic_vm_eventSignalWithValueA
+        KERNEL_ENTRY native_com_vorx_vm_WaitableEvent__waitFor___7J_8I, brevanic_vm_eventWaitFor
         .ltorg
 
 @ The raw-bit views of Double and Float: the value's words are its bits, so these hand their

@@ -22,6 +22,7 @@
 #include "kernel/thread_scheduler.h"
 #include "kernel/vm_exit.h"
 #include "kernel/waitable_event.h"
+#include "lang/event_delivery.h"
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
 
@@ -58,6 +59,7 @@ kernel::KernelClasses imageKernelClasses() {
   c.stackOverflowMemoryError = classAddress(ci_class_com_vorx_vm_StackOverflowMemoryError);
   c.lockRecord = classAddress(ci_class_com_vorx_vm_LockRecord);
   c.vmThread = classAddress(ci_class_com_vorx_vm_VMThread);
+  c.waitableEvent = classAddress(ci_class_com_vorx_vm_WaitableEvent);
   c.byteArray = classAddress(ci_class__3B);
   c.stackTraceRecord = classAddress(ci_class_com_vorx_vm_StackTraceRecord);
   c.string = classAddress(ci_class_java_lang_String);
@@ -268,18 +270,7 @@ void ImageClassSide::end() {
 }
 
 bool ImageClassSide::deliver(upcall::UpcallEventReader& event) {
-  for (int32_t i = 0; i < event.argumentCount(); ++i) {
-    const upcall::UpcallEventReader::Argument argument = event.nextArgument();
-    if (argument.isString) {
-      std::vector<char16_t> units(static_cast<std::size_t>(argument.length));
-      event.readUnits(units.data());
-    } else {
-      std::vector<int32_t> values(static_cast<std::size_t>(argument.length));
-      event.readInts(values.data());
-    }
-  }
-  event.commit();
-  return true;
+  return lang::deliverUpcallEvent(event);
 }
 
 }  // namespace brevanic::runtime

@@ -13,6 +13,7 @@
 #include "kernel/string_layout.h"
 #include "kernel/throwable_layout.h"
 #include "kernel/vm_thread.h"
+#include "kernel/waitable_event.h"
 
 namespace {
 
@@ -87,6 +88,22 @@ static_assert(lr::kField_entryQueue == offsetof(LockRecord, entryQueue));
 static_assert(lr::kField_nextHeld == offsetof(LockRecord, nextHeld));
 static_assert(lr::kInstanceSize == sizeof(LockRecord));
 
+namespace we = image::com_vorx_vm_WaitableEvent;
+using kernel::WaitableEvent;
+static_assert(we::kField_pendingNext == offsetof(WaitableEvent, pendingNext));
+static_assert(we::kField_pendingPrevious == offsetof(WaitableEvent, pendingPrevious));
+static_assert(we::kField_waiterPresent == offsetof(WaitableEvent, waiterPresent));
+static_assert(we::kField_signalled == offsetof(WaitableEvent, signalled));
+static_assert(we::kField_inPendingList == offsetof(WaitableEvent, inPendingList));
+static_assert(we::kField_lock == offsetof(WaitableEvent, lock));
+static_assert(we::kField_resultA == offsetof(WaitableEvent, resultA));
+static_assert(we::kField_resultB == offsetof(WaitableEvent, resultB));
+static_assert(we::kField_asyncState == offsetof(WaitableEvent, asyncState));
+static_assert(we::kField_completionWord == offsetof(WaitableEvent, completionWord));
+static_assert(we::kField_timeout == offsetof(WaitableEvent, timeout));
+static_assert(we::kField_stateBuffer == offsetof(WaitableEvent, stateBuffer));
+static_assert(we::kInstanceSize == sizeof(WaitableEvent));
+
 namespace st = image::com_vorx_vm_StackTraceRecord;
 using kernel::StackTraceRecord;
 static_assert(st::kField_codeAddress0 == offsetof(StackTraceRecord, codeAddress));
@@ -118,6 +135,9 @@ TEST(KernelObjectClasses, ReferenceMapsNameTheObjectFieldsOnly) {
             (std::vector<std::uint32_t>{
                 offsetof(LockRecord, owner), offsetof(LockRecord, waitSet),
                 offsetof(LockRecord, entryQueue), offsetof(LockRecord, nextHeld)}));
+  EXPECT_EQ(referenceOffsets(ci_vtable_com_vorx_vm_WaitableEvent),
+            (std::vector<std::uint32_t>{offsetof(WaitableEvent, lock),
+                                        offsetof(WaitableEvent, stateBuffer)}));
   EXPECT_EQ(referenceOffsets(ci_vtable_com_vorx_vm_StackTraceRecord),
             (std::vector<std::uint32_t>{offsetof(StackTraceRecord, next)}));
   EXPECT_EQ(referenceOffsets(ci_vtable_java_lang_Throwable),

@@ -1,0 +1,59 @@
+// The natives of the kernel's event classes: WaitableEvent over kernel/waitable_event.h,
+// and the services NativeEventDispatcher needs (graph copies, a monitor entry that never
+// blocks, throwing a reply's throwable).
+#include <cstdint>
+
+#include "kernel/deep_copy.h"
+#include "kernel/exception_support.h"
+#include "kernel/monitor.h"
+#include "kernel/native_frame.h"
+#include "kernel/native_throw.h"
+#include "kernel/thread_scheduler.h"
+#include "kernel/waitable_event.h"
+
+namespace k = brevanic::kernel;
+
+extern "C" k::Address brevanic_vm_currentThreadEvent() {
+  k::ExecutionContext& context = k::currentContext();
+  return k::guardedEntry(context, [] {
+    return k::threadEvent(k::ThreadScheduler::instance().currentThread());
+  });
+}
+
+extern "C" std::int32_t brevanic_vm_eventWaitFor(std::uint32_t r0, std::uint32_t r1,
+                                                 std::uint32_t r2, std::uint32_t r3) {
+  k::ExecutionContext& context = k::currentContext();
+  const k::NativeFrame<3> frame(context, r0, r1, r2, r3);
+  return k::guardedEntry(context,
+                         [&] { return k::waitFor(frame.referenceAt(0), frame.longAt(1)); });
+}
+
+extern "C" void brevanic_vm_eventSignal(k::Address event) { k::signal(event); }
+
+extern "C" void brevanic_vm_eventSignalWithValue(k::Address event, std::int32_t value) {
+  k::signalWithValue(event, value);
+}
+
+extern "C" void brevanic_vm_eventSignalWithValueA(k::Address event, std::int32_t value) {
+  k::signalWithValueA(event, value);
+}
+
+extern "C" k::Address brevanic_vm_deepCopy(k::Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  return k::guardedEntry(context, [&] { return k::deepCopy(object); });
+}
+
+extern "C" std::uint32_t brevanic_vm_tryEnter(k::Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  return k::guardedEntry(context, [&] { return k::monitorTryEnter(context, object) ? 1u : 0u; });
+}
+
+extern "C" void brevanic_vm_exit(k::Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorExit(context, object); });
+}
+
+extern "C" void brevanic_vm_throwChecked(k::Address throwable) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::throwObject(throwable); });
+}
