@@ -1,5 +1,6 @@
-// Crash.fault, a native that faults on purpose: kind 0 writes to an unmapped address, kind 1
-// recurses until the kernel stack's guard page stops it.
+// The natives of the Crash program. Crash.fault faults on purpose: kind 0 writes to an
+// unmapped address, kind 1 recurses until the kernel stack's guard page stops it.
+// Crash.unmapped answers a reference to an unmapped address, so compiled code faults.
 #include <cstdint>
 
 namespace {
@@ -22,4 +23,8 @@ extern "C" void brevanic_test_fault(std::int32_t kind) {
   } else {
     *reinterpret_cast<volatile std::uint32_t*>(unmappedAddress) = 1;
   }
+}
+
+extern "C" std::uint32_t brevanic_test_unmapped() {
+  return static_cast<std::uint32_t>(unmappedAddress);
 }
