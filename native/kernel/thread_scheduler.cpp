@@ -25,6 +25,7 @@ extern "C" std::atomic<std::uint32_t> rescheduleFlag __attribute__((alias("breva
 namespace {
 
 ThreadScheduler* theScheduler = nullptr;
+std::atomic<platform::Event*> runLoopWakeup{nullptr};
 
 // Kernel stacks are reserved whole and committed by use; the page below is the guard.
 constexpr std::uint32_t kKernelStackBytes = 256 * 1024;
@@ -280,6 +281,11 @@ void ThreadScheduler::pollReschedule() {
 
 void ThreadScheduler::setRescheduleFlag() {
   brevanic_rescheduleFlag.store(1, std::memory_order_release);
+  if (platform::Event* wakeup = runLoopWakeup.load(std::memory_order_acquire)) wakeup->set();
+}
+
+void ThreadScheduler::setRunLoopWakeup(platform::Event* wakeup) {
+  runLoopWakeup.store(wakeup, std::memory_order_release);
 }
 
 void ThreadScheduler::tick(bool fromPoll) {

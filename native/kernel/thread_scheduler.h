@@ -31,6 +31,7 @@
 #include "kernel/memory_words.h"
 #include "kernel/stack_switch.h"
 #include "kernel/vm_thread.h"
+#include "platform/event.h"
 #include "platform/time_slice_timer.h"
 
 namespace brevanic::kernel {
@@ -103,7 +104,13 @@ class ThreadScheduler : public RootSource {
 
   // The poll of compiled code: a scheduler tick when the reschedule flag is set.
   void pollReschedule();
+  // Any OS thread that posted work for class threads (a completion, a signal): raises the
+  // reschedule flag and sets the run loop's wake-up event, since the VM thread may be
+  // sleeping in the run loop rather than running class code.
   static void setRescheduleFlag();
+  // The event the run loop sleeps on (none: nothing to set). Set before other OS threads
+  // post.
+  static void setRunLoopWakeup(platform::Event* wakeup);
 
   // The run loop's entries, on the native thread only: class threads run for at most `ms`
   // milliseconds (none when ms < 1: until none is ready). Answers the milliseconds until

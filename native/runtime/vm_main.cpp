@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/process_files.h"
+#include "kernel/thread_scheduler.h"
 #include "platform/system_time.h"
 #include "runloop/run_loop.h"
 #include "runloop/timed_waiters.h"
@@ -50,6 +51,7 @@ int runVm(startup::StartBlock& block) {
                          OPL_os_currentTimeMillis},
                         mode);
   loopInUse = &loop;
+  kernel::ThreadScheduler::setRunLoopWakeup(&upcall::vmWakeupEvent());
   // A second instance's request to come to the front activates the main window.
   startup::InstanceInbox& inbox = startup::processInstanceInbox();
   const int32_t status = loop.run(

@@ -1,0 +1,40 @@
+// A completion from another OS thread wakes the run loop when it sleeps because no class
+// thread was ready: the VM thread is not running class code then, so the reschedule flag
+// alone would leave the waiting thread blocked until some later wake-up.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "kernel/async_native_call.h"
+#include "platform/event.h"
+#include "thread_world.h"
+
+namespace brevanic::kernel {
+namespace {
+
+class RunLoopWakeupTest : public testing::ThreadWorld {
+ protected:
+  ~RunLoopWakeupTest() override { ThreadScheduler::setRunLoopWakeup(nullptr); }
+};
+
+TEST_F(RunLoopWakeupTest, CompletionFromAnotherThreadWakesASleepingRunLoop) {
+  platform::Event wakeup(platform::Event::Reset::automatic);
+  ThreadScheduler::setRunLoopWakeup(&wakeup);
+  AsyncNativeCall call;
+  bool done = false;
+  spawn(5, [&] {
+    while (call.next(threads())) {
+      if (call.state() == AsyncNativeCall::kFirstCall) call.waitFor(0);
+    }
+    done = true;
+  });
+  ASSERT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);  // the loop would now sleep
+  std::thread completer([&] { call.completion().complete(1); });
+  wakeup.wait();  // without the wake-up this never returns
+  completer.join();
+  runUntilIdle();
+  EXPECT_TRUE(done);
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
