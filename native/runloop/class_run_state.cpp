@@ -2,8 +2,12 @@
 
 namespace brevanic::runloop {
 
-ClassRunState::~ClassRunState() {
-  if (listener_ != nullptr) native_.setStateListener(nullptr);
+ClassRunState::~ClassRunState() { unregisterListener(); }
+
+void ClassRunState::unregisterListener() {
+  if (listener_ == nullptr) return;
+  native_.setStateListener(nullptr);
+  listener_ = nullptr;
 }
 
 void ClassRunState::registerListener(VmState::Listener& listener) {
@@ -27,10 +31,7 @@ int32_t ClassRunState::requestRunState(int32_t state, int32_t status) {
 
 void ClassRunState::enterRunState(int32_t state, int32_t status) {
   if (state == current_) return;
-  if (state == kStopped && listener_ != nullptr) {
-    native_.setStateListener(nullptr);
-    listener_ = nullptr;
-  }
+  if (state == kStopped) unregisterListener();
   const int32_t old = current_;
   current_ = requested_;
   if (native_.stateHook(0, 1, old, current_, status) != 0 && wakeNative_) wakeNative_();

@@ -28,6 +28,8 @@ class ClassRunState {
   // Registers the class side's listener with the state block and keeps the platform's
   // requested-state word.
   void registerListener(VmState::Listener& listener);
+  // Unregisters it; once this returns no request signals it any more.
+  void unregisterListener();
 
   // kAlreadyThere when the state is the current one (it becomes the requested one too);
   // kRefused for a step up beyond what the platform requests; else the state becomes the

@@ -151,11 +151,14 @@ void mainThreadBody(void* argument) {
   if (!runToEnd(context, work.program.mainMethod, arguments)) work.status = kUncaughtExceptionStatus;
 }
 
-// The platform tells the class side of each run-state request through this listener. The
-// application manager's run-state event, which it signals, joins with the WaitableEvent
-// class; until then the requested state is read from the platform's word alone.
+// The platform tells the class side of each run-state request through this listener: it
+// signals the start-up object's run-state event (VMStartup.getRunStateEvent) with the state
+// as result B, from whichever OS thread made the request.
 struct RunStateListener : runloop::VmState::Listener {
-  void signal(int32_t) override {}
+  void signal(int32_t state) override {
+    kernel::signalFromAnyThread(event, kernel::ResultWord::kB, state);
+  }
+  Address event = 0;  // pinned
 };
 
 runloop::ClassRunState* runningRunState = nullptr;
@@ -231,6 +234,9 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
 
   kernel::clearExitRequest();
   run_->scheduler = std::make_unique<kernel::ThreadScheduler>();
+  run_->listener.event = kernel::newWaitableEvent();
+  kernel::wordAt(ci_header.staticDataStart + image::com_vorx_vm_VMStartup::kStatic_runStateEvent) =
+      run_->listener.event;
   run_->runState.registerListener(run_->listener);
   runningRunState = &run_->runState;
   kernel::ThreadScheduler& scheduler = *run_->scheduler;
@@ -258,8 +264,11 @@ int32_t ImageClassSide::exitStatus() {
 void ImageClassSide::end() {
   // Threads that are still alive stay where they are: their kernel stacks go with the
   // scheduler, and nothing runs on them again.
-  run_->scheduler.reset();
+  // No request signals the run-state event once the listener is gone; the signals queued
+  // before go with the scheduler.
+  run_->runState.unregisterListener();
   runningRunState = nullptr;
+  run_->scheduler.reset();
   kernel::brevanic_currentContext = nullptr;
   kernel::Kernel& k = kernel::kernel();
   run_->collector.reset();

@@ -11,7 +11,18 @@ public final class VMStartup {
     public static final int ALREADY_THERE = 1;
     public static final int REFUSED = 2;
 
+    /** Signalled with each run state the platform requests, which it keeps as result B. */
+    private static WaitableEvent runStateEvent;
+
     private VMStartup() {
+    }
+
+    /**
+     * The event through which the platform's run-state requests arrive: result B holds the
+     * state it requested last (0 stopped, 1 paused, 3 running).
+     */
+    public static WaitableEvent getRunStateEvent() {
+        return runStateEvent;
     }
 
     /**
