@@ -43,7 +43,7 @@ class ImageClassSide final : public runloop::ClassSide {
   // exception left the main thread's initialisers or entry.
   int32_t exitStatus() override;
   void end() override;
-  // No class-side receiver of upcall events exists yet: events are taken and dropped.
+  // Hands the event to the native-event dispatcher (lang/event_delivery.h).
   bool deliver(upcall::UpcallEventReader& event) override;
 
  private:

@@ -67,9 +67,9 @@ int runVm(startup::StartBlock& block) {
   ams::AmsEventQueue queue(upcall::processUpcallQueues(), runloop::processVmState(),
                            startup::processInstanceInbox());
   WaitingClassSide classSide(queue);
-  static const std::atomic<int32_t> foreground{0};
+  static const std::atomic<int32_t> background{0};
   runloop::RunLoop loop({classSide, runloop::processVmState(), runloop::processTimedWaiters(),
-                         upcall::processUpcallQueues(), upcall::vmWakeupEvent(), foreground,
+                         upcall::processUpcallQueues(), upcall::vmWakeupEvent(), background,
                          OPL_os_currentTimeMillis},
                         runloop::RunLoop::Mode::testExit);
   return loop.run(block.arguments, nullptr, nullptr);
