@@ -189,11 +189,60 @@ public class ThreadLife {
     System.out.println("stack " + outcome[0]);
   }
 
+  static class Failing extends Thread {
+    public void run() {
+      fail();
+    }
+
+    static void fail() {
+      throw new IllegalStateException("from a thread");
+    }
+  }
+
+  // The first use of this class is on a thread: its initialiser overflows that thread's
+  // stack and catches the error.
+  static class DeepInit {
+    static int reached;
+    static String outcome;
+
+    static void down() {
+      reached++;
+      down();
+    }
+
+    static {
+      try {
+        down();
+        outcome = "returned";
+      } catch (OutOfMemoryError e) {
+        outcome = "overflow caught, grown " + (reached > 900);
+      }
+    }
+  }
+
+  // An exception that leaves run() is printed and ends only its thread.
+  static void uncaught() throws InterruptedException {
+    Thread failing = new Failing();
+    failing.start();
+    failing.join();
+    final String[] outcome = new String[1];
+    Thread user = new Thread() {
+      public void run() {
+        outcome[0] = DeepInit.outcome;
+      }
+    };
+    user.start();
+    user.join();
+    System.out.println("after an uncaught exception: alive " + failing.isAlive()
+        + "; initialiser on a thread: " + outcome[0]);
+  }
+
   public static void main(String[] args) throws InterruptedException {
     lifecycle();
     priorities();
     sleeping();
     table();
     stackGrowth();
+    uncaught();
   }
 }
