@@ -3,26 +3,32 @@
 #include <string>
 
 #include "kernel/class_layout.h"
+#include "kernel/class_records.h"
+#include "kernel/image_header.h"
 #include "kernel/kernel_classes.h"
+#include "kernel/object_layout.h"
 
 namespace brevanic::kernel {
 
 namespace {
 
-const FieldRecord* findIn(const ClassRecord& record, std::uint32_t key, bool isStatic) {
+// The first of the class's own FieldRecords that `matches`; only image classes have them.
+template <class Match>
+const FieldRecord* findIn(const ClassRecord& record, Match matches) {
   if ((record.flags & class_flags::kStateImage16) == 0) return nullptr;
   const auto* methods = reinterpret_cast<const MethodRecord*>(&record + 1);
   const auto* fields = reinterpret_cast<const FieldRecord*>(methods + methodRecordCount(record));
   for (std::uint32_t n = 0; n < fieldRecordCount(record); ++n) {
     const FieldRecord& f = fields[n];
-    bool fieldStatic = (f.flags & field_flags::kStatic) != 0;
     // A constant has no storage whose address a native could use.
-    if (f.key == key && fieldStatic == isStatic && (f.flags & field_flags::kConstant) == 0) {
-      return &f;
-    }
+    if ((f.flags & field_flags::kConstant) == 0 && matches(f)) return &f;
   }
   return nullptr;
 }
+
+bool isStaticField(const FieldRecord& f) { return (f.flags & field_flags::kStatic) != 0; }
+
+std::uint16_t typeValueOf(const FieldRecord& f) { return static_cast<std::uint16_t>(f.key >> 16); }
 
 }  // namespace
 
@@ -54,11 +60,33 @@ std::uint16_t fieldTypeValue(std::u16string_view signature) {
 Address fieldOffset(Address classRecord, std::uint16_t nameValue, std::uint16_t typeValue,
                     bool isStatic) {
   const std::uint32_t key = memberKey(typeValue, nameValue);
+  auto named = [&](const FieldRecord& f) { return f.key == key && isStaticField(f) == isStatic; };
   for (Address c = classRecord; c != 0; c = at<ClassRecord>(c)->superclass) {
-    if (const FieldRecord* f = findIn(*at<ClassRecord>(c), key, isStatic)) return f->value;
+    if (const FieldRecord* f = findIn(*at<ClassRecord>(c), named)) return f->value;
     if (isStatic) break;
   }
   return 0;
+}
+
+FieldAt fieldAt(Address object, Address field) {
+  auto instanceAt = [&](const FieldRecord& f) { return !isStaticField(f) && f.value == field; };
+  for (Address c = classOf(object); c != 0; c = at<ClassRecord>(c)->superclass) {
+    if (const FieldRecord* f = findIn(*at<ClassRecord>(c), instanceAt)) return {typeValueOf(*f), false};
+  }
+  // Class records are the Class objects; their statics lie at absolute addresses.
+  if (at<ObjectHeader>(object)->classWord == classRecordAt(classOf(object)).header.classWord) {
+    auto staticAt = [&](const FieldRecord& f) { return isStaticField(f) && f.value == field; };
+    if (const FieldRecord* f = findIn(*at<ClassRecord>(object), staticAt)) return {typeValueOf(*f), true};
+  }
+  return {};
+}
+
+Address classOfTypeValue(std::uint16_t typeValue) {
+  if (kernel().imageHeader == 0) return 0;
+  Address table = at<ImageHeader>(kernel().imageHeader)->classTable;
+  std::int32_t position = static_cast<std::int32_t>(typeValue) - kImageClassIndexBase;
+  if (table == 0 || position < 0 || position >= at<ArrayHeader>(table)->length) return 0;
+  return wordAt(table + kArrayElementsOffset + 4 * static_cast<std::uint32_t>(position));
 }
 
 }  // namespace brevanic::kernel

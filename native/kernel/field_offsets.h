@@ -21,4 +21,16 @@ std::uint16_t fieldTypeValue(std::u16string_view signature);
 Address fieldOffset(Address classRecord, std::uint16_t nameValue, std::uint16_t typeValue,
                     bool isStatic);
 
+// The field that `field` names: the instance field at that byte offset in the object's
+// class or a superclass, else, when the object is a class record, its static field stored
+// at that address. Type value 0 when there is none.
+struct FieldAt {
+  std::uint16_t typeValue = 0;
+  bool isStatic = false;
+};
+FieldAt fieldAt(Address object, Address field);
+
+// The image class of a type value above the primitives, or 0 (run-time classes included).
+Address classOfTypeValue(std::uint16_t typeValue);
+
 }  // namespace brevanic::kernel

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/class_layout.h"
+#include "kernel/field_offsets.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/object_layout.h"
 #include "kernel/string_layout.h"
@@ -24,6 +25,9 @@ const ClassRecord& classOf(Address object) {
 Address classVTable() { return at<ClassRecord>(kernel().classes.string)->header.classWord; }
 
 std::int32_t arrayLength(Address array) { return at<ArrayHeader>(array)->length; }
+
+constexpr std::uint16_t kFirstPrimitiveTypeValue = 4;  // "Z"
+constexpr std::uint16_t kLastPrimitiveTypeValue = 11;  // "J"
 
 Address elementClass(Address array) { return classOf(array).superclass; }
 
@@ -84,6 +88,37 @@ void setObjectArrayElement(Address array, std::int32_t index, Address value) {
     fail(u"Attempt to set array element to wrong type");
   }
   elementAt(array, index) = value;
+}
+
+namespace {
+
+FieldAt checkedField(Address object, Address field, std::uint16_t typeCode, Address value) {
+  if (field == 0) fail(u"Attempt to access field with a NULL KNI jfieldID");
+  const FieldAt declared = fieldAt(object, field);
+  const bool primitive = declared.typeValue >= kFirstPrimitiveTypeValue &&
+                         declared.typeValue <= kLastPrimitiveTypeValue;
+  const bool matches = typeCode == kObjectTypeCode ? declared.typeValue != 0 && !primitive
+                                                   : declared.typeValue == typeCode;
+  if (!matches) fail(u"Field referenced as invalid primitive");
+  if (typeCode == kObjectTypeCode && value != 0) {
+    // A class the image does not know cannot be checked here.
+    Address declaredClass = classOfTypeValue(declared.typeValue);
+    if (declaredClass != 0 && !isInstanceOf(value, declaredClass)) {
+      fail(u"Field being set to Object of invalid type!");
+    }
+  }
+  return declared;
+}
+
+}  // namespace
+
+void verifyField(Address object, Address field, std::uint16_t typeCode, Address value) {
+  checkedField(object, field, typeCode, value);
+}
+
+void setObjectField(Address object, Address field, Address value) {
+  const FieldAt declared = checkedField(object, field, kObjectTypeCode, value);
+  wordAt(declared.isStatic ? field : object + field) = value;
 }
 
 void verifyObjectArrayElements(Address array) {

@@ -36,6 +36,18 @@ Address verifyArrayRegion(Address array, std::int32_t offset, std::int32_t count
 // Object array: "Array index out of bounds.", "Attempt to set array element to wrong type".
 void setObjectArrayElement(Address array, std::int32_t index, Address value);
 
+// The type code natives give for a reference; 4-11 are the primitives of field type values.
+inline constexpr std::uint16_t kObjectTypeCode = 2;
+
+// An access of type `typeCode` to the field `field` of `object` (an instance offset, or the
+// storage address of a static field of the class record `object`), about to store `value`
+// when it is a reference: "Attempt to access field with a NULL KNI jfieldID", "Field
+// referenced as invalid primitive", "Field being set to Object of invalid type!".
+void verifyField(Address object, Address field, std::uint16_t typeCode, Address value);
+
+// Stores `value` into the reference field after verifyField's checks.
+void setObjectField(Address object, Address field, Address value);
+
 // Every element of an Object array null or an instance of the element class: "Invalid
 // object type in array".
 void verifyObjectArrayElements(Address array);

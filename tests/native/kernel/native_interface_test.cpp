@@ -11,6 +11,7 @@
 #include "kernel/field_offsets.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/gc_roots.h"
+#include "kernel/image_header.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
@@ -287,6 +288,71 @@ TEST_F(NativeInterfaceTest, FieldOffsetsMatchNameTypeAndKind) {
     EXPECT_EQ(fieldOffset(child, c.name, c.type, c.isStatic), c.expected)
         << c.name << " " << c.type;
   }
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
+
+namespace brevanic::kernel {
+namespace {
+
+// Checked field accesses against hand-made FieldRecords: a holder class with an int at 12,
+// a String at 16 and a static String, whose declared class the image's class table names.
+TEST_F(NativeInterfaceTest, FieldAccessesFollowTheDeclaredTypes) {
+  testing::TestWorld& world = w.world;
+  const Address object = world.objectClass();
+  at<ClassRecord>(object)->indexAndLoader = 16;
+  at<ClassRecord>(w.classes.string)->indexAndLoader = 17;
+  Address table = w.heap.newArray(2, objectArray);
+  wordAt(table + kArrayElementsOffset) = object;
+  wordAt(table + kArrayElementsOffset + 4) = w.classes.string;
+  Address header = world.take(sizeof(ImageHeader));
+  at<ImageHeader>(header)->classTable = table;
+  const Address savedHeader = kernel().imageHeader;
+  kernel().imageHeader = header;
+
+  const std::uint16_t kInt = 10, kString = 17;
+  Address staticSlot = world.take(32);
+  Address holderClass = world.makeClass(kState, 20, object, {}, {16});
+  // The holder's own record, with its FieldRecords behind it, takes the place of the one
+  // makeClass wrote.
+  Address record = world.take(sizeof(ClassRecord) + 3 * sizeof(FieldRecord));
+  *at<ClassRecord>(record) = *at<ClassRecord>(holderClass);
+  at<ClassRecord>(record)->memberCounts = 3u << 16;
+  auto* fields = at<FieldRecord>(record + sizeof(ClassRecord));
+  fields[0] = {0, memberKey(kInt, 1), 12, 0};
+  fields[1] = {0, memberKey(kString, 2), 16, 0};
+  fields[2] = {field_flags::kStatic, memberKey(kString, 3), staticSlot, 0};
+  Address holder = w.heap.newObject(holderClass);
+  at<VTable>(at<ClassRecord>(holderClass)->vtable)->classRecord = record;
+  // Class records are objects of java.lang.Class, as in the image.
+  Address classClass = world.makeClass(kState, sizeof(ClassRecord), object);
+  const Address classVTable = at<ClassRecord>(classClass)->vtable;
+  at<ClassRecord>(classClass)->header.classWord = classVTable;
+  at<ClassRecord>(record)->header.classWord = classVTable;
+
+  Address s = newString(u"text");
+  Address plain = w.newPlainObject();
+  verifyField(holder, 12, kInt, 0);
+  verifyField(holder, 16, kObjectTypeCode, 0);
+  setObjectField(holder, 16, s);
+  EXPECT_EQ(wordAt(holder + 16), s);
+  setObjectField(record, staticSlot, s);  // a static field through its class
+  EXPECT_EQ(wordAt(staticSlot), s);
+  EXPECT_DEATH(verifyField(holder, 0, kInt, 0), "Attempt to access field with a NULL KNI jfieldID");
+  const std::pair<Address, std::uint16_t> wrongTypes[] = {
+      {12, 11},               // an int read as a long
+      {16, kInt},             // a reference read as an int
+      {12, kObjectTypeCode},  // an int read as a reference
+      {20, kInt},             // no field there
+      {staticSlot, kObjectTypeCode},  // a static field through an instance
+  };
+  for (const auto& [field, type] : wrongTypes) {
+    EXPECT_DEATH(verifyField(holder, field, type, 0), "Field referenced as invalid primitive")
+        << field << " " << type;
+  }
+  EXPECT_DEATH(setObjectField(holder, 16, plain), "Field being set to Object of invalid type!");
+  kernel().imageHeader = savedHeader;
 }
 
 }  // namespace
