@@ -167,6 +167,11 @@ runloop::ClassRunState* runningRunState = nullptr;
 
 runloop::ClassRunState& classRunState() { return *runningRunState; }
 
+std::vector<int32_t>& compilerPairs() {
+  static std::vector<int32_t> pairs;
+  return pairs;
+}
+
 // One started class side: the heap over the heap area, the collector, the VM thread's own
 // context as the native thread, and the scheduler with the main thread.
 struct ImageClassSide::Run {
@@ -233,6 +238,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
       static_cast<std::int32_t>(ci_header.lockSideTableSlots), classAddress(ci_class__3Ljava_lang_Object_4));
 
   kernel::clearExitRequest();
+  compilerPairs().clear();
   run_->scheduler = std::make_unique<kernel::ThreadScheduler>();
   run_->listener.event = kernel::newWaitableEvent();
   kernel::wordAt(ci_header.staticDataStart + image::com_vorx_vm_VMStartup::kStatic_runStateEvent) =

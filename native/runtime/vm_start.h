@@ -25,6 +25,9 @@ namespace brevanic::runtime {
 
 // The run-state hand-shake of the class side that runs (com.vorx.vm.VMStartup's natives).
 runloop::ClassRunState& classRunState();
+// The compiler's table of int pairs of the class side that runs (VMGlobals.compilerTable);
+// each start begins with an empty one.
+std::vector<int32_t>& compilerPairs();
 
 // The end status of a class side whose main thread ended with an uncaught exception.
 inline constexpr int kUncaughtExceptionStatus = 70;
