@@ -268,12 +268,12 @@ int32_t ImageClassSide::exitStatus() {
 }
 
 void ImageClassSide::end() {
-  // Threads that are still alive stay where they are: their kernel stacks go with the
-  // scheduler, and nothing runs on them again.
   // No request signals the run-state event once the listener is gone; the signals queued
   // before go with the scheduler.
   run_->runState.unregisterListener();
   runningRunState = nullptr;
+  // Threads that are still alive stay where they are: their kernel stacks go with the
+  // scheduler, and nothing runs on them again.
   run_->scheduler.reset();
   kernel::brevanic_currentContext = nullptr;
   kernel::Kernel& k = kernel::kernel();
