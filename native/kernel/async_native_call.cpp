@@ -1,80 +1,74 @@
 #include "kernel/async_native_call.h"
 
+#include "kernel/heap.h"
+#include "kernel/kernel_classes.h"
 #include "kernel/thread_scheduler.h"
+#include "kernel/waitable_event.h"
 #include "system/fatal.h"
 
 namespace brevanic::kernel {
 
-namespace {
-std::atomic<AsyncCompletion*> postedHead{nullptr};
-}  // namespace
-
-void AsyncCompletion::complete(std::int32_t result) {
-  result_.store(result, std::memory_order_relaxed);
-  signalled_.store(1, std::memory_order_release);
-  if (posted_.exchange(true, std::memory_order_acq_rel)) return;
-  AsyncCompletion* head = postedHead.load(std::memory_order_relaxed);
-  do {
-    nextPosted_ = head;
-  } while (!postedHead.compare_exchange_weak(head, this, std::memory_order_release,
-                                             std::memory_order_relaxed));
-  ThreadScheduler::setRescheduleFlag();
+AsyncNativeCall AsyncNativeCall::ofCurrentThread(ThreadScheduler& scheduler) {
+  return AsyncNativeCall(threadEvent(scheduler.currentThread()));
 }
 
-bool AsyncCompletion::wait(ThreadScheduler& scheduler, std::int32_t timeoutMs) {
-  Address self = scheduler.currentThread();
-  const bool timed = timeoutMs > 0;
-  if (timed) scheduler.addToTimedList(self, std::int64_t{timeoutMs} * 1000);
-  waiter_ = self;
-  // The tick inside block() takes posted completions, this one included, so a completion
-  // that came before the block still readies this thread.
-  while (!signalled()) {
-    if (timed && vmThreadAt(self).inTimedList == 0) break;  // the time-out passed
-    scheduler.block();
-  }
-  waiter_ = 0;
-  scheduler.removeFromTimedList(self);
-  return signalled();
+AsyncNativeCall::State AsyncNativeCall::state() const {
+  return static_cast<State>(waitableEventAt(event_).asyncState);
 }
 
-void deliverAsyncCompletions(ThreadScheduler& scheduler) {
-  if (postedHead.load(std::memory_order_relaxed) == nullptr) return;
-  AsyncCompletion* c = postedHead.exchange(nullptr, std::memory_order_acquire);
-  while (c != nullptr) {
-    AsyncCompletion* next = c->nextPosted_;
-    c->posted_.store(false, std::memory_order_release);
-    if (c->waiter_ != 0) {
-      scheduler.removeFromTimedList(c->waiter_);
-      scheduler.makeReady(c->waiter_);
-    }
-    c = next;
-  }
+void AsyncNativeCall::waitFor(std::int32_t timeoutMs) {
+  WaitableEvent& e = waitableEventAt(event_);
+  e.asyncState = kWaiting;
+  e.timeout = timeoutMs;
 }
+
+void AsyncNativeCall::recallAfterOthers() { waitableEventAt(event_).asyncState = kRecall; }
+
+std::int32_t AsyncNativeCall::result() const { return waitableEventAt(event_).resultB; }
+
+Address AsyncNativeCall::stateBuffer() const { return waitableEventAt(event_).stateBuffer; }
+
+void AsyncNativeCall::setRawState(std::int32_t state) { waitableEventAt(event_).asyncState = state; }
 
 bool AsyncNativeCall::next(ThreadScheduler& scheduler) {
-  switch (state_) {
+  if (waitableEventAt(event_).stateBuffer == 0) {
+    kernel().heap->pinNextAllocation();
+    Address buffer = kernel().heap->newArray(kAsyncStateBufferBytes, kernel().classes.byteArray);
+    waitableEventAt(event_).stateBuffer = buffer;  // the event is pinned: no move meanwhile
+  }
+  WaitableEvent& e = waitableEventAt(event_);
+  e.completionWord = 0;
+  switch (e.asyncState) {
     case kIdle:
-      state_ = kFirstCall;
-      completion_.reset();
-      timeoutMs_ = 0;
+      e.asyncState = kFirstCall;
+      e.signalled = 0;
+      e.timeout = 0;
       return true;
-    case kWaiting:
-      state_ = completion_.wait(scheduler, timeoutMs_) ? kSignalled : kTimedOut;
-      timeoutMs_ = 0;
+    case kWaiting: {
+      const std::int64_t micros = std::int64_t{e.timeout} * 1000;
+      const bool signalled = kernel::waitFor(event_, micros) != 0;
+      WaitableEvent& after = waitableEventAt(event_);
+      after.timeout = 0;
+      after.asyncState = signalled ? kSignalled : kTimedOut;
       return true;
+    }
     case kFirstCall:
     case kSignalled:
     case kTimedOut:
       scheduler.pollReschedule();
-      state_ = kIdle;
-      completion_.reset();
+      waitableEventAt(event_).asyncState = kIdle;
+      waitableEventAt(event_).completionWord = 0;
       return false;
     case kRecall:
       scheduler.pollReschedule();
-      state_ = kSignalled;
+      waitableEventAt(event_).asyncState = kSignalled;
       return true;
     default: system::OPL_os_fatalError(u"Undefined asynch state");
   }
+}
+
+void completeAsyncCall(Address event, std::int32_t result) {
+  signalFromAnyThread(event, ResultWord::kB, result);
 }
 
 }  // namespace brevanic::kernel

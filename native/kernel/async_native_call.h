@@ -2,16 +2,17 @@
 //
 // Class code calls such a native in a loop for as long as AsyncNativeCall::next answers
 // true. The native starts its operation, asks to wait (waitFor), and returns; the calling
-// class thread then blocks until the operation's AsyncCompletion is completed or the
-// time-out passes, and calls the native again to collect the result.
+// class thread then blocks until the operation completes or the time-out passes, and calls
+// the native again to collect the result.
 //
-// complete() is the only operation for other OS threads: it stores the result and the
-// signal with release order and posts the completion on a lock-free list. It never touches
-// the heap or the scheduler. The VM thread takes the posted completions at every scheduler
-// tick and makes each one's waiting thread ready; nothing else wakes.
+// The call's state lives in the calling thread's own waitable event (kernel/
+// waitable_event.h): its state word, time-out and completion word, and a pinned state
+// buffer in which the native keeps its progress between calls. The operation completes by
+// signalling that event with its result (completeAsyncCall, from any OS thread), so a
+// completion reaches the waiter the way every other signal does: through the foreign
+// signal queue, at the next scheduler tick. A completion that comes before the wait is kept.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "kernel/memory_words.h"
@@ -20,39 +21,9 @@ namespace brevanic::kernel {
 
 class ThreadScheduler;
 
-class AsyncCompletion {
- public:
-  AsyncCompletion() = default;
-  AsyncCompletion(const AsyncCompletion&) = delete;
-  AsyncCompletion& operator=(const AsyncCompletion&) = delete;
+// Bytes of a call's state buffer.
+inline constexpr std::int32_t kAsyncStateBufferBytes = 128;
 
-  // Any OS thread: the operation finished with `result`. A second completion before reset
-  // only replaces the result. The completion must stay alive until the VM thread has
-  // taken it (its owner outlives the operations it starts).
-  void complete(std::int32_t result);
-
-  // VM thread.
-  bool signalled() const { return signalled_.load(std::memory_order_acquire) != 0; }
-  std::int32_t result() const { return result_.load(std::memory_order_relaxed); }
-  void reset() { signalled_.store(0, std::memory_order_relaxed); }
-  // Blocks the current class thread until completed, or for at most timeoutMs (0: no
-  // limit). Answers whether it was completed.
-  bool wait(ThreadScheduler& scheduler, std::int32_t timeoutMs);
-
- private:
-  friend void deliverAsyncCompletions(ThreadScheduler& scheduler);
-
-  std::atomic<std::uint32_t> signalled_{0};
-  std::atomic<std::int32_t> result_{0};
-  std::atomic<bool> posted_{false};  // on the posted list
-  AsyncCompletion* nextPosted_ = nullptr;
-  Address waiter_ = 0;  // the blocked thread, VM thread only
-};
-
-// VM thread, from the scheduler's tick: readies the waiters of every posted completion.
-void deliverAsyncCompletions(ThreadScheduler& scheduler);
-
-// The asynchronous-call state of a class thread.
 class AsyncNativeCall {
  public:
   enum State : std::int32_t {
@@ -64,26 +35,30 @@ class AsyncNativeCall {
     kRecall = 5,     // the native asks to be called again after other threads ran
   };
 
+  // The call of the running thread; its event is made on first use.
+  static AsyncNativeCall ofCurrentThread(ThreadScheduler& scheduler);
+  explicit AsyncNativeCall(Address event) : event_(event) {}
+
   // The loop condition of class code around the native. A state outside the table is the
   // fatal error "Undefined asynch state".
   bool next(ThreadScheduler& scheduler);
 
   // For the native.
-  State state() const { return static_cast<State>(state_); }
-  void waitFor(std::int32_t timeoutMs) {
-    state_ = kWaiting;
-    timeoutMs_ = timeoutMs;
-  }
-  void recallAfterOthers() { state_ = kRecall; }
-  AsyncCompletion& completion() { return completion_; }
+  State state() const;
+  void waitFor(std::int32_t timeoutMs);  // 0: no limit
+  void recallAfterOthers();
+  std::int32_t result() const;  // what the completion brought (the event's result B)
+  Address event() const { return event_; }  // pinned: other OS threads may keep it
+  Address stateBuffer() const;  // pinned byte[kAsyncStateBufferBytes], made by next()
 
   // For tests of the state machine's guard.
-  void setRawState(std::int32_t state) { state_ = state; }
+  void setRawState(std::int32_t state);
 
  private:
-  std::int32_t state_ = kIdle;
-  std::int32_t timeoutMs_ = 0;
-  AsyncCompletion completion_;
+  Address event_;
 };
+
+// Any OS thread: the operation of the call whose event this is finished with `result`.
+void completeAsyncCall(Address event, std::int32_t result);
 
 }  // namespace brevanic::kernel

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "kernel/async_native_call.h"
 #include "kernel/context_roots.h"
 #include "kernel/execution_context.h"
 #include "kernel/heap.h"
@@ -296,7 +295,6 @@ void ThreadScheduler::tick(bool fromPoll) {
   }
   std::int64_t time = now();
   accountRunTime(time);
-  deliverAsyncCompletions(*this);
   deliverPendingEvents();
 
   bool nativeExpired = false;

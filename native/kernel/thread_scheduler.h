@@ -2,8 +2,8 @@
 // each on a kernel stack of its own; the processor changes hands only inside the calls
 // below (blocking, yielding, the reschedule poll, thread end and the run loop's slice),
 // so the lists need no lock. Other OS threads only store the reschedule flag (the
-// time-slice timer), post asynchronous completions and signal waitable events; every tick
-// delivers both (kernel/async_native_call.h, kernel/waitable_event.h).
+// time-slice timer) and signal waitable events, asynchronous completions among them; every
+// tick delivers the signals (kernel/waitable_event.h, kernel/async_native_call.h).
 //
 // The native thread is the VM thread's own context (the run loop): priority 0, below every
 // class thread, so it runs only when no class thread is ready, or when its slice is over.

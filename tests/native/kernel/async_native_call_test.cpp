@@ -22,7 +22,8 @@ class AsyncNativeCallTest : public testing::ThreadWorld {
   // with the time-out and reads the result when called again.
   std::function<void()> caller(int n, std::int32_t timeoutMs) {
     return [this, n, timeoutMs] {
-      AsyncNativeCall& call = calls[n];
+      AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
+      callEvents[n] = call.event();
       int rounds = 0;
       std::string outcome;
       while (call.next(threads())) {
@@ -30,7 +31,7 @@ class AsyncNativeCallTest : public testing::ThreadWorld {
         switch (call.state()) {
           case AsyncNativeCall::kFirstCall: call.waitFor(timeoutMs); break;
           case AsyncNativeCall::kSignalled:
-            outcome = "got " + std::to_string(call.completion().result());
+            outcome = "got " + std::to_string(call.result());
             break;
           case AsyncNativeCall::kTimedOut: outcome = "timed out"; break;
           default: outcome = "unexpected state"; break;
@@ -41,7 +42,7 @@ class AsyncNativeCallTest : public testing::ThreadWorld {
     };
   }
 
-  AsyncNativeCall calls[2];
+  Address callEvents[2] = {};  // each caller's event, which completions signal
   std::vector<std::string> events;
 };
 
@@ -49,15 +50,15 @@ TEST_F(AsyncNativeCallTest, ACompletionFromAnotherThreadWakesOnlyItsCaller) {
   spawn(5, caller(0, 0));
   spawn(5, caller(1, 0));
   EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);  // both wait
-  std::thread([this] { calls[1].completion().complete(42); }).join();
+  std::thread([this] { completeAsyncCall(callEvents[1], 42); }).join();
   runUntilIdle();
   EXPECT_EQ(events, std::vector<std::string>{"1 got 42 after 2 calls at 0"});
   EXPECT_EQ(threads().countAliveThreads(), 1);
 
-  std::thread([this] { calls[0].completion().complete(7); }).join();
+  std::thread([this] { completeAsyncCall(callEvents[0], 7); }).join();
   runUntilIdle();
   EXPECT_EQ(events.back(), "0 got 7 after 2 calls at 0");
-  EXPECT_EQ(calls[0].state(), AsyncNativeCall::kIdle);
+  EXPECT_EQ(AsyncNativeCall(callEvents[0]).state(), AsyncNativeCall::kIdle);
 }
 
 TEST_F(AsyncNativeCallTest, TimeOutsAndCompletionsBeforeTheWait) {
@@ -67,14 +68,19 @@ TEST_F(AsyncNativeCallTest, TimeOutsAndCompletionsBeforeTheWait) {
   runUntilIdle();
   EXPECT_EQ(events, std::vector<std::string>{"0 timed out after 2 calls at 30"});
 
-  // Completed before the caller blocks: the wait returns at once.
+  // Completed before the caller blocks: the wait returns at once. The state buffer is
+  // made once and kept.
   spawn(5, [this] {
-    AsyncNativeCall& call = calls[1];
+    AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
     ASSERT_TRUE(call.next(threads()));
+    const Address buffer = call.stateBuffer();
+    EXPECT_NE(buffer, 0u);
     call.waitFor(0);
-    call.completion().complete(5);
+    completeAsyncCall(call.event(), 5);
     ASSERT_TRUE(call.next(threads()));
     EXPECT_EQ(call.state(), AsyncNativeCall::kSignalled);
+    EXPECT_EQ(call.result(), 5);
+    EXPECT_EQ(call.stateBuffer(), buffer);
     call.recallAfterOthers();
     ASSERT_TRUE(call.next(threads()));
     EXPECT_EQ(call.state(), AsyncNativeCall::kSignalled);
@@ -92,14 +98,16 @@ TEST_F(AsyncNativeCallTest, AStormOfCompletionsLosesNoWakeUp) {
   std::atomic<int> started{0};
   std::atomic<bool> stopPoster{false};
   int finished = 0;
+  std::atomic<Address> callEvent{0};
   Address caller = spawn(5, [&] {
-    AsyncNativeCall& call = calls[0];
+    AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
+    callEvent.store(call.event(), std::memory_order_release);
     for (int round = 0; round < kRounds; ++round) {
       while (call.next(threads())) {
         if (call.state() == AsyncNativeCall::kFirstCall) {
           started.fetch_add(1, std::memory_order_release);
           call.waitFor(0);
-        } else if (call.completion().result() == round) {
+        } else if (call.result() == round) {
           ++finished;
         }
       }
@@ -111,7 +119,7 @@ TEST_F(AsyncNativeCallTest, AStormOfCompletionsLosesNoWakeUp) {
         if (stopPoster.load()) return;
         std::this_thread::yield();
       }
-      calls[0].completion().complete(round);
+      completeAsyncCall(callEvent.load(std::memory_order_acquire), round);
     }
   });
   // The guard is wall time, generous enough for a loaded machine: a count of slices runs
@@ -127,8 +135,9 @@ TEST_F(AsyncNativeCallTest, AStormOfCompletionsLosesNoWakeUp) {
 }
 
 TEST_F(AsyncNativeCallTest, AnUndefinedStateStopsTheVm) {
-  calls[0].setRawState(9);
-  EXPECT_DEATH(calls[0].next(threads()), "Undefined asynch state");
+  AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
+  call.setRawState(9);
+  EXPECT_DEATH(call.next(threads()), "Undefined asynch state");
 }
 
 }  // namespace

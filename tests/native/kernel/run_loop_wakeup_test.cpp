@@ -20,16 +20,18 @@ class RunLoopWakeupTest : public testing::ThreadWorld {
 TEST_F(RunLoopWakeupTest, CompletionFromAnotherThreadWakesASleepingRunLoop) {
   platform::Event wakeup(platform::Event::Reset::automatic);
   ThreadScheduler::setRunLoopWakeup(&wakeup);
-  AsyncNativeCall call;
+  Address event = 0;
   bool done = false;
   spawn(5, [&] {
+    AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
+    event = call.event();
     while (call.next(threads())) {
       if (call.state() == AsyncNativeCall::kFirstCall) call.waitFor(0);
     }
     done = true;
   });
   ASSERT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);  // the loop would now sleep
-  std::thread completer([&] { call.completion().complete(1); });
+  std::thread completer([&] { completeAsyncCall(event, 1); });
   wakeup.wait();  // without the wake-up this never returns
   completer.join();
   runUntilIdle();
