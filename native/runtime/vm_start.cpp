@@ -9,6 +9,7 @@
 #include "image_layout.h"
 #include "codemap/image_maps.h"
 #include "kernel/call_in.h"
+#include "kernel/class_code_cleaner.h"
 #include "kernel/class_initialization.h"
 #include "kernel/class_records.h"
 #include "kernel/collector_start.h"
@@ -185,6 +186,7 @@ struct ImageClassSide::Run {
                         kernel::GcTortureMode::kMove;
   HeapAreaProvider provider;
   kernel::Heap heap;
+  kernel::ClassCodeCleaner cleaner{classAddress(ci_class_com_vorx_vm_NativeResource)};
   std::unique_ptr<kernel::CollectorServices> collector;
   kernel::ExecutionContext nativeContext;
   kernel::KernelStack nativeStack{kKernelStackBytes};
@@ -227,6 +229,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
                                 ci_header.staticDataStart + ref::kStatic_head,
                                 ci_header.referenceStaticsStart, ci_header.referenceStaticsEnd,
                                 ref::kField_referent, ref::kField_next});
+  run_->collector->collector().setCleaner(&run_->cleaner);
   // The move torture mode moves every object from one half of the area to the other.
   if (run_->moveMode) heap.addSegment(kHeapAreaAddress + kHeapAreaBytes / 2, kHeapAreaBytes / 2, false);
 

@@ -300,6 +300,7 @@ void Linker::Impl::prepare(Linker& l, LinkClass& c) {
     c.flags |= s.flags & (cls::kThrowable | cls::kNativeResources);
   }
   if (c.name == "java.lang.Throwable") c.flags |= cls::kThrowable;
+  if (c.name == "com.vorx.vm.NativeResource") c.flags |= cls::kNativeResources;
   for (LinkClass* i : c.interfaces) {
     if (!((i->flags & acc::kPublic) || samePackage(c, *i)) || !i->isInterface())
       fail(l.incompatibleChange(i->name));
@@ -324,6 +325,12 @@ void Linker::Impl::prepare(Linker& l, LinkClass& c) {
       f.offset = staticData;
       staticData += size;
     }
+  }
+  // The first class of a chain whose instances hold native resources ends with a word of
+  // its own: the link of the heap's native-resource list, which must not fall on a field.
+  if ((c.flags & cls::kNativeResources) && !c.isInterface() &&
+      (c.super == nullptr || !(c.super->flags & cls::kNativeResources))) {
+    instanceEnd = ((instanceEnd + 3) & ~3) + 4;
   }
   c.instanceSize = instanceEnd;
   c.staticDataSize = (staticData + 3) & ~3u;

@@ -108,6 +108,40 @@ TEST_F(LinkerTest, FieldsAreLaidOutSizeAlignedAfterTheSuperclass) {
   EXPECT_EQ(c->depth, 1);
 }
 
+// Implementing the kernel's native-resource interface gives the class the native-resource
+// flag and, in the first class of the chain, a last word of its own for the heap's list of
+// such objects, after its fields; a subclass's fields come after that word.
+TEST_F(LinkerTest, NativeResourceClassesEndWithTheirListLink) {
+  ClassWriter& resource = start("com/vorx/vm/NativeResource", "java/lang/Object", 0x601);
+  resource.method(0x401, "release", "()V");
+  finish(resource);
+  ClassWriter& holder = start("p/Holder");
+  holder.interfaces.push_back(holder.cls("com/vorx/vm/NativeResource"));
+  holder.field(0x1, "handle", "I");
+  holder.field(0x1, "flag", "B");
+  finish(holder);
+  ClassWriter& sub = start("p/Sub", "p/Holder");
+  sub.field(0x1, "more", "I");
+  finish(sub);
+  ClassWriter& plain = start("p/Plain");
+  plain.field(0x1, "handle", "I");
+  finish(plain);
+
+  LinkClass* s = link("p.Sub");
+  ASSERT_TRUE(s);
+  const LinkClass* h = s->super;
+  EXPECT_NE(h->flags & cls::kNativeResources, 0u);
+  EXPECT_NE(s->flags & cls::kNativeResources, 0u);
+  EXPECT_EQ(h->fields[0].offset, 12);
+  EXPECT_EQ(h->instanceSize, 24);  // handle 12, flag 16, the link at 20
+  EXPECT_EQ(s->fields[0].offset, 24);
+  EXPECT_EQ(s->instanceSize, 28);
+  LinkClass* p = link("p.Plain");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->flags & cls::kNativeResources, 0u);
+  EXPECT_EQ(p->instanceSize, 16);
+}
+
 TEST_F(LinkerTest, VirtualSlots) {
   ClassWriter& a = start("p/A");
   a.method(0x1, "<init>", "()V", 0, 1, {0xB1});

@@ -272,6 +272,25 @@ TEST_F(CompactorTest, SegmentsAreEvacuatedAndReplacedThroughTheCompaction) {
   EXPECT_EQ(heap.segmentContaining(spare + 64), nullptr);
 }
 
+// A segment stops being a pin area once its last pinned object died; the next pinned
+// request makes it one again through the escalation's pin-area stage, after a collection
+// and a compaction, and lands at the segment's end.
+TEST_F(CompactorTest, APinnedRequestRestoresThePinArea) {
+  heap.pinNextAllocation();
+  Handle pinned(roots, newNode(0, 1));
+  pinned.set(0);
+  heap.runCollector();
+  ASSERT_FALSE(segment().pinArea);
+  Handle other(roots, newNode(0, 2));
+  heap.pinNextAllocation();
+  pinned.set(newNode(0, 3));
+  EXPECT_TRUE(segment().pinArea);
+  EXPECT_EQ(compactor->compactions(), 1u);
+  EXPECT_EQ(pinned.get(), segment().usableBase + segment().usableSize - 32);
+  EXPECT_EQ(pinCount(at<ObjectHeader>(pinned.get())->status), 1u);
+  EXPECT_EQ(wordAt(other.get() + kValue), 2u);
+}
+
 // The move mode with a second segment as large as the first: every compaction moves every
 // unpinned object into the other segment, the pinned one stays, and what they left is
 // poisoned.

@@ -1,0 +1,76 @@
+import com.vorx.vm.NativeResource;
+
+// Objects holding native resources get their release called exactly once, after a
+// collection found them unreachable; a release may allocate, and one that throws ends
+// quietly. The objects are made in methods of their own and a report follows, so that no
+// register left over from making them still names one when the collection runs (the
+// kernel keeps whatever such words point to).
+public class NativeResources {
+  static int released;
+  static int idSum;
+  static StringBuffer log = new StringBuffer();
+
+  static class Resource implements NativeResource {
+    int id;
+    int[] payload = new int[8];
+
+    Resource(int id) {
+      this.id = id;
+      payload[7] = id;
+    }
+
+    public void release() {
+      released++;
+      idSum += id + payload[7];
+      log.append("released ").append(id);
+      log.setLength(0);
+    }
+  }
+
+  static class Failing implements NativeResource {
+    public void release() {
+      released++;
+      throw new RuntimeException("release failed");
+    }
+  }
+
+  static void report(String when) {
+    System.out.println(when + ": " + released + " released, id sum " + idSum);
+  }
+
+  static Resource[] make() {
+    Resource[] kept = new Resource[10];
+    for (int i = 0; i < 10; i++) {
+      Resource r = new Resource(i);
+      if (i % 2 == 0) kept[i] = r;
+    }
+    return kept;
+  }
+
+  static void dropFailing() {
+    new Failing();
+  }
+
+  public static void main(String[] args) {
+    Resource[] kept = make();
+    System.out.println("made");
+    System.gc();
+    report("first gc");
+    System.gc();
+    report("second gc");
+    int held = 0;
+    for (int i = 0; i < kept.length; i++) {
+      if (kept[i] != null && kept[i].payload[7] == i) held++;
+    }
+    System.out.println("held " + held);
+    dropFailing();
+    System.out.println("failing made");
+    System.gc();
+    report("failing one");
+    kept = null;
+    System.gc();
+    report("all dropped");
+    System.gc();
+    report("again");
+  }
+}
