@@ -22,6 +22,11 @@ bool staysInPlace(std::uint32_t status) {
   return (status & kStatusImageBits) == kStatusImageBits;
 }
 
+// Fills what a moved object left behind; later objects may still move into it.
+void poison(Address from, Address to) {
+  for (Address word = from; word < to; word += 4) wordAt(word) = Compactor::kPoison;
+}
+
 void abortOnFault(const std::string& fault) {
   std::fprintf(stderr, "heap verification failed after a compaction: %s\n", fault.c_str());
   std::abort();
@@ -307,6 +312,7 @@ void Compactor::secondPass() {
         header.status = resolveChain(header.status, to) & ~kStatusImageBits;
         if (to != p) {
           copyForward(at<void>(p), at<void>(to), size);
+          if (verify_) poison(to < p ? std::max(p, to + size) : p, p + size);
           ++moved_;
         }
       }
@@ -319,12 +325,7 @@ void Compactor::secondPass() {
   std::sort(freed_.begin(), freed_.end(),
             [](const Gap& a, const Gap& b) { return a.sequence < b.sequence; });
   heap_.resetFreeList();
-  for (const Gap& gap : freed_) {
-    if (verify_) {
-      for (Address word = gap.start; word < gap.start + gap.size; word += 4) wordAt(word) = kPoison;
-    }
-    heap_.appendFreeChunk(gap.start, gap.size);
-  }
+  for (const Gap& gap : freed_) heap_.appendFreeChunk(gap.start, gap.size);
   heap_.setAllocatedBytes(live);
 }
 

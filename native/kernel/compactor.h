@@ -38,7 +38,8 @@ namespace brevanic::kernel {
 
 class Compactor : public MemoryService {
  public:
-  // Free memory is filled with this word after a compaction in the torture modes.
+  // In the torture modes, the memory a moved object left is filled with this word (what
+  // another object does not take over).
   static constexpr std::uint32_t kPoison = 0xDEADBEEF;
 
   Compactor(Heap& heap, RootSet& roots);
@@ -54,7 +55,7 @@ class Compactor : public MemoryService {
   // bytes goes to the end of the segment list, so that its objects move into the holes of
   // the others (with two segments of equal size, every movable object moves every time).
   void setMoveEverything(bool on) { moveEverything_ = on; }
-  // Free memory poisoned and the heap verified after every compaction (the torture modes).
+  // Vacated memory poisoned and the heap verified after every compaction (the torture modes).
   // A fault goes to the handler, which by default prints it and aborts.
   void setVerifyEachCompaction(bool on) { verify_ = on; }
   void setFaultHandler(void (*handler)(const std::string& fault)) { faultHandler_ = handler; }
