@@ -1,6 +1,8 @@
-// What becomes of an exception that leaves the outermost frame of a class-level thread:
-// its stack trace goes to System.err (Throwable.printStackTrace). An exception that the
-// printing raises in turn is dropped; the thread ends either way.
+// What becomes of an exception that leaves the outermost frame of a class-level thread.
+// With an application manager registered (VMGlobals.setApplicationManager) it goes to the
+// manager's hook, which only enters and leaves the manager's monitor; without one its
+// stack trace goes to System.err (Throwable.printStackTrace). An exception that either
+// raises in turn is dropped; the thread ends either way.
 #pragma once
 
 #include "kernel/execution_context.h"

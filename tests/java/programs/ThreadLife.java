@@ -1,6 +1,8 @@
 // Class-level threads end to end: start and join, names and numbers, sleep and its
 // interrupt, priorities deciding who runs, the thread table's limit, and a stack that
 // grows inside run() until the overflow error, which run() catches.
+import com.vorx.vm.VMGlobals;
+
 public class ThreadLife {
   static final StringBuffer log = new StringBuffer();
 
@@ -235,6 +237,13 @@ public class ThreadLife {
     user.join();
     System.out.println("after an uncaught exception: alive " + failing.isAlive()
         + "; initialiser on a thread: " + outcome[0]);
+    // With an application manager the exception goes to its hook, which prints nothing.
+    VMGlobals.setApplicationManager(new Object());
+    Thread managed = new Failing();
+    managed.start();
+    managed.join();
+    VMGlobals.setApplicationManager(null);
+    System.out.println("with a manager: alive " + managed.isAlive());
   }
 
   public static void main(String[] args) throws InterruptedException {
