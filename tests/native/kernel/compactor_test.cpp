@@ -217,6 +217,39 @@ TEST_F(CompactorTest, ConservativeWordsKeepObjectsInPlaceForThisCompaction) {
   roots.removeSource(stack);
 }
 
+// A class made at run time lives in the heap: its record is an object, its VTable lies in
+// another (here an int array). Objects name the VTable by their class words, which the
+// compaction does not rewrite, so both stay where they are; the instances move.
+TEST_F(CompactorTest, HeapClassRecordsAndVTablesStayInPlace) {
+  constexpr std::uint32_t kNegativeWords = 6;  // reference map, display, size word
+  constexpr std::uint32_t kVTableWords = kNegativeWords + 2;
+  const Address classClass = world.makeClass(kState, sizeof(ClassRecord), world.objectClass());
+  newIntArray(40, 0);
+  Handle holder(roots, newIntArray(kVTableWords, 0));
+  newIntArray(40, 0);
+  Handle record(roots, heap.newObject(classClass));
+  newIntArray(40, 0);
+  const Address vtable = holder.get() + kArrayElementsOffset + 4 * kNegativeWords;
+  const Address nodeVTable = classRecordAt(node).vtable;
+  for (std::uint32_t i = 0; i < kVTableWords; ++i) {
+    wordAt(vtable - 4 * kNegativeWords + 4 * i) = wordAt(nodeVTable - 4 * kNegativeWords + 4 * i);
+  }
+  for (std::uint32_t w = 3; w < sizeof(ClassRecord) / 4; ++w) wordAt(record.get() + 4 * w) = wordAt(node + 4 * w);
+  at<VTable>(vtable)->classRecord = record.get();
+  classRecordAt(record.get()).vtable = vtable;
+  Handle instance(roots, heap.newObject(node));
+  at<ObjectHeader>(instance.get())->classWord = vtable;
+  wordAt(instance.get() + kValue) = 42;
+  const Address holderAt = holder.get(), recordAt = record.get(), instanceAt = instance.get();
+
+  collectAndCompact();
+  EXPECT_EQ(holder.get(), holderAt);
+  EXPECT_EQ(record.get(), recordAt);
+  EXPECT_NE(instance.get(), instanceAt);
+  EXPECT_EQ(at<ObjectHeader>(instance.get())->classWord, vtable);
+  EXPECT_EQ(wordAt(instance.get() + kValue), 42u);
+}
+
 // A request that no free chunk holds although the free bytes would: the escalation's
 // collection frees the garbage between live objects, its compaction joins the gaps, and
 // the retry succeeds. A request beyond the free bytes throws the preallocated error, and
