@@ -77,6 +77,27 @@ public class NativeEvents {
     }
     System.out.println("requests " + NativeEventDispatcher.waitFor(900, 20, "abc", null) + " " + thrown
         + " unregistered " + NativeEventDispatcher.waitFor(902, 1, null, null));
+
+    // A hundred more keys: the registration table doubles on the way and every key still
+    // reaches its own listener; a removed key reaches none.
+    for (int key = 2000; key < 2100; key++) {
+      final int own = key;
+      dispatcher.register(key, new NativeEventListener() {
+        public void event(int k, int x, Object y) {
+        }
+
+        public void request(NativeEventItem item) {
+          item.reply(own == item.key() ? item.x() + 1 : -1000);
+        }
+      });
+    }
+    int wrong = 0;
+    for (int key = 2000; key < 2100; key++) {
+      if (NativeEventDispatcher.waitFor(key, key, null, null) != key + 1) wrong++;
+    }
+    dispatcher.unregister(900);
+    System.out.println("many keys, wrong answers " + wrong + "; after unregistering "
+        + NativeEventDispatcher.waitFor(900, 20, "abc", null));
   }
 
   static void flood() throws InterruptedException {
