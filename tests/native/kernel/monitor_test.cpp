@@ -7,6 +7,7 @@
 #include "kernel/exception_support.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/lock_record.h"
+#include "kernel/vm_thread.h"
 
 namespace brevanic::kernel::testing {
 namespace {
@@ -39,6 +40,34 @@ TEST(MonitorTest, ReentryInflatesAndTheRecordStays) {
   monitorEnter(w.context, object);
   EXPECT_EQ(at<LockRecord>(record)->owner, w.thread);
   EXPECT_EQ(at<LockRecord>(record)->recursion, 0);
+}
+
+// The native thread's entry never waits: it takes a free lock or one it holds, and leaves
+// one that another thread holds (thin or inflated) as it was.
+TEST(MonitorTest, TryEnterTakesOnlyWhatNobodyElseHolds) {
+  ExceptionWorld w;
+  Address other = w.world.take(sizeof(VMThread));
+  Address object = w.newPlainObject();
+  EXPECT_TRUE(monitorTryEnter(w.context, object));
+  EXPECT_EQ(at<ObjectHeader>(object)->lock, w.thread);
+  EXPECT_TRUE(monitorTryEnter(w.context, object));  // re-entry inflates
+  Address record = at<ObjectHeader>(object)->lock;
+  ASSERT_EQ(classOf(record), w.classes.lockRecord);
+  EXPECT_EQ(at<LockRecord>(record)->recursion, 1);
+  monitorExit(w.context, object);
+  monitorExit(w.context, object);
+  EXPECT_TRUE(monitorTryEnter(w.context, object));  // a free record
+  EXPECT_EQ(at<LockRecord>(record)->owner, w.thread);
+  monitorExit(w.context, object);
+
+  at<LockRecord>(record)->owner = other;
+  at<LockRecord>(record)->flags |= kLockRecordLocked;
+  EXPECT_FALSE(monitorTryEnter(w.context, object));
+  EXPECT_EQ(at<LockRecord>(record)->owner, other);
+  Address thin = w.newPlainObject();
+  at<ObjectHeader>(thin)->lock = other;
+  EXPECT_FALSE(monitorTryEnter(w.context, thin));
+  EXPECT_EQ(at<ObjectHeader>(thin)->lock, other);
 }
 
 TEST(MonitorTest, ImageObjectLocksThroughTheSideTable) {
