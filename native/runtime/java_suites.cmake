@@ -11,9 +11,9 @@
 #                                platform tests, which must all pass (run_suite.cmake)
 #   <name>.brevanic_<kind>_torture  the same under each torture mode (BREVANIC_GC_TORTURE:
 #                                collect[:N], compact[:N], move[:N]; collect is named gc)
-# The intervals keep each run within a few seconds under qemu. A suite WAITING_FOR something
-# the runtime does not have yet is built, and its entries are registered disabled until the
-# argument goes.
+# An interval (mode:N) keeps a run that allocates much within a few seconds under qemu. A
+# suite WAITING_FOR something the runtime does not have yet is built, and its entries are
+# registered disabled until the argument goes.
 find_program(BREVANIC_JAVA java REQUIRED)
 find_program(PYTHON3 python3 REQUIRED)
 
@@ -47,13 +47,9 @@ function(brevanic_java_suite name)
   endforeach()
 endfunction()
 
-# Configured with -DBREVANIC_TORTURE_EVERY_ALLOCATION=ON, every suite runs each torture
-# mode before every allocation (minutes under qemu, so not by default).
-option(BREVANIC_TORTURE_EVERY_ALLOCATION "Harness suites tortured before every allocation" OFF)
-set(torture collect compact:10 move:10)
-if(BREVANIC_TORTURE_EVERY_ALLOCATION)
-  set(torture collect compact move)
-endif()
+# Every mode before every allocation: the suites allocate little, so each run stays within
+# a few seconds under qemu.
+set(torture collect compact move)
 brevanic_java_suite(language TORTURE ${torture})
 brevanic_java_suite(lang TORTURE ${torture})
 brevanic_java_suite(arithmetic TORTURE ${torture})
