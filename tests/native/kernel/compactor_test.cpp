@@ -283,7 +283,7 @@ TEST_F(CompactorTest, EscalationCompactsAFragmentedHeapAndRecoversFromOutOfMemor
   EXPECT_NE(bigger.get(), 0u);
 }
 
-// Forced release and replacement of a segment move its objects out into the other
+// Forced release, replacement and shrinking move a segment's objects out into the other
 // segment's free end.
 TEST_F(CompactorTest, SegmentsAreEvacuatedAndReplacedThroughTheCompaction) {
   const Address spare = world.spare();
@@ -307,6 +307,15 @@ TEST_F(CompactorTest, SegmentsAreEvacuatedAndReplacedThroughTheCompaction) {
   EXPECT_NE(heap.segmentContaining(list.get())->rawBlock, spare);
   EXPECT_EQ(listLength(list.get()), 100u);
   EXPECT_EQ(heap.segmentContaining(spare + 64), nullptr);
+
+  // Shrinking slides the objects of the segment that is no pin area into the pin area's
+  // holes and gives the emptied block back.
+  ASSERT_NE(heap.segmentContaining(list.get()), &segment());
+  heap.shrink();
+  EXPECT_EQ(heap.segmentContaining(list.get()), &segment());
+  EXPECT_EQ(heap.segmentContaining(replacement + 64), nullptr);
+  EXPECT_EQ(blocks.released.back(), replacement);
+  EXPECT_EQ(listLength(list.get()), 100u);
 }
 
 // A segment stops being a pin area once its last pinned object died; the next pinned
