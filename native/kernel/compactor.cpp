@@ -44,6 +44,21 @@ Address segmentEnd(const HeapSegment& segment) {
   return segment.usableBase + segment.usableSize;
 }
 
+// Calls visit(object, footprint) for each object of the segment in address order, free
+// chunks skipped. The footprint is read before the visit, which may move the object.
+template <class Visit>
+void forEachObject(const HeapSegment& segment, Visit visit) {
+  for (Address p = segment.usableBase; p < segmentEnd(segment);) {
+    if (isFreeChunk(p, at<ObjectHeader>(p)->classWord)) {
+      p += at<FreeChunk>(p)->size;
+      continue;
+    }
+    const std::uint32_t size = objectFootprint(p);
+    visit(p, size);
+    p += size;
+  }
+}
+
 }  // namespace
 
 // Collects the exact slots that name heap objects and the words of the conservative
@@ -168,13 +183,8 @@ void Compactor::prepare() {
   movableBytes_.clear();
   forEachSegment(heap_, [&](const HeapSegment& segment) {
     std::uint32_t movable = 0;
-    for (Address p = segment.usableBase; p < segmentEnd(segment);) {
+    forEachObject(segment, [&](Address p, std::uint32_t size) {
       ObjectHeader& header = *at<ObjectHeader>(p);
-      if (isFreeChunk(p, header.classWord)) {
-        p += at<FreeChunk>(p)->size;
-        continue;
-      }
-      const std::uint32_t size = objectFootprint(p);
       header.status = (header.status & ~kStatusKeepInPlace) | kStatusMark;
       if (pinCount(header.status) != 0) {
         header.status |= kStatusKeepInPlace;
@@ -185,8 +195,7 @@ void Compactor::prepare() {
         candidates_.push_back(header.classWord);
         candidates_.push_back(classOf(p));
       }
-      p += size;
-    }
+    });
     movableBytes_.push_back(movable);
   });
   std::vector<Address> hits = objectsHitBy(heap_, candidates_);
@@ -268,21 +277,15 @@ void Compactor::firstPass() {
   Placement placement(nullptr);
   forEachSegment(heap_, [&](const HeapSegment& segment) {
     placement.beginSegment(segment);
-    for (Address p = segment.usableBase; p < segmentEnd(segment);) {
+    forEachObject(segment, [&](Address p, std::uint32_t size) {
       ObjectHeader& header = *at<ObjectHeader>(p);
-      if (isFreeChunk(p, header.classWord)) {
-        p += at<FreeChunk>(p)->size;
-        continue;
-      }
-      const std::uint32_t size = objectFootprint(p);
       if (staysInPlace(header.status)) {
         placement.stay(p, size);
       } else {
         header.status = resolveChain(header.status, placement.place(size));
       }
       threadFields(p);
-      p += size;
-    }
+    });
     placement.endSegment(segment);
   });
 }
@@ -296,13 +299,8 @@ void Compactor::secondPass() {
   moved_ = 0;
   forEachSegment(heap_, [&](const HeapSegment& segment) {
     placement.beginSegment(segment);
-    for (Address p = segment.usableBase; p < segmentEnd(segment);) {
+    forEachObject(segment, [&](Address p, std::uint32_t size) {
       ObjectHeader& header = *at<ObjectHeader>(p);
-      if (isFreeChunk(p, header.classWord)) {
-        p += at<FreeChunk>(p)->size;
-        continue;
-      }
-      const std::uint32_t size = objectFootprint(p);
       live += size;
       if (staysInPlace(header.status)) {
         placement.stay(p, size);
@@ -316,8 +314,7 @@ void Compactor::secondPass() {
           ++moved_;
         }
       }
-      p += size;
-    }
+    });
     placement.endSegment(segment);
   });
   placement.finish();
