@@ -8,6 +8,7 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
+#include "kernel/native_frame.h"
 #include "kernel/throwable_layout.h"
 #include "system/fatal.h"
 
@@ -142,6 +143,22 @@ void recordThrowPoint(Address throwable) {
   Address pc = 0;
   Address frame = 0;
   if (innermostAnchor(pc, frame)) captureStackTrace(throwable, pc, frame);
+}
+
+Address throwHook(ExecutionContext& context, Address throwable) {
+  static bool reporting = false;
+  void (*report)(ExecutionContext&, Address) = kernel().throwReporter;
+  if (report == nullptr || reporting || throwable == kernel().heap->outOfMemoryError()) {
+    return throwable;
+  }
+  struct Reporting {
+    Reporting() { reporting = true; }
+    ~Reporting() { reporting = false; }
+  } scope;
+  NativeHandles handles(context);
+  handles.hold(throwable);
+  report(context, throwable);
+  return throwable;
 }
 
 Address stackTraceElement(Address throwable, std::int32_t n) {

@@ -12,6 +12,7 @@ namespace brevanic::kernel {
 
 class Heap;
 class RootSet;
+struct ExecutionContext;
 
 struct KernelClasses {
   Address nullPointerException = 0;
@@ -50,6 +51,9 @@ struct Kernel {
   // The class of a name with '.' separators visible to the current loader, or 0 (the
   // class tables' lookup; natives throwing by name use it).
   Address (*lookupClass)(std::u16string_view name) = nullptr;
+  // Exception tracing ("-Xexcept"): reports an exception that compiled code throws or
+  // traps before it is dispatched (throwHook); null while tracing is off.
+  void (*throwReporter)(ExecutionContext& context, Address throwable) = nullptr;
 };
 
 // The process's kernel.

@@ -31,22 +31,26 @@ extern "C" {
 // which loops in class code may take often).
 void brevanic_raiseTrap(std::uint32_t kind) {
   k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] { context.pendingException = k::trapExceptionAtAnchor(kind); });
+  k::guardedEntry(context, [&] {
+    context.pendingException = k::throwHook(context, k::trapExceptionAtAnchor(kind));
+  });
 }
 
 void brevanic_throwTrap(std::uint32_t kind, Address pc, Address frame) {
   k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] { context.pendingException = k::newTrapException(kind, pc, frame); });
+  k::guardedEntry(context, [&] {
+    context.pendingException = k::throwHook(context, k::newTrapException(kind, pc, frame));
+  });
 }
 
 void brevanic_throwException(Address throwable) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] {
-    if (throwable == 0) k::raiseTrap(k::kTrapNullPointer);
+    if (throwable == 0) throwable = k::trapExceptionAtAnchor(k::kTrapNullPointer);
     if (throwable == k::kernelRoot(k::KernelRoot::kStackOverflowError)) {
       k::takeStackReserve(context);
     }
-    context.pendingException = throwable;
+    context.pendingException = k::throwHook(context, throwable);
   });
 }
 

@@ -24,6 +24,7 @@
 #include "kernel/vm_exit.h"
 #include "kernel/waitable_event.h"
 #include "lang/event_delivery.h"
+#include "lang/exception_trace.h"
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
 
@@ -130,6 +131,9 @@ void mainThreadBody(void* argument) {
       return;
     }
   }
+  for (const std::string& argument : work.arguments) {
+    if (argument == "-Xexcept") kernel::kernel().throwReporter = lang::traceThrow;
+  }
   if (work.program.mainMethod == 0) return;
   Address arguments = 0;
   Address thrown = 0;
@@ -216,6 +220,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
   if (imageUsed_) std::memcpy(&ci_header, builtImage_.data(), builtImage_.size());
   imageUsed_ = true;
   kernel::Kernel& k = kernel::kernel();
+  k.throwReporter = nullptr;
   run_ = std::make_unique<Run>(program_, arguments, platformState_);
   kernel::Heap& heap = run_->heap;
   heap.initialize({addressOf(&ci_header), addressOf(&ci_vtable_java_lang_Object),

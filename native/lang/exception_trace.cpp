@@ -1,0 +1,15 @@
+#include "lang/exception_trace.h"
+
+#include <string_view>
+
+#include "lang/uncaught_exception.h"
+#include "system/console.h"
+
+namespace brevanic::lang {
+
+void traceThrow(kernel::ExecutionContext& context, kernel::Address throwable) {
+  for (char c : std::string_view("\nThrowing ")) system::OPL_os_consoleWrite(c);
+  reportUncaughtException(context, throwable);
+}
+
+}  // namespace brevanic::lang
