@@ -6,6 +6,7 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.util.Vector;
+import com.vorx.vm.NativeResource;
 import javax.microedition.io.Connection;
 import javax.microedition.io.ContentConnection;
 import javax.microedition.io.InputConnection;
@@ -22,8 +23,8 @@ import javax.microedition.io.StreamConnection;
  * stream open, when closeStreamsOn names the file's path, or when the collector releases a
  * forgotten file.
  */
-public class NativeFile implements Connection, ContentConnection, InputConnection,
-        OutputConnection, StreamConnection {
+public class NativeFile implements NativeResource, Connection, ContentConnection,
+        InputConnection, OutputConnection, StreamConnection {
     /** Streams (and subclasses) that use the native file; 0 when none does. */
     protected int useCount;
     protected InputStream inputStream;
