@@ -11,6 +11,8 @@
 #                                platform tests, which must all pass (run_suite.cmake)
 #   <name>.brevanic_<kind>_torture  the same under each torture mode (BREVANIC_GC_TORTURE:
 #                                collect[:N], compact[:N], move[:N]; collect is named gc)
+#   <name>.brevanic_threads_<kind>_torture  the same with the harness's background threads
+#                                ("-threads 2") under each THREADS_TORTURE mode
 # An interval (mode:N) keeps a run that allocates much within a few seconds under qemu. A
 # suite WAITING_FOR something the runtime does not have yet is built, and its entries are
 # registered disabled until the argument goes.
@@ -18,7 +20,8 @@ find_program(BREVANIC_JAVA java REQUIRED)
 find_program(PYTHON3 python3 REQUIRED)
 
 function(brevanic_java_suite name)
-  cmake_parse_arguments(S "" "FOLDER;EXPECTED;STATUS;WAITING_FOR" "TORTURE" ${ARGN})
+  cmake_parse_arguments(S "" "FOLDER;EXPECTED;STATUS;WAITING_FOR" "TORTURE;THREADS_TORTURE"
+                        ${ARGN})
   if(NOT S_FOLDER)
     set(S_FOLDER ${name})
   endif()
@@ -26,12 +29,22 @@ function(brevanic_java_suite name)
   set(runtime brevanic_suite_${name})
   brevanic_program_runtime(${runtime} CLASS_DIR "${dir}/${name}_classes" MAIN harness.Main
     DEPENDS "${dir}/${name}_classes.stamp")
-  foreach(torture "" ${S_TORTURE})
+  set(runs "" ${S_TORTURE})
+  foreach(torture ${S_THREADS_TORTURE})
+    list(APPEND runs "threads/${torture}")
+  endforeach()
+  foreach(run ${runs})
     set(test ${name}.brevanic)
+    set(harness_options)
+    string(REGEX REPLACE "^threads/" "" torture "${run}")
     if(torture)
       string(REGEX REPLACE ":.*" "" kind "${torture}")
       string(REPLACE "collect" "gc" kind "${kind}")
       set(test ${name}.brevanic_${kind}_torture)
+      if(NOT run STREQUAL torture)
+        set(test ${name}.brevanic_threads_${kind}_torture)
+        set(harness_options "-threads 2")
+      endif()
     endif()
     add_test(NAME ${test}
       COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:${runtime}>"
@@ -40,6 +53,7 @@ function(brevanic_java_suite name)
               "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
               "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home" "-DTORTURE=${torture}"
               "-DEXPECTED=${S_EXPECTED}" "-DSTATUS=${S_STATUS}"
+              "-DHARNESS_OPTIONS=${harness_options}"
               -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
     if(S_WAITING_FOR)
       set_tests_properties(${test} PROPERTIES DISABLED TRUE)
@@ -50,8 +64,8 @@ endfunction()
 # Every mode before every allocation: the suites allocate little, so each run stays within
 # a few seconds under qemu.
 set(torture collect compact move)
-brevanic_java_suite(language TORTURE ${torture})
-brevanic_java_suite(lang TORTURE ${torture})
-brevanic_java_suite(arithmetic TORTURE ${torture})
+brevanic_java_suite(language TORTURE ${torture} THREADS_TORTURE collect move)
+brevanic_java_suite(lang TORTURE ${torture} THREADS_TORTURE collect move)
+brevanic_java_suite(arithmetic TORTURE ${torture} THREADS_TORTURE collect move)
 brevanic_java_suite(harness_check TORTURE ${torture} FOLDER harness
   EXPECTED "${CMAKE_SOURCE_DIR}/tests/java/harness/harness_check.out" STATUS 1)

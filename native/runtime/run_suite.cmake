@@ -2,7 +2,8 @@
 # harness.Main as main class: the tests of <SUITE_DIR>/<NAME>.tests through javadiff against
 # OpenJDK (or, with EXPECTED, against that report and the exit status STATUS), then those of
 # <NAME>.platform-tests, which only this platform passes, against "N passed, 0 failed".
-# TORTURE, when set, is the collector's torture mode.
+# TORTURE, when set, is the collector's torture mode; HARNESS_OPTIONS go to harness.Main
+# before the test classes.
 cmake_minimum_required(VERSION 3.25)
 set(ENV{BREVANIC_HOME} "${HOME}")
 set(ENV{BREVANIC_TEST_EXIT} "1")
@@ -12,7 +13,9 @@ endif()
 list(JOIN EMULATOR " " emulator)
 set(classes "${SUITE_DIR}/${NAME}_classes")
 # The runtime's command line holds at most 19 arguments after the program name.
-set(max_tests 19)
+separate_arguments(harness_options UNIX_COMMAND "${HARNESS_OPTIONS}")
+list(LENGTH harness_options option_count)
+math(EXPR max_tests "19 - ${option_count}")
 
 function(run_tests list)
   file(STRINGS "${SUITE_DIR}/${NAME}.${list}" tests)
@@ -33,7 +36,7 @@ function(run_tests list)
   endif()
   execute_process(
     COMMAND "${PYTHON}" "${JAVADIFF}" --jdk "${JAVA} -cp" --runtime "${emulator} ${RUNTIME}"
-            ${expected} "${classes}" harness.Main ${tests}
+            ${expected} "${classes}" harness.Main ${harness_options} ${tests}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${NAME}.${list}: ${output}")
   if(NOT status EQUAL 0)

@@ -5,6 +5,10 @@ package harness;
  * and ends with the line "N passed, N failed". A test fails when it reports a failed check,
  * when a throwable escapes it, or when its class cannot be found, created or is no
  * {@link Test}. The process exits with status 1 when any test failed.
+ *
+ * With "-threads N" before the class names, N {@link Churn} threads allocate and check
+ * structures of their own beside the tests, so that collections meet several threads'
+ * stacks; damage they find fails the run with one more failed count ("FAIL churn").
  */
 public final class Main {
     private Main() {
@@ -13,12 +17,23 @@ public final class Main {
     public static void main(String[] args) {
         int passed = 0;
         int failed = 0;
-        for (int i = 0; i < args.length; i++) {
+        int first = 0;
+        Churn[] churn = new Churn[0];
+        if (args.length >= 2 && args[0].equals("-threads")) {
+            churn = Churn.startAll(Integer.parseInt(args[1]));
+            first = 2;
+        }
+        for (int i = first; i < args.length; i++) {
             if (run(args[i])) {
                 passed++;
             } else {
                 failed++;
             }
+        }
+        int damaged = Churn.stopAll(churn);
+        if (damaged != 0) {
+            System.out.println("FAIL churn: " + damaged + " damaged structures");
+            failed++;
         }
         System.out.println(passed + " passed, " + failed + " failed");
         if (failed != 0) {
