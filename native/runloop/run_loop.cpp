@@ -4,15 +4,16 @@
 
 namespace brevanic::runloop {
 
-int32_t RunLoop::run(std::vector<std::string> arguments,
-                     const std::function<void()>& startServices,
-                     const std::function<void()>& stopServices) {
+int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
   stop_ = false;
   shutdown_.store(false, std::memory_order_release);
   arguments_ = std::move(arguments);
-  if (startServices) startServices();
+  services.startUiThread();
+  services.loadPushList(true);
+  services.initialise3d();
   do {
     restart_ = false;
+    services.suspendPush();
     initState();
     // The class side may report state 0 before it has ended; the loop goes on until it has.
     while (!stop_ || running_) {
@@ -31,8 +32,13 @@ int32_t RunLoop::run(std::vector<std::string> arguments,
     }
     stop_ = false;
     arguments_.clear();
+    services.revivePush();
+    services.shutdownMessaging();
   } while (!shutdownRequested() && restart_);
-  if (stopServices) stopServices();
+  services.shutdownPush();
+  services.stopUiThread();
+  services.shutdownMedia();
+  services.terminate3d();
   return lastStatus_;
 }
 

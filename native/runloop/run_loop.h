@@ -15,6 +15,9 @@
 // it reports on the way: a class side that enters state 0 before it ends is run to its end
 // and never started a second time over itself.
 //
+// The services around the class side (runloop/services.h) are called at their points: the
+// push registrations, the messaging, media and 3D layers and the UI thread.
+//
 // The loop answers the end status of the last class side; nothing here is thread-safe
 // except requestShutdown() and the wake-up (upcall/process_queues.h).
 #pragma once
@@ -27,6 +30,7 @@
 
 #include "platform/event.h"
 #include "runloop/class_side.h"
+#include "runloop/services.h"
 #include "runloop/timed_waiters.h"
 #include "runloop/vm_state.h"
 #include "upcall/upcall_queue_list.h"
@@ -57,10 +61,8 @@ class RunLoop {
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
-  // The loop. `startServices` runs before the first start of the class side and
-  // `stopServices` after its last end.
-  int32_t run(std::vector<std::string> arguments, const std::function<void()>& startServices,
-              const std::function<void()>& stopServices);
+  // The loop, with the services around the class side.
+  int32_t run(std::vector<std::string> arguments, Services& services);
 
   // One idle step with slices of at most `longestSliceMs`: answers how long the VM thread
   // may sleep, in milliseconds (kUntilWoken: until woken; 0 or less: call again at once).

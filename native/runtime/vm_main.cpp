@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "files/process_files.h"
 #include "kernel/thread_scheduler.h"
+#include "neighbours/push_list.h"
 #include "platform/system_time.h"
 #include "runloop/run_loop.h"
+#include "runloop/services.h"
 #include "runloop/timed_waiters.h"
 #include "runloop/vm_state.h"
 #include "runtime/crash_handler.h"
@@ -16,6 +20,7 @@
 #include "runtime/vm_start.h"
 #include "startup/instance_inbox.h"
 #include "system/property_store.h"
+#include "system/text_conversion.h"
 #include "uithread/ui_thread.h"
 #include "upcall/process_queues.h"
 
@@ -28,6 +33,44 @@ runloop::RunLoop::Mode modeFromEnvironment() {
   return value != nullptr && std::strcmp(value, "1") == 0 ? runloop::RunLoop::Mode::testExit
                                                           : runloop::RunLoop::Mode::normal;
 }
+
+// The registrations file in the base folder, on the host; empty when the folder does not map.
+std::string pushListPath() {
+  const char* base = system::OPL_os_getBaseDir();
+  const std::optional<std::u16string> folder =
+      system::utf8ToUtf16Exact(base != nullptr ? base : "");
+  if (!folder) return {};
+  const std::optional<std::string> path = files::processFileLayer().root().map(
+      *folder + u"/" + neighbours::kPushListFileName);
+  return path.value_or(std::string());
+}
+
+// The services around the class side: the UI thread, which a second instance's request to
+// come to the front activates, and the push registrations. The messaging, media and 3D
+// layers hold nothing yet, so their start and shutdown have nothing to do.
+class ProcessServices final : public runloop::Services {
+ public:
+  ProcessServices(uithread::UiThread& ui, startup::InstanceInbox& inbox)
+      : ui_(ui), inbox_(inbox), push_(pushListPath()) {}
+
+  void startUiThread() override {
+    ui_.start();
+    inbox_.attachForegroundReceiver([this] { ui_.post({uithread::MessageKind::activate, 1}); });
+  }
+  void stopUiThread() override {
+    inbox_.attachForegroundReceiver(nullptr);
+    ui_.stop();
+  }
+  void loadPushList(bool listen) override { push_.load(listen); }
+  void suspendPush() override { push_.suspendAll(); }
+  void revivePush() override { push_.reviveEntries(); }
+  void shutdownPush() override { push_.shutdown(); }
+
+ private:
+  uithread::UiThread& ui_;
+  startup::InstanceInbox& inbox_;
+  neighbours::PushList push_;
+};
 
 }  // namespace
 
@@ -52,18 +95,8 @@ int runVm(startup::StartBlock& block) {
                         mode);
   loopInUse = &loop;
   kernel::ThreadScheduler::setRunLoopWakeup(&upcall::vmWakeupEvent());
-  // A second instance's request to come to the front activates the main window.
-  startup::InstanceInbox& inbox = startup::processInstanceInbox();
-  const int32_t status = loop.run(
-      block.arguments,
-      [&] {
-        ui.start();
-        inbox.attachForegroundReceiver([&ui] { ui.post({uithread::MessageKind::activate, 1}); });
-      },
-      [&] {
-        inbox.attachForegroundReceiver(nullptr);
-        ui.stop();
-      });
+  ProcessServices services(ui, startup::processInstanceInbox());
+  const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
   return mode == runloop::RunLoop::Mode::testExit ? status : 0;
 }

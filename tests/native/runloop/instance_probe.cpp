@@ -72,7 +72,8 @@ int runVm(startup::StartBlock& block) {
                          upcall::processUpcallQueues(), upcall::vmWakeupEvent(), background,
                          OPL_os_currentTimeMillis},
                         runloop::RunLoop::Mode::testExit);
-  return loop.run(block.arguments, nullptr, nullptr);
+  runloop::Services none;
+  return loop.run(block.arguments, none);
 }
 
 }  // namespace

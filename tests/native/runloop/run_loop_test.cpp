@@ -1,11 +1,13 @@
 // The run loop against a scripted class side: starts and restarts by end status, the test
-// exit mode, shutdown requests, the idle step's answers, and sleeping and background
-// freezing counted on the manual clock.
+// exit mode, shutdown requests, the services called around the class side, the idle step's
+// answers, and sleeping and background freezing counted on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/alarm.h"
@@ -20,6 +22,7 @@ using Arguments = std::vector<std::string>;
 // Answers runThreads from a script; an empty script ends the class side.
 struct ScriptedClassSide : ClassSide {
   void start(const Arguments& arguments) override {
+    if (log != nullptr) log->push_back("start");
     starts.push_back(arguments);
     running = true;
   }
@@ -39,6 +42,7 @@ struct ScriptedClassSide : ClassSide {
     return status;
   }
   void end() override {
+    if (log != nullptr) log->push_back("end");
     EXPECT_TRUE(running);
     running = false;
     ++ends;
@@ -54,9 +58,32 @@ struct ScriptedClassSide : ClassSide {
   std::deque<int32_t> script;
   std::deque<int32_t> statuses;
   std::function<void()> onSlice, onExitStatus;
+  std::vector<std::string>* log = nullptr;
   bool running = false;
   int ends = 0;
   int delivered = 0;
+};
+
+// Writes every call into a log.
+struct LoggingServices : Services {
+  void startUiThread() override { note("startUiThread"); }
+  void loadPushList(bool listen) override { note(listen ? "loadPushList(1)" : "loadPushList(0)"); }
+  void initialise3d() override { note("initialise3d"); }
+  void suspendPush() override { note("suspendPush"); }
+  void revivePush() override { note("revivePush"); }
+  void shutdownMessaging() override { note("shutdownMessaging"); }
+  void shutdownPush() override { note("shutdownPush"); }
+  void stopUiThread() override { note("stopUiThread"); }
+  void shutdownMedia() override { note("shutdownMedia"); }
+  void terminate3d() override { note("terminate3d"); }
+
+  void note(const char* call) {
+    log.push_back(call);
+    if (onCall) onCall(call);
+  }
+
+  std::vector<std::string> log;
+  std::function<void(const std::string&)> onCall;
 };
 
 class RunLoopTest : public ::testing::Test {
@@ -74,6 +101,7 @@ class RunLoopTest : public ::testing::Test {
   upcall::UpcallQueueList queues{wakeup};
   std::atomic<int32_t> background{0};
   int64_t nowMs = 1'000'000;
+  Services none;
 };
 
 TEST_F(RunLoopTest, EndStatusDecidesTheRestartInNormalModeOnly) {
@@ -95,31 +123,65 @@ TEST_F(RunLoopTest, EndStatusDecidesTheRestartInNormalModeOnly) {
     side.statuses = {c.status, 0};
     RunLoop::Parts p = parts();
     RunLoop loop({side, p.state, p.waiters, p.queues, p.wakeup, p.background, p.nowMs}, c.mode);
-    int servicesStarted = 0, servicesStopped = 0;
-    const int32_t status = loop.run({"-manage", "x"}, [&] { ++servicesStarted; },
-                                    [&] { ++servicesStopped; });
+    LoggingServices services;
+    const int32_t status = loop.run({"-manage", "x"}, services);
     ASSERT_EQ(side.starts.size(), c.starts);
     EXPECT_EQ(side.starts[0], (Arguments{"-manage", "x"}));
     if (c.starts == 2) EXPECT_TRUE(side.starts[1].empty());  // a restart gets no arguments
     EXPECT_EQ(status, c.starts == 2 ? 0 : c.status);
     EXPECT_EQ(side.ends, static_cast<int>(c.starts));
-    EXPECT_EQ(servicesStarted, 1);
-    EXPECT_EQ(servicesStopped, 1);
+    EXPECT_EQ(std::count(services.log.begin(), services.log.end(), "startUiThread"), 1);
+    EXPECT_EQ(std::count(services.log.begin(), services.log.end(), "terminate3d"), 1);
     EXPECT_EQ(state.current(), kStopped);
   }
+}
+
+TEST_F(RunLoopTest, ServicesAreCalledAroundEveryStartAndEndAndOnceAtEachEndOfTheLoop) {
+  const std::vector<std::string> opening = {"startUiThread", "loadPushList(1)", "initialise3d"};
+  const std::vector<std::string> round = {"suspendPush", "start", "end", "revivePush",
+                                          "shutdownMessaging"};
+  const std::vector<std::string> closing = {"shutdownPush", "stopUiThread", "shutdownMedia",
+                                            "terminate3d"};
+  RunLoop loop(parts(), RunLoop::Mode::normal);
+  LoggingServices services;
+  classSide.log = &services.log;
+  classSide.statuses = {2, 5, 0};  // two restarts, then the end
+  EXPECT_EQ(loop.run({}, services), 0);
+  std::vector<std::string> expected = opening;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), round.begin(), round.end());
+  expected.insert(expected.end(), closing.begin(), closing.end());
+  EXPECT_EQ(services.log, expected);
+
+  // A shutdown before the first start: no class side, the services are still closed.
+  ScriptedClassSide side;
+  RunLoop::Parts p = parts();
+  RunLoop stopped({side, p.state, p.waiters, p.queues, p.wakeup, p.background, p.nowMs},
+                  RunLoop::Mode::normal);
+  LoggingServices early;
+  side.log = &early.log;
+  early.onCall = [&](const std::string& call) {
+    if (call == "initialise3d") stopped.requestShutdown();
+  };
+  EXPECT_EQ(stopped.run({}, early), 0);
+  expected = opening;
+  expected.insert(expected.end(), {"suspendPush", "revivePush", "shutdownMessaging"});
+  expected.insert(expected.end(), closing.begin(), closing.end());
+  EXPECT_EQ(early.log, expected);
 }
 
 TEST_F(RunLoopTest, ShutdownWhileARestartStatusIsHandledPreventsTheRestart) {
   RunLoop loop(parts(), RunLoop::Mode::normal);
   classSide.statuses = {2};
   classSide.onExitStatus = [&] { loop.requestShutdown(); };
-  EXPECT_EQ(loop.run({}, nullptr, nullptr), 2);
+  EXPECT_EQ(loop.run({}, none), 2);
   EXPECT_EQ(classSide.starts.size(), 1u);
 }
 
 TEST_F(RunLoopTest, ShutdownBeforeTheFirstStartEndsTheLoopWithoutAClassSide) {
   RunLoop loop(parts(), RunLoop::Mode::normal);
-  EXPECT_EQ(loop.run({}, [&] { loop.requestShutdown(); }, nullptr), 0);
+  LoggingServices services;
+  services.onCall = [&](const std::string&) { loop.requestShutdown(); };
+  EXPECT_EQ(loop.run({}, services), 0);
   EXPECT_TRUE(classSide.starts.empty());
 }
 
@@ -131,7 +193,7 @@ TEST_F(RunLoopTest, ClassSideThatReportsStateZeroFirstRunsToItsEndAndStartsOnce)
     // The application manager has stopped its MIDlets and says so before it exits.
     if (classSide.slices.size() == 1) state.stateHook(0, 1, state.current(), kStopped, 2);
   };
-  EXPECT_EQ(loop.run({}, nullptr, nullptr), 4);
+  EXPECT_EQ(loop.run({}, none), 4);
   EXPECT_EQ(classSide.starts.size(), 1u);  // its end status 4 decides: no restart
   EXPECT_EQ(classSide.slices.size(), 4u);
   EXPECT_EQ(classSide.ends, 1);
@@ -185,7 +247,7 @@ TEST_F(RunLoopTest, LoopSleepsAsLongAsTheIdleStepAllowsAndWakesOnTheEvent) {
   classSide.script = {30, ClassSide::kNoTimer, ClassSide::kNoTimer};
   classSide.onSlice = [&] { ++slices; };
   RunLoop loop(parts(), RunLoop::Mode::testExit);
-  std::thread vm([&] { loop.run({}, nullptr, nullptr); });
+  std::thread vm([&] { loop.run({}, none); });
 
   waitUntilWaiting();
   EXPECT_EQ(slices.load(), 1);
@@ -213,7 +275,7 @@ TEST_F(RunLoopTest, BackgroundFreezesClassCodeUntilActivationOrShutdown) {
     if (++slices == 1) background = 1;
   };
   RunLoop loop(parts(), RunLoop::Mode::normal);
-  std::thread vm([&] { loop.run({}, nullptr, nullptr); });
+  std::thread vm([&] { loop.run({}, none); });
 
   for (int step = 0; step < 5; ++step) {
     waitUntilWaiting();  // a 50 ms wait, no idle step
@@ -232,7 +294,7 @@ TEST_F(RunLoopTest, ShutdownThawsABackgroundLoop) {
   background = 1;
   classSide.script = {ClassSide::kNoTimer};
   RunLoop loop(parts(), RunLoop::Mode::normal);
-  std::thread vm([&] { loop.run({}, nullptr, nullptr); });
+  std::thread vm([&] { loop.run({}, none); });
   waitUntilWaiting();
   EXPECT_TRUE(classSide.starts.empty());
   loop.requestShutdown();
