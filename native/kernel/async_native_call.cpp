@@ -1,5 +1,7 @@
 #include "kernel/async_native_call.h"
 
+#include <unordered_map>
+
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/thread_scheduler.h"
@@ -7,6 +9,37 @@
 #include "system/fatal.h"
 
 namespace brevanic::kernel {
+
+namespace {
+
+struct PendingCleanup {
+  AsyncNativeCall::Cleanup function;
+  void* data;
+};
+
+// Clean-ups by event: the event is a heap object with no room for a native pointer, and
+// it is pinned, so its address names it while it lives. VM thread only.
+std::unordered_map<Address, PendingCleanup>& cleanups() {
+  static std::unordered_map<Address, PendingCleanup> table;
+  return table;
+}
+
+}  // namespace
+
+void OPL_os_runCleanup(Address event) {
+  const auto found = cleanups().find(event);
+  if (found == cleanups().end()) return;
+  const PendingCleanup cleanup = found->second;
+  cleanups().erase(found);
+  cleanup.function(event, cleanup.data);
+}
+
+void AsyncNativeCall::setCleanup(Cleanup function, void* data) {
+  if (function == nullptr)
+    cleanups().erase(event_);
+  else
+    cleanups()[event_] = {function, data};
+}
 
 AsyncNativeCall AsyncNativeCall::ofCurrentThread(ThreadScheduler& scheduler) {
   return AsyncNativeCall(threadEvent(scheduler.currentThread()));
@@ -40,6 +73,7 @@ bool AsyncNativeCall::next(ThreadScheduler& scheduler) {
   e.completionWord = 0;
   switch (e.asyncState) {
     case kIdle:
+      cleanups().erase(event_);  // left by a call that never ended
       e.asyncState = kFirstCall;
       e.signalled = 0;
       e.timeout = 0;
@@ -58,6 +92,7 @@ bool AsyncNativeCall::next(ThreadScheduler& scheduler) {
       scheduler.pollReschedule();
       waitableEventAt(event_).asyncState = kIdle;
       waitableEventAt(event_).completionWord = 0;
+      OPL_os_runCleanup(event_);
       return false;
     case kRecall:
       scheduler.pollReschedule();

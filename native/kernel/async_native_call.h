@@ -11,18 +11,24 @@
 // signalling that event with its result (completeAsyncCall, from any OS thread), so a
 // completion reaches the waiter the way every other signal does: through the foreign
 // signal queue, at the next scheduler tick. A completion that comes before the wait is kept.
+//
+// A native may leave a clean-up function on its call (setCleanup), for what its operation
+// holds outside the heap: it runs once, when the call ends (next answers false). A call that
+// never ends, because its thread or its class side ended, never runs it; the next call that
+// starts on an event at that address drops it.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/memory_words.h"
+#include "runloop/native_constant.h"
 
 namespace brevanic::kernel {
 
 class ThreadScheduler;
 
-// Bytes of a call's state buffer.
-inline constexpr std::int32_t kAsyncStateBufferBytes = 128;
+// Bytes of a call's state buffer, as the native layer gives them.
+inline constexpr std::int32_t kAsyncStateBufferBytes = runloop::OPL_os_nativeConstant();
 
 class AsyncNativeCall {
  public:
@@ -47,6 +53,9 @@ class AsyncNativeCall {
   State state() const;
   void waitFor(std::int32_t timeoutMs);  // 0: no limit
   void recallAfterOthers();
+  // Replaces the call's clean-up; `function` gets the event and `data`.
+  using Cleanup = void (*)(Address event, void* data);
+  void setCleanup(Cleanup function, void* data);
   std::int32_t result() const;  // what the completion brought (the event's result B)
   Address event() const { return event_; }  // pinned: other OS threads may keep it
   Address stateBuffer() const;  // pinned byte[kAsyncStateBufferBytes], made by next()
@@ -57,6 +66,9 @@ class AsyncNativeCall {
  private:
   Address event_;
 };
+
+// When the event carries a clean-up, calls it once and clears it. VM thread.
+void OPL_os_runCleanup(Address event);
 
 // Any OS thread: the operation of the call whose event this is finished with `result`.
 void completeAsyncCall(Address event, std::int32_t result);

@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/object_layout.h"
 #include "platform/clock.h"
+#include "runloop/native_constant.h"
 #include "thread_world.h"
 
 namespace brevanic::kernel {
@@ -74,7 +76,8 @@ TEST_F(AsyncNativeCallTest, TimeOutsAndCompletionsBeforeTheWait) {
     AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
     ASSERT_TRUE(call.next(threads()));
     const Address buffer = call.stateBuffer();
-    EXPECT_NE(buffer, 0u);
+    ASSERT_NE(buffer, 0u);
+    EXPECT_EQ(at<ArrayHeader>(buffer)->length, runloop::OPL_os_nativeConstant());
     call.waitFor(0);
     completeAsyncCall(call.event(), 5);
     ASSERT_TRUE(call.next(threads()));
@@ -132,6 +135,47 @@ TEST_F(AsyncNativeCallTest, AStormOfCompletionsLosesNoWakeUp) {
   poster.join();
   EXPECT_FALSE(ThreadScheduler::isAlive(caller));
   EXPECT_EQ(finished, kRounds);
+}
+
+TEST_F(AsyncNativeCallTest, ACleanupRunsOnceWhenItsCallEndsAndNeverForAnAbandonedCall) {
+  static std::vector<Address> cleaned;
+  cleaned.clear();
+  const AsyncNativeCall::Cleanup note = [](Address event, void* data) {
+    cleaned.push_back(event);
+    *static_cast<int*>(data) += 1;
+  };
+  int runs = 0;
+  spawn(5, [&] {
+    AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
+    callEvents[0] = call.event();
+    while (call.next(threads())) {
+      if (call.state() == AsyncNativeCall::kFirstCall) {
+        call.setCleanup(note, &runs);
+        call.waitFor(0);
+      }
+      EXPECT_EQ(runs, 0);  // not while the call goes on
+    }
+    events.push_back("first ended");
+    // A call that sets none runs none.
+    while (call.next(threads())) {
+    }
+    // A call abandoned with its clean-up, as by the end of its thread: the next call that
+    // starts on the event drops it.
+    ASSERT_TRUE(call.next(threads()));
+    call.setCleanup(note, &runs);
+    call.setRawState(AsyncNativeCall::kIdle);
+    while (call.next(threads())) {
+    }
+    events.push_back("done");
+  });
+  EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);
+  std::thread([this] { completeAsyncCall(callEvents[0], 1); }).join();
+  runUntilIdle();
+  EXPECT_EQ(events, (std::vector<std::string>{"first ended", "done"}));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(cleaned, std::vector<Address>{callEvents[0]});
+  OPL_os_runCleanup(callEvents[0]);  // nothing left to run
+  EXPECT_EQ(runs, 1);
 }
 
 TEST_F(AsyncNativeCallTest, AnUndefinedStateStopsTheVm) {
