@@ -1,5 +1,8 @@
 #include "compiler/link/linker_impl.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace brevanic::compiler::link {
 
 namespace acc = classfile::acc;
@@ -21,11 +24,25 @@ bool Linker::isSubclassOf(const LinkClass* sub, const LinkClass* super) {
   return false;
 }
 
+namespace {
+
+// Appends the interfaces c declares and all of theirs that `seen` does not hold yet, in the
+// order a depth-first search meets them. Each interface is visited once, so a lattice of
+// interfaces costs linear time, not time exponential in its depth.
+void collectInterfaces(const LinkClass* c, std::vector<const LinkClass*>& seen) {
+  for (const LinkClass* i : c->interfaces) {
+    if (std::find(seen.begin(), seen.end(), i) != seen.end()) continue;
+    seen.push_back(i);
+    collectInterfaces(i, seen);
+  }
+}
+
+}  // namespace
+
 bool Linker::implements(const LinkClass* cls, const LinkClass* interface) {
-  for (const LinkClass* c = cls; c; c = c->super)
-    for (const LinkClass* i : c->interfaces)
-      if (i == interface || implements(i, interface)) return true;
-  return false;
+  std::vector<const LinkClass*> seen;
+  for (const LinkClass* c = cls; c; c = c->super) collectInterfaces(c, seen);
+  return std::find(seen.begin(), seen.end(), interface) != seen.end();
 }
 
 bool Linker::isAssignable(const LinkClass* to, const LinkClass* from) {
@@ -60,19 +77,21 @@ const MethodDesc* ownMethod(const LinkClass* c, NameValue name, NameValue signat
   return nullptr;
 }
 
+// A search through superinterfaces meets each interface once: a repeated one was searched
+// in full when first met.
 const FieldDesc* interfaceField(const LinkClass* c, NameValue name, std::uint16_t type) {
-  for (const LinkClass* i : c->interfaces) {
+  std::vector<const LinkClass*> interfaces;
+  collectInterfaces(c, interfaces);
+  for (const LinkClass* i : interfaces)
     if (const FieldDesc* f = ownField(i, name, type)) return f;
-    if (const FieldDesc* f = interfaceField(i, name, type)) return f;
-  }
   return nullptr;
 }
 
 const MethodDesc* interfaceMethod(const LinkClass* c, NameValue name, NameValue signature) {
-  for (const LinkClass* i : c->interfaces) {
+  std::vector<const LinkClass*> interfaces;
+  collectInterfaces(c, interfaces);
+  for (const LinkClass* i : interfaces)
     if (const MethodDesc* m = ownMethod(i, name, signature)) return m;
-    if (const MethodDesc* m = interfaceMethod(i, name, signature)) return m;
-  }
   return nullptr;
 }
 

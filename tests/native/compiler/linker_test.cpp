@@ -307,6 +307,41 @@ TEST_F(LinkerTest, ArraysAndAssignability) {
   EXPECT_EQ(failure("[Lp.Missing;").message, "class not found: p.Missing");
 }
 
+TEST_F(LinkerTest, LatticesOfInterfacesAreSearchedInLinearTime) {
+  // I<k> and J<k> each extend both I<k-1> and J<k-1>: 2^40 paths lead from the top to I0,
+  // and a search that followed every path would never end.
+  constexpr int kLevels = 40;
+  finish(start("p/I0", "java/lang/Object", 0x601));
+  ClassWriter& j0 = start("p/J0", "java/lang/Object", 0x601);
+  j0.field(0x19, "MARK", "I");
+  finish(j0);
+  for (int k = 1; k <= kLevels; ++k) {
+    for (const char* n : {"p/I", "p/J"}) {
+      ClassWriter& w = start(n + std::to_string(k), "java/lang/Object", 0x601);
+      w.interfaces.push_back(w.cls("p/I" + std::to_string(k - 1)));
+      w.interfaces.push_back(w.cls("p/J" + std::to_string(k - 1)));
+      finish(w);
+    }
+  }
+  finish(start("p/Other", "java/lang/Object", 0x601));
+  ClassWriter& a = start("p/A");
+  a.interfaces.push_back(a.cls("p/I" + std::to_string(kLevels)));
+  finish(a);
+  for (int k = 0; k <= kLevels; ++k) ASSERT_TRUE(link("p.I" + std::to_string(k)));
+  LinkClass* cls = link("p.A");
+  ASSERT_TRUE(cls);
+  EXPECT_TRUE(linker.isAssignable("p.J0", "p.A").value());
+  EXPECT_FALSE(linker.isAssignable("p.Other", "p.A").value());
+  const FieldDesc& mark = link("p.J0")->fields.at(0);
+  const FieldDesc* f = linker.findField(cls, mark.nameValue, mark.typeValue);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->owner->name, "p.J0");
+  const names::NameValue absent = names.methodNames.findOrAdd("absent", true);
+  const MethodDesc* init = method(link("java.lang.Object"), "<init>");
+  ASSERT_TRUE(init);
+  EXPECT_EQ(linker.findMethod(cls, absent, init->signatureValue), nullptr);
+}
+
 TEST_F(LinkerTest, RunTimeIndexesSkipMinus32) {
   Linker runtime(names, source, {IndexMode::RunTime});
   std::vector<int> indexes;
