@@ -7,6 +7,7 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/monitor.h"
+#include "kernel/record_list.h"
 #include "kernel/thread_stack.h"
 #include "kernel/java_throw.h"
 #include "kernel/switch_rules.h"
@@ -22,6 +23,11 @@ std::atomic<std::uint32_t> brevanic_rescheduleFlag{0};
 extern "C" std::atomic<std::uint32_t> rescheduleFlag __attribute__((alias("brevanic_rescheduleFlag")));
 
 namespace {
+
+constexpr RecordLinks<VMThread> kReadyLinks{&VMThread::readyNext, &VMThread::readyPrevious,
+                                           &VMThread::inReadyList};
+constexpr RecordLinks<VMThread> kTimedLinks{&VMThread::timedNext, &VMThread::timedPrevious,
+                                           &VMThread::inTimedList};
 
 ThreadScheduler* theScheduler = nullptr;
 std::atomic<platform::Event*> runLoopWakeup{nullptr};
@@ -418,52 +424,21 @@ void ThreadScheduler::insertReady(Address record) {
     previous = next;
     next = vmThreadAt(next).readyNext;
   }
-  thread.readyPrevious = previous;
-  thread.readyNext = next;
-  if (previous != 0) {
-    vmThreadAt(previous).readyNext = record;
-  } else {
-    readyHead_ = record;
-  }
-  if (next != 0) vmThreadAt(next).readyPrevious = record;
-  thread.inReadyList = 1;
+  linkRecord(readyHead_, record, previous, next, kReadyLinks);
 }
 
 void ThreadScheduler::removeReady(Address record) {
-  VMThread& thread = vmThreadAt(record);
-  if (thread.inReadyList == 0) return;
-  if (thread.readyPrevious != 0) {
-    vmThreadAt(thread.readyPrevious).readyNext = thread.readyNext;
-  } else {
-    readyHead_ = thread.readyNext;
-  }
-  if (thread.readyNext != 0) vmThreadAt(thread.readyNext).readyPrevious = thread.readyPrevious;
-  thread.readyNext = thread.readyPrevious = 0;
-  thread.inReadyList = 0;
+  unlinkRecord(readyHead_, record, kReadyLinks);
 }
 
 void ThreadScheduler::addToTimedList(Address record, std::int64_t micros) {
   VMThread& thread = vmThreadAt(record);
   thread.wakeTime = wakeTimeAfter(micros);
-  if (thread.inTimedList != 0) return;
-  thread.timedPrevious = 0;
-  thread.timedNext = timedHead_;
-  if (timedHead_ != 0) vmThreadAt(timedHead_).timedPrevious = record;
-  timedHead_ = record;
-  thread.inTimedList = 1;
+  if (thread.inTimedList == 0) linkRecord(timedHead_, record, 0, timedHead_, kTimedLinks);
 }
 
 void ThreadScheduler::removeFromTimedList(Address record) {
-  VMThread& thread = vmThreadAt(record);
-  if (thread.inTimedList == 0) return;
-  if (thread.timedPrevious != 0) {
-    vmThreadAt(thread.timedPrevious).timedNext = thread.timedNext;
-  } else {
-    timedHead_ = thread.timedNext;
-  }
-  if (thread.timedNext != 0) vmThreadAt(thread.timedNext).timedPrevious = thread.timedPrevious;
-  thread.timedNext = thread.timedPrevious = 0;
-  thread.inTimedList = 0;
+  unlinkRecord(timedHead_, record, kTimedLinks);
 }
 
 void ThreadScheduler::enumerateRoots(RootVisitor& visitor) {

@@ -11,6 +11,7 @@
 #include "kernel/kernel_classes.h"
 #include "kernel/lock_record.h"
 #include "kernel/monitor.h"
+#include "kernel/record_list.h"
 #include "kernel/thread_scheduler.h"
 #include "kernel/vm_thread.h"
 
@@ -34,28 +35,15 @@ std::mutex foreignMutex;
 std::vector<ForeignSignal> foreignQueue;
 std::atomic<std::uint32_t> foreignPending{0};
 
+constexpr RecordLinks<WaitableEvent> kPendingLinks{
+    &WaitableEvent::pendingNext, &WaitableEvent::pendingPrevious, &WaitableEvent::inPendingList};
+
 void addPending(Address event) {
-  WaitableEvent& e = waitableEventAt(event);
-  if (e.inPendingList != 0) return;
-  e.pendingPrevious = 0;
-  e.pendingNext = pendingHead;
-  if (pendingHead != 0) waitableEventAt(pendingHead).pendingPrevious = event;
-  pendingHead = event;
-  e.inPendingList = 1;
+  if (waitableEventAt(event).inPendingList == 0)
+    linkRecord(pendingHead, event, 0, pendingHead, kPendingLinks);
 }
 
-void removePending(Address event) {
-  WaitableEvent& e = waitableEventAt(event);
-  if (e.inPendingList == 0) return;
-  if (e.pendingPrevious != 0) {
-    waitableEventAt(e.pendingPrevious).pendingNext = e.pendingNext;
-  } else {
-    pendingHead = e.pendingNext;
-  }
-  if (e.pendingNext != 0) waitableEventAt(e.pendingNext).pendingPrevious = e.pendingPrevious;
-  e.pendingNext = e.pendingPrevious = 0;
-  e.inPendingList = 0;
-}
+void removePending(Address event) { unlinkRecord(pendingHead, event, kPendingLinks); }
 
 Address newPinnedEvent(Address lock) {
   kernel().heap->pinNextAllocation();
