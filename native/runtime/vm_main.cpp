@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "events/shared_event_queue.h"
 #include "files/process_files.h"
 #include "kernel/thread_scheduler.h"
 #include "neighbours/push_list.h"
@@ -88,6 +89,8 @@ int runVm(startup::StartBlock& block) {
   runloop::WakeupPath wakeupPath(upcall::vmWakeupEvent(), [&loopInUse] {
     if (loopInUse != nullptr) loopInUse->requestShutdown();
   });
+  // Packed events go into the queue the class side registers, dropped while there is none.
+  wakeupPath.registerQueue([](int32_t word) { events::processEventQueue().post(word); });
   uithread::UiThread ui(runloop::processVmState(), wakeupPath, system::processProperties());
   runloop::RunLoop loop({classSide, runloop::processVmState(), runloop::processTimedWaiters(),
                          upcall::processUpcallQueues(), upcall::vmWakeupEvent(), ui.background(),

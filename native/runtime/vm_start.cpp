@@ -10,6 +10,7 @@
 #include <string>
 
 #include "image_layout.h"
+#include "events/shared_event_queue.h"
 #include "codemap/image_maps.h"
 #include "kernel/call_in.h"
 #include "kernel/class_code_cleaner.h"
@@ -322,6 +323,8 @@ int32_t ImageClassSide::exitStatus() {
 void ImageClassSide::end() {
   // What the class side printed without a line end is not lost, nor carried into the next.
   system::OPL_os_consoleFlush();
+  // Native posts stop before the queue they write into goes with the heap.
+  events::processEventQueue().detach();
   // The native resources of the objects still alive are released while class code can
   // still run their clean-ups.
   run_->heap.finishCollector();

@@ -21,7 +21,7 @@ public class WaitableEvent {
     private int timeout;
     private byte[] stateBuffer;
 
-    WaitableEvent() {
+    protected WaitableEvent() {
     }
 
     /** The running thread's own event, made on first use. */

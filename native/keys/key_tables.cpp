@@ -1,0 +1,111 @@
+#include "keys/key_tables.h"
+
+#include "keys/keyboard_state.h"
+
+namespace brevanic::keys {
+
+std::int32_t keyCodeForVirtualKey(std::uint32_t virtualKey, bool shift) {
+  if (virtualKey >= kVk0 && virtualKey <= kVk9) {
+    if (!shift) return static_cast<std::int32_t>(virtualKey);
+    if (virtualKey == 0x33) return kPound;
+    if (virtualKey == 0x38) return kStar;
+    return 0;
+  }
+  switch (virtualKey) {
+    case kVkBack:
+    case kVkEscape: return kClear;
+    case kVkReturn:
+    case kVkAction: return kSelect;
+    case kVkLeft: return kLeft;
+    case kVkUp: return kUp;
+    case kVkRight: return kRight;
+    case kVkDown: return kDown;
+    case kVkF1: return kSoftKey1;
+    case kVkF2: return kSoftKey2;
+    case kVkF3: return kSend;
+    case kVkF4: return kEnd;
+    case kVkF8: return kStar;
+    case kVkF9: return kPound;
+    default: return 0;
+  }
+}
+
+std::int32_t OPL_midp_virtualKeyToKeyCode(std::uint32_t virtualKey, std::uint32_t /*flags*/) {
+  return keyCodeForVirtualKey(virtualKey, processKeyboard().shiftHeld());
+}
+
+std::int32_t OPL_midp_keyCodeForKey(std::int32_t id) {
+  switch (id) {
+    case kGameUp: return kUp;
+    case kGameLeft: return kLeft;
+    case kGameRight: return kRight;
+    case kGameDown: return kDown;
+    case kGameFire: return kSelect;
+    case kGameA: return '1';
+    case kGameB: return '3';
+    case kGameC: return '7';
+    case kGameD: return '9';
+    case 100: return kUp;
+    case 101: return kDown;
+    case 102: return kLeft;
+    case 103: return kRight;
+    case 104: return kSelect;
+    case 105: return kSoftKey1;
+    case 106: return kSoftKey2;
+    case 107: return kEnd;
+    case 108: return kClear;
+    default: return 0;
+  }
+}
+
+std::int32_t OPL_midp_gameAction(std::int32_t code) {
+  switch (code) {
+    case kUp:
+    case '2': return kGameUp;
+    case kDown:
+    case '8': return kGameDown;
+    case kLeft:
+    case '4': return kGameLeft;
+    case kRight:
+    case '6': return kGameRight;
+    case kSelect:
+    case '5': return kGameFire;
+    case '1': return kGameA;
+    case '3': return kGameB;
+    case '7': return kGameC;
+    case '9': return kGameD;
+    case '0':
+    case kPound:
+    case kStar:
+    case kSoftKey1:
+    case kSoftKey2:
+    case kClear:
+    case kSend:
+    case kEnd:
+    case kPower: return 0;
+    default: return -1;
+  }
+}
+
+const char* OPL_midp_keyName(std::int32_t code) {
+  static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  if (code >= '0' && code <= '9') return kDigits[code - '0'];
+  switch (code) {
+    case kPower: return "POWER";
+    case kEnd: return "END";
+    case kSend: return "SEND";
+    case kClear: return "CLEAR";
+    case kSoftKey2: return "SOFT2";
+    case kSoftKey1: return "SOFT1";
+    case kSelect: return "SELECT";
+    case kRight: return "RIGHT";
+    case kLeft: return "LEFT";
+    case kDown: return "DOWN";
+    case kUp: return "UP";
+    case kPound: return "#";
+    case kStar: return "*";
+    default: return nullptr;
+  }
+}
+
+}  // namespace brevanic::keys

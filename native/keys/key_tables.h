@@ -1,0 +1,28 @@
+// The key tables: virtual key to MIDP key code, the fixed key codes behind game actions and
+// the runtime's own keys, game actions and key names.
+#pragma once
+
+#include <cstdint>
+
+#include "keys/key_codes.h"
+
+namespace brevanic::keys {
+
+// The MIDP code of a virtual key with the shift key held or not; 0 for none.
+std::int32_t keyCodeForVirtualKey(std::uint32_t virtualKey, bool shift);
+
+// The same, with the shift state of the platform's keyboard (keyboard_state.h). The second
+// argument, the key message's flags, is not used.
+std::int32_t OPL_midp_virtualKeyToKeyCode(std::uint32_t virtualKey, std::uint32_t flags);
+
+// Ids 1-12 are game actions (the code Canvas.getKeyCode answers), 100-108 the runtime's
+// fixed keys; 0 for none.
+std::int32_t OPL_midp_keyCodeForKey(std::int32_t id);
+
+// The game action of a key code; 0 for a valid key without action, -1 for an invalid code.
+std::int32_t OPL_midp_gameAction(std::int32_t code);
+
+// The key's name ("UP", "SOFT1", "#", "7" ...), or null for a code without one.
+const char* OPL_midp_keyName(std::int32_t code);
+
+}  // namespace brevanic::keys

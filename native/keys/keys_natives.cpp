@@ -1,0 +1,71 @@
+// The natives of com.vorx.midp.DeviceKeys and com.vorx.midp.DeviceControlNatives over the
+// key tables, the screen metrics and the device control.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kernel/exception_support.h"
+#include "kernel/native_strings.h"
+#include "kernel/native_throw.h"
+#include "kernel/object_layout.h"
+#include "keys/device_control.h"
+#include "keys/device_metrics.h"
+#include "keys/key_tables.h"
+
+namespace k = brevanic::kernel;
+namespace keys = brevanic::keys;
+
+extern "C" std::int32_t brevanic_keys_keyCodeForKey(std::int32_t id) {
+  return keys::OPL_midp_keyCodeForKey(id);
+}
+
+extern "C" std::int32_t brevanic_keys_gameAction(std::int32_t code) {
+  return keys::OPL_midp_gameAction(code);
+}
+
+extern "C" k::Address brevanic_keys_keyName(std::int32_t code) {
+  k::ExecutionContext& context = k::currentContext();
+  return k::guardedEntry(context, [&]() -> k::Address {
+    const char* name = keys::OPL_midp_keyName(code);
+    if (name == nullptr) return 0;
+    const std::string text(name);
+    return k::newString(std::u16string(text.begin(), text.end()));
+  });
+}
+
+extern "C" std::uint32_t brevanic_keys_isFeatureSupported(std::int32_t feature) {
+  return keys::OPL_midp_isFeatureSupported(feature) ? 1 : 0;
+}
+
+extern "C" void brevanic_keys_screenMetrics(k::Address out) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] {
+    constexpr std::int32_t kCount = 7;
+    if (out == 0) k::throwByCode(k::kErrorNullPointer);
+    if (k::at<k::ArrayHeader>(out)->length < kCount) k::throwByCode(k::kErrorArrayIndexOutOfBounds);
+    const keys::ScreenMetrics m = keys::OPL_midp_screenMetrics();
+    const std::int32_t values[kCount] = {m.width, m.canvasHeight, m.fullWidth, m.fullHeight,
+                                         m.colourWord, m.depth, m.flags};
+    auto* elements = k::at<std::int32_t>(out + k::kArrayElementsOffset);
+    for (std::int32_t i = 0; i < kCount; ++i) elements[i] = values[i];
+  });
+}
+
+namespace {
+
+std::uint32_t answerOrThrow(std::optional<bool> answer) {
+  if (!answer) k::throwByCode(k::kErrorIllegalArgument);
+  return *answer ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" std::uint32_t brevanic_keys_setDeviceState(std::int32_t device, std::int32_t state) {
+  k::ExecutionContext& context = k::currentContext();
+  return k::guardedEntry(context, [&] { return answerOrThrow(keys::setDeviceState(device, state)); });
+}
+
+extern "C" std::uint32_t brevanic_keys_startDevice(std::int32_t device, std::int32_t ms) {
+  k::ExecutionContext& context = k::currentContext();
+  return k::guardedEntry(context, [&] { return answerOrThrow(keys::startDevice(device, ms)); });
+}

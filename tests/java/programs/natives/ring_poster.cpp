@@ -1,0 +1,26 @@
+// Natives of the EventRing program: native posts into the registered event queue, one at a
+// time or from another OS thread.
+#include <cstdint>
+#include <thread>
+
+#include "events/shared_event_queue.h"
+
+namespace ev = brevanic::events;
+
+extern "C" std::uint32_t brevanic_test_postOnce(std::int32_t word) {
+  return ev::processEventQueue().post(word) ? 1 : 0;
+}
+
+extern "C" void brevanic_test_startPoster(std::int32_t count) {
+  std::thread([count] {
+    // At most 192 of the poster's words wait, so the class thread's words always fit.
+    constexpr std::int32_t kPosterShare = 192;
+    ev::SharedEventQueue& queue = ev::processEventQueue();
+    const ev::EventRing ring = ev::ringOf(queue.attached());
+    for (std::int32_t n = 0; n < count; ++n) {
+      while (((*ring.writeIndex - *ring.readIndex) & ev::kQueueIndexMask) >= kPosterShare)
+        std::this_thread::yield();
+      while (!queue.post(n << 4 | 10)) std::this_thread::yield();
+    }
+  }).detach();
+}
