@@ -56,7 +56,7 @@ class ProcessServices final : public runloop::Services {
 
   void startUiThread() override {
     ui_.start();
-    inbox_.attachForegroundReceiver([this] { ui_.post({uithread::MessageKind::activate, 1}); });
+    inbox_.attachForegroundReceiver([this] { ui_.bringToFront(); });
   }
   void stopUiThread() override {
     inbox_.attachForegroundReceiver(nullptr);

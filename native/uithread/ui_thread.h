@@ -1,8 +1,8 @@
 // The UI thread: the OS thread that owns the program's windows and runs their message
-// loop. Today it holds the main window without a picture: it follows activation (the
-// program to the foreground or background, which runs or pauses the class side), and a
-// close of the window asks the VM to shut down. The real window and the native form window
-// come with the user interface.
+// loop. Today it holds the main window (class "Vorx", no picture): it follows activation
+// (the program to the foreground or background, which runs or pauses the class side),
+// and a close of the window asks the VM to shut down. The native form window and the
+// main window's input come with the user interface.
 //
 // Activation requests run state 3 and clears the background flag; deactivation requests
 // state 1, gives the VM thread 50 ms to deliver the pause, then sets the background flag,
@@ -18,7 +18,7 @@
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
 #include "system/property_store.h"
-#include "uithread/message_queue.h"
+#include "window/types.h"
 
 namespace brevanic::uithread {
 
@@ -42,28 +42,30 @@ class UiThread {
   // end. A thread that does not end in time is left to the end of the process.
   void stop();
 
-  // Any thread.
-  void post(const WindowMessage& message) { queue_.post(message); }
+  // The main window; kNoWindow before it exists and after it went away. Any thread.
+  window::Hwnd mainWindow() const { return mainWindow_.load(std::memory_order_acquire); }
+  // Brings the main window to the front, which activates it. Any thread.
+  void bringToFront();
 
   // 1 while the program is in the background; read by the run loop.
   const std::atomic<int32_t>& background() const { return background_; }
   bool running() const { return thread_.joinable(); }
 
  private:
+  static window::LResult windowProc(window::Hwnd window, std::uint32_t message,
+                                    window::WParam wParam, window::LParam lParam);
   void main();
-  void handle(const WindowMessage& message);
   void activate(bool foreground);
 
   runloop::VmState& state_;
   runloop::WakeupPath& wakeup_;
   const system::PropertyStore& properties_;
-  MessageQueue queue_;
   std::thread thread_;
   platform::Event ready_{platform::Event::Reset::manual};
   platform::Event ended_{platform::Event::Reset::manual};
+  std::atomic<window::Hwnd> mainWindow_{window::kNoWindow};
   std::atomic<int32_t> background_{0};
   std::atomic<bool> closing_{false};
-  bool looping_ = false;  // UI thread
 };
 
 }  // namespace brevanic::uithread

@@ -1,6 +1,6 @@
-// The UI thread: its message loop runs from start to stop, activation moves the requested
-// run state and the background flag, and a window closed from outside asks for a shutdown
-// exactly once.
+// The UI thread: its message loop runs from start to stop, activation of its main window
+// moves the requested run state and the background flag, and a window closed from outside
+// asks for a shutdown exactly once.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +9,9 @@
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
 #include "uithread/ui_thread.h"
+#include "window/focus.h"
+#include "window/message_numbers.h"
+#include "window/message_queue.h"
 
 namespace brevanic::uithread {
 namespace {
@@ -31,14 +34,21 @@ void waitFor(Condition condition) {
   while (!condition()) std::this_thread::yield();
 }
 
+// Another program coming to the front deactivates the main window.
+void deactivate() { window::setForegroundWindow(window::kNoWindow); }
+void close(const UiThread& ui) { window::postMessage(ui.mainWindow(), window::WM_CLOSE, 0, 0); }
+
 TEST_F(UiThreadTest, ActivationRunsAndDeactivationFreezesTheClassSide) {
   ui.start();
   ASSERT_TRUE(ui.running());
-  ui.post({MessageKind::activate, 0});
-  waitFor([&] { return ui.background().load() == 1; });
+  ui.bringToFront();
+  EXPECT_EQ(window::getActiveWindow(), ui.mainWindow());
+  EXPECT_EQ(state.requested(), runloop::kRunning);
+  deactivate();
+  EXPECT_EQ(ui.background().load(), 1);
   EXPECT_EQ(state.requested(), runloop::kPaused);
-  ui.post({MessageKind::activate, 1});
-  waitFor([&] { return state.requested() == runloop::kRunning; });
+  ui.bringToFront();
+  EXPECT_EQ(state.requested(), runloop::kRunning);
   EXPECT_EQ(ui.background().load(), 0);
   ui.stop();
   EXPECT_FALSE(ui.running());
@@ -49,8 +59,9 @@ TEST_F(UiThreadTest, DeactivationUnderTheTestRunnerKeepsRunning) {
   properties.set("TCKRunnerMIDP.URL", "http://host/tck.jad");
   state.requestState(runloop::kRunning, 0);
   ui.start();
-  ui.post({MessageKind::activate, 0});
-  ui.post({MessageKind::close});
+  ui.bringToFront();
+  deactivate();
+  close(ui);
   waitFor([&] { return shutdowns.load() == 1; });
   EXPECT_EQ(ui.background().load(), 0);
   EXPECT_EQ(state.requested(), runloop::kRunning);
@@ -59,17 +70,22 @@ TEST_F(UiThreadTest, DeactivationUnderTheTestRunnerKeepsRunning) {
 
 TEST_F(UiThreadTest, WindowClosedFromOutsideAsksForShutdownOnce) {
   ui.start();
-  ui.post({MessageKind::close});
-  ui.post({MessageKind::close});  // handled while the window is closing: nothing
+  const window::Hwnd first = ui.mainWindow();
+  close(ui);
+  waitFor([&] { return shutdowns.load() == 1; });
+  // The window is gone: a second close reaches nothing.
+  EXPECT_FALSE(window::postMessage(first, window::WM_CLOSE, 0, 0));
   waitFor([&] { return shutdowns.load() == 1; });
   ui.stop();
   EXPECT_EQ(shutdowns.load(), 1);
   EXPECT_FALSE(ui.running());
 
-  // A new start gets a fresh window whose loop runs, whatever the last one left queued.
+  // A new start gets a fresh window whose loop runs.
   ui.start();
-  ui.post({MessageKind::activate, 0});
-  waitFor([&] { return ui.background().load() == 1; });
+  EXPECT_NE(ui.mainWindow(), first);
+  ui.bringToFront();
+  deactivate();
+  EXPECT_EQ(ui.background().load(), 1);
   EXPECT_TRUE(ui.running());
   ui.stop();
   EXPECT_EQ(shutdowns.load(), 1);

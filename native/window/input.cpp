@@ -1,0 +1,126 @@
+#include "window/input.h"
+
+#include <array>
+#include <mutex>
+
+#include "window/focus.h"
+#include "window/message_numbers.h"
+#include "window/message_queue.h"
+#include "window/virtual_keys.h"
+#include "window/window_manager.h"
+#include "window/window_position.h"
+#include "window/window_tree.h"
+
+namespace brevanic::window {
+
+namespace detail {
+bool matchHotKey(std::uint32_t virtualKey, std::uint32_t modifiers, bool down, Message& out);
+}  // namespace detail
+
+namespace {
+
+struct InputState {
+  std::mutex mutex;
+  std::array<bool, 256> down{};
+  std::array<char16_t, 256> character{};
+  Point pointer;
+  bool penDown = false;
+};
+
+InputState& state() {
+  static auto* const instance = new InputState;
+  return *instance;
+}
+
+std::uint32_t modifiersLocked(const InputState& s) {
+  return (s.down[VK_MENU] ? MOD_ALT : 0) | (s.down[VK_CONTROL] ? MOD_CONTROL : 0) |
+         (s.down[VK_SHIFT] ? MOD_SHIFT : 0);
+}
+
+}  // namespace
+
+void injectKey(std::uint32_t virtualKey, bool down, char16_t character) {
+  const std::uint32_t key = virtualKey & 0xFF;
+  bool wasDown;
+  std::uint32_t modifiers;
+  {
+    InputState& s = state();
+    std::lock_guard lock(s.mutex);
+    wasDown = s.down[key];
+    s.down[key] = down;
+    if (down) s.character[key] = character;
+    modifiers = modifiersLocked(s);
+  }
+  Message hot;
+  if (detail::matchHotKey(key, modifiers, down, hot)) {
+    postMessage(hot.window, hot.message, hot.wParam, hot.lParam);
+    return;
+  }
+  Hwnd target = getFocus();
+  if (target == kNoWindow) target = getActiveWindow();
+  if (target == kNoWindow) return;
+  const std::uint32_t flags = 1 | (wasDown ? kKeyPreviouslyDown : 0) | (down ? 0 : kKeyReleased);
+  postMessage(target, down ? WM_KEYDOWN : WM_KEYUP, key,
+              static_cast<LParam>(static_cast<std::int32_t>(flags)));
+}
+
+void injectPointer(PointerAction action, Point screenPoint) {
+  bool penDown;
+  {
+    InputState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.pointer = screenPoint;
+    if (action == PointerAction::down) s.penDown = true;
+    if (action == PointerAction::up) s.penDown = false;
+    penDown = s.penDown;
+  }
+  Hwnd target = getCapture();
+  if (target == kNoWindow) target = windowFromPoint(screenPoint);
+  if (target == kNoWindow) return;
+  {
+    detail::WindowManager& m = detail::manager();
+    std::lock_guard lock(m.mutex);
+    const detail::WindowRecord* r = m.find(target);
+    if (r == nullptr || !m.enabledOnScreen(*r)) return;
+  }
+  if (action == PointerAction::down) {
+    const Hwnd top = getTopLevel(target);
+    if (top != getActiveWindow()) setActiveWindow(top);
+  }
+  const Point p = screenToClient(target, screenPoint);
+  const std::uint32_t message = action == PointerAction::down ? WM_LBUTTONDOWN
+                                : action == PointerAction::up ? WM_LBUTTONUP
+                                                              : WM_MOUSEMOVE;
+  postMessage(target, message, penDown ? MK_LBUTTON : 0, makeLParam(p.x, p.y));
+}
+
+bool translateMessage(const Message& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  char16_t character;
+  {
+    InputState& s = state();
+    std::lock_guard lock(s.mutex);
+    character = s.character[message.wParam & 0xFF];
+  }
+  return character != 0 && postMessage(message.window, WM_CHAR, character, message.lParam);
+}
+
+bool isKeyDown(std::uint32_t virtualKey) {
+  InputState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.down[virtualKey & 0xFF];
+}
+
+Point getPointerPosition() {
+  InputState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.pointer;
+}
+
+namespace detail {
+
+Point pointerPosition() { return getPointerPosition(); }
+
+}  // namespace detail
+
+}  // namespace brevanic::window

@@ -1,0 +1,101 @@
+#include "window/message_queue.h"
+
+#include "platform/clock.h"
+#include "window/message_numbers.h"
+#include "window/thread_queue.h"
+#include "window/window_manager.h"
+
+namespace brevanic::window {
+
+namespace detail {
+
+// Painting and timers: what a thread does with its queue once no message is waiting.
+// Each answers whether it produced work; the waits honour the earliest timer.
+bool paintDamage();
+bool takeDueTimer(const ThreadQueue& queue, Message& out, bool remove);
+std::int64_t msUntilNextTimer(const ThreadQueue& queue);
+Point pointerPosition();
+
+}  // namespace detail
+
+namespace {
+
+using detail::ThreadQueue;
+
+Message makeMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  return Message{window, message, wParam, lParam, platform::tick_count(),
+                 detail::pointerPosition()};
+}
+
+std::shared_ptr<ThreadQueue> queueOfWindow(Hwnd window) {
+  detail::WindowManager& m = detail::manager();
+  std::lock_guard lock(m.mutex);
+  const detail::WindowRecord* r = m.find(window);
+  return r == nullptr ? nullptr : r->queue;
+}
+
+// Takes the next message; waits for one when `wait` is set.
+bool take(Message& out, bool remove, bool wait) {
+  const std::shared_ptr<ThreadQueue>& queue = detail::currentQueue();
+  for (;;) {
+    queue->serveSent();
+    if (queue->takePosted(out, remove)) return true;
+    if (detail::paintDamage()) continue;
+    if (detail::takeDueTimer(*queue, out, remove)) return true;
+    if (!wait) return false;
+    queue->waitForWakeup(detail::msUntilNextTimer(*queue));
+  }
+}
+
+}  // namespace
+
+bool postMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
+  return queue != nullptr && queue->post(makeMessage(window, message, wParam, lParam));
+}
+
+bool postThreadMessage(std::uintptr_t threadId, std::uint32_t message, WParam wParam,
+                       LParam lParam) {
+  const std::shared_ptr<ThreadQueue> queue = detail::queueOfThread(threadId);
+  return queue != nullptr && queue->post(makeMessage(kNoWindow, message, wParam, lParam));
+}
+
+LResult sendMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  const std::shared_ptr<ThreadQueue> target = queueOfWindow(window);
+  if (target == nullptr) return 0;
+  const std::shared_ptr<ThreadQueue>& self = detail::currentQueue();
+  if (target == self) return detail::callProcedure(window, message, wParam, lParam);
+  detail::SentMessage sent{makeMessage(window, message, wParam, lParam), self};
+  if (!target->queueSent(&sent)) return 0;
+  return self->awaitAnswer(sent);
+}
+
+bool getMessage(Message& out) {
+  take(out, true, true);
+  return out.message != WM_QUIT;
+}
+
+bool peekMessage(Message& out, bool remove) { return take(out, remove, false); }
+
+void waitMessage() {
+  Message ignored;
+  take(ignored, false, true);
+}
+
+LResult dispatchMessage(const Message& message) {
+  if (message.window == kNoWindow) return 0;
+  return detail::callProcedure(message.window, message.message, message.wParam,
+                               message.lParam);
+}
+
+void postQuitMessage(std::int32_t exitCode) {
+  const std::shared_ptr<ThreadQueue>& queue = detail::currentQueue();
+  queue->requestQuit(exitCode);
+  queue->wake();
+}
+
+bool replyMessage(LResult result) { return detail::currentQueue()->replyCurrent(result); }
+
+bool inSendMessage() { return detail::currentQueue()->handlingSent(); }
+
+}  // namespace brevanic::window

@@ -1,0 +1,161 @@
+#include "window/window_manager.h"
+
+#include <algorithm>
+
+#include "window/styles.h"
+
+namespace brevanic::window::detail {
+
+namespace {
+
+// A handle is the slot number + 1 in the low 16 bits and the slot's generation (1..0x7FFF)
+// above, so no handle is 0, 1 or one of the negative insert-after values.
+constexpr std::uint32_t kSlotBits = 16;
+constexpr std::uint32_t kMaxSlots = 0xFFFF;
+
+std::uint32_t slotOf(Hwnd window) {
+  return (static_cast<std::uint32_t>(window) & 0xFFFF) - 1;
+}
+
+}  // namespace
+
+WindowManager& manager() {
+  static WindowManager* const instance = new WindowManager;
+  return *instance;
+}
+
+WindowRecord* WindowManager::find(Hwnd window) {
+  const std::uint32_t slot = slotOf(window);
+  if (slot >= slots_.size() || !slots_[slot]) return nullptr;
+  WindowRecord* record = slots_[slot].get();
+  return record->handle == window ? record : nullptr;
+}
+
+Hwnd WindowManager::add(std::unique_ptr<WindowRecord> record) {
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    if (slots_.size() >= kMaxSlots) return kNoWindow;
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+    generations_.push_back(0);
+  }
+  generations_[slot] = static_cast<std::uint16_t>(generations_[slot] % 0x7FFF + 1);
+  const Hwnd handle{static_cast<std::uint32_t>(generations_[slot]) << kSlotBits | (slot + 1)};
+  record->handle = handle;
+  slots_[slot] = std::move(record);
+  return handle;
+}
+
+void WindowManager::remove(Hwnd window) {
+  const std::uint32_t slot = slotOf(window);
+  if (slot >= slots_.size() || !slots_[slot] || slots_[slot]->handle != window) return;
+  slots_[slot].reset();
+  free_.push_back(slot);
+}
+
+std::vector<Hwnd>& WindowManager::siblingsOf(const WindowRecord& record) {
+  if (record.parent != kNoWindow) {
+    WindowRecord* parent = find(record.parent);
+    if (parent != nullptr) return parent->children;
+  }
+  return topLevels;
+}
+
+void WindowManager::stack(WindowRecord& record, Hwnd insertAfter) {
+  std::vector<Hwnd>& list = siblingsOf(record);
+  std::erase(list, record.handle);
+  const bool topLevel = record.parent == kNoWindow;
+  auto isTopmost = [&](Hwnd h) {
+    const WindowRecord* r = find(h);
+    return topLevel && r != nullptr && (r->exStyle & WS_EX_TOPMOST) != 0;
+  };
+  // The first position of the window's band: topmost windows come first.
+  const bool topmost = topLevel && (record.exStyle & WS_EX_TOPMOST) != 0;
+  auto bandBegin = list.begin();
+  auto bandEnd = list.begin();
+  while (bandEnd != list.end() && isTopmost(*bandEnd)) ++bandEnd;
+  if (!topmost) {
+    bandBegin = bandEnd;
+    bandEnd = list.end();
+  }
+  auto at = bandBegin;
+  if (insertAfter == HWND_BOTTOM) {
+    at = bandEnd;
+  } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST &&
+             insertAfter != HWND_NOTOPMOST) {
+    auto after = std::find(bandBegin, bandEnd, insertAfter);
+    if (after != bandEnd) at = after + 1;
+  }
+  list.insert(at, record.handle);
+}
+
+std::int32_t frameWidth(std::uint32_t style) { return (style & WS_BORDER) != 0 ? 1 : 0; }
+
+Rect WindowManager::screenRect(const WindowRecord& record) {
+  Rect r = record.rect;
+  for (const WindowRecord* p = find(record.parent); p != nullptr; p = find(p->parent)) {
+    const std::int32_t frame = frameWidth(p->style);
+    r = r.offset(p->rect.left + frame, p->rect.top + frame);
+  }
+  return r;
+}
+
+Rect WindowManager::clientScreenRect(const WindowRecord& record) {
+  const Rect r = screenRect(record);
+  const std::int32_t frame = frameWidth(record.style);
+  const Rect client{r.left + frame, r.top + frame, r.right - frame, r.bottom - frame};
+  return client.empty() ? Rect{client.left, client.top, client.left, client.top} : client;
+}
+
+bool WindowManager::visibleOnScreen(const WindowRecord& record) {
+  for (const WindowRecord* r = &record; r != nullptr; r = find(r->parent))
+    if ((r->style & WS_VISIBLE) == 0) return false;
+  return true;
+}
+
+bool WindowManager::enabledOnScreen(const WindowRecord& record) {
+  for (const WindowRecord* r = &record; r != nullptr; r = find(r->parent))
+    if ((r->style & WS_DISABLED) != 0) return false;
+  return true;
+}
+
+Hwnd WindowManager::topLevelOf(Hwnd window) {
+  WindowRecord* r = find(window);
+  if (r == nullptr) return kNoWindow;
+  while (r->parent != kNoWindow) {
+    WindowRecord* p = find(r->parent);
+    if (p == nullptr) break;
+    r = p;
+  }
+  return r->handle;
+}
+
+bool WindowManager::isAncestor(Hwnd ancestor, Hwnd window) {
+  for (WindowRecord* r = find(window); r != nullptr; r = find(r->parent))
+    if (r->parent == ancestor && ancestor != kNoWindow) return true;
+  return false;
+}
+
+void WindowManager::collectSubtree(Hwnd window, std::vector<Hwnd>& out) {
+  const WindowRecord* r = find(window);
+  if (r == nullptr) return;
+  out.push_back(window);
+  for (Hwnd child : r->children) collectSubtree(child, out);
+}
+
+LResult callProcedure(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  WindowProc proc;
+  {
+    WindowManager& m = manager();
+    std::lock_guard lock(m.mutex);
+    const WindowRecord* r = m.find(window);
+    if (r == nullptr) return 0;
+    proc = r->proc;
+  }
+  return proc(window, message, wParam, lParam);
+}
+
+}  // namespace brevanic::window::detail

@@ -1,0 +1,191 @@
+// Window timers on the manual clock, keys and characters to the focus window, hot keys
+// that take a key wherever the focus is, and pointer input with capture and activation.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "message_log.h"
+#include "platform/alarm.h"
+#include "platform/clock.h"
+#include "window/focus.h"
+#include "window/hot_keys.h"
+#include "window/input.h"
+#include "window/message_queue.h"
+#include "window/styles.h"
+#include "window/timers.h"
+#include "window/virtual_keys.h"
+#include "window/window_position.h"
+
+namespace brevanic::window {
+namespace {
+
+using testing::MessageLog;
+using Log = std::vector<std::string>;
+
+class TimersAndInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::registerLoggingClass();
+    MessageLog::instance().take();
+  }
+  void TearDown() override {
+    for (Hwnd w : made_) destroyWindow(w);
+    setForegroundWindow(kNoWindow);
+    platform::reset_clock_adjustments();
+  }
+  Hwnd make(const char* tag, std::uint32_t style, Rect r, Hwnd parent = kNoWindow) {
+    const Hwnd w = createWindowEx(0, "TestLogging", u"", style, r.left, r.top, r.width(),
+                                  r.height(), parent, 0, const_cast<char*>(tag));
+    if (parent == kNoWindow) made_.push_back(w);
+    return w;
+  }
+  // Every message waiting now, taken.
+  static std::vector<Message> drain() {
+    std::vector<Message> out;
+    Message m;
+    while (peekMessage(m, true)) out.push_back(m);
+    return out;
+  }
+
+  std::vector<Hwnd> made_;
+};
+
+TEST_F(TimersAndInputTest, TimersFireOnTheManualClockOncePerPeriodWithoutBursts) {
+  platform::enter_manual_time();
+  const Hwnd w = make("w", 0, {0, 0, 1, 1});
+  EXPECT_EQ(setTimer(w, 7, 100), 7u);
+  EXPECT_TRUE(drain().empty());
+  platform::advance_time_us(99'000);
+  EXPECT_TRUE(drain().empty());
+  platform::advance_time_us(1'000);
+  std::vector<Message> due = drain();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].message, WM_TIMER);
+  EXPECT_EQ(due[0].window, w);
+  EXPECT_EQ(due[0].wParam, 7u);
+  // Five periods pass unattended: one WM_TIMER, then the next a full period later.
+  platform::advance_time_us(500'000);
+  EXPECT_EQ(drain().size(), 1u);
+  platform::advance_time_us(99'000);
+  EXPECT_TRUE(drain().empty());
+  platform::advance_time_us(1'000);
+  EXPECT_EQ(drain().size(), 1u);
+  EXPECT_TRUE(killTimer(w, 7));
+  EXPECT_FALSE(killTimer(w, 7));
+  platform::advance_time_us(1'000'000);
+  EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(TimersAndInputTest, AThreadWaitingForMessagesWakesForItsTimerOnTheManualClock) {
+  platform::enter_manual_time();
+  Message got;
+  std::thread waiter([&] {
+    const Hwnd w = createWindowEx(0, "TestLogging", u"", 0, 0, 0, 1, 1, kNoWindow, 0);
+    setTimer(w, 1, 40);
+    getMessage(got);
+    destroyWindow(w);
+  });
+  while (platform::scheduled_alarm_count() == 0) std::this_thread::yield();
+  platform::advance_time_us(40'000);
+  waiter.join();
+  EXPECT_EQ(got.message, WM_TIMER);
+  EXPECT_EQ(got.wParam, 1u);
+}
+
+TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
+  const Hwnd top = make("top", WS_VISIBLE, {0, 0, 100, 100});
+  const Hwnd edit = make("edit", WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, top);
+  const Hwnd bar = make("bar", 0, {0, 0, 1, 1});
+  setFocus(edit);
+  drain();
+  ASSERT_TRUE(registerHotKey(bar, 3, MOD_KEYUP, VK_F1));
+  ASSERT_TRUE(registerHotKey(bar, 4, 0, VK_ESCAPE));
+  EXPECT_FALSE(registerHotKey(top, 9, 0, VK_F1));  // taken by bar
+
+  struct Case {
+    std::uint32_t key;
+    bool down;
+    char16_t character;
+    Hwnd window;
+    std::uint32_t message;
+    WParam wParam;
+    std::uint32_t lParam;
+  };
+  const Case cases[] = {
+      {'5', true, u'5', edit, WM_KEYDOWN, '5', 0x00000001},
+      {'5', true, u'5', edit, WM_KEYDOWN, '5', 0x40000001},  // auto-repeat
+      {'5', false, 0, edit, WM_KEYUP, '5', 0xC0000001},
+      {VK_F1, true, 0, bar, WM_HOTKEY, 3, VK_F1 << 16},
+      {VK_F1, false, 0, bar, WM_HOTKEY, 3, VK_F1 << 16 | MOD_KEYUP},
+      {VK_ESCAPE, true, 0, bar, WM_HOTKEY, 4, VK_ESCAPE << 16},
+      {VK_ESCAPE, false, 0, edit, WM_KEYUP, VK_ESCAPE, 0xC0000001},  // no MOD_KEYUP
+  };
+  for (const Case& c : cases) {
+    injectKey(c.key, c.down, c.character);
+    const std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), 1u) << c.key << " " << c.down;
+    EXPECT_EQ(got[0].window, c.window) << c.key << " " << c.down;
+    EXPECT_EQ(got[0].message, c.message) << c.key << " " << c.down;
+    EXPECT_EQ(got[0].wParam, c.wParam) << c.key << " " << c.down;
+    EXPECT_EQ(static_cast<std::uint32_t>(got[0].lParam), c.lParam) << c.key << " " << c.down;
+  }
+
+  // A press that makes a character becomes WM_CHAR with the same lParam.
+  injectKey('7', true, u'7');
+  Message press;
+  ASSERT_TRUE(peekMessage(press, true));
+  EXPECT_TRUE(translateMessage(press));
+  Message character;
+  ASSERT_TRUE(peekMessage(character, true));
+  EXPECT_EQ(character.message, WM_CHAR);
+  EXPECT_EQ(character.wParam, u'7');
+  EXPECT_EQ(character.lParam, press.lParam);
+  injectKey('7', false);
+  injectKey(VK_LEFT, true);
+  ASSERT_TRUE(peekMessage(press, true));  // the release of 7
+  ASSERT_TRUE(peekMessage(press, true));
+  EXPECT_FALSE(translateMessage(press));  // an arrow makes no character
+
+  EXPECT_TRUE(unregisterHotKey(bar, 3));
+  injectKey(VK_F1, true);
+  EXPECT_EQ(drain().at(0).window, edit);
+  destroyWindow(bar);
+  injectKey(VK_ESCAPE, true);  // the dead window's hot key is gone too
+  EXPECT_EQ(drain().at(0).message, WM_KEYDOWN);
+}
+
+TEST_F(TimersAndInputTest, PointerGoesToTheWindowUnderItOrTheCaptureAndActivatesOnPress) {
+  const Hwnd back = make("back", WS_VISIBLE, {0, 0, 100, 100});
+  const Hwnd button = make("button", WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, back);
+  const Hwnd front = make("front", WS_VISIBLE, {50, 50, 100, 100});
+  EXPECT_EQ(getActiveWindow(), front);
+  drain();
+  injectPointer(PointerAction::down, {15, 17});
+  EXPECT_EQ(getActiveWindow(), back);
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].window, button);
+  EXPECT_EQ(got[0].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(got[0].wParam, MK_LBUTTON);
+  EXPECT_EQ(got[0].lParam, makeLParam(5, 7));
+
+  setCapture(button);
+  injectPointer(PointerAction::move, {70, 2});
+  injectPointer(PointerAction::up, {0, 0});
+  got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].window, button);
+  EXPECT_EQ(got[0].lParam, makeLParam(60, static_cast<std::uint32_t>(-8)));
+  EXPECT_EQ(xFromLParam(got[0].lParam), 60);
+  EXPECT_EQ(yFromLParam(got[0].lParam), -8);
+  EXPECT_EQ(got[1].message, WM_LBUTTONUP);
+  EXPECT_EQ(got[1].wParam, 0u);
+  releaseCapture();
+
+  enableWindow(button, false);
+  injectPointer(PointerAction::down, {15, 15});
+  EXPECT_TRUE(drain().empty());
+}
+
+}  // namespace
+}  // namespace brevanic::window
