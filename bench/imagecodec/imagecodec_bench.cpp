@@ -13,10 +13,11 @@
 #include <jpeglib.h>
 
 #include "bench_clock.h"
-#include "imagecodec/colour_key.h"
-#include "imagecodec/decoder_host.h"
+#include "graphics/image_sink.h"
+#include "imagecodec/image_decoder.h"
 
 using namespace brevanic::imagecodec;
+using namespace brevanic::graphics;
 using brevanic::bench::monotonicSeconds;
 
 namespace {
@@ -26,42 +27,39 @@ std::vector<uint8_t> readFile(const char* name) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A sink that converts rows to RGB 5-6-5 as the image sink does.
-class BenchHost final : public DecoderHost {
+// The encoded bytes and the image under construction, in plain memory, behind the graphics
+// core's image sink.
+class BenchImage final : public EncodedImage {
  public:
-  explicit BenchHost(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  explicit BenchImage(const std::vector<uint8_t>& bytes)
+      : bytes_(bytes), sink_(makeImageSink(false, ImageOwner{allocArray, dropAlpha, locate, this})) {}
+  ~BenchImage() {
+    sink_->release(sink_);
+    if (!record_.empty()) releaseSurface(*reinterpret_cast<ImageSurface*>(record_.data()));
+  }
   const uint8_t* data() override { return bytes_.data(); }
   uint32_t length() override { return uint32_t(bytes_.size()); }
   void newWorkArray(uint32_t bytes) override { work_.assign(bytes, 0); }
   uint8_t* workArray() override { return work_.data(); }
-  void setPalette(const uint32_t* words, int count) override { palette_.assign(words, words + count); }
-  void allocate(int width, int height, bool withAlphaMask) override {
-    width_ = width;
-    pixels_.assign(size_t(width) * height, 0);
-    if (withAlphaMask) alpha_.assign(size_t(width) * height, 0);
-  }
-  void addAlphaMask() override { alpha_.assign(pixels_.size(), 0); }
-  void setRowRgb(int row, const uint8_t* p, const uint8_t* alphaRow, bool isRgb) override {
-    uint16_t* out = &pixels_[size_t(row) * width_];
-    if (isRgb)
-      for (int i = 0; i < width_; ++i, p += 3) out[i] = rgb565(uint32_t(p[0]) << 16 | p[1] << 8 | p[2]);
-    else
-      setRowIndexed(row, 0, width_, p);
-  }
-  void setRowIndexed(int row, int x, int count, const uint8_t* indices) override {
-    uint16_t* out = &pixels_[size_t(row) * width_ + x];
-    for (int i = 0; i < count; ++i) out[i] = rgb565(palette_[indices[i]]);
-  }
-  void setTransparentColor(uint32_t, int) override {}
-  void finish() override {}
+  void decode(void (*decoder)(EncodedImage&, ImageSink&)) { decoder(*this, *sink_); }
 
  private:
+  static void allocArray(void* owner, int32_t size, bool isAlpha) {
+    auto* self = static_cast<BenchImage*>(owner);
+    (isAlpha ? self->mask_ : self->record_).assign(size_t(size < 0 ? 0 : size), 0);
+  }
+  static void dropAlpha(void* owner) { static_cast<BenchImage*>(owner)->mask_.clear(); }
+  static void locate(void* owner, ImageSurface** surface, uint8_t** alpha) {
+    auto* self = static_cast<BenchImage*>(owner);
+    *surface = self->record_.empty() ? nullptr : reinterpret_cast<ImageSurface*>(self->record_.data());
+    *alpha = self->mask_.empty() ? nullptr : self->mask_.data();
+  }
+
   const std::vector<uint8_t>& bytes_;
   std::vector<uint8_t> work_;
-  std::vector<uint32_t> palette_;
-  std::vector<uint16_t> pixels_;
-  std::vector<uint8_t> alpha_;
-  int width_ = 0;
+  std::vector<uint8_t> record_;
+  std::vector<uint8_t> mask_;
+  ImageSink* sink_;
 };
 
 struct Reader {
@@ -136,7 +134,7 @@ double millisecondsPerDecode(Decode decode, int runs) {
 int main() {
   const int runs = 20;
   std::printf("%-28s %10s %10s %7s\n", "240x320 file", "ours ms", "lib ms", "ratio");
-  struct File { const char* name; void (*ours)(DecoderHost&); void (*library)(const std::vector<uint8_t>&); };
+  struct File { const char* name; void (*ours)(EncodedImage&, ImageSink&); void (*library)(const std::vector<uint8_t>&); };
   const File files[] = {{"rgb.png", decodePng, libpngDecode},
                         {"palette.png", decodePng, libpngDecode},
                         {"interlaced.png", decodePng, libpngDecode},
@@ -144,7 +142,7 @@ int main() {
                         {"picture.jpg", decodeJpeg, libjpegDecode}};
   for (const File& f : files) {
     std::vector<uint8_t> bytes = readFile(f.name);
-    double ours = millisecondsPerDecode([&] { BenchHost host(bytes); f.ours(host); }, runs);
+    double ours = millisecondsPerDecode([&] { BenchImage image(bytes); image.decode(f.ours); }, runs);
     if (!f.library) {
       std::printf("%-28s %10.2f %10s %7s\n", f.name, ours, "-", "-");
       continue;

@@ -2,6 +2,8 @@
 
 #include <bitset>
 
+#include "graphics/image_surface.h"
+
 namespace brevanic::imagecodec {
 
 namespace {
@@ -36,7 +38,7 @@ bool findFreeColour(uint32_t rgb, const Used& used, uint32_t& free) {
     for (int k = 8; k < 2048; ++k) {
       if ((k & 3) == 3) continue;
       uint32_t candidate;
-      if (stepColour(rgb, k, allChannels, candidate) && !used.test(rgb565(candidate))) {
+      if (stepColour(rgb, k, allChannels, candidate) && !used.test(graphics::rgbTo565(candidate))) {
         free = candidate;
         return true;
       }
@@ -48,12 +50,12 @@ bool findFreeColour(uint32_t rgb, const Used& used, uint32_t& free) {
 
 bool separateGrayKey(uint32_t* palette, int count, int index) {
   uint32_t colour = palette[index];
-  uint16_t key = rgb565(colour);
-  bool clash = (index > 0 && rgb565(palette[index - 1]) == key) ||
-               (index + 1 < count && rgb565(palette[index + 1]) == key);
+  uint16_t key = graphics::rgbTo565(colour);
+  bool clash = (index > 0 && graphics::rgbTo565(palette[index - 1]) == key) ||
+               (index + 1 < count && graphics::rgbTo565(palette[index + 1]) == key);
   if (!clash) return false;
   for (int bit = 0; bit < 8; ++bit)
-    if (rgb565(colour ^ (1u << bit)) != key) {
+    if (graphics::rgbTo565(colour ^ (1u << bit)) != key) {
       palette[index] = colour ^ (1u << bit);
       return true;
     }
@@ -63,12 +65,12 @@ bool separateGrayKey(uint32_t* palette, int count, int index) {
 bool separatePaletteKeys(uint32_t* palette, int count) {
   Used used;
   for (int i = 0; i < count; ++i)
-    if (isOpaque(palette[i])) used.set(rgb565(palette[i]));
+    if (isOpaque(palette[i])) used.set(graphics::rgbTo565(palette[i]));
   bool moved = false;
   for (int i = 0; i < count; ++i) {
     uint32_t old = palette[i] & 0xFFFFFF;
     uint32_t free;
-    if (!isClear(palette[i]) || !used.test(rgb565(old)) || !findFreeColour(old, used, free))
+    if (!isClear(palette[i]) || !used.test(graphics::rgbTo565(old)) || !findFreeColour(old, used, free))
       continue;
     for (int j = i; j < count; ++j)
       if (isClear(palette[j]) && (palette[j] & 0xFFFFFF) == old)

@@ -6,10 +6,6 @@
 
 namespace brevanic::imagecodec {
 
-inline uint16_t rgb565(uint32_t rgb) {
-  return uint16_t(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
-}
-
 // A gray palette's transparent entry that shares its 5-6-5 value with a neighbouring gray
 // gets one bit of its colour flipped (the lowest bit whose flip changes the 5-6-5 value).
 // Answers whether the entry changed.

@@ -5,7 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "imagecodec/decoder_host.h"
+#include "imagecodec/decoder_support.h"
+#include "imagecodec/image_decoder.h"
 
 namespace brevanic::imagecodec {
 
@@ -23,11 +24,11 @@ struct LzwTables {
 
 class GifDecoder {
  public:
-  explicit GifDecoder(DecoderHost& host) : host_(host) {}
+  GifDecoder(EncodedImage& image, graphics::ImageSink& sink) : image_(image), sink_(sink) {}
 
   void run() {
-    uint32_t length = host_.length();
-    const uint8_t* data = host_.data();
+    uint32_t length = image_.length();
+    const uint8_t* data = image_.data();
     if (length < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
       refuse();
     need(13);
@@ -35,10 +36,8 @@ class GifDecoder {
     screenHeight_ = le16(data + 8);
     uint8_t flags = data[10];
     position_ = 13;
-    if (screenWidth_ == 0 || screenWidth_ > maxImageSide || screenHeight_ == 0 ||
-        screenHeight_ > maxImageSide)
-      refuse();
-    host_.allocate(int(screenWidth_), int(screenHeight_), false);
+    if (!validSide(screenWidth_) || !validSide(screenHeight_)) refuse();
+    allocateSurface(sink_, screenWidth_, screenHeight_, false);
     if (flags & 0x80) readColourTable(flags, global_);
     for (;;) {
       switch (byte()) {
@@ -47,10 +46,10 @@ class GifDecoder {
           break;
         case 0x2C:
           readImage();
-          host_.finish();
+          sink_.finish(&sink_);
           return;
         case 0x3B:
-          host_.finish();
+          sink_.finish(&sink_);
           return;
         default:
           refuse();
@@ -62,18 +61,18 @@ class GifDecoder {
   static uint32_t le16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
 
   void need(uint32_t bytes) {
-    if (host_.length() - position_ < bytes) refuse();
+    if (image_.length() - position_ < bytes) refuse();
   }
 
   uint8_t byte() {
     need(1);
-    return host_.data()[position_++];
+    return image_.data()[position_++];
   }
 
   void readColourTable(uint8_t flags, uint32_t* table) {
     int count = 2 << (flags & 7);
     need(3 * count);
-    const uint8_t* p = host_.data() + position_;
+    const uint8_t* p = image_.data() + position_;
     for (int i = 0; i < count; ++i)
       table[i] = uint32_t(p[3 * i]) << 16 | uint32_t(p[3 * i + 1]) << 8 | p[3 * i + 2];
     position_ += 3 * count;
@@ -95,7 +94,7 @@ class GifDecoder {
       case 0xF9: {  // graphic control
         if (byte() != 4) refuse();
         need(4);
-        const uint8_t* p = host_.data() + position_;
+        const uint8_t* p = image_.data() + position_;
         controlFlags_ = p[0];
         transparentIndex_ = p[3];
         position_ += 4;
@@ -116,7 +115,7 @@ class GifDecoder {
 
   void readImage() {
     need(9);
-    const uint8_t* p = host_.data() + position_;
+    const uint8_t* p = image_.data() + position_;
     left_ = le16(p);
     top_ = le16(p + 2);
     width_ = le16(p + 4);
@@ -131,8 +130,8 @@ class GifDecoder {
     }
     int minimumSize = byte();
     if (minimumSize < 1 || minimumSize > 8) refuse();
-    host_.setPalette(palette, 256);
-    if (controlFlags_ & 1) host_.setTransparentColor(palette[transparentIndex_], transparentIndex_);
+    sink_.setPalette(&sink_, palette, 256);
+    if (controlFlags_ & 1) sink_.setTransparentColor(&sink_, palette[transparentIndex_], transparentIndex_);
     if (width_ == 0 || height_ == 0) return;
     interlaced_ = flags & 0x40;
     row_.reset(new (std::nothrow) uint8_t[width_]);
@@ -201,7 +200,7 @@ class GifDecoder {
     row_[column_++] = index;
     if (column_ < width_) return false;
     column_ = 0;
-    host_.setRowIndexed(int(top_ + rowY_), int(left_), int(width_), row_.get());
+    sink_.setSpanIndexed(&sink_, int(top_ + rowY_), int(left_), row_.get(), int(width_));
     if (++rowsDone_ == height_) return true;
     static constexpr uint8_t start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     if (!interlaced_) {
@@ -213,7 +212,8 @@ class GifDecoder {
     return false;
   }
 
-  DecoderHost& host_;
+  EncodedImage& image_;
+  graphics::ImageSink& sink_;
   uint32_t position_ = 0;
   uint32_t screenWidth_ = 0, screenHeight_ = 0;
   // Colour tables padded to 256 entries, so no index byte reads outside them.
@@ -232,6 +232,6 @@ class GifDecoder {
 
 }  // namespace
 
-void decodeGif(DecoderHost& host) { GifDecoder(host).run(); }
+void decodeGif(EncodedImage& image, graphics::ImageSink& sink) { GifDecoder(image, sink).run(); }
 
 }  // namespace brevanic::imagecodec

@@ -4,7 +4,7 @@
 
 #include <jerror.h>
 
-#include "imagecodec/decoder_host.h"
+#include "imagecodec/image_decoder.h"
 
 namespace brevanic::imagecodec {
 
@@ -12,12 +12,12 @@ namespace {
 
 constexpr size_t bufferBytes = 4096;
 
-// The source: copies the host's data into a buffer of the library's permanent pool a few
+// The source: copies the encoded data into a buffer of the library's permanent pool a few
 // kilobytes at a time (the data may move between steps; the buffer does not). At the end of
 // the data it reports a premature end and supplies an end-of-image marker.
 struct Source {
   jpeg_source_mgr manager;
-  DecoderHost* host;
+  EncodedImage* image;
   uint32_t offset;  // of the next byte to copy
   JOCTET* buffer;
   bool startOfFile;
@@ -29,7 +29,7 @@ void initSource(j_decompress_ptr decompressor) {
 
 boolean fillInput(j_decompress_ptr decompressor) {
   Source* source = reinterpret_cast<Source*>(decompressor->src);
-  uint32_t left = source->host->length() - source->offset;
+  uint32_t left = source->image->length() - source->offset;
   size_t count = left < bufferBytes ? left : bufferBytes;
   if (count == 0) {
     if (source->startOfFile) ERREXIT(decompressor, JERR_INPUT_EMPTY);
@@ -38,7 +38,7 @@ boolean fillInput(j_decompress_ptr decompressor) {
     source->buffer[1] = JPEG_EOI;
     count = 2;
   } else {
-    std::memcpy(source->buffer, source->host->data() + source->offset, count);
+    std::memcpy(source->buffer, source->image->data() + source->offset, count);
     source->offset += uint32_t(count);
   }
   source->manager.next_input_byte = source->buffer;
@@ -68,7 +68,7 @@ void errorExit(j_common_ptr common) {
 // Warnings (a premature end of the data among them) are not reported anywhere.
 void quiet(j_common_ptr) {}
 
-void installSource(j_decompress_ptr decompressor, DecoderHost& host) {
+void installSource(j_decompress_ptr decompressor, EncodedImage& image) {
   auto* source = static_cast<Source*>(
       (*decompressor->mem->alloc_small)(j_common_ptr(decompressor), JPOOL_PERMANENT, sizeof(Source)));
   source->buffer = static_cast<JOCTET*>(
@@ -80,7 +80,7 @@ void installSource(j_decompress_ptr decompressor, DecoderHost& host) {
   source->manager.skip_input_data = skipInput;
   source->manager.resync_to_restart = jpeg_resync_to_restart;
   source->manager.term_source = termSource;
-  source->host = &host;
+  source->image = &image;
   source->offset = 0;
   source->startOfFile = true;
   decompressor->src = &source->manager;
@@ -88,14 +88,14 @@ void installSource(j_decompress_ptr decompressor, DecoderHost& host) {
 
 }  // namespace
 
-bool jpegOpen(JpegSession& session, DecoderHost& host) {
+bool jpegOpen(JpegSession& session, EncodedImage& image) {
   jpeg_decompress_struct* d = &session.decompressor;
   d->err = jpeg_std_error(&session.errors.manager);
   session.errors.manager.error_exit = errorExit;
   session.errors.manager.output_message = quiet;
   if (setjmp(session.errors.jump)) return false;
   jpeg_create_decompress(d);
-  installSource(d, host);
+  installSource(d, image);
   jpeg_read_header(d, TRUE);
   d->out_color_space = JCS_RGB;
   return true;

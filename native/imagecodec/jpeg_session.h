@@ -11,7 +11,7 @@
 
 namespace brevanic::imagecodec {
 
-class DecoderHost;
+class EncodedImage;
 
 struct JpegSession {
   jpeg_decompress_struct decompressor;
@@ -22,8 +22,8 @@ struct JpegSession {
   JSAMPARRAY row;  // one output row of R,G,B triples
 };
 
-// Creates the decompressor with a source over the host's data and reads the header.
-bool jpegOpen(JpegSession& session, DecoderHost& host);
+// Creates the decompressor with a source over the encoded data and reads the header.
+bool jpegOpen(JpegSession& session, EncodedImage& image);
 // Starts decompression to RGB and takes the row buffer.
 bool jpegStart(JpegSession& session);
 // Reads the next output row into session.row.

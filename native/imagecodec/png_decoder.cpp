@@ -9,7 +9,8 @@
 #include <new>
 
 #include "imagecodec/colour_key.h"
-#include "imagecodec/decoder_host.h"
+#include "imagecodec/decoder_support.h"
+#include "imagecodec/image_decoder.h"
 #include "imagecodec/png_filter.h"
 #include "imagecodec/png_layout.h"
 #include "imagecodec/png_rows.h"
@@ -60,19 +61,19 @@ struct InflateStream {
 
 class PngDecoder {
  public:
-  explicit PngDecoder(DecoderHost& host) : host_(host) {}
+  PngDecoder(EncodedImage& image, graphics::ImageSink& sink) : image_(image), sink_(sink) {}
 
   void run() {
-    uint32_t length = host_.length();
-    if (length < 9 || std::memcmp(host_.data(), signature, 8) != 0) refuse();
+    uint32_t length = image_.length();
+    if (length < 9 || std::memcmp(image_.data(), signature, 8) != 0) refuse();
     Chunk chunk = readChunk(8);
     for (;;) {
-      const uint8_t* body = host_.data() + chunk.start;
+      const uint8_t* body = image_.data() + chunk.start;
       if (chunk.type == tag("IHDR")) {
         readHeader(body, chunk.length);
       } else if (chunk.type == tag("IEND")) {
         if (!haveData_) refuse();
-        host_.finish();
+        sink_.finish(&sink_);
         return;
       } else if (chunk.type == tag("IDAT")) {
         chunk = readImageData(chunk);
@@ -89,9 +90,9 @@ class PngDecoder {
 
  private:
   Chunk readChunk(uint32_t position) {
-    uint32_t remaining = host_.length() - position;
+    uint32_t remaining = image_.length() - position;
     if (remaining < 8) refuse();
-    const uint8_t* p = host_.data() + position;
+    const uint8_t* p = image_.data() + position;
     Chunk chunk{be32(p + 4), be32(p), position + 8};
     if (uint64_t(chunk.length) + 12 > remaining) refuse();
     if (chunk.type != tag("PLTE") && chunk.type != tag("IEND") &&
@@ -112,16 +113,16 @@ class PngDecoder {
     bool typeFits = h.colourType == 0 ||
                     ((h.colourType == 2 || h.colourType == 4 || h.colourType == 6) && h.depth >= 8) ||
                     (h.colourType == 3 && h.depth <= 8);
-    if (h.width == 0 || h.width > maxImageSide || h.height == 0 || h.height > maxImageSide ||
+    if (!validSide(h.width) || !validSide(h.height) ||
         p[10] != 0 || p[11] != 0 || h.interlace > 1 || !depthKnown || !typeFits)
       refuse();
     haveHeader_ = true;
-    host_.allocate(int(h.width), int(h.height), h.colourType & alphaBit);
+    allocateSurface(sink_, h.width, h.height, h.colourType & alphaBit);
     if (!(h.colourType & (paletteBit | colourBit))) {
       paletteCount_ = h.depth >= 8 ? 256 : 1 << h.depth;
       uint32_t step = 0xFFFFFF / uint32_t(paletteCount_ - 1);
       for (int k = 0; k < paletteCount_; ++k) palette_[k] = uint32_t(k) * step;
-      host_.setPalette(palette_, 256);
+      sink_.setPalette(&sink_, palette_, 256);
     }
   }
 
@@ -133,7 +134,7 @@ class PngDecoder {
     paletteCount_ = int(length / 3);
     for (int i = 0; i < paletteCount_; ++i)
       palette_[i] = uint32_t(p[3 * i]) << 16 | uint32_t(p[3 * i + 1]) << 8 | p[3 * i + 2];
-    if (header_.colourType == 3) host_.setPalette(palette_, 256);
+    if (header_.colourType == 3) sink_.setPalette(&sink_, palette_, 256);
   }
 
   void readTransparency(const uint8_t* p, uint32_t length) {
@@ -146,14 +147,14 @@ class PngDecoder {
         uint32_t sample = be16(p);
         if (header_.depth < 16 && sample >= (1u << header_.depth)) return;
         int index = int(header_.depth == 16 ? sample >> 8 : sample);
-        if (separateGrayKey(palette_, paletteCount_, index)) host_.setPalette(palette_, 256);
-        host_.setTransparentColor(palette_[index], index);
+        if (separateGrayKey(palette_, paletteCount_, index)) sink_.setPalette(&sink_, palette_, 256);
+        sink_.setTransparentColor(&sink_, palette_[index], index);
         return;
       }
       case 2: {
         if (length != 6) refuse();
         int low = header_.depth == 8 ? 1 : 0;
-        host_.setTransparentColor(uint32_t(p[low]) << 16 | uint32_t(p[2 + low]) << 8 | p[4 + low], -1);
+        sink_.setTransparentColor(&sink_, uint32_t(p[low]) << 16 | uint32_t(p[2 + low]) << 8 | p[4 + low], -1);
         return;
       }
       default:
@@ -172,11 +173,11 @@ class PngDecoder {
     transparencyCount_ = int(length);
     if (partial) {
       paletteAlpha_ = true;
-      host_.addAlphaMask();
+      addAlphaMask(sink_, header_.width, header_.height);
     } else if (clear) {
-      if (separatePaletteKeys(palette_, paletteCount_)) host_.setPalette(palette_, 256);
+      if (separatePaletteKeys(palette_, paletteCount_)) sink_.setPalette(&sink_, palette_, 256);
       for (int i = 0; i < transparencyCount_; ++i)
-        if ((palette_[i] >> 24) == 0xFF) host_.setTransparentColor(palette_[i] & 0xFFFFFF, i);
+        if ((palette_[i] >> 24) == 0xFF) sink_.setTransparentColor(&sink_, palette_[i] & 0xFFFFFF, i);
     }
   }
 
@@ -188,16 +189,16 @@ class PngDecoder {
     Layout layout = layoutOf(header_);
     if (layout.totalBytes > maxWorkBytes) outOfMemory();
     uint32_t total = uint32_t(layout.totalBytes);
-    host_.newWorkArray(total);
+    image_.newWorkArray(total);
     InflateStream stream;
     z_stream& z = stream.z;
     uint32_t produced = 0;
     bool ended = false;
     for (;;) {
       if (!ended && produced < total) {
-        z.next_in = const_cast<uint8_t*>(host_.data() + chunk.start);
+        z.next_in = const_cast<uint8_t*>(image_.data() + chunk.start);
         z.avail_in = chunk.length;
-        z.next_out = host_.workArray() + produced;
+        z.next_out = image_.workArray() + produced;
         z.avail_out = total - produced;
         int result = Z_OK;
         while (result == Z_OK && z.avail_in > 0 && z.avail_out > 0) result = inflate(&z, Z_NO_FLUSH);
@@ -218,7 +219,7 @@ class PngDecoder {
   void convert() {
     Layout layout = layoutOf(header_);
     int step = filterStep(header_);
-    uint8_t* work = host_.workArray();
+    uint8_t* work = image_.workArray();
     for (int p = 0; p < layout.passCount; ++p) {
       const Pass& pass = layout.passes[p];
       uint8_t* row = work + pass.offset;
@@ -228,7 +229,7 @@ class PngDecoder {
     bool isRgb = isTrueColour(header_.colourType);
     if (header_.depth == 8 && header_.colourType <= 3 && !paletteAlpha_ && !header_.interlace) {
       for (uint32_t y = 0; y < header_.height; ++y)
-        host_.setRowRgb(int(y), host_.workArray() + uint64_t(y) * layout.passes[0].rowBytes + 1,
+        sink_.setRowRgb(&sink_, int(y), image_.workArray() + uint64_t(y) * layout.passes[0].rowBytes + 1,
                         nullptr, isRgb);
       return;
     }
@@ -243,9 +244,9 @@ class PngDecoder {
     auto alpha = withAlpha ? rowBuffer(width) : nullptr;
     if (!header_.interlace) {
       for (uint32_t y = 0; y < header_.height; ++y) {
-        const uint8_t* raw = host_.workArray() + uint64_t(y) * layout.passes[0].rowBytes + 1;
+        const uint8_t* raw = image_.workArray() + uint64_t(y) * layout.passes[0].rowBytes + 1;
         unpackRow(header_, raw, width, pixels.get(), alpha.get(), paletteAlpha);
-        host_.setRowRgb(int(y), pixels.get(), alpha.get(), isRgb);
+        sink_.setRowRgb(&sink_, int(y), pixels.get(), alpha.get(), isRgb);
       }
       return;
     }
@@ -255,18 +256,19 @@ class PngDecoder {
       for (const Pass& pass : layout.passes) {
         if (pass.width == 0 || y < pass.y0 || (y - pass.y0) % pass.dy != 0) continue;
         const uint8_t* raw =
-            host_.workArray() + pass.offset + uint64_t((y - pass.y0) / pass.dy) * pass.rowBytes + 1;
+            image_.workArray() + pass.offset + uint64_t((y - pass.y0) / pass.dy) * pass.rowBytes + 1;
         unpackRow(header_, raw, pass.width, passPixels.get(), passAlpha.get(), paletteAlpha);
         for (uint32_t i = 0, x = pass.x0; i < pass.width; ++i, x += pass.dx) {
           std::memcpy(pixels.get() + x * pixelBytes, passPixels.get() + i * pixelBytes, pixelBytes);
           if (withAlpha) alpha[x] = passAlpha[i];
         }
       }
-      host_.setRowRgb(int(y), pixels.get(), alpha.get(), isRgb);
+      sink_.setRowRgb(&sink_, int(y), pixels.get(), alpha.get(), isRgb);
     }
   }
 
-  DecoderHost& host_;
+  EncodedImage& image_;
+  graphics::ImageSink& sink_;
   Header header_;
   bool haveHeader_ = false, havePalette_ = false, haveTransparency_ = false, haveData_ = false;
   uint32_t palette_[256] = {};
@@ -277,6 +279,6 @@ class PngDecoder {
 
 }  // namespace
 
-void decodePng(DecoderHost& host) { PngDecoder(host).run(); }
+void decodePng(EncodedImage& image, graphics::ImageSink& sink) { PngDecoder(image, sink).run(); }
 
 }  // namespace brevanic::imagecodec

@@ -3,7 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "imagecodec/decoder_host.h"
+#include "imagecodec/decoder_support.h"
+#include "imagecodec/image_decoder.h"
 
 namespace brevanic::imagecodec {
 
@@ -11,31 +12,31 @@ namespace {
 
 class WbmpDecoder {
  public:
-  explicit WbmpDecoder(DecoderHost& host) : host_(host) {}
+  WbmpDecoder(EncodedImage& image, graphics::ImageSink& sink) : image_(image), sink_(sink) {}
 
   void run() {
     static const uint32_t blackWhite[256] = {0x000000, 0xFFFFFF};
-    host_.setPalette(blackWhite, 256);
+    sink_.setPalette(&sink_, blackWhite, 256);
     if (readNumber() != 0 || byte() != 0) refuse();
     uint32_t width = readNumber(), height = readNumber();
-    if (width == 0 || width > maxImageSide || height == 0 || height > maxImageSide) refuse();
+    if (!validSide(width) || !validSide(height)) refuse();
     uint32_t rowBytes = (width + 7) / 8;
-    if (uint64_t(rowBytes) * height > host_.length() - position_) refuse();
-    host_.allocate(int(width), int(height), false);
+    if (uint64_t(rowBytes) * height > image_.length() - position_) refuse();
+    allocateSurface(sink_, width, height, false);
     std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[width]);
     if (!row) outOfMemory();
     for (uint32_t y = 0; y < height; ++y) {
-      const uint8_t* bits = host_.data() + position_ + y * rowBytes;
+      const uint8_t* bits = image_.data() + position_ + y * rowBytes;
       for (uint32_t x = 0; x < width; ++x) row[x] = (bits[x >> 3] >> (7 - (x & 7))) & 1;
-      host_.setRowIndexed(int(y), 0, int(width), row.get());
+      sink_.setRowIndexed(&sink_, int(y), row.get());
     }
-    host_.finish();
+    sink_.finish(&sink_);
   }
 
  private:
   uint8_t byte() {
-    if (position_ >= host_.length()) refuse();
-    return host_.data()[position_++];
+    if (position_ >= image_.length()) refuse();
+    return image_.data()[position_++];
   }
 
   // A multi-byte integer: 7 bits per byte, most significant first, bit 7 set on every byte
@@ -50,12 +51,13 @@ class WbmpDecoder {
     }
   }
 
-  DecoderHost& host_;
+  EncodedImage& image_;
+  graphics::ImageSink& sink_;
   uint32_t position_ = 0;
 };
 
 }  // namespace
 
-void decodeWbmp(DecoderHost& host) { WbmpDecoder(host).run(); }
+void decodeWbmp(EncodedImage& image, graphics::ImageSink& sink) { WbmpDecoder(image, sink).run(); }
 
 }  // namespace brevanic::imagecodec

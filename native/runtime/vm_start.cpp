@@ -12,6 +12,7 @@
 #include "image_layout.h"
 #include "events/shared_event_queue.h"
 #include "codemap/image_maps.h"
+#include "graphics/image_budget.h"
 #include "kernel/call_in.h"
 #include "kernel/class_code_cleaner.h"
 #include "kernel/class_initialization.h"
@@ -22,6 +23,7 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
+#include "kernel/native_memory.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
 #include "kernel/object_layout.h"
@@ -269,6 +271,9 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
                    k.classes.outOfMemoryError});
   heap.setThrowPointRecorder(kernel::recordThrowPoint);
   k.heap = &heap;
+  // Over its limit the image budget collects (the clean-ups of dead images give their
+  // surfaces back), then collects and compacts, before it refuses a surface.
+  graphics::setImageBudgetHeapControl(&kernel::nativeHeapControl);
 
   namespace ref = image::java_lang_ref_Reference;
   namespace str = image::java_lang_String;

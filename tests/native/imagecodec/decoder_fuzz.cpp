@@ -8,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace brevanic::imagecodec;
   testing::TestHost host(std::vector<uint8_t>(bytes, bytes + size), true, uint64_t(1) << 18);
   try {
-    DECODER(host);
-  } catch (const DecodeError&) {
+    host.decode(DECODER);
+  } catch (const brevanic::graphics::GraphicsFailure&) {
   }
   if (!host.misuse().empty()) __builtin_trap();
   return 0;

@@ -63,14 +63,14 @@ struct Gif {
 
 enum Result { decoded, malformed, outOfMemory };
 
-Result run(void (*decode)(DecoderHost&), const std::vector<uint8_t>& bytes, std::unique_ptr<TestHost>* keep = nullptr) {
+Result run(Decoder decode, const std::vector<uint8_t>& bytes, std::unique_ptr<TestHost>* keep = nullptr) {
   auto host = std::make_unique<TestHost>(bytes);
   Result result = decoded;
   try {
-    decode(*host);
+    host->decode(decode);
     EXPECT_EQ(host->misuse(), "");
-  } catch (const DecodeError& e) {
-    result = e.kind == DecodeError::Kind::malformed ? malformed : outOfMemory;
+  } catch (const GraphicsFailure& e) {
+    result = e.failure == Failure::kIllegalArgument ? malformed : outOfMemory;
   }
   if (keep) *keep = std::move(host);
   return result;

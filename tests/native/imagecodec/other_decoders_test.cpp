@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "imagecodec/colour_key.h"
 #include "test_files.h"
 #include "test_host.h"
 
@@ -12,15 +11,15 @@ namespace {
 
 std::string made(const std::string& name) { return madeFiles() + "/" + name; }
 
-DecodeError::Kind refusal(void (*decode)(DecoderHost&), const std::string& name) {
+Failure refusal(Decoder decode, const std::string& name) {
   TestHost host(readFile(made(name)));
   try {
-    decode(host);
-  } catch (const DecodeError& e) {
-    return e.kind;
+    host.decode(decode);
+  } catch (const GraphicsFailure& e) {
+    return e.failure;
   }
   ADD_FAILURE() << name << " decoded";
-  return DecodeError::Kind::outOfMemory;
+  return Failure::kOutOfMemory;
 }
 
 // Pixels of the reference whose 5-6-5 value differs from the decoded one at (left, top) on,
@@ -29,7 +28,7 @@ int differences(const TestHost& host, const Netpbm& reference, int left, int top
   int wrong = 0;
   for (int y = 0; y < reference.height; ++y)
     for (int x = 0; x < reference.width; ++x) {
-      uint16_t want = rgb565(reference.rgb[size_t(y) * reference.width + x]);
+      uint16_t want = rgbTo565(reference.rgb[size_t(y) * reference.width + x]);
       uint16_t got = host.pixel(left + x, top + y);
       int dr = std::abs((want >> 11) - (got >> 11)), dg = std::abs(((want >> 5) & 63) - ((got >> 5) & 63)),
           db = std::abs((want & 31) - (got & 31));
@@ -47,7 +46,7 @@ TEST(Gif, ToolMadeFilesGiveGiftopnmPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestHost host(readFile(made(std::string(c.name) + ".gif")));
-    ASSERT_NO_THROW(decodeGif(host));
+    ASSERT_NO_THROW(host.decode(decodeGif));
     EXPECT_EQ(host.misuse(), "");
     ASSERT_EQ(host.width(), c.screenWidth);
     ASSERT_EQ(host.height(), c.screenHeight);
@@ -71,7 +70,7 @@ TEST(Gif, ToolMadeFilesGiveGiftopnmPixels) {
           clear++;
           wrong += !transparent;
         } else {
-          wrong += transparent ? rgb565(want) != host.transparentColor() : rgb565(want) != host.pixel(x, y);
+          wrong += transparent ? rgbTo565(want) != host.transparentColor() : rgbTo565(want) != host.pixel(x, y);
         }
       }
     EXPECT_GT(clear, 0);
@@ -80,14 +79,14 @@ TEST(Gif, ToolMadeFilesGiveGiftopnmPixels) {
 }
 
 TEST(Gif, UnsupportedHeaderIsRefused) {
-  EXPECT_EQ(refusal(decodeGif, "refused88a.gif"), DecodeError::Kind::malformed);
+  EXPECT_EQ(refusal(decodeGif, "refused88a.gif"), Failure::kIllegalArgument);
 }
 
 TEST(Wbmp, ToolMadeFilesGiveWbmptopbmPixels) {
   for (const char* name : {"rose", "small"}) {
     SCOPED_TRACE(name);
     TestHost host(readFile(made(std::string(name) + ".wbmp")));
-    ASSERT_NO_THROW(decodeWbmp(host));
+    ASSERT_NO_THROW(host.decode(decodeWbmp));
     EXPECT_EQ(host.misuse(), "");
     Netpbm reference = readNetpbm(made(std::string(name) + ".ref.pbm"));
     ASSERT_EQ(host.width(), reference.width);
@@ -107,7 +106,7 @@ TEST(Jpeg, CjpegFilesGiveDjpegPixels) {
                            "restart1row", "restart3blocks", "truncated"}) {
     SCOPED_TRACE(name);
     TestHost host(readFile(made(std::string(name) + ".jpg")));
-    ASSERT_NO_THROW(decodeJpeg(host));
+    ASSERT_NO_THROW(host.decode(decodeJpeg));
     EXPECT_EQ(host.misuse(), "");
     Netpbm reference = readNetpbm(made(std::string(name) + ".ref.pnm"));
     ASSERT_GT(reference.width, 0);
@@ -119,8 +118,8 @@ TEST(Jpeg, CjpegFilesGiveDjpegPixels) {
 }
 
 TEST(Jpeg, CutBeforeTheScanOrCmykIsRefused) {
-  EXPECT_EQ(refusal(decodeJpeg, "headeronly.jpg"), DecodeError::Kind::malformed);
-  EXPECT_EQ(refusal(decodeJpeg, "cmyk.jpg"), DecodeError::Kind::malformed);
+  EXPECT_EQ(refusal(decodeJpeg, "headeronly.jpg"), Failure::kIllegalArgument);
+  EXPECT_EQ(refusal(decodeJpeg, "cmyk.jpg"), Failure::kIllegalArgument);
 }
 
 }  // namespace

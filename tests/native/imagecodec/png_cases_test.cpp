@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "imagecodec/colour_key.h"
 #include "png_builder.h"
 #include "test_host.h"
 
@@ -17,27 +16,27 @@ const std::vector<uint8_t> paletteRows = {0, 0, 1, 2, 3, 0, 4, 5, 6, 7};
 const std::vector<uint8_t> eightColours = {0,   0,  0,  255, 0,   0,   0,  255, 0,   0,   0,  255,
                                            255, 255, 0, 255, 0,   255, 0,  255, 255, 200, 200, 200};
 
-DecodeError::Kind outcome(const std::vector<uint8_t>& bytes, TestHost** keep = nullptr) {
+Failure outcome(const std::vector<uint8_t>& bytes, TestHost** keep = nullptr) {
   static std::unique_ptr<TestHost> last;
   last = std::make_unique<TestHost>(bytes);
   if (keep) *keep = last.get();
   try {
-    decodePng(*last);
-  } catch (const DecodeError& e) {
-    return e.kind;
+    last->decode(decodePng);
+  } catch (const GraphicsFailure& e) {
+    return e.failure;
   }
   EXPECT_EQ(last->misuse(), "");
-  return DecodeError::Kind(-1);
+  return Failure(-1);
 }
 
-constexpr auto decoded = DecodeError::Kind(-1);
-constexpr auto malformed = DecodeError::Kind::malformed;
-constexpr auto outOfMemory = DecodeError::Kind::outOfMemory;
+constexpr auto decoded = Failure(-1);
+constexpr auto malformed = Failure::kIllegalArgument;
+constexpr auto outOfMemory = Failure::kOutOfMemory;
 
 PngBuilder paletteImage() { return std::move(PngBuilder().header(4, 2, 8, 3)); }
 
 TEST(PngCases, CrcIsCheckedExceptOnPaletteAndEnd) {
-  struct Case { const char* bad; DecodeError::Kind result; } cases[] = {
+  struct Case { const char* bad; Failure result; } cases[] = {
       {"IHDR", malformed}, {"PLTE", decoded}, {"IDAT", malformed},
       {"tRNS", malformed}, {"gAMA", malformed}, {"IEND", decoded}};
   for (const Case& c : cases) {
@@ -57,7 +56,7 @@ TEST(PngCases, CrcIsCheckedExceptOnPaletteAndEnd) {
 TEST(PngCases, ChunkOrderAndPresence) {
   auto gray = [] { return std::move(PngBuilder().header(4, 2, 8, 0)); };
   const std::vector<uint8_t> grayRows = {0, 1, 2, 3, 4, 0, 5, 6, 7, 8};
-  struct Case { const char* what; std::function<std::vector<uint8_t>()> make; DecodeError::Kind result; };
+  struct Case { const char* what; std::function<std::vector<uint8_t>()> make; Failure result; };
   Case cases[] = {
       {"tRNS before PLTE", [&] { return paletteImage().chunk("tRNS", {0}).chunk("PLTE", eightColours).imageData(paletteRows).end().bytes(); }, malformed},
       {"PLTE in a gray image", [&] { return gray().chunk("PLTE", eightColours).imageData(grayRows).end().bytes(); }, malformed},
@@ -78,7 +77,7 @@ TEST(PngCases, ChunkOrderAndPresence) {
 }
 
 TEST(PngCases, SizesBeyondTheSurfaceAreRefusedBeforeAnyAllocation) {
-  struct Case { uint32_t width, height; int depth, type; DecodeError::Kind result; } cases[] = {
+  struct Case { uint32_t width, height; int depth, type; Failure result; } cases[] = {
       {32768, 1, 8, 0, malformed}, {1, 32768, 8, 0, malformed}, {0, 5, 8, 0, malformed},
       {0x80000001u, 1, 8, 0, malformed}, {5, 0, 8, 0, malformed},
       // Inflated data of 32767 x 32767 RGBA 16-bit pixels needs more than 8 GB.
@@ -93,7 +92,7 @@ TEST(PngCases, SizesBeyondTheSurfaceAreRefusedBeforeAnyAllocation) {
 }
 
 TEST(PngCases, TransparencyLengthsAreChecked) {
-  struct Case { const char* what; int type; std::vector<uint8_t> trns; DecodeError::Kind result; } cases[] = {
+  struct Case { const char* what; int type; std::vector<uint8_t> trns; Failure result; } cases[] = {
       {"palette, one entry per colour", 3, std::vector<uint8_t>(8, 255), decoded},
       {"palette, longer than PLTE", 3, std::vector<uint8_t>(9, 255), malformed},
       {"palette, 300 entries", 3, std::vector<uint8_t>(300, 0), malformed},
@@ -141,7 +140,7 @@ TEST(PngCases, ClearEntryThatSharesAnOpaqueColourMovesAway) {
                         .imageData(paletteRows).end().bytes(), &host), decoded);
   EXPECT_EQ(host->argb(0, 0), 0xFF000000u);
   EXPECT_EQ(host->argb(2, 0) >> 24, 0u);
-  EXPECT_NE(host->transparentColor(), rgb565(0));
+  EXPECT_NE(host->transparentColor(), rgbTo565(0));
 }
 
 TEST(PngCases, GrayKeyStaysApartFromItsNeighbours) {

@@ -8,7 +8,6 @@
 
 #include <random>
 
-#include "imagecodec/colour_key.h"
 #include "libpng_reference.h"
 #include "test_host.h"
 
@@ -21,7 +20,7 @@ struct Generated {
 };
 
 uint32_t cut(uint32_t rgb) {
-  uint16_t p = rgb565(rgb);
+  uint16_t p = rgbTo565(rgb);
   return uint32_t(p & 0xF800) << 8 | uint32_t(p & 0x07E0) << 5 | uint32_t(p & 0x001F) << 3;
 }
 
@@ -110,7 +109,7 @@ TEST(PngMatrix, LibpngWrittenFilesDecodeToTheirPixels) {
                                             << " filters " << filters[f] << " interlace " << interlaced
                                             << " size " << size.width << "x" << size.height);
             TestHost host(file);
-            ASSERT_NO_THROW(decodePng(host));
+            ASSERT_NO_THROW(host.decode(decodePng));
             ASSERT_EQ(host.misuse(), "");
             int wrong = 0;
             for (int y = 0; y < size.height; ++y)

@@ -6,7 +6,6 @@
 
 #include <map>
 
-#include "imagecodec/colour_key.h"
 #include "libpng_reference.h"
 #include "test_files.h"
 #include "test_host.h"
@@ -36,8 +35,8 @@ TEST(PngSuite, ValidFilesGiveLibpngPixels) {
     ASSERT_TRUE(libpngRead(file, width, height, expected));
     TestHost host(file);
     try {
-      decodePng(host);
-    } catch (const DecodeError& e) {
+      host.decode(decodePng);
+    } catch (const GraphicsFailure& e) {
       ADD_FAILURE() << "refused";
       continue;
     }
@@ -50,10 +49,10 @@ TEST(PngSuite, ValidFilesGiveLibpngPixels) {
       for (int x = 0; x < width; ++x) {
         uint32_t want = expected[size_t(y) * width + x], got = host.argb(x, y);
         uint32_t wantAlpha = want >> 24, gotAlpha = got >> 24;
-        bool colourOk = wantAlpha == 0 || host.pixel(x, y) == rgb565(want);
+        bool colourOk = wantAlpha == 0 || host.pixel(x, y) == rgbTo565(want);
         bool alphaOk = gotAlpha == wantAlpha ||
                        (keyed && wantAlpha == 255 && gotAlpha == 0 &&
-                        rgb565(want) == host.transparentColor());
+                        rgbTo565(want) == host.transparentColor());
         if ((!colourOk || !alphaOk) && wrong++ < 3)
           ADD_FAILURE() << "pixel " << x << "," << y << ": libpng " << std::hex << want
                         << ", decoded " << got;
@@ -71,10 +70,10 @@ TEST(PngSuite, CorruptedFilesAreRefused) {
     ++corrupted;
     TestHost host(readFile(suite() + name));
     try {
-      decodePng(host);
+      host.decode(decodePng);
       ADD_FAILURE() << "decoded";
-    } catch (const DecodeError& e) {
-      EXPECT_EQ(e.kind, DecodeError::Kind::malformed);
+    } catch (const GraphicsFailure& e) {
+      EXPECT_EQ(e.failure, Failure::kIllegalArgument);
     }
   }
   EXPECT_EQ(corrupted, 14);

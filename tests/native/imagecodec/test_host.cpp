@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "imagecodec/colour_key.h"
-
 namespace brevanic::imagecodec::testing {
 
 namespace {
@@ -17,135 +15,141 @@ uint8_t* copyOf(const uint8_t* bytes, uint32_t length) {
 
 }  // namespace
 
+// The sink's own operations, called by the wrappers after their checks.
+struct TestHost::WrappedSink {
+  static TestHost& host(graphics::ImageSink* sink) { return *static_cast<TestHost*>(sink->owner.owner); }
+
+  static int32_t allocate(graphics::ImageSink* sink, int32_t width, int32_t height, bool alpha) {
+    TestHost& self = host(sink);
+    if (self.allocated_) self.misuse_ += "allocate twice; ";
+    if (uint64_t(width) * uint64_t(height) > self.pixelLimit_) graphics::fail(Failure::kOutOfMemory);
+    self.allocated_ = true;
+    return original.allocate(sink, width, height, alpha);
+  }
+
+  static bool rowInside(TestHost& self, int32_t row) {
+    const graphics::ImageSurface* s = self.surface();
+    return self.allocated_ && s != nullptr && row >= 0 && row < s->height;
+  }
+
+  static void setRowRgb(graphics::ImageSink* sink, int32_t row, const uint8_t* data,
+                        const uint8_t* alphaRow, bool isRgb) {
+    TestHost& self = host(sink);
+    if (!rowInside(self, row) || data == nullptr) {
+      self.misuse_ += "row " + std::to_string(row) + " outside the surface; ";
+      return;
+    }
+    original.setRowRgb(sink, row, data, alphaRow, isRgb);
+  }
+
+  static void setRowIndexed(graphics::ImageSink* sink, int32_t row, const uint8_t* data) {
+    setRowRgb(sink, row, data, nullptr, false);
+  }
+
+  static void setSpanIndexed(graphics::ImageSink* sink, int32_t row, int32_t x, const uint8_t* data,
+                             int32_t count) {
+    TestHost& self = host(sink);
+    if (!rowInside(self, row) || x < 0 || count < 0 || int64_t(x) + count > self.width()) {
+      self.misuse_ += "span outside the surface; ";
+      return;
+    }
+    original.setSpanIndexed(sink, row, x, data, count);
+  }
+
+  static graphics::ImageSink original;
+};
+
+graphics::ImageSink TestHost::WrappedSink::original;
+
 TestHost::TestHost(std::vector<uint8_t> bytes, bool freeOldCopies, uint64_t pixelLimit)
     : freeOldCopies_(freeOldCopies), pixelLimit_(pixelLimit) {
   length_ = uint32_t(bytes.size());
   input_ = copyOf(bytes.data(), length_);
+  sink_ = graphics::makeImageSink(false, graphics::ImageOwner{allocArray, dropAlpha, locate, this});
+  WrappedSink::original = *sink_;
+  sink_->allocate = WrappedSink::allocate;
+  sink_->setRowRgb = WrappedSink::setRowRgb;
+  sink_->setRowIndexed = WrappedSink::setRowIndexed;
+  sink_->setSpanIndexed = WrappedSink::setSpanIndexed;
 }
 
 TestHost::~TestHost() {
-  std::free(input_);
-  std::free(work_);
+  sink_->release(sink_);
+  if (record_ != nullptr) graphics::releaseSurface(*reinterpret_cast<graphics::ImageSurface*>(record_));
+  for (uint8_t* array : {input_, work_, record_, mask_}) std::free(array);
   for (uint8_t* old : stale_) std::free(old);
 }
 
 void TestHost::move() {
   ++allocations_;
-  for (uint8_t** array : {&input_, &work_}) {
-    if (!*array) continue;
-    uint32_t length = array == &input_ ? length_ : workLength_;
-    uint8_t* old = *array;
-    *array = copyOf(old, length);
+  struct Array { uint8_t** bytes; uint32_t length; };
+  for (Array array : {Array{&input_, length_}, Array{&work_, workLength_}, Array{&record_, recordLength_},
+                      Array{&mask_, maskLength_}}) {
+    uint8_t* old = *array.bytes;
+    if (old == nullptr) continue;
+    *array.bytes = copyOf(old, array.length);
     if (freeOldCopies_) {
       std::free(old);
     } else {
-      std::memset(old, 0xA5, length);
+      std::memset(old, 0xA5, array.length);
       stale_.push_back(old);
     }
   }
 }
 
 void TestHost::newWorkArray(uint32_t bytes) {
-  if (bytes > pixelLimit_ * 8) outOfMemory();
+  if (bytes > pixelLimit_ * 8) graphics::fail(Failure::kOutOfMemory);
   move();
   std::free(work_);
   work_ = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
   workLength_ = bytes;
 }
 
-void TestHost::setPalette(const uint32_t* words, int count) {
-  palette_.assign(words, words + count);
+void TestHost::allocArray(void* owner, int32_t size, bool isAlpha) {
+  auto& self = *static_cast<TestHost*>(owner);
+  if (isAlpha && uint64_t(size) > self.pixelLimit_) graphics::fail(Failure::kOutOfMemory);
+  if (isAlpha && !self.allocated_ && self.record_ == nullptr) self.misuse_ += "alpha mask before the record; ";
+  if (!isAlpha && self.record_ != nullptr) self.misuse_ += "second surface record; ";
+  self.move();
+  uint8_t*& array = isAlpha ? self.mask_ : self.record_;
+  uint32_t& length = isAlpha ? self.maskLength_ : self.recordLength_;
+  std::free(array);
+  array = size < 0 ? nullptr : static_cast<uint8_t*>(std::calloc(size ? size_t(size) : 1, 1));
+  length = size < 0 ? 0 : uint32_t(size);
 }
 
-void TestHost::allocate(int width, int height, bool withAlphaMask) {
-  if (allocated_) misuse_ += "allocate twice; ";
-  if (width < 1 || height < 1 || width > 32767 || height > 32767) misuse_ += "bad size; ";
-  if (uint64_t(width) * uint64_t(height) > pixelLimit_) outOfMemory();
-  move();
-  allocated_ = true;
-  width_ = width;
-  height_ = height;
-  pixels_.assign(size_t(width) * height, 0);
-  if (withAlphaMask) alpha_.assign(size_t(width) * height, 0);
+void TestHost::dropAlpha(void* owner) {
+  auto& self = *static_cast<TestHost*>(owner);
+  std::free(self.mask_);
+  self.mask_ = nullptr;
+  self.maskLength_ = 0;
 }
 
-void TestHost::addAlphaMask() {
-  if (!allocated_) misuse_ += "alpha mask before allocate; ";
-  move();
-  alpha_.assign(size_t(width_) * height_, 0);
+void TestHost::locate(void* owner, graphics::ImageSurface** surface, uint8_t** alpha) {
+  auto& self = *static_cast<TestHost*>(owner);
+  *surface = reinterpret_cast<graphics::ImageSurface*>(self.record_);
+  *alpha = self.mask_;
 }
 
-void TestHost::writePixels(int row, int x, int count, const uint8_t* data, bool isRgb) {
-  uint16_t* out = &pixels_[size_t(row) * width_ + x];
-  for (int i = 0; i < count; ++i) {
-    if (isRgb) {
-      out[i] = rgb565(uint32_t(data[3 * i]) << 16 | uint32_t(data[3 * i + 1]) << 8 | data[3 * i + 2]);
-    } else if (!palette_.empty()) {
-      if (data[i] >= palette_.size()) {
-        misuse_ += "index beyond the palette; ";
-        return;
-      }
-      uint32_t entry = palette_[data[i]];
-      out[i] = entry > 0xFFFFFF ? transparentColor_ : rgb565(entry);
-    } else {
-      uint8_t v = data[i];
-      out[i] = rgb565(uint32_t(v & 0xE0) << 16 | uint32_t((v << 3) & 0xE0) << 8 | (uint32_t(v << 6) & 0xC0));
-    }
-  }
+const graphics::ImageSurface* TestHost::surface() const {
+  return reinterpret_cast<const graphics::ImageSurface*>(record_);
 }
 
-void TestHost::setRowRgb(int row, const uint8_t* pixels, const uint8_t* alphaRow, bool isRgb) {
-  if (!allocated_ || row < 0 || row >= height_ || !pixels) {
-    misuse_ += "row " + std::to_string(row) + " outside the surface; ";
-    return;
-  }
-  writePixels(row, 0, width_, pixels, isRgb);
-  if (alphaRow && !alpha_.empty()) {
-    flags_ |= transparencyFlag;
-    std::memcpy(&alpha_[size_t(row) * width_], alphaRow, size_t(width_));
-  }
-}
+int TestHost::width() const { return surface() ? surface()->width : 0; }
+int TestHost::height() const { return surface() ? surface()->height : 0; }
+uint16_t TestHost::flags() const { return surface() ? surface()->flags : 0; }
+uint16_t TestHost::transparentColor() const { return surface() ? surface()->transparentColor : 0; }
 
-void TestHost::setRowIndexed(int row, int x, int count, const uint8_t* indices) {
-  if (!allocated_ || row < 0 || row >= height_ || x < 0 || count < 0 || x + count > width_) {
-    misuse_ += "span outside the surface; ";
-    return;
-  }
-  writePixels(row, x, count, indices, false);
-}
-
-void TestHost::setTransparentColor(uint32_t rgb, int index) {
-  flags_ |= transparencyFlag | colourKeyFlag;
-  transparentColor_ = rgb565(rgb);
-  if (index >= 0 && !palette_.empty()) palette_.at(size_t(index)) |= 0xFF000000;
-}
-
-void TestHost::finish() {
-  if ((flags_ & transparencyFlag) == 0 || (flags_ & colourKeyFlag)) return;
-  bool partial = false, zero = false;
-  for (uint8_t a : alpha_) {
-    partial |= a != 0 && a != 255;
-    zero |= a == 0;
-  }
-  if (alpha_.empty() || (!zero && !partial)) {
-    flags_ &= uint16_t(~transparencyFlag);
-    alpha_.clear();
-  } else if (partial) {
-    flags_ |= semiTransparentFlag;
-  } else {
-    flags_ &= uint16_t(~semiTransparentFlag);
-  }
-}
+uint16_t TestHost::pixel(int x, int y) const { return graphics::surfaceRow(*surface(), y)[x]; }
 
 uint32_t TestHost::argb(int x, int y) const {
   uint16_t p = pixel(x, y);
-  uint32_t rgb = uint32_t(p & 0xF800) << 8 | uint32_t(p & 0x07E0) << 5 | uint32_t(p & 0x001F) << 3;
   uint32_t a = 255;
-  if ((flags_ & colourKeyFlag) && p == transparentColor_)
+  if ((flags() & colourKeyFlag) && p == transparentColor())
     a = 0;
-  else if ((flags_ & transparencyFlag) && !alpha_.empty())
-    a = alpha_[size_t(y) * width_ + x];
-  return a << 24 | rgb;
+  else if ((flags() & transparencyFlag) && mask_ != nullptr)
+    a = mask_[size_t(y) * width() + x];
+  return a << 24 | graphics::rgbFrom565(p);
 }
 
 }  // namespace brevanic::imagecodec::testing

@@ -1,73 +1,88 @@
-// A decoder host for tests: an image sink that keeps the surface the way the image sink
-// does (RGB 5-6-5 pixels, alpha mask, colour key, the transparency flags settled by
-// finish), and heap arrays that move. Every allocation moves the encoded bytes and the work
-// array to fresh memory and fills the old copies with a pattern, so a decoder that kept an
-// address across an allocation reads garbage (and, in the fuzzers, freed memory).
+// A test home for one decode: the encoded bytes and work array, which move, and the image
+// under construction behind a real image sink. Every allocation (the work array, the
+// surface record, the alpha mask) moves the encoded bytes, the work array, the record and
+// the mask to fresh memory and fills the old copies with a pattern, so a decoder that kept
+// an address across an allocation reads garbage (and, in the fuzzers, freed memory). The
+// sink's row and allocation operations are wrapped to note misuse the sink itself would
+// pass over.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "imagecodec/decoder_host.h"
+#include "graphics/graphics_failure.h"
+#include "graphics/image_sink.h"
+#include "graphics/image_surface.h"
+#include "imagecodec/image_decoder.h"
 
 namespace brevanic::imagecodec::testing {
 
-enum SurfaceFlags : uint16_t { transparencyFlag = 2, semiTransparentFlag = 4, colourKeyFlag = 8 };
+using graphics::Failure;
+using graphics::GraphicsFailure;
+using graphics::rgbTo565;
 
-class TestHost final : public DecoderHost {
+enum SurfaceFlags : uint16_t {
+  transparencyFlag = graphics::kSurfaceTransparent,
+  semiTransparentFlag = graphics::kSurfaceSemiAlpha,
+  colourKeyFlag = graphics::kSurfaceColourKey,
+};
+
+using Decoder = void (*)(EncodedImage&, graphics::ImageSink&);
+
+class TestHost final : public EncodedImage {
  public:
   // freeOldCopies: moved-from memory is freed at once (for sanitizer builds) instead of
-  // being kept filled with a pattern. pixelLimit: allocations of more pixels are refused
-  // as out of memory.
+  // being kept filled with a pattern. pixelLimit: surfaces or masks of more pixels are
+  // refused as out of memory.
   explicit TestHost(std::vector<uint8_t> bytes, bool freeOldCopies = false,
                     uint64_t pixelLimit = uint64_t(1) << 26);
   ~TestHost();
+  TestHost(const TestHost&) = delete;
+  TestHost& operator=(const TestHost&) = delete;
 
   const uint8_t* data() override { return input_; }
   uint32_t length() override { return length_; }
   void newWorkArray(uint32_t bytes) override;
   uint8_t* workArray() override { return work_; }
-  void setPalette(const uint32_t* words, int count) override;
-  void allocate(int width, int height, bool withAlphaMask) override;
-  void addAlphaMask() override;
-  void setRowRgb(int row, const uint8_t* pixels, const uint8_t* alphaRow, bool isRgb) override;
-  void setRowIndexed(int row, int x, int count, const uint8_t* indices) override;
-  void setTransparentColor(uint32_t rgb, int index) override;
-  void finish() override;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  uint16_t flags() const { return flags_; }
-  uint16_t pixel(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
-  bool hasAlphaMask() const { return !alpha_.empty(); }
-  uint16_t transparentColor() const { return transparentColor_; }
+  // Runs the decoder on the bytes into this host's image.
+  void decode(Decoder decoder) { decoder(*this, *sink_); }
+
+  int width() const;
+  int height() const;
+  uint16_t flags() const;
+  uint16_t pixel(int x, int y) const;
+  bool hasAlphaMask() const { return mask_ != nullptr; }
+  uint16_t transparentColor() const;
   // The pixel as drawing sees it: 0xAARRGGBB, colour bits put back at the top of each byte.
   uint32_t argb(int x, int y) const;
-  // Misuse of the sink seen so far (rows outside the surface, operations before allocate).
+  // Misuse of the sink seen so far (rows outside the surface, a second allocation).
   const std::string& misuse() const { return misuse_; }
   int allocations() const { return allocations_; }
 
  private:
+  struct WrappedSink;
+  static void allocArray(void* owner, int32_t size, bool isAlpha);
+  static void dropAlpha(void* owner);
+  static void locate(void* owner, graphics::ImageSurface** surface, uint8_t** alpha);
   void move();
-  void writePixels(int row, int x, int count, const uint8_t* data, bool isRgb);
+  const graphics::ImageSurface* surface() const;
 
   bool freeOldCopies_;
   uint64_t pixelLimit_;
+  std::vector<uint8_t*> stale_;
+  int allocations_ = 0;
   uint8_t* input_ = nullptr;
   uint32_t length_ = 0;
   uint8_t* work_ = nullptr;
   uint32_t workLength_ = 0;
-  std::vector<uint8_t*> stale_;
-  int allocations_ = 0;
-
-  int width_ = 0, height_ = 0;
+  uint8_t* record_ = nullptr;  // the surface record
+  uint32_t recordLength_ = 0;
+  uint8_t* mask_ = nullptr;
+  uint32_t maskLength_ = 0;
+  graphics::ImageSink* sink_ = nullptr;
   bool allocated_ = false;
-  std::vector<uint16_t> pixels_;
-  std::vector<uint8_t> alpha_;
-  uint16_t flags_ = 0;
-  uint16_t transparentColor_ = 0;
-  std::vector<uint32_t> palette_;
   std::string misuse_;
 };
 
