@@ -96,3 +96,7 @@ set_tests_properties(calendar.brevanic_custom_zone PROPERTIES ENVIRONMENT
 # at an interval keeps it within a minute under qemu.
 brevanic_java_suite(crypto TORTURE move:2000)
 brevanic_java_suite(kernel TORTURE ${torture} THREADS_TORTURE collect move)
+
+# Graphics, Image and Font: drawing read back through getRGB; images made under the move
+# torture, since their natives hold heap arrays across allocations.
+brevanic_java_suite(lcdui TORTURE move)
