@@ -108,10 +108,6 @@ class HeapEncodedImage final : public brevanic::imagecodec::EncodedImage {
   std::int32_t length_;
 };
 
-void checkSide(std::int32_t side) {
-  if (side > gr::kMaxImageSide) gr::fail(gr::Failure::kOutOfMemory);
-}
-
 }  // namespace
 
 // ImageImpl.createBlank(width, height)
@@ -196,8 +192,6 @@ extern "C" void brevanic_lcdui_setArgb(std::uint32_t r0, std::uint32_t r1, std::
     handles.hold(argb);
     const std::int32_t w = args.intAt(2), h = args.intAt(3);
     const bool processAlpha = args.intAt(4) != 0;
-    checkSide(w);
-    checkSide(h);
     SinkFor sink(image, false);
     sink.allocate(w, h, processAlpha);
     sink->setArgb(&*sink, k::at<std::int32_t>(arrayData(argb)), w, h, processAlpha);

@@ -74,6 +74,12 @@ public class ImageTest implements Test {
                 Image.createRGBImage(null, 2, 2, false);
             }
         }.thrown());
+        final int[] wide = new int[40000];
+        Check.equal("an ARGB image wider than 32767", "java.lang.OutOfMemoryError", new Failure() {
+            public void run() {
+                Image.createRGBImage(wide, 40000, 1, true);
+            }
+        }.thrown());
         Check.equal("height 0", "java.lang.IllegalArgumentException", new Failure() {
             public void run() {
                 Image.createRGBImage(three, 3, 0, false);
