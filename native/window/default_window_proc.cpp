@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "window/device_context.h"
 #include "window/focus.h"
+#include "window/gdi_drawing.h"
 #include "window/message_numbers.h"
 #include "window/window_manager.h"
+#include "window/window_position.h"
 #include "window/window_tree.h"
 
 namespace brevanic::window {
@@ -52,6 +55,27 @@ LResult defWindowProc(Hwnd window, std::uint32_t message, WParam wParam, LParam 
     case WM_CLOSE:
       destroyWindow(window);
       return 0;
+    case WM_ERASEBKGND: {
+      std::uintptr_t background;
+      {
+        detail::WindowManager& m = detail::manager();
+        std::lock_guard lock(m.mutex);
+        const detail::WindowRecord* r = m.find(window);
+        if (r == nullptr) return 0;
+        background = r->windowClass->background;
+      }
+      if (background == 0) return 0;
+      return fillRect(static_cast<Hdc>(wParam), getClientRect(window),
+                      Hbrush{static_cast<std::uint32_t>(background)})
+                 ? 1
+                 : 0;
+    }
+    case WM_PAINT: {
+      PaintStruct paint;
+      beginPaint(window, paint);
+      endPaint(window, paint);
+      return 0;
+    }
     case WM_ACTIVATE:
       if (loWord(wParam) != WA_INACTIVE) {
         const Hwnd focus = getFocus();

@@ -1,6 +1,7 @@
 #include "window/message_queue.h"
 
 #include "platform/clock.h"
+#include "window/compositor.h"
 #include "window/message_numbers.h"
 #include "window/thread_queue.h"
 #include "window/window_manager.h"
@@ -9,9 +10,8 @@ namespace brevanic::window {
 
 namespace detail {
 
-// Painting and timers: what a thread does with its queue once no message is waiting.
-// Each answers whether it produced work; the waits honour the earliest timer.
-bool paintDamage();
+// Timers: what a thread takes once no message is waiting; its waits honour the
+// earliest timer.
 bool takeDueTimer(const ThreadQueue& queue, Message& out, bool remove);
 std::int64_t msUntilNextTimer(const ThreadQueue& queue);
 Point pointerPosition();

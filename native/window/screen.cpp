@@ -2,12 +2,9 @@
 
 #include <cstring>
 
-namespace brevanic::window {
+#include "window/compositor.h"
 
-namespace detail {
-// Wakes the threads that paint (thread_queue side).
-void wakePainters();
-}  // namespace detail
+namespace brevanic::window {
 
 Screen::Screen() {
   graphics::createBitmap(surface_, panelWidth_, panelHeight_);

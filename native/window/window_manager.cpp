@@ -6,55 +6,23 @@
 
 namespace brevanic::window::detail {
 
-namespace {
-
-// A handle is the slot number + 1 in the low 16 bits and the slot's generation (1..0x7FFF)
-// above, so no handle is 0, 1 or one of the negative insert-after values.
-constexpr std::uint32_t kSlotBits = 16;
-constexpr std::uint32_t kMaxSlots = 0xFFFF;
-
-std::uint32_t slotOf(Hwnd window) {
-  return (static_cast<std::uint32_t>(window) & 0xFFFF) - 1;
-}
-
-}  // namespace
-
 WindowManager& manager() {
   static WindowManager* const instance = new WindowManager;
   return *instance;
 }
 
 WindowRecord* WindowManager::find(Hwnd window) {
-  const std::uint32_t slot = slotOf(window);
-  if (slot >= slots_.size() || !slots_[slot]) return nullptr;
-  WindowRecord* record = slots_[slot].get();
-  return record->handle == window ? record : nullptr;
+  return records_.find(static_cast<std::uint32_t>(window));
 }
 
 Hwnd WindowManager::add(std::unique_ptr<WindowRecord> record) {
-  std::uint32_t slot;
-  if (!free_.empty()) {
-    slot = free_.back();
-    free_.pop_back();
-  } else {
-    if (slots_.size() >= kMaxSlots) return kNoWindow;
-    slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
-    generations_.push_back(0);
-  }
-  generations_[slot] = static_cast<std::uint16_t>(generations_[slot] % 0x7FFF + 1);
-  const Hwnd handle{static_cast<std::uint32_t>(generations_[slot]) << kSlotBits | (slot + 1)};
-  record->handle = handle;
-  slots_[slot] = std::move(record);
+  WindowRecord* raw = record.get();
+  const Hwnd handle{records_.add(std::move(record))};
+  if (handle != kNoWindow) raw->handle = handle;
   return handle;
 }
 
-void WindowManager::remove(Hwnd window) {
-  const std::uint32_t slot = slotOf(window);
-  if (slot >= slots_.size() || !slots_[slot] || slots_[slot]->handle != window) return;
-  slots_[slot].reset();
-  free_.push_back(slot);
-}
+void WindowManager::remove(Hwnd window) { records_.remove(static_cast<std::uint32_t>(window)); }
 
 std::vector<Hwnd>& WindowManager::siblingsOf(const WindowRecord& record) {
   if (record.parent != kNoWindow) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/handle_table.h"
 #include "window/types.h"
 #include "window/window_class.h"
 
@@ -68,9 +69,7 @@ class WindowManager {
   Hwnd capture = kNoWindow;
 
  private:
-  std::vector<std::unique_ptr<WindowRecord>> slots_;
-  std::vector<std::uint16_t> generations_;
-  std::vector<std::uint32_t> free_;
+  HandleTable<WindowRecord> records_;
 };
 
 WindowManager& manager();

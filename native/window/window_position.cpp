@@ -138,6 +138,8 @@ bool setWindowPos(Hwnd window, Hwnd insertAfter, std::int32_t x, std::int32_t y,
   bool topLevel;
   Rect client;
   Rect rect;
+  Rect damageBefore;
+  Rect damageAfter;
   {
     std::lock_guard lock(wm().mutex);
     WindowRecord* r = wm().find(window);
@@ -164,13 +166,15 @@ bool setWindowPos(Hwnd window, Hwnd insertAfter, std::int32_t x, std::int32_t y,
     const WindowRecord* p = wm().find(r->parent);
     if ((moved || sized || restacked) && wm().visibleOnScreen(*r) &&
         (p == nullptr || wm().visibleOnScreen(*p))) {
-      screen().addDamage(before);
-      screen().addDamage(wm().screenRect(*r));
+      damageBefore = before;
+      damageAfter = wm().screenRect(*r);
     }
     const Rect c = wm().clientScreenRect(*r);
     client = {0, 0, c.width(), c.height()};
     rect = r->rect;
   }
+  screen().addDamage(damageBefore);
+  screen().addDamage(damageAfter);
   if (moved) sendMessage(window, WM_MOVE, 0, makeLParam(rect.left, rect.top));
   if (sized)
     sendMessage(window, WM_SIZE, SIZE_RESTORED, makeLParam(client.width(), client.height()));
