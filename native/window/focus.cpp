@@ -1,5 +1,8 @@
 #include "window/focus.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
 #include "window/styles.h"
@@ -87,6 +90,26 @@ Hwnd setFocus(Hwnd window) {
   if (old != kNoWindow) sendMessage(old, WM_KILLFOCUS, static_cast<WParam>(toParam(window)), 0);
   if (window != kNoWindow) sendMessage(window, WM_SETFOCUS, static_cast<WParam>(toParam(old)), 0);
   return before;
+}
+
+Hwnd getNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous) {
+  std::lock_guard lock(wm().mutex);
+  const WindowRecord* d = wm().find(dialog);
+  if (d == nullptr) return kNoWindow;
+  std::vector<Hwnd> order = d->children;
+  if (previous) std::reverse(order.begin(), order.end());
+  auto qualifies = [&](Hwnd h) {
+    const WindowRecord* r = wm().find(h);
+    return r != nullptr && (r->style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) ==
+                               (WS_TABSTOP | WS_VISIBLE);
+  };
+  const auto at = std::find(order.begin(), order.end(), control);
+  const std::size_t start = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin()) + 1;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Hwnd candidate = order[(start + i) % order.size()];
+    if (candidate != control && qualifies(candidate)) return candidate;
+  }
+  return control;
 }
 
 Hwnd setCapture(Hwnd window) {

@@ -29,6 +29,11 @@ Hwnd getFocus();
 // window cannot take the focus (the focus then stays where it was).
 Hwnd setFocus(Hwnd window);
 
+// The next (or with `previous` the preceding) child of `dialog` after `control` in
+// z-order that has WS_TABSTOP and is visible and enabled, wrapping around; from
+// kNoWindow the first (or last) such child. Answers `control` when no other qualifies.
+Hwnd getNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous);
+
 // While a window holds the capture it receives every pointer message.
 Hwnd setCapture(Hwnd window);
 bool releaseCapture();

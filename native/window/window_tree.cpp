@@ -72,7 +72,7 @@ Hwnd createWindowEx(std::uint32_t exStyle, std::string_view className, std::u16s
     WindowRecord* raw = record.get();
     handle = wm().add(std::move(record));
     if (handle == kNoWindow) return kNoWindow;
-    wm().stack(*raw, HWND_TOP);
+    wm().stack(*raw, child ? HWND_BOTTOM : HWND_TOP);
   }
   CreateStruct cs{createParams, menuOrId, parent, height, width, y, x, style,
                   nameCopy.c_str(), classNameCopy.c_str(), exStyle};

@@ -5,9 +5,10 @@
 // from other threads wait for that thread, message_queue.h), and only that thread may
 // destroy it. A window with WS_CHILD has a parent whose client area holds it; any other
 // window is top-level, and a parent given for it becomes its owner: owned windows stay
-// above their owner and are destroyed with it. Siblings are kept in z-order, top first; a
-// new window goes to the top of its siblings (top-level windows with WS_EX_TOPMOST stay
-// above all others).
+// above their owner and are destroyed with it. Siblings are kept in z-order, top first. A
+// new top-level window goes to the top (those with WS_EX_TOPMOST stay above all others);
+// a new child goes to the bottom of its siblings, so that children in z-order are
+// children in the order they were made (the tab order of a form's items).
 //
 // Creation sends WM_NCCREATE (0 refuses the window) and WM_CREATE (-1 refuses it), both
 // with a CreateStruct, then WM_SIZE and WM_MOVE; a window made with WS_VISIBLE is then

@@ -129,12 +129,24 @@ TEST_F(WindowModelTest, ZOrderKeepsTopmostWindowsAboveAndFollowsInsertAfter) {
   setWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(order(), (std::vector<Hwnd>{topmost, a, b}));
 
-  // Children: the newest on top; GW_CHILD is the top one.
-  const Hwnd c1 = make("c1", WS_CHILD, {0, 0, 1, 1}, a);
-  const Hwnd c2 = make("c2", WS_CHILD, {0, 0, 1, 1}, a);
-  EXPECT_EQ(getWindow(a, GW_CHILD), c2);
-  EXPECT_EQ(getWindow(c2, GW_HWNDNEXT), c1);
-  EXPECT_EQ(getWindow(c1, GW_HWNDNEXT), kNoWindow);
+  // Children join at the bottom: GW_CHILD is the first made, the tab order follows.
+  const Hwnd c1 = make("c1", WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 1, 1}, a);
+  const Hwnd c2 = make("c2", WS_CHILD | WS_VISIBLE, {0, 0, 1, 1}, a);
+  const Hwnd c3 = make("c3", WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 1, 1}, a);
+  const Hwnd c4 = make("c4", WS_CHILD | WS_TABSTOP, {0, 0, 1, 1}, a);  // hidden
+  EXPECT_EQ(getWindow(a, GW_CHILD), c1);
+  EXPECT_EQ(getWindow(c1, GW_HWNDNEXT), c2);
+  EXPECT_EQ(getWindow(c4, GW_HWNDNEXT), kNoWindow);
+  struct Case {
+    Hwnd from;
+    bool previous;
+    Hwnd next;
+  };
+  const Case tabs[] = {{kNoWindow, false, c1}, {c1, false, c3}, {c3, false, c1},
+                       {c2, false, c3},        {c1, true, c3},  {kNoWindow, true, c3}};
+  for (const Case& t : tabs) EXPECT_EQ(getNextDlgTabItem(a, t.from, t.previous), t.next);
+  enableWindow(c3, false);
+  EXPECT_EQ(getNextDlgTabItem(a, c1, false), c1);  // nothing else qualifies
 }
 
 TEST_F(WindowModelTest, RectanglesNestThroughBordersAndMovesReportNewSizes) {
