@@ -12,6 +12,7 @@
 #include "window/focus.h"
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
+#include "window/window_tree.h"
 
 namespace brevanic::uithread {
 namespace {
@@ -73,7 +74,9 @@ TEST_F(UiThreadTest, WindowClosedFromOutsideAsksForShutdownOnce) {
   const window::Hwnd first = ui.mainWindow();
   close(ui);
   waitFor([&] { return shutdowns.load() == 1; });
-  // The window is gone: a second close reaches nothing.
+  // The window goes (the shutdown request comes while it is being destroyed); a second
+  // close then reaches nothing.
+  waitFor([&] { return !window::isWindow(first); });
   EXPECT_FALSE(window::postMessage(first, window::WM_CLOSE, 0, 0));
   waitFor([&] { return shutdowns.load() == 1; });
   ui.stop();
