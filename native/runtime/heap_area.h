@@ -10,6 +10,9 @@ namespace brevanic::runtime {
 
 inline constexpr std::uint32_t kHeapAreaAddress = 0x01000000;
 inline constexpr std::uint32_t kHeapAreaBytes = 0x800000;
+// The arena of code compiled on the device lies right after the heap area, within branch
+// reach of the runtime's code.
+inline constexpr std::uint32_t kCodeArenaAddress = kHeapAreaAddress + kHeapAreaBytes;
 
 // Maps the heap area; on failure answers false with a description in `error`. Also fails
 // when the executable does not end below the area.

@@ -1,6 +1,6 @@
 # The harness suites of tests/java on brevanic.
 #
-#   brevanic_java_suite(<name> TORTURE <mode>... [FOLDER <folder>]
+#   brevanic_java_suite(<name> TORTURE <mode>... [FOLDER <folder>] [NO_JAR]
 #                       [EXPECTED <file> STATUS <n>] [WAITING_FOR <what>] [LIBS <libraries>...])
 #
 # builds a runtime whose image holds the suite's class folder (compiled in the host tree
@@ -13,6 +13,10 @@
 #                                collect[:N], compact[:N], move[:N]; collect is named gc)
 #   <name>.brevanic_threads_<kind>_torture  the same with the harness's background threads
 #                                ("-threads 2") under each THREADS_TORTURE mode
+#   <name>.suite, <name>.suite_move_torture  the same tests with the class folder packed
+#                                into a JAR that the plain runtime compiles on the device,
+#                                also under the suite's move torture (not for suites whose
+#                                classes have natives or use platform internals, NO_JAR)
 # An interval (mode:N) keeps a run that allocates much within a few seconds under qemu. A
 # suite WAITING_FOR something the runtime does not have yet is built, and its entries are
 # registered disabled until the argument goes. LIBS define natives of the suite's classes.
@@ -20,7 +24,7 @@ find_program(BREVANIC_JAVA java REQUIRED)
 find_program(PYTHON3 python3 REQUIRED)
 
 function(brevanic_java_suite name)
-  cmake_parse_arguments(S "" "FOLDER;EXPECTED;STATUS;WAITING_FOR" "TORTURE;THREADS_TORTURE;LIBS"
+  cmake_parse_arguments(S "NO_JAR" "FOLDER;EXPECTED;STATUS;WAITING_FOR" "TORTURE;THREADS_TORTURE;LIBS"
                         ${ARGN})
   if(NOT S_FOLDER)
     set(S_FOLDER ${name})
@@ -62,6 +66,40 @@ function(brevanic_java_suite name)
       set_tests_properties(${test} PROPERTIES DISABLED TRUE)
     endif()
   endforeach()
+  if(S_LIBS OR S_WAITING_FOR OR S_NO_JAR)
+    return()
+  endif()
+  set(jar "${CMAKE_CURRENT_BINARY_DIR}/suites/${name}.jar")
+  add_custom_command(
+    OUTPUT "${jar}"
+    COMMAND ${CMAKE_COMMAND} -E rm -f "${jar}"
+    COMMAND jar cf "${jar}" -C "${dir}/${name}_classes" .
+    DEPENDS "${dir}/${name}_classes.stamp"
+    COMMENT "Packing the classes of ${name} into a JAR"
+    VERBATIM)
+  add_custom_target(${name}_suite_jar ALL DEPENDS "${jar}")
+  set(suite_runs plain)
+  foreach(torture ${S_TORTURE})
+    if(torture MATCHES "^move")
+      list(APPEND suite_runs ${torture})
+    endif()
+  endforeach()
+  foreach(torture IN LISTS suite_runs)
+    set(test ${name}.suite)
+    if(torture STREQUAL "plain")
+      set(torture "")
+    else()
+      set(test ${name}.suite_move_torture)
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:brevanic>" "-DJAR=${jar}"
+              "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DSUITE_DIR=${dir}" "-DNAME=${name}"
+              "-DJAVA=${BREVANIC_JAVA}" "-DPYTHON=${PYTHON3}"
+              "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
+              "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home" "-DTORTURE=${torture}"
+              "-DEXPECTED=${S_EXPECTED}" "-DSTATUS=${S_STATUS}"
+              -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
+  endforeach()
 endfunction()
 
 # Every mode before every allocation: the suites allocate little, so each run stays within
@@ -69,7 +107,7 @@ endfunction()
 set(torture collect compact move)
 brevanic_java_suite(language TORTURE ${torture} THREADS_TORTURE collect move)
 brevanic_java_suite(lang TORTURE ${torture} THREADS_TORTURE collect move)
-brevanic_java_suite(io TORTURE collect:20 compact:20 move:20)
+brevanic_java_suite(io TORTURE collect:20 compact:20 move:20 NO_JAR)
 brevanic_java_suite(arithmetic TORTURE ${torture} THREADS_TORTURE collect move)
 brevanic_java_suite(harness_check TORTURE ${torture} FOLDER harness
   EXPECTED "${CMAKE_SOURCE_DIR}/tests/java/harness/harness_check.out" STATUS 1)
@@ -83,7 +121,7 @@ add_library(brevanic_test_manual_clock STATIC
 target_link_libraries(brevanic_test_manual_clock PRIVATE brevanic_kernel brevanic_platform)
 brevanic_java_suite(util TORTURE move LIBS brevanic_test_manual_clock)
 brevanic_java_suite(calendar FOLDER util)
-set_tests_properties(calendar.brevanic PROPERTIES ENVIRONMENT "TZ=GMT")
+set_tests_properties(calendar.brevanic calendar.suite PROPERTIES ENVIRONMENT "TZ=GMT")
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
 add_test(NAME calendar.brevanic_custom_zone
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
@@ -94,7 +132,7 @@ set_tests_properties(calendar.brevanic_custom_zone PROPERTIES ENVIRONMENT
   "BREVANIC_HOME=${CMAKE_CURRENT_BINARY_DIR}/calendar.brevanic_custom_zone-home;BREVANIC_TEST_EXIT=1")
 # The cryptographic library allocates much (ten thousand big-integer cases): one moving run
 # at an interval keeps it within a minute under qemu.
-brevanic_java_suite(crypto TORTURE move:2000)
+brevanic_java_suite(crypto TORTURE move:2000 NO_JAR)
 brevanic_java_suite(kernel TORTURE ${torture} THREADS_TORTURE collect move)
 
 # Graphics, Image and Font: drawing read back through getRGB; images made under the move

@@ -3,7 +3,9 @@
 # OpenJDK (or, with EXPECTED, against that report and the exit status STATUS), then those of
 # <NAME>.platform-tests, which only this platform passes, against "N passed, 0 failed".
 # TORTURE, when set, is the collector's torture mode; HARNESS_OPTIONS go to harness.Main
-# before the test classes.
+# before the test classes. With JAR, RUNTIME is the plain runtime and the classes come from
+# that JAR, copied into the device root and compiled on the device ("-jar"); only the tests
+# compared with OpenJDK run then.
 cmake_minimum_required(VERSION 3.25)
 set(ENV{BREVANIC_HOME} "${HOME}")
 set(ENV{BREVANIC_TEST_EXIT} "1")
@@ -15,6 +17,13 @@ set(classes "${SUITE_DIR}/${NAME}_classes")
 # The runtime's command line holds at most 19 arguments after the program name.
 separate_arguments(harness_options UNIX_COMMAND "${HARNESS_OPTIONS}")
 list(LENGTH harness_options option_count)
+set(runtime_command "${emulator} ${RUNTIME}")
+if(JAR)
+  file(COPY "${JAR}" DESTINATION "${HOME}/root")
+  get_filename_component(jar_name "${JAR}" NAME)
+  set(runtime_command "${runtime_command} -jar /${jar_name} harness.Main")
+  math(EXPR option_count "${option_count} + 3")
+endif()
 math(EXPR max_tests "19 - ${option_count}")
 
 function(run_tests list)
@@ -35,7 +44,7 @@ function(run_tests list)
     set(expected --expected "${expected_file}")
   endif()
   execute_process(
-    COMMAND "${PYTHON}" "${JAVADIFF}" --jdk "${JAVA} -cp" --runtime "${emulator} ${RUNTIME}"
+    COMMAND "${PYTHON}" "${JAVADIFF}" --jdk "${JAVA} -cp" --runtime "${runtime_command}"
             ${expected} "${classes}" harness.Main ${harness_options} ${tests}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${NAME}.${list}: ${output}")
@@ -46,4 +55,7 @@ endfunction()
 
 file(MAKE_DIRECTORY "${HOME}")
 run_tests(tests)
-run_tests(platform-tests)
+# Platform tests reach platform internals, which a suite cannot link against.
+if(NOT JAR)
+  run_tests(platform-tests)
+endif()

@@ -35,10 +35,15 @@
 #include "lang/identity_hashes.h"
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
+#include "files/process_files.h"
+#include "suites/suite_compiler.h"
+#include "system/text_conversion.h"
 #include "system/console.h"
 
 // End of the image's writable data (the image builder's label).
 extern "C" char ci_image_data_end[];
+// Class.newInstanceFrom(Class, Class), what Class.newInstance in suite code compiles into.
+extern "C" char ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4[];
 
 namespace brevanic::runtime {
 
@@ -82,8 +87,11 @@ kernel::KernelClasses imageKernelClasses() {
   return c;
 }
 
-// The image class of a dotted name; run-time classes join with class loading.
-Address lookupImageClass(std::u16string_view name) {
+// The suite the class side runs, while it runs one.
+const suites::LoadedSuite* runningSuite = nullptr;
+
+// The image class of a dotted name, else the running suite's.
+Address lookupClass(std::u16string_view name) {
   Address table = ci_header.classTable;
   const auto& array = *kernel::at<kernel::ArrayHeader>(table);
   for (std::int32_t i = 0; i < array.length; ++i) {
@@ -92,7 +100,7 @@ Address lookupImageClass(std::u16string_view name) {
     Address className = kernel::classRecordAt(record).name;
     if (className != 0 && kernel::stringCharacters(className) == name) return record;
   }
-  return 0;
+  return runningSuite != nullptr ? runningSuite->find(name) : 0;
 }
 
 [[noreturn]] void startFailure(const char* what, const char* reason) {
@@ -105,7 +113,68 @@ struct MainThreadWork {
   ProgramEntry program;
   std::vector<std::string> arguments;
   int status = 0;
+  std::unique_ptr<suites::LoadedSuite> suite;
+  std::string mainName;  // a suite's main class
 };
+
+// The arena of code compiled on the device, mapped on first use for the process's life.
+suites::BlockPool& codeArena() {
+  static std::unique_ptr<suites::BlockPool> pool = [] {
+    std::string error;
+    auto mapped = suites::BlockPool::map(kCodeArenaAddress, error);
+    if (!mapped) startFailure("cannot map the code arena", error.c_str());
+    return mapped;
+  }();
+  return *pool;
+}
+
+// The launch of a suite by the stand-in for the application manager: "-jar <JAR> <main
+// class> [arguments]", the JAR a device path. Its classes are compiled into memory and the
+// main class's public static void main(String[]) runs with the arguments that follow. False,
+// with the status set, when the suite cannot run.
+bool launchSuite(MainThreadWork& work) {
+  const std::string jarPath = work.arguments[1];
+  const std::string mainName = work.arguments[2];
+  work.arguments.erase(work.arguments.begin(), work.arguments.begin() + 3);
+  auto fail = [&](const std::string& problem) {
+    std::fprintf(stderr, "brevanic: %s\n", problem.c_str());
+    std::fflush(stderr);
+    work.status = kNoMainStatus;
+    return false;
+  };
+  const std::optional<std::u16string> devicePath = system::utf8ToUtf16Exact(jarPath);
+  const std::optional<std::string> hostPath =
+      devicePath ? files::processFileLayer().root().map(*devicePath) : std::nullopt;
+  if (!hostPath) return fail("not a device path: " + jarPath);
+  suites::SuiteTarget target;
+  target.image = &ci_header;
+  target.pool = &codeArena();
+  target.internTableStatic = ci_header.staticDataStart + image::java_lang_String::kStatic_internTable;
+  target.newInstanceFrom =
+      addressOf(ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4);
+  target.console = [](const std::string& line) {
+    for (char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
+    system::OPL_os_consoleWrite('\n');
+  };
+  try {
+    const suites::JarFile jar = suites::JarFile::openPath(*hostPath);
+    work.suite = suites::compileInMemory(jar, target);
+  } catch (const suites::JarError& error) {
+    return fail(jarPath + ": " + (error.what()[0] ? error.what() : "cannot be read"));
+  } catch (const suites::SuiteCompileError& error) {
+    return fail(error.reason() == 0 ? jarPath + ": no class compiled" : error.what());
+  }
+  runningSuite = work.suite.get();
+  const std::u16string dotted(mainName.begin(), mainName.end());
+  work.mainName = mainName;
+  work.program.mainClassName = work.mainName.c_str();
+  work.program.mainClass = work.suite->find(dotted);
+  if (work.program.mainClass == 0) return fail("main class not found: " + mainName);
+  work.program.mainMethod = work.suite->mainMethod(work.program.mainClass);
+  if (work.program.mainMethod == 0)
+    return fail(mainName + " has no method public static void main(String[])");
+  return true;
+}
 
 // The String[] of main's arguments.
 Address argumentArray(const std::vector<std::string>& arguments) {
@@ -176,6 +245,10 @@ void mainThreadBody(void* argument) {
   }
   for (const std::string& argument : work.arguments) {
     if (argument == "-Xexcept") kernel::kernel().throwReporter = lang::traceThrow;
+  }
+  if (work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
+      work.arguments[0] == "-jar" && !launchSuite(work)) {
+    return;
   }
   if (work.program.mainMethod == 0) return;
   Address arguments = 0;
@@ -248,7 +321,7 @@ ImageClassSide::ImageClassSide(const ProgramEntry& program, runloop::VmState& pl
   kernel::Kernel& k = kernel::kernel();
   k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
-  k.lookupClass = lookupImageClass;
+  k.lookupClass = lookupClass;
   if (const char* error = codemap::registerImageMaps(k.codeMaps, ci_header.codeRegionTrailer))
     startFailure("unsound code map in the class image", error);
   const auto* first = reinterpret_cast<const std::uint8_t*>(&ci_header);
@@ -342,6 +415,8 @@ void ImageClassSide::end() {
   run_->scheduler.reset();
   kernel::brevanic_currentContext = nullptr;
   kernel::Kernel& k = kernel::kernel();
+  runningSuite = nullptr;
+  run_->work.suite.reset();
   run_->collector.reset();
   k.roots = nullptr;
   for (Address& slot : kernel::kernelRootSlots()) slot = 0;

@@ -93,6 +93,7 @@ ImageViews::ImageViews(const kernel::ImageHeader& image)
     const Address a = arrayElement(table, i);
     if (a == 0 || record(a).name == 0) continue;
     const std::uint32_t f = record(a).flags;
+    allNames_.insert(nameOf(a));
     // Platform classes are initialised with the image; program classes of the image (which
     // run lazily initialised) leave their packages open.
     if ((f & flags::kNoInitCheck) && !(f & (flags::kArray | flags::kPrimitive)))
@@ -117,6 +118,15 @@ std::unique_ptr<compiler::names::NameTables> ImageViews::nameTables() const {
       NameTable(compiler::names::kNameShape, &methodNames_),
       NameTable(compiler::names::kNameShape, &fieldNames_),
       NameTable(compiler::names::kSignatureShape, &signatures_)});
+}
+
+Address ImageViews::methodCode(Address a, std::uint16_t nameValue, std::uint16_t signatureValue) {
+  const Address methods = a + sizeof(ClassRecord);
+  for (std::uint32_t i = 0; i < kernel::methodRecordCount(record(a)); ++i) {
+    const auto& r = *at<kernel::MethodRecord>(methods + 16 * i);
+    if (r.key == kernel::memberKey(signatureValue, nameValue)) return r.code;
+  }
+  return 0;
 }
 
 bool ImageViews::inSystemPackage(std::string_view dottedName) const {

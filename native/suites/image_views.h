@@ -47,6 +47,13 @@ class ImageViews {
   // class there, so it gains no package access to platform classes and members.
   bool inSystemPackage(std::string_view dottedName) const;
 
+  // Whether the image holds a class of this dotted name, visible to suites or not.
+  bool holds(std::string_view dottedName) const { return allNames_.count(std::string(dottedName)) != 0; }
+
+  // The code of the method a member record of the class at `record` names, or 0.
+  static kernel::Address methodCode(kernel::Address record, std::uint16_t nameValue,
+                                    std::uint16_t signatureValue);
+
   // The dotted name a class record carries.
   static std::string nameOf(kernel::Address record);
 
@@ -54,6 +61,7 @@ class ImageViews {
   ImageNameBuckets methodNames_, fieldNames_, signatures_;
   std::unordered_map<std::string, kernel::Address> byName_;
   std::unordered_set<std::string> platformPackages_;
+  std::unordered_set<std::string> allNames_;
 };
 
 }  // namespace brevanic::suites

@@ -21,7 +21,15 @@ class SuiteClassSource final : public compiler::link::ClassSource {
     return image_.view(dottedName, view);
   }
 
+  // The bytes the next request for dottedName answers, read already by the caller.
+  void preload(std::string_view dottedName, std::vector<std::uint8_t> bytes) {
+    preloadedName_ = dottedName;
+    preloaded_ = std::move(bytes);
+  }
+
  private:
+  std::string preloadedName_;
+  std::vector<std::uint8_t> preloaded_;
   const JarFile& jar_;
   const ImageViews& image_;
 };

@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "compiler/codegen/runtime_entry.h"
+#include "compiler/translate/linked_environment.h"
 #include "compiler/verify/linked_class.h"
 #include "kernel/class_layout.h"
 #include "kernel/image_header.h"
 #include "kernel/lock_side_table.h"
 #include "kernel/reference_map.h"
-#include "image_environment.h"
 #include "symbols.h"
 
 namespace brevanic::tools::image {
@@ -67,21 +67,24 @@ void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
   for (const ImageClass& ic : classes_.classes()) {
     if (ic.link) kinds[ic.link] = ic.kind;
   }
-  ImageNaming naming;
-  naming.symbol = [&](const std::string& symbol, std::int32_t offset) {
-    return codegen::Target::symbol(code_.symbolId(symbol), offset);
+  compiler::translate::LinkNaming naming;
+  auto symbol = [&](const std::string& name, std::int32_t offset) {
+    return codegen::Target::symbol(code_.symbolId(name), offset);
   };
+  naming.classRecord = [&](const LinkClass& c) { return symbol(classSymbol(c.name), 0); };
   naming.methodEntry = [&](const MethodDesc& m) {
-    if (m.flags & acc::kNative) {
-      return naming.symbol(nativeSymbol(m.owner->name, m.name, m.descriptor), 0);
-    }
+    if (m.flags & acc::kNative) return symbol(nativeSymbol(m.owner->name, m.name, m.descriptor), 0);
     if (!m.method || m.isAbstract() || !m.method->hasCode) return codegen::Target::code(code_.errorTrap());
-    return naming.symbol(methodSymbol(m.owner->name, m.name, m.descriptor), 0);
+    return symbol(methodSymbol(m.owner->name, m.name, m.descriptor), 0);
   };
   naming.staticAddress = [&](const FieldDesc& f) {
     const Statics& s = statics_.at(f.owner);
-    return naming.symbol(std::string(kStaticsSymbol),
-                         std::int32_t(f.isReference() ? s.referenceBase : s.primitiveBase) + f.offset);
+    return symbol(std::string(kStaticsSymbol),
+                  std::int32_t(f.isReference() ? s.referenceBase : s.primitiveBase) + f.offset);
+  };
+  naming.string = [&](std::string_view text) {
+    std::int64_t index = strings_.addModifiedUtf8(text);
+    return symbol(StringPool::symbol(std::uint32_t(index < 0 ? 0 : index)), 0);
   };
   naming.initializer = [&](const LinkClass& used,
                            const LinkClass& current) -> std::optional<codegen::Target> {
@@ -115,7 +118,7 @@ void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
         natives_.insert(symbol);
         methodCode_[&m] = Word::address(symbol);
       } else if (!m.isAbstract() && m.method->hasCode) {
-        ImageEnvironment environment(classes_.linker(), strings_, naming, *ic.link, m);
+        compiler::translate::LinkedEnvironment environment(classes_.linker(), naming, *ic.link, m);
         const MethodRange& range =
             facts.ok() ? code_.compile(*ic.link, m,
                                        (*facts)[std::size_t(m.method - ic.link->file->methods.data())],

@@ -42,13 +42,6 @@ std::vector<std::string_view> usedClasses(const LinkClass& c, const MethodDesc& 
 
 }  // namespace
 
-const MethodDesc* staticInitializer(const LinkClass& c) {
-  for (const MethodDesc& m : c.methods) {
-    if (m.method && m.method->isStaticInit() && m.method->hasCode) return &m;
-  }
-  return nullptr;
-}
-
 InitOrder orderInitializers(const std::vector<const LinkClass*>& classes) {
   std::map<std::string_view, std::size_t> position;
   for (std::size_t i = 0; i < classes.size(); ++i) position[classes[i]->name] = i;

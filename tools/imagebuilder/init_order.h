@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/link/class_model.h"
+#include "compiler/translate/linked_environment.h"
 
 namespace brevanic::tools::image {
 
@@ -19,7 +20,6 @@ struct InitOrder {
 // classes: the classes with a static initialiser, in class-table order.
 InitOrder orderInitializers(const std::vector<const compiler::link::LinkClass*>& classes);
 
-// The static initialiser of a class, or null.
-const compiler::link::MethodDesc* staticInitializer(const compiler::link::LinkClass& c);
+using compiler::translate::staticInitializer;
 
 }  // namespace brevanic::tools::image

@@ -1,0 +1,34 @@
+#include "suites/loaded_suite.h"
+
+#include "kernel/gc_roots.h"
+#include "kernel/kernel_classes.h"
+
+namespace brevanic::suites {
+
+LoadedSuite::~LoadedSuite() {
+  kernel::Kernel& k = kernel::kernel();
+  if (region_ != 0) k.codeMaps.removeRegions(region_);
+  if (!roots_.empty() && k.roots != nullptr) k.roots->removeExactSlots(roots_);
+}
+
+kernel::Address LoadedSuite::find(std::u16string_view dottedName) const {
+  auto found = classes_.find(std::u16string(dottedName));
+  return found == classes_.end() ? 0 : found->second;
+}
+
+kernel::Address LoadedSuite::mainMethod(kernel::Address record) const {
+  auto found = mains_.find(record);
+  return found == mains_.end() ? 0 : found->second;
+}
+
+void LoadedSuite::addClass(std::u16string name, kernel::Address record, kernel::Address main) {
+  classes_.emplace(std::move(name), record);
+  if (main != 0) mains_.emplace(record, main);
+}
+
+void LoadedSuite::registerRoots(std::span<kernel::Address> slots) {
+  roots_ = slots;
+  if (!slots.empty()) kernel::kernel().roots->addExactSlots(slots);
+}
+
+}  // namespace brevanic::suites

@@ -1,0 +1,55 @@
+package run;
+
+import java.util.Hashtable;
+
+// A suite's main class: platform classes, other classes of the suite (a subclass of a
+// platform class, an interface, an abstract class with a lazily initialised static, arrays
+// of suite classes), string constants shared with the platform, a class whose superclass
+// the JAR lacks and one that the verifier refuses.
+public class Main {
+  static final String WORD = "suite";
+
+  public static void main(String[] args) {
+    System.out.println("args " + args.length + (args.length > 0 ? " " + args[0] : ""));
+    Shape[] shapes = {new Square(3), new Circle(2)};
+    for (int i = 0; i < shapes.length; i++) {
+      System.out.println(shapes[i].name() + " " + shapes[i].area());
+    }
+    System.out.println("made " + Shape.made + ", first " + Shape.first);
+    Counter c = new Counter();
+    c.run();
+    Runnable r = c;
+    r.run();
+    System.out.println(c + " " + c.elementAt(1));
+    Hashtable table = new Hashtable();
+    table.put(WORD, c);
+    System.out.println(table.get("sui" + new StringBuffer("te").toString()) == c);
+    System.out.println(new StringBuffer("sui").append("te").toString().intern() == WORD);
+    try {
+      Object o = shapes[0];
+      System.out.println(((Circle) o).name());
+    } catch (ClassCastException e) {
+      System.out.println("not a circle");
+    }
+    System.out.println(Guarded.answer(false));
+    try {
+      Guarded.answer(true);
+    } catch (NoClassDefFoundError e) {
+      System.out.println("guarded: " + e.getMessage());
+    }
+    try {
+      System.out.println(Class.forName("run.Square").getName() + " by name");
+      Class.forName("run.Orphan");
+    } catch (ClassNotFoundException e) {
+      System.out.println("no " + e.getMessage());
+    }
+    try {
+      System.out.println(Bad.seven());
+    } catch (Error e) {
+      System.out.println("bad: " + e.getClass().getName());
+    }
+    synchronized (Shape.class) {
+      System.out.println(new Square(1).equals(new Square(1)) + " " + (shapes instanceof Shape[]));
+    }
+  }
+}

@@ -1,0 +1,5 @@
+package run;
+
+public interface Named {
+  String name();
+}

@@ -1,0 +1,5 @@
+package run;
+
+// Its superclass is missing from the JAR.
+public class Orphan extends Gone {
+}
