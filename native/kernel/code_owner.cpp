@@ -1,5 +1,6 @@
 #include "kernel/code_owner.h"
 
+#include "kernel/name_bucket.h"
 #include "kernel/object_layout.h"
 
 namespace brevanic::kernel {
@@ -38,20 +39,8 @@ std::span<const std::uint8_t> imageName(Address nameTable, std::uint32_t value) 
   const std::uint32_t bucket = value >> shift;
   std::uint32_t position = value & ((1u << shift) - 1);
   if (position == 0 || static_cast<std::int32_t>(bucket) + 1 >= arrayLength(nameTable)) return {};
-  // Entries: a length in 7-bit groups, most significant first, bit 7 set on the last
-  // group's byte; then that many bytes. A 0 byte ends the bucket.
-  const auto* p = at<std::uint8_t>(arrayWord(nameTable, static_cast<std::int32_t>(bucket) + 1));
-  for (;;) {
-    if (*p == 0) return {};
-    std::uint32_t length = 0;
-    for (;;) {
-      const std::uint8_t b = *p++;
-      length = (length << 7) | (b & 0x7F);
-      if ((b & 0x80) != 0) break;
-    }
-    if (--position == 0) return {p, length};
-    p += length;
-  }
+  return bucketEntry(imageBucket(at<std::uint8_t>(arrayWord(nameTable, static_cast<std::int32_t>(bucket) + 1))),
+                     position);
 }
 
 }  // namespace brevanic::kernel

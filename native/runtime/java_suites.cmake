@@ -17,6 +17,8 @@
 #                                into a JAR that the plain runtime compiles on the device,
 #                                also under the suite's move torture (not for suites whose
 #                                classes have natives or use platform internals, NO_JAR)
+#   <name>.suite_store           the same through the compiled-code store: compiled into it,
+#                                then loaded from it
 # An interval (mode:N) keeps a run that allocates much within a few seconds under qemu. A
 # suite WAITING_FOR something the runtime does not have yet is built, and its entries are
 # registered disabled until the argument goes. LIBS define natives of the suite's classes.
@@ -78,7 +80,7 @@ function(brevanic_java_suite name)
     COMMENT "Packing the classes of ${name} into a JAR"
     VERBATIM)
   add_custom_target(${name}_suite_jar ALL DEPENDS "${jar}")
-  set(suite_runs plain)
+  set(suite_runs plain store)
   foreach(torture ${S_TORTURE})
     if(torture MATCHES "^move")
       list(APPEND suite_runs ${torture})
@@ -86,13 +88,18 @@ function(brevanic_java_suite name)
   endforeach()
   foreach(torture IN LISTS suite_runs)
     set(test ${name}.suite)
+    set(store "")
     if(torture STREQUAL "plain")
       set(torture "")
+    elseif(torture STREQUAL "store")
+      set(torture "")
+      set(store 1)
+      set(test ${name}.suite_store)
     else()
       set(test ${name}.suite_move_torture)
     endif()
     add_test(NAME ${test}
-      COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:brevanic>" "-DJAR=${jar}"
+      COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:brevanic>" "-DJAR=${jar}" "-DSTORE=${store}"
               "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DSUITE_DIR=${dir}" "-DNAME=${name}"
               "-DJAVA=${BREVANIC_JAVA}" "-DPYTHON=${PYTHON3}"
               "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
@@ -121,7 +128,8 @@ add_library(brevanic_test_manual_clock STATIC
 target_link_libraries(brevanic_test_manual_clock PRIVATE brevanic_kernel brevanic_platform)
 brevanic_java_suite(util TORTURE move LIBS brevanic_test_manual_clock)
 brevanic_java_suite(calendar FOLDER util)
-set_tests_properties(calendar.brevanic calendar.suite PROPERTIES ENVIRONMENT "TZ=GMT")
+set_tests_properties(calendar.brevanic calendar.suite calendar.suite_store PROPERTIES
+  ENVIRONMENT "TZ=GMT")
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
 add_test(NAME calendar.brevanic_custom_zone
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"

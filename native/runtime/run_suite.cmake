@@ -5,7 +5,8 @@
 # TORTURE, when set, is the collector's torture mode; HARNESS_OPTIONS go to harness.Main
 # before the test classes. With JAR, RUNTIME is the plain runtime and the classes come from
 # that JAR, copied into the device root and compiled on the device ("-jar"); only the tests
-# compared with OpenJDK run then.
+# compared with OpenJDK run then. With STORE as well, the suite goes through its compiled-code
+# store ("-suite"): the tests run twice, compiled into the store and loaded from it.
 cmake_minimum_required(VERSION 3.25)
 set(ENV{BREVANIC_HOME} "${HOME}")
 set(ENV{BREVANIC_TEST_EXIT} "1")
@@ -21,7 +22,11 @@ set(runtime_command "${emulator} ${RUNTIME}")
 if(JAR)
   file(COPY "${JAR}" DESTINATION "${HOME}/root")
   get_filename_component(jar_name "${JAR}" NAME)
-  set(runtime_command "${runtime_command} -jar /${jar_name} harness.Main")
+  set(launch -jar)
+  if(STORE)
+    set(launch -suite)
+  endif()
+  set(runtime_command "${runtime_command} ${launch} /${jar_name} harness.Main")
   math(EXPR option_count "${option_count} + 3")
 endif()
 math(EXPR max_tests "19 - ${option_count}")
@@ -55,6 +60,9 @@ endfunction()
 
 file(MAKE_DIRECTORY "${HOME}")
 run_tests(tests)
+if(STORE)
+  run_tests(tests)
+endif()
 # Platform tests reach platform internals, which a suite cannot link against.
 if(NOT JAR)
   run_tests(platform-tests)

@@ -36,12 +36,17 @@
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
 #include "files/process_files.h"
+#include "suites/code_store.h"
 #include "suites/suite_compiler.h"
+#include "suites/suite_installer.h"
 #include "system/text_conversion.h"
 #include "system/console.h"
 
 // End of the image's writable data (the image builder's label).
 extern "C" char ci_image_data_end[];
+// The executable's code (the static linker's symbols).
+extern "C" char __executable_start[];
+extern "C" char etext[];
 // Class.newInstanceFrom(Class, Class), what Class.newInstance in suite code compiles into.
 extern "C" char ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4[];
 
@@ -128,11 +133,37 @@ suites::BlockPool& codeArena() {
   return *pool;
 }
 
+// The suite of a JAR through its compiled-code store beside it (the JAR's name with ".obj"
+// for ".jar"): the store when it is there and sound, else the JAR compiled, kept in a new
+// store and loaded from it. A store is only a cache: one that is missing, damaged or made by
+// another build is compiled again from the JAR.
+std::unique_ptr<suites::LoadedSuite> suiteThroughStore(const suites::JarFile& jar, const std::string& jarPath,
+                                                       const suites::SuiteTarget& target) {
+  const std::string storePath =
+      (jarPath.ends_with(".jar") ? jarPath.substr(0, jarPath.size() - 4) : jarPath) + ".obj";
+  const suites::StoreHeader header{ci_header.buildConstant, ci_header.imageStart + 16, 0};
+  try {
+    return suites::installSuite(suites::readStore(suites::loadStoreFile(storePath), header), target);
+  } catch (const suites::StoreError&) {
+  } catch (const suites::SuiteCompileError&) {
+  }
+  const suites::CompiledSuite compiled = suites::compileSuite(jar, target);
+  try {
+    suites::saveStore(storePath, suites::writeStore(compiled, header));
+    return suites::installSuite(suites::readStore(suites::loadStoreFile(storePath), header), target);
+  } catch (const suites::StoreError& error) {
+    std::fprintf(stderr, "brevanic: the compiled code is not kept: %s\n", error.what());
+    return suites::installSuite(compiled, target);
+  }
+}
+
 // The launch of a suite by the stand-in for the application manager: "-jar <JAR> <main
-// class> [arguments]", the JAR a device path. Its classes are compiled into memory and the
-// main class's public static void main(String[]) runs with the arguments that follow. False,
-// with the status set, when the suite cannot run.
+// class> [arguments]" compiles the JAR (a device path) into memory, "-suite <JAR> <main
+// class> [arguments]" goes through its compiled-code store; then the main class's public
+// static void main(String[]) runs with the arguments that follow. False, with the status
+// set, when the suite cannot run.
 bool launchSuite(MainThreadWork& work) {
+  const bool throughStore = work.arguments[0] == "-suite";
   const std::string jarPath = work.arguments[1];
   const std::string mainName = work.arguments[2];
   work.arguments.erase(work.arguments.begin(), work.arguments.begin() + 3);
@@ -148,6 +179,9 @@ bool launchSuite(MainThreadWork& work) {
   if (!hostPath) return fail("not a device path: " + jarPath);
   suites::SuiteTarget target;
   target.image = &ci_header;
+  target.imageDataEnd = addressOf(ci_image_data_end);
+  target.textStart = addressOf(__executable_start);
+  target.textEnd = addressOf(etext);
   target.pool = &codeArena();
   target.internTableStatic = ci_header.staticDataStart + image::java_lang_String::kStatic_internTable;
   target.newInstanceFrom =
@@ -158,7 +192,8 @@ bool launchSuite(MainThreadWork& work) {
   };
   try {
     const suites::JarFile jar = suites::JarFile::openPath(*hostPath);
-    work.suite = suites::compileInMemory(jar, target);
+    work.suite = throughStore ? suiteThroughStore(jar, *hostPath, target)
+                              : suites::installSuite(suites::compileSuite(jar, target), target);
   } catch (const suites::JarError& error) {
     return fail(jarPath + ": " + (error.what()[0] ? error.what() : "cannot be read"));
   } catch (const suites::SuiteCompileError& error) {
@@ -247,7 +282,7 @@ void mainThreadBody(void* argument) {
     if (argument == "-Xexcept") kernel::kernel().throwReporter = lang::traceThrow;
   }
   if (work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
-      work.arguments[0] == "-jar" && !launchSuite(work)) {
+      (work.arguments[0] == "-jar" || work.arguments[0] == "-suite") && !launchSuite(work)) {
     return;
   }
   if (work.program.mainMethod == 0) return;

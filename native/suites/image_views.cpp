@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/class_layout.h"
+#include "kernel/name_bucket.h"
 #include "kernel/string_layout.h"
 
 namespace brevanic::suites {
@@ -47,19 +48,7 @@ std::string_view packageOf(std::string_view dottedName) {
 
 std::span<const std::uint8_t> ImageNameBuckets::bucket(std::uint32_t index) const {
   if (index + 1 >= arrayLength(table_)) return {};
-  const auto* start = at<const std::uint8_t>(arrayElement(table_, index + 1));
-  const std::uint8_t* p = start;
-  while (*p != 0) {
-    std::uint32_t length = 0;
-    for (;;) {
-      const std::uint8_t b = *p++;
-      length = length << 7 | (b & 0x7F);
-      if (b & 0x80) break;
-    }
-    p += length;
-  }
-  if (p == start) return {};
-  return {start, static_cast<std::size_t>(p + 1 - start)};
+  return kernel::imageBucket(at<const std::uint8_t>(arrayElement(table_, index + 1)));
 }
 
 std::string ImageViews::nameOf(Address a) {
@@ -85,7 +74,8 @@ std::string ImageViews::nameOf(Address a) {
 ImageViews::ImageViews(const kernel::ImageHeader& image)
     : methodNames_(image.methodNameTable),
       fieldNames_(image.fieldNameTable),
-      signatures_(image.signatureTable) {
+      signatures_(image.signatureTable),
+      internTable_(image.internTable) {
   namespace flags = kernel::class_flags;
   const Address table = image.classTable;
   std::vector<std::pair<std::string, Address>> arrays;
@@ -118,6 +108,20 @@ std::unique_ptr<compiler::names::NameTables> ImageViews::nameTables() const {
       NameTable(compiler::names::kNameShape, &methodNames_),
       NameTable(compiler::names::kNameShape, &fieldNames_),
       NameTable(compiler::names::kSignatureShape, &signatures_)});
+}
+
+Address ImageViews::findInTable(Address table, const std::u16string& text) {
+  if (table == 0 || arrayLength(table) == 0) return 0;
+  std::uint32_t h = 0;
+  for (char16_t c : text) h = 31 * h + c;
+  for (Address s = arrayElement(table, h & (arrayLength(table) - 1)); s != 0;
+       s = at<kernel::StringObject>(s)->internNext) {
+    const auto& string = *at<kernel::StringObject>(s);
+    if (string.count == std::int32_t(text.size()) &&
+        std::equal(text.begin(), text.end(), at<const char16_t>(kernel::firstCharacter(string))))
+      return s;
+  }
+  return 0;
 }
 
 Address ImageViews::methodCode(Address a, std::uint16_t nameValue, std::uint16_t signatureValue) {

@@ -54,11 +54,20 @@ class ImageViews {
   static kernel::Address methodCode(kernel::Address record, std::uint16_t nameValue,
                                     std::uint16_t signatureValue);
 
+  // The image's interned String equal to text, or 0.
+  kernel::Address internedString(const std::u16string& text) const {
+    return findInTable(internTable_, text);
+  }
+  // The String of an intern table (a String[] of bucket heads chained through internNext)
+  // equal to text, or 0.
+  static kernel::Address findInTable(kernel::Address table, const std::u16string& text);
+
   // The dotted name a class record carries.
   static std::string nameOf(kernel::Address record);
 
  private:
   ImageNameBuckets methodNames_, fieldNames_, signatures_;
+  kernel::Address internTable_;
   std::unordered_map<std::string, kernel::Address> byName_;
   std::unordered_set<std::string> platformPackages_;
   std::unordered_set<std::string> allNames_;

@@ -61,8 +61,9 @@ class BlockCodeSink : public CodeSink {
 
   std::optional<uint32_t> symbolValue(uint32_t id) const;
   size_t blockCount() const { return blocks_.size(); }
-  // Bytes used in a block (committed).
+  // Bytes used in a block (committed), and the block's bytes.
   uint32_t usedBytes(uint32_t block) const { return used_[block]; }
+  const uint8_t* blockBytes(uint32_t block) const { return blocks_[block]->data(); }
   // Relocations by location.
   const std::map<uint32_t, Relocation>& relocations() const { return relocations_; }
   const std::vector<CallSiteEntry>& callSites() const { return callSites_; }

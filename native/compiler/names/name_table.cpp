@@ -1,5 +1,7 @@
 #include "compiler/names/name_table.h"
 
+#include "kernel/name_bucket.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,35 +10,7 @@ namespace brevanic::compiler::names {
 
 namespace {
 
-// Walks the entries of a bucket byte string. Running off the end counts as the terminator,
-// so a damaged bucket can never be read past.
-class BucketCursor {
- public:
-  explicit BucketCursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-  // The next entry, or false at the terminator.
-  bool next(std::span<const std::uint8_t>& entry) {
-    std::size_t length = 0;
-    for (;;) {
-      if (pos_ >= bytes_.size()) return false;
-      std::uint8_t b = bytes_[pos_++];
-      if (b == 0 && length == 0) return false;
-      if (length > (1u << 24)) return false;
-      length = length << 7 | (b & 0x7F);
-      if (b & 0x80) break;
-    }
-    if (length > bytes_.size() - pos_) return false;
-    entry = bytes_.subspan(pos_, length);
-    pos_ += length;
-    return true;
-  }
-  // The offset of the terminator once next() returned false.
-  std::size_t position() const { return pos_; }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t pos_ = 0;
-};
+using kernel::BucketCursor;
 
 bool same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);

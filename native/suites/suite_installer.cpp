@@ -1,0 +1,314 @@
+#include "suites/suite_installer.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "codemap/code_map_builder.h"
+#include "compiler/codegen/arm_encoding.h"
+#include "compiler/codegen/code_address.h"
+#include "kernel/class_layout.h"
+#include "kernel/class_records.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/kernel_roots.h"
+#include "kernel/lock_side_table.h"
+#include "kernel/native_frame.h"
+#include "kernel/string_layout.h"
+#include "suites/image_views.h"
+#include "suites/runtime_addresses.h"
+
+namespace brevanic::suites {
+
+namespace {
+
+using kernel::Address;
+using kernel::wordAt;
+
+constexpr std::uint32_t kStringObjectBytes = 32;
+
+std::uint32_t stringHash(const std::u16string& text) {
+  std::uint32_t h = 0;
+  for (char16_t c : text) h = 31 * h + c;
+  return h;
+}
+
+bool inBranchRange(std::uint32_t location, std::uint32_t target) {
+  const std::int64_t distance = std::int64_t(std::int32_t(target - location)) - 8;
+  return distance >= -0x2000000 && distance < 0x2000000;
+}
+
+class Installer {
+ public:
+  Installer(const CompiledSuite& suite, const SuiteTarget& target)
+      : s_(suite), target_(target), views_(*target.image) {}
+
+  std::unique_ptr<LoadedSuite> run() {
+    if (auto fault = checkCompiledSuite(s_)) throw SuiteCompileError(-1, "damaged suite: " + *fault);
+    collectImageRanges();
+    loaded_ = std::make_unique<LoadedSuite>(std::make_unique<CodeSpace>(*target_.pool));
+    allocateObjects();
+    installCode();
+    registerCodeMaps();
+    for (std::size_t i = 0; i < s_.classes.size(); ++i) writeRecord(i);
+    assignLockWords();
+    internStrings();
+    loaded_->registerRoots({kernel::at<Address>(symbolAddress_[referenceStaticsSymbol()]),
+                            s_.referenceStaticBytes / 4});
+    for (std::size_t i = 0; i < s_.classes.size(); ++i) {
+      const ClassLayout& c = s_.classes[i];
+      if (c.name.starts_with('[')) continue;
+      loaded_->addClass(std::u16string(c.name.begin(), c.name.end()), records_[i], resolve(c.main));
+    }
+    return std::move(loaded_);
+  }
+
+ private:
+  [[noreturn]] static void damaged(const std::string& what) {
+    throw SuiteCompileError(-1, "damaged suite: " + what);
+  }
+
+  // Absolute targets may name only the image and the runtime: the image's records, strings
+  // and tables, its statics, and the runtime's code (the image's methods, natives).
+  void collectImageRanges() {
+    const kernel::ImageHeader& h = *target_.image;
+    ranges_.push_back({h.imageStart, target_.imageDataEnd});
+    ranges_.push_back({h.staticDataStart, h.staticDataEnd});
+    ranges_.push_back({target_.textStart, target_.textEnd});
+  }
+
+  bool inImage(Address a) const {
+    if (a == 0) return true;
+    for (const auto& [start, end] : ranges_)
+      if (a >= start && a < end) return true;
+    return false;
+  }
+
+  std::uint32_t referenceStaticsSymbol() const {
+    for (std::uint32_t id = 1; id <= s_.symbols.size(); ++id)
+      if (s_.symbols[id - 1].kind == SymbolKind::ReferenceStatics) return id;
+    damaged("no reference statics");
+  }
+
+  void allocateObjects() {
+    SuiteMemory& memory = loaded_->memory();
+    records_.resize(s_.classes.size());
+    strings_.resize(s_.strings.size());
+    for (Address& r : records_) r = memory.allocate(sizeof(kernel::RuntimeClassRecord));
+    for (std::size_t i = 0; i < s_.strings.size(); ++i) {
+      const std::u16string& text = s_.strings[i];
+      const Address s = memory.allocate(kStringObjectBytes + 2 * std::uint32_t(text.size()));
+      auto& object = *kernel::at<kernel::StringObject>(s);
+      object.header.classWord = kernel::at<kernel::ClassRecord>(views_.find("java.lang.String"))->vtable;
+      object.header.status = kernel::kStatusImageBits;
+      object.offset = std::int32_t(s + kStringObjectBytes);
+      object.count = std::int32_t(text.size());
+      object.interned = 1;
+      object.imageFlag = 1;
+      std::memcpy(kernel::at<char16_t>(s + kStringObjectBytes), text.data(), 2 * text.size());
+      strings_[i] = s;
+      lockedObjects_.push_back(s);
+    }
+    symbolAddress_.assign(s_.symbols.size() + 1, 0);
+    for (std::uint32_t id = 1; id <= s_.symbols.size(); ++id) {
+      const SuiteSymbol& sym = s_.symbols[id - 1];
+      switch (sym.kind) {
+        case SymbolKind::ClassRecord: symbolAddress_[id] = records_[sym.value]; break;
+        case SymbolKind::String: symbolAddress_[id] = strings_[sym.value]; break;
+        case SymbolKind::ReferenceStatics:
+          symbolAddress_[id] = memory.allocate(s_.referenceStaticBytes);
+          break;
+        case SymbolKind::PrimitiveStatics:
+          symbolAddress_[id] = memory.allocate(s_.primitiveStaticBytes);
+          break;
+        case SymbolKind::Code: break;  // once the code has its place
+      }
+    }
+  }
+
+  Address real(std::uint32_t virtualAddress) const { return codeBase_ + (virtualAddress - codegen::kCodeBase); }
+
+  Address resolve(const Target& t) const {
+    switch (t.kind) {
+      case codegen::TargetKind::Absolute:
+        if (!inImage(t.id + std::uint32_t(t.offset))) damaged("an address outside the image");
+        return t.id + std::uint32_t(t.offset);
+      case codegen::TargetKind::CodeAddress:
+        return real(t.id) + std::uint32_t(t.offset);
+      case codegen::TargetKind::RuntimeEntry:
+        return runtimeEntryAddress(codegen::RuntimeEntry(t.id));
+      case codegen::TargetKind::Symbol:
+        return symbolAddress_[t.id] + std::uint32_t(t.offset);
+      case codegen::TargetKind::DataAddress:
+        break;
+    }
+    damaged("a target of no kind");
+  }
+
+  void installCode() {
+    const std::size_t bytes = s_.blocks.size() * std::size_t{codegen::kBlockSize};
+    if (bytes == 0) damaged("no code");
+    codeBase_ = static_cast<Address>(loaded_->code().allocateBlock(static_cast<std::uint32_t>(bytes)));
+    if (codeBase_ == 0) {
+      target_.console("ZOLT Warning: Out of memory.");
+      throw SuiteCompileError(-1, "Out of memory.");
+    }
+    for (std::uint32_t id = 1; id <= s_.symbols.size(); ++id)
+      if (s_.symbols[id - 1].kind == SymbolKind::Code) symbolAddress_[id] = real(s_.symbols[id - 1].value);
+    std::vector<std::uint8_t> code(bytes, 0);
+    for (std::size_t b = 0; b < s_.blocks.size(); ++b)
+      std::memcpy(code.data() + b * codegen::kBlockSize, s_.blocks[b].data(), s_.blocks[b].size());
+    for (const SuiteRelocation& r : s_.relocations) {
+      const std::uint32_t value = resolve(r.target);
+      const Address at = real(r.location);
+      std::uint32_t word = value;
+      if (r.kind == WordKind::Branch) {
+        if (!inBranchRange(at, value)) damaged("Offset of branch instruction too large");
+        word = codegen::encodeBranch(at, value, r.branchCode);
+      }
+      std::memcpy(code.data() + (r.location - codegen::kCodeBase), &word, 4);
+    }
+    loaded_->code().write(codeBase_, code.data(), code.size());
+  }
+
+  // One code region for the suite, one map for each block with call sites.
+  void registerCodeMaps() {
+    std::map<std::uint32_t, std::unique_ptr<codemap::CodeMapBuilder>> builders;
+    for (const SuiteCallSite& site : s_.callSites) {
+      const std::uint32_t block = codegen::blockOf(site.returnAddress - 4);
+      auto& builder = builders[block];
+      if (!builder) builder = std::make_unique<codemap::CodeMapBuilder>(real(codegen::codeAddress(block, 0)));
+      if (!builder->addCallSite(real(site.returnAddress), site.maskWords)) damaged("a code map that does not fit");
+    }
+    kernel::Kernel& k = kernel::kernel();
+    const std::uint32_t region = k.codeMaps.nextRegionNumber();
+    loaded_->setRegion(region);
+    for (const auto& [block, builder] : builders) {
+      const Address start = real(codegen::codeAddress(block, 0));
+      std::vector<std::uint32_t> words = builder->finish(start + std::uint32_t(s_.blocks[block].size()));
+      const Address map = loaded_->memory().allocate(4 * std::uint32_t(words.size()));
+      std::memcpy(kernel::at<std::uint32_t>(map), words.data(), 4 * words.size());
+      if (const char* error = k.codeMaps.newRegion(kernel::at<std::uint32_t>(map), words.size(), region))
+        damaged(std::string("unsound code map: ") + error);
+    }
+  }
+
+  Address interfacesArray(const ClassLayout& c) {
+    if (c.interfaces.empty()) return 0;
+    const Address array =
+        loaded_->memory().allocate(kernel::kArrayElementsOffset + 4 * std::uint32_t(c.interfaces.size()));
+    auto& header = *kernel::at<kernel::ArrayHeader>(array);
+    header.header = {kernel::at<kernel::ClassRecord>(views_.find("[Ljava.lang.Class;"))->vtable,
+                     kernel::kStatusImageBits, kernel::kSharedImageLockWord};
+    header.length = std::int32_t(c.interfaces.size());
+    for (std::size_t i = 0; i < c.interfaces.size(); ++i)
+      wordAt(array + kernel::kArrayElementsOffset + 4 * std::uint32_t(i)) = resolve(c.interfaces[i]);
+    return array;
+  }
+
+  Address writeVTable(std::size_t index) {
+    const ClassLayout& c = s_.classes[index];
+    std::uint32_t groupWords = 0;
+    for (const auto& g : c.groups) groupWords += 2 + std::uint32_t(g.methods.size());
+    const std::uint32_t below = std::uint32_t(c.referenceMap.size()) + kernel::kVTableDisplayDepthMax + 1;
+    const std::uint32_t slotWords = kernel::kVTableFirstSlotWord + std::uint32_t(c.slots.size());
+    const Address start = loaded_->memory().allocate(4 * (below + slotWords + groupWords));
+    std::uint32_t* w = kernel::at<std::uint32_t>(start);
+    for (std::uint32_t word : c.referenceMap) *w++ = word;
+    for (int depth = kernel::kVTableDisplayDepthMax; depth >= 1; --depth) *w++ = resolve(c.display[depth - 1]);
+    *w++ = c.sizeWord;
+    const Address vtable = start + 4 * below;
+    *w++ = records_[index];
+    const Address groups = vtable + 4 * slotWords;
+    *w++ = c.groups.empty() ? 0 : groups;
+    for (const Target& slot : c.slots) *w++ = resolve(slot);
+    Address group = groups;
+    for (std::size_t g = 0; g < c.groups.size(); ++g) {
+      const Address next = group + 4 * (2 + std::uint32_t(c.groups[g].methods.size()));
+      *w++ = resolve(c.groups[g].interface);
+      *w++ = g + 1 < c.groups.size() ? next : 0;
+      for (const Target& m : c.groups[g].methods) *w++ = resolve(m);
+      group = next;
+    }
+    return vtable;
+  }
+
+  void writeRecord(std::size_t index) {
+    const ClassLayout& c = s_.classes[index];
+    auto& r = *kernel::at<kernel::ClassRecord>(records_[index]);
+    lockedObjects_.push_back(records_[index]);
+    r.header.classWord = kernel::at<kernel::ClassRecord>(views_.find("java.lang.Class"))->vtable;
+    r.header.status = kernel::kStatusImageBits;
+    r.flags = c.flags;
+    r.name = nameString(c.name);
+    r.superclass = resolve(c.superclass);
+    r.interfaces = interfacesArray(c);
+    r.instanceSize = c.instanceSize;
+    r.depthAndSlots = c.depthAndSlots;
+    r.vtable = c.hasVTable ? writeVTable(index) : 0;
+    r.constructor = resolve(c.constructor);
+    r.staticInitializer = resolve(c.staticInitializer);
+    r.indexAndLoader = c.index;
+  }
+
+  // The interned string of a class name: the suite's or the image's.
+  Address nameString(const std::string& name) {
+    const std::u16string text(name.begin(), name.end());
+    for (std::size_t i = 0; i < s_.strings.size(); ++i)
+      if (s_.strings[i] == text) return strings_[i];
+    if (Address s = views_.internedString(text)) return s;
+    damaged("a class without its name");
+  }
+
+  // Class records and strings of the suite lock through slots of the side table, which grows
+  // for them.
+  void assignLockWords() {
+    kernel::NativeHandles handles;
+    Address old = kernel::kernelRoot(kernel::KernelRoot::kLockSideTable);
+    handles.hold(old);
+    const auto length = std::uint32_t(kernel::at<kernel::ArrayHeader>(old)->length);
+    const Address table = kernel::kernel().heap->newArray(
+        std::int32_t(length + lockedObjects_.size()), views_.find("[Ljava.lang.Object;"));
+    std::memcpy(kernel::at<std::uint8_t>(table + kernel::kArrayElementsOffset),
+                kernel::at<std::uint8_t>(old + kernel::kArrayElementsOffset), 4 * length);
+    kernel::kernelRoot(kernel::KernelRoot::kLockSideTable) = table;
+    for (std::size_t i = 0; i < lockedObjects_.size(); ++i)
+      kernel::at<kernel::ObjectHeader>(lockedObjects_[i])->lock = kernel::sideTableLockWord(length + std::uint32_t(i));
+  }
+
+  // The suite's strings join the run-time intern table, unless an equal one is there already.
+  void internStrings() {
+    const Address table = wordAt(target_.internTableStatic);
+    if (table == 0) return;
+    const auto length = std::uint32_t(kernel::at<kernel::ArrayHeader>(table)->length);
+    for (std::size_t i = 0; i < s_.strings.size(); ++i) {
+      const std::u16string& text = s_.strings[i];
+      if (ImageViews::findInTable(table, text) != 0) continue;
+      Address& head = wordAt(table + kernel::kArrayElementsOffset + 4 * (stringHash(text) & (length - 1)));
+      kernel::at<kernel::StringObject>(strings_[i])->internNext = head;
+      head = strings_[i];
+    }
+  }
+
+  const CompiledSuite& s_;
+  const SuiteTarget& target_;
+  ImageViews views_;
+  std::unique_ptr<LoadedSuite> loaded_;
+  std::vector<std::pair<Address, Address>> ranges_;
+  std::vector<Address> records_, strings_, symbolAddress_, lockedObjects_;
+  Address codeBase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<LoadedSuite> installSuite(const CompiledSuite& suite, const SuiteTarget& target) {
+  try {
+    return Installer(suite, target).run();
+  } catch (const std::bad_alloc&) {
+    target.console("ZOLT Warning: Out of memory.");
+    throw SuiteCompileError(-1, "Out of memory.");
+  }
+}
+
+}  // namespace brevanic::suites

@@ -1,0 +1,19 @@
+#pragma once
+// Making a compiled suite live in the running VM: its objects laid out in suite memory, its
+// code copied into a code space with every relocation settled, its code maps registered,
+// its class records and strings given lock words, its strings interned and its reference
+// statics made roots. Everything the suite holds is checked first (checkCompiledSuite), and
+// an absolute address must lie in the image (its records and tables, statics or code), so a
+// damaged suite ends in a SuiteCompileError, never in a write outside what it owns.
+#include <memory>
+
+#include "suites/compiled_suite.h"
+#include "suites/loaded_suite.h"
+#include "suites/suite_compiler.h"
+
+namespace brevanic::suites {
+
+// VM thread, on a class thread's kernel stack (it allocates on the heap).
+std::unique_ptr<LoadedSuite> installSuite(const CompiledSuite& suite, const SuiteTarget& target);
+
+}  // namespace brevanic::suites
