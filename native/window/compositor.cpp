@@ -74,12 +74,12 @@ bool ownsVisibleTopLevel(WindowManager& m, const ThreadQueue* queue) {
 }  // namespace
 
 bool paintDamage() {
+  if (screen().damage().empty()) return false;
   WindowManager& m = manager();
   {
     std::lock_guard lock(m.mutex);
     if (!ownsVisibleTopLevel(m, currentQueue().get())) return false;
   }
-  if (screen().damage().empty()) return false;
   std::unique_lock busy(composing, std::try_to_lock);
   if (!busy.owns_lock()) return false;
   const Rect damage = screen().takeDamage();
