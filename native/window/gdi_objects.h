@@ -73,7 +73,10 @@ Hfont createFontIndirect(const LogFont& font);
 // A bitmap of its own, cleared to black; kNoObject when memory is short or a size is out
 // of 1..32767.
 Hbitmap createCompatibleBitmap(std::int32_t width, std::int32_t height);
-// A bitmap over a surface that stays its owner's; the surface must outlive the handle.
+// A bitmap over a surface that stays its owner's; the surface must stay where it is while
+// the handle is used. The surface records of class code's images live in heap arrays that
+// the collector moves, so such a handle lives within the handling of one message the VM
+// thread sends (the heap does not move while that thread waits for the answer).
 Hbitmap createBitmapOverSurface(graphics::ImageSurface* surface);
 // False for a dead handle; stock objects stay (and answer true).
 bool deleteObject(Hgdi object);
