@@ -146,3 +146,18 @@ brevanic_java_suite(kernel TORTURE ${torture} THREADS_TORTURE collect move)
 # Graphics, Image and Font: drawing read back through getRGB; images made under the move
 # torture, since their natives hold heap arrays across allocations.
 brevanic_java_suite(lcdui TORTURE move)
+
+# The MIDlet runtime: its threads and timers on the manual clock of its test natives, also
+# under the move torture; the test natives also post keys as the UI thread does.
+add_library(brevanic_test_midp_natives STATIC
+  "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.cpp"
+  "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.S")
+target_link_libraries(brevanic_test_midp_natives PRIVATE brevanic_kernel brevanic_platform
+  brevanic_event_queue)
+brevanic_java_suite(midp TORTURE move LIBS brevanic_test_midp_natives)
+# A MIDlet started, sent keys, paused, resumed and ended through the scheduler stand-in.
+brevanic_program_runtime(brevanic_program_MidletRun
+  CLASS_DIR "${BREVANIC_HOST_TREE}/tests/java/midp/program_classes" MAIN MidletRun
+  DEPENDS "${BREVANIC_HOST_TREE}/tests/java/midp/midp_program_classes.stamp"
+  LIBS brevanic_test_midp_natives)
+brevanic_program_test(runtime_midlet MidletRun 0)

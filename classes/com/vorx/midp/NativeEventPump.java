@@ -1,14 +1,105 @@
 package com.vorx.midp;
 
+import com.vorx.ams.Scheduler;
+
 /**
- * The native event pump's posting side: the global queue that native code posts into, and
- * the routines that pack events on the class side and put them into it.
+ * The native event pump: the global queue that native code posts into, the routines that
+ * pack events on the class side and put them into it, and the one thread that drains it.
+ * The thread handles rotation, media and the end key's release itself and forwards every
+ * other event to the event thread of the display in the foreground (none: it is dropped).
  */
-public class NativeEventPump {
+public class NativeEventPump implements Runnable {
+    /** The native id of the end key. */
+    private static final int END_KEY_ID = 107;
+
     /** The global queue, pinned and registered with the native side while the pump runs. */
     static NativeEventQueue queue;
     /** Queues of media events by player slot (0-15); none installed: all go to the global queue. */
     static NativeEventQueue[] playerQueues;
+
+    private NativeEventQueue forwardQueue;
+    private final int endKeyCode;
+
+    public NativeEventPump(MIDPToolkitBase toolkit) {
+        queue = NativeEventQueue.create();
+        forwardQueue = null;
+        endKeyCode = DeviceKeys.keyCodeForKey(END_KEY_ID);
+        queue.cacheDataPointer();
+    }
+
+    /** Starts the pump's thread, then lets native code post into the global queue. */
+    public void start() {
+        new Thread(this).start();
+        NativeEventQueue.registerWithNative(queue);
+    }
+
+    /** Ends native posting, then asks the pump's thread to end. */
+    public synchronized void stop() {
+        NativeEventQueue.unregisterFromNative();
+        NativeEventQueue[] players = playerQueues;
+        if (players != null) {
+            for (int i = 0; i < players.length; i++) {
+                if (players[i] == queue) {
+                    players[i] = null;
+                }
+            }
+        }
+        queue.putDirect(PackedEvent.STOP);
+    }
+
+    /** The queue that receives the events the pump does not consume (null: none). */
+    public synchronized void setForwardQueue(NativeEventQueue q) {
+        forwardQueue = q;
+    }
+
+    public void run() {
+        NativeEventQueue q = queue;
+        for (;;) {
+            int e = q.take();
+            if (e == PackedEvent.NO_EVENT) {
+                q.waitForEvent(0);
+                continue;
+            }
+            if (e == PackedEvent.STOP) {
+                return;
+            }
+            if (filterEvent(e)) {
+                continue;
+            }
+            NativeEventQueue target = forwardQueue;
+            if (target != null) {
+                target.putDirect(e);
+            }
+        }
+    }
+
+    /** Answers true when the pump consumed e itself. */
+    private boolean filterEvent(int e) {
+        switch (e & PackedEvent.TYPE_MASK) {
+        case PackedEvent.KEY_RELEASED:
+            if ((e >> PackedEvent.PAYLOAD_SHIFT) == endKeyCode) {
+                Scheduler.handleEndKey(0);
+                return true;
+            }
+            return false;
+        case PackedEvent.MEDIA:
+            return true;
+        case PackedEvent.SYSTEM:
+            int rotation = e >>> PackedEvent.SYSTEM_QUALIFIER_SHIFT;
+            if ((e & 0xFFF) == PackedEvent.ROTATION_0 && rotation <= 3) {
+                Scheduler.setRotation(rotation);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    /** Posts the rotation event for index 0..3 (0, 90, 180, 270 degrees). */
+    public static void postRotation(int index) {
+        postEvent(PackedEvent.ROTATION_0 | (index << PackedEvent.SYSTEM_QUALIFIER_SHIFT));
+    }
 
     public static void postKeyPressed(int code) {
         postEvent(((code & PackedEvent.PAYLOAD_MASK) << PackedEvent.PAYLOAD_SHIFT) | PackedEvent.KEY_PRESSED);

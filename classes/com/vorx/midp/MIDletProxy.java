@@ -1,0 +1,212 @@
+package com.vorx.midp;
+
+import com.vorx.ams.Scheduler;
+import javax.microedition.lcdui.Display;
+import javax.microedition.midlet.MIDlet;
+import javax.microedition.midlet.MIDletStateChangeException;
+
+/**
+ * The life-cycle state of one MIDlet and the worker thread that runs its startApp,
+ * pauseApp and destroyApp. Every state change happens under the scheduler lock; the calls
+ * into the MIDlet run outside it, one worker at a time.
+ */
+public final class MIDletProxy implements Runnable, MIDletLifecycleState {
+    /** Bit n of the mask of a state: state n may follow it. */
+    private static final int[] TRANSITIONS = {
+        0x318, 0x24D, 0x219, 0x200, 0x229, 0x24B, 0x28B, 0x24B, 0x219, 0
+    };
+    /** The application manager's own suite, whose errors show no dialogue. */
+    private static final String MANAGER_SUITE = "manager_";
+
+    private static MIDletCaller caller;
+
+    private int state;
+    private Object suiteEntry;
+    private final EndKeyCounter endKeyCounter;
+    private final MIDlet midlet;
+    private final MIDletMap context;
+    private final Display display;
+    /** Set and cleared by the scheduler as the MIDlet's display asks for the foreground. */
+    public boolean wantsForeground;
+    private Thread worker;
+    private String suiteId;
+
+    public MIDletProxy(MIDlet midlet, Display display) {
+        this.midlet = midlet;
+        this.display = display;
+        endKeyCounter = new EndKeyCounter();
+        wantsForeground = false;
+        context = MIDletMap.getCurrent();
+        state = WAITING;
+        Scheduler.addMidlet(this);
+    }
+
+    /** Installed once by the MIDlet class. */
+    public static void setCaller(MIDletCaller midletCaller) {
+        if (caller == null) {
+            caller = midletCaller;
+        }
+    }
+
+    public String toString() {
+        return getClassName();
+    }
+
+    public Display getDisplay() {
+        return display;
+    }
+
+    public MIDlet getMIDlet() {
+        return midlet;
+    }
+
+    public EndKeyCounter getEndKeyCounter() {
+        return endKeyCounter;
+    }
+
+    public int getState() {
+        return state;
+    }
+
+    public boolean isActiveState() {
+        return state >= START_REQUESTED && state <= WAITING;
+    }
+
+    /** Stores the state without checking the transition; the scheduler lock is held. */
+    public void setState(int newState) {
+        if (newState == state) {
+            return;
+        }
+        state = newState;
+        if (newState < START_REQUESTED || newState > WAITING) {
+            Scheduler.clearPendingForeground(this);
+        }
+        if (newState == DESTROYED) {
+            Scheduler.removeMidlet(this);
+        }
+    }
+
+    /** Takes the transition to newState when the current state allows it. */
+    public boolean requestState(int newState) {
+        synchronized (Scheduler.lock) {
+            if (newState < 0 || newState > DESTROYED
+                    || (TRANSITIONS[state] & (1 << newState)) == 0) {
+                return false;
+            }
+            setState(newState);
+            if (worker == null && needsWorker(newState)) {
+                startWorker();
+            }
+            Scheduler.lock.notifyAll();
+            return true;
+        }
+    }
+
+    private static boolean needsWorker(int s) {
+        return s == PAUSE_REQUESTED || s == DESTROYING || s == START_REQUESTED;
+    }
+
+    /** Starts a worker carrying this MIDlet's context; the scheduler lock is held. */
+    private void startWorker() {
+        MIDletMap previous = MIDletMap.getCurrent();
+        MIDletMap.setCurrent(context);
+        try {
+            worker = new Thread(this);
+        } finally {
+            MIDletMap.setCurrent(previous);
+        }
+        worker.start();
+    }
+
+    public void notifyDestroyed() {
+        synchronized (Scheduler.lock) {
+            if (state != DESTROYED) {
+                setState(DESTROYED);
+                Scheduler.lock.notifyAll();
+            }
+        }
+    }
+
+    /** The worker: one life-cycle call, then whatever was requested meanwhile. */
+    public void run() {
+        int s;
+        synchronized (Scheduler.lock) {
+            if (state == START_REQUESTED || state == PAUSE_REQUESTED) {
+                state++;
+            }
+            s = state;
+            if (s != STARTING && s != PAUSING && s != DESTROYING) {
+                worker = null;
+                return;
+            }
+        }
+        int result;
+        boolean error = false;
+        MIDletMap previous = MIDletMap.getCurrent();
+        MIDletMap.setCurrent(context);
+        try {
+            if (s == STARTING) {
+                result = ACTIVE;
+                caller.startApp(midlet);
+            } else if (s == PAUSING) {
+                result = PAUSED;
+                caller.pauseApp(midlet);
+            } else {
+                result = DESTROYED;
+                caller.destroyApp(midlet, true);
+            }
+        } catch (Throwable t) {
+            if (s == DESTROYING) {
+                result = DESTROYED;
+            } else if (s == STARTING && t instanceof MIDletStateChangeException) {
+                result = PAUSED;
+            } else {
+                result = DESTROYING;
+                error = true;
+                if (!MANAGER_SUITE.equals(suiteId)) {
+                    Scheduler.reportLifecycleError(this, t);
+                }
+            }
+        } finally {
+            MIDletMap.setCurrent(previous);
+        }
+        synchronized (Scheduler.lock) {
+            worker = null;
+            if (!error && state != s) {
+                if (needsWorker(state)) {
+                    startWorker();
+                }
+                return;
+            }
+            requestState(result);
+            if (result == ACTIVE && wantsForeground) {
+                MIDletProxy front = Scheduler.getForeground();
+                if (front != null && front != this && front.state == ACTIVE_BACKGROUND
+                        && !front.wantsForeground) {
+                    front.setState(ACTIVE);
+                }
+            }
+        }
+    }
+
+    public void setSuite(String id) {
+        suiteId = id;
+        suiteEntry = null;
+    }
+
+    public String getSuiteId() {
+        return suiteId;
+    }
+
+    public String getClassName() {
+        return midlet.getClass().getName();
+    }
+
+    public String getDisplayName() {
+        return suiteEntry != null ? suiteEntry.toString() : getClassName();
+    }
+
+    public int getEntryAttribute() {
+        return 1;
+    }
+}

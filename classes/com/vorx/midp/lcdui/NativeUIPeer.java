@@ -1,0 +1,233 @@
+package com.vorx.midp.lcdui;
+
+import com.vorx.ams.AppErrorListeners;
+import com.vorx.midp.DisplayInfo;
+import com.vorx.midp.MIDPToolkit;
+import com.vorx.midp.events.MidpEventThread;
+import com.vorx.util.ObjectList;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
+
+/**
+ * The native peer of one display: it owns the display's event thread, its device effects,
+ * its repaint requests with their locks and its deferred serial calls, and it is the
+ * display's capability source, display peer and the peer of its displayables. The native
+ * screens implement the abstract operations; each passes its arguments to the native side
+ * and returns when the native side has applied them. The factory that makes the peers of
+ * new displays is installed by whoever provides the native screens.
+ */
+public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, DisplayablePeer {
+    private static PeerFactory factory;
+
+    private final MidpEventThread eventThread;
+    private final DeviceEffects deviceEffects;
+    final ObjectList requests = new ObjectList(4, 0);
+    final Object requestsLock = new Object();
+    final Object paintLock = new Object();
+    private ObjectList deferred = new ObjectList(4, 0);
+    private ObjectList deferredRunning = new ObjectList(4, 0);
+    private final PeerUpdateRunner runner;
+    private final boolean flag;
+
+    protected NativeUIPeer(boolean flag) {
+        this.flag = flag;
+        eventThread = new MidpEventThread();
+        deviceEffects = new DeviceEffects(eventThread);
+        runner = new PeerUpdateRunner(this);
+    }
+
+    public static void setFactory(PeerFactory peerFactory) {
+        factory = peerFactory;
+    }
+
+    /** A new peer for a new display; IllegalStateException when no native screens exist. */
+    public static NativeUIPeer create(String midletClassName, boolean flag) {
+        if (factory == null) {
+            throw new IllegalStateException();
+        }
+        return factory.create(midletClassName, flag);
+    }
+
+    public final MidpEventThread getEventThread() {
+        return eventThread;
+    }
+
+    public final DeviceEffects getDeviceEffects() {
+        return deviceEffects;
+    }
+
+    public final boolean getFlag() {
+        return flag;
+    }
+
+    public final PeerUpdateRunner getRunner() {
+        return runner;
+    }
+
+    /** Binds the peer to its display; called once. */
+    public abstract void setLookAndFeel(Display display);
+
+    /** Releases the peer's hold on the native form-event queue. */
+    public abstract void releaseEventQueue();
+
+    /** Registers the peer as the displayable's listener, by the displayable's class. */
+    public abstract void registerListeners(Displayable displayable);
+
+    public abstract int getColor(Display display, int specifier);
+
+    public abstract int getBorderStyle(Display display, boolean highlighted);
+
+    public abstract int getBestImageWidth(Display display, int imageType);
+
+    public abstract int getBestImageHeight(Display display, int imageType);
+
+    public abstract int getWidth(Displayable displayable);
+
+    public abstract int getHeight(Displayable displayable);
+
+    /** Pushes that region of the off-screen picture to the window. */
+    public abstract void refresh(int x, int y, int w, int h);
+
+    /** Paints a canvas into the off-screen picture and shows it. */
+    public abstract void paintDisplayable(Object canvas);
+
+    public abstract void paintCustomItem(Object item, int contentWidth, int contentHeight);
+
+    public abstract void paintCustomItemAgain(Object item, int x, int y, int w, int h,
+            int contentWidth, int contentHeight);
+
+    /** The content size of a custom item's native control. */
+    protected abstract int contentWidth(Object item);
+
+    protected abstract int contentHeight(Object item);
+
+    /**
+     * Keeps r back while repaints are queued and runs it right after the next repaint;
+     * answers false (keeping nothing) when no repaint is queued.
+     */
+    public boolean callSerially(Runnable r) {
+        synchronized (requestsLock) {
+            if (requests.isEmpty()) {
+                return false;
+            }
+            deferred.addElement(r);
+            return true;
+        }
+    }
+
+    /** Queues one repaint of the canvas unless one is queued already. */
+    public void repaintCanvas(Object canvas) {
+        queue(canvas, new PeerUpdateRequest(canvas), true);
+    }
+
+    /** Queues one repaint of the whole custom item unless one is queued already. */
+    public void repaintCustomItem(Object item) {
+        queue(item, new PeerUpdateRequest(item, contentWidth(item), contentHeight(item)), true);
+    }
+
+    /** Queues a repaint of a region of a custom item. */
+    public void repaintCustomItemRegion(Object item, int x, int y, int w, int h) {
+        queue(item, new PeerUpdateRequest(item, x, y, w, h, contentWidth(item),
+                contentHeight(item)), false);
+    }
+
+    private void queue(Object target, PeerUpdateRequest request, boolean once) {
+        synchronized (requestsLock) {
+            if (once && runner.isQueued(target)) {
+                return;
+            }
+            requests.addElement(request);
+        }
+        Display display = displayOf();
+        if (display != null) {
+            javax.microedition.lcdui.LcduiAccessor.displayRequestCallSerially(display, runner);
+        }
+    }
+
+    /** The display this peer serves, once bound. */
+    protected abstract Display displayOf();
+
+    /** Performs the next queued canvas repaint at once on the calling thread. */
+    public void serviceRepaints(Object canvas) {
+        runner.runNow();
+    }
+
+    /** After a repaint: runs the serial calls kept back meanwhile, in order. */
+    void runDeferred() {
+        ObjectList taken;
+        synchronized (requestsLock) {
+            taken = deferred;
+            deferred = deferredRunning;
+            deferredRunning = taken;
+        }
+        for (int i = 0; i < taken.size(); i++) {
+            Runnable r = (Runnable) taken.elementAt(i);
+            try {
+                r.run();
+            } catch (Throwable t) {
+                AppErrorListeners.notifyCallbackError(t, r, this);
+            }
+        }
+        taken.removeAllElements();
+    }
+
+    public void disableNativeEvents(Display display) {
+        eventThread.lastKey = 0;
+        eventThread.active = false;
+        MIDPToolkit.getToolkit().getEventPump().setForwardQueue(null);
+    }
+
+    public void enableNativeEvents(Display display) {
+        MIDPToolkit.getToolkit().getEventPump().setForwardQueue(eventThread.getQueue());
+        eventThread.active = true;
+        eventThread.wakeUp();
+    }
+
+    public int getFullWidth(Display display) {
+        return DisplayInfo.fullScreenWidth;
+    }
+
+    public int getFullHeight(Display display) {
+        return DisplayInfo.fullScreenHeight;
+    }
+
+    public boolean isColor(Display display) {
+        return DisplayInfo.colour;
+    }
+
+    public int numColors(Display display) {
+        return 1 << DisplayInfo.screenDepth;
+    }
+
+    public int numAlphaLevels(Display display) {
+        return DisplayInfo.screenAlphaLevels;
+    }
+
+    public boolean hasPointerEvents(Display display) {
+        return DisplayInfo.pointer;
+    }
+
+    public boolean hasPointerMotionEvents(Display display) {
+        return DisplayInfo.pointer;
+    }
+
+    public boolean hasRepeatEvents(Display display) {
+        return DisplayInfo.repeat;
+    }
+
+    public boolean isDoubleBuffered(Display display) {
+        return DisplayInfo.doubleBufferedScreen;
+    }
+
+    public boolean hasItemPointerEvents(Object item) {
+        return DisplayInfo.pointer;
+    }
+
+    public boolean hasItemPointerMotionEvents(Object item) {
+        return DisplayInfo.pointer;
+    }
+
+    public boolean hasItemRepeatEvents(Object item) {
+        return DisplayInfo.repeat;
+    }
+}

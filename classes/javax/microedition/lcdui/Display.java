@@ -1,0 +1,436 @@
+package javax.microedition.lcdui;
+
+import com.vorx.ams.AppErrorListeners;
+import com.vorx.ams.Scheduler;
+import com.vorx.midp.MIDletMap;
+import com.vorx.midp.events.MidpEventThread;
+import com.vorx.midp.lcdui.DisplayCapabilities;
+import com.vorx.midp.lcdui.DisplayPeer;
+import com.vorx.midp.lcdui.NativeUIPeer;
+import com.vorx.midp.lcdui.NetworkIndicatorHandler;
+import javax.microedition.midlet.MIDlet;
+
+/**
+ * The screen manager of one MIDlet context. Screen changes are recorded at once and carried
+ * out later by the display's event thread, together with the serial calls; every change of
+ * state happens under the one LCDUI lock, and application code runs outside it.
+ */
+public class Display {
+    public static final int LIST_ELEMENT = 1;
+    public static final int CHOICE_GROUP_ELEMENT = 2;
+    public static final int ALERT = 3;
+    public static final int COLOR_BACKGROUND = 0;
+    public static final int COLOR_FOREGROUND = 1;
+    public static final int COLOR_HIGHLIGHTED_BACKGROUND = 2;
+    public static final int COLOR_HIGHLIGHTED_FOREGROUND = 3;
+    public static final int COLOR_BORDER = 4;
+    public static final int COLOR_HIGHLIGHTED_BORDER = 5;
+
+    /** The one lock of the user interface. */
+    static final Object LCDUILock = new Object();
+    static Display foregroundDisplay;
+    static Display defaultDisplay;
+
+    NativeUIPeer peer;
+    boolean constructing;
+    MidpEventThread eventThread;
+    MIDletMap context;
+    DisplayCapabilities capabilities;
+    NativeUIPeer uiPeer;
+    DisplayPeer displayPeer;
+    Displayable current;
+    Displayable pending;
+    Item pendingItem;
+    boolean switchPending;
+    boolean obscured;
+    Runnable[] serialQueue;
+    int serialCount;
+    Runnable[] runQueue;
+    int runCount;
+    final Object indicatorHook;
+    final DisplayEventRunnable eventRunnable;
+
+    Display(NativeUIPeer peer) {
+        constructing = false;
+        serialQueue = new Runnable[32];
+        runQueue = new Runnable[32];
+        indicatorHook = new NetworkIndicatorHandler.Hook(this);
+        eventRunnable = new DisplayEventRunnable(this);
+        context = MIDletMap.getCurrent();
+        setLookAndFeel(peer);
+    }
+
+    /** A new display over a new peer; it becomes the default display, still constructing. */
+    static Display createInstance(String midletClassName, boolean flag) {
+        synchronized (LCDUILock) {
+            Display display = new Display(NativeUIPeer.create(midletClassName, flag));
+            defaultDisplay = display;
+            display.constructing = true;
+            return display;
+        }
+    }
+
+    void setLookAndFeel(NativeUIPeer newPeer) {
+        if (newPeer == null) {
+            throw new NullPointerException();
+        }
+        if (peer != null) {
+            newPeer.releaseEventQueue();
+            throw new IllegalStateException();
+        }
+        peer = newPeer;
+        newPeer.setLookAndFeel(this);
+        capabilities = newPeer;
+        uiPeer = newPeer;
+        displayPeer = newPeer;
+        eventThread = newPeer.getEventThread();
+    }
+
+    /** The display of the MIDlet's context: the display made just before the MIDlet. */
+    public static Display getDisplay(MIDlet m) {
+        if (m == null) {
+            throw new NullPointerException();
+        }
+        if (defaultDisplay == null) {
+            throw new IllegalStateException();
+        }
+        synchronized (LCDUILock) {
+            MIDletMap map = MIDletMap.getCurrent();
+            if (map == null) {
+                return defaultDisplay;
+            }
+            if (map.display == null) {
+                map.display = defaultDisplay;
+            }
+            return map.display;
+        }
+    }
+
+    /** The current context's display, or the default display. */
+    static Display currentDisplay() {
+        Display display = MIDletMap.getCurrentDisplay();
+        return display != null ? display : defaultDisplay;
+    }
+
+    static NativeUIPeer currentUiPeer() {
+        return currentDisplay().uiPeer;
+    }
+
+    public boolean isColor() {
+        synchronized (LCDUILock) {
+            return capabilities.isColor(this);
+        }
+    }
+
+    public int numColors() {
+        synchronized (LCDUILock) {
+            return capabilities.numColors(this);
+        }
+    }
+
+    public int numAlphaLevels() {
+        synchronized (LCDUILock) {
+            return capabilities.numAlphaLevels(this);
+        }
+    }
+
+    public int getColor(int colorSpecifier) {
+        if (colorSpecifier < COLOR_BACKGROUND || colorSpecifier > COLOR_HIGHLIGHTED_BORDER) {
+            throw new IllegalArgumentException();
+        }
+        synchronized (LCDUILock) {
+            return uiPeer.getColor(this, colorSpecifier);
+        }
+    }
+
+    public int getBorderStyle(boolean highlighted) {
+        synchronized (LCDUILock) {
+            return uiPeer.getBorderStyle(this, highlighted);
+        }
+    }
+
+    public int getBestImageWidth(int imageType) {
+        checkImageType(imageType);
+        synchronized (LCDUILock) {
+            return uiPeer.getBestImageWidth(this, imageType);
+        }
+    }
+
+    public int getBestImageHeight(int imageType) {
+        checkImageType(imageType);
+        synchronized (LCDUILock) {
+            return uiPeer.getBestImageHeight(this, imageType);
+        }
+    }
+
+    private static void checkImageType(int imageType) {
+        if (imageType < LIST_ELEMENT || imageType > ALERT) {
+            throw new IllegalArgumentException();
+        }
+    }
+
+    public boolean flashBacklight(int duration) {
+        if (duration < 0) {
+            throw new IllegalArgumentException();
+        }
+        synchronized (LCDUILock) {
+            if (this != foregroundDisplay || !uiPeer.getDeviceEffects().isBacklightSupported()) {
+                return false;
+            }
+            return uiPeer.getDeviceEffects().flashBacklight(duration);
+        }
+    }
+
+    public boolean vibrate(int duration) {
+        if (duration < 0) {
+            throw new IllegalArgumentException();
+        }
+        synchronized (LCDUILock) {
+            if (this != foregroundDisplay || !uiPeer.getDeviceEffects().isVibratorSupported()) {
+                return false;
+            }
+            return uiPeer.getDeviceEffects().vibrate(duration);
+        }
+    }
+
+    public Displayable getCurrent() {
+        return constructing ? pending : current;
+    }
+
+    public void setCurrent(Displayable nextDisplayable) {
+        if (nextDisplayable == null) {
+            requestMIDletBackground();
+            return;
+        }
+        synchronized (LCDUILock) {
+            Displayable target = switchPending ? pending : current;
+            if (nextDisplayable != target) {
+                if (nextDisplayable instanceof Alert) {
+                    if (target instanceof Alert) {
+                        target = ((Alert) target).getNextScreen();
+                    }
+                    ((Alert) nextDisplayable).setNextScreen(this, target);
+                }
+                requestSwitch(nextDisplayable, null);
+            }
+        }
+        requestMIDletForeground();
+    }
+
+    public void setCurrent(Alert alert, Displayable nextDisplayable) {
+        if (alert == null || nextDisplayable == null) {
+            throw new NullPointerException();
+        }
+        if (nextDisplayable instanceof Alert) {
+            throw new IllegalArgumentException();
+        }
+        synchronized (LCDUILock) {
+            alert.setNextScreen(this, nextDisplayable);
+            requestSwitch(alert, null);
+        }
+        requestMIDletForeground();
+    }
+
+    public void setCurrentItem(Item item) {
+        synchronized (LCDUILock) {
+            Screen screen = item.getParent();
+            if (screen == null || screen instanceof Alert) {
+                throw new IllegalStateException();
+            }
+            requestSwitch(screen, item);
+        }
+        requestMIDletForeground();
+    }
+
+    public void callSerially(Runnable r) {
+        synchronized (LCDUILock) {
+            if (!uiPeer.callSerially(r)) {
+                requestCallSerially(r);
+            }
+        }
+    }
+
+    /** Records a switch to d even when d is current already or null. */
+    void forceCurrent(Displayable d) {
+        synchronized (LCDUILock) {
+            requestSwitch(d, null);
+        }
+    }
+
+    void requestMIDletBackground() {
+        Scheduler.setBackground(this, false);
+    }
+
+    void requestMIDletForeground() {
+        Scheduler.setBackground(this, true);
+    }
+
+    /** Queues r to run on the event thread after the pending switch. */
+    void requestCallSerially(Runnable r) {
+        synchronized (LCDUILock) {
+            if (serialCount == serialQueue.length) {
+                Runnable[] larger = new Runnable[serialCount * 2];
+                System.arraycopy(serialQueue, 0, larger, 0, serialCount);
+                serialQueue = larger;
+            }
+            serialQueue[serialCount++] = r;
+            eventThread.setSerialCall(eventRunnable);
+        }
+    }
+
+    /** On the event thread: the pending screen switch, then the queued serial calls. */
+    void handleEvents() {
+        synchronized (LCDUILock) {
+            if (switchPending) {
+                Displayable old = current;
+                Displayable shown = pending;
+                Item item = pendingItem;
+                boolean fg = this == foregroundDisplay;
+                current = shown;
+                pending = null;
+                pendingItem = null;
+                switchPending = false;
+                if (fg) {
+                    if (old != null && !obscured) {
+                        old.setShown(null, null);
+                    }
+                    if (shown != null) {
+                        shown.show();
+                    }
+                }
+                displayPeer.setCurrent(this, current);
+                if (obscured) {
+                    displayPeer.afterEvents(this);
+                }
+                obscured = false;
+                if (fg) {
+                    if (old != null) {
+                        old.hide();
+                    }
+                    if (shown != null) {
+                        shown.setShown(this, item);
+                    }
+                }
+            }
+            if (serialCount != 0) {
+                Runnable[] taken = serialQueue;
+                serialQueue = runQueue;
+                runQueue = taken;
+                runCount = serialCount;
+                serialCount = 0;
+            }
+        }
+        for (int i = 0; i != runCount; i++) {
+            Runnable r = runQueue[i];
+            runQueue[i] = null;
+            try {
+                r.run();
+            } catch (Throwable t) {
+                AppErrorListeners.notifyCallbackError(t, r, this);
+            }
+        }
+        runCount = 0;
+    }
+
+    /** A cover such as a system dialogue hides (true) or shows again (false) the screen. */
+    void setObscured(boolean flag) {
+        Displayable d = current;
+        if (d != null) {
+            if (flag) {
+                d.setShown(null, null);
+                d.hide();
+            } else {
+                d.show();
+                d.setShown(this, null);
+            }
+        }
+        obscured = flag;
+    }
+
+    /** true: starts the event thread; false: releases the peer. */
+    void control(boolean flag) {
+        if (flag) {
+            eventThread.startThread();
+        } else {
+            if (peer != null) {
+                peer.releaseEventQueue();
+            }
+            peer = null;
+        }
+    }
+
+    void setMIDletTrusted(boolean flag) {
+    }
+
+    void refresh(int x, int y, int w, int h) {
+        currentUiPeer().refresh(x, y, w, h);
+    }
+
+    void requestScreenRotation() {
+        synchronized (LCDUILock) {
+            displayPeer.requestScreenRotation(this);
+        }
+    }
+
+    private void requestSwitch(Displayable d, Item item) {
+        pending = d;
+        pendingItem = item;
+        switchPending = true;
+        eventThread.setSerialCall(eventRunnable);
+    }
+
+    /** The scheduler changes the foreground MIDlet: from goes back, to comes forward. */
+    static void switchDisplays(Display from, Display to) {
+        if (from != null) {
+            moveToBackground(from);
+        }
+        if (to != null) {
+            moveToForeground(to);
+        }
+    }
+
+    private static void moveToBackground(Display d) {
+        Displayable shown = d.current;
+        if (shown != null && !d.obscured) {
+            MIDletMap previous = MIDletMap.getCurrent();
+            MIDletMap.setCurrent(d.context);
+            try {
+                synchronized (LCDUILock) {
+                    shown.setShown(null, null);
+                }
+                shown.hide();
+            } finally {
+                MIDletMap.setCurrent(previous);
+            }
+        }
+        synchronized (LCDUILock) {
+            NetworkIndicatorHandler.setTarget(null);
+            d.displayPeer.disableNativeEvents(d);
+            foregroundDisplay = null;
+            d.obscured = true;
+        }
+    }
+
+    private static void moveToForeground(Display d) {
+        synchronized (LCDUILock) {
+            foregroundDisplay = d;
+            defaultDisplay = d;
+            d.obscured = false;
+            d.displayPeer.enableNativeEvents(d);
+            NetworkIndicatorHandler.setTarget(d.indicatorHook);
+        }
+        Displayable shown = d.current;
+        if (shown != null && !d.obscured) {
+            MIDletMap previous = MIDletMap.getCurrent();
+            MIDletMap.setCurrent(d.context);
+            try {
+                shown.show();
+                synchronized (LCDUILock) {
+                    shown.setShown(d, null);
+                }
+            } finally {
+                MIDletMap.setCurrent(previous);
+            }
+        }
+    }
+}

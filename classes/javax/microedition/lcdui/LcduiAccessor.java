@@ -1,0 +1,158 @@
+package javax.microedition.lcdui;
+
+import com.vorx.midp.DisplayInfo;
+import com.vorx.midp.events.TimerHandle;
+import com.vorx.midp.lcdui.DeferredRunnable;
+import com.vorx.midp.lcdui.DisplayablePeer;
+import com.vorx.midp.lcdui.NativeUIPeer;
+
+/**
+ * The package-internal operations of the LCDUI classes for code outside the package (the
+ * native screens, the scheduler, the game package). Each forward takes the object first
+ * and calls the method it is named after.
+ */
+public final class LcduiAccessor {
+    private LcduiAccessor() {
+    }
+
+    public static void alertSetAlertListener(Alert alert, DisplayablePeer listener) {
+        alert.setAlertListener(listener);
+    }
+
+    public static void commandSetData(Command command, Object data) {
+        command.setData(data);
+    }
+
+    public static void displaySetObscured(Display display, boolean flag) {
+        display.setObscured(flag);
+    }
+
+    public static void displayRequestCallSerially(Display display, Runnable r) {
+        display.requestCallSerially(r);
+    }
+
+    public static void displaySetMIDletTrusted(Display display, boolean flag) {
+        display.setMIDletTrusted(flag);
+    }
+
+    public static void displayControl(Display display, boolean flag) {
+        display.control(flag);
+    }
+
+    public static void displayRequestScreenRotation(Display display) {
+        display.requestScreenRotation();
+    }
+
+    public static void displayableFireCommandAction(Displayable d, Command c) {
+        d.fireCommandAction(c);
+    }
+
+    public static Command displayableGetCommand(Displayable d, int index) {
+        return d.getCommand(index);
+    }
+
+    public static int displayableGetCommandCount(Displayable d) {
+        return d.getCommandCount();
+    }
+
+    public static void displayableNotifyCommandsChanged(Displayable d) {
+        d.notifyCommandsChanged();
+    }
+
+    public static void displayableSetData(Displayable d, Object data) {
+        d.setData(data);
+    }
+
+    public static void displayableFireSizeChanged(Displayable d, int w, int h) {
+        d.fireSizeChanged(w, h);
+    }
+
+    public static boolean displayableAddItemCommands(Displayable d, Command[] commands) {
+        return Displayable.addItemCommands(d, commands);
+    }
+
+    public static boolean displayableRemoveItemCommands(Displayable d, Command[] commands) {
+        return Displayable.removeItemCommands(d, commands);
+    }
+
+    public static void graphicsReset(Graphics g) {
+        g.reset();
+    }
+
+    public static void graphicsPush_context(Graphics g) {
+        g.push_context();
+    }
+
+    public static void graphicsPop_context(Graphics g) {
+        g.pop_context();
+    }
+
+    public static void graphicsSetHardClip(Graphics g) {
+        g.setHardClip();
+    }
+
+    public static void graphicsClearHardClip(Graphics g) {
+        g.clearHardClip();
+    }
+
+    public static void graphicsSetScreenGraphicsBehavior(Graphics g, boolean screen) {
+        g.setScreenGraphicsBehavior(screen);
+    }
+
+    /** Points g at image, sized to it. */
+    public static void graphicsSetDestinationImage(Graphics g, Image image) {
+        g.resize(image.getWidth(), image.getHeight());
+        g.setDestination(image);
+    }
+
+    public static Screen itemGetParent(Item item) {
+        return item.getParent();
+    }
+
+    /** Refreshes the whole screen. */
+    public static void displayRefresh(Display display) {
+        display.refresh(0, 0, DisplayInfo.fullScreenWidth, DisplayInfo.fullScreenHeight);
+    }
+
+    public static Display displayGetOrCreate(String midletClassName, boolean flag) {
+        return Display.createInstance(midletClassName, flag);
+    }
+
+    /** The MIDlet's constructor has returned. */
+    public static void displayEndConstruction(Display display) {
+        display.constructing = false;
+    }
+
+    public static void displaySwitch(Display from, Display to) {
+        Display.switchDisplays(from, to);
+    }
+
+    /** The current context's display (or the default display), or null. */
+    public static Display currentDisplay() {
+        return Display.currentDisplay();
+    }
+
+    /** The display in the foreground, or null. */
+    public static Display foregroundDisplay() {
+        return Display.foregroundDisplay;
+    }
+
+    /** The current display's peer; NullPointerException when there is none. */
+    public static NativeUIPeer currentDisplayPeer() {
+        Display display = Display.currentDisplay();
+        if (display == null || display.peer == null) {
+            throw new NullPointerException();
+        }
+        return display.peer;
+    }
+
+    public static Object getLcduiLock() {
+        return Display.LCDUILock;
+    }
+
+    /** Runs r on the display's event thread after delay ms, repeating when asked. */
+    public static TimerHandle postRunnable(Display display, Runnable r, long delayMillis,
+            boolean repeat) {
+        return display.eventThread.scheduleTask(new DeferredRunnable(r), delayMillis, repeat);
+    }
+}

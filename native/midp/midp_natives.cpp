@@ -1,0 +1,47 @@
+// The natives of the MIDlet runtime's classes: the task number threads carry, the event
+// loops' clock and platform requests.
+#include <cstdint>
+#include <string>
+
+#include "kernel/exception_support.h"
+#include "kernel/native_strings.h"
+#include "kernel/thread_scheduler.h"
+#include "midp/url_requests.h"
+#include "platform/clock.h"
+#include "system/property_store.h"
+
+namespace k = brevanic::kernel;
+namespace midp = brevanic::midp;
+
+extern "C" std::int32_t brevanic_midp_currentTaskId() {
+  return k::ThreadScheduler::instance().currentTaskId();
+}
+
+extern "C" void brevanic_midp_setCurrentTaskId(std::int32_t id) {
+  k::ThreadScheduler::instance().setMainTaskId(id);
+}
+
+extern "C" std::int64_t brevanic_midp_monotonicMicros() {
+  return brevanic::platform::monotonic_us();
+}
+
+extern "C" std::int32_t brevanic_midp_openUrl(k::Address url) {
+  return k::guardedEntry(k::currentContext(), [url] {
+    std::string text;
+    for (char16_t c : k::stringCharacters(url)) {
+      // Only the ASCII prefixes decide; other characters pass to the opener as UTF-8.
+      if (c < 0x80) {
+        text += static_cast<char>(c);
+      } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    const char* opener = brevanic::system::processProperties().recorded("com.vorx.midp.browser");
+    return midp::notifyPlatform(midp::kOpenUrl, text, opener);
+  });
+}

@@ -1,0 +1,33 @@
+// Platform requests of MIDlets: which URLs the platform takes, and the browser opener.
+//
+// "tel:", "http:" and "https:" (lower case, as the system writes them) reach the platform.
+// This platform has no telephony, so a call request is refused rather than pretended. A web
+// URL goes to the opener command that the property "com.vorx.midp.browser" names: a program
+// path run with the URL as its one argument, never through a shell; without the property,
+// or when the program cannot be started, the request is refused.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brevanic::midp {
+
+enum class UrlTarget { kNone, kPhone, kBrowser };
+
+// Which platform service a URL asks for.
+UrlTarget urlTarget(std::string_view url);
+
+// Answers 0 when the call was placed, -1 when refused (always, on this platform).
+int makePhoneCall(std::string_view number);
+
+// Starts `opener` with the URL as its only argument, without a shell, and reaps it when it
+// ends. Answers 0 when the program started, -1 otherwise (no opener, or it cannot run).
+int launchBrowser(const std::string& opener, const std::string& url);
+
+// The platform-request notification: for code 10, answers 9 when the URL went to a platform
+// service and 0 when nothing took it; every other code answers 0.
+inline constexpr int kOpenUrl = 10;
+inline constexpr int kHandled = 9;
+int notifyPlatform(int code, std::string_view url, const char* opener);
+
+}  // namespace brevanic::midp
