@@ -8,10 +8,16 @@
 
 namespace brevanic::lang {
 
+namespace {
+CodeDescriber codeDescriber = nullptr;
+}
+
+void setCodeDescriber(CodeDescriber describer) { codeDescriber = describer; }
+
 std::optional<std::u16string> describeCodeAddress(kernel::Address address) {
   const auto& image = *kernel::at<kernel::ImageHeader>(kernel::kernel().imageHeader);
   const kernel::CodeOwner owner = kernel::codeOwner(image, address);
-  if (owner.classRecord == 0) return std::nullopt;
+  if (owner.classRecord == 0) return codeDescriber != nullptr ? codeDescriber(address) : std::nullopt;
   const kernel::Address name = kernel::classRecordAt(owner.classRecord).name;
   std::u16string description = name != 0 ? kernel::stringCharacters(name) : u"";
   description += u'.';

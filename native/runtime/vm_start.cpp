@@ -32,6 +32,7 @@
 #include "kernel/waitable_event.h"
 #include "lang/event_delivery.h"
 #include "lang/exception_trace.h"
+#include "lang/frame_description.h"
 #include "lang/identity_hashes.h"
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
@@ -357,6 +358,9 @@ ImageClassSide::ImageClassSide(const ProgramEntry& program, runloop::VmState& pl
   k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
   k.lookupClass = lookupClass;
+  lang::setCodeDescriber([](Address address) -> std::optional<std::u16string> {
+    return runningSuite != nullptr ? runningSuite->describe(address) : std::nullopt;
+  });
   if (const char* error = codemap::registerImageMaps(k.codeMaps, ci_header.codeRegionTrailer))
     startFailure("unsound code map in the class image", error);
   const auto* first = reinterpret_cast<const std::uint8_t*>(&ci_header);

@@ -158,6 +158,13 @@ std::vector<std::uint8_t> body(const CompiledSuite& s) {
       w.bytes.push_back(std::uint8_t(c >> 8));
     }
   }
+  w.word(std::uint32_t(s.methods.size()));
+  for (const MethodRange& m : s.methods) {
+    w.word(m.start);
+    w.word(m.end);
+    w.word(std::uint32_t(m.name.size()));
+    w.bytes.insert(w.bytes.end(), m.name.begin(), m.name.end());
+  }
   w.word(s.referenceStaticBytes);
   w.word(s.primitiveStaticBytes);
   return std::move(w.bytes);
@@ -225,6 +232,13 @@ CompiledSuite parseBody(std::span<const std::uint8_t> in) {
     auto bytes = r.bytes(2 * r.count(2));
     text.resize(bytes.size() / 2);
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  }
+  s.methods.resize(r.count(12));
+  for (MethodRange& m : s.methods) {
+    m.start = r.word();
+    m.end = r.word();
+    auto name = r.bytes(r.word());
+    m.name.assign(name.begin(), name.end());
   }
   s.referenceStaticBytes = r.word();
   s.primitiveStaticBytes = r.word();

@@ -28,6 +28,9 @@ class Checker {
       return "static areas out of bounds";
     for (const std::u16string& text : s_.strings)
       if (text.size() > kMaxStringLength) return "a string too long";
+    for (const MethodRange& m : s_.methods)
+      if (m.start >= m.end || !inCode(m.start, m.end - m.start) || m.name.size() > kMaxListLength)
+        return "a method range outside the code";
     for (const SuiteSymbol& sym : s_.symbols) {
       switch (sym.kind) {
         case SymbolKind::Code:

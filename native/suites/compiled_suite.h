@@ -67,6 +67,12 @@ struct ClassLayout {
   Target constructor, staticInitializer, main;  // Absolute 0 for none
 };
 
+// A stretch of one method's code, for the names of stack-trace frames.
+struct MethodRange {
+  std::uint32_t start = 0, end = 0;  // virtual code addresses
+  std::string name;                  // "Class.method"
+};
+
 struct CompiledSuite {
   std::vector<std::vector<std::uint8_t>> blocks;  // used bytes of each 8192-byte block
   std::vector<SuiteRelocation> relocations;
@@ -74,6 +80,7 @@ struct CompiledSuite {
   std::vector<SuiteSymbol> symbols;  // symbol id - 1
   std::vector<ClassLayout> classes;
   std::vector<std::u16string> strings;
+  std::vector<MethodRange> methods;
   std::uint32_t referenceStaticBytes = 0;
   std::uint32_t primitiveStaticBytes = 0;
 };

@@ -26,6 +26,18 @@ void LoadedSuite::addClass(std::u16string name, kernel::Address record, kernel::
   if (main != 0) mains_.emplace(record, main);
 }
 
+void LoadedSuite::addMethodRange(kernel::Address start, kernel::Address end, std::u16string name) {
+  methods_[start] = {end, std::move(name)};
+}
+
+std::optional<std::u16string> LoadedSuite::describe(kernel::Address address) const {
+  auto after = methods_.upper_bound(address);
+  if (after == methods_.begin()) return std::nullopt;
+  const auto& [start, range] = *std::prev(after);
+  if (address - start >= range.first - start) return std::nullopt;
+  return range.second;
+}
+
 void LoadedSuite::registerRoots(std::span<kernel::Address> slots) {
   roots_ = slots;
   if (!slots.empty()) kernel::kernel().roots->addExactSlots(slots);

@@ -5,7 +5,9 @@
 // Destroying it takes the region and the roots back and gives the code blocks and the memory
 // back; it must go before the heap and collector it was installed into.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,11 +30,15 @@ class LoadedSuite {
   kernel::Address find(std::u16string_view dottedName) const;
   // The code of the public static void main(String[]) the class itself declares, or 0.
   kernel::Address mainMethod(kernel::Address record) const;
+  // "Class.method" of the suite's method whose code holds the address, or nothing.
+  std::optional<std::u16string> describe(kernel::Address address) const;
 
   CodeSpace& code() { return *code_; }
   SuiteMemory& memory() { return memory_; }
 
   void addClass(std::u16string name, kernel::Address record, kernel::Address main);
+  // The code [start, end) of a method; the ranges may come in any order.
+  void addMethodRange(kernel::Address start, kernel::Address end, std::u16string name);
   // The words of the suite's reference statics: registered as exact roots until the suite
   // goes.
   void registerRoots(std::span<kernel::Address> slots);
@@ -46,6 +52,7 @@ class LoadedSuite {
   std::uint32_t region_ = 0;
   std::unordered_map<std::u16string, kernel::Address> classes_;
   std::unordered_map<kernel::Address, kernel::Address> mains_;
+  std::map<kernel::Address, std::pair<kernel::Address, std::u16string>> methods_;  // by start
 };
 
 }  // namespace brevanic::suites

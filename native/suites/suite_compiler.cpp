@@ -227,6 +227,8 @@ class SuiteBuilder {
               compiler_.translate(*c->file, *m.method, (*facts)[index].flags, environment);
           sink_.setSymbolValue(entry.id, code.entry);
           bodies_[&m] = code.body != 0 ? code.body : code.entry;
+          for (const auto& [start, end] : generator_.codeRanges())
+            if (start < end) methodRanges_.push_back({start, end, c->name + "." + std::string(m.name)});
         }
       }
     } catch (const codegen::CompilerOutOfMemoryError&) {
@@ -350,6 +352,7 @@ class SuiteBuilder {
       s.symbols.push_back({SymbolKind::Code, *value});
     }
     s.strings = stringTexts_;
+    s.methods = methodRanges_;
     s.referenceStaticBytes = referenceStaticBytes_;
     s.primitiveStaticBytes = primitiveStaticBytes_;
     return s;
@@ -376,6 +379,7 @@ class SuiteBuilder {
   std::uint32_t referenceStaticBytes_ = 0, primitiveStaticBytes_ = 0;
   std::map<std::u16string, std::uint32_t> strings_;  // symbols
   std::vector<std::u16string> stringTexts_;
+  std::vector<MethodRange> methodRanges_;
   std::map<std::uint32_t, SuiteSymbol> data_;
   std::unordered_map<const MethodDesc*, std::uint32_t> methods_;  // symbols
   std::unordered_map<const MethodDesc*, std::uint32_t> bodies_;   // virtual code addresses

@@ -56,6 +56,8 @@ class Installer {
     internStrings();
     loaded_->registerRoots({kernel::at<Address>(symbolAddress_[referenceStaticsSymbol()]),
                             s_.referenceStaticBytes / 4});
+    for (const MethodRange& m : s_.methods)
+      loaded_->addMethodRange(real(m.start), real(m.end), std::u16string(m.name.begin(), m.name.end()));
     for (std::size_t i = 0; i < s_.classes.size(); ++i) {
       const ClassLayout& c = s_.classes[i];
       if (c.name.starts_with('[')) continue;

@@ -48,6 +48,7 @@ CompiledSuite smallSuite() {
   c.main = Target::symbol(1);
   s.classes = {c};
   s.strings = {u"p.C"};
+  s.methods = {{kCodeBase, kCodeBase + 32, "p.C.main"}, {codegen::codeAddress(1, 0), codegen::codeAddress(1, 8), "p.C.x"}};
   s.referenceStaticBytes = 8;
   s.primitiveStaticBytes = 4;
   return s;
@@ -117,6 +118,8 @@ TEST(CodeStore, SuitesThatLieAboutThemselvesAreRefused) {
       {"an interface method naming nothing",
        [](CompiledSuite& s) { s.classes[0].groups[0].methods[0] = Target::symbol(40); }},
       {"static areas over 4 MB", [](CompiledSuite& s) { s.primitiveStaticBytes = 5u << 20; }},
+      {"a method range past the code", [](CompiledSuite& s) { s.methods[1].end = codegen::codeAddress(1, 12); }},
+      {"an empty method range", [](CompiledSuite& s) { s.methods[0].end = kCodeBase; }},
   };
   for (const auto& [what, lie] : lies) {
     CompiledSuite s = smallSuite();

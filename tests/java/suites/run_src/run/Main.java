@@ -5,7 +5,7 @@ import java.util.Hashtable;
 // A suite's main class: platform classes, other classes of the suite (a subclass of a
 // platform class, an interface, an abstract class with a lazily initialised static, arrays
 // of suite classes), string constants shared with the platform, a class whose superclass
-// the JAR lacks and one that the verifier refuses.
+// the JAR lacks, one that the verifier refuses, and the stack trace of an exception.
 public class Main {
   static final String WORD = "suite";
 
@@ -47,6 +47,11 @@ public class Main {
       System.out.println(Bad.seven());
     } catch (Error e) {
       System.out.println("bad: " + e.getClass().getName());
+    }
+    try {
+      ((Square) shapes[0]).grow(-1);
+    } catch (IllegalArgumentException e) {
+      e.printStackTrace();
     }
     synchronized (Shape.class) {
       System.out.println(new Square(1).equals(new Square(1)) + " " + (shapes instanceof Shape[]));

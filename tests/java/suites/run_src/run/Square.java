@@ -14,4 +14,10 @@ public class Square extends Shape {
   public String name() {
     return "square";
   }
+
+  void grow(int by) {
+    if (by < 0) {
+      throw new IllegalArgumentException("shrink");
+    }
+  }
 }
