@@ -54,9 +54,22 @@ bool setForegroundWindow(Hwnd window) {
     setActiveWindow(kNoWindow);
     return true;
   }
-  const Hwnd top = getTopLevel(window);
+  const std::uint32_t value = static_cast<std::uint32_t>(window);
+  const Hwnd top = getTopLevel(Hwnd{value & ~1u});
   if (top == kNoWindow) return false;
   bringWindowToTop(top);
+  if ((value & 1) != 0) {
+    std::vector<Hwnd> owned;
+    {
+      std::lock_guard lock(wm().mutex);
+      for (Hwnd h : wm().topLevels) {
+        const WindowRecord* r = wm().find(h);
+        if (r != nullptr && r->owner == top) owned.push_back(h);
+      }
+    }
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+      setWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   setActiveWindow(top);
   return true;
 }

@@ -18,9 +18,10 @@ Hwnd getActiveWindow();
 Hwnd getForegroundWindow();
 // Activates the top-level window holding `window`; answers the window active before.
 Hwnd setActiveWindow(Hwnd window);
-// Brings the top-level window to the top of the z-order and activates it. kNoWindow
-// stands for another program coming to the front: the active window is deactivated (with
-// no new window) and the focus is cleared.
+// Brings the top-level window to the top of the z-order and activates it; with bit 0 of
+// the handle set, the windows it owns come to the top above it. kNoWindow stands for
+// another program coming to the front: the active window is deactivated (with no new
+// window) and the focus is cleared.
 bool setForegroundWindow(Hwnd window);
 
 Hwnd getFocus();

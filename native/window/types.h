@@ -3,7 +3,7 @@
 //
 // A window handle is an opaque 32-bit value that never repeats soon after its window is
 // destroyed, so a stale handle is recognised as dead rather than reaching a new window.
-// 0 is "no window". Message parameters are pointer-sized: lParam often carries the
+// 0 is "no window"; bit 0 of a handle is always clear. Message parameters are pointer-sized: lParam often carries the
 // address of a record on the sender's stack.
 #pragma once
 

@@ -129,6 +129,14 @@ TEST_F(WindowModelTest, ZOrderKeepsTopmostWindowsAboveAndFollowsInsertAfter) {
   setWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(order(), (std::vector<Hwnd>{topmost, a, b}));
 
+  // The foreground with bit 0 of the handle set brings the owned windows along, above.
+  const Hwnd owned = make("owned", 0, {0, 0, 10, 10}, b);
+  setWindowPos(owned, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(static_cast<std::uint32_t>(b) & 1, 0u);
+  setForegroundWindow(Hwnd{static_cast<std::uint32_t>(b) | 1});
+  EXPECT_EQ(order(), (std::vector<Hwnd>{topmost, owned, b, a}));
+  EXPECT_EQ(getActiveWindow(), b);
+
   // Children join at the bottom: GW_CHILD is the first made, the tab order follows.
   const Hwnd c1 = make("c1", WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 1, 1}, a);
   const Hwnd c2 = make("c2", WS_CHILD | WS_VISIBLE, {0, 0, 1, 1}, a);
