@@ -1,0 +1,78 @@
+# Program runtimes (ARM tree): a runtime whose image holds a folder of program classes
+# besides the platform classes, and which runs a main class after the image's static
+# initialisers (the test programs and the harness suites).
+#
+# Needs BREVANIC_IMAGE_BUILDER and BREVANIC_HOST_TREE (the host tree's image builder and
+# platform classes), the runtime's library targets and BREVANIC_NATIVE_LIBRARIES (those that
+# define runtime entries and natives, native/runtime/CMakeLists.txt).
+
+# brevanic_program_image(<var> CLASS_DIR <dir> [DEPENDS <files>...])
+# The class image of <dir>, built once per folder however many runtimes link it: sets <var>
+# to the name of its object library (the assembled image), whose stand-ins archive is
+# <var>_stubs and whose folder is the target's IMAGE_DIR property.
+function(brevanic_program_image var)
+  cmake_parse_arguments(P "" "CLASS_DIR" "DEPENDS" ${ARGN})
+  string(MD5 key "${P_CLASS_DIR}")
+  string(SUBSTRING "${key}" 0 10 key)
+  set(image brevanic_program_image_${key})
+  set(${var} ${image} PARENT_SCOPE)
+  if(TARGET ${image})
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/program-images/${key}")
+  file(MAKE_DIRECTORY "${dir}")
+  file(GLOB_RECURSE class_files CONFIGURE_DEPENDS "${P_CLASS_DIR}/*.class")
+  add_custom_command(
+    OUTPUT "${dir}/image.stamp"
+    BYPRODUCTS "${dir}/classimage.S" "${dir}/classimage_stubs.S" "${dir}/classimage.lst"
+               "${dir}/image_layout.h"
+    COMMAND "${BREVANIC_IMAGE_BUILDER}" --visible "${CMAKE_SOURCE_DIR}/classes/visible-by-name.txt"
+            --program "${P_CLASS_DIR}" --output "${dir}" "${BREVANIC_HOST_TREE}/classes/platform"
+    COMMAND ${CMAKE_COMMAND} -E touch "${dir}/image.stamp"
+    DEPENDS "${BREVANIC_IMAGE_BUILDER}" "${BREVANIC_HOST_TREE}/classes/platform_classes.stamp"
+            "${CMAKE_SOURCE_DIR}/classes/visible-by-name.txt" ${class_files} ${P_DEPENDS}
+    COMMENT "Building the class image of ${P_CLASS_DIR}"
+    VERBATIM)
+  add_custom_target(${image}_build DEPENDS "${dir}/image.stamp")
+  set_source_files_properties("${dir}/classimage.S" "${dir}/classimage_stubs.S"
+    PROPERTIES GENERATED TRUE)
+  add_library(${image} OBJECT "${dir}/classimage.S")
+  add_dependencies(${image} ${image}_build)
+  set_target_properties(${image} PROPERTIES IMAGE_DIR "${dir}")
+  add_library(${image}_stubs STATIC "${dir}/classimage_stubs.S")
+  add_dependencies(${image}_stubs ${image}_build)
+endfunction()
+
+# brevanic_program_runtime(<target> CLASS_DIR <dir> MAIN <class> [DEPENDS <files>...]
+#                          [LIBS <libraries>...])
+# A runtime whose image also holds every class file under <dir> as program classes and
+# which runs <class>.main(String[]) after the image's static initialisers. LIBS define
+# natives of program classes. DEPENDS are files the class folder is made from.
+function(brevanic_program_runtime target)
+  cmake_parse_arguments(P "" "CLASS_DIR;MAIN" "DEPENDS;LIBS" ${ARGN})
+  brevanic_program_image(image CLASS_DIR "${P_CLASS_DIR}" DEPENDS ${P_DEPENDS})
+  get_target_property(image_dir ${image} IMAGE_DIR)
+
+  # Image symbols of the main class: the image builder's mangling.
+  set(name "${P_MAIN}")
+  string(REPLACE "_" "_1" name "${name}")
+  string(REPLACE "$" "_2" name "${name}")
+  string(REPLACE "." "_" name "${name}")
+  string(REPLACE "/" "_" name "${name}")
+  set(CLASS_SYMBOL "ci_class_${name}")
+  set(MAIN_SYMBOL "ci_m_${name}__main___7_3Ljava_lang_String_4_8V")
+  string(REPLACE "/" "." MAIN_CLASS "${P_MAIN}")
+  set(entry "${CMAKE_CURRENT_BINARY_DIR}/${target}-entry.cpp")
+  configure_file("${CMAKE_SOURCE_DIR}/native/runtime/program_entry.cpp.in" "${entry}" @ONLY)
+
+  add_executable(${target} "${entry}")
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/native")
+  # Libraries that define runtime entries or natives come before the image's stand-ins.
+  target_link_libraries(${target} PRIVATE ${image} brevanic_runtime_start
+    ${BREVANIC_NATIVE_LIBRARIES} ${P_LIBS} ${image}_stubs brevanic_missing_entry)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${BREVANIC_IMAGE_BUILDER}" --finish "$<TARGET_FILE:${target}>"
+            "${image_dir}/classimage.lst" "$<TARGET_FILE:${target}>.lst"
+    VERBATIM)
+endfunction()
+
