@@ -26,13 +26,15 @@ target_precompile_headers(brevanic_test_pch PRIVATE
   <string> <thread> <vector>)
 
 # brevanic_add_test(<name> [SOURCES <files...>] [ARM | ARM_SOURCES <files...>]
-#                   [LIBS <targets...>] [TIMEOUT <seconds>])
+#                   [LIBS <targets...>] [DEFINITIONS <definitions...>] [TIMEOUT <seconds>])
 # One GoogleTest executable whose cases ctest discovers when it runs (DISCOVERY_MODE
 # PRE_TEST) and runs one process per case (under qemu-arm in the ARM tree, through
 # CMAKE_CROSSCOMPILING_EMULATOR). The host tree builds it from SOURCES; the ARM tree from
-# ARM_SOURCES, or from SOURCES as well with ARM. Without either it is a host test only.
+# ARM_SOURCES, or from SOURCES as well with ARM. Without either it is a host test only, and
+# the ARM tree has no such target: give its compile definitions here (DEFINITIONS), or
+# guard further settings with if(TARGET <name>).
 function(brevanic_add_test name)
-  cmake_parse_arguments(T "ARM" "TIMEOUT" "SOURCES;ARM_SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ARM" "TIMEOUT" "SOURCES;ARM_SOURCES;LIBS;DEFINITIONS" ${ARGN})
   if(CMAKE_CROSSCOMPILING)
     if(T_ARM)
       set(sources ${T_SOURCES})
@@ -50,6 +52,7 @@ function(brevanic_add_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   target_precompile_headers(${name} REUSE_FROM brevanic_test_pch)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
