@@ -1,5 +1,5 @@
-# zlib, libpng, libjpeg and FreeType as the imported targets deps::zlib, deps::png,
-# deps::jpeg and deps::freetype.
+# zlib, libpng, libjpeg, FreeType and libxcb as the imported targets deps::zlib, deps::png,
+# deps::jpeg, deps::freetype and deps::xcb.
 # The host tree takes them from the system; the ARM tree links the static archives of the
 # armel sysroot that scripts/setup unpacks.
 if(CMAKE_CROSSCOMPILING)
@@ -8,7 +8,8 @@ if(CMAKE_CROSSCOMPILING)
   set(_inc "${BREVANIC_SYSROOT}/usr/include")
   # Debian's armel FreeType decodes WOFF2 with brotli and PNG glyphs with libpng.
   foreach(dep zlib:libz.a png:libpng16.a jpeg:libjpeg.a freetype:libfreetype.a
-              brotlidec:libbrotlidec.a brotlicommon:libbrotlicommon.a)
+              brotlidec:libbrotlidec.a brotlicommon:libbrotlicommon.a
+              xcb:libxcb.a xau:libXau.a xdmcp:libXdmcp.a bsd:libbsd.a md:libmd.a)
     string(REPLACE ":" ";" pair "${dep}")
     list(GET pair 0 name)
     list(GET pair 1 archive)
@@ -25,6 +26,11 @@ if(CMAKE_CROSSCOMPILING)
   set_property(TARGET deps::brotlidec APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::brotlicommon)
   set_property(TARGET deps::freetype APPEND PROPERTY INTERFACE_LINK_LIBRARIES
                deps::brotlidec deps::png deps::zlib)
+  # libxcb authenticates with libXau and libXdmcp; libXdmcp takes its random numbers from
+  # libbsd, which hashes with libmd.
+  set_property(TARGET deps::xcb APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::xau deps::xdmcp)
+  set_property(TARGET deps::xdmcp APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::bsd)
+  set_property(TARGET deps::bsd APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::md)
 else()
   find_package(ZLIB REQUIRED)
   find_package(PNG REQUIRED)
@@ -38,4 +44,7 @@ else()
   find_package(Freetype REQUIRED)
   add_library(deps::freetype INTERFACE IMPORTED GLOBAL)
   target_link_libraries(deps::freetype INTERFACE Freetype::Freetype)
+  find_library(XCB_LIBRARY xcb REQUIRED)
+  add_library(deps::xcb INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(deps::xcb INTERFACE "${XCB_LIBRARY}")
 endif()

@@ -1,6 +1,6 @@
 #include "keys/device_metrics.h"
 
-#include "display/display_settings.h"
+#include "window/screen.h"
 
 namespace brevanic::keys {
 
@@ -15,8 +15,8 @@ ScreenMetrics screenMetricsFor(std::int32_t width, std::int32_t height) {
 }
 
 ScreenMetrics OPL_midp_screenMetrics() {
-  const display::ScreenSize size = display::processDisplay().size();
-  return screenMetricsFor(size.width, size.height);
+  const window::Screen& screen = window::screen();
+  return screenMetricsFor(screen.width(), screen.height());
 }
 
 }  // namespace brevanic::keys

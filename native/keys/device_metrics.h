@@ -23,7 +23,7 @@ struct ScreenMetrics {
 
 ScreenMetrics screenMetricsFor(std::int32_t width, std::int32_t height);
 
-// The metrics of the screen as it is now (display/display_settings.h).
+// The metrics of the screen as it is turned now (window/screen.h).
 ScreenMetrics OPL_midp_screenMetrics();
 
 // Devices and features: 1 the vibrator, 6 the backlight, 8 a further light, 14 the device

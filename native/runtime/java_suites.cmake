@@ -137,7 +137,7 @@ add_test(NAME calendar.brevanic_custom_zone
           --runtime "${emulator} $<TARGET_FILE:brevanic_suite_calendar> -Dcom.vorx.system.timezone=GMT-05:30"
           "${BREVANIC_HOST_TREE}/tests/java/util/calendar_classes" harness.Main calendar.DateTextTest)
 set_tests_properties(calendar.brevanic_custom_zone PROPERTIES ENVIRONMENT
-  "BREVANIC_HOME=${CMAKE_CURRENT_BINARY_DIR}/calendar.brevanic_custom_zone-home;BREVANIC_TEST_EXIT=1")
+  "BREVANIC_HOME=${CMAKE_CURRENT_BINARY_DIR}/calendar.brevanic_custom_zone-home;BREVANIC_TEST_EXIT=1;DISPLAY=")
 # The cryptographic library allocates much (ten thousand big-integer cases): one moving run
 # at an interval keeps it within a minute under qemu.
 brevanic_java_suite(crypto TORTURE move:2000 NO_JAR)

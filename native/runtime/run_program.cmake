@@ -12,6 +12,8 @@ if(files)
   file(COPY ${files} DESTINATION "${HOME}/root")
 endif()
 set(ENV{BREVANIC_HOME} "${HOME}")
+# Headless, whatever display the caller has.
+unset(ENV{DISPLAY})
 if(TORTURE)
   set(ENV{BREVANIC_GC_TORTURE} "${TORTURE}")
 endif()

@@ -9,6 +9,8 @@
 # store ("-suite"): the tests run twice, compiled into the store and loaded from it.
 cmake_minimum_required(VERSION 3.25)
 set(ENV{BREVANIC_HOME} "${HOME}")
+# Headless, whatever display the caller has.
+unset(ENV{DISPLAY})
 set(ENV{BREVANIC_TEST_EXIT} "1")
 if(TORTURE)
   set(ENV{BREVANIC_GC_TORTURE} "${TORTURE}")

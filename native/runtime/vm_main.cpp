@@ -23,6 +23,7 @@
 #include "system/property_store.h"
 #include "system/text_conversion.h"
 #include "uithread/ui_thread.h"
+#include "window/screen.h"
 #include "upcall/process_queues.h"
 
 namespace brevanic::runtime {
@@ -60,6 +61,9 @@ class ProcessServices final : public runloop::Services {
   }
   void stopUiThread() override {
     inbox_.attachForegroundReceiver(nullptr);
+    // The plain runtime has no application manager yet to keep it going: while it shows a
+    // window, the window stays until it is closed.
+    if (programEntry().mainClassName == nullptr && ui_.windowId() != 0) ui_.waitForClose();
     ui_.stop();
   }
   void loadPushList(bool listen) override { push_.load(listen); }
@@ -72,6 +76,21 @@ class ProcessServices final : public runloop::Services {
   startup::InstanceInbox& inbox_;
   neighbours::PushList push_;
 };
+
+// The screen as the options configure it, and the UI thread's window, snapshots, signals
+// and storage-card watch.
+uithread::UiOptions uiOptions(const startup::NativeOptions& options) {
+  window::screen().configure(options.screenSize ? options.screenSize->first : window::Screen::kDefaultWidth,
+                             options.screenSize ? options.screenSize->second : window::Screen::kDefaultHeight,
+                             options.orientation.value_or(0));
+  uithread::UiOptions ui;
+  ui.window = true;
+  ui.scale = options.scale;
+  ui.snapshotPath = options.snapshotPath;
+  ui.signals = true;
+  ui.cardRoot = files::processFileLayer().root().hostDirectory();
+  return ui;
+}
 
 }  // namespace
 
@@ -91,7 +110,8 @@ int runVm(startup::StartBlock& block) {
   });
   // Packed events go into the queue the class side registers, dropped while there is none.
   wakeupPath.registerQueue([](int32_t word) { events::processEventQueue().post(word); });
-  uithread::UiThread ui(runloop::processVmState(), wakeupPath, system::processProperties());
+  uithread::UiThread ui(runloop::processVmState(), wakeupPath, system::processProperties(),
+                        uithread::processPlatformServices(), uiOptions(block.options));
   runloop::RunLoop loop({classSide, runloop::processVmState(), runloop::processTimedWaiters(),
                          upcall::processUpcallQueues(), upcall::vmWakeupEvent(), ui.background(),
                          OPL_os_currentTimeMillis},

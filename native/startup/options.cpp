@@ -40,6 +40,17 @@ std::optional<int32_t> heapSizeOf(std::string_view text) {
   return static_cast<int32_t>(*number * unit);
 }
 
+// "-screen WIDTHxHEIGHT", each side 64 to 2048 pixels.
+std::optional<std::pair<int, int>> screenSizeOf(std::string_view text) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  std::optional<int64_t> width = decimal(text.substr(0, x));
+  std::optional<int64_t> height = decimal(text.substr(x + 1));
+  const auto fits = [](std::optional<int64_t> side) { return side && *side >= 64 && *side <= 2048; };
+  if (!fits(width) || !fits(height)) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(*width), static_cast<int>(*height));
+}
+
 void defineProperty(std::string_view definition, system::PropertyStore& properties) {
   size_t equals = definition.find('=');
   if (equals == std::string_view::npos || equals == 0 || equals + 1 == definition.size()) {
@@ -79,6 +90,17 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
       }
     } else if (argument == "-help") {
       // consumed; it has no effect
+    } else if (argument == "-screen") {
+      if (hasNext) {
+        if (auto size = screenSizeOf(arguments[++i])) options.screenSize = size;
+      }
+    } else if (argument == "-scale") {
+      if (hasNext) {
+        std::optional<int64_t> scale = decimal(arguments[++i]);
+        if (scale && *scale >= 1 && *scale <= 8) options.scale = static_cast<int>(*scale);
+      }
+    } else if (argument == "-snapshot") {
+      if (hasNext) options.snapshotPath = arguments[++i];
     } else if (argument == "-orientation") {
       if (hasNext) {
         std::optional<int64_t> degrees = decimal(arguments[++i]);

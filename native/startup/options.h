@@ -7,7 +7,12 @@
 //   -Dkey=value               the property key := value (key and value not empty)
 //   -heapsize N[K|M]          the heap size the memory check demands, 307200 to 8388608
 //   -orientation D            the display starts rotated by D = 0, 90, 180 or 270 degrees
+//   -screen WxH               the screen's upright size, each side 64 to 2048 (default 240x320)
+//   -scale N                  window pixels per screen pixel, 1 to 8 (default 2)
+//   -snapshot FILE            the screen is written to FILE as PNG at start and on SIGUSR1
 //   -help                     nothing
+//
+// Invalid values of these options are consumed without effect.
 //
 // The property "com.vorx.ams.Main.manager" names the application manager's class:
 // "com.vorx.ams.Manager", or "com.vorx.ams.TCKRunner" after a test option with its URL.
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "system/property_store.h"
@@ -28,6 +34,9 @@ constexpr int32_t kMaxHeapSize = 0x800000;
 struct NativeOptions {
   int32_t heapSize = 0;                // 0 until "-heapsize" sets it
   std::optional<int> orientation;      // degrees, when "-orientation" gave a valid one
+  std::optional<std::pair<int, int>> screenSize;  // width and height from "-screen"
+  int scale = 2;                        // from "-scale"
+  std::string snapshotPath;             // from "-snapshot"
 };
 
 // `arguments` begins with the program name, which is not passed on. Properties go to

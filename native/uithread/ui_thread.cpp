@@ -1,12 +1,25 @@
 #include "uithread/ui_thread.h"
 
+#include <cstdlib>
+
+#include "display/png_snapshot.h"
+#include "display/x11_presenter.h"
+#include "platform/debug_output.h"
+#include "system/text_conversion.h"
+#include "uithread/card_watcher.h"
+#include "uithread/file_change_info.h"
+#include "uithread/signal_requests.h"
 #include "window/default_window_proc.h"
 #include "window/focus.h"
+#include "window/input.h"
 #include "window/message_loop.h"
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
+#include "window/screen.h"
 #include "window/styles.h"
+#include "window/timers.h"
 #include "window/window_class.h"
+#include "window/window_position.h"
 #include "window/window_tree.h"
 
 namespace brevanic::uithread {
@@ -15,8 +28,29 @@ namespace {
 
 constexpr const char* kMainWindowClass = "Vorx";
 constexpr const char16_t* kMainWindowTitle = u"Brevanic Vorx MIDP 2.0";
+// The shell's task bar above the main window, the main window's white, and the soft-key
+// bar below.
+constexpr std::uint16_t kTaskBarColour = 0x0010;
+constexpr std::uint16_t kWindowColour = 0xFFFF;
+constexpr std::uint16_t kSoftKeyBarColour = 0xC618;
+
+void fill(graphics::ImageSurface& s, std::int32_t top, std::int32_t bottom, std::uint16_t colour) {
+  for (std::int32_t y = std::max(top, 0); y < std::min<std::int32_t>(bottom, s.height); ++y) {
+    std::uint16_t* row = graphics::surfaceRow(s, y);
+    std::fill(row, row + s.width, colour);
+  }
+}
 
 }  // namespace
+
+UiThread::UiThread(runloop::VmState& state, runloop::WakeupPath& wakeup,
+                   const system::PropertyStore& properties, PlatformServices& services,
+                   UiOptions options)
+    : services_(services),
+      options_(std::move(options)),
+      window_(state, wakeup, properties, *this, closing_) {}
+
+UiThread::~UiThread() { stop(); }
 
 void UiThread::start() {
   if (thread_.joinable()) return;
@@ -29,12 +63,18 @@ void UiThread::start() {
 
 void UiThread::stop() {
   if (!thread_.joinable()) return;
-  if (!closing_.exchange(true, std::memory_order_acq_rel))
+  if (!closing_.exchange(true, std::memory_order_acq_rel)) {
+    window::killTimer(mainWindow(), MainWindow::kRefreshTimer);
     window::postMessage(mainWindow(), window::WM_CLOSE, 0, 0);
+  }
   if (ended_.wait_for(kStopWaitMs))
     thread_.join();
   else
     thread_.detach();
+}
+
+void UiThread::waitForClose() {
+  if (thread_.joinable()) ended_.wait();
 }
 
 void UiThread::bringToFront() { window::setForegroundWindow(mainWindow()); }
@@ -45,17 +85,63 @@ void UiThread::main() {
     windowClass.name = kMainWindowClass;
     windowClass.proc = windowProc;
     windowClass.style = window::CS_HREDRAW | window::CS_VREDRAW;
-    window::registerClass(windowClass);
+    registerClass(windowClass);
   }
   window::MessageLoop loop;
-  const window::Hwnd main = window::createWindowEx(
-      0, kMainWindowClass, kMainWindowTitle, 0, window::CW_USEDEFAULT, window::CW_USEDEFAULT,
-      window::CW_USEDEFAULT, window::CW_USEDEFAULT, window::kNoWindow, 0, this);
+  drawShell();
+  const MainWindow::Rect r = MainWindow::placement(window::screen().width(), window::screen().height());
+  const window::Hwnd main = window::createWindowEx(0, kMainWindowClass, kMainWindowTitle,
+                                                   window::WS_VISIBLE, r.x, r.y, r.width, r.height,
+                                                   window::kNoWindow, 0, this);
   mainWindow_.store(main, std::memory_order_release);
+  if (main != window::kNoWindow) {
+    startPresenter();
+    if (options_.signals) {
+      signals_ = std::make_unique<SignalRequests>([main](SignalRequests::Request request) {
+        window::postMessage(main, request == SignalRequests::Request::close ? window::WM_CLOSE : kUiSnapshot, 0, 0);
+      });
+    }
+    if (!options_.cardRoot.empty()) {
+      cards_ = std::make_unique<CardWatcher>(
+          options_.cardRoot, options_.cardNames,
+          [main](CardWatcher::Change change, const std::u16string& path) {
+            auto* info = new FileChangeInfo{change == CardWatcher::Change::added ? kDriveAdded : kDriveRemoved, path};
+            if (!window::postMessage(main, window::WM_FILECHANGEINFO, 0, reinterpret_cast<window::LParam>(info)))
+              delete info;
+          });
+    }
+    if (!options_.snapshotPath.empty()) writeSnapshot();
+  }
   ready_.set();
   if (main != window::kNoWindow) loop.run();
+  cards_.reset();
+  signals_.reset();
+  window::screen().setChangeListener(nullptr);
+  presenter_.reset();
+  windowId_ = 0;
   mainWindow_.store(window::kNoWindow, std::memory_order_release);
   ended_.set();
+}
+
+void UiThread::startPresenter() {
+  const char* display = std::getenv("DISPLAY");
+  if (!options_.window || display == nullptr || *display == '\0') return;
+  std::string error;
+  presenter_ = display::X11Presenter::open(nullptr, window::screen().width(), window::screen().height(),
+                                           options_.scale, system::utf16ToUtf8String(kMainWindowTitle),
+                                           *this, error);
+  if (presenter_ == nullptr) {
+    platform::debug_write("brevanic: no window (" + error + "), running headless\n");
+    return;
+  }
+  windowId_ = presenter_->windowId();
+  display::X11Presenter* presenter = presenter_.get();
+  const window::Hwnd main = mainWindow();
+  window::screen().setChangeListener([presenter, main](const window::Rect&) {
+    presenter->markChanged();
+    window::postMessage(main, kUiShowScreen, 0, 0);
+  });
+  presenter_->show(window::screen(), true);
 }
 
 window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
@@ -66,33 +152,94 @@ window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
     setWindowLong(window, GWL_USERDATA, reinterpret_cast<std::intptr_t>(cs->createParams));
   }
   auto* self = reinterpret_cast<UiThread*>(getWindowLong(window, GWL_USERDATA));
+  if (self == nullptr) return defWindowProc(window, message, wParam, lParam);
   switch (message) {
-    case WM_DESTROY:
-      postQuitMessage(0);
-      // A window closed from outside asks the VM to shut down.
-      if (!self->closing_.exchange(true, std::memory_order_acq_rel))
-        self->wakeup_.post(runloop::WakeupPath::kShutdownRequest);
+    case kUiShowScreen:
+      if (self->presenter_ != nullptr) self->presenter_->show(screen());
       return 0;
-    case WM_ACTIVATE:
-      self->activate(loWord(wParam) != WA_INACTIVE);
+    case kUiSnapshot:
+      self->writeSnapshot();
+      return 0;
+    case kUiRotate:
+      self->turnScreen();
+      return 0;
+    case kUiToggleForeground:
+      // Another program to the front, or the main window back.
+      setForegroundWindow(getActiveWindow() == window ? kNoWindow : window);
       return 0;
     default:
-      return defWindowProc(window, message, wParam, lParam);
+      return self->window_.handle(window, message, wParam, lParam, defWindowProc);
   }
 }
 
-void UiThread::activate(bool foreground) {
-  if (properties_.get("TCKRunnerMIDP.URL") != nullptr) return;
-  if (foreground) {
-    background_.store(0, std::memory_order_release);
-    state_.requestState(runloop::kRunning, 0);
-    wakeup_.setWakeup();
-    return;
-  }
-  state_.requestState(runloop::kPaused, 0);
-  wakeup_.setWakeup();
-  platform::Event(platform::Event::Reset::manual).wait_for(kPauseDeliveryMs);
-  background_.store(1, std::memory_order_release);
+void UiThread::setTimer(std::uint32_t id, std::uint32_t delayMs) {
+  window::setTimer(mainWindow(), id, delayMs);
 }
+
+void UiThread::killTimer(std::uint32_t id) { window::killTimer(mainWindow(), id); }
+
+void UiThread::postQuit() { window::postQuitMessage(0); }
+
+void UiThread::pause(std::int32_t ms) {
+  platform::Event(platform::Event::Reset::manual).wait_for(ms);
+}
+
+void UiThread::drawShell() {
+  window::Screen& screen = window::screen();
+  window::Rect all;
+  {
+    std::lock_guard hold(screen.surfaceLock());
+    graphics::ImageSurface& s = screen.surface();
+    const MainWindow::Rect r = MainWindow::placement(s.width, s.height);
+    fill(s, 0, r.y, kTaskBarColour);
+    fill(s, r.y, r.y + r.height, kWindowColour);
+    fill(s, r.y + r.height, s.height, kSoftKeyBarColour);
+    all = {0, 0, s.width, s.height};
+  }
+  screen.reportChange(all);
+}
+
+void UiThread::writeSnapshot() {
+  if (options_.snapshotPath.empty()) return;
+  bool written = false;
+  window::screen().read([&](const graphics::ImageSurface& s) {
+    written = display::writePng(s, options_.snapshotPath);
+  });
+  platform::debug_write((written ? "SNAPSHOT " : "SNAPSHOT failed: ") + options_.snapshotPath + "\n");
+}
+
+void UiThread::turnScreen() {
+  window::Screen& screen = window::screen();
+  const std::int32_t orientation = screen.orientation();
+  const bool upright = orientation % 180 == 0;
+  const std::int32_t panelWidth = upright ? screen.width() : screen.height();
+  const std::int32_t panelHeight = upright ? screen.height() : screen.width();
+  const window::Rect before = window::getWindowRect(mainWindow());
+  screen.configure(panelWidth, panelHeight, (orientation + 90) % 360);
+  drawShell();
+  if (presenter_ != nullptr) presenter_->resize(screen.width(), screen.height());
+  const MainWindow::Rect r = MainWindow::placement(screen.width(), screen.height());
+  window::setWindowPos(mainWindow(), window::kNoWindow, r.x, r.y, r.width, r.height,
+                       window::SWP_NOZORDER | window::SWP_NOACTIVATE);
+  // A turn that keeps the window's size sends no WM_SIZE of its own.
+  if (before.width() == r.width && before.height() == r.height)
+    window::sendMessage(mainWindow(), window::WM_SIZE, 0, window::makeLParam(r.width, r.height));
+}
+
+void UiThread::key(bool down, std::uint32_t virtualKey, std::uint32_t character) {
+  window::injectKey(virtualKey, down, static_cast<char16_t>(character));
+}
+
+void UiThread::pen(Pen pen, std::int32_t x, std::int32_t y) {
+  window::injectPointer(pen == Pen::down ? window::PointerAction::down
+                        : pen == Pen::up ? window::PointerAction::up
+                                         : window::PointerAction::move,
+                        {x, y});
+}
+
+void UiThread::rotate() { window::postMessage(mainWindow(), kUiRotate, 0, 0); }
+void UiThread::toggleForeground() { window::postMessage(mainWindow(), kUiToggleForeground, 0, 0); }
+void UiThread::close() { window::postMessage(mainWindow(), window::WM_CLOSE, 0, 0); }
+void UiThread::repaint() { window::postMessage(mainWindow(), kUiShowScreen, 0, 0); }
 
 }  // namespace brevanic::uithread

@@ -1,37 +1,71 @@
-// The UI thread: the OS thread that owns the program's windows and runs their message
-// loop. Today it holds the main window (class "Vorx", no picture): it follows activation
-// (the program to the foreground or background, which runs or pauses the class side),
-// and a close of the window asks the VM to shut down. The native form window and the
-// main window's input come with the user interface.
+// The UI thread: the OS thread that owns the program's windows and runs their message loop.
+// It holds the main window (class "Vorx", uithread/main_window.h) on the window system, and
+// the presenter: with a window asked for and DISPLAY naming an X server, the screen
+// (window/screen.h) is shown in an X11 window whose keyboard and pointer are injected as
+// the device's keys and pen; without one the screen exists all the same, headless.
 //
-// Activation requests run state 3 and clears the background flag; deactivation requests
-// state 1, gives the VM thread 50 ms to deliver the pause, then sets the background flag,
-// which freezes class code in the run loop. Both are ignored while the property
-// "TCKRunnerMIDP.URL" is set (the test runner keeps running in the background).
+// The UI thread draws the shell's parts of the screen around the main window (the task bar
+// above, the soft-key bar below) and serves its own requests, posted to the main window:
+// showing the screen again, writing it as a PNG (SIGUSR1, and once at start with a
+// snapshot path), turning it by 90 degrees (the main window moves and gets WM_SIZE), and
+// sending the program to the background and back (another program to the front, then
+// the main window again). SIGTERM and SIGINT close the main window, which asks the VM to
+// shut down; so does closing the X11 window. Storage-card folders made or removed in the
+// device root arrive as WM_FILECHANGEINFO.
+//
+// Stopping closes the window unless it is closing already (then it is not a shutdown
+// request) and waits up to 1 s for the thread.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "display/device_input.h"
 #include "platform/event.h"
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
 #include "system/property_store.h"
+#include "uithread/main_window.h"
+#include "uithread/platform_services.h"
 #include "window/types.h"
+
+namespace brevanic::display {
+class X11Presenter;
+}
 
 namespace brevanic::uithread {
 
-class UiThread {
+class CardWatcher;
+class SignalRequests;
+
+struct UiOptions {
+  bool window = false;       // an X11 window when DISPLAY names a server
+  std::int32_t scale = 2;    // window pixels per screen pixel
+  std::string snapshotPath;  // where snapshots go; "" for none
+  bool signals = false;      // take SIGTERM, SIGINT and SIGUSR1
+  std::string cardRoot;      // the host folder of the device root to watch; "" for none
+  std::vector<std::string> cardNames{"Storage Card"};
+};
+
+// The UI thread's own requests to its main window.
+inline constexpr std::uint32_t kUiShowScreen = window::WM_APP + 0x201;
+inline constexpr std::uint32_t kUiSnapshot = window::WM_APP + 0x202;
+inline constexpr std::uint32_t kUiRotate = window::WM_APP + 0x203;
+inline constexpr std::uint32_t kUiToggleForeground = window::WM_APP + 0x204;
+
+class UiThread final : private MainWindowHost, private display::DeviceInput {
  public:
   static constexpr int32_t kReadyWaitMs = 10000;
   static constexpr int32_t kStopWaitMs = 1000;
-  static constexpr int32_t kPauseDeliveryMs = 50;
 
   UiThread(runloop::VmState& state, runloop::WakeupPath& wakeup,
-           const system::PropertyStore& properties)
-      : state_(state), wakeup_(wakeup), properties_(properties) {}
-  ~UiThread() { stop(); }
+           const system::PropertyStore& properties,
+           PlatformServices& services = processPlatformServices(), UiOptions options = {});
+  ~UiThread();
   UiThread(const UiThread&) = delete;
   UiThread& operator=(const UiThread&) = delete;
 
@@ -41,6 +75,9 @@ class UiThread {
   // Closes the window unless it is closing already and waits up to 1 s for the thread to
   // end. A thread that does not end in time is left to the end of the process.
   void stop();
+  // Waits until the window has been closed and the thread's loop has ended; at once when
+  // the thread does not run.
+  void waitForClose();
 
   // The main window; kNoWindow before it exists and after it went away. Any thread.
   window::Hwnd mainWindow() const { return mainWindow_.load(std::memory_order_acquire); }
@@ -48,24 +85,47 @@ class UiThread {
   void bringToFront();
 
   // 1 while the program is in the background; read by the run loop.
-  const std::atomic<int32_t>& background() const { return background_; }
+  const std::atomic<int32_t>& background() const { return window_.background(); }
   bool running() const { return thread_.joinable(); }
+  // The X11 window's id, 0 when headless.
+  std::uint32_t windowId() const { return windowId_.load(); }
 
  private:
   static window::LResult windowProc(window::Hwnd window, std::uint32_t message,
                                     window::WParam wParam, window::LParam lParam);
   void main();
-  void activate(bool foreground);
+  void startPresenter();
+  void drawShell();
+  void writeSnapshot();
+  void turnScreen();
 
-  runloop::VmState& state_;
-  runloop::WakeupPath& wakeup_;
-  const system::PropertyStore& properties_;
+  // MainWindowHost
+  PlatformServices& services() override { return services_; }
+  void setTimer(std::uint32_t id, std::uint32_t delayMs) override;
+  void killTimer(std::uint32_t id) override;
+  void postQuit() override;
+  void pause(std::int32_t ms) override;
+
+  // DeviceInput (the presenter's input thread)
+  void key(bool down, std::uint32_t virtualKey, std::uint32_t character) override;
+  void pen(Pen pen, std::int32_t x, std::int32_t y) override;
+  void rotate() override;
+  void toggleForeground() override;
+  void close() override;
+  void repaint() override;
+
+  PlatformServices& services_;
+  const UiOptions options_;
+  std::atomic<bool> closing_{false};
+  MainWindow window_;
   std::thread thread_;
   platform::Event ready_{platform::Event::Reset::manual};
   platform::Event ended_{platform::Event::Reset::manual};
   std::atomic<window::Hwnd> mainWindow_{window::kNoWindow};
-  std::atomic<int32_t> background_{0};
-  std::atomic<bool> closing_{false};
+  std::atomic<std::uint32_t> windowId_{0};
+  std::unique_ptr<display::X11Presenter> presenter_;  // UI thread
+  std::unique_ptr<SignalRequests> signals_;
+  std::unique_ptr<CardWatcher> cards_;
 };
 
 }  // namespace brevanic::uithread

@@ -1,7 +1,7 @@
 // Screen metrics with the bar heights, the turned screen, and the feature answers.
 #include <gtest/gtest.h>
 
-#include "display/display_settings.h"
+#include "window/screen.h"
 #include "keys/device_metrics.h"
 
 namespace brevanic::keys {
@@ -24,14 +24,11 @@ TEST(DeviceMetrics, BarsAreTallerOnWideScreens) {
 }
 
 TEST(DeviceMetrics, FollowTheTurnedScreen) {
-  display::DisplaySettings& d = display::processDisplay();
-  d.setUprightSize({240, 320});
-  d.setOrientation(1);
+  window::Screen& screen = window::screen();
+  ASSERT_TRUE(screen.configure(240, 320, 90));
   EXPECT_EQ(OPL_midp_screenMetrics().width, 320);
   EXPECT_EQ(OPL_midp_screenMetrics().canvasHeight, 240 - 52);
-  d.setOrientation(4);  // ignored
-  EXPECT_EQ(d.orientation(), 1);
-  d.setOrientation(0);
+  ASSERT_TRUE(screen.configure(240, 320, 0));
   EXPECT_EQ(OPL_midp_screenMetrics().fullHeight, 320);
 }
 

@@ -14,6 +14,7 @@ emulator=$1 first=$2 status=$3 expected=$4 go=$5 second=$6
 home=$(mktemp -d)
 trap 'kill "$first_pid" 2>/dev/null; rm -rf "$home"' EXIT
 export BREVANIC_HOME=$home BREVANIC_TEST_EXIT=1
+unset DISPLAY  # headless
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$emulator" -cpu arm926 "$first" >"$home/first.out" 2>&1 &

@@ -3,6 +3,8 @@
 file(REMOVE_RECURSE "${HOME}")
 file(MAKE_DIRECTORY "${HOME}")
 set(ENV{BREVANIC_HOME} "${HOME}")
+# Headless, whatever display the caller has.
+unset(ENV{DISPLAY})
 set(ENV{BREVANIC_TEST_EXIT} "1")
 execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${KIND}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 60)

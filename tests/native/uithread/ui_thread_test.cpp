@@ -3,8 +3,20 @@
 // asks for a shutdown exactly once.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "uithread/card_watcher.h"
+#include "window/screen.h"
 
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
@@ -13,6 +25,7 @@
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
 #include "window/window_tree.h"
+#include "window/window_position.h"
 
 namespace brevanic::uithread {
 namespace {
@@ -92,6 +105,112 @@ TEST_F(UiThreadTest, WindowClosedFromOutsideAsksForShutdownOnce) {
   EXPECT_TRUE(ui.running());
   ui.stop();
   EXPECT_EQ(shutdowns.load(), 1);
+}
+
+class UiThreadOptionsTest : public ::testing::Test {
+ protected:
+  UiThreadOptionsTest() {
+    state.init(nullptr);
+    wakeup.registerQueue([this](std::int32_t word) {
+      std::lock_guard hold(mutex);
+      words.push_back(word);
+    });
+    window::screen().configure(240, 320, 0);
+  }
+  std::vector<std::int32_t> posted() {
+    std::lock_guard hold(mutex);
+    return words;
+  }
+  static bool exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+  }
+
+  runloop::VmState state;
+  platform::Event event{platform::Event::Reset::automatic};
+  std::atomic<int> shutdowns{0};
+  runloop::WakeupPath wakeup{event, [this] { ++shutdowns; }};
+  system::PropertyStore properties;
+  std::mutex mutex;
+  std::vector<std::int32_t> words;
+};
+
+TEST_F(UiThreadOptionsTest, TheScreenShowsTheBarsAndTurns) {
+  UiThread ui{state, wakeup, properties};
+  ui.start();
+  EXPECT_EQ(window::getWindowRect(ui.mainWindow()).top, 26);
+  EXPECT_EQ(window::getWindowRect(ui.mainWindow()).height(), 268);
+  // The WM_SIZE of the window's creation gives the upright rotation word.
+  EXPECT_EQ(posted(), std::vector<std::int32_t>{105});
+  window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);
+  waitFor([&] { return posted().size() == 2; });
+  EXPECT_EQ(posted()[1], 4201);  // one rotation word: 90 degrees
+  EXPECT_EQ(window::getWindowRect(ui.mainWindow()).height(), 240 - 52);
+  window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);  // 180: the same size, WM_SIZE all the same
+  waitFor([&] { return posted().size() == 3; });
+  EXPECT_EQ(posted()[2], 8297);
+  ui.stop();
+  EXPECT_EQ(window::screen().width(), 240);
+  window::screen().read([](const graphics::ImageSurface& s) {
+    EXPECT_EQ(graphics::surfaceRow(s, 0)[0], 0x0010);     // task bar
+    EXPECT_EQ(graphics::surfaceRow(s, 26)[0], 0xFFFF);    // the main window, from y 26
+    EXPECT_EQ(graphics::surfaceRow(s, 293)[239], 0xFFFF);
+    EXPECT_EQ(graphics::surfaceRow(s, 294)[0], 0xC618);   // soft-key bar
+  });
+  EXPECT_EQ(shutdowns.load(), 0);
+}
+
+TEST_F(UiThreadOptionsTest, SignalsAskForSnapshotsAndTheOrderlyClose) {
+  UiOptions options;
+  options.signals = true;
+  options.snapshotPath = ::testing::TempDir() + "ui-snapshot-" + std::to_string(::getpid()) + ".png";
+  std::remove(options.snapshotPath.c_str());
+  UiThread ui{state, wakeup, properties, processPlatformServices(), options};
+  ui.start();
+  EXPECT_TRUE(exists(options.snapshotPath));  // written once at start
+  std::remove(options.snapshotPath.c_str());
+  ::kill(::getpid(), SIGUSR1);
+  waitFor([&] { return exists(options.snapshotPath); });
+  ::kill(::getpid(), SIGTERM);
+  waitFor([&] { return shutdowns.load() == 1; });
+  ui.waitForClose();
+  ui.stop();
+  EXPECT_FALSE(ui.running());
+  std::remove(options.snapshotPath.c_str());
+}
+
+TEST(CardWatcher, ReportsCardFoldersComingAndGoing) {
+  const std::string root = ::testing::TempDir() + "card-root-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(root.c_str(), 0700), 0);
+  std::mutex mutex;
+  std::vector<std::string> changes;
+  {
+    CardWatcher watcher(root, {"Storage Card"}, [&](CardWatcher::Change change, const std::u16string& path) {
+      std::lock_guard hold(mutex);
+      changes.push_back((change == CardWatcher::Change::added ? "+" : "-") + std::string(path.begin(), path.end()));
+    });
+    ASSERT_TRUE(watcher.watching());
+    const std::string card = root + "/Storage Card";
+    const std::string other = root + "/Other";
+    ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(card.c_str(), 0700), 0);
+    ASSERT_EQ(::rmdir(card.c_str()), 0);
+    ASSERT_EQ(::rename(other.c_str(), card.c_str()), 0);  // moved in
+    ASSERT_EQ(::rename(card.c_str(), other.c_str()), 0);  // moved out
+    ASSERT_EQ(::rmdir(other.c_str()), 0);
+    FILE* file = std::fopen(card.c_str(), "w");  // a file of that name is no card
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    std::remove(card.c_str());
+    waitFor([&] {
+      std::lock_guard hold(mutex);
+      return changes.size() >= 4;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(changes, (std::vector<std::string>{"+\\Storage Card", "-\\Storage Card", "+\\Storage Card",
+                                               "-\\Storage Card"}));
+  ::rmdir(root.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// What a person does at the device, as the presenter reports it: the platform's keys
+// (virtual key and typed character; the shift key is a key of its own), the pen in screen
+// pixels, and the requests that
+// are not keys (turning the screen, the program losing or regaining the foreground, closing
+// the window). The UI thread implements it; the presenter calls it from its input thread.
+#pragma once
+
+#include <cstdint>
+
+namespace brevanic::display {
+
+class DeviceInput {
+ public:
+  enum class Pen { down, move, up };
+
+  virtual ~DeviceInput() = default;
+  // A key went down (again, when the platform repeats it) or up; a press gives the
+  // character it types (0: none).
+  virtual void key(bool down, std::uint32_t virtualKey, std::uint32_t character) = 0;
+  virtual void pen(Pen pen, std::int32_t x, std::int32_t y) = 0;
+  // Turns the screen by another 90 degrees.
+  virtual void rotate() = 0;
+  // Sends the program to the background, or brings it back.
+  virtual void toggleForeground() = 0;
+  // The window was closed.
+  virtual void close() = 0;
+  // The window must be shown again (it was uncovered).
+  virtual void repaint() = 0;
+};
+
+}  // namespace brevanic::display

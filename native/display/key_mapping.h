@@ -1,0 +1,33 @@
+// The PC keyboard as the device's keys: an X keysym (as pressed, and as the shift level
+// gives it) becomes the platform's virtual key and the character it types, or a request.
+//
+//   digits, keypad digits     0x30-0x39, typing the digit (with shift: what shift types)
+//   keypad *, F8              0x77 ("*"); keypad * also types "*"
+//   F9                        0x78 ("#"); shift+3 and shift+8 are "#" and "*" by the tables
+//   arrows                    0x25-0x28
+//   Enter, keypad Enter       0x0D (select)
+//   Backspace, Escape         0x08, 0x1B (clear), typing 8 and 27
+//   F1, F2, Page Up, Page Down 0x70, 0x71 (the soft keys)
+//   F3, F4                    0x72, 0x73 (send, end)
+//   Tab                       0x09, typing 9
+//   Shift                     0x10
+//   other printable keys      their letter's virtual key (A-Z 0x41-0x5A, space 0x20, else 0),
+//                             typing the character
+//   Ctrl+R                    turn the screen;  F12  to the background and back
+#pragma once
+
+#include <cstdint>
+
+namespace brevanic::display {
+
+struct MappedKey {
+  enum class Request { none, rotate, toggleForeground };
+  std::uint32_t virtualKey = 0;  // 0: no key message
+  std::uint32_t character = 0;   // 0: types nothing
+  Request request = Request::none;
+};
+
+// `plain` is the keysym without modifiers, `shifted` the one of the shift level.
+MappedKey mapKey(std::uint32_t plain, std::uint32_t shifted, bool shift, bool control);
+
+}  // namespace brevanic::display

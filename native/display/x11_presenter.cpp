@@ -1,0 +1,338 @@
+#include "display/x11_presenter.h"
+
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "display/key_mapping.h"
+
+namespace brevanic::display {
+
+namespace {
+
+// One 8-bit channel placed at the top of a channel mask of the server's pixels.
+struct Channel {
+  std::int32_t shift = 0;  // left shift of the 8-bit value (negative: right)
+  std::uint32_t mask = 0;
+  explicit Channel(std::uint32_t m = 0) : mask(m) {
+    std::int32_t top = 31;
+    while (top > 0 && (m & (1u << top)) == 0) --top;
+    shift = top - 7;
+  }
+  std::uint32_t place(std::uint32_t value8) const {
+    const std::uint32_t v = shift >= 0 ? value8 << shift : value8 >> -shift;
+    return v & mask;
+  }
+};
+
+// The window manager's size hints: minimum and maximum both the window's size.
+void setFixedSize(xcb_connection_t* c, xcb_window_t window, std::uint32_t width,
+                  std::uint32_t height) {
+  std::uint32_t hints[18] = {};
+  hints[0] = (1u << 4) | (1u << 5);  // program minimum and maximum size
+  hints[5] = hints[7] = width;
+  hints[6] = hints[8] = height;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+  std::free(reply);
+  return atom;
+}
+
+}  // namespace
+
+struct X11Presenter::Connection {
+  xcb_connection_t* c = nullptr;
+  xcb_window_t window = 0;
+  xcb_gcontext_t gc = 0;
+  std::uint8_t depth = 0;
+  bool msbFirst = false;
+  Channel red, green, blue;
+  std::int32_t scale = 1;
+  std::atomic<std::int32_t> width{0}, height{0};
+  std::uint32_t maxRequestBytes = 0;
+  xcb_atom_t deleteWindow = XCB_ATOM_NONE;
+  xcb_keycode_t minKeycode = 0;
+  std::uint8_t keysymsPerKeycode = 0;
+  std::vector<xcb_keysym_t> keysyms;
+
+  ~Connection() {
+    if (c != nullptr) xcb_disconnect(c);
+  }
+
+  xcb_keysym_t keysym(xcb_keycode_t code, std::uint32_t level) const {
+    if (code < minKeycode || level >= keysymsPerKeycode) return 0;
+    const std::size_t index = std::size_t(code - minKeycode) * keysymsPerKeycode + level;
+    return index < keysyms.size() ? keysyms[index] : 0;
+  }
+};
+
+std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::int32_t width,
+                                                 std::int32_t height, std::int32_t scale, const std::string& title,
+                                                 DeviceInput& input, std::string& error) {
+  auto connection = std::make_unique<Connection>();
+  int screenNumber = 0;
+  connection->c = xcb_connect(displayName, &screenNumber);
+  xcb_connection_t* c = connection->c;
+  if (xcb_connection_has_error(c)) {
+    error = std::string("cannot connect to the X server ") + (displayName ? displayName : "");
+    return nullptr;
+  }
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  if (screens.rem == 0) {
+    error = "the X server has no such screen";
+    return nullptr;
+  }
+  const xcb_screen_t* screen = screens.data;
+  const xcb_visualtype_t* visual = nullptr;
+  for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0 && !visual;
+       xcb_depth_next(&depths)) {
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+         xcb_visualtype_next(&visuals)) {
+      if (visuals.data->visual_id == screen->root_visual) visual = visuals.data;
+    }
+  }
+  std::uint8_t bitsPerPixel = 0;
+  for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+       xcb_format_next(&formats)) {
+    if (formats.data->depth == screen->root_depth) bitsPerPixel = formats.data->bits_per_pixel;
+  }
+  if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || bitsPerPixel != 32) {
+    error = "the X server's screen is not true colour with 32 bits per pixel";
+    return nullptr;
+  }
+  connection->depth = screen->root_depth;
+  connection->msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+  connection->red = Channel(visual->red_mask);
+  connection->green = Channel(visual->green_mask);
+  connection->blue = Channel(visual->blue_mask);
+  connection->scale = scale;
+  connection->width = width;
+  connection->height = height;
+  connection->maxRequestBytes = xcb_get_maximum_request_length(c) * 4;
+
+  const xcb_window_t window = xcb_generate_id(c);
+  connection->window = window;
+  const std::uint32_t values[] = {
+      screen->black_pixel,
+      XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+          XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+          XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+  const auto w = static_cast<std::uint16_t>(width * scale);
+  const auto h = static_cast<std::uint16_t>(height * scale);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, w, h, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      static_cast<std::uint32_t>(title.size()), title.data());
+  static constexpr char kClass[] = "brevanic\0Brevanic";
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                      sizeof kClass, kClass);
+  const xcb_atom_t protocols = internAtom(c, "WM_PROTOCOLS");
+  connection->deleteWindow = internAtom(c, "WM_DELETE_WINDOW");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1,
+                      &connection->deleteWindow);
+  setFixedSize(c, window, w, h);
+  connection->gc = xcb_generate_id(c);
+  xcb_create_gc(c, connection->gc, window, 0, nullptr);
+
+  connection->minKeycode = setup->min_keycode;
+  xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+      c,
+      xcb_get_keyboard_mapping(c, setup->min_keycode,
+                               static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+      nullptr);
+  if (mapping != nullptr) {
+    connection->keysymsPerKeycode = mapping->keysyms_per_keycode;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+    connection->keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(mapping));
+    std::free(mapping);
+  }
+  xcb_map_window(c, window);
+  xcb_flush(c);
+  if (xcb_connection_has_error(c)) {
+    error = "the X server closed the connection";
+    return nullptr;
+  }
+  return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(connection), input));
+}
+
+X11Presenter::X11Presenter(std::unique_ptr<Connection> connection, DeviceInput& input)
+    : connection_(std::move(connection)), input_(input) {
+  if (pipe(stopPipe_) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+  reader_ = std::thread([this] { readInput(); });
+}
+
+X11Presenter::~X11Presenter() {
+  if (stopPipe_[1] >= 0) {
+    const char stop = 1;
+    [[maybe_unused]] const ssize_t n = write(stopPipe_[1], &stop, 1);
+  }
+  if (reader_.joinable()) reader_.join();
+  for (int fd : stopPipe_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+std::uint32_t X11Presenter::windowId() const { return connection_->window; }
+
+void X11Presenter::resize(std::int32_t width, std::int32_t height) {
+  Connection& x = *connection_;
+  x.width = width;
+  x.height = height;
+  const std::uint32_t w = static_cast<std::uint32_t>(width * x.scale);
+  const std::uint32_t h = static_cast<std::uint32_t>(height * x.scale);
+  setFixedSize(x.c, x.window, w, h);
+  const std::uint32_t values[] = {w, h};
+  xcb_configure_window(x.c, x.window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_flush(x.c);
+  exposed_ = true;
+}
+
+void X11Presenter::show(window::Screen& screen, bool force) {
+  Connection& x = *connection_;
+  const bool exposed = exposed_.exchange(false);
+  const bool changed = changed_.exchange(false);
+  if (!force && !exposed && !changed) return;
+  const std::int32_t scale = x.scale;
+  std::int32_t width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  screen.read([&](const graphics::ImageSurface& s) {
+    width = s.width * scale;
+    height = s.height * scale;
+    pixels.resize(std::size_t(width) * std::size_t(height) * 4);
+    std::uint8_t* out = pixels.data();
+    for (std::int32_t y = 0; y < height; ++y) {
+      const std::uint16_t* row = graphics::surfaceRow(s, y / scale);
+      for (std::int32_t px = 0; px < width; ++px) {
+        const std::uint32_t rgb = graphics::rgbFrom565(row[px / scale]);
+        const std::uint32_t word = x.red.place(rgb >> 16 & 0xFF) |
+                                   x.green.place(rgb >> 8 & 0xFF) | x.blue.place(rgb & 0xFF);
+        for (int b = 0; b < 4; ++b) {
+          const int shift = x.msbFirst ? 24 - 8 * b : 8 * b;
+          *out++ = static_cast<std::uint8_t>(word >> shift);
+        }
+      }
+    }
+  });
+  if (width == 0) return;
+  // Strips of whole rows that fit one request.
+  const std::size_t rowBytes = std::size_t(width) * 4;
+  const std::int32_t rowsPerStrip =
+      std::max<std::int32_t>(1, static_cast<std::int32_t>((x.maxRequestBytes - 64) / rowBytes));
+  for (std::int32_t y = 0; y < height; y += rowsPerStrip) {
+    const std::int32_t rows = std::min(rowsPerStrip, height - y);
+    xcb_put_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.window, x.gc, static_cast<std::uint16_t>(width),
+                  static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, x.depth,
+                  static_cast<std::uint32_t>(rowBytes * rows), pixels.data() + rowBytes * y);
+  }
+  xcb_flush(x.c);
+}
+
+void X11Presenter::readInput() {
+  Connection& x = *connection_;
+  bool shift = false;
+  const auto pressOrRelease = [&](const xcb_key_press_event_t* e, bool down) {
+    const xcb_keysym_t plain = x.keysym(e->detail, 0);
+    xcb_keysym_t shifted = x.keysym(e->detail, 1);
+    if (shifted == 0) shifted = plain;
+    const bool control = (e->state & XCB_MOD_MASK_CONTROL) != 0;
+    const MappedKey mapped = mapKey(plain, shifted, shift, control);
+    if (mapped.virtualKey == 0x10) shift = down;
+    if (mapped.request != MappedKey::Request::none) {
+      if (!down) return;
+      if (mapped.request == MappedKey::Request::rotate) input_.rotate();
+      if (mapped.request == MappedKey::Request::toggleForeground) input_.toggleForeground();
+      return;
+    }
+    if (mapped.virtualKey != 0 || (down && mapped.character != 0))
+      input_.key(down, mapped.virtualKey, down ? mapped.character : 0);
+  };
+  const auto penAt = [&](DeviceInput::Pen pen, std::int16_t px, std::int16_t py) {
+    input_.pen(pen, px / x.scale, py / x.scale);
+  };
+  xcb_generic_event_t* held = nullptr;  // read ahead of a key release
+  const int xfd = xcb_get_file_descriptor(x.c);
+  for (;;) {
+    xcb_generic_event_t* event = held != nullptr ? held : xcb_poll_for_event(x.c);
+    held = nullptr;
+    if (event == nullptr) {
+      if (xcb_connection_has_error(x.c)) {
+        input_.close();
+        return;
+      }
+      pollfd fds[2] = {{xfd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0) continue;
+      if (fds[1].revents != 0) return;
+      continue;
+    }
+    switch (event->response_type & 0x7F) {
+      case XCB_EXPOSE:
+        exposed_ = true;
+        input_.repaint();
+        break;
+      case XCB_KEY_PRESS:
+        pressOrRelease(reinterpret_cast<xcb_key_press_event_t*>(event), true);
+        break;
+      case XCB_KEY_RELEASE: {
+        const auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
+        xcb_generic_event_t* next = xcb_poll_for_event(x.c);
+        if (next == nullptr) {
+          // The server sends a repeat's press right behind its release: give it a moment.
+          pollfd fd = {xfd, POLLIN, 0};
+          if (poll(&fd, 1, 2) > 0) next = xcb_poll_for_event(x.c);
+        }
+        const auto* press = reinterpret_cast<xcb_key_press_event_t*>(next);
+        if (next != nullptr && (next->response_type & 0x7F) == XCB_KEY_PRESS &&
+            press->detail == release->detail && press->time == release->time) {
+          pressOrRelease(press, true);  // the server's auto-repeat: the key stays down
+          std::free(next);
+        } else {
+          pressOrRelease(release, false);
+          held = next;
+        }
+        break;
+      }
+      case XCB_BUTTON_PRESS: {
+        const auto* e = reinterpret_cast<xcb_button_press_event_t*>(event);
+        if (e->detail == 1) penAt(DeviceInput::Pen::down, e->event_x, e->event_y);
+        break;
+      }
+      case XCB_BUTTON_RELEASE: {
+        const auto* e = reinterpret_cast<xcb_button_release_event_t*>(event);
+        if (e->detail == 1) penAt(DeviceInput::Pen::up, e->event_x, e->event_y);
+        break;
+      }
+      case XCB_MOTION_NOTIFY: {
+        const auto* e = reinterpret_cast<xcb_motion_notify_event_t*>(event);
+        if ((e->state & XCB_BUTTON_MASK_1) != 0) penAt(DeviceInput::Pen::move, e->event_x, e->event_y);
+        break;
+      }
+      case XCB_DESTROY_NOTIFY:
+        // Destroyed from outside: closed as well.
+        if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == x.window) input_.close();
+        break;
+      case XCB_CLIENT_MESSAGE: {
+        const auto* e = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (e->format == 32 && e->data.data32[0] == x.deleteWindow) input_.close();
+        break;
+      }
+      default:
+        break;
+    }
+    std::free(event);
+  }
+}
+
+}  // namespace brevanic::display

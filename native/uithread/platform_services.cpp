@@ -1,0 +1,58 @@
+#include "uithread/platform_services.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/debug_output.h"
+#include "system/localisation.h"
+#include "system/text_conversion.h"
+
+namespace brevanic::uithread {
+
+namespace {
+
+std::string utf8(const std::u16string& text) { return system::utf16ToUtf8String(text); }
+
+// The program's directory with its final "/".
+std::string programDirectory() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  const std::string executable = length > 0 ? std::string(path, std::size_t(length)) : "";
+  const std::size_t slash = executable.rfind('/');
+  return slash == std::string::npos ? "./" : executable.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool PlatformServices::askYesNo(const std::u16string& caption, const std::u16string& text) {
+  const char* setting = std::getenv("BREVANIC_MSGBOX");
+  const bool yes = setting == nullptr || std::strcmp(setting, "no") != 0;
+  platform::debug_write("MSGBOX " + utf8(caption) + ": " + utf8(text) + (yes ? " -> yes\n" : " -> no\n"));
+  return yes;
+}
+
+void PlatformServices::makePhoneCall(const std::u16string& number) {
+  platform::debug_write("PHONE " + utf8(number) + "\n");
+}
+
+void PlatformServices::launchBrowser(const std::u16string& url) {
+  platform::debug_write("BROWSER " + utf8(url) + "\n");
+}
+
+void PlatformServices::launchHelp(const std::string& page) {
+  platform::debug_write("HELP peghelp.exe file://" + programDirectory() + page + "\n");
+}
+
+std::u16string PlatformServices::localizedText(std::int32_t group, std::int32_t id) {
+  return system::OPL_i18n_getLocalizedString(group, id);
+}
+
+PlatformServices& processPlatformServices() {
+  static PlatformServices services;
+  return services;
+}
+
+}  // namespace brevanic::uithread

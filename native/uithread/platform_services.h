@@ -1,0 +1,49 @@
+// The platform's services as the UI thread's windows use them: the media and socket layers'
+// hooks, the native form window's menu mode, storage-card changes, the message box, the
+// phone, the browser, the help viewer and the localised texts.
+//
+// The process's services (processPlatformServices) stand in for what this platform does not
+// have: a yes/no box answers by the setting BREVANIC_MSGBOX ("no" answers no, anything else
+// yes), and phone calls, the browser and the help viewer are not started; each is a line of
+// the debug output ("MSGBOX <caption>: <text> -> yes", "PHONE <number>", "BROWSER <url>",
+// "HELP peghelp.exe <url>"), so nothing a MIDlet asks for runs a program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "window/types.h"
+
+namespace brevanic::uithread {
+
+class PlatformServices {
+ public:
+  virtual ~PlatformServices() = default;
+  // The media layer's window hook, offered every message first; true when it answered
+  // (with `result`).
+  virtual bool mediaHook(std::uint32_t /*message*/, window::WParam /*wParam*/,
+                         window::LParam /*lParam*/, std::int32_t& /*result*/) {
+    return false;
+  }
+  // Wave-output notifications for the media layer.
+  virtual void waveOutput(std::uint32_t /*message*/, window::WParam /*wParam*/,
+                          window::LParam /*lParam*/) {}
+  // A socket notification for the socket layer.
+  virtual void socketEvent(window::WParam /*wParam*/, window::LParam /*lParam*/) {}
+  // Whether the native form window shows its menu (activation is then left alone).
+  virtual bool formMenuMode() { return false; }
+  // A storage card was added (0) or removed (1); the path of the card's root, twice.
+  virtual void rootChanged(std::int32_t /*change*/, const std::u16string& /*path*/) {}
+
+  // A yes/no question to the user (topmost, information icon); true unless the answer is no.
+  virtual bool askYesNo(const std::u16string& caption, const std::u16string& text);
+  virtual void makePhoneCall(const std::u16string& number);
+  virtual void launchBrowser(const std::u16string& url);
+  // Starts the help viewer with the help page `page` of the program's directory.
+  virtual void launchHelp(const std::string& page);
+  virtual std::u16string localizedText(std::int32_t group, std::int32_t id);
+};
+
+PlatformServices& processPlatformServices();
+
+}  // namespace brevanic::uithread

@@ -1,0 +1,64 @@
+#include "uithread/signal_requests.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace brevanic::uithread {
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGUSR1};
+constexpr char kStop = 0;
+
+int requestPipe[2] = {-1, -1};
+
+void onSignal(int number) {
+  const int saved = errno;
+  const char byte = static_cast<char>(number);
+  [[maybe_unused]] const ssize_t n = write(requestPipe[1], &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+SignalRequests::SignalRequests(std::function<void(Request)> receive) : receive_(std::move(receive)) {
+  if (pipe(requestPipe) != 0) return;
+  fcntl(requestPipe[1], F_SETFL, O_NONBLOCK);
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int number : kSignals) sigaction(number, &action, nullptr);
+  // The thread takes the signals as well, whatever mask it inherited.
+  reader_ = std::thread([this] {
+    sigset_t accepted;
+    sigemptyset(&accepted);
+    for (int number : kSignals) sigaddset(&accepted, number);
+    pthread_sigmask(SIG_UNBLOCK, &accepted, nullptr);
+    for (;;) {
+      char byte = kStop;
+      const ssize_t n = read(requestPipe[0], &byte, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || byte == kStop) return;
+      receive_(byte == SIGUSR1 ? Request::snapshot : Request::close);
+    }
+  });
+}
+
+SignalRequests::~SignalRequests() {
+  if (requestPipe[0] < 0) return;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int number : kSignals) sigaction(number, &action, nullptr);
+  [[maybe_unused]] const ssize_t n = write(requestPipe[1], &kStop, 1);
+  if (reader_.joinable()) reader_.join();
+  close(requestPipe[0]);
+  close(requestPipe[1]);
+  requestPipe[0] = requestPipe[1] = -1;
+}
+
+}  // namespace brevanic::uithread

@@ -1,0 +1,28 @@
+// Requests that reach the process as signals: SIGTERM and SIGINT ask the main window to
+// close (the orderly shutdown), SIGUSR1 asks for a PNG snapshot of the screen. The handlers
+// only write the signal's number into a pipe; a thread of its own reads it and hands each
+// request to `receive`, off the signal handler.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+namespace brevanic::uithread {
+
+class SignalRequests {
+ public:
+  enum class Request { close, snapshot };
+
+  // Installs the handlers and starts the reader; once per process at a time.
+  explicit SignalRequests(std::function<void(Request)> receive);
+  // Stops the reader and gives the signals their default actions back.
+  ~SignalRequests();
+  SignalRequests(const SignalRequests&) = delete;
+  SignalRequests& operator=(const SignalRequests&) = delete;
+
+ private:
+  std::function<void(Request)> receive_;
+  std::thread reader_;
+};
+
+}  // namespace brevanic::uithread
