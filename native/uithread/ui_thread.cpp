@@ -9,6 +9,7 @@
 #include "uithread/card_watcher.h"
 #include "uithread/file_change_info.h"
 #include "uithread/signal_requests.h"
+#include "window/compositor.h"
 #include "window/default_window_proc.h"
 #include "window/focus.h"
 #include "window/input.h"
@@ -17,6 +18,7 @@
 #include "window/message_queue.h"
 #include "window/screen.h"
 #include "window/styles.h"
+#include "window/system_colours.h"
 #include "window/timers.h"
 #include "window/window_class.h"
 #include "window/window_position.h"
@@ -28,17 +30,20 @@ namespace {
 
 constexpr const char* kMainWindowClass = "Vorx";
 constexpr const char16_t* kMainWindowTitle = u"Brevanic Vorx MIDP 2.0";
-// The shell's task bar above the main window, the main window's white, and the soft-key
-// bar below.
-constexpr std::uint16_t kTaskBarColour = 0x0010;
-constexpr std::uint16_t kWindowColour = 0xFFFF;
-constexpr std::uint16_t kSoftKeyBarColour = 0xC618;
+// The shell's bars around the main window: the task bar above in the caption colour, the
+// soft-key bar below in the button colour. They take neither activation nor input.
+constexpr const char* kTaskBarClass = "VorxTaskBar";
+constexpr const char* kSoftKeyBarClass = "VorxSoftKeyBar";
+constexpr std::uint32_t kBarStyle = window::WS_POPUP | window::WS_VISIBLE | window::WS_DISABLED;
 
-void fill(graphics::ImageSurface& s, std::int32_t top, std::int32_t bottom, std::uint16_t colour) {
-  for (std::int32_t y = std::max(top, 0); y < std::min<std::int32_t>(bottom, s.height); ++y) {
-    std::uint16_t* row = graphics::surfaceRow(s, y);
-    std::fill(row, row + s.width, colour);
-  }
+void registerOnce(const char* name, window::WindowProc proc, std::uintptr_t background) {
+  window::WindowClass windowClass;
+  if (window::getClassInfo(name, windowClass)) return;
+  windowClass.name = name;
+  windowClass.proc = proc;
+  windowClass.style = window::CS_HREDRAW | window::CS_VREDRAW;
+  windowClass.background = background;
+  window::registerClass(windowClass);
 }
 
 }  // namespace
@@ -80,16 +85,15 @@ void UiThread::waitForClose() {
 void UiThread::bringToFront() { window::setForegroundWindow(mainWindow()); }
 
 void UiThread::main() {
-  window::WindowClass windowClass;
-  if (!window::getClassInfo(kMainWindowClass, windowClass)) {
-    windowClass.name = kMainWindowClass;
-    windowClass.proc = windowProc;
-    windowClass.style = window::CS_HREDRAW | window::CS_VREDRAW;
-    registerClass(windowClass);
-  }
+  registerOnce(kMainWindowClass, windowProc, window::brushFromColourIndex(window::COLOR_WINDOW));
+  registerOnce(kTaskBarClass, window::defWindowProc, window::brushFromColourIndex(window::COLOR_ACTIVECAPTION));
+  registerOnce(kSoftKeyBarClass, window::defWindowProc, window::brushFromColourIndex(window::COLOR_BTNFACE));
   window::MessageLoop loop;
-  drawShell();
   const MainWindow::Rect r = MainWindow::placement(window::screen().width(), window::screen().height());
+  taskBar_ = window::createWindowEx(window::WS_EX_NOACTIVATE, kTaskBarClass, u"", kBarStyle, 0, 0,
+                                    r.width, r.y, window::kNoWindow, 0, nullptr);
+  softKeyBar_ = window::createWindowEx(window::WS_EX_NOACTIVATE, kSoftKeyBarClass, u"", kBarStyle, 0,
+                                       r.y + r.height, r.width, r.y, window::kNoWindow, 0, nullptr);
   const window::Hwnd main = window::createWindowEx(0, kMainWindowClass, kMainWindowTitle,
                                                    window::WS_VISIBLE, r.x, r.y, r.width, r.height,
                                                    window::kNoWindow, 0, this);
@@ -116,6 +120,8 @@ void UiThread::main() {
   if (main != window::kNoWindow) loop.run();
   cards_.reset();
   signals_.reset();
+  window::destroyWindow(taskBar_);
+  window::destroyWindow(softKeyBar_);
   window::screen().setChangeListener(nullptr);
   presenter_.reset();
   windowId_ = 0;
@@ -184,23 +190,19 @@ void UiThread::pause(std::int32_t ms) {
   platform::Event(platform::Event::Reset::manual).wait_for(ms);
 }
 
-void UiThread::drawShell() {
-  window::Screen& screen = window::screen();
-  window::Rect all;
-  {
-    std::lock_guard hold(screen.surfaceLock());
-    graphics::ImageSurface& s = screen.surface();
-    const MainWindow::Rect r = MainWindow::placement(s.width, s.height);
-    fill(s, 0, r.y, kTaskBarColour);
-    fill(s, r.y, r.y + r.height, kWindowColour);
-    fill(s, r.y + r.height, s.height, kSoftKeyBarColour);
-    all = {0, 0, s.width, s.height};
-  }
-  screen.reportChange(all);
+void UiThread::placeShell() {
+  const window::Screen& screen = window::screen();
+  const MainWindow::Rect r = MainWindow::placement(screen.width(), screen.height());
+  constexpr std::uint32_t kFlags = window::SWP_NOZORDER | window::SWP_NOACTIVATE;
+  window::setWindowPos(taskBar_, window::kNoWindow, 0, 0, r.width, r.y, kFlags);
+  window::setWindowPos(softKeyBar_, window::kNoWindow, 0, r.y + r.height, r.width, r.y, kFlags);
+  window::setWindowPos(mainWindow(), window::kNoWindow, r.x, r.y, r.width, r.height, kFlags);
 }
 
 void UiThread::writeSnapshot() {
   if (options_.snapshotPath.empty()) return;
+  // What waits to be painted is painted first.
+  window::detail::paintDamage();
   bool written = false;
   window::screen().read([&](const graphics::ImageSurface& s) {
     written = display::writePng(s, options_.snapshotPath);
@@ -216,11 +218,9 @@ void UiThread::turnScreen() {
   const std::int32_t panelHeight = upright ? screen.height() : screen.width();
   const window::Rect before = window::getWindowRect(mainWindow());
   screen.configure(panelWidth, panelHeight, (orientation + 90) % 360);
-  drawShell();
   if (presenter_ != nullptr) presenter_->resize(screen.width(), screen.height());
+  placeShell();
   const MainWindow::Rect r = MainWindow::placement(screen.width(), screen.height());
-  window::setWindowPos(mainWindow(), window::kNoWindow, r.x, r.y, r.width, r.height,
-                       window::SWP_NOZORDER | window::SWP_NOACTIVATE);
   // A turn that keeps the window's size sends no WM_SIZE of its own.
   if (before.width() == r.width && before.height() == r.height)
     window::sendMessage(mainWindow(), window::WM_SIZE, 0, window::makeLParam(r.width, r.height));

@@ -4,8 +4,9 @@
 // (window/screen.h) is shown in an X11 window whose keyboard and pointer are injected as
 // the device's keys and pen; without one the screen exists all the same, headless.
 //
-// The UI thread draws the shell's parts of the screen around the main window (the task bar
-// above, the soft-key bar below) and serves its own requests, posted to the main window:
+// The UI thread also holds the shell's parts of the screen around the main window (the
+// task bar above, the soft-key bar below: windows that take neither activation nor input)
+// and serves its own requests, posted to the main window:
 // showing the screen again, writing it as a PNG (SIGUSR1, and once at start with a
 // snapshot path), turning it by 90 degrees (the main window moves and gets WM_SIZE), and
 // sending the program to the background and back (another program to the front, then
@@ -95,7 +96,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
                                     window::WParam wParam, window::LParam lParam);
   void main();
   void startPresenter();
-  void drawShell();
+  void placeShell();
   void writeSnapshot();
   void turnScreen();
 
@@ -122,6 +123,8 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   platform::Event ready_{platform::Event::Reset::manual};
   platform::Event ended_{platform::Event::Reset::manual};
   std::atomic<window::Hwnd> mainWindow_{window::kNoWindow};
+  window::Hwnd taskBar_ = window::kNoWindow;     // UI thread
+  window::Hwnd softKeyBar_ = window::kNoWindow;  // UI thread
   std::atomic<std::uint32_t> windowId_{0};
   std::unique_ptr<display::X11Presenter> presenter_;  // UI thread
   std::unique_ptr<SignalRequests> signals_;

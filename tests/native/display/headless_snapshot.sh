@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # The expected picture: width, height, bar height.
 expected() {
-  convert -size "$1x$2" xc:'#F8FCF8' -fill '#000080' -draw "rectangle 0,0 $(($1 - 1)),$(($3 - 1))" \
-    -fill '#C0C0C0' -draw "rectangle 0,$(($2 - $3)) $(($1 - 1)),$(($2 - 1))" "$work/expected.png"
+  convert -size "$1x$2" xc:'#F8FCF8' -fill '#0040A0' -draw "rectangle 0,0 $(($1 - 1)),$(($3 - 1))" \
+    -fill '#D8D8D8' -draw "rectangle 0,$(($2 - $3)) $(($1 - 1)),$(($2 - 1))" "$work/expected.png"
 }
 check() {
   local differ

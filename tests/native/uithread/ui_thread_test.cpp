@@ -149,14 +149,19 @@ TEST_F(UiThreadOptionsTest, TheScreenShowsTheBarsAndTurns) {
   window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);  // 180: the same size, WM_SIZE all the same
   waitFor([&] { return posted().size() == 3; });
   EXPECT_EQ(posted()[2], 8297);
+  // Turned twice: upright again. The bars and the window's white, once painted.
+  const auto pixel = [](std::int32_t x, std::int32_t y) {
+    std::uint16_t value = 0;
+    window::screen().read([&](const graphics::ImageSurface& s) { value = graphics::surfaceRow(s, y)[x]; });
+    return value;
+  };
+  for (int i = 0; i < 200 && !(pixel(0, 0) == 0x0214 && pixel(0, 319) == 0xDEDB); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(pixel(239, 25), 0x0214);   // task bar, 26 high
+  EXPECT_EQ(pixel(0, 26), 0xFFFF);     // the main window from y 26
+  EXPECT_EQ(pixel(239, 293), 0xFFFF);
+  EXPECT_EQ(pixel(239, 294), 0xDEDB);  // soft-key bar
   ui.stop();
-  EXPECT_EQ(window::screen().width(), 240);
-  window::screen().read([](const graphics::ImageSurface& s) {
-    EXPECT_EQ(graphics::surfaceRow(s, 0)[0], 0x0010);     // task bar
-    EXPECT_EQ(graphics::surfaceRow(s, 26)[0], 0xFFFF);    // the main window, from y 26
-    EXPECT_EQ(graphics::surfaceRow(s, 293)[239], 0xFFFF);
-    EXPECT_EQ(graphics::surfaceRow(s, 294)[0], 0xC618);   // soft-key bar
-  });
   EXPECT_EQ(shutdowns.load(), 0);
 }
 
