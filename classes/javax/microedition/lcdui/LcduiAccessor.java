@@ -2,6 +2,7 @@ package javax.microedition.lcdui;
 
 import com.vorx.midp.DisplayInfo;
 import com.vorx.midp.events.TimerHandle;
+import com.vorx.midp.lcdui.CanvasPeer;
 import com.vorx.midp.lcdui.DeferredRunnable;
 import com.vorx.midp.lcdui.DisplayablePeer;
 import com.vorx.midp.lcdui.NativeUIPeer;
@@ -17,6 +18,54 @@ public final class LcduiAccessor {
 
     public static void alertSetAlertListener(Alert alert, DisplayablePeer listener) {
         alert.setAlertListener(listener);
+    }
+
+    public static void canvasFirePaint(Canvas canvas, Graphics g, int x, int y, int w, int h) {
+        canvas.firePaint(g, x, y, w, h);
+    }
+
+    public static void canvasFireKeyPressed(Canvas canvas, int keyCode) {
+        canvas.fireKeyPressed(keyCode);
+    }
+
+    public static void canvasFireKeyReleased(Canvas canvas, int keyCode) {
+        canvas.fireKeyReleased(keyCode);
+    }
+
+    public static void canvasFireKeyRepeated(Canvas canvas, int keyCode) {
+        canvas.fireKeyRepeated(keyCode);
+    }
+
+    public static void canvasFirePointerPressed(Canvas canvas, int x, int y) {
+        canvas.firePointerPressed(x, y);
+    }
+
+    public static void canvasFirePointerDragged(Canvas canvas, int x, int y) {
+        canvas.firePointerDragged(x, y);
+    }
+
+    public static void canvasFirePointerReleased(Canvas canvas, int x, int y) {
+        canvas.firePointerReleased(x, y);
+    }
+
+    public static void canvasSetCanvasListener(Canvas canvas, CanvasPeer listener) {
+        canvas.setCanvasListener(listener);
+    }
+
+    public static void canvasSetSuppressKeyEvents(Canvas canvas, boolean flag) {
+        canvas.setSuppressKeyEvents(flag);
+    }
+
+    public static int canvasTakeKeyStates(Canvas canvas) {
+        return canvas.takeKeyStates();
+    }
+
+    public static Object canvasGetGraphicsLock(Canvas canvas) {
+        return canvas.getGraphicsLock();
+    }
+
+    public static boolean canvasIsPainting(Canvas canvas) {
+        return canvas.isPainting();
     }
 
     public static void commandSetData(Command command, Object data) {

@@ -1,12 +1,15 @@
 package com.vorx.midp.lcdui;
 
 import com.vorx.ams.AppErrorListeners;
+import com.vorx.midp.DeviceKeys;
 import com.vorx.midp.DisplayInfo;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.events.MidpEventThread;
 import com.vorx.util.ObjectList;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.Image;
 
 /**
  * The native peer of one display: it owns the display's event thread, its device effects,
@@ -95,6 +98,36 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
 
     public abstract void paintCustomItemAgain(Object item, int x, int y, int w, int h,
             int contentWidth, int contentHeight);
+
+    /** Copies the whole of a game canvas's buffer image to the screen. */
+    public abstract void flushGraphics(Object canvas, Image buffer);
+
+    /** Copies that region of a game canvas's buffer image to the screen. */
+    public abstract void flushGraphicsRegion(Object canvas, Image buffer, int x, int y, int w,
+            int h);
+
+    /** Draws a game canvas's buffer image into the Graphics its paint was given. */
+    public void paintGameCanvas(Object canvas, Image buffer, Graphics g) {
+        g.drawImage(buffer, 0, 0, Graphics.TOP | Graphics.LEFT);
+    }
+
+    /** The lock held while a canvas paints or flushes: no flush interleaves with a paint. */
+    public final Object getGraphicsLock() {
+        return paintLock;
+    }
+
+    /** The game action of a key code: 0 for a key without one, -1 for a code no key has. */
+    public int getCanvasGameAction(int keyCode) {
+        return DeviceKeys.gameAction(keyCode);
+    }
+
+    public String getKeyName(int keyCode) {
+        return DeviceKeys.keyName(keyCode);
+    }
+
+    public int getKeyCode(int gameAction) {
+        return DeviceKeys.keyCodeForKey(gameAction);
+    }
 
     /** The content size of a custom item's native control. */
     protected abstract int contentWidth(Object item);

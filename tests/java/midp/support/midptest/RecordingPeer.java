@@ -1,21 +1,26 @@
 package midptest;
 
+import com.vorx.midp.lcdui.CanvasPeer;
 import com.vorx.midp.lcdui.NativeUIPeer;
 import com.vorx.midp.lcdui.PeerFactory;
 import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.Ticker;
 
 /**
  * A stand-in for the native screens that records every call it receives as one line of
  * its trace ("setCurrent T1", "setShown T1", ...), naming displayables and commands by
- * their titles and labels. The display size it answers is 240 x 268.
+ * their titles and labels. The display size it answers is 240 x 268; canvases it paints go
+ * into its off-screen picture of that size, screen.
  */
-public class RecordingPeer extends NativeUIPeer {
+public class RecordingPeer extends NativeUIPeer implements CanvasPeer {
     /** Makes recording peers; the last one made is kept. */
     public static final class Factory implements PeerFactory {
         public NativeUIPeer create(String midletClassName, boolean flag) {
@@ -29,6 +34,9 @@ public class RecordingPeer extends NativeUIPeer {
 
     private final StringBuffer trace = new StringBuffer();
     private Display display;
+    /** The off-screen picture canvases are painted into, and its Graphics; made on first use. */
+    private Image screen;
+    private Graphics screenGraphics;
 
     public RecordingPeer(boolean flag) {
         super(flag);
@@ -114,6 +122,38 @@ public class RecordingPeer extends NativeUIPeer {
 
     public void paintDisplayable(Object canvas) {
         record("paint " + name(canvas));
+        if (canvas instanceof Canvas && ((Canvas) canvas).isShown()) {
+            LcduiAccessor.canvasFirePaint((Canvas) canvas, screenGraphics(), 0, 0, 240, 268);
+        }
+    }
+
+    public Image screen() {
+        if (screen == null) {
+            screen = Image.createImage(240, 268);
+            screenGraphics = screen.getGraphics();
+        }
+        return screen;
+    }
+
+    public Graphics screenGraphics() {
+        screen();
+        return screenGraphics;
+    }
+
+    public void flushGraphics(Object canvas, Image buffer) {
+        record("flush " + name(canvas));
+    }
+
+    public void flushGraphicsRegion(Object canvas, Image buffer, int x, int y, int w, int h) {
+        record("flush " + name(canvas) + " " + x + " " + y + " " + w + " " + h);
+    }
+
+    public void setFullScreenMode(Canvas canvas, boolean mode) {
+        record("setFullScreenMode " + name(canvas) + " " + mode);
+    }
+
+    public void visibilityChanged(Canvas canvas, boolean shown) {
+        record("visibilityChanged " + name(canvas) + " " + shown);
     }
 
     public void paintCustomItem(Object item, int contentWidth, int contentHeight) {
