@@ -9,6 +9,7 @@
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
 #include "window/screen.h"
+#include "window/scroll_bar_track.h"
 #include "window/styles.h"
 #include "window/system_colours.h"
 #include "window/thread_queue.h"
@@ -29,6 +30,7 @@ struct Layer {
   Rect clip;        // the window's share, border included
   Rect clientClip;  // the part inside its client area
   bool border;
+  bool vscroll;
 };
 
 void collect(WindowManager& m, const WindowRecord& r, const Rect& within,
@@ -36,7 +38,7 @@ void collect(WindowManager& m, const WindowRecord& r, const Rect& within,
   const Rect clip = intersect(m.screenRect(r), within);
   if (clip.empty()) return;
   const Rect client = intersect(m.clientScreenRect(r), clip);
-  out.push_back({r.handle, clip, client, frameWidth(r.style) != 0});
+  out.push_back({r.handle, clip, client, frameWidth(r.style) != 0, (r.style & WS_VSCROLL) != 0});
   if (client.empty()) return;
   for (auto it = r.children.rbegin(); it != r.children.rend(); ++it) {
     const WindowRecord* c = m.find(*it);
@@ -105,6 +107,7 @@ bool paintDamage() {
       }
       drawBorder(windowRect, layer.clip);
     }
+    if (layer.vscroll) paintVScroll(layer.window, layer.clip);
     if (layer.clientClip.empty()) continue;
     {
       std::lock_guard lock(paintTargetMutex);

@@ -7,6 +7,8 @@
 #include "window/focus.h"
 #include "window/gdi_drawing.h"
 #include "window/message_numbers.h"
+#include "window/scroll_bar.h"
+#include "window/scroll_bar_track.h"
 #include "window/window_manager.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
@@ -55,6 +57,9 @@ LResult defWindowProc(Hwnd window, std::uint32_t message, WParam wParam, LParam 
     case WM_CLOSE:
       destroyWindow(window);
       return 0;
+    case WM_NCLBUTTONDOWN:
+      if (wParam != HTVSCROLL) return 0;
+      return detail::trackVScroll(window, {xFromLParam(lParam), yFromLParam(lParam)});
     case WM_ERASEBKGND: {
       std::uintptr_t background;
       {

@@ -6,6 +6,8 @@
 #include "window/focus.h"
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
+#include "window/scroll_bar.h"
+#include "window/styles.h"
 #include "window/virtual_keys.h"
 #include "window/window_manager.h"
 #include "window/window_position.h"
@@ -85,7 +87,21 @@ void injectPointer(PointerAction action, Point screenPoint) {
   }
   if (action == PointerAction::down) {
     const Hwnd top = getTopLevel(target);
-    if (top != getActiveWindow()) setActiveWindow(top);
+    const bool activates = (getWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0;
+    if (activates && top != getActiveWindow()) setActiveWindow(top);
+    const bool captured = getCapture() == target;
+    bool onScrollBar;
+    {
+      detail::WindowManager& m = detail::manager();
+      std::lock_guard lock(m.mutex);
+      const detail::WindowRecord* r = m.find(target);
+      onScrollBar = r != nullptr && !captured &&
+                    detail::vscrollScreenRect(m, *r).contains(screenPoint);
+    }
+    if (onScrollBar) {
+      postMessage(target, WM_NCLBUTTONDOWN, HTVSCROLL, makeLParam(screenPoint.x, screenPoint.y));
+      return;
+    }
   }
   const Point p = screenToClient(target, screenPoint);
   const std::uint32_t message = action == PointerAction::down ? WM_LBUTTONDOWN

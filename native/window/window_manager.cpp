@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "window/styles.h"
+#include "window/system_metrics.h"
 
 namespace brevanic::window::detail {
 
@@ -71,10 +72,24 @@ Rect WindowManager::screenRect(const WindowRecord& record) {
   return r;
 }
 
+std::int32_t vscrollWidth(std::uint32_t style) {
+  return (style & WS_VSCROLL) != 0 ? getSystemMetrics(SM_CXVSCROLL) : 0;
+}
+
+Rect vscrollScreenRect(WindowManager& m, const WindowRecord& record) {
+  if ((record.style & WS_VSCROLL) == 0) return {};
+  const Rect r = m.screenRect(record);
+  const std::int32_t frame = frameWidth(record.style);
+  const Rect bar{std::max(r.left + frame, r.right - frame - vscrollWidth(record.style)),
+                 r.top + frame, r.right - frame, r.bottom - frame};
+  return bar.empty() ? Rect{} : bar;
+}
+
 Rect WindowManager::clientScreenRect(const WindowRecord& record) {
   const Rect r = screenRect(record);
   const std::int32_t frame = frameWidth(record.style);
-  const Rect client{r.left + frame, r.top + frame, r.right - frame, r.bottom - frame};
+  const Rect client{r.left + frame, r.top + frame,
+                    r.right - frame - vscrollWidth(record.style), r.bottom - frame};
   return client.empty() ? Rect{client.left, client.top, client.left, client.top} : client;
 }
 

@@ -19,6 +19,14 @@ namespace brevanic::window::detail {
 
 class ThreadQueue;
 
+// A window's vertical scroll bar: its range, page and position (scroll_bar.h).
+struct ScrollState {
+  std::int32_t min = 0;
+  std::int32_t max = 0;
+  std::int32_t page = 0;
+  std::int32_t pos = 0;
+};
+
 struct WindowRecord {
   Hwnd handle = kNoWindow;
   std::shared_ptr<ThreadQueue> queue;  // the owning thread's
@@ -34,6 +42,7 @@ struct WindowRecord {
   std::intptr_t userData = 0;
   std::vector<std::uint8_t> extra;
   std::u16string text;
+  ScrollState vscroll;
   bool destroying = false;
 };
 
@@ -79,6 +88,12 @@ const WindowClass* findClass(WindowManager& m, std::string_view name);
 
 // The client origin offset inside the window rectangle (the frame of WS_BORDER).
 std::int32_t frameWidth(std::uint32_t style);
+// The width the vertical scroll bar takes off the client area's right side: the
+// scroll-bar metric with WS_VSCROLL, else 0.
+std::int32_t vscrollWidth(std::uint32_t style);
+// In screen coordinates: the vertical scroll bar of a WS_VSCROLL window, right of its
+// client area; empty without one. With the lock held.
+Rect vscrollScreenRect(WindowManager& m, const WindowRecord& record);
 
 // Calls the window's current procedure, or answers 0 for a dead window. Without the lock.
 LResult callProcedure(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam);
