@@ -5,6 +5,7 @@
 #include "display/png_snapshot.h"
 #include "display/x11_presenter.h"
 #include "platform/debug_output.h"
+#include "shell/menu_bar.h"
 #include "system/text_conversion.h"
 #include "uithread/card_watcher.h"
 #include "uithread/file_change_info.h"
@@ -92,6 +93,7 @@ void UiThread::main() {
   const MainWindow::Rect r = MainWindow::placement(window::screen().width(), window::screen().height());
   taskBar_ = window::createWindowEx(window::WS_EX_NOACTIVATE, kTaskBarClass, u"", kBarStyle, 0, 0,
                                     r.width, r.y, window::kNoWindow, 0, nullptr);
+  shell::setShellTaskBar(taskBar_);
   softKeyBar_ = window::createWindowEx(window::WS_EX_NOACTIVATE, kSoftKeyBarClass, u"", kBarStyle, 0,
                                        r.y + r.height, r.width, r.y, window::kNoWindow, 0, nullptr);
   const window::Hwnd main = window::createWindowEx(0, kMainWindowClass, kMainWindowTitle,
@@ -120,6 +122,7 @@ void UiThread::main() {
   if (main != window::kNoWindow) loop.run();
   cards_.reset();
   signals_.reset();
+  shell::setShellTaskBar(window::kNoWindow);
   window::destroyWindow(taskBar_);
   window::destroyWindow(softKeyBar_);
   window::screen().setChangeListener(nullptr);
