@@ -50,6 +50,9 @@ extern "C" char __executable_start[];
 extern "C" char etext[];
 // Class.newInstanceFrom(Class, Class), what Class.newInstance in suite code compiles into.
 extern "C" char ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4[];
+// JarResourceLoader.install(String): makes the JAR at a device path the running suite's
+// resource loader.
+extern "C" char ci_m_com_vorx_suite_JarResourceLoader__install___7Ljava_lang_String_4_8V[];
 
 namespace brevanic::runtime {
 
@@ -121,6 +124,7 @@ struct MainThreadWork {
   int status = 0;
   std::unique_ptr<suites::LoadedSuite> suite;
   std::string mainName;  // a suite's main class
+  std::string jarPath;   // a suite's JAR, a device path
 };
 
 // The arena of code compiled on the device, mapped on first use for the process's life.
@@ -166,6 +170,7 @@ std::unique_ptr<suites::LoadedSuite> suiteThroughStore(const suites::JarFile& ja
 bool launchSuite(MainThreadWork& work) {
   const bool throughStore = work.arguments[0] == "-suite";
   const std::string jarPath = work.arguments[1];
+  work.jarPath = jarPath;
   const std::string mainName = work.arguments[2];
   work.arguments.erase(work.arguments.begin(), work.arguments.begin() + 3);
   auto fail = [&](const std::string& problem) {
@@ -212,6 +217,11 @@ bool launchSuite(MainThreadWork& work) {
   return true;
 }
 
+Address newStringFromUtf8(const std::string& text) {
+  return kernel::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                   static_cast<std::int32_t>(text.size()), false);
+}
+
 // The String[] of main's arguments.
 Address argumentArray(const std::vector<std::string>& arguments) {
   kernel::NativeHandles handles;
@@ -219,9 +229,7 @@ Address argumentArray(const std::vector<std::string>& arguments) {
   handles.hold(array) = kernel::kernel().heap->newArray(
       static_cast<std::int32_t>(arguments.size()), classAddress(ci_class__3Ljava_lang_String_4));
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const Address string = kernel::newStringFromUtf8(
-        reinterpret_cast<const std::uint8_t*>(arguments[i].data()),
-        static_cast<std::int32_t>(arguments[i].size()), false);
+    const Address string = newStringFromUtf8(arguments[i]);
     kernel::wordAt(array + kernel::kArrayElementsOffset + 4 * static_cast<std::uint32_t>(i)) =
         string;
   }
@@ -284,6 +292,12 @@ void mainThreadBody(void* argument) {
   }
   if (work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
       (work.arguments[0] == "-jar" || work.arguments[0] == "-suite") && !launchSuite(work)) {
+    return;
+  }
+  if (work.suite && !runToEnd(context,
+                              addressOf(ci_m_com_vorx_suite_JarResourceLoader__install___7Ljava_lang_String_4_8V),
+                              newStringFromUtf8(work.jarPath))) {
+    work.status = kNoMainStatus;
     return;
   }
   if (work.program.mainMethod == 0) return;

@@ -40,4 +40,46 @@ InflateOutcome inflateRaw(const std::uint8_t* in, std::size_t inSize, std::uint8
   return outcome;
 }
 
+struct RawInflater {
+  z_stream z{};
+};
+
+RawInflater* newRawInflater() {
+  auto* inflater = new RawInflater;
+  if (inflateInit2(&inflater->z, -15) != Z_OK) {
+    delete inflater;
+    return nullptr;
+  }
+  return inflater;
+}
+
+void deleteRawInflater(RawInflater* inflater) {
+  if (inflater == nullptr) return;
+  inflateEnd(&inflater->z);
+  delete inflater;
+}
+
+InflateStep inflateStep(RawInflater& inflater, const std::uint8_t* in, std::size_t inSize,
+                        std::uint8_t* out, std::size_t outSize) {
+  constexpr std::size_t kMaxStep = std::numeric_limits<uInt>::max();
+  z_stream& z = inflater.z;
+  z.next_in = const_cast<Bytef*>(in);
+  z.avail_in = static_cast<uInt>(std::min(inSize, kMaxStep));
+  z.next_out = out;
+  z.avail_out = static_cast<uInt>(std::min(outSize, kMaxStep));
+  const uInt inStart = z.avail_in;
+  const uInt outStart = z.avail_out;
+  int rc = Z_OK;
+  do {
+    rc = inflate(&z, Z_NO_FLUSH);
+  } while (rc == Z_OK && z.avail_in > 0 && z.avail_out > 0);
+  InflateStep step{InflateStep::More, inStart - z.avail_in, outStart - z.avail_out};
+  if (rc == Z_STREAM_END) {
+    step.result = InflateStep::StreamEnd;
+  } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
+    step.result = InflateStep::Failed;
+  }
+  return step;
+}
+
 }  // namespace brevanic::suites

@@ -1,5 +1,8 @@
 package java.lang;
 
+import com.vorx.suite.JarResourceLoader;
+import com.vorx.suite.SuiteClassLoader;
+import com.vorx.util.StringUtil;
 import java.io.InputStream;
 
 /**
@@ -114,9 +117,24 @@ public final class Class {
         return "class " + getName();
     }
 
-    /** Answers null: no application resource loader is installed. */
+    /**
+     * The running suite's resource of that name, or null. A name without a leading '/' is
+     * taken relative to this class's package; a name that climbs above the root names
+     * nothing.
+     */
     public InputStream getResourceAsStream(String name) {
-        return null;
+        if (!name.startsWith("/")) {
+            String className = getName();
+            name = className.substring(0, className.lastIndexOf('.') + 1).replace('.', '/')
+                    + name;
+        }
+        int[] errors = new int[1];
+        name = StringUtil.normalizeResourcePath(name, errors);
+        JarResourceLoader loader = SuiteClassLoader.getResourceLoader();
+        if (errors[0] != 0 || loader == null) {
+            return null;
+        }
+        return loader.getResourceAsStream(name.startsWith("/") ? name.substring(1) : name);
     }
 
     /** The class of this name that the linker finds, or null. */

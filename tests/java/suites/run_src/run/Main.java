@@ -5,11 +5,12 @@ import java.util.Hashtable;
 // A suite's main class: platform classes, other classes of the suite (a subclass of a
 // platform class, an interface, an abstract class with a lazily initialised static, arrays
 // of suite classes), string constants shared with the platform, a class whose superclass
-// the JAR lacks, one that the verifier refuses, and the stack trace of an exception.
+// the JAR lacks, one that the verifier refuses, the stack trace of an exception, and the
+// suite's resources.
 public class Main {
   static final String WORD = "suite";
 
-  public static void main(String[] args) {
+  public static void main(String[] args) throws java.io.IOException {
     System.out.println("args " + args.length + (args.length > 0 ? " " + args[0] : ""));
     Shape[] shapes = {new Square(3), new Circle(2)};
     for (int i = 0; i < shapes.length; i++) {
@@ -56,5 +57,6 @@ public class Main {
     synchronized (Shape.class) {
       System.out.println(new Square(1).equals(new Square(1)) + " " + (shapes instanceof Shape[]));
     }
+    Resources.show();
   }
 }

@@ -1,0 +1,311 @@
+package com.vorx.io;
+
+import com.vorx.util.StringUtil;
+import java.io.EOFException;
+import java.io.IOException;
+import java.io.InputStream;
+
+/**
+ * A JAR (ZIP archive) read through its central directory: one disk, entries stored or
+ * deflated, no ZIP64, no encryption. Names, sizes and CRCs come from the directory only; a
+ * local header is read for its signature, its method and the lengths that lead to the data.
+ * The JarFile owns its source: closing it closes the source.
+ */
+public class JarFile {
+    private static final int END_SIGNATURE = 0x06054b50;
+    private static final int DIRECTORY_SIGNATURE = 0x02014b50;
+    private static final int LOCAL_SIGNATURE = 0x04034b50;
+    private static final int END_RECORD_SIZE = 22;
+    private static final int DIRECTORY_RECORD_SIZE = 46;
+    private static final int LOCAL_HEADER_SIZE = 30;
+    private static final int MAX_COMMENT = 65535;
+    private static final int SCAN_WINDOW = 1024;
+    private static final int STORED = 0;
+    private static final int DEFLATED = 8;
+
+    private SeekableInputStream source;
+    private JarEntry[] entries;
+
+    /** A JarFile over source, whose directory is read at once. */
+    public JarFile(SeekableInputStream source) throws IOException {
+        setSource(source);
+    }
+
+    /**
+     * Takes a new source (closing the previous one when it is another stream), forgets the
+     * entries and reads the new source's directory; null leaves the JarFile without source.
+     */
+    public synchronized void setSource(SeekableInputStream newSource) throws IOException {
+        if (source != null && source != newSource) {
+            source.close();
+        }
+        source = newSource;
+        entries = null;
+        if (newSource != null) {
+            entries = readDirectory(newSource);
+        }
+    }
+
+    public synchronized void close() throws IOException {
+        setSource(null);
+    }
+
+    /**
+     * The entries in directory order; null when there is no source or the directory cannot
+     * be read (the failure is printed).
+     */
+    public synchronized JarEntry[] entries() {
+        if (entries == null && source != null) {
+            try {
+                entries = readDirectory(source);
+            } catch (IOException e) {
+                System.out.println(getClass().getName() + ": got exception: " + e);
+                e.printStackTrace();
+            }
+        }
+        return entries;
+    }
+
+    /**
+     * The first entry in directory order named name, exactly or with only the ASCII
+     * letters a-z folded; null when there is none.
+     */
+    public synchronized JarEntry findEntry(String name, boolean ignoreCase) {
+        JarEntry[] all = entries();
+        if (all == null) {
+            return null;
+        }
+        for (int i = 0; i < all.length; i++) {
+            String entryName = all[i].name;
+            if (ignoreCase ? StringUtil.equalsIgnoreCaseAscii(entryName, name) : entryName.equals(name)) {
+                return all[i];
+            }
+        }
+        return null;
+    }
+
+    /**
+     * A stream of the entry's bytes: a range of the source for a stored entry, the entry
+     * inflated whole for a deflated one; null without source or for another object.
+     */
+    public synchronized InputStream getInputStream(Object entry) throws IOException {
+        if (source == null || !(entry instanceof JarEntry)) {
+            return null;
+        }
+        JarEntry e = (JarEntry) entry;
+        if (e.method == STORED) {
+            synchronized (source) {
+                return source.subStream(checkedDataOffset(e), e.compressedSize);
+            }
+        }
+        return new FastByteArrayInputStream(readEntryBytes(e, null, false));
+    }
+
+    /**
+     * The entry's uncompressed bytes; out, when given, receives the data's offset in the
+     * array (0) and its length. With check, their CRC-32 must be the directory's.
+     */
+    public synchronized byte[] readEntryBytes(JarEntry entry, int[] out, boolean check)
+            throws IOException {
+        if (source == null) {
+            throw new IOException();
+        }
+        byte[] bytes;
+        synchronized (source) {
+            int offset = checkedDataOffset(entry);
+            if (entry.method == STORED) {
+                bytes = SeekableInputStream.readBytes(source, offset, entry.compressedSize);
+            } else {
+                // The most a deflate stream of the entry's size can inflate to: a directory
+                // that claims more is damaged, and must not make us allocate it.
+                long bound = (long) entry.compressedSize * 1032 + 1024;
+                if (entry.size < 0 || entry.size > bound) {
+                    throw new EOFException();
+                }
+                bytes = new byte[entry.size];
+                InflateInputStream inflater =
+                        new InflateInputStream(source.subStream(offset, entry.compressedSize));
+                try {
+                    SeekableInputStream.readFully(inflater, bytes, 0, bytes.length);
+                } finally {
+                    inflater.close();
+                }
+            }
+        }
+        if (out != null) {
+            out[0] = 0;
+            out[1] = bytes.length;
+        }
+        if (check && crc32(bytes, 0, bytes.length) != entry.crc) {
+            throw new IOException("Bad File CRC");
+        }
+        return bytes;
+    }
+
+    /** The named entry as a stream; null when absent. */
+    public synchronized InputStream getInputStreamByName(String name, boolean ignoreCase)
+            throws IOException {
+        JarEntry entry = findEntry(name, ignoreCase);
+        return entry == null ? null : getInputStream(entry);
+    }
+
+    /** The named entry's bytes, CRC-checked; null when absent. */
+    public synchronized byte[] readEntryBytesByName(String name, boolean ignoreCase, int[] out)
+            throws IOException {
+        JarEntry entry = findEntry(name, ignoreCase);
+        return entry == null ? null : readEntryBytes(entry, out, true);
+    }
+
+    /** The named entry's bytes in an array of exactly its length; null when absent. */
+    public synchronized byte[] readEntryFully(String name, boolean ignoreCase)
+            throws IOException {
+        return readEntryBytesByName(name, ignoreCase, null);
+    }
+
+    /** A JarFile over the device file at path, opened for reading. */
+    public static JarFile openPath(String path) throws IOException {
+        SeekableInputStream in = NativeFile.openInputStream(path, NativeFile.READ);
+        if (in == null) {
+            throw new IOException();
+        }
+        try {
+            return new JarFile(in);
+        } catch (IOException e) {
+            in.close();
+            throw e;
+        }
+    }
+
+    /** One entry of the JAR file at path; IOException when it has none of that name. */
+    public static byte[] readEntryFromPath(String path, String name, boolean ignoreCase)
+            throws IOException {
+        return readOne(openPath(path), name, ignoreCase);
+    }
+
+    /** One entry of the JAR in stream; IOException when it has none of that name. */
+    public static byte[] readEntryFromStream(SeekableInputStream stream, String name,
+            boolean ignoreCase) throws IOException {
+        return readOne(new JarFile(stream), name, ignoreCase);
+    }
+
+    private static byte[] readOne(JarFile jar, String name, boolean ignoreCase)
+            throws IOException {
+        try {
+            byte[] bytes = jar.readEntryFully(name, ignoreCase);
+            if (bytes == null) {
+                throw new IOException();
+            }
+            return bytes;
+        } finally {
+            jar.close();
+        }
+    }
+
+    /** CRC-32 of the ZIP format (zlib's crc32 from 0) over bytes[offset..offset + length). */
+    public static native int crc32(byte[] bytes, int offset, int length);
+
+    private static JarEntry[] readDirectory(SeekableInputStream in) throws IOException {
+        int length = in.length();
+        if (length < 0) {
+            throw new IOException("Stream must have a known length!");
+        }
+        int end = findEndRecord(in, length);
+        byte[] record = new byte[DIRECTORY_RECORD_SIZE];
+        in.seek(end);
+        SeekableInputStream.readFully(in, record, 0, END_RECORD_SIZE);
+        int count = u16(record, 10);
+        int position = u32(record, 16);
+        JarEntry[] list = new JarEntry[count];
+        byte[] names = new byte[128];
+        for (int i = 0; i < count; i++) {
+            if (position < 0 || position > length - DIRECTORY_RECORD_SIZE) {
+                throw new EOFException();
+            }
+            in.seek(position);
+            SeekableInputStream.readFully(in, record, 0, DIRECTORY_RECORD_SIZE);
+            if (u32(record, 0) != DIRECTORY_SIGNATURE) {
+                throw new IOException("Invalid ZIP header");
+            }
+            JarEntry e = new JarEntry();
+            e.method = u16(record, 10);
+            e.crc = u32(record, 16);
+            e.compressedSize = u32(record, 20);
+            e.size = u32(record, 24);
+            int nameLength = u16(record, 28);
+            int skipped = u16(record, 30) + u16(record, 32);
+            e.headerOffset = u32(record, 42);
+            if (nameLength > names.length) {
+                names = new byte[nameLength];
+            }
+            SeekableInputStream.readFully(in, names, 0, nameLength);
+            e.name = new String(names, 0, nameLength, "UTF-8");
+            list[i] = e;
+            position += DIRECTORY_RECORD_SIZE + nameLength + skipped;
+        }
+        return list;
+    }
+
+    /** Offset of the end record: the last signature in the last 22 + 65535 bytes. */
+    private static int findEndRecord(SeekableInputStream in, int length) throws IOException {
+        int position = length - END_RECORD_SIZE;
+        if (position < 0) {
+            throw new IOException("Invalid ZIP header");
+        }
+        in.seek(position);
+        if (in.readInt(false) == END_SIGNATURE) {
+            return position;
+        }
+        int lowest = position - MAX_COMMENT;
+        byte[] window = new byte[SCAN_WINDOW + 3];
+        while (position > 0 && position > lowest) {
+            int n = position < SCAN_WINDOW ? position : SCAN_WINDOW;
+            // The window takes three bytes past its end, so a signature that starts in it
+            // is seen whole.
+            position -= n;
+            in.seek(position);
+            SeekableInputStream.readFully(in, window, 0, n + 3);
+            for (int i = n - 1; i >= 0; i--) {
+                if (window[i] == 'P' && u32(window, i) == END_SIGNATURE
+                        && position + i >= lowest) {
+                    return position + i;
+                }
+            }
+        }
+        throw new IOException("Invalid ZIP header");
+    }
+
+    /** Offset of the entry's data, after checking its local header against the directory. */
+    private int checkedDataOffset(JarEntry entry) throws IOException {
+        int length = source.length();
+        int header = entry.headerOffset;
+        if (header < 0 || header > length - LOCAL_HEADER_SIZE) {
+            throw new EOFException();
+        }
+        byte[] local = new byte[LOCAL_HEADER_SIZE];
+        source.seek(header);
+        SeekableInputStream.readFully(source, local, 0, LOCAL_HEADER_SIZE);
+        if (u32(local, 0) != LOCAL_SIGNATURE) {
+            throw new IOException("Invalid File Header");
+        }
+        if (u16(local, 8) != entry.method) {
+            throw new IOException("Compression methods don't match");
+        }
+        if (entry.method != STORED && entry.method != DEFLATED) {
+            throw new IOException("Unknown compression method " + entry.method);
+        }
+        int data = header + LOCAL_HEADER_SIZE + u16(local, 26) + u16(local, 28);
+        if (data > length || entry.compressedSize < 0 || entry.compressedSize > length - data) {
+            throw new EOFException();
+        }
+        return data;
+    }
+
+    private static int u16(byte[] b, int at) {
+        return (b[at] & 0xff) | (b[at + 1] & 0xff) << 8;
+    }
+
+    private static int u32(byte[] b, int at) {
+        return (b[at] & 0xff) | (b[at + 1] & 0xff) << 8 | (b[at + 2] & 0xff) << 16
+                | (b[at + 3] & 0xff) << 24;
+    }
+}
