@@ -1,6 +1,6 @@
-@ The natives of javax.microedition.lcdui's Graphics, Image and Font and of the Nokia
-@ DirectGraphics implementation: each symbol the class image binds a native to enters its
-@ C++ body through the kernel's trampoline.
+@ The natives of javax.microedition.lcdui's Graphics, Image and Font, of the Nokia
+@ DirectGraphics implementation and of the stand-in canvas screen: each symbol the class
+@ image binds a native to enters its C++ body through the kernel's trampoline.
         .syntax unified
         .arm
         .text
@@ -37,3 +37,4 @@
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__drawTriangle___7Ljavax_microedition_lcdui_Graphics_4IIIIIIIZ_8V, brevanic_nokia_drawTriangle
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__getShorts___7Ljavax_microedition_lcdui_Graphics_4_3SIIIIIII_8V, brevanic_nokia_getShorts
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__setColorAlpha___7Ljavax_microedition_lcdui_Graphics_4I_8V, brevanic_nokia_setColorAlpha
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_StandInPeer__show___7Ljavax_microedition_lcdui_Image_4IIII_8Z, brevanic_lcdui_standInShow

@@ -52,8 +52,8 @@ std::string pushListPath() {
 // layers hold nothing yet, so their start and shutdown have nothing to do.
 class ProcessServices final : public runloop::Services {
  public:
-  ProcessServices(uithread::UiThread& ui, startup::InstanceInbox& inbox)
-      : ui_(ui), inbox_(inbox), push_(pushListPath()) {}
+  ProcessServices(uithread::UiThread& ui, startup::InstanceInbox& inbox, const ImageClassSide& classSide)
+      : ui_(ui), inbox_(inbox), classSide_(classSide), push_(pushListPath()) {}
 
   void startUiThread() override {
     ui_.start();
@@ -62,8 +62,10 @@ class ProcessServices final : public runloop::Services {
   void stopUiThread() override {
     inbox_.attachForegroundReceiver(nullptr);
     // The plain runtime has no application manager yet to keep it going: while it shows a
-    // window, the window stays until it is closed.
-    if (programEntry().mainClassName == nullptr && ui_.windowId() != 0) ui_.waitForClose();
+    // window, the window stays until it is closed, unless it ran a suite (a MIDlet that
+    // ended has nothing left to show).
+    if (programEntry().mainClassName == nullptr && !classSide_.ranSuite() && ui_.windowId() != 0)
+      ui_.waitForClose();
     ui_.stop();
   }
   void loadPushList(bool listen) override { push_.load(listen); }
@@ -74,6 +76,7 @@ class ProcessServices final : public runloop::Services {
  private:
   uithread::UiThread& ui_;
   startup::InstanceInbox& inbox_;
+  const ImageClassSide& classSide_;
   neighbours::PushList push_;
 };
 
@@ -118,7 +121,7 @@ int runVm(startup::StartBlock& block) {
                         mode);
   loopInUse = &loop;
   kernel::ThreadScheduler::setRunLoopWakeup(&upcall::vmWakeupEvent());
-  ProcessServices services(ui, startup::processInstanceInbox());
+  ProcessServices services(ui, startup::processInstanceInbox(), classSide);
   const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
   return mode == runloop::RunLoop::Mode::testExit ? status : 0;

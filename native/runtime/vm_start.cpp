@@ -53,6 +53,8 @@ extern "C" char ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava
 // JarResourceLoader.install(String): makes the JAR at a device path the running suite's
 // resource loader.
 extern "C" char ci_m_com_vorx_suite_JarResourceLoader__install___7Ljava_lang_String_4_8V[];
+// MidletLauncher.main(String[]), which runs a MIDlet of the suite.
+extern "C" char ci_m_com_vorx_ams_MidletLauncher__main___7_3Ljava_lang_String_4_8V[];
 
 namespace brevanic::runtime {
 
@@ -162,11 +164,21 @@ std::unique_ptr<suites::LoadedSuite> suiteThroughStore(const suites::JarFile& ja
   }
 }
 
+// Whether the class record is a subclass of MIDlet.
+bool isMidletClass(Address record) {
+  const Address midlet = classAddress(ci_class_javax_microedition_midlet_MIDlet);
+  for (Address r = record; r != 0; r = kernel::classRecordAt(r).superclass) {
+    if (r == midlet) return true;
+  }
+  return false;
+}
+
 // The launch of a suite by the stand-in for the application manager: "-jar <JAR> <main
 // class> [arguments]" compiles the JAR (a device path) into memory, "-suite <JAR> <main
 // class> [arguments]" goes through its compiled-code store; then the main class's public
-// static void main(String[]) runs with the arguments that follow. False, with the status
-// set, when the suite cannot run.
+// static void main(String[]) runs with the arguments that follow. A main class without
+// one that is a MIDlet is run as a MIDlet instead (com.vorx.ams.MidletLauncher). False,
+// with the status set, when the suite cannot run.
 bool launchSuite(MainThreadWork& work) {
   const bool throughStore = work.arguments[0] == "-suite";
   const std::string jarPath = work.arguments[1];
@@ -212,6 +224,11 @@ bool launchSuite(MainThreadWork& work) {
   work.program.mainClass = work.suite->find(dotted);
   if (work.program.mainClass == 0) return fail("main class not found: " + mainName);
   work.program.mainMethod = work.suite->mainMethod(work.program.mainClass);
+  if (work.program.mainMethod == 0 && isMidletClass(work.program.mainClass)) {
+    work.arguments.insert(work.arguments.begin(), mainName);
+    work.program.mainClass = classAddress(ci_class_com_vorx_ams_MidletLauncher);
+    work.program.mainMethod = addressOf(ci_m_com_vorx_ams_MidletLauncher__main___7_3Ljava_lang_String_4_8V);
+  }
   if (work.program.mainMethod == 0)
     return fail(mainName + " has no method public static void main(String[])");
   return true;
@@ -469,6 +486,7 @@ void ImageClassSide::end() {
   kernel::brevanic_currentContext = nullptr;
   kernel::Kernel& k = kernel::kernel();
   runningSuite = nullptr;
+  ranSuite_ = run_->work.suite != nullptr;
   run_->work.suite.reset();
   run_->collector.reset();
   k.roots = nullptr;

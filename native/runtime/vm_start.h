@@ -51,6 +51,8 @@ class ImageClassSide final : public runloop::ClassSide {
   void end() override;
   // Hands the event to the native-event dispatcher (lang/event_delivery.h).
   bool deliver(upcall::UpcallEventReader& event) override;
+  // Whether the class side that ended last ran a suite ("-jar", "-suite").
+  bool ranSuite() const { return ranSuite_; }
 
  private:
   struct Run;
@@ -59,6 +61,7 @@ class ImageClassSide final : public runloop::ClassSide {
   runloop::VmState& platformState_;
   std::vector<std::uint8_t> builtImage_;
   bool imageUsed_ = false;
+  bool ranSuite_ = false;
   std::unique_ptr<Run> run_;
 };
 

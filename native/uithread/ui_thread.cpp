@@ -100,6 +100,7 @@ void UiThread::main() {
                                                    window::WS_VISIBLE, r.x, r.y, r.width, r.height,
                                                    window::kNoWindow, 0, this);
   mainWindow_.store(main, std::memory_order_release);
+  setStandInWindow(main);
   if (main != window::kNoWindow) {
     startPresenter();
     if (options_.signals) {
@@ -120,6 +121,7 @@ void UiThread::main() {
   }
   ready_.set();
   if (main != window::kNoWindow) loop.run();
+  setStandInWindow(window::kNoWindow);
   cards_.reset();
   signals_.reset();
   shell::setShellTaskBar(window::kNoWindow);
@@ -172,6 +174,12 @@ window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
     case kUiRotate:
       self->turnScreen();
       return 0;
+    case kUiShowCanvas:
+      self->canvas_.show(window, *reinterpret_cast<const StandInShow*>(lParam));
+      return 1;
+    case WM_PAINT:
+      if (self->canvas_.paint(window)) return 0;
+      return self->window_.handle(window, message, wParam, lParam, defWindowProc);
     case kUiToggleForeground:
       // Another program to the front, or the main window back.
       setForegroundWindow(getActiveWindow() == window ? kNoWindow : window);

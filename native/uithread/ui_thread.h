@@ -13,7 +13,8 @@
 // sending the program to the background and back (another program to the front, then
 // the main window again). SIGTERM and SIGINT close the main window, which asks the VM to
 // shut down; so does closing the X11 window. Storage-card folders made or removed in the
-// device root arrive as WM_FILECHANGEINFO.
+// device root arrive as WM_FILECHANGEINFO. Until the native forms exist, the main window
+// shows the canvas of the running MIDlet (uithread/canvas_standin.h).
 //
 // Stopping closes the window unless it is closing already (then it is not a shutdown
 // request) and waits up to 1 s for the thread.
@@ -31,6 +32,7 @@
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
 #include "system/property_store.h"
+#include "uithread/canvas_standin.h"
 #include "uithread/main_window.h"
 #include "uithread/platform_services.h"
 #include "window/types.h"
@@ -120,6 +122,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   const UiOptions options_;
   std::atomic<bool> closing_{false};
   MainWindow window_;
+  StandInCanvas canvas_;  // UI thread
   std::thread thread_;
   platform::Event ready_{platform::Event::Reset::manual};
   platform::Event ended_{platform::Event::Reset::manual};

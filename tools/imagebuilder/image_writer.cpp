@@ -49,8 +49,11 @@ std::string ImageWriter::classSymbolOf(const LinkClass* c) const {
   return c ? classSymbol(c->name) : std::string();
 }
 
+// Abstract classes have one too, though no object carries it: a suite class compiled on
+// the device takes the entries of the slots it inherits from the nearest image class's
+// VTable, and package-private methods have no member record to find them by.
 bool ImageWriter::hasVTable(const LinkClass& c) const {
-  return c.isArray() || (!c.isInterface() && !c.isAbstract() && !c.isPrimitive());
+  return c.isArray() || (!c.isInterface() && !c.isPrimitive());
 }
 
 bool ImageWriter::hasMemberRecords(const ImageClass& ic) const {

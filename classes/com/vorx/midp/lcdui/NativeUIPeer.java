@@ -33,8 +33,13 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
     private final boolean flag;
 
     protected NativeUIPeer(boolean flag) {
+        this(flag, new MidpEventThread());
+    }
+
+    /** A peer whose display's events are handled by that event thread. */
+    protected NativeUIPeer(boolean flag, MidpEventThread eventThread) {
         this.flag = flag;
-        eventThread = new MidpEventThread();
+        this.eventThread = eventThread;
         deviceEffects = new DeviceEffects(eventThread);
         runner = new PeerUpdateRunner(this);
     }

@@ -1,0 +1,85 @@
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Font;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.midlet.MIDlet;
+
+/**
+ * A Canvas MIDlet that draws a fixed scene and a marker the arrow keys move by 8 pixels;
+ * key 0 ends it. After each paint has reached the screen it prints "shown X Y", the marker's
+ * place.
+ */
+public class CanvasMidlet extends MIDlet {
+    private final Scene scene = new Scene();
+    private Display display;
+
+    protected void startApp() {
+        display = Display.getDisplay(this);
+        display.setCurrent(scene);
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
+    }
+
+    private final class Scene extends Canvas implements Runnable {
+        private int markerX = 112;
+        private int markerY = 200;
+
+        protected void paint(Graphics g) {
+            int w = getWidth();
+            int h = getHeight();
+            g.setColor(0x203060);
+            g.fillRect(0, 0, w, h);
+            g.setColor(0xE02020);
+            g.fillRect(16, 40, 64, 48);
+            g.setColor(0x20E020);
+            g.drawRect(96, 40, 48, 48);
+            g.setColor(0xF0D000);
+            g.fillArc(160, 40, 64, 48, 30, 300);
+            g.setColor(0xFFFFFF);
+            g.drawLine(16, 104, w - 17, 152);
+            g.setColor(0xC060F0);
+            g.fillTriangle(32, 176, 80, 120, 96, 184);
+            g.setColor(0x80FFFF);
+            g.fillRoundRect(144, 120, 72, 48, 16, 16);
+            g.setColor(0xFFFFFF);
+            g.setFont(Font.getFont(Font.FACE_PROPORTIONAL, Font.STYLE_BOLD, Font.SIZE_MEDIUM));
+            g.drawString("Canvas", w / 2, 8, Graphics.TOP | Graphics.HCENTER);
+            g.setColor(0x00FFFF);
+            g.fillRect(markerX, markerY, 16, 16);
+            display.callSerially(this);
+        }
+
+        /** After the paint: the picture is on the screen. */
+        public void run() {
+            System.out.println("shown " + markerX + " " + markerY);
+        }
+
+        protected void keyPressed(int keyCode) {
+            if (keyCode == KEY_NUM0) {
+                notifyDestroyed();
+                return;
+            }
+            switch (getGameAction(keyCode)) {
+            case LEFT:
+                markerX -= 8;
+                break;
+            case RIGHT:
+                markerX += 8;
+                break;
+            case UP:
+                markerY -= 8;
+                break;
+            case DOWN:
+                markerY += 8;
+                break;
+            default:
+                return;
+            }
+            repaint();
+        }
+    }
+}

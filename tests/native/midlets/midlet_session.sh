@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A MIDlet suite's JAR run end to end by the plain runtime ("-jar" with the MIDlet's class):
+# headless, the screen after the first picture equals the golden <name>.png and SIGTERM ends
+# the MIDlet in order; in a window under Xvfb, the arrow keys xdotool presses move the
+# MIDlet's marker, the screen then equals <name>-moved.png, and key 0 makes the MIDlet end
+# itself. The MIDlet prints "shown X Y" once each picture with its marker at X, Y is on the
+# screen. A picture that differs is kept as <name>.actual.png or <name>-moved.actual.png in
+# the working directory.
+#
+#   midlet_session.sh <emulator> <runtime> <jar> <MIDlet class> <golden dir> <name>
+#                     <first X Y> <keys> <moved X Y>
+set -uo pipefail
+emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6 first=$7 keys=$8 moved=$9
+work=$(mktemp -d)
+pid= xvfb=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/log" ] && sed 's/^/  | /' "$work/log"
+  exit 1
+}
+await() {
+  local limit=$(($1 * 10)); shift
+  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+logged() { grep -q -- "$1" "$work/log"; }
+snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
+start() {
+  rm -rf "$work/home"; mkdir -p "$work/home/root"
+  cp "$jar" "$work/home/root/suite.jar"
+  BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
+    -snapshot "$work/shot.png" -jar /suite.jar "$class" >"$work/log" 2>&1 &
+  pid=$!
+}
+# The runtime's PNG of the screen once the MIDlet showed its marker at $1, against $2.png.
+expect_picture() {
+  local shots
+  await 120 logged "^\[JAVA\]shown $1\$" || fail "no picture with the marker at $1"
+  shots=$(grep -c '^SNAPSHOT ' "$work/log")
+  kill -USR1 "$pid"
+  await 30 snapshots_above "$shots" || fail "no snapshot"
+  local differ
+  differ=$(compare -metric AE "$work/shot.png" "$golden/$2.png" null: 2>&1)
+  if [ "$differ" != 0 ]; then
+    cp "$work/shot.png" "$2.actual.png"
+    fail "$2: the screen differs from the golden in $differ pixels (kept as $2.actual.png)"
+  fi
+}
+ended() {
+  local status
+  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
+  wait "$pid"; status=$?
+  pid=
+  [ "$status" = 0 ] || fail "ended with status $status"
+  ! logged 'Exception\|Error' || fail "an exception was reported"
+}
+
+# Headless: the first picture; SIGTERM destroys the MIDlet and ends the runtime.
+unset DISPLAY
+start
+expect_picture "$first" "$name"
+kill -TERM "$pid"
+ended
+
+# In a window: keys move the marker; key 0 ends the MIDlet, which ends the runtime.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 3>"$work/display" \
+  2>"$work/xvfb.log" &
+xvfb=$!
+await 20 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+start
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
+[ -n "$wid" ] || fail "no window"
+xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+await 120 logged "^\[JAVA\]shown $first\$" || fail "no first picture in the window"
+for key in $keys; do
+  xdotool key "$key" || fail "xdotool key $key"
+  sleep 0.3
+done
+expect_picture "$moved" "$name-moved"
+xdotool key 0 || fail "xdotool key 0"
+ended
+echo PASS
