@@ -75,10 +75,9 @@ CompiledMethod Translation::run() {
     default: shape_.result = ResultKind::Word; break;
   }
   shape_.argWords = uint16_t(signature_.argWords + (shape_.isStatic ? 0 : 1));
-  shape_.maxLocals = std::max<uint16_t>(method_.maxLocals, shape_.argWords);
   shape_.maxStack = method_.maxStack;
-  shape_.codeSizeEstimate = uint32_t(10 * code_.size() + 64 + 12 * shape_.maxLocals);
   prescan();
+  shape_.codeSizeEstimate = uint32_t(10 * code_.size() + 64 + 12 * shape_.maxLocals);
 
   labels_.assign(code_.size() + 1, Label{});
   pcAddress_.assign(code_.size() + 1, 0);
@@ -156,10 +155,32 @@ void Translation::abandon(CompiledMethod& out, const Error& error) {
   out.exceptionTable = 0;
 }
 
+// Sizes the outgoing words for the widest call and the frame's locals for the highest local
+// the code touches: a local no instruction loads or stores has no value and needs no home,
+// so a method that declares far more locals than it uses (max_locals 65535) gets the frame
+// of what it uses.
 void Translation::prescan() {
   uint32_t words = 4;  // the widest runtime call (long and double operations)
+  uint32_t usedLocals = shape_.argWords;
   for (uint32_t pc = 0; pc < code_.size();) {
-    uint8_t opcode = code_[pc];
+    const bool wide = code_[pc] == op::wide;
+    const uint8_t opcode = verify::u1At(code_, wide ? pc + 1 : pc);
+    const uint32_t index = wide ? verify::u2At(code_, pc + 2) : verify::u1At(code_, pc + 1);
+    // Per kind, in opcode order: int, long, float, double, reference.
+    auto slots = [](uint32_t kind) { return kind == 1 || kind == 3 ? 2u : 1u; };
+    if (opcode >= op::iload && opcode <= op::aload) {
+      usedLocals = std::max(usedLocals, index + slots(opcode - op::iload));
+    } else if (opcode >= op::istore && opcode <= op::astore) {
+      usedLocals = std::max(usedLocals, index + slots(opcode - op::istore));
+    } else if (opcode >= op::iload_0 && opcode <= op::aload_3) {
+      const uint32_t n = opcode - op::iload_0;
+      usedLocals = std::max(usedLocals, n % 4 + slots(n / 4));
+    } else if (opcode >= op::istore_0 && opcode <= op::astore_3) {
+      const uint32_t n = opcode - op::istore_0;
+      usedLocals = std::max(usedLocals, n % 4 + slots(n / 4));
+    } else if (opcode == op::iinc || opcode == op::ret) {
+      usedLocals = std::max(usedLocals, index + 1);
+    }
     if (opcode >= op::invokevirtual && opcode <= op::invokeinterface) {
       const classfile::MemberRef* ref = cls_.pool.memberRef(verify::u2At(code_, pc + 1));
       if (ref) {
@@ -173,6 +194,8 @@ void Translation::prescan() {
     pc += uint32_t(length);
   }
   shape_.outgoingWords = uint16_t(words > 4 ? words - 4 : 0);
+  shape_.maxLocals = uint16_t(std::min<uint32_t>(usedLocals, std::max<uint32_t>(
+      method_.maxLocals, shape_.argWords)));
 }
 
 void Translation::enterFrame(const classfile::StackMapFrame& frame) {

@@ -7,6 +7,7 @@ stand-ins ecj compiled from the sources of the same names:
                        methods that store into final fields of other classes
   kernel/Shrunk        the library class without the members the tests were compiled against
   kernel/Vanished      removed: a class the tests were compiled against that is gone
+  kernel/HugeFrames    methods that declare 65535 locals and use a few of them
 
 usage: generate_classes.py CLASS_DIR
 """
@@ -72,8 +73,17 @@ class ClassFile:
         self.fields.append(struct.pack(">HHHH", flags, self.utf8(name), self.utf8(descriptor), count)
                            + attributes)
 
-    def method(self, flags, name, descriptor, max_stack, max_locals, code):
-        body = struct.pack(">HHI", max_stack, max_locals, len(code)) + code + struct.pack(">HH", 0, 0)
+    def method(self, flags, name, descriptor, max_stack, max_locals, code, frames=()):
+        """frames: (offset, locals, stack) with verification items as bytes."""
+        attributes = b""
+        if frames:
+            table = struct.pack(">H", len(frames))
+            for offset, locals_, stack in frames:
+                table += struct.pack(">HH", offset, len(locals_)) + b"".join(locals_)
+                table += struct.pack(">H", len(stack)) + b"".join(stack)
+            attributes = struct.pack(">HI", self.utf8("StackMap"), len(table)) + table
+        body = (struct.pack(">HHI", max_stack, max_locals, len(code)) + code
+                + struct.pack(">HH", 0, 1 if frames else 0) + attributes)
         attribute = struct.pack(">HI", self.utf8("Code"), len(body)) + body
         self.methods.append(struct.pack(">HHHH", flags, self.utf8(name), self.utf8(descriptor), 1)
                             + attribute)
@@ -126,6 +136,30 @@ def old_constants():
     return c
 
 
+INTEGER = b"\x01"
+
+
+def huge_frames():
+    c = ClassFile("kernel/HugeFrames")
+    c.constructor()
+    public_static = 0x0009
+    most = 65535
+    # static int depth(int n) { return n == 0 ? 7 : depth(n - 1) + 1; }
+    # declaring every local there is and using local 0 alone
+    depth = c.method_ref("kernel/HugeFrames", "depth", "(I)I")
+    c.method(public_static, "depth", "(I)I", 2, most,
+             b"\x1a\x9a\x00\x06\x10\x07\xac"
+             + b"\x1a\x04\x64\xb8" + u2(depth) + b"\x04\x60\xac",
+             frames=[(7, [INTEGER], [])])
+    # static long far(long a, int b) { long x = a + b; (local 300) int y = 0; (local 700)
+    #                                  y += 5; return x + y; }
+    c.method(public_static, "far", "(JI)J", 4, most,
+             b"\x1e\x1c\x85\x61\xc4\x37" + u2(300)
+             + b"\x03\xc4\x36" + u2(700) + b"\xc4\x84" + u2(700) + u2(5)
+             + b"\xc4\x16" + u2(300) + b"\xc4\x15" + u2(700) + b"\x85\x61\xad")
+    return c
+
+
 def shrunk():
     c = ClassFile("kernel/Shrunk")
     c.constructor()
@@ -134,7 +168,8 @@ def shrunk():
 
 def main():
     folder = os.path.join(sys.argv[1], "kernel")
-    for name, cls in (("OldConstants", old_constants()), ("Shrunk", shrunk())):
+    for name, cls in (("OldConstants", old_constants()), ("Shrunk", shrunk()),
+                      ("HugeFrames", huge_frames())):
         with open(os.path.join(folder, name + ".class"), "wb") as f:
             f.write(cls.bytes())
     os.remove(os.path.join(folder, "Vanished.class"))
