@@ -34,6 +34,15 @@ void OPL_os_runCleanup(Address event) {
   cleanup.function(event, cleanup.data);
 }
 
+void cancelAsyncCall(Address event) {
+  WaitableEvent& e = waitableEventAt(event);
+  if (e.asyncState == AsyncNativeCall::kIdle) return;
+  e.asyncState = AsyncNativeCall::kIdle;
+  e.timeout = 0;
+  e.completionWord = 0;
+  OPL_os_runCleanup(event);
+}
+
 void AsyncNativeCall::setCleanup(Cleanup function, void* data) {
   if (function == nullptr)
     cleanups().erase(event_);

@@ -70,6 +70,12 @@ class AsyncNativeCall {
 // When the event carries a clean-up, calls it once and clears it. VM thread.
 void OPL_os_runCleanup(Address event);
 
+// Ends the call on the event without its result, as an exception thrown from the loop
+// around the native does: the state goes back to idle (so the thread's next call starts
+// afresh instead of ending at once), the time-out is cleared and the clean-up runs. A call
+// that is already idle is left alone. VM thread.
+void cancelAsyncCall(Address event);
+
 // Any OS thread: the operation of the call whose event this is finished with `result`.
 void completeAsyncCall(Address event, std::int32_t result);
 

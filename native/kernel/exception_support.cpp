@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "codemap/frame_walker.h"
+#include "kernel/async_native_call.h"
 #include "kernel/class_records.h"
 #include "kernel/compiled_frame.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/native_frame.h"
+#include "kernel/native_strings.h"
 #include "kernel/throwable_layout.h"
 #include "kernel/vm_thread.h"
 #include "kernel/waitable_event.h"
@@ -97,24 +99,47 @@ Address newTrapException(std::uint32_t kind, Address pc, Address frame) {
   return exception;
 }
 
-Address exceptionFor(const ThrowRequest& request) {
+namespace {
+
+Address requestedClass(ThrowableKind kind) {
   const KernelClasses& classes = kernel().classes;
-  switch (request.kind) {
-    case ThrowableKind::kError: return newException(classes.error);
-    case ThrowableKind::kIllegalArgumentException:
-      return newException(classes.illegalArgumentException);
+  switch (kind) {
+    case ThrowableKind::kError: return classes.error;
+    case ThrowableKind::kIllegalArgumentException: return classes.illegalArgumentException;
     case ThrowableKind::kIllegalMonitorStateException:
-      return newException(classes.illegalMonitorStateException);
-    case ThrowableKind::kIllegalThreadStateException:
-      return newException(classes.illegalThreadStateException);
-    case ThrowableKind::kArrayStoreException: return newException(classes.arrayStoreException);
-    case ThrowableKind::kNegativeArraySizeException:
-      return newException(classes.negativeArraySizeException);
-    case ThrowableKind::kOutOfMemoryError: return newException(classes.outOfMemoryError);
-    case ThrowableKind::kPreallocatedOutOfMemoryError: return kernel().heap->outOfMemoryError();
-    case ThrowableKind::kRuntimeException: return newException(classes.runtimeException);
+      return classes.illegalMonitorStateException;
+    case ThrowableKind::kIllegalThreadStateException: return classes.illegalThreadStateException;
+    case ThrowableKind::kArrayStoreException: return classes.arrayStoreException;
+    case ThrowableKind::kNegativeArraySizeException: return classes.negativeArraySizeException;
+    case ThrowableKind::kOutOfMemoryError: return classes.outOfMemoryError;
+    case ThrowableKind::kRuntimeException: return classes.runtimeException;
+    case ThrowableKind::kPreallocatedOutOfMemoryError: break;
   }
-  return newException(classes.error);
+  return 0;
+}
+
+}  // namespace
+
+Address exceptionFor(const ThrowRequest& request) {
+  if (request.kind == ThrowableKind::kPreallocatedOutOfMemoryError) {
+    return kernel().heap->outOfMemoryError();
+  }
+  Address classRecord = requestedClass(request.kind);
+  if (request.message == nullptr || kernel().classes.string == 0) {
+    return newException(classRecord);
+  }
+  // The message is made first and held: the exception's allocation may move it. Short of
+  // memory for it, the exception goes without.
+  std::u16string text;
+  for (const char* c = request.message; *c != 0; ++c) text += char16_t(std::uint8_t(*c));
+  Address message = newStringOrNull(text);
+  NativeHandles handles;
+  handles.hold(message);
+  Address exception = newException(classRecord);
+  if (exception != kernel().heap->outOfMemoryError()) {
+    at<ThrowableObject>(exception)->detailMessage = message;
+  }
+  return exception;
 }
 
 Address trapExceptionAtAnchor(std::uint32_t kind) {
@@ -148,11 +173,13 @@ void recordThrowPoint(Address throwable) {
 }
 
 Address throwHook(ExecutionContext& context, Address throwable) {
-  // A result a completion left for the thread belongs to the wait the exception abandons.
+  // A result a completion left for the thread, and the asynchronous call in progress,
+  // belong to the wait the exception abandons.
   if (context.thread != 0) {
     if (Address event = vmThreadAt(context.thread).event; event != 0) {
       waitableEventAt(event).resultA = 0;
       waitableEventAt(event).resultB = 0;
+      cancelAsyncCall(event);
     }
   }
   static bool reporting = false;

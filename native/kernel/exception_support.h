@@ -38,7 +38,7 @@ Address newException(Address classRecord);
 // frame `frame`. Unknown kinds are a fatal VM error "unknown exception type".
 Address newTrapException(std::uint32_t kind, Address pc, Address frame);
 
-// The exception a ThrowRequest asks for.
+// The exception a ThrowRequest asks for, its message (Latin-1 text) as its detail message.
 Address exceptionFor(const ThrowRequest& request);
 
 // The trap's exception at the place of the innermost anchor (the compiled code that
@@ -57,7 +57,8 @@ void captureStackTrace(Address throwable, Address pc, Address frame);
 void recordThrowPoint(Address throwable);
 
 // Runs before the dispatch of an exception that compiled code throws or traps: clears the
-// result words of the thread's waitable event; with tracing on, the kernel's throw
+// result words of the thread's waitable event and cancels its asynchronous native call
+// (cancelAsyncCall); with tracing on, the kernel's throw
 // reporter reports the exception, unless it is the preallocated OutOfMemoryError or the
 // report itself raised it. Answers the throwable, which the report may have moved.
 Address throwHook(ExecutionContext& context, Address throwable);

@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/exception_support.h"
 #include "kernel/object_layout.h"
+#include "kernel/waitable_event.h"
 #include "platform/clock.h"
 #include "runloop/native_constant.h"
 #include "thread_world.h"
@@ -175,6 +177,35 @@ TEST_F(AsyncNativeCallTest, ACleanupRunsOnceWhenItsCallEndsAndNeverForAnAbandone
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(cleaned, std::vector<Address>{callEvents[0]});
   OPL_os_runCleanup(callEvents[0]);  // nothing left to run
+  EXPECT_EQ(runs, 1);
+}
+
+// Class code that throws out of the loop around a native (the operation failed) leaves no
+// call behind: the thread's next call reaches its native, and the clean-up ran once.
+TEST_F(AsyncNativeCallTest, AThrowEndsTheCallInProgress) {
+  int runs = 0;
+  const AsyncNativeCall::Cleanup count = [](Address, void* data) { *static_cast<int*>(data) += 1; };
+  spawn(5, [&] {
+    AsyncNativeCall call = AsyncNativeCall::ofCurrentThread(threads());
+    callEvents[0] = call.event();
+    ASSERT_TRUE(call.next(threads()));
+    call.setCleanup(count, &runs);
+    call.waitFor(0);
+    ASSERT_TRUE(call.next(threads()));
+    ASSERT_EQ(call.state(), AsyncNativeCall::kSignalled);
+    throwHook(context(), newObject());  // instead of calling next() again
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(call.state(), AsyncNativeCall::kIdle);
+    EXPECT_EQ(waitableEventAt(call.event()).resultB, 0);
+    ASSERT_TRUE(call.next(threads()));
+    EXPECT_EQ(call.state(), AsyncNativeCall::kFirstCall);
+    EXPECT_FALSE(call.next(threads()));
+    events.push_back("done");
+  });
+  EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);
+  std::thread([this] { completeAsyncCall(callEvents[0], 3); }).join();
+  runUntilIdle();
+  EXPECT_EQ(events, std::vector<std::string>{"done"});
   EXPECT_EQ(runs, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "kernel/gc_roots.h"
 #include "kernel/image_header.h"
 #include "kernel/kernel_roots.h"
+#include "kernel/memory_services.h"
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
@@ -118,6 +119,37 @@ TEST_F(NativeInterfaceTest, ThrowsByNameNeverPassSilently) {
   EXPECT_EQ(throwNewByName(name, newString(u"gone")), 0);
   EXPECT_EQ(classOf(w.context.pendingException), w.classes.ioException);
   EXPECT_EQ(messageOf(w.context.pendingException), u"gone");
+}
+
+// What the heap refuses reaches class code with the heap's own text.
+TEST_F(NativeInterfaceTest, HeapRefusalsCarryTheirTexts) {
+  Heap& heap = w.heap;
+  Address pinned = heap.newObject(w.classes.error);  // the first segment is a pin area
+  for (int i = 1; i < 16; ++i) ASSERT_EQ(pendingAfter([&] { heap.pinObject(pinned); }), 0u) << i;
+  Address thrown = pendingAfter([&] { heap.pinObject(pinned); });
+  EXPECT_EQ(classOf(thrown), w.runtimeException);
+  EXPECT_EQ(messageOf(thrown), u"Object lock count exceeded");
+
+  // A new segment's chunk comes first in the free list: the next object lands there.
+  ASSERT_TRUE(heap.addSegment(w.world.spare(), 4096, true));
+  Address loose = heap.newObject(w.classes.error);
+  ASSERT_FALSE(heap.segmentContaining(loose)->pinArea);
+  EXPECT_EQ(messageOf(pendingAfter([&] { heap.pinObject(loose); })),
+            u"Strict locking rule broken");
+
+  struct First : MemoryService {
+    void run() override {}
+    void finish() override {}
+  };
+  struct Second : First {};
+  static First first;  // the heap keeps it past the test's end
+  static Second second;
+  ASSERT_EQ(heap.registerCollector(&first), nullptr);
+  ASSERT_EQ(heap.registerCompactor(&first), nullptr);
+  EXPECT_EQ(messageOf(pendingAfter([&] { heap.registerCollector(&second); })),
+            u"Collector already registered");
+  EXPECT_EQ(messageOf(pendingAfter([&] { heap.registerCompactor(&second); })),
+            u"Compactor already registered");
 }
 
 TEST_F(NativeInterfaceTest, StringsInAndOut) {
