@@ -30,4 +30,6 @@ std::u16string localisedFormText(std::uint32_t id) {
   }
 }
 
+std::u16string selectCommandLabel() { return system::OPL_i18n_getLocalizedString(2, 5); }
+
 }  // namespace brevanic::forms

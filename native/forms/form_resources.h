@@ -18,5 +18,8 @@ const shell::ResourceSet& formResources();
 
 // The localised text of that id (at most 260 units), or its built-in default.
 std::u16string localisedFormText(std::uint32_t id);
+// The label the class side gives the List's built-in select command (text 5 of the native
+// forms' group).
+std::u16string selectCommandLabel();
 
 }  // namespace brevanic::forms

@@ -1,0 +1,130 @@
+// The private messages between the VM thread and the form window, with their argument
+// records. The VM thread sends each one synchronously (form_senders.h) and waits for the
+// handler on the UI thread; records live on the sender's stack meanwhile.
+//
+// The UI thread never reads the Java heap: the senders copy what a handler needs (texts,
+// command entries, an image's surface record) into these records on the VM thread first.
+// Pixels of an image live in native memory, so a blit reads them in place while the VM
+// thread waits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "forms/command_order.h"
+#include "graphics/image_surface.h"
+
+namespace brevanic::forms {
+
+inline constexpr std::uint32_t kSetDisplayable = 0x8067;
+inline constexpr std::uint32_t kListOperation = 0x8068;
+inline constexpr std::uint32_t kAlertOperation = 0x8069;
+inline constexpr std::uint32_t kTextBoxOperation = 0x806A;
+inline constexpr std::uint32_t kAddCommand = 0x806B;
+inline constexpr std::uint32_t kRemoveCommand = 0x806C;
+inline constexpr std::uint32_t kResetScreen = 0x806D;
+inline constexpr std::uint32_t kCreateItem = 0x806E;
+inline constexpr std::uint32_t kReplaceItems = 0x806F;
+inline constexpr std::uint32_t kFocusItem = 0x8070;
+inline constexpr std::uint32_t kAddItemCommand = 0x8071;
+inline constexpr std::uint32_t kRemoveItemCommand = 0x8072;
+inline constexpr std::uint32_t kSetDefaultItemCommand = 0x8073;
+inline constexpr std::uint32_t kSetTicker = 0x8074;
+inline constexpr std::uint32_t kSetStringItemText = 0x8075;
+inline constexpr std::uint32_t kSetImage = 0x8076;
+inline constexpr std::uint32_t kDateFieldOperation = 0x8077;
+inline constexpr std::uint32_t kTextFieldOperation = 0x8078;
+inline constexpr std::uint32_t kGaugeOperation = 0x8079;
+inline constexpr std::uint32_t kCustomItemOperation = 0x807A;
+inline constexpr std::uint32_t kChoiceOperation = 0x807B;
+inline constexpr std::uint32_t kCommitItem = 0x807C;
+inline constexpr std::uint32_t kSetFullScreen = 0x807D;
+inline constexpr std::uint32_t kBlit = 0x807E;
+inline constexpr std::uint32_t kSpacerSize = 0x807F;
+inline constexpr std::uint32_t kSetLabel = 0x8080;
+inline constexpr std::uint32_t kSetLayout = 0x8081;
+// The application manager's extra menu entries: count and groups, or one entry.
+inline constexpr std::uint32_t kSetManagerMenuCount = 0x8082;
+inline constexpr std::uint32_t kSetManagerMenuEntry = 0x8083;
+
+// Displayable kinds (formState), as the form window keeps them.
+inline constexpr std::int32_t kNoScreen = 0;
+inline constexpr std::int32_t kListScreen = 1;
+inline constexpr std::int32_t kTextBoxScreen = 2;
+inline constexpr std::int32_t kAlertScreen = 3;
+inline constexpr std::int32_t kFormScreen = 4;
+inline constexpr std::int32_t kCanvasScreen = 5;
+inline constexpr std::int32_t kGameCanvasScreen = 6;
+
+// The displayable id of "no screen" in the full-screen message: the reset's switch, which
+// tells no displayable of its new size. Real ids are never negative.
+inline constexpr std::int32_t kNoDisplayable = -1;
+
+// Item kinds of the create-item message.
+inline constexpr std::int32_t kCreateList = 1;
+inline constexpr std::int32_t kCreateTextBox = 2;
+inline constexpr std::int32_t kCreateAlert = 3;
+inline constexpr std::int32_t kCreateStringItem = 7;
+inline constexpr std::int32_t kCreateTextField = 8;
+inline constexpr std::int32_t kCreateChoiceGroup = 9;
+inline constexpr std::int32_t kCreateDateField = 10;
+inline constexpr std::int32_t kCreateImageItem = 11;
+inline constexpr std::int32_t kCreateGauge = 12;
+inline constexpr std::int32_t kCreateCustomItem = 13;
+inline constexpr std::int32_t kCreateSpacer = 14;
+
+// Layout word bits the form reads.
+inline constexpr std::int32_t kLayoutAlignMask = 0x0F;
+inline constexpr std::int32_t kLayoutRight = 2;
+inline constexpr std::int32_t kLayoutCentre = 3;
+inline constexpr std::int32_t kLayoutNoMargins = 0x100000;
+inline constexpr std::int32_t kLayoutFill = 0x200000;
+
+// 0x806E: what the factories need of the LCDUI object (the kinds built so far).
+struct CreateItemArgs {
+  std::u16string label;
+  bool hasLabel = false;
+  std::int32_t layout = 0;
+  // StringItem
+  std::u16string text;
+  std::int32_t appearance = 0;
+};
+
+// 0x806F.
+struct ReplaceItemsArgs {
+  std::int32_t item;  // 0: none
+  std::int32_t index;
+  std::int32_t count;
+};
+
+// 0x807E.
+struct BlitArgs {
+  graphics::ImageSurface image;
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// 0x8080 and 0x8074: a text, or none.
+struct TextArgs {
+  std::u16string text;
+  bool present = true;
+};
+
+// 0x8082 and 0x8083.
+struct ManagerMenuCountArgs {
+  std::int32_t count;
+  std::int32_t groupA;
+  std::int32_t groupB;
+};
+struct ManagerMenuEntryArgs {
+  std::int32_t index;
+  std::u16string label;
+  std::int32_t priority;
+  std::int32_t kind;
+  bool separator;
+};
+
+}  // namespace brevanic::forms

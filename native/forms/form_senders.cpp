@@ -1,0 +1,120 @@
+#include "forms/form_senders.h"
+
+#include <mutex>
+#include <utility>
+
+#include "forms/form_window.h"
+#include "platform/system_time.h"
+#include "system/fatal.h"
+#include "window/message_numbers.h"
+#include "window/message_queue.h"
+
+namespace brevanic::forms {
+
+namespace {
+
+constexpr std::int64_t kFlushIntervalMs = 40;
+
+window::LResult send(std::uint32_t message, window::WParam wParam, window::LParam lParam) {
+  const window::Hwnd g_formWnd = formWindow();
+  BREVANIC_ASSERT(g_formWnd != window::kNoWindow);
+  return window::sendMessage(g_formWnd, message, wParam, lParam);
+}
+
+template <class T>
+window::LParam record(const T* r) {
+  return reinterpret_cast<window::LParam>(r);
+}
+
+std::int32_t result(window::LResult r) { return static_cast<std::int32_t>(r); }
+window::WParam id(std::int32_t v) { return static_cast<window::WParam>(static_cast<std::uint32_t>(v)); }
+
+std::mutex hookMutex;
+std::function<void(std::int64_t, std::int64_t)> refreshHook;
+std::int64_t lastFlushTime = 0;  // VM thread (and the form window's creation)
+
+}  // namespace
+
+std::int32_t form_setDisplayable(std::int32_t displayableId, std::int32_t kind) {
+  return result(send(kSetDisplayable, id(displayableId), kind));
+}
+std::int32_t form_addCommand(const CommandEntry& command, bool commit) {
+  return result(send(kAddCommand, commit ? 1 : 0, record(&command)));
+}
+std::int32_t form_removeCommand(const CommandEntry* command, bool commit) {
+  return result(send(kRemoveCommand, commit ? 1 : 0, record(command)));
+}
+std::int32_t form_clearCommands() { return result(send(kRemoveCommand, 1, 0)); }
+std::int32_t form_resetScreen() { return result(send(kResetScreen, 0, 0)); }
+std::int32_t form_createItem(std::int32_t kind, const CreateItemArgs& args) {
+  return result(send(kCreateItem, id(kind), record(&args)));
+}
+std::int32_t form_replaceItems(std::int32_t formId, std::int32_t item, std::int32_t index,
+                               std::int32_t count) {
+  const ReplaceItemsArgs args{item, index, count};
+  return result(send(kReplaceItems, id(formId), record(&args)));
+}
+std::int32_t form_focusItem(std::int32_t item) { return result(send(kFocusItem, id(item), 0)); }
+std::int32_t form_addItemCommand(std::int32_t item, const CommandEntry& command) {
+  return result(send(kAddItemCommand, id(item), record(&command)));
+}
+std::int32_t form_removeItemCommand(std::int32_t item, const CommandEntry* command) {
+  return result(send(kRemoveItemCommand, id(item), record(command)));
+}
+std::int32_t form_setDefaultItemCommand(std::int32_t item, const CommandEntry* command) {
+  return result(send(kSetDefaultItemCommand, id(item), record(command)));
+}
+std::int32_t form_setStringItemText(std::int32_t item, const TextArgs& text) {
+  return result(send(kSetStringItemText, id(item), record(&text)));
+}
+std::int32_t form_commitItem(std::int32_t item) { return result(send(kCommitItem, id(item), 0)); }
+std::int32_t form_setFullScreen(std::int32_t displayableId, bool on) {
+  return result(send(kSetFullScreen, id(displayableId), on ? 1 : 0));
+}
+std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label) {
+  return result(send(kSetLabel, id(item), record(&label)));
+}
+std::int32_t form_setItemLayout(std::int32_t item, std::int32_t layout) {
+  return result(send(kSetLayout, id(item), layout));
+}
+std::int32_t form_setTitle(const TextArgs& title) {
+  const std::u16string text = title.present ? title.text : std::u16string(u"Java");
+  return result(send(window::WM_SETTEXT, 0, reinterpret_cast<window::LParam>(text.c_str())));
+}
+
+void form_flushGraphics(const graphics::ImageSurface& image, std::int32_t x, std::int32_t y,
+                        std::int32_t width, std::int32_t height) {
+  const std::int64_t now = OPL_os_currentTimeMillis();
+  if (now - lastFlushTime < kFlushIntervalMs) {
+    std::function<void(std::int64_t, std::int64_t)> hook;
+    {
+      std::lock_guard lock(hookMutex);
+      hook = refreshHook;
+    }
+    if (hook) hook(now, lastFlushTime + kFlushIntervalMs);
+    return;
+  }
+  lastFlushTime = now;
+  const BlitArgs args{image, x, y, width, height};
+  send(kBlit, 0, record(&args));
+}
+
+std::int32_t setNativeMenuEntryCount(std::int32_t count, std::int32_t groupA, std::int32_t groupB) {
+  const ManagerMenuCountArgs args{count, groupA, groupB};
+  return result(send(kSetManagerMenuCount, 0, record(&args)));
+}
+
+std::int32_t setNativeMenuEntry(std::int32_t index, const std::u16string& label,
+                                std::int32_t priority, std::int32_t kind, bool separator) {
+  const ManagerMenuEntryArgs args{index, label, priority, kind, separator};
+  return result(send(kSetManagerMenuEntry, 0, record(&args)));
+}
+
+void resetFlushLimit() { lastFlushTime = 0; }
+
+void setRefreshTimerHook(std::function<void(std::int64_t, std::int64_t)> hook) {
+  std::lock_guard lock(hookMutex);
+  refreshHook = std::move(hook);
+}
+
+}  // namespace brevanic::forms

@@ -1,0 +1,58 @@
+// The VM thread's side of the form window's protocol: each sender sends one private
+// message (form_messages.h) synchronously to the form window and answers its result. The
+// form window must exist (an assertion stops the program otherwise).
+//
+// Canvas flushes are limited to one per 40 ms of the millisecond clock: a flush that comes
+// sooner is dropped and the main window's refresh timer is armed for 40 ms after the last
+// flush sent, whose expiry makes the class side repaint the current screen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "forms/form_messages.h"
+#include "graphics/image_surface.h"
+
+namespace brevanic::forms {
+
+std::int32_t form_setDisplayable(std::int32_t id, std::int32_t kind);
+std::int32_t form_addCommand(const CommandEntry& command, bool commit);
+// nullptr removes every command.
+std::int32_t form_removeCommand(const CommandEntry* command, bool commit);
+std::int32_t form_clearCommands();
+std::int32_t form_resetScreen();
+// Answers the new item's native handle, 0 when nothing was made.
+std::int32_t form_createItem(std::int32_t kind, const CreateItemArgs& args);
+std::int32_t form_replaceItems(std::int32_t formId, std::int32_t item, std::int32_t index,
+                               std::int32_t count);
+std::int32_t form_focusItem(std::int32_t item);
+std::int32_t form_addItemCommand(std::int32_t item, const CommandEntry& command);
+std::int32_t form_removeItemCommand(std::int32_t item, const CommandEntry* command);
+std::int32_t form_setDefaultItemCommand(std::int32_t item, const CommandEntry* command);
+std::int32_t form_setStringItemText(std::int32_t item, const TextArgs& text);
+std::int32_t form_commitItem(std::int32_t item);
+std::int32_t form_setFullScreen(std::int32_t displayableId, bool on);
+std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label);
+std::int32_t form_setItemLayout(std::int32_t item, std::int32_t layout);
+// The window title; "Java" without a text.
+std::int32_t form_setTitle(const TextArgs& title);
+// Copies the rectangle of the image to the same place on the form window, unless the
+// last flush was less than 40 ms ago.
+void form_flushGraphics(const graphics::ImageSurface& image, std::int32_t x, std::int32_t y,
+                        std::int32_t width, std::int32_t height);
+
+// The application manager's extra menu entries (manager_menu.h); the second answers
+// whether the entry was taken.
+std::int32_t setNativeMenuEntryCount(std::int32_t count, std::int32_t groupA, std::int32_t groupB);
+std::int32_t setNativeMenuEntry(std::int32_t index, const std::u16string& label,
+                                std::int32_t priority, std::int32_t kind, bool separator);
+
+// Forgets the last flush (a new form window has had none). VM thread, or before the VM
+// thread sends anything.
+void resetFlushLimit();
+
+// How the flush limit arms the main window's refresh timer: (now, deadline) in
+// milliseconds. Set by the UI thread's owner; without it a dropped flush arms nothing.
+void setRefreshTimerHook(std::function<void(std::int64_t, std::int64_t)> hook);
+
+}  // namespace brevanic::forms

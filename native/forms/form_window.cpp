@@ -1,0 +1,688 @@
+#include "forms/form_window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "forms/command_manager.h"
+#include "forms/form_events.h"
+#include "forms/form_messages.h"
+#include "forms/form_resources.h"
+#include "forms/form_senders.h"
+#include "forms/item_manager.h"
+#include "forms/native_item.h"
+#include "forms/string_item.h"
+#include "shell/menu_bar.h"
+#include "system/fatal.h"
+#include "window/default_window_proc.h"
+#include "window/device_context.h"
+#include "window/focus.h"
+#include "window/gdi_drawing.h"
+#include "window/gdi_objects.h"
+#include "window/message_loop.h"
+#include "window/message_numbers.h"
+#include "window/message_queue.h"
+#include "window/scroll_bar.h"
+#include "window/screen.h"
+#include "window/styles.h"
+#include "window/system_colours.h"
+#include "window/system_metrics.h"
+#include "window/timers.h"
+#include "window/virtual_keys.h"
+#include "window/window_class.h"
+#include "window/window_position.h"
+#include "window/window_tree.h"
+
+namespace brevanic::forms {
+
+using namespace window;
+
+namespace {
+
+constexpr std::uint32_t kFullScreenHide =
+    shell::SHFS_HIDETASKBAR | shell::SHFS_HIDESIPBUTTON | shell::SHFS_HIDESTARTICON;
+constexpr std::uint32_t kFullScreenShow =
+    shell::SHFS_SHOWTASKBAR | shell::SHFS_SHOWSIPBUTTON | shell::SHFS_SHOWSTARTICON;
+constexpr std::int32_t kTickerHeight = 19;
+constexpr std::uint32_t kDragIntervalMs = 40;
+
+// The names of the edit controls that get the back key.
+bool isEditClass(Hwnd window) {
+  std::string name = getClassName(window).substr(0, 20);
+  if (name == "CAPEDIT") return true;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name == "edit" || name == "nativetextbox" || name == "nativetextfield";
+}
+
+struct KeyChar {
+  std::uint32_t virtualKey;
+  char16_t character;
+};
+
+class FormWindow final : public MessageFilter {
+ public:
+  explicit FormWindow(FormWindowOptions options) : options_(std::move(options)) {
+    screenWidth = getSystemMetrics(SM_CXSCREEN);
+    screenHeight = getSystemMetrics(SM_CYSCREEN);
+    menuBarHeight = topBarHeight = screenWidth > 320 ? 52 : 26;
+  }
+
+  LResult handle(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam);
+  bool preTranslateMessage(Message& message) override;
+
+  Hwnd hwnd = kNoWindow;
+  std::unique_ptr<CommandManager> commandManager;
+  std::unique_ptr<ItemManager> itemManager;
+  std::vector<CommandEntry> pendingCommands;
+  std::int32_t formState = kNoScreen;
+  NativeItem* ticker = nullptr;
+  Hwnd savedFocus = kNoWindow;
+  bool fullScreen = false;
+  std::atomic<std::int32_t> screenWidth;
+  std::atomic<std::int32_t> screenHeight;
+  std::int32_t menuBarHeight;
+  std::int32_t topBarHeight;
+  Hdc memoryDC{};
+  std::uint32_t lastDragTick = 0;
+  std::vector<KeyChar> keyChars;
+  std::uint32_t pendingKey = 0;
+  ManagerMenuTable managerTable;
+
+ private:
+  bool canvasMode() const { return formState == kCanvasScreen || formState == kGameCanvasScreen; }
+  std::int32_t owner() const { return commandManager ? commandManager->ownerId() : 0; }
+  void toMain(std::uint32_t message, WParam wParam, LParam lParam) {
+    if (options_.mainWindow != kNoWindow) sendMessage(options_.mainWindow, message, wParam, lParam);
+  }
+  void commit() { commandManager->commitScreenCommands(pendingCommands); }
+  NativeItem* focusedItem() const {
+    return itemManager ? itemManager->findItemByWindow(getFocus()) : nullptr;
+  }
+
+  LResult create();
+  void destroy();
+  LResult command(WParam wParam);
+  void hotKey(LParam lParam);
+  void activate(WParam wParam, LParam lParam);
+  void verticalScroll(WParam wParam);
+  bool pointer(std::uint32_t message, LParam lParam);
+  bool key(std::uint32_t message, WParam wParam, LParam lParam);
+  LResult copyData(const CopyData* data);
+  LResult privateMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled);
+  LResult createItem(std::int32_t kind, const CreateItemArgs* args);
+  void setFullScreen(std::int32_t displayableId, bool on);
+  void blit(const BlitArgs& args);
+  void resetScreen();
+
+  FormWindowOptions options_;
+};
+
+std::atomic<Hwnd> g_formWnd{kNoWindow};
+FormWindow* instance = nullptr;  // UI thread
+
+LResult formProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  if (instance == nullptr) return defWindowProc(window, message, wParam, lParam);
+  return instance->handle(window, message, wParam, lParam);
+}
+
+// Control notifications go back to the control that sent them.
+bool reflect(std::uint32_t message, WParam wParam, LParam lParam, LResult& result) {
+  Hwnd control = kNoWindow;
+  switch (message) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      control = toHwnd(static_cast<std::uintptr_t>(lParam));
+      break;
+    case WM_NOTIFY:
+      if (lParam != 0) control = reinterpret_cast<const NotifyHeader*>(lParam)->from;
+      break;
+    default:
+      return false;
+  }
+  if (control == kNoWindow || !isWindow(control)) return false;
+  result = sendMessage(control, message + OCM_BASE, wParam, lParam);
+  return true;
+}
+
+}  // namespace
+
+LResult FormWindow::handle(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  switch (message) {
+    case WM_CREATE:
+      hwnd = window;
+      return create();
+    case WM_DESTROY:
+      destroy();
+      toMain(WM_DESTROY, 0, 0);
+      postQuitMessage(1);
+      return defWindowProc(window, message, wParam, lParam);
+    case WM_PAINT:
+      if (canvasMode()) NativeUI_postPaintEvent(owner());
+      return defWindowProc(window, message, wParam, lParam);
+    case WM_COMMAND:
+      if (hiWord(wParam) == 0) return command(wParam);
+      break;
+    case WM_HOTKEY:
+      hotKey(lParam);
+      return 0;
+    case WM_ACTIVATE:
+      activate(wParam, lParam);
+      return 0;
+    case WM_VSCROLL:
+      if (lParam == 0) {
+        verticalScroll(wParam);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (pointer(message, lParam)) return 0;
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      if (key(message, wParam, lParam)) return 0;
+      break;
+    case WM_TIMER:
+      if (wParam == kShowBarTimer) {
+        killTimer(window, kShowBarTimer);
+        commandManager->showSelectedBar();
+        return 0;
+      }
+      break;
+    case WM_COPYDATA:
+      return copyData(reinterpret_cast<const CopyData*>(lParam));
+    case WM_HELP:
+      toMain(WM_HELP, wParam, lParam);
+      return 1;
+    default: {
+      bool handled = true;
+      const LResult result = privateMessage(message, wParam, lParam, handled);
+      if (handled) return result;
+      break;
+    }
+  }
+  LResult reflected;
+  if (reflect(message, wParam, lParam, reflected)) return reflected;
+  return defWindowProc(window, message, wParam, lParam);
+}
+
+bool FormWindow::preTranslateMessage(Message& m) {
+  if ((m.message == WM_KEYDOWN || m.message == WM_KEYUP) &&
+      (m.wParam == VK_F3 || m.wParam == VK_F4) && m.window != options_.mainWindow &&
+      options_.mainWindow != kNoWindow) {
+    sendMessage(options_.mainWindow, m.message, m.wParam, m.lParam);
+    return true;
+  }
+  return false;
+}
+
+LResult FormWindow::create() {
+  commandManager = std::make_unique<CommandManager>(
+      hwnd, formResources(),
+      CommandTexts{localisedFormText(4000), localisedFormText(4633), localisedFormText(4235),
+                   localisedFormText(46666), selectCommandLabel()},
+      managerTable);
+  itemManager = std::make_unique<ItemManager>(hwnd);
+  const Hdc dc = getDC(hwnd);
+  memoryDC = createCompatibleDC(dc);
+  releaseDC(hwnd, dc);
+  if (MessageLoop* loop = MessageLoop::forCurrentThread()) loop->addMessageFilter(this);
+  keyChars.clear();
+  return 0;
+}
+
+void FormWindow::destroy() {
+  if (MessageLoop* loop = MessageLoop::forCurrentThread()) loop->removeMessageFilter(this);
+  keyChars.clear();
+  deleteDC(memoryDC);
+  itemManager.reset();
+  commandManager.reset();
+}
+
+LResult FormWindow::command(WParam wParam) {
+  BREVANIC_ASSERT(commandManager != nullptr);
+  if (fullScreen) {
+    commandManager->hideBars();
+    shell::shFullScreen(hwnd, kFullScreenHide);
+  }
+  if (NativeItem* item = focusedItem()) item->fireStateChanged();
+  commandManager->onCommand(loWord(wParam));
+  return 0;
+}
+
+void FormWindow::hotKey(LParam lParam) {
+  const std::uint32_t vk = hiWord(static_cast<std::uintptr_t>(lParam));
+  const std::uint32_t modifiers = loWord(static_cast<std::uintptr_t>(lParam));
+  if (vk == VK_ESCAPE) {
+    const Hwnd focus = getFocus();
+    if (focus != kNoWindow && isEditClass(focus))
+      shell::shSendBackToFocusWindow(WM_HOTKEY, 0, lParam);
+    return;
+  }
+  if (vk != VK_F1 && vk != VK_F2) return;
+  if ((modifiers & MOD_KEYUP) != 0) {
+    if (fullScreen && !commandManager->commands().empty()) commandManager->showSelectedBar();
+    postMessage(hwnd, WM_KEYUP, vk, 0);
+    return;
+  }
+  postMessage(hwnd, WM_KEYDOWN, vk, 0);
+  postMessage(hwnd, WM_COMMAND, makeWParam(vk == VK_F1 ? kLeftSoftKey : kRightSoftKey, 0), 0);
+}
+
+void FormWindow::activate(WParam wParam, LParam lParam) {
+  const std::uint32_t state = loWord(wParam);
+  if (state == WA_INACTIVE) {
+    NativeUI_postDeactivateEvent(owner());
+    const Hwnd focus = getFocus();
+    NativeItem* item = itemManager ? itemManager->findItemByWindow(focus) : nullptr;
+    if (item != nullptr) {
+      if (isEditClass(focus)) {
+        savedFocus = focus;
+        return;
+      }
+      savedFocus = kNoWindow;
+      item->fireStateChanged();
+    }
+  } else {
+    NativeUI_postActivateEvent(owner());
+    if (savedFocus != kNoWindow && isWindow(savedFocus)) {
+      setFocus(savedFocus);
+      savedFocus = kNoWindow;
+      return;
+    }
+    if (fullScreen) shell::shFullScreen(hwnd, kFullScreenHide);
+  }
+  const Hwnd other = toHwnd(static_cast<std::uintptr_t>(lParam));
+  if (other != kNoWindow && getClassName(other) == "PopupChoiceGroup") return;
+  toMain(WM_ACTIVATE, wParam, lParam);
+}
+
+void FormWindow::verticalScroll(WParam wParam) {
+  ScrollInfo info;
+  info.mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  getScrollInfo(hwnd, SB_VERT, info);
+  const std::int32_t min = info.min;
+  const std::int32_t max = info.max;
+  const auto page = static_cast<std::int32_t>(info.page);
+  const std::int32_t pos = info.pos;
+  const std::int32_t range = max - page - min;
+  const std::int32_t line = std::max(range / 20, 5);
+  const std::int32_t pageStep = std::max(range / 10, 5);
+  const std::int32_t bottom = max - page;
+  std::int32_t d;
+  switch (loWord(wParam)) {
+    case SB_LINEUP:
+      if (pos < min) return;
+      d = -std::min(pos - min, line);
+      break;
+    case SB_LINEDOWN:
+      if (pos >= bottom) return;
+      d = std::min(bottom - min - pos, line);
+      break;
+    case SB_PAGEUP:
+      if (pos <= min) return;
+      d = -std::min(pos - min, pageStep);
+      break;
+    case SB_PAGEDOWN:
+      if (pos >= bottom) return;
+      d = std::min(bottom - min - pos, pageStep);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+      const std::int32_t t = static_cast<std::int16_t>(hiWord(wParam));
+      d = t + min < min ? -pos : min + t - pos;
+      if (max < d + page + pos) d = bottom - pos + 1;
+      break;
+    }
+    default:
+      return;
+  }
+  setScrollPos(hwnd, SB_VERT, pos + d, true);
+  scrollWindowEx(hwnd, 0, -d, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+bool FormWindow::pointer(std::uint32_t message, LParam lParam) {
+  if (!canvasMode()) return false;
+  const std::int32_t x = xFromLParam(lParam);
+  const std::int32_t y = yFromLParam(lParam);
+  if (message == WM_LBUTTONDOWN) {
+    NativeUI_postPointerEvent(owner(), x, y, kPressed);
+  } else if (message == WM_LBUTTONUP) {
+    NativeUI_postPointerEvent(owner(), x, y, kReleased);
+  } else {
+    const std::uint32_t now = getTickCount();
+    if (now - lastDragTick > kDragIntervalMs) {
+      lastDragTick = now;
+      NativeUI_postPointerEvent(owner(), x, y, kDragged);
+    }
+  }
+  return true;
+}
+
+bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
+  const auto vk = static_cast<std::uint32_t>(wParam);
+  const auto flags = static_cast<std::uint32_t>(lParam);
+  if (!canvasMode()) {
+    if (message != WM_KEYDOWN || vk != VK_DOWN || !itemManager) return false;
+    const Hwnd first = getNextDlgTabItem(hwnd, kNoWindow, false);
+    if (first != kNoWindow) {
+      setFocus(first);
+      scrollIntoView(hwnd, first);
+    }
+    return true;
+  }
+  const std::int32_t type = (flags & kKeyPreviouslyDown) != 0 ? kRepeated : kPressed;
+  if (message == WM_KEYDOWN) {
+    if (vk == VK_ACTION) return true;
+    const std::int32_t code = canvasKeyCode(vk);
+    if (code != 0)
+      NativeUI_postKeyEvent(owner(), code, type);
+    else
+      pendingKey = vk;
+    return true;
+  }
+  if (message == WM_CHAR) {
+    if (vk == 8 || vk == 13 || vk == VK_ACTION) return true;
+    if (hiWord(flags) == 0 && pendingKey != 0) {
+      keyChars.push_back({pendingKey, static_cast<char16_t>(vk)});
+      pendingKey = 0;
+    }
+    NativeUI_postKeyEvent(owner(), static_cast<std::int32_t>(vk), type);
+    return true;
+  }
+  if (vk == VK_ACTION) return true;
+  std::int32_t code = canvasKeyCode(vk);
+  if (code == 0) {
+    const auto it = std::find_if(keyChars.begin(), keyChars.end(),
+                                 [&](const KeyChar& k) { return k.virtualKey == vk; });
+    if (it == keyChars.end()) return true;
+    code = it->character;
+    std::erase_if(keyChars, [&](const KeyChar& k) { return k.virtualKey == vk; });
+  }
+  if ((code == -6 || code == -7) && loWord(flags) != 0) return true;
+  NativeUI_postKeyEvent(owner(), code, kReleased);
+  return true;
+}
+
+LResult FormWindow::copyData(const CopyData* data) {
+  if (data == nullptr || data->code != kInstallRequestData) return 0;
+  std::string url(static_cast<const char*>(data->data), data->size);
+  if (url.rfind("wsp://", 0) == 0) url = "http://" + url.substr(6);
+  if (options_.installRequest) options_.installRequest(url);
+  return 0;
+}
+
+void FormWindow::resetScreen() {
+  pendingCommands.clear();
+  commit();
+  commandManager->setOwnerId(0);
+  commandManager->setFullScreenMenu(false);
+  itemManager->releaseAll();
+  ticker = nullptr;
+  savedFocus = kNoWindow;
+  setWindowLong(hwnd, GWL_STYLE, getWindowLong(hwnd, GWL_STYLE) & ~static_cast<std::intptr_t>(WS_VSCROLL));
+  invalidateRect(hwnd, nullptr, true);
+}
+
+LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
+  if (args == nullptr) return 0;
+  NativeItem* item = nullptr;
+  switch (kind) {
+    case kCreateStringItem:
+      item = itemManager->createStringItem(args->text, args->appearance, args->layout);
+      break;
+    default:
+      return 0;
+  }
+  if (item == nullptr) return 0;
+  if (args->hasLabel) itemManager->setItemLabel(item, args->label);
+  return item->handle();
+}
+
+void FormWindow::setFullScreen(std::int32_t displayableId, bool on) {
+  if (on == fullScreen) return;
+  fullScreen = on;
+  std::int32_t height;
+  if (on) {
+    moveWindow(hwnd, 0, 0, screenWidth, screenHeight, true);
+    setForegroundWindow(static_cast<Hwnd>(static_cast<std::uint32_t>(hwnd) | 1));
+    shell::shFullScreen(hwnd, kFullScreenHide);
+    commandManager->setFullScreenMenu(true);
+    height = screenHeight;
+  } else {
+    shell::shFullScreen(hwnd, kFullScreenShow);
+    Rect work;
+    systemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    work.bottom -= menuBarHeight;
+    moveWindow(hwnd, work.left, work.top, work.width(), work.height(), true);
+    commandManager->setFullScreenMenu(false);
+    height = work.height();
+  }
+  if (displayableId != kNoDisplayable) {
+    NativeUI_postSizeChangedEvent(displayableId, screenWidth, height);
+    NativeUI_postPaintEvent(displayableId);
+  }
+}
+
+void FormWindow::blit(const BlitArgs& args) {
+  graphics::ImageSurface surface = args.image;
+  const Hbitmap bitmap = createBitmapOverSurface(&surface);
+  const Hgdi previous = selectObject(memoryDC, bitmap);
+  std::int32_t y = args.y;
+  std::int32_t height = args.height;
+  if (ticker != nullptr && isWindowVisible(ticker->getHwnd())) {
+    y += kTickerHeight;
+    height -= kTickerHeight;
+  }
+  const Hdc dc = getDC(hwnd);
+  bitBlt(dc, args.x, y, args.width, height, memoryDC, args.x, args.y, SRCCOPY);
+  releaseDC(hwnd, dc);
+  selectObject(memoryDC, previous);
+  deleteObject(bitmap);
+}
+
+LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam lParam,
+                                   bool& handled) {
+  switch (message) {
+    case kSetDisplayable:
+      formState = static_cast<std::int32_t>(lParam);
+      commandManager->setOwnerId(static_cast<std::int32_t>(wParam));
+      return 1;
+    case kAddCommand:
+      BREVANIC_ASSERT(commandManager != nullptr);
+      pendingCommands.push_back(*reinterpret_cast<const CommandEntry*>(lParam));
+      if (wParam != 0) commit();
+      return 1;
+    case kRemoveCommand:
+      if (lParam != 0) {
+        const std::int32_t id = reinterpret_cast<const CommandEntry*>(lParam)->id;
+        std::erase_if(pendingCommands, [&](const CommandEntry& c) { return c.id == id; });
+      } else {
+        pendingCommands.clear();
+      }
+      if (wParam != 0) commit();
+      return 1;
+    case kResetScreen:
+      resetScreen();
+      return 1;
+    case kCreateItem:
+      return createItem(static_cast<std::int32_t>(wParam), reinterpret_cast<const CreateItemArgs*>(lParam));
+    case kReplaceItems: {
+      const auto* args = reinterpret_cast<const ReplaceItemsArgs*>(lParam);
+      itemManager->replaceItems(findItem(args->item), args->index, args->count);
+      return 0;
+    }
+    case kFocusItem:
+      if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam))) {
+        setFocus(item->getHwnd());
+        scrollIntoView(hwnd, item->getHwnd());
+      }
+      return 0;
+    case kAddItemCommand: {
+      BREVANIC_ASSERT(commandManager != nullptr);
+      NativeItem* item = findItem(static_cast<std::int32_t>(wParam));
+      if (item == nullptr) return 1;
+      item->commands.push_back(*reinterpret_cast<const CommandEntry*>(lParam));
+      if (getFocus() == item->getHwnd()) commandManager->setItemCommands(item->handle(), item->commands);
+      return 1;
+    }
+    case kRemoveItemCommand: {
+      NativeItem* item = findItem(static_cast<std::int32_t>(wParam));
+      if (item == nullptr) return 1;
+      const std::int32_t id = lParam == 0 ? -1 : reinterpret_cast<const CommandEntry*>(lParam)->id;
+      std::erase_if(item->commands, [&](const CommandEntry& c) { return c.id == id; });
+      if (getFocus() == item->getHwnd()) commandManager->setItemCommands(item->handle(), item->commands);
+      if (item->defaultCommand == id) item->defaultCommand = 0;
+      return 1;
+    }
+    case kSetDefaultItemCommand:
+      if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam)))
+        item->defaultCommand = lParam == 0 ? 0 : reinterpret_cast<const CommandEntry*>(lParam)->id;
+      return 0;
+    case kSetStringItemText:
+      BREVANIC_ASSERT(itemManager != nullptr);
+      if (auto* item = itemAs<NativeStringItem>(static_cast<std::int32_t>(wParam))) {
+        const auto* args = reinterpret_cast<const TextArgs*>(lParam);
+        item->setText(args != nullptr && args->present ? args->text : std::u16string());
+        itemManager->relayoutFromItem(item);
+      }
+      return 1;
+    case kCommitItem:
+      if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam))) item->fireStateChanged();
+      return 0;
+    case kSetFullScreen:
+      setFullScreen(static_cast<std::int32_t>(wParam), lParam != 0);
+      return 1;
+    case kBlit:
+      blit(*reinterpret_cast<const BlitArgs*>(lParam));
+      return 0;
+    case kSetLabel:
+      if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam))) {
+        const auto* args = reinterpret_cast<const TextArgs*>(lParam);
+        itemManager->setItemLabel(item, args != nullptr && args->present ? args->text : std::u16string());
+      }
+      return 0;
+    case kSetLayout:
+      if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam)))
+        itemManager->setItemLayout(item, static_cast<std::int32_t>(lParam));
+      return 0;
+    case kSetManagerMenuCount: {
+      const auto* args = reinterpret_cast<const ManagerMenuCountArgs*>(lParam);
+      managerTable.setCount(args->count, args->groupA, args->groupB);
+      return 1;
+    }
+    case kSetManagerMenuEntry: {
+      const auto* args = reinterpret_cast<const ManagerMenuEntryArgs*>(lParam);
+      return managerTable.setEntry(args->index, {args->label, args->priority, args->kind, args->separator}) ? 1 : 0;
+    }
+    default:
+      handled = false;
+      return 0;
+  }
+}
+
+Hwnd createFormWindow(const FormWindowOptions& options) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WindowClass c;
+    c.name = kFormWindowClass;
+    c.proc = formProc;
+    c.background = brushFromColourIndex(COLOR_WINDOW);
+    registerClass(c);
+  });
+  if (instance != nullptr) return g_formWnd.load();
+  instance = new FormWindow(options);
+  Rect work;
+  systemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  work.bottom -= instance->menuBarHeight;
+  const Hwnd window = createWindowEx(0, kFormWindowClass, formResources().string(kTitleString),
+                                     WS_VISIBLE, work.left, work.top, work.width(), work.height(),
+                                     kNoWindow, 0);
+  if (window == kNoWindow) {
+    delete instance;
+    instance = nullptr;
+    return kNoWindow;
+  }
+  resetFlushLimit();
+  g_formWnd.store(window, std::memory_order_release);
+  return window;
+}
+
+void destroyFormWindow() {
+  const Hwnd window = g_formWnd.exchange(kNoWindow);
+  if (window != kNoWindow) destroyWindow(window);
+  delete instance;
+  instance = nullptr;
+}
+
+Hwnd formWindow() { return g_formWnd.load(std::memory_order_acquire); }
+
+CommandManager* formCommandManager() { return instance ? instance->commandManager.get() : nullptr; }
+ItemManager* formItemManager() { return instance ? instance->itemManager.get() : nullptr; }
+
+std::int32_t getFormWindowMetric(std::int32_t width, std::int32_t height) {
+  const std::int32_t bar = getSystemMetrics(SM_CXVSCROLL);
+  if (instance == nullptr) return bar;
+  instance->screenWidth = width;
+  instance->screenHeight = height;
+  if (instance->itemManager)
+    instance->itemManager->setItemWidth(getClientRect(instance->hwnd).width() - bar - 6);
+  return bar;
+}
+
+std::int32_t getScreenWidth() { return instance ? instance->screenWidth.load() : getSystemMetrics(SM_CXSCREEN); }
+std::int32_t getScreenHeight() { return instance ? instance->screenHeight.load() : getSystemMetrics(SM_CYSCREEN); }
+
+std::int32_t getDisplayableHeight(bool fullScreen) {
+  const std::int32_t height = getScreenHeight();
+  if (fullScreen || instance == nullptr) return height;
+  return height - instance->menuBarHeight - instance->topBarHeight;
+}
+
+void onItemFocus(NativeItem* item) {
+  if (instance == nullptr || !instance->commandManager) return;
+  CommandManager& commands = *instance->commandManager;
+  commands.setItemCommands(item->handle(), item->commands);
+  NativeUI_postFocusEvent(commands.ownerId(), item->handle());
+}
+
+void onItemKillFocus(NativeItem* item, Hwnd newFocus) {
+  if (instance == nullptr || !instance->commandManager) return;
+  if (newFocus == getParent(item->getHwnd())) instance->commandManager->setItemCommands(0, {});
+}
+
+std::int32_t canvasKeyCode(std::uint32_t virtualKey) {
+  switch (virtualKey) {
+    case 8:
+    case 27: return -8;
+    case 13:
+    case VK_ACTION: return -5;
+    case VK_LEFT: return -3;
+    case VK_UP: return -1;
+    case VK_RIGHT: return -4;
+    case VK_DOWN: return -2;
+    case VK_F1: return -6;
+    case VK_F2: return -7;
+    case VK_F3: return -10;
+    case VK_F4: return -11;
+    case VK_F8: return 42;
+    case VK_F9: return 35;
+    default: return 0;
+  }
+}
+
+}  // namespace brevanic::forms

@@ -1,0 +1,70 @@
+#include "forms/item_window.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "forms/form_window.h"
+#include "window/default_window_proc.h"
+#include "window/message_numbers.h"
+#include "window/styles.h"
+#include "window/system_colours.h"
+#include "window/window_class.h"
+#include "window/window_tree.h"
+
+namespace brevanic::forms {
+
+using namespace window;
+
+bool ItemWindow::createItemWindow(std::string_view className, std::uint32_t style,
+                                  const Rect& rect, Hwnd formWindow) {
+  static std::mutex registered;
+  static std::set<std::string> names;
+  {
+    std::lock_guard lock(registered);
+    if (names.insert(std::string(className)).second) {
+      WindowClass c;
+      c.name = std::string(className);
+      c.proc = procedure;
+      c.background = brushFromColourIndex(COLOR_WINDOW);
+      registerClass(c);
+    }
+  }
+  hwnd_ = createWindowEx(0, className, u"", style, rect.left, rect.top, rect.width(), rect.height(),
+                         formWindow, 0, this);
+  return hwnd_ != kNoWindow;
+}
+
+LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* cs = reinterpret_cast<const CreateStruct*>(lParam);
+    auto* item = static_cast<ItemWindow*>(cs->createParams);
+    item->hwnd_ = window;
+    setWindowLong(window, GWL_USERDATA, reinterpret_cast<std::intptr_t>(item));
+  }
+  auto* item = reinterpret_cast<ItemWindow*>(getWindowLong(window, GWL_USERDATA));
+  if (item == nullptr) return defWindowProc(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    setWindowLong(window, GWL_USERDATA, 0);
+    defWindowProc(window, message, wParam, lParam);
+    delete item;
+    return 0;
+  }
+  bool handled = true;
+  const LResult result = item->handleMessage(message, wParam, lParam, handled);
+  if (handled) return result;
+  switch (message) {
+    case WM_SETFOCUS:
+      onItemFocus(item);
+      return 0;
+    case WM_KILLFOCUS:
+      onItemKillFocus(item, toHwnd(wParam));
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS;
+    default:
+      return defWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace brevanic::forms

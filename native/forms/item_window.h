@@ -1,0 +1,37 @@
+// The window side of an item: each item class registers its own window class once, whose
+// procedure finds the item object (GWL_USERDATA) and hands it the message; what the item
+// does not handle goes to the handling every form item shares, then to the default
+// procedure. The window's last message deletes the object.
+//
+// Shared handling: WM_SETFOCUS and WM_KILLFOCUS tell the form (item_manager.h), WM_GETDLGCODE
+// answers DLGC_WANTALLKEYS.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "forms/native_item.h"
+#include "window/types.h"
+
+namespace brevanic::forms {
+
+class ItemWindow : public NativeItem {
+ public:
+  window::Hwnd getHwnd() const override { return hwnd_; }
+
+ protected:
+  // Creates the item's window of that class (registered with the class background on first
+  // use) as a child of the form window.
+  bool createItemWindow(std::string_view className, std::uint32_t style, const window::Rect& rect,
+                        window::Hwnd formWindow);
+  // The item's own handling; `handled` false passes the message on.
+  virtual window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
+                                        window::LParam lParam, bool& handled) = 0;
+
+ private:
+  static window::LResult procedure(window::Hwnd window, std::uint32_t message,
+                                   window::WParam wParam, window::LParam lParam);
+  window::Hwnd hwnd_ = window::kNoWindow;
+};
+
+}  // namespace brevanic::forms

@@ -1,0 +1,161 @@
+#include "forms/string_item.h"
+
+#include <algorithm>
+
+#include "forms/item_manager.h"
+#include "window/device_context.h"
+#include "window/focus.h"
+#include "window/gdi_drawing.h"
+#include "window/gdi_objects.h"
+#include "window/gdi_text.h"
+#include "window/message_numbers.h"
+#include "window/styles.h"
+#include "window/system_colours.h"
+#include "window/window_position.h"
+#include "window/window_tree.h"
+
+namespace brevanic::forms {
+
+using namespace window;
+
+namespace {
+
+constexpr std::uint32_t kFormat = DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
+
+bool wide(char16_t c) { return c >= 0x2E80; }
+
+// A font for drawing and measuring in that appearance; kNoFont means the system font.
+Hfont fontFor(std::int32_t appearance) {
+  if (appearance != kAppearanceLabel && appearance != kAppearanceHyperlink) return Hfont{};
+  LogFont f;
+  if (appearance == kAppearanceLabel) f.weight = FW_BOLD;
+  if (appearance == kAppearanceHyperlink) f.underline = true;
+  return createFontIndirect(f);
+}
+
+}  // namespace
+
+NativeStringItem* NativeStringItem::create(Hwnd formWindow, std::u16string_view text,
+                                           std::int32_t appearance, std::int32_t wrapWidth,
+                                           std::int32_t layout) {
+  auto* item = new NativeStringItem;
+  item->appearance_ = appearance;
+  item->wrapWidth_ = wrapWidth;
+  item->text_ = text;
+  item->layout = layout;
+  const std::uint32_t style =
+      WS_CHILD | WS_VISIBLE | (appearance == kAppearanceLabel ? 0 : WS_TABSTOP);
+  if (!item->createItemWindow(kClassName, style, {0, 1000, 1, 1001}, formWindow)) {
+    delete item;
+    return nullptr;
+  }
+  item->layOut();
+  return item;
+}
+
+void NativeStringItem::setText(std::u16string_view text) {
+  text_ = text;
+  layOut();
+}
+
+void NativeStringItem::reset(std::u16string_view text, std::int32_t appearance,
+                             std::int32_t wrapWidth, std::int32_t layoutWord) {
+  appearance_ = appearance;
+  wrapWidth_ = wrapWidth;
+  layout = layoutWord;
+  setText(text);
+}
+
+void NativeStringItem::layOut() {
+  shown_ = text_;
+  std::replace(shown_.begin(), shown_.end(), u'\0', u'?');
+  std::int32_t width = 2;
+  std::int32_t height = 2;
+  if (!shown_.empty()) {
+    const Hdc dc = getDC(kNoWindow);
+    const Hfont font = fontFor(appearance_);
+    const Hgdi old = font != Hfont{} ? selectObject(dc, font) : Hgdi{};
+    auto measure = [&] {
+      Rect r{0, 0, wrapWidth_, 0};
+      drawText(dc, shown_.c_str(), static_cast<std::int32_t>(shown_.size()), r, kFormat | DT_CALCRECT);
+      return r;
+    };
+    Rect measured = measure();
+    const std::size_t rounds = std::max<std::size_t>(text_.size() / 16, 1);
+    std::size_t start = 0;
+    for (std::size_t round = 0; round < rounds && measured.width() > wrapWidth_; ++round) {
+      std::int32_t sum = 0;
+      std::size_t breakAt = 0;
+      std::size_t stop = shown_.size();
+      for (std::size_t i = start; i < shown_.size(); ++i) {
+        const char16_t c = shown_[i];
+        if (c == u'\n' || c == u'\r') sum = 0;
+        Size size{};
+        getTextExtentPoint32(dc, &shown_[i], 1, size);
+        if (c != u'\n' && c != u'\r') sum += size.cx;
+        if (i > 0 && (wide(c) || wide(shown_[i - 1]))) breakAt = i;
+        if (sum > wrapWidth_) {
+          stop = i;
+          break;
+        }
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') breakAt = i + 1;
+      }
+      if (stop == shown_.size()) break;
+      const std::size_t at = breakAt > start ? breakAt : stop;
+      shown_.insert(at, 1, u'\n');
+      start = at + 1;
+      measured = measure();
+    }
+    width = measured.width();
+    height = measured.height();
+    if (old != Hgdi{}) selectObject(dc, old);
+    if (font != Hfont{}) deleteObject(font);
+    releaseDC(kNoWindow, dc);
+  }
+  if (appearance_ == kAppearanceButton) {
+    width += 6;
+    height += 6;
+  }
+  setWindowPos(getHwnd(), kNoWindow, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  invalidateRect(getHwnd(), nullptr, true);
+}
+
+void NativeStringItem::paint() {
+  PaintStruct ps;
+  const Hdc dc = beginPaint(getHwnd(), ps);
+  Rect client = getClientRect(getHwnd());
+  fillRect(dc, client, getSysColorBrush(COLOR_WINDOW));
+  const Hfont font = fontFor(appearance_);
+  const Hgdi old = font != Hfont{} ? selectObject(dc, font) : Hgdi{};
+  if (appearance_ == kAppearanceButton) {
+    drawFrameControl(dc, client, DFC_BUTTON, DFCS_BUTTONPUSH);
+    client = {client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
+  }
+  setBkMode(dc, TRANSPARENT);
+  setTextColor(dc, appearance_ == kAppearanceHyperlink ? rgb(0, 0, 255) : getSysColor(COLOR_WINDOWTEXT));
+  drawText(dc, shown_.c_str(), static_cast<std::int32_t>(shown_.size()), client, kFormat);
+  if (getFocus() == getHwnd()) drawFocusRect(dc, getClientRect(getHwnd()));
+  if (old != Hgdi{}) selectObject(dc, old);
+  if (font != Hfont{}) deleteObject(font);
+  endPaint(getHwnd(), ps);
+}
+
+LResult NativeStringItem::handleMessage(std::uint32_t message, WParam, LParam, bool& handled) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      invalidateRect(getHwnd(), nullptr, true);
+      handled = false;
+      return 0;
+    default:
+      handled = false;
+      return 0;
+  }
+}
+
+}  // namespace brevanic::forms

@@ -1,0 +1,459 @@
+// The form window driven as the VM thread drives it: this thread plays the VM side of the
+// protocol (form_senders.h) against a real form window on a UI thread of its own, and
+// checks the answers, the posted events, the window tree and the screen.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../window/golden_screen.h"
+#include "../window/screen_pixels.h"
+#include "event_reading.h"
+#include "forms/command_manager.h"
+#include "forms/form_events.h"
+#include "forms/form_senders.h"
+#include "forms/form_window.h"
+#include "forms/item_manager.h"
+#include "forms/string_item.h"
+#include "graphics/image_surface.h"
+#include "platform/clock.h"
+#include "platform/system_time.h"
+#include "shell/menu_bar.h"
+#include "window/default_window_proc.h"
+#include "window/focus.h"
+#include "window/input.h"
+#include "window/message_loop.h"
+#include "window/message_numbers.h"
+#include "window/message_queue.h"
+#include "window/scroll_bar.h"
+#include "window/styles.h"
+#include "window/system_colours.h"
+#include "window/system_metrics.h"
+#include "window/virtual_keys.h"
+#include "window/window_class.h"
+#include "window/window_position.h"
+#include "window/window_tree.h"
+
+namespace brevanic::forms {
+namespace {
+
+using namespace window;
+using forms::testing::takeEvents;
+
+CommandEntry command(std::u16string label, std::int32_t type, std::int32_t priority, std::int32_t id) {
+  return {label, label, type, priority, id};
+}
+
+// What the main window is told.
+std::mutex mainMutex;
+std::vector<std::string> mainLog;
+LResult mainProc(Hwnd w, std::uint32_t m, WParam wp, LParam lp) {
+  if (m == WM_ACTIVATE || m == WM_HELP || m == WM_KEYDOWN || m == WM_KEYUP) {
+    std::lock_guard lock(mainMutex);
+    mainLog.push_back(std::to_string(m) + " " + std::to_string(loWord(wp)));
+    return 0;
+  }
+  if (m == WM_APP) {
+    (*reinterpret_cast<std::function<void()>*>(lp))();
+    return 0;
+  }
+  return defWindowProc(w, m, wp, lp);
+}
+
+std::vector<std::string> takeMain() {
+  std::lock_guard lock(mainMutex);
+  std::vector<std::string> out;
+  out.swap(mainLog);
+  return out;
+}
+
+// Lets the UI threads's paints post their events.
+void settleEvents() {
+  while (!screen().damage().empty()) std::this_thread::yield();
+  sendMessage(formWindow(), WM_NULL, 0, 0);
+}
+
+// Events posted by the UI thread, waited for.
+std::vector<std::string> waitEvents(std::size_t n) {
+  std::vector<std::string> out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (out.size() < n && std::chrono::steady_clock::now() < deadline) {
+    for (std::string& e : takeEvents()) out.push_back(std::move(e));
+    if (out.size() < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return out;
+}
+
+class FormWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowClass c;
+    c.name = "TestMainWindow";
+    c.proc = mainProc;
+    c.background = brushFromColourIndex(COLOR_WINDOW);
+    registerClass(c);
+    NativeUIPeer_createEventQueue();
+    NativeUIPeer_enableNativeEvents(0);
+    ui_ = std::thread([this] {
+      MessageLoop loop;
+      main_ = createWindowEx(0, "TestMainWindow", u"", WS_VISIBLE, 0, 26, 240, 268, kNoWindow, 0);
+      FormWindowOptions options;
+      options.mainWindow = main_;
+      options.installRequest = [this](const std::string& url) { installed_ = url; };
+      createFormWindow(options);
+      ready_ = true;
+      loop.run();
+      destroyWindow(main_);
+    });
+    while (!ready_) std::this_thread::yield();
+    form_ = formWindow();
+    takeEvents();
+    takeMain();
+  }
+  void TearDown() override {
+    onUi([] { destroyFormWindow(); });
+    ui_.join();
+    NativeUIPeer_disableNativeEvents();
+    NativeUIPeer_destroyEventQueue();
+    platform::reset_clock_adjustments();
+    setRefreshTimerHook(nullptr);
+  }
+  // Waits until the UI thread has painted what was damaged.
+  void settle() {
+    while (!screen().damage().empty()) std::this_thread::yield();
+    sendMessage(form_, WM_NULL, 0, 0);
+  }
+  // Runs f on the UI thread and waits for it.
+  void onUi(std::function<void()> f) { sendMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&f)); }
+
+  // A child's rectangle in the form's client coordinates.
+  Rect inForm(Hwnd child) {
+    const Rect r = getWindowRect(child);
+    Point p[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    mapWindowPoints(kNoWindow, form_, p, 2);
+    return {p[0].x, p[0].y, p[1].x, p[1].y};
+  }
+  std::int32_t stringItem(std::u16string text, std::u16string label = u"", std::int32_t layout = 0) {
+    CreateItemArgs args;
+    args.text = std::move(text);
+    args.label = std::move(label);
+    args.hasLabel = !args.label.empty();
+    args.layout = layout;
+    return form_createItem(kCreateStringItem, args);
+  }
+  Hwnd windowOf(std::int32_t handle) {
+    Hwnd w = kNoWindow;
+    onUi([&] { w = findItem(handle)->getHwnd(); });
+    return w;
+  }
+  Hwnd labelOf(std::int32_t handle) {
+    Hwnd w = kNoWindow;
+    onUi([&] { w = findItem(handle)->labelWnd; });
+    return w;
+  }
+  ScrollInfo scroll() {
+    ScrollInfo info;
+    getScrollInfo(form_, SB_VERT, info);
+    return info;
+  }
+
+  std::thread ui_;
+  std::atomic<bool> ready_{false};
+  Hwnd main_ = kNoWindow;
+  Hwnd form_ = kNoWindow;
+  std::string installed_;
+};
+
+TEST_F(FormWindowTest, TheWindowOverTheWorkAreaLessTheMenuBar) {
+  EXPECT_EQ(getClassName(form_), "Vorx_NativeUI");
+  EXPECT_EQ(getWindowText(form_), u"Vorx NativeUI");
+  const std::int32_t bar = getSystemMetrics(SM_CYMENU);
+  EXPECT_EQ(getWindowRect(form_), (Rect{0, bar, screen().width(), screen().height() - bar}));
+  EXPECT_EQ(getScreenWidth(), screen().width());
+  EXPECT_EQ(getDisplayableHeight(false), screen().height() - 2 * bar);
+  EXPECT_EQ(getDisplayableHeight(true), screen().height());
+  EXPECT_EQ(form_setTitle({u"", false}), 1);
+  EXPECT_EQ(getWindowText(form_), u"Java");
+}
+
+TEST_F(FormWindowTest, CommandsReachTheSoftKeysOnlyWhenCommitted) {
+  EXPECT_EQ(form_setDisplayable(0, kFormScreen), 1);
+  const CommandEntry exit = command(u"Exit", kCommandExit, 1, 113);
+  const CommandEntry ok = command(u"Ok", kCommandOk, 2, 114);
+  const CommandEntry back = command(u"Back", kCommandBack, 1, 115);
+  form_addCommand(exit, false);
+  form_addCommand(ok, false);
+  std::size_t shown = 0;
+  onUi([&] { shown = formCommandManager()->commands().size(); });
+  EXPECT_EQ(shown, 0u);
+  EXPECT_EQ(form_addCommand(back, true), 1);
+  std::vector<std::int32_t> ids;
+  onUi([&] {
+    for (const CommandEntry& c : formCommandManager()->commands()) ids.push_back(c.id);
+    EXPECT_TRUE(isWindowVisible(formCommandManager()->menuBar()));
+  });
+  EXPECT_EQ(ids, (std::vector<std::int32_t>{114, 115, 113}));
+  // The left soft key (a hot key of the menu bar's owner... the menu bar keeps it) fires Ok.
+  onUi([&] { formCommandManager()->onCommand(kLeftSoftKey); });
+  EXPECT_EQ(takeEvents(), std::vector<std::string>{"0: 1 0 114"});
+  form_removeCommand(&ok, true);
+  onUi([&] { shown = formCommandManager()->commands().size(); });
+  EXPECT_EQ(shown, 2u);
+  EXPECT_EQ(form_resetScreen(), 1);
+  onUi([&] {
+    EXPECT_TRUE(formCommandManager()->commands().empty());
+    EXPECT_EQ(formCommandManager()->ownerId(), 0);
+  });
+}
+
+TEST_F(FormWindowTest, ItemsAndLabelsFormOneColumn) {
+  form_setDisplayable(0, kFormScreen);
+  const std::int32_t a = stringItem(u"First", u"One");
+  const std::int32_t b = stringItem(u"Second", u"Two");
+  const std::int32_t c = stringItem(u"Third");
+  ASSERT_NE(a, 0);
+  const Rect la = inForm(labelOf(a));
+  const Rect ia = inForm(windowOf(a));
+  const Rect lb = inForm(labelOf(b));
+  const Rect ib = inForm(windowOf(b));
+  const Rect ic = inForm(windowOf(c));
+  EXPECT_EQ(la.left, 3);
+  EXPECT_EQ(la.top, 5);
+  EXPECT_EQ(ia.top, la.bottom + 1 + 5);
+  EXPECT_EQ(lb.top, ia.bottom + 5);
+  EXPECT_EQ(ib.top, lb.bottom + 1 + 5);
+  EXPECT_EQ(ic.top, ib.bottom + 5);
+  EXPECT_EQ(ic.left, 3);
+  EXPECT_EQ(labelOf(c), kNoWindow);
+  EXPECT_EQ(scroll().page, 0u);  // short content: no range
+  EXPECT_EQ(getWindowLong(form_, GWL_STYLE) & WS_VSCROLL, 0);
+
+  // Right and centre alignment within the item width.
+  std::int32_t itemWidth = 0;
+  onUi([&] { itemWidth = formItemManager()->itemWidth(); });
+  EXPECT_EQ(itemWidth, getClientRect(form_).width() - getSystemMetrics(SM_CXVSCROLL) - 6);
+  form_setItemLayout(c, kLayoutRight);
+  EXPECT_EQ(inForm(windowOf(c)).right, 3 + itemWidth);
+  form_setItemLayout(c, kLayoutCentre);
+  EXPECT_EQ(inForm(windowOf(c)).left, 3 + (itemWidth - ic.width()) / 2);
+
+  // The same label again changes nothing: a label moved aside stays where it is.
+  onUi([&] { moveWindow(labelOf(a), 50, 50, la.width(), la.height(), true); });
+  form_setItemLabel(a, {u"One"});
+  EXPECT_EQ(inForm(labelOf(a)).left, 50);
+  form_setItemLabel(a, {u"Uno"});
+  EXPECT_EQ(inForm(labelOf(a)).left, 3);
+
+  // A text change lays the form out again from that item on.
+  form_setStringItemText(b, {u"Second\nand more"});
+  EXPECT_EQ(inForm(windowOf(c)).top, inForm(windowOf(b)).bottom + 5);
+}
+
+TEST_F(FormWindowTest, TallContentGetsAScrollRange) {
+  form_setDisplayable(0, kFormScreen);
+  std::vector<std::int32_t> items;
+  const std::int32_t page = getClientRect(form_).height();
+  while (items.empty() || inForm(windowOf(items.back())).bottom <= page + 60)
+    items.push_back(stringItem(u"Line " + std::u16string(1, static_cast<char16_t>(u'0' + items.size() % 10))));
+  const ScrollInfo info = scroll();
+  EXPECT_EQ(info.min, 5 - 5);
+  EXPECT_EQ(info.max, inForm(windowOf(items.back())).bottom + 5);
+  EXPECT_EQ(info.page, static_cast<std::uint32_t>(getClientRect(form_).height()));
+  EXPECT_EQ(info.pos, 0);
+  EXPECT_NE(getWindowLong(form_, GWL_STYLE) & WS_VSCROLL, 0);
+  // Scrolling down by 100 with 30 pixels below the view moves by 31.
+  const std::int32_t pageNow = static_cast<std::int32_t>(scroll().page);
+  const std::int32_t pos = scroll().max - pageNow - 30;
+  onUi([&] { setScrollPos(form_, SB_VERT, pos, false); });
+  const std::int32_t before = inForm(windowOf(items[0])).top;
+  onUi([&] { scrollFormBy(form_, 100); });
+  EXPECT_EQ(scroll().pos, pos + 31);
+  EXPECT_EQ(inForm(windowOf(items[0])).top, before - 31);
+  // The bar's codes: a line up from the bottom, then the thumb dragged to the top.
+  const std::int32_t range = scroll().max - pageNow - scroll().min;
+  sendMessage(form_, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(scroll().pos, pos + 31 - std::max(range / 20, 5));
+  sendMessage(form_, WM_VSCROLL, makeWParam(SB_THUMBTRACK, 0), 0);
+  EXPECT_EQ(scroll().pos, 0);
+  // The content moved with every change of the position but the first, which was set
+  // without scrolling.
+  EXPECT_EQ(inForm(windowOf(items[0])).top, before + pos);
+}
+
+TEST_F(FormWindowTest, RemovedStringItemsArePooledUpToFifteen) {
+  form_setDisplayable(0, kFormScreen);
+  std::vector<std::int32_t> first;
+  for (int i = 0; i < 16; ++i) first.push_back(stringItem(u"x"));
+  form_replaceItems(0, 0, 0, 16);
+  std::size_t pooled = 0;
+  onUi([&] { pooled = formItemManager()->pooled(ItemPool::stringItem); });
+  EXPECT_EQ(pooled, 15u);
+  EXPECT_EQ(findItem(first[15]), nullptr);  // the 16th removed was destroyed...
+  std::int32_t reused = 0;
+  for (int i = 0; i < 20; ++i) {
+    const std::int32_t h = stringItem(u"y");
+    reused += std::count(first.begin(), first.end(), h) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(reused, 15);  // ...and a new form of 20 reuses the 15 and makes 5
+  onUi([&] {
+    EXPECT_EQ(formItemManager()->pooled(ItemPool::stringItem), 0u);
+    EXPECT_EQ(formItemManager()->items().size(), 20u);
+  });
+  form_resetScreen();
+  onUi([&] { EXPECT_TRUE(formItemManager()->items().empty()); });
+}
+
+TEST_F(FormWindowTest, CanvasKeysAndTheSoftKeys) {
+  form_setDisplayable(9, kCanvasScreen);
+  struct Step {
+    std::uint32_t key;
+    bool down;
+    char16_t character;
+    std::vector<std::string> events;
+  };
+  const Step steps[] = {
+      {0x35, true, u'5', {"0: 20 9 53 0"}},  // the 5 key: its character is its code
+      {0x35, false, 0, {"0: 20 9 53 2"}},
+      {VK_LEFT, true, 0, {"0: 20 9 -3 0"}},
+      {VK_LEFT, false, 0, {"0: 20 9 -3 2"}},
+      {VK_F1, true, 0, {"0: 20 9 -6 0"}},  // the key bar hands the soft keys over
+      {VK_F1, false, 0, {"0: 20 9 -6 2"}},
+  };
+  for (const Step& s : steps) {
+    injectKey(s.key, s.down, s.character);
+    EXPECT_EQ(waitEvents(s.events.size()), s.events) << s.key << (s.down ? " down" : " up");
+  }
+  // A release of the left soft key with a repeat count (the hardware's own) posts nothing.
+  postMessage(form_, WM_KEYUP, VK_F1, 1);
+  postMessage(form_, WM_KEYDOWN, VK_UP, kKeyPreviouslyDown);
+  EXPECT_EQ(waitEvents(1), std::vector<std::string>{"0: 20 9 -1 1"});
+  EXPECT_TRUE(takeMain().empty());  // no key-down reaches the main window after a post
+}
+
+TEST_F(FormWindowTest, PointerDragsAtMostEvery40Ms) {
+  platform::enter_manual_time();
+  platform::advance_time_us(100000);
+  form_setDisplayable(9, kCanvasScreen);
+  const Rect r = getWindowRect(form_);
+  injectPointer(PointerAction::down, {r.left + 10, r.top + 20});
+  injectPointer(PointerAction::move, {r.left + 11, r.top + 20});
+  injectPointer(PointerAction::move, {r.left + 12, r.top + 20});  // too soon
+  EXPECT_EQ(waitEvents(2), (std::vector<std::string>{"0: 21 9 10 20 0", "0: 21 9 11 20 1"}));
+  platform::advance_time_us(41000);
+  injectPointer(PointerAction::move, {r.left + 13, r.top + 20});
+  injectPointer(PointerAction::up, {r.left + 13, r.top + 20});
+  EXPECT_EQ(waitEvents(2), (std::vector<std::string>{"0: 21 9 13 20 1", "0: 21 9 13 20 2"}));
+}
+
+TEST_F(FormWindowTest, FlushesComeAtMostEvery40Ms) {
+  platform::enter_manual_time();
+  std::vector<std::pair<std::int64_t, std::int64_t>> armed;
+  setRefreshTimerHook([&](std::int64_t now, std::int64_t deadline) { armed.emplace_back(now, deadline); });
+  graphics::ImageSurface image{};
+  ASSERT_TRUE(graphics::createBitmap(image, 20, 20));
+  for (std::int32_t y = 0; y < 20; ++y)
+    for (std::int32_t x = 0; x < 20; ++x) graphics::surfaceRow(image, y)[x] = graphics::rgbTo565(0xFF0000);
+  form_setDisplayable(9, kCanvasScreen);
+  settle();
+  platform::advance_time_us(10000);
+  form_flushGraphics(image, 0, 0, 10, 10);
+  const std::int64_t first = OPL_os_currentTimeMillis();
+  platform::advance_time_us(10000);
+  form_flushGraphics(image, 0, 0, 20, 20);  // dropped: the timer is armed instead
+  ASSERT_EQ(armed.size(), 1u);
+  EXPECT_EQ(armed[0].first, first + 10);
+  EXPECT_EQ(armed[0].second, first + 40);
+  const Rect r = getWindowRect(form_);
+  const auto red = window::testing::pixelOf(rgb(255, 0, 0));
+  EXPECT_EQ(window::testing::pixelAt(r.left + 5, r.top + 5), red);
+  EXPECT_NE(window::testing::pixelAt(r.left + 15, r.top + 15), red);
+  platform::advance_time_us(30000);
+  form_flushGraphics(image, 0, 0, 20, 20);
+  EXPECT_EQ(window::testing::pixelAt(r.left + 15, r.top + 15), red);
+  graphics::deleteBitmap(image);
+}
+
+TEST_F(FormWindowTest, FullScreenResizesAndTellsTheCanvas) {
+  form_setDisplayable(0, kCanvasScreen);  // the first screen of all has id 0
+  form_setFullScreen(0, true);
+  EXPECT_EQ(getWindowRect(form_), (Rect{0, 0, screen().width(), screen().height()}));
+  const std::int32_t bar = getSystemMetrics(SM_CYMENU);
+  // The size, then a paint (the window's own repaint may add more paints later).
+  const std::vector<std::string> events = waitEvents(2);
+  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 2),
+            (std::vector<std::string>{
+                "0: 24 0 " + std::to_string(screen().width()) + " " + std::to_string(screen().height()),
+                "0: 18 0"}));
+  onUi([&] {
+    EXPECT_FALSE(isWindowVisible(formCommandManager()->menuBar()));
+    EXPECT_FALSE(isWindowVisible(formCommandManager()->keyBar()));
+  });
+  auto sizeEvents = [] {
+    settleEvents();
+    const std::vector<std::string> e = takeEvents();
+    return std::count_if(e.begin(), e.end(), [](const std::string& s) { return s.rfind("0: 24", 0) == 0; });
+  };
+  form_setFullScreen(0, true);  // no change: nothing
+  EXPECT_EQ(sizeEvents(), 0);
+  form_setFullScreen(kNoDisplayable, false);  // the reset's switch tells no screen
+  EXPECT_EQ(getWindowRect(form_), (Rect{0, bar, screen().width(), screen().height() - bar}));
+  EXPECT_EQ(sizeEvents(), 0);
+}
+
+TEST_F(FormWindowTest, ActivationAndInstallRequests) {
+  form_setDisplayable(9, kCanvasScreen);
+  onUi([] { setForegroundWindow(kNoWindow); });
+  EXPECT_EQ(waitEvents(1), std::vector<std::string>{"0: 23 9"});
+  EXPECT_EQ(takeMain(), std::vector<std::string>{"6 0"});
+  onUi([&] { setForegroundWindow(form_); });
+  EXPECT_EQ(waitEvents(1), std::vector<std::string>{"0: 22 9"});
+  const std::string url = "wsp://example.com/a.jad";
+  CopyData data{kInstallRequestData, static_cast<std::uint32_t>(url.size()), url.data()};
+  sendMessage(form_, WM_COPYDATA, 0, reinterpret_cast<LParam>(&data));
+  EXPECT_EQ(installed_, "http://example.com/a.jad");
+  data.code = 0x8001;
+  installed_.clear();
+  sendMessage(form_, WM_COPYDATA, 0, reinterpret_cast<LParam>(&data));
+  EXPECT_EQ(installed_, "");
+}
+
+TEST_F(FormWindowTest, TheManagersEntriesChangeOnlyOnTheUiThread) {
+  EXPECT_EQ(setNativeMenuEntryCount(2, 1, 0), 1);
+  EXPECT_EQ(setNativeMenuEntry(0, u"Run", 10, 1, false), 1);
+  EXPECT_EQ(setNativeMenuEntry(0, u"Run", 11, 1, false), 0);  // entry 0, same label
+  EXPECT_EQ(setNativeMenuEntry(2, u"Far", 12, 0, false), 0);  // outside the count
+}
+
+TEST_F(FormWindowTest, ACanvasWithCommandsAndAFormMatchTheirGoldens) {
+  form_setDisplayable(9, kCanvasScreen);
+  form_addCommand(command(u"Exit", kCommandExit, 1, 113), false);
+  form_addCommand(command(u"Go", kCommandScreen, 1, 114), true);
+  graphics::ImageSurface image{};
+  const std::int32_t h = getClientRect(form_).height();
+  ASSERT_TRUE(graphics::createBitmap(image, 240, h));
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < 240; ++x)
+      graphics::surfaceRow(image, y)[x] = graphics::rgbTo565(
+          x >= 60 && x < 180 && y >= 80 && y < 160 ? 0xF0D020 : 0x203080 + (y & 0x3F));
+  settle();
+  form_flushGraphics(image, 0, 0, 240, h);
+  window::testing::expectScreenMatchesGolden("canvas_with_soft_keys");
+  graphics::deleteBitmap(image);
+
+  form_resetScreen();
+  form_setDisplayable(10, kFormScreen);
+  form_addCommand(command(u"Back", kCommandBack, 1, 113), true);
+  stringItem(u"Brevanic", u"Name");
+  stringItem(u"A string item whose text is longer than one line wraps at the width of the form",
+             u"Description");
+  stringItem(u"Centred", u"", kLayoutCentre);
+  settle();
+  window::testing::expectScreenMatchesGolden("form_with_string_items");
+}
+
+}  // namespace
+}  // namespace brevanic::forms
