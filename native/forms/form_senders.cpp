@@ -77,6 +77,9 @@ std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label) {
 std::int32_t form_setItemLayout(std::int32_t item, std::int32_t layout) {
   return result(send(kSetLayout, id(item), layout));
 }
+std::int32_t form_setTicker(const TextArgs& text) {
+  return result(send(kSetTicker, 0, text.present ? record(&text) : 0));
+}
 std::int32_t form_setTitle(const TextArgs& title) {
   const std::u16string text = title.present ? title.text : std::u16string(u"Java");
   return result(send(window::WM_SETTEXT, 0, reinterpret_cast<window::LParam>(text.c_str())));

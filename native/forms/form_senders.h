@@ -34,6 +34,8 @@ std::int32_t form_commitItem(std::int32_t item);
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on);
 std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label);
 std::int32_t form_setItemLayout(std::int32_t item, std::int32_t layout);
+// The screen's ticker text; without a text the ticker goes.
+std::int32_t form_setTicker(const TextArgs& text);
 // The window title; "Java" without a text.
 std::int32_t form_setTitle(const TextArgs& title);
 // Copies the rectangle of the image to the same place on the form window, unless the

@@ -553,6 +553,14 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
       if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam)))
         item->defaultCommand = lParam == 0 ? 0 : reinterpret_cast<const CommandEntry*>(lParam)->id;
       return 0;
+    case kSetTicker:
+      // Tickers are not shown yet: only taking one away does something.
+      BREVANIC_ASSERT(itemManager != nullptr);
+      if (lParam == 0 && ticker != nullptr) {
+        itemManager->replaceItems(nullptr, 0, 1);
+        ticker = nullptr;
+      }
+      return 1;
     case kSetStringItemText:
       BREVANIC_ASSERT(itemManager != nullptr);
       if (auto* item = itemAs<NativeStringItem>(static_cast<std::int32_t>(wParam))) {

@@ -18,6 +18,7 @@
 #include "forms/form_senders.h"
 #include "forms/form_window.h"
 #include "forms/item_manager.h"
+#include "forms/peer_natives.h"
 #include "forms/string_item.h"
 #include "graphics/image_surface.h"
 #include "platform/clock.h"
@@ -26,6 +27,7 @@
 #include "window/default_window_proc.h"
 #include "window/focus.h"
 #include "window/input.h"
+#include "window/message_box.h"
 #include "window/message_loop.h"
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
@@ -421,11 +423,104 @@ TEST_F(FormWindowTest, ActivationAndInstallRequests) {
   EXPECT_EQ(installed_, "");
 }
 
+// A control that records the reflected notifications it gets back.
+std::atomic<std::uint32_t> reflected{0};
+LResult controlProc(Hwnd w, std::uint32_t m, WParam wp, LParam lp) {
+  if (m >= OCM_BASE) reflected = m - OCM_BASE;
+  return defWindowProc(w, m, wp, lp);
+}
+
+TEST_F(FormWindowTest, SendKeysGoToTheMainWindowAndNotificationsBackToControls) {
+  form_setDisplayable(9, kCanvasScreen);
+  injectKey(VK_F3, true);
+  injectKey(VK_F3, false);
+  std::vector<std::string> told;
+  for (int i = 0; i < 10000 && told.size() < 2; ++i) {
+    for (std::string& t : takeMain()) told.push_back(std::move(t));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{"256 114", "257 114"}));
+  EXPECT_TRUE(takeEvents().empty());  // the canvas never saw them
+
+  WindowClass c;
+  c.name = "TestReflectedControl";
+  c.proc = controlProc;
+  registerClass(c);
+  Hwnd control = kNoWindow;
+  onUi([&] { control = createWindowEx(0, "TestReflectedControl", u"", WS_CHILD, 0, 0, 5, 5, form_, 7); });
+  sendMessage(form_, WM_COMMAND, makeWParam(7, 1), toParam(control));
+  EXPECT_EQ(reflected.load(), WM_COMMAND);
+  NotifyHeader header{control, 7, NM_CLICK};
+  sendMessage(form_, WM_NOTIFY, 7, reinterpret_cast<LParam>(&header));
+  EXPECT_EQ(reflected.load(), WM_NOTIFY);
+  onUi([&] { destroyWindow(control); });
+}
+
+TEST_F(FormWindowTest, TheShowBarTimerShowsTheSelectedBar) {
+  form_addCommand(command(u"Exit", kCommandExit, 1, 113), true);
+  onUi([&] { formCommandManager()->hideBars(); });
+  sendMessage(form_, WM_TIMER, kShowBarTimer, 0);
+  onUi([&] { EXPECT_TRUE(isWindowVisible(formCommandManager()->keyBar())); });
+}
+
 TEST_F(FormWindowTest, TheManagersEntriesChangeOnlyOnTheUiThread) {
   EXPECT_EQ(setNativeMenuEntryCount(2, 1, 0), 1);
   EXPECT_EQ(setNativeMenuEntry(0, u"Run", 10, 1, false), 1);
   EXPECT_EQ(setNativeMenuEntry(0, u"Run", 11, 1, false), 0);  // entry 0, same label
   EXPECT_EQ(setNativeMenuEntry(2, u"Far", 12, 0, false), 0);  // outside the count
+}
+
+TEST_F(FormWindowTest, PeerNativesNumberScreensAndCommands) {
+  ScreenDescription form;
+  form.title = {u"A form", true};
+  const std::int32_t a = NativeUIPeer_showScreen(form);
+  ScreenDescription canvas;
+  canvas.kind = kCanvasScreen;
+  canvas.commands = {command(u"Exit", kCommandExit, 1, 113), command(u"Go", kCommandScreen, 1, 114),
+                     command(u"Help", kCommandHelp, 1, 115)};
+  const std::int32_t b = NativeUIPeer_showScreen(canvas);
+  EXPECT_EQ(b, a + 1);  // counted, never reset
+  EXPECT_EQ(NativeUIPeer_currentScreenState(), b);
+  EXPECT_EQ(getWindowText(form_), u"Java");  // a screen without a title
+  onUi([&] {
+    EXPECT_EQ(formCommandManager()->screenCommands().size(), 3u);
+    EXPECT_EQ(formCommandManager()->ownerId(), b);
+  });
+  NativeUIPeer_resetScreen();
+  EXPECT_EQ(NativeUIPeer_nextId(), 113);
+  EXPECT_EQ(NativeUIPeer_nextId(), 114);
+  onUi([&] { EXPECT_TRUE(formCommandManager()->screenCommands().empty()); });
+
+  // Items get their commands in order and their default command.
+  NativeUIPeer_showScreen(form);
+  CreateItemArgs args;
+  args.text = u"Call me";
+  const CommandEntry call = command(u"Call", kCommandItem, 1, 116);
+  const std::int32_t item = NativeUIPeer_createItem(
+      kCreateStringItem, args, {call, command(u"Text", kCommandItem, 2, 117)}, &call);
+  onUi([&] {
+    ASSERT_NE(findItem(item), nullptr);
+    EXPECT_EQ(findItem(item)->commands.size(), 2u);
+    EXPECT_EQ(findItem(item)->defaultCommand, 116);
+  });
+  // A changed command list: all again, or none.
+  NativeUIPeer_notifyCommandsChanged({command(u"Back", kCommandBack, 1, 118)});
+  onUi([&] { EXPECT_EQ(formCommandManager()->screenCommands().size(), 1u); });
+  NativeUIPeer_notifyCommandsChanged({});
+  onUi([&] { EXPECT_TRUE(formCommandManager()->screenCommands().empty()); });
+}
+
+TEST(PeerNativesTest, ColoursSoundsAndLimits) {
+  EXPECT_EQ(NativeUIPeer_getColor(0), static_cast<std::int32_t>(colorRefToRgb(getSysColor(COLOR_WINDOW))));
+  EXPECT_EQ(NativeUIPeer_getColor(3), static_cast<std::int32_t>(colorRefToRgb(getSysColor(COLOR_HIGHLIGHTTEXT))));
+  EXPECT_EQ(NativeUIPeer_getColor(6), 0);
+  EXPECT_EQ(NativeUIPeer_getColor(-1), 0);
+  takeBeeps();
+  for (std::int32_t type = 0; type <= 6; ++type) EXPECT_EQ(NativeUIPeer_playSound(type), 1);
+  EXPECT_EQ(takeBeeps(), (std::vector<std::uint32_t>{0xFFFFFFFF, 0x40, 0x30, 0x10, 0, 0x20, 0xFFFFFFFF}));
+  EXPECT_EQ(NativeUIPeer_limitTextMaxSize(40000), 32577);
+  EXPECT_EQ(NativeUIPeer_limitTextMaxSize(32578), 32577);
+  EXPECT_EQ(NativeUIPeer_limitTextMaxSize(100), 100);
 }
 
 TEST_F(FormWindowTest, ACanvasWithCommandsAndAFormMatchTheirGoldens) {

@@ -1,0 +1,97 @@
+#include "forms/peer_natives.h"
+
+#include <algorithm>
+
+#include "forms/form_senders.h"
+#include "window/gdi_objects.h"
+#include "window/message_box.h"
+#include "window/system_colours.h"
+
+namespace brevanic::forms {
+
+namespace {
+
+constexpr std::int32_t kCommandsAfterReset = 112;
+constexpr std::int32_t kTextMaxSize = 32577;
+
+// VM thread only.
+std::int32_t currentScreenId = 0;
+std::int32_t displayableCounter = 0;
+std::int32_t commandCounter = 0;
+
+void addCommands(const std::vector<CommandEntry>& commands) {
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    form_addCommand(commands[i], i + 1 == commands.size());
+}
+
+}  // namespace
+
+void NativeUIPeer_resetScreen() {
+  form_setFullScreen(kNoDisplayable, false);
+  form_resetScreen();
+  commandCounter = kCommandsAfterReset;
+}
+
+std::int32_t NativeUIPeer_nextId() { return ++commandCounter; }
+
+std::int32_t NativeUIPeer_showScreen(const ScreenDescription& screen) {
+  form_setTitle(screen.title);
+  form_setTicker(screen.tickerText);
+  addCommands(screen.commands);
+  const std::int32_t id = displayableCounter++;
+  currentScreenId = id;
+  form_setDisplayable(id, screen.kind);
+  if (screen.kind == kCanvasScreen || screen.kind == kGameCanvasScreen)
+    form_setFullScreen(id, screen.fullScreen);
+  return id;
+}
+
+std::int32_t NativeUIPeer_currentScreenState() { return currentScreenId; }
+
+std::int32_t NativeUIPeer_createItem(std::int32_t kind, const CreateItemArgs& args,
+                                     const std::vector<CommandEntry>& commands,
+                                     const CommandEntry* defaultCommand) {
+  const std::int32_t id = form_createItem(kind, args);
+  if (kind != kCreateSpacer) {
+    for (const CommandEntry& c : commands) form_addItemCommand(id, c);
+    form_setDefaultItemCommand(id, defaultCommand);
+  }
+  return id;
+}
+
+void NativeUIPeer_notifyCommandsChanged(const std::vector<CommandEntry>& commands) {
+  if (commands.empty()) {
+    form_clearCommands();
+    return;
+  }
+  form_removeCommand(nullptr, false);
+  addCommands(commands);
+}
+
+std::int32_t NativeUIPeer_getColor(std::int32_t specifier) {
+  static constexpr std::int32_t kIndexes[] = {window::COLOR_WINDOW,        window::COLOR_WINDOWTEXT,
+                                              window::COLOR_HIGHLIGHT,     window::COLOR_HIGHLIGHTTEXT,
+                                              window::COLOR_INACTIVEBORDER, window::COLOR_ACTIVEBORDER};
+  if (specifier < 0 || specifier >= 6) return 0;
+  const window::ColorRef c =
+      window::getSysColor(kIndexes[specifier] | window::SYS_COLOR_INDEX_FLAG);
+  return static_cast<std::int32_t>(window::colorRefToRgb(c));
+}
+
+std::int32_t NativeUIPeer_playSound(std::int32_t alertType) {
+  std::uint32_t beep;
+  switch (alertType) {
+    case 1: beep = window::MB_ICONASTERISK; break;
+    case 2: beep = window::MB_ICONEXCLAMATION; break;
+    case 3: beep = window::MB_ICONHAND; break;
+    case 4: beep = window::MB_OK; break;
+    case 5: beep = window::MB_ICONQUESTION; break;
+    default: beep = 0xFFFFFFFF; break;
+  }
+  window::messageBeep(beep);
+  return 1;
+}
+
+std::int32_t NativeUIPeer_limitTextMaxSize(std::int32_t n) { return std::min(n, kTextMaxSize); }
+
+}  // namespace brevanic::forms
