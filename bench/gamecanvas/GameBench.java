@@ -16,7 +16,7 @@ import javax.microedition.midlet.MIDlet;
  * class code's share is the paint less those natives. Then it ends.
  */
 public class GameBench extends MIDlet implements Runnable {
-    private static final int FRAMES = 200;
+    private static final int FRAMES = 1000;
     private static final int SPRITES = 20;
     private static final int COLUMNS = 15;
     private static final int ROWS = 20;

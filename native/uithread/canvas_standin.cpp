@@ -63,7 +63,18 @@ void StandInCanvas::show(window::Hwnd window, const StandInShow& request) {
                  region.left, region.top, window::SRCCOPY);
   window::deleteDC(sourceDc);
   window::deleteObject(over);
-  window::invalidateRect(window, &region, false);
+  // The source has been read: the VM thread goes on while the picture reaches the screen,
+  // drawn through the window's context (what windows above cover stays theirs).
+  window::replyMessage(1);
+  const window::Hdc dc = window::getDC(window);
+  window::bitBlt(dc, region.left, region.top, region.width(), region.height(), pictureDc_,
+                 region.left, region.top, window::SRCCOPY);
+  window::releaseDC(window, dc);
+}
+
+bool StandInCanvas::covers(window::Hwnd window) const {
+  const window::Rect client = window::getClientRect(window);
+  return picture_ != window::kNoObject && client.width() == width_ && client.height() == height_;
 }
 
 bool StandInCanvas::paint(window::Hwnd window) {

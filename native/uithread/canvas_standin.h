@@ -4,10 +4,11 @@
 // The VM thread hands a region of a canvas image over with showStandInCanvas: a send to
 // the main window, so the image's surface record (in a heap array the collector may move)
 // is read while the VM thread waits for the answer. The UI thread copies the region into its
-// own picture (a bitmap of the client area's size) and damages that part of the window; the
-// compositor then paints it through the window's WM_PAINT, so windows above stay above, the
-// presenter shows the change and snapshots hold it. A picture whose size no longer matches
-// the client area (after a turn) is dropped until the next show.
+// own picture (a bitmap of the client area's size), answers, and draws that part of the
+// picture through the window's context, which leaves windows above alone and tells the
+// presenter. The compositor paints the picture again through the window's WM_PAINT whenever
+// the window is damaged, so snapshots hold it. A picture whose size no longer matches the
+// client area (after a turn) is dropped until the next show.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,11 @@ class StandInCanvas {
   StandInCanvas(const StandInCanvas&) = delete;
   StandInCanvas& operator=(const StandInCanvas&) = delete;
 
-  // kUiShowCanvas: copies the region (cut to the source and the client area) and damages it.
+  // kUiShowCanvas: copies the region (cut to the source and the client area), answers the
+  // send, and draws the region on the screen.
   void show(window::Hwnd window, const StandInShow& request);
+  // Whether the picture covers the window's client area (no background to erase).
+  bool covers(window::Hwnd window) const;
   // WM_PAINT: paints the picture; false when there is none (the window paints itself).
   bool paint(window::Hwnd window);
 

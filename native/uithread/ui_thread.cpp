@@ -177,6 +177,9 @@ window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
     case kUiShowCanvas:
       self->canvas_.show(window, *reinterpret_cast<const StandInShow*>(lParam));
       return 1;
+    case WM_ERASEBKGND:
+      if (self->canvas_.covers(window)) return 1;
+      return self->window_.handle(window, message, wParam, lParam, defWindowProc);
     case WM_PAINT:
       if (self->canvas_.paint(window)) return 0;
       return self->window_.handle(window, message, wParam, lParam, defWindowProc);

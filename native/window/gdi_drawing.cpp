@@ -327,8 +327,21 @@ bool stretchBlt(Hdc target, std::int32_t x, std::int32_t y, std::int32_t width,
       from = &snapshot.surface;
     }
     const Rect dest = Rect{x, y, x + width, y + height}.offset(t.origin.x, t.origin.y);
+    const bool unscaled = sourceWidth == width && sourceHeight == height;
     for (const Rect& clip : t.clip) {
       const Rect area = intersect(intersect(clip, dest), {0, 0, t.surface->width, t.surface->height});
+      if (unscaled) {
+        // Whole rows of the part of the source that exists: no division per pixel.
+        const std::int32_t left = std::max(area.left, dest.left - sx0);
+        const std::int32_t right = std::min(area.right, dest.left - sx0 + from->width);
+        for (std::int32_t dy = area.top; dy < area.bottom && left < right; ++dy) {
+          const std::int32_t sy = sy0 + (dy - dest.top);
+          if (sy < 0 || sy >= from->height) continue;
+          std::copy_n(graphics::surfaceRow(*from, sy) + sx0 + (left - dest.left), right - left,
+                      graphics::surfaceRow(*t.surface, dy) + left);
+        }
+        continue;
+      }
       for (std::int32_t dy = area.top; dy < area.bottom; ++dy) {
         const std::int32_t sy = sy0 + static_cast<std::int32_t>(
                                           static_cast<std::int64_t>(dy - dest.top) * sourceHeight / height);

@@ -133,6 +133,15 @@ TEST(GdiTest, CopiesScaleByTheNearestPixelAndMoveOverlappingAreas) {
   ASSERT_TRUE(bitBlt(partial.dc(), 0, 0, 4, 1, from.dc(), 1, 0, SRCCOPY));
   EXPECT_EQ(partial.at(0, 0), 2);
   EXPECT_EQ(partial.at(1, 0), 0);
+  // ... on every side: rows and columns outside the source are left as they were.
+  Canvas around(4, 4);
+  ASSERT_TRUE(bitBlt(around.dc(), 0, 0, 4, 4, from.dc(), -1, -1, SRCCOPY));
+  for (std::int32_t y = 0; y < 4; ++y) {
+    for (std::int32_t x = 0; x < 4; ++x) {
+      const bool inside = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+      EXPECT_EQ(around.at(x, y), inside ? from.at(x - 1, y - 1) : 0) << x << "," << y;
+    }
+  }
 
   // Within one bitmap, overlapping areas move as a whole.
   Canvas row(5, 1);
