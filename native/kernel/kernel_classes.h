@@ -51,6 +51,9 @@ struct Kernel {
   // The class of a name with '.' separators visible to the current loader, or 0 (the
   // class tables' lookup; natives throwing by name use it).
   Address (*lookupClass)(std::u16string_view name) = nullptr;
+  // Throws the error a class of that name failed to load with, when one did (classes
+  // loaded at run time keep it); returns otherwise.
+  void (*throwLoadError)(std::u16string_view name) = nullptr;
   // Exception tracing ("-Xexcept"): reports an exception that compiled code throws or
   // traps before it is dispatched (throwHook); null while tracing is off.
   void (*throwReporter)(ExecutionContext& context, Address throwable) = nullptr;

@@ -1,4 +1,5 @@
-// The kernel steps of java.lang.Class: finding a class by name, initialising it, making an
+// The kernel steps of java.lang.Class: finding a class by name (or throwing the error it
+// failed to load with), initialising it, making an
 // instance through its constructor without arguments, and the assignability test. Class's
 // Java code has made every check its contract asks for before it calls these.
 #include <cstdint>
@@ -31,7 +32,9 @@ bool seenByName(k::Address record) {
 
 extern "C" k::Address brevanic_lang_classLookup(k::Address name) {
   return k::guardedEntry(k::currentContext(), [name]() -> k::Address {
-    const k::Address record = k::kernel().lookupClass(k::stringCharacters(name));
+    const std::u16string text = k::stringCharacters(name);
+    if (k::kernel().throwLoadError != nullptr) k::kernel().throwLoadError(text);
+    const k::Address record = k::kernel().lookupClass(text);
     return record != 0 && seenByName(record) ? record : 0;
   });
 }

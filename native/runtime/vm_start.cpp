@@ -26,6 +26,7 @@
 #include "kernel/native_memory.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
+#include "kernel/native_throw.h"
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
 #include "kernel/vm_exit.h"
@@ -36,25 +37,17 @@
 #include "lang/identity_hashes.h"
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
-#include "files/process_files.h"
-#include "suites/code_store.h"
-#include "suites/suite_compiler.h"
-#include "suites/suite_installer.h"
+#include "runtime/running_suite.h"
 #include "system/text_conversion.h"
 #include "system/console.h"
 
 // End of the image's writable data (the image builder's label).
 extern "C" char ci_image_data_end[];
-// The executable's code (the static linker's symbols).
-extern "C" char __executable_start[];
-extern "C" char etext[];
-// Class.newInstanceFrom(Class, Class), what Class.newInstance in suite code compiles into.
-extern "C" char ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4[];
-// JarResourceLoader.install(String): makes the JAR at a device path the running suite's
-// resource loader.
-extern "C" char ci_m_com_vorx_suite_JarResourceLoader__install___7Ljava_lang_String_4_8V[];
 // MidletLauncher.main(String[]), which runs a MIDlet of the suite.
 extern "C" char ci_m_com_vorx_ams_MidletLauncher__main___7_3Ljava_lang_String_4_8V[];
+// SuiteLauncher.launch(String, boolean): makes the suite of the JAR at a device path live,
+// compiled into memory or through its compiled-code store.
+extern "C" char ci_m_com_vorx_suite_SuiteLauncher__launch___7Ljava_lang_String_4Z_8V[];
 
 namespace brevanic::runtime {
 
@@ -98,9 +91,6 @@ kernel::KernelClasses imageKernelClasses() {
   return c;
 }
 
-// The suite the class side runs, while it runs one.
-const suites::LoadedSuite* runningSuite = nullptr;
-
 // The image class of a dotted name, else the running suite's.
 Address lookupClass(std::u16string_view name) {
   Address table = ci_header.classTable;
@@ -111,7 +101,20 @@ Address lookupClass(std::u16string_view name) {
     Address className = kernel::classRecordAt(record).name;
     if (className != 0 && kernel::stringCharacters(className) == name) return record;
   }
-  return runningSuite != nullptr ? runningSuite->find(name) : 0;
+  const suites::LoadedSuite* suite = runningSuite();
+  return suite != nullptr ? suite->find(name) : 0;
+}
+
+// A class of the running suite that failed to load throws its error when looked up.
+void throwLoadError(std::u16string_view name) {
+  const suites::LoadedSuite* suite = runningSuite();
+  if (suite == nullptr) return;
+  const suites::FailedClass* failed = suite->failure(name);
+  if (failed == nullptr) return;
+  kernel::throwNew(failed->kind == suites::FailureKind::NoClassDefFoundError
+                       ? "java/lang/NoClassDefFoundError"
+                       : "java/lang/Error",
+                   failed->message.c_str());
 }
 
 [[noreturn]] void startFailure(const char* what, const char* reason) {
@@ -124,44 +127,12 @@ struct MainThreadWork {
   ProgramEntry program;
   std::vector<std::string> arguments;
   int status = 0;
-  std::unique_ptr<suites::LoadedSuite> suite;
-  std::string mainName;  // a suite's main class
-  std::string jarPath;   // a suite's JAR, a device path
+  std::string mainName = {};  // a suite's main class
 };
 
-// The arena of code compiled on the device, mapped on first use for the process's life.
-suites::BlockPool& codeArena() {
-  static std::unique_ptr<suites::BlockPool> pool = [] {
-    std::string error;
-    auto mapped = suites::BlockPool::map(kCodeArenaAddress, error);
-    if (!mapped) startFailure("cannot map the code arena", error.c_str());
-    return mapped;
-  }();
-  return *pool;
-}
-
-// The suite of a JAR through its compiled-code store beside it (the JAR's name with ".obj"
-// for ".jar"): the store when it is there and sound, else the JAR compiled, kept in a new
-// store and loaded from it. A store is only a cache: one that is missing, damaged or made by
-// another build is compiled again from the JAR.
-std::unique_ptr<suites::LoadedSuite> suiteThroughStore(const suites::JarFile& jar, const std::string& jarPath,
-                                                       const suites::SuiteTarget& target) {
-  const std::string storePath =
-      (jarPath.ends_with(".jar") ? jarPath.substr(0, jarPath.size() - 4) : jarPath) + ".obj";
-  const suites::StoreHeader header{ci_header.buildConstant, ci_header.imageStart + 16, 0};
-  try {
-    return suites::installSuite(suites::readStore(suites::loadStoreFile(storePath), header), target);
-  } catch (const suites::StoreError&) {
-  } catch (const suites::SuiteCompileError&) {
-  }
-  const suites::CompiledSuite compiled = suites::compileSuite(jar, target);
-  try {
-    suites::saveStore(storePath, suites::writeStore(compiled, header));
-    return suites::installSuite(suites::readStore(suites::loadStoreFile(storePath), header), target);
-  } catch (const suites::StoreError& error) {
-    std::fprintf(stderr, "brevanic: the compiled code is not kept: %s\n", error.what());
-    return suites::installSuite(compiled, target);
-  }
+Address newStringFromUtf8(const std::string& text) {
+  return kernel::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                   static_cast<std::int32_t>(text.size()), false);
 }
 
 // Whether the class record is a subclass of MIDlet.
@@ -179,10 +150,9 @@ bool isMidletClass(Address record) {
 // static void main(String[]) runs with the arguments that follow. A main class without
 // one that is a MIDlet is run as a MIDlet instead (com.vorx.ams.MidletLauncher). False,
 // with the status set, when the suite cannot run.
-bool launchSuite(MainThreadWork& work) {
+bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
   const bool throughStore = work.arguments[0] == "-suite";
   const std::string jarPath = work.arguments[1];
-  work.jarPath = jarPath;
   const std::string mainName = work.arguments[2];
   work.arguments.erase(work.arguments.begin(), work.arguments.begin() + 3);
   auto fail = [&](const std::string& problem) {
@@ -191,39 +161,20 @@ bool launchSuite(MainThreadWork& work) {
     work.status = kNoMainStatus;
     return false;
   };
-  const std::optional<std::u16string> devicePath = system::utf8ToUtf16Exact(jarPath);
-  const std::optional<std::string> hostPath =
-      devicePath ? files::processFileLayer().root().map(*devicePath) : std::nullopt;
-  if (!hostPath) return fail("not a device path: " + jarPath);
-  suites::SuiteTarget target;
-  target.image = &ci_header;
-  target.imageDataEnd = addressOf(ci_image_data_end);
-  target.textStart = addressOf(__executable_start);
-  target.textEnd = addressOf(etext);
-  target.pool = &codeArena();
-  target.internTableStatic = ci_header.staticDataStart + image::java_lang_String::kStatic_internTable;
-  target.newInstanceFrom =
-      addressOf(ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4);
-  target.console = [](const std::string& line) {
-    for (char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
-    system::OPL_os_consoleWrite('\n');
-  };
-  try {
-    const suites::JarFile jar = suites::JarFile::openPath(*hostPath);
-    work.suite = throughStore ? suiteThroughStore(jar, *hostPath, target)
-                              : suites::installSuite(suites::compileSuite(jar, target), target);
-  } catch (const suites::JarError& error) {
-    return fail(jarPath + ": " + (error.what()[0] ? error.what() : "cannot be read"));
-  } catch (const suites::SuiteCompileError& error) {
-    return fail(error.reason() == 0 ? jarPath + ": no class compiled" : error.what());
+  const Address launch = addressOf(ci_m_com_vorx_suite_SuiteLauncher__launch___7Ljava_lang_String_4Z_8V);
+  const kernel::JavaCall call =
+      kernel::callJava(context, launch, {newStringFromUtf8(jarPath), throughStore ? 1u : 0u});
+  if (call.thrown != 0) {
+    lang::reportUncaughtException(context, call.thrown);
+    return fail(jarPath + ": the suite cannot run");
   }
-  runningSuite = work.suite.get();
+  const suites::LoadedSuite* suite = runningSuite();
   const std::u16string dotted(mainName.begin(), mainName.end());
   work.mainName = mainName;
   work.program.mainClassName = work.mainName.c_str();
-  work.program.mainClass = work.suite->find(dotted);
+  work.program.mainClass = suite != nullptr ? suite->find(dotted) : 0;
   if (work.program.mainClass == 0) return fail("main class not found: " + mainName);
-  work.program.mainMethod = work.suite->mainMethod(work.program.mainClass);
+  work.program.mainMethod = suite->mainMethod(work.program.mainClass);
   if (work.program.mainMethod == 0 && isMidletClass(work.program.mainClass)) {
     work.arguments.insert(work.arguments.begin(), mainName);
     work.program.mainClass = classAddress(ci_class_com_vorx_ams_MidletLauncher);
@@ -234,10 +185,6 @@ bool launchSuite(MainThreadWork& work) {
   return true;
 }
 
-Address newStringFromUtf8(const std::string& text) {
-  return kernel::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                   static_cast<std::int32_t>(text.size()), false);
-}
 
 // The String[] of main's arguments.
 Address argumentArray(const std::vector<std::string>& arguments) {
@@ -308,13 +255,7 @@ void mainThreadBody(void* argument) {
     if (argument == "-Xexcept") kernel::kernel().throwReporter = lang::traceThrow;
   }
   if (work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
-      (work.arguments[0] == "-jar" || work.arguments[0] == "-suite") && !launchSuite(work)) {
-    return;
-  }
-  if (work.suite && !runToEnd(context,
-                              addressOf(ci_m_com_vorx_suite_JarResourceLoader__install___7Ljava_lang_String_4_8V),
-                              newStringFromUtf8(work.jarPath))) {
-    work.status = kNoMainStatus;
+      (work.arguments[0] == "-jar" || work.arguments[0] == "-suite") && !launchSuite(context, work)) {
     return;
   }
   if (work.program.mainMethod == 0) return;
@@ -389,8 +330,10 @@ ImageClassSide::ImageClassSide(const ProgramEntry& program, runloop::VmState& pl
   k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
   k.lookupClass = lookupClass;
+  k.throwLoadError = throwLoadError;
   lang::setCodeDescriber([](Address address) -> std::optional<std::u16string> {
-    return runningSuite != nullptr ? runningSuite->describe(address) : std::nullopt;
+    const suites::LoadedSuite* suite = runningSuite();
+    return suite != nullptr ? suite->describe(address) : std::nullopt;
   });
   if (const char* error = codemap::registerImageMaps(k.codeMaps, ci_header.codeRegionTrailer))
     startFailure("unsound code map in the class image", error);
@@ -485,9 +428,8 @@ void ImageClassSide::end() {
   run_->scheduler.reset();
   kernel::brevanic_currentContext = nullptr;
   kernel::Kernel& k = kernel::kernel();
-  runningSuite = nullptr;
-  ranSuite_ = run_->work.suite != nullptr;
-  run_->work.suite.reset();
+  ranSuite_ = runningSuite() != nullptr;
+  endRunningSuite();
   run_->collector.reset();
   k.roots = nullptr;
   for (Address& slot : kernel::kernelRootSlots()) slot = 0;

@@ -165,6 +165,14 @@ std::vector<std::uint8_t> body(const CompiledSuite& s) {
     w.word(std::uint32_t(m.name.size()));
     w.bytes.insert(w.bytes.end(), m.name.begin(), m.name.end());
   }
+  w.word(std::uint32_t(s.failed.size()));
+  for (const FailedClass& f : s.failed) {
+    w.word(std::uint32_t(f.name.size()));
+    w.bytes.insert(w.bytes.end(), f.name.begin(), f.name.end());
+    w.word(std::uint32_t(f.kind));
+    w.word(std::uint32_t(f.message.size()));
+    w.bytes.insert(w.bytes.end(), f.message.begin(), f.message.end());
+  }
   w.word(s.referenceStaticBytes);
   w.word(s.primitiveStaticBytes);
   return std::move(w.bytes);
@@ -239,6 +247,16 @@ CompiledSuite parseBody(std::span<const std::uint8_t> in) {
     m.end = r.word();
     auto name = r.bytes(r.word());
     m.name.assign(name.begin(), name.end());
+  }
+  s.failed.resize(r.count(12));
+  for (FailedClass& f : s.failed) {
+    auto name = r.bytes(r.word());
+    f.name.assign(name.begin(), name.end());
+    const std::uint32_t kind = r.word();
+    if (kind > std::uint32_t(FailureKind::NoClassDefFoundError)) Reader::damaged("a failure of no kind");
+    f.kind = FailureKind(kind);
+    auto message = r.bytes(r.word());
+    f.message.assign(message.begin(), message.end());
   }
   s.referenceStaticBytes = r.word();
   s.primitiveStaticBytes = r.word();

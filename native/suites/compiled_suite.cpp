@@ -31,6 +31,10 @@ class Checker {
     for (const MethodRange& m : s_.methods)
       if (m.start >= m.end || !inCode(m.start, m.end - m.start) || m.name.size() > kMaxListLength)
         return "a method range outside the code";
+    for (const FailedClass& f : s_.failed)
+      if (f.name.empty() || f.name.size() > kMaxListLength || f.message.size() > kMaxListLength ||
+          (f.kind != FailureKind::Error && f.kind != FailureKind::NoClassDefFoundError))
+        return "a failed class out of bounds";
     for (const SuiteSymbol& sym : s_.symbols) {
       switch (sym.kind) {
         case SymbolKind::Code:

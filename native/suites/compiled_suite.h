@@ -73,6 +73,17 @@ struct MethodRange {
   std::string name;                  // "Class.method"
 };
 
+// The Throwable class a failed class keeps.
+enum class FailureKind : std::uint8_t { Error = 0, NoClassDefFoundError = 1 };
+
+// A class of the JAR that could not be defined, linked or verified, with the error it
+// failed with: what a lookup of it by name throws while the suite runs.
+struct FailedClass {
+  std::string name;  // dotted
+  FailureKind kind = FailureKind::Error;
+  std::string message;
+};
+
 struct CompiledSuite {
   std::vector<std::vector<std::uint8_t>> blocks;  // used bytes of each 8192-byte block
   std::vector<SuiteRelocation> relocations;
@@ -81,6 +92,7 @@ struct CompiledSuite {
   std::vector<ClassLayout> classes;
   std::vector<std::u16string> strings;
   std::vector<MethodRange> methods;
+  std::vector<FailedClass> failed;
   std::uint32_t referenceStaticBytes = 0;
   std::uint32_t primitiveStaticBytes = 0;
 };

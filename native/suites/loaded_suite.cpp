@@ -26,6 +26,15 @@ void LoadedSuite::addClass(std::u16string name, kernel::Address record, kernel::
   if (main != 0) mains_.emplace(record, main);
 }
 
+const FailedClass* LoadedSuite::failure(std::u16string_view dottedName) const {
+  auto found = failed_.find(std::u16string(dottedName));
+  return found == failed_.end() ? nullptr : &found->second;
+}
+
+void LoadedSuite::addFailure(const FailedClass& failed) {
+  failed_.emplace(std::u16string(failed.name.begin(), failed.name.end()), failed);
+}
+
 void LoadedSuite::addMethodRange(kernel::Address start, kernel::Address end, std::u16string name) {
   methods_[start] = {end, std::move(name)};
 }

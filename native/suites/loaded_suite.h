@@ -15,6 +15,7 @@
 
 #include "kernel/memory_words.h"
 #include "suites/block_pool.h"
+#include "suites/compiled_suite.h"
 #include "suites/suite_memory.h"
 
 namespace brevanic::suites {
@@ -30,6 +31,8 @@ class LoadedSuite {
   kernel::Address find(std::u16string_view dottedName) const;
   // The code of the public static void main(String[]) the class itself declares, or 0.
   kernel::Address mainMethod(kernel::Address record) const;
+  // The class of that name that failed to load, or null.
+  const FailedClass* failure(std::u16string_view dottedName) const;
   // "Class.method" of the suite's method whose code holds the address, or nothing.
   std::optional<std::u16string> describe(kernel::Address address) const;
 
@@ -37,6 +40,8 @@ class LoadedSuite {
   SuiteMemory& memory() { return memory_; }
 
   void addClass(std::u16string name, kernel::Address record, kernel::Address main);
+  // A class that failed to load; the first failure of a name is the one kept.
+  void addFailure(const FailedClass& failed);
   // The code [start, end) of a method; the ranges may come in any order.
   void addMethodRange(kernel::Address start, kernel::Address end, std::u16string name);
   // The words of the suite's reference statics: registered as exact roots until the suite
@@ -52,6 +57,7 @@ class LoadedSuite {
   std::uint32_t region_ = 0;
   std::unordered_map<std::u16string, kernel::Address> classes_;
   std::unordered_map<kernel::Address, kernel::Address> mains_;
+  std::unordered_map<std::u16string, FailedClass> failed_;
   std::map<kernel::Address, std::pair<kernel::Address, std::u16string>> methods_;  // by start
 };
 

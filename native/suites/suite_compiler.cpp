@@ -40,6 +40,8 @@ namespace kflags = kernel::class_flags;
 
 std::u16string wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
 
+}  // namespace
+
 class SuiteBuilder {
  public:
   SuiteBuilder(const JarFile& jar, const ImageViews& views, const SuiteTarget& target)
@@ -56,66 +58,91 @@ class SuiteBuilder {
     setUpNaming();
   }
 
-  CompiledSuite build() {
-    loadClasses();
-    layOutStatics();
-    verifyAndCompile();
-    return result();
+  // Defining and linking, entry by entry in directory order.
+  bool defineEntry(const JarEntry& entry) {
+    static constexpr std::string_view kSuffix = ".class";
+    if (entry.name.size() <= kSuffix.size() || !entry.name.ends_with(kSuffix)) return false;
+    met_ = true;
+    std::string name = entry.name.substr(0, entry.name.size() - kSuffix.size());
+    std::replace(name.begin(), name.end(), '/', '.');
+    entryNames_.insert(name);
+    if (views_.holds(name)) {
+      target_.console("ZOLT Warning: attempt to override class " + name);
+      return true;
+    }
+    if (views_.inSystemPackage(name)) {
+      classFailed("define", name, {ErrorKind::Error, "System packages not allowed for loaded class " + name});
+      return true;
+    }
+    try {
+      source_.preload(name, jar_.readEntryBytes(entry, true));
+    } catch (const JarError&) {
+      throw SuiteCompileError(SuiteCompileError::kFailed, name + " not found");
+    }
+    auto c = linker_.lookupClass(name);
+    if (!c.ok()) {
+      if (c.error().kind == ErrorKind::OutOfMemory) outOfMemory();
+      const bool format = c.error().message.starts_with("class format error");
+      classFailed(format ? "define" : "prepare", name, c.error());
+      return true;
+    }
+    if ((*c)->file != nullptr && seen_.insert(*c).second) classes_.push_back(*c);
+    return true;
   }
+
+  std::size_t endLoading() {
+    if (!met_) throw SuiteCompileError(0, "no class in the suite");
+    // Classes named as superclasses, interfaces or in descriptors that neither the JAR nor
+    // the image holds.
+    for (const LinkClass* c : linker_.classes()) {
+      if (c->image || c->name.starts_with('[') || c->isPrimitive() || c->file != nullptr ||
+          entryNames_.count(c->name) != 0)
+        continue;
+      warn("prepare", c->name, "missing class");
+    }
+    layOutStatics();
+    return classes_.size();
+  }
+
+  bool compileNext() {
+    try {
+      while (next_ < classes_.size()) {
+        const LinkClass* c = classes_[next_++];
+        if (!c->isLinked()) continue;
+        compileClass(*c);
+        return true;
+      }
+    } catch (const codegen::CompilerOutOfMemoryError&) {
+      codeSpaceFull();
+    } catch (const std::bad_alloc&) {
+      outOfMemory();
+    }
+    linker_.clearContext();
+    return false;
+  }
+
+  CompiledSuite finish() { return result(); }
 
  private:
   void warn(std::string_view phase, std::string_view name, const std::string& message) {
     target_.console("ZOLT Warning: " + std::string(phase) + " " + std::string(name) + ": " + message);
   }
 
-  [[noreturn]] void outOfMemory() {
-    target_.console("ZOLT Warning: Out of memory.");
-    throw SuiteCompileError(-1, "Out of memory.");
+  // Reports a class of the JAR that failed and keeps its error for lookups by name.
+  void classFailed(std::string_view phase, const std::string& name, const compiler::Error& error) {
+    warn(phase, name, error.message);
+    failed_.push_back({name,
+                       error.kind == ErrorKind::NoClassDefFoundError ? FailureKind::NoClassDefFoundError
+                                                                     : FailureKind::Error,
+                       error.message});
   }
 
-  // Defining and linking, entry by entry in directory order.
-  void loadClasses() {
-    bool met = false;
-    std::set<const LinkClass*> seen;
-    std::set<std::string> entryNames;
-    for (const JarEntry& entry : jar_.entries()) {
-      static constexpr std::string_view kSuffix = ".class";
-      if (entry.name.size() <= kSuffix.size() || !entry.name.ends_with(kSuffix)) continue;
-      met = true;
-      std::string name = entry.name.substr(0, entry.name.size() - kSuffix.size());
-      std::replace(name.begin(), name.end(), '/', '.');
-      entryNames.insert(name);
-      if (views_.holds(name)) {
-        target_.console("ZOLT Warning: attempt to override class " + name);
-        continue;
-      }
-      if (views_.inSystemPackage(name)) {
-        warn("define", name, "System packages not allowed for loaded class " + name);
-        continue;
-      }
-      try {
-        source_.preload(name, jar_.readEntryBytes(entry, true));
-      } catch (const JarError&) {
-        throw SuiteCompileError(-1, name + " not found");
-      }
-      auto c = linker_.lookupClass(name);
-      if (!c.ok()) {
-        if (c.error().kind == ErrorKind::OutOfMemory) outOfMemory();
-        const bool format = c.error().message.starts_with("class format error");
-        warn(format ? "define" : "prepare", name, c.error().message);
-        continue;
-      }
-      if ((*c)->file != nullptr && seen.insert(*c).second) classes_.push_back(*c);
-    }
-    if (!met) throw SuiteCompileError(0, "no class in the suite");
-    // Classes named as superclasses, interfaces or in descriptors that neither the JAR nor
-    // the image holds.
-    for (const LinkClass* c : linker_.classes()) {
-      if (c->image || c->name.starts_with('[') || c->isPrimitive() || c->file != nullptr ||
-          entryNames.count(c->name) != 0)
-        continue;
-      warn("prepare", c->name, "missing class");
-    }
+  [[noreturn]] static void outOfMemory() {
+    throw SuiteCompileError(SuiteCompileError::kOutOfMemory, "Out of memory.");
+  }
+
+  [[noreturn]] static void codeSpaceFull() {
+    throw SuiteCompileError(SuiteCompileError::kCodeSpaceFull, "Out of memory.");
   }
 
   std::uint32_t newSymbol() { return lastSymbol_ = sink_.newSymbol(); }
@@ -199,44 +226,34 @@ class SuiteBuilder {
     return Target::symbol(it->second);
   }
 
-  void verifyAndCompile() {
-    compiler::verify::Verifier verifier;
-    try {
-      for (const LinkClass* c : classes_) {
-        if (!c->isLinked()) continue;
-        recordOf(*c);
-        auto facts = compiler::verify::verifyLinkedClass(verifier, linker_, *c);
-        if (!facts.ok()) {
-          if (facts.error().kind == ErrorKind::OutOfMemory) outOfMemory();
-          warn("verify", c->name, facts.error().message);
-        }
-        for (const MethodDesc& m : c->methods) {
-          if (m.owner != c || !m.method || m.isAbstract() || (m.flags & acc::kNative) || !m.method->hasCode)
-            continue;
-          const Target entry = entryOf(m);
-          if (!facts.ok()) {
-            const bool noClassDef = facts.error().kind == ErrorKind::NoClassDefFoundError;
-            const std::uint32_t trap = noClassDef ? noClassDefTrap_ : errorTrap_;
-            sink_.setSymbolValue(entry.id, trap);
-            bodies_[&m] = trap;
-            continue;
-          }
-          compiler::translate::LinkedEnvironment environment(linker_, naming_, *c, m);
-          const auto index = std::size_t(m.method - c->file->methods.data());
-          compiler::translate::CompiledMethod code =
-              compiler_.translate(*c->file, *m.method, (*facts)[index].flags, environment);
-          sink_.setSymbolValue(entry.id, code.entry);
-          bodies_[&m] = code.body != 0 ? code.body : code.entry;
-          for (const auto& [start, end] : generator_.codeRanges())
-            if (start < end) methodRanges_.push_back({start, end, c->name + "." + std::string(m.name)});
-        }
-      }
-    } catch (const codegen::CompilerOutOfMemoryError&) {
-      outOfMemory();
-    } catch (const std::bad_alloc&) {
-      outOfMemory();
+  void compileClass(const LinkClass& klass) {
+    const LinkClass* c = &klass;
+    recordOf(*c);
+    auto facts = compiler::verify::verifyLinkedClass(verifier_, linker_, *c);
+    if (!facts.ok()) {
+      if (facts.error().kind == ErrorKind::OutOfMemory) outOfMemory();
+      classFailed("verify", c->name, facts.error());
     }
-    linker_.clearContext();
+    for (const MethodDesc& m : c->methods) {
+      if (m.owner != c || !m.method || m.isAbstract() || (m.flags & acc::kNative) || !m.method->hasCode)
+        continue;
+      const Target entry = entryOf(m);
+      if (!facts.ok()) {
+        const bool noClassDef = facts.error().kind == ErrorKind::NoClassDefFoundError;
+        const std::uint32_t trap = noClassDef ? noClassDefTrap_ : errorTrap_;
+        sink_.setSymbolValue(entry.id, trap);
+        bodies_[&m] = trap;
+        continue;
+      }
+      compiler::translate::LinkedEnvironment environment(linker_, naming_, *c, m);
+      const auto index = std::size_t(m.method - c->file->methods.data());
+      compiler::translate::CompiledMethod code =
+          compiler_.translate(*c->file, *m.method, (*facts)[index].flags, environment);
+      sink_.setSymbolValue(entry.id, code.entry);
+      bodies_[&m] = code.body != 0 ? code.body : code.entry;
+      for (const auto& [start, end] : generator_.codeRanges())
+        if (start < end) methodRanges_.push_back({start, end, c->name + "." + std::string(m.name)});
+    }
   }
 
   // The first image class up the superclass chain (java.lang.Object for arrays).
@@ -287,7 +304,7 @@ class SuiteBuilder {
     l.hasVTable = c.isArray() || (!c.isInterface() && !c.isAbstract() && !c.isPrimitive());
     if (l.hasVTable) {
       auto dispatch = linker_.buildDispatch(c);
-      if (!dispatch.ok()) throw SuiteCompileError(-1, c.name + ": " + dispatch.error().message);
+      if (!dispatch.ok()) throw SuiteCompileError(SuiteCompileError::kFailed, c.name + ": " + dispatch.error().message);
       const compiler::link::DispatchTables& d = *dispatch;
       const Address ancestor = imageAncestor(c);
       const std::vector<std::uint32_t> map = kernel::referenceMapWords(d.referenceOffsets);
@@ -333,7 +350,8 @@ class SuiteBuilder {
       SuiteRelocation out{location, r.use == codegen::WordUse::Branch ? WordKind::Branch : WordKind::Word,
                           r.branchCode, r.target};
       if (out.target.kind == codegen::TargetKind::DataAddress) {
-        if (codegen::isDataReference(out.target.id)) throw SuiteCompileError(-1, "a suite data reference in code");
+        if (codegen::isDataReference(out.target.id))
+          throw SuiteCompileError(SuiteCompileError::kFailed, "a suite data reference in code");
         out.target.kind = codegen::TargetKind::Absolute;
       }
       s.relocations.push_back(out);
@@ -348,11 +366,12 @@ class SuiteBuilder {
         continue;
       }
       std::optional<std::uint32_t> value = sink_.symbolValue(id);
-      if (!value) throw SuiteCompileError(-1, "a method without code");
+      if (!value) throw SuiteCompileError(SuiteCompileError::kFailed, "a method without code");
       s.symbols.push_back({SymbolKind::Code, *value});
     }
     s.strings = stringTexts_;
     s.methods = methodRanges_;
+    s.failed = failed_;
     s.referenceStaticBytes = referenceStaticBytes_;
     s.primitiveStaticBytes = primitiveStaticBytes_;
     return s;
@@ -369,7 +388,12 @@ class SuiteBuilder {
   compiler::translate::MethodCompiler compiler_;
   compiler::translate::LinkNaming naming_;
 
+  compiler::verify::Verifier verifier_;
   std::uint32_t errorTrap_ = 0, noClassDefTrap_ = 0;
+  bool met_ = false;  // a class entry was met
+  std::set<const LinkClass*> seen_;
+  std::set<std::string> entryNames_;
+  std::size_t next_ = 0;  // the next class to compile
   std::uint32_t lastSymbol_ = 0;
   std::vector<const LinkClass*> classes_;   // parsed from the JAR, in directory order
   std::vector<const LinkClass*> laidOut_;   // every class with a suite record, in order
@@ -380,20 +404,67 @@ class SuiteBuilder {
   std::map<std::u16string, std::uint32_t> strings_;  // symbols
   std::vector<std::u16string> stringTexts_;
   std::vector<MethodRange> methodRanges_;
+  std::vector<FailedClass> failed_;
   std::map<std::uint32_t, SuiteSymbol> data_;
   std::unordered_map<const MethodDesc*, std::uint32_t> methods_;  // symbols
   std::unordered_map<const MethodDesc*, std::uint32_t> bodies_;   // virtual code addresses
 };
 
+struct SuiteCompileState {
+  SuiteCompileState(const JarFile& jar, const SuiteTarget& target)
+      : views(*target.image), builder(jar, views, target) {}
+  ImageViews views;
+  SuiteBuilder builder;
+};
+
+namespace {
+
+// Runs a step; the compiler's memory running out (std::bad_alloc) is kOutOfMemory.
+template <class Step>
+auto step(Step body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    throw SuiteCompileError(SuiteCompileError::kOutOfMemory, "Out of memory.");
+  }
+}
+
 }  // namespace
+
+SuiteCompile::SuiteCompile(const JarFile& jar, const SuiteTarget& target)
+    : state_(step([&] { return std::make_unique<SuiteCompileState>(jar, target); })) {}
+
+SuiteCompile::~SuiteCompile() = default;
+
+bool SuiteCompile::defineEntry(const JarEntry& entry) {
+  return step([&] { return state_->builder.defineEntry(entry); });
+}
+
+std::size_t SuiteCompile::endLoading() {
+  return step([&] { return state_->builder.endLoading(); });
+}
+
+bool SuiteCompile::compileNext() {
+  return step([&] { return state_->builder.compileNext(); });
+}
+
+CompiledSuite SuiteCompile::finish() {
+  return step([&] { return state_->builder.finish(); });
+}
 
 CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target) {
   try {
-    ImageViews views(*target.image);
-    return SuiteBuilder(jar, views, target).build();
-  } catch (const std::bad_alloc&) {
-    target.console("ZOLT Warning: Out of memory.");
-    throw SuiteCompileError(-1, "Out of memory.");
+    SuiteCompile compile(jar, target);
+    for (const JarEntry& entry : jar.entries()) compile.defineEntry(entry);
+    compile.endLoading();
+    while (compile.compileNext()) {
+    }
+    return compile.finish();
+  } catch (const SuiteCompileError& error) {
+    if (error.reason() == SuiteCompileError::kOutOfMemory ||
+        error.reason() == SuiteCompileError::kCodeSpaceFull)
+      target.console("ZOLT Warning: Out of memory.");
+    throw;
   }
 }
 

@@ -20,10 +20,16 @@
 namespace brevanic::suites {
 
 // Why a suite was not compiled: the reason of the compile exception (0: no class entry in the
-// JAR, or cancelled) or, for reason -1, the message of the Error that ended the compile (an
-// unreadable class entry: "<class> not found"; out of memory; a damaged suite).
+// JAR, or cancelled); kFailed with the message of the Error that ended the compile (an
+// unreadable class entry: "<class> not found"; a damaged suite); kOutOfMemory when the
+// compile's memory ran out (worth one more attempt once memory was freed); kCodeSpaceFull
+// when there was no room for the code (another attempt cannot help).
 class SuiteCompileError : public std::runtime_error {
  public:
+  static constexpr int kFailed = -1;
+  static constexpr int kOutOfMemory = -2;
+  static constexpr int kCodeSpaceFull = -3;
+
   SuiteCompileError(int reason, const std::string& message)
       : std::runtime_error(message), reason_(reason) {}
   int reason() const { return reason_; }
@@ -46,7 +52,35 @@ struct SuiteTarget {
   std::function<void(const std::string&)> console;
 };
 
-// Compiles the JAR's classes; throws SuiteCompileError.
+struct SuiteCompileState;
+
+// One compile in steps, so that the caller can let other threads run between classes:
+// defineEntry for every entry of the JAR in directory order, endLoading, compileNext until
+// it answers false, finish. Every step may throw SuiteCompileError.
+class SuiteCompile {
+ public:
+  SuiteCompile(const JarFile& jar, const SuiteTarget& target);
+  ~SuiteCompile();
+  SuiteCompile(const SuiteCompile&) = delete;
+  SuiteCompile& operator=(const SuiteCompile&) = delete;
+
+  // Defines and links the class of the entry (nothing for an entry that is no class file);
+  // false when it is no class file.
+  bool defineEntry(const JarEntry& entry);
+  // Reports the classes named but found nowhere; the number of classes left to compile.
+  // Reason 0 when no class entry was met.
+  std::size_t endLoading();
+  // Verifies and compiles the next class; false when none is left.
+  bool compileNext();
+  // The compiled suite, with the layouts of its classes.
+  CompiledSuite finish();
+
+ private:
+  std::unique_ptr<SuiteCompileState> state_;
+};
+
+// Compiles the JAR's classes in one go; throws SuiteCompileError (printing "ZOLT Warning:
+// Out of memory." when memory ran out).
 CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target);
 
 }  // namespace brevanic::suites

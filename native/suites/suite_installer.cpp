@@ -45,7 +45,8 @@ class Installer {
       : s_(suite), target_(target), views_(*target.image) {}
 
   std::unique_ptr<LoadedSuite> run() {
-    if (auto fault = checkCompiledSuite(s_)) throw SuiteCompileError(-1, "damaged suite: " + *fault);
+    if (auto fault = checkCompiledSuite(s_))
+      throw SuiteCompileError(SuiteCompileError::kFailed, "damaged suite: " + *fault);
     collectImageRanges();
     loaded_ = std::make_unique<LoadedSuite>(std::make_unique<CodeSpace>(*target_.pool));
     allocateObjects();
@@ -63,12 +64,13 @@ class Installer {
       if (c.name.starts_with('[')) continue;
       loaded_->addClass(std::u16string(c.name.begin(), c.name.end()), records_[i], resolve(c.main));
     }
+    for (const FailedClass& f : s_.failed) loaded_->addFailure(f);
     return std::move(loaded_);
   }
 
  private:
   [[noreturn]] static void damaged(const std::string& what) {
-    throw SuiteCompileError(-1, "damaged suite: " + what);
+    throw SuiteCompileError(SuiteCompileError::kFailed, "damaged suite: " + what);
   }
 
   // Absolute targets may name only the image and the runtime: the image's records, strings
@@ -152,10 +154,7 @@ class Installer {
     const std::size_t bytes = s_.blocks.size() * std::size_t{codegen::kBlockSize};
     if (bytes == 0) damaged("no code");
     codeBase_ = static_cast<Address>(loaded_->code().allocateBlock(static_cast<std::uint32_t>(bytes)));
-    if (codeBase_ == 0) {
-      target_.console("ZOLT Warning: Out of memory.");
-      throw SuiteCompileError(-1, "Out of memory.");
-    }
+    if (codeBase_ == 0) throw SuiteCompileError(SuiteCompileError::kCodeSpaceFull, "Out of memory.");
     for (std::uint32_t id = 1; id <= s_.symbols.size(); ++id)
       if (s_.symbols[id - 1].kind == SymbolKind::Code) symbolAddress_[id] = real(s_.symbols[id - 1].value);
     std::vector<std::uint8_t> code(bytes, 0);
@@ -308,8 +307,7 @@ std::unique_ptr<LoadedSuite> installSuite(const CompiledSuite& suite, const Suit
   try {
     return Installer(suite, target).run();
   } catch (const std::bad_alloc&) {
-    target.console("ZOLT Warning: Out of memory.");
-    throw SuiteCompileError(-1, "Out of memory.");
+    throw SuiteCompileError(SuiteCompileError::kOutOfMemory, "Out of memory.");
   }
 }
 

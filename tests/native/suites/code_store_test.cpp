@@ -49,6 +49,7 @@ CompiledSuite smallSuite() {
   s.classes = {c};
   s.strings = {u"p.C"};
   s.methods = {{kCodeBase, kCodeBase + 32, "p.C.main"}, {codegen::codeAddress(1, 0), codegen::codeAddress(1, 8), "p.C.x"}};
+  s.failed = {{"p.D", FailureKind::NoClassDefFoundError, "class not found: p.E"}};
   s.referenceStaticBytes = 8;
   s.primitiveStaticBytes = 4;
   return s;
@@ -71,6 +72,9 @@ TEST(CodeStore, ASuiteReadsBackAsItWasWritten) {
   EXPECT_EQ(back.classes[0].groups[0].interface, Target::absolute(0x20000));
   EXPECT_EQ(back.strings[0], u"p.C");
   EXPECT_EQ(back.relocations[0].branchCode, 0x1D);
+  ASSERT_EQ(back.failed.size(), 1u);
+  EXPECT_EQ(back.failed[0].kind, FailureKind::NoClassDefFoundError);
+  EXPECT_EQ(back.failed[0].message, "class not found: p.E");
 }
 
 TEST(CodeStore, EveryCutAndEveryDamagedByteIsRefusedWithItsReason) {
@@ -120,6 +124,8 @@ TEST(CodeStore, SuitesThatLieAboutThemselvesAreRefused) {
       {"static areas over 4 MB", [](CompiledSuite& s) { s.primitiveStaticBytes = 5u << 20; }},
       {"a method range past the code", [](CompiledSuite& s) { s.methods[1].end = codegen::codeAddress(1, 12); }},
       {"an empty method range", [](CompiledSuite& s) { s.methods[0].end = kCodeBase; }},
+      {"a failed class of no kind", [](CompiledSuite& s) { s.failed[0].kind = FailureKind(7); }},
+      {"a failed class without name", [](CompiledSuite& s) { s.failed[0].name.clear(); }},
   };
   for (const auto& [what, lie] : lies) {
     CompiledSuite s = smallSuite();

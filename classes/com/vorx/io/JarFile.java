@@ -25,6 +25,8 @@ public class JarFile {
 
     private SeekableInputStream source;
     private JarEntry[] entries;
+    /** The device path of the archive when it was opened by path, else null. */
+    private String path;
 
     /** A JarFile over source, whose directory is read at once. */
     public JarFile(SeekableInputStream source) throws IOException {
@@ -40,6 +42,7 @@ public class JarFile {
             source.close();
         }
         source = newSource;
+        path = null;
         entries = null;
         if (newSource != null) {
             entries = readDirectory(newSource);
@@ -48,6 +51,11 @@ public class JarFile {
 
     public synchronized void close() throws IOException {
         setSource(null);
+    }
+
+    /** The device path the archive was opened from (openPath), or null. */
+    public String getPath() {
+        return path;
     }
 
     /**
@@ -169,7 +177,9 @@ public class JarFile {
             throw new IOException();
         }
         try {
-            return new JarFile(in);
+            JarFile jar = new JarFile(in);
+            jar.path = path;
+            return jar;
         } catch (IOException e) {
             in.close();
             throw e;

@@ -38,12 +38,4 @@ public class JarResourceLoader {
             return null;
         }
     }
-
-    /**
-     * Makes the JAR at the device path the current resource loader: the launcher's step
-     * after the suite of that JAR was made live.
-     */
-    static void install(String path) throws IOException {
-        SuiteClassLoader.setResourceLoader(new JarResourceLoader(JarFile.openPath(path)));
-    }
 }

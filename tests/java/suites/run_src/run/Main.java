@@ -38,11 +38,16 @@ public class Main {
     } catch (NoClassDefFoundError e) {
       System.out.println("guarded: " + e.getMessage());
     }
-    try {
-      System.out.println(Class.forName("run.Square").getName() + " by name");
-      Class.forName("run.Orphan");
-    } catch (ClassNotFoundException e) {
-      System.out.println("no " + e.getMessage());
+    // By name: a class that loaded, two that failed (their errors), one never defined.
+    String[] names = {"run.Square", "run.Orphan", "run.Bad", "run.Gone"};
+    for (int i = 0; i < names.length; i++) {
+      try {
+        System.out.println(Class.forName(names[i]).getName() + " by name");
+      } catch (ClassNotFoundException e) {
+        System.out.println("no " + e.getMessage());
+      } catch (Error e) {
+        System.out.println(names[i] + ": " + e);
+      }
     }
     try {
       System.out.println(Bad.seven());

@@ -1,0 +1,174 @@
+package com.vorx.suite;
+
+import com.vorx.io.JarEntry;
+import com.vorx.io.JarFile;
+import com.vorx.util.ProgressListener;
+import java.io.IOException;
+
+/**
+ * Turns the classes of a suite's JAR into machine code on the device: into the
+ * compiled-code store at install time, from the store at launch, or into memory when there
+ * is no usable store. One compile runs at a time; it goes class by class and lets other
+ * threads run between classes. The translation itself is the runtime's; this class drives
+ * it, counts progress, honours cancellation and retries once when memory ran out.
+ */
+public final class SuiteCompiler {
+    /** Modes of compile: into memory (the suite runs at once), into the store file. */
+    public static final int MODE_IN_MEMORY = 0;
+    public static final int MODE_STORE = 1;
+
+    /** The share of a class's 100 progress units given to its definition. */
+    private static final int DEFINE_WEIGHT = 30;
+
+    /** Answers of nativeLoadStore. */
+    private static final int LOADED = 0;
+    private static final int STORE_UNUSABLE = 2;
+    private static final int STORE_OF_ANOTHER_BUILD = 3;
+
+    private SuiteCompiler() {
+    }
+
+    /** Compiles the JAR's classes into the compiled-code store at storePath. */
+    public static void compileToStore(JarFile jar, String storePath, ProgressListener listener)
+            throws CompileException, IOException {
+        compile(jar, listener, MODE_STORE, storePath, 0, 0);
+    }
+
+    /**
+     * Makes the suite live from its compiled-code store and the JAR its resource loader:
+     * CompileException 2 when the store is missing, damaged or not a store, 3 when another
+     * build of the runtime or another caller wrote it.
+     */
+    public static void loadStore(JarFile jar, String storePath) throws CompileException {
+        int answer = nativeLoadStore(storePath);
+        if (answer == STORE_UNUSABLE || answer == STORE_OF_ANOTHER_BUILD) {
+            throw new CompileException(answer);
+        }
+        SuiteClassLoader.setResourceLoader(new JarResourceLoader(jar));
+    }
+
+    /** Compiles the JAR's classes into memory, where they run, and makes it the resource loader. */
+    public static void compileInMemory(JarFile jar, ProgressListener listener, int options)
+            throws CompileException, IOException {
+        compile(jar, listener, MODE_IN_MEMORY, null, 0, options);
+        SuiteClassLoader.setResourceLoader(new JarResourceLoader(jar));
+    }
+
+    /**
+     * The compile: mode 0 into memory, mode 1 into the store at storePath. When memory runs
+     * out the compile starts once more; running out again, or finding no room for the code,
+     * ends it with "ZOLT Warning: Out of memory." and the error. CompileException 0 when the
+     * JAR holds no class file or the listener cancelled.
+     */
+    public static synchronized void compile(JarFile jar, ProgressListener listener, int mode,
+            String storePath, int reserved, int options) throws CompileException, IOException {
+        if (mode != MODE_IN_MEMORY && mode != MODE_STORE) {
+            throw new IllegalArgumentException();
+        }
+        String jarPath = jar.getPath();
+        if (jarPath == null) {
+            throw new IOException();
+        }
+        boolean again = false;
+        while (true) {
+            try {
+                if (again) {
+                    System.out.println("ZOLT: Compiling with swapping enabled.");
+                }
+                attempt(jar, jarPath, listener, mode, storePath);
+                return;
+            } catch (CompilerOutOfMemoryError e) {
+                System.out.println("ZOLT Warning: Out of memory.");
+                throw e;
+            } catch (OutOfMemoryError e) {
+                if (again) {
+                    System.out.println("ZOLT Warning: Out of memory.");
+                    throw e;
+                }
+            } finally {
+                endCompile();
+                SuiteClassLoader.endProgress();
+            }
+            again = true;
+        }
+    }
+
+    /** True exactly when flag is not 0 (a suite's signed state; value is not used). */
+    public static boolean toBoolean(int flag, Object value) {
+        return flag != 0;
+    }
+
+    private static void attempt(JarFile jar, String jarPath, ProgressListener listener,
+            int mode, String storePath) throws CompileException, IOException {
+        JarEntry[] entries = jar.entries();
+        if (entries == null) {
+            throw new IOException();
+        }
+        int count = 0;
+        for (int i = 0; i < entries.length; i++) {
+            if (isClassEntry(entries[i])) {
+                count++;
+            }
+        }
+        SuiteClassLoader.setProgress(listener, count, DEFINE_WEIGHT);
+        beginCompile(jarPath);
+        for (int i = 0; i < entries.length && !SuiteClassLoader.isCancelled(); i++) {
+            if (!isClassEntry(entries[i])) {
+                continue;
+            }
+            defineEntry(i);
+            entries[i].classTaken = true;
+            SuiteClassLoader.stepProgress(false);
+        }
+        if (SuiteClassLoader.isCancelled()) {
+            throw new CompileException(0);
+        }
+        int classes = endLoading();
+        if (classes < 0) {
+            throw new CompileException(0);
+        }
+        for (int i = 0; i < classes; i++) {
+            SuiteClassLoader.stepProgress(true);  // linked while defined
+        }
+        while (compileNext()) {
+            SuiteClassLoader.stepProgress(true);  // verified
+            SuiteClassLoader.stepProgress(true);  // compiled
+        }
+        if (mode == MODE_IN_MEMORY) {
+            finishInMemory();
+        } else {
+            finishToStore(storePath);
+        }
+        for (int i = 0; i < classes; i++) {
+            SuiteClassLoader.stepProgress(true);  // laid out
+        }
+    }
+
+    private static boolean isClassEntry(JarEntry entry) {
+        return entry.name.length() > 6 && entry.name.endsWith(".class");
+    }
+
+    /** Starts a compile of the JAR at the device path, dropping any unfinished one. */
+    private static native void beginCompile(String jarPath) throws IOException;
+
+    /** Defines and links the class of the entry with that directory index. */
+    private static native void defineEntry(int index);
+
+    /** Ends the loading: the number of classes to compile, -1 when no class entry was met. */
+    private static native int endLoading();
+
+    /** Verifies and compiles the next class; false when none is left. */
+    private static native boolean compileNext();
+
+    /** Lays out the suite and makes it live. */
+    private static native void finishInMemory();
+
+    /** Lays out the suite and writes it to the store at the device path. */
+    private static native void finishToStore(String storePath) throws IOException;
+
+    /** Drops the compile's state. */
+    private static native void endCompile();
+
+    /** Makes the suite of the store at the device path live: LOADED or why not. */
+    private static native int nativeLoadStore(String storePath);
+}

@@ -1,0 +1,162 @@
+// The natives of com.vorx.suite.SuiteCompiler: one compile at a time in steps (begin over
+// the JAR at a device path, define each entry, end the loading, compile class by class,
+// finish into memory or into the store), and the load of a store. Between the steps class
+// code runs, so nothing here holds a heap address across calls: the compile works on its
+// own copies. The compile's failures become the Java errors the driver expects: a plain
+// OutOfMemoryError when its memory ran out, CompilerOutOfMemoryError when the code found
+// no room, java.lang.Error with the message otherwise.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "image_layout.h"
+#include "kernel/exception_support.h"
+#include "kernel/native_strings.h"
+#include "kernel/native_throw.h"
+#include "runtime/running_suite.h"
+#include "suites/code_store.h"
+#include "suites/jar_file.h"
+#include "suites/suite_compiler.h"
+#include "suites/suite_installer.h"
+
+namespace k = brevanic::kernel;
+namespace suites = brevanic::suites;
+namespace runtime = brevanic::runtime;
+
+namespace {
+
+// Answers of nativeLoadStore (SuiteCompiler's).
+constexpr std::int32_t kLoaded = 0;
+constexpr std::int32_t kStoreUnusable = 2;
+constexpr std::int32_t kStoreOfAnotherBuild = 3;
+
+struct Compile {
+  explicit Compile(suites::JarFile archive)
+      : jar(std::move(archive)), steps(jar, runtime::suiteTarget()) {}
+  suites::JarFile jar;
+  suites::SuiteCompile steps;
+};
+
+std::unique_ptr<Compile> current;
+
+suites::StoreHeader storeHeader() {
+  return {ci_header.buildConstant, ci_header.imageStart + 16, 0};
+}
+
+std::string hostPath(k::Address devicePath) {
+  if (devicePath == 0) k::throwByCode(k::kErrorNullPointer);
+  std::optional<std::string> path = runtime::hostPathOf(k::stringCharacters(devicePath));
+  if (!path) k::throwNew("java/io/IOException", nullptr);
+  return *path;
+}
+
+[[noreturn]] void throwFor(const suites::SuiteCompileError& error) {
+  switch (error.reason()) {
+    case suites::SuiteCompileError::kOutOfMemory:
+      k::throwNew("java/lang/OutOfMemoryError", nullptr);
+    case suites::SuiteCompileError::kCodeSpaceFull:
+      k::throwNew("com/vorx/suite/CompilerOutOfMemoryError", nullptr);
+    default:
+      k::throwNew("java/lang/Error", error.what());
+  }
+}
+
+Compile& compile() {
+  if (!current) k::throwNew("java/lang/Error", "no compile");
+  return *current;
+}
+
+// Runs a step of the compile inside the native's guard.
+template <class Body>
+auto step(Body body) -> decltype(body()) {
+  return k::guardedEntry(k::currentContext(), [&]() -> decltype(body()) {
+    try {
+      return body();
+    } catch (const suites::SuiteCompileError& error) {
+      throwFor(error);
+    }
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+void brevanic_suites_beginCompile(k::Address jarPath) {
+  step([&] {
+    current.reset();
+    const std::string path = hostPath(jarPath);
+    try {
+      current = std::make_unique<Compile>(suites::JarFile::openPath(path));
+    } catch (const suites::JarError& error) {
+      k::throwNew("java/io/IOException", error.what()[0] ? error.what() : nullptr);
+    }
+  });
+}
+
+void brevanic_suites_defineEntry(std::int32_t index) {
+  step([&] {
+    Compile& c = compile();
+    if (index < 0 || std::size_t(index) >= c.jar.entries().size()) k::throwByCode(k::kErrorIndexOutOfBounds);
+    c.steps.defineEntry(c.jar.entries()[std::size_t(index)]);
+  });
+}
+
+std::int32_t brevanic_suites_endLoading() {
+  return step([&]() -> std::int32_t {
+    try {
+      return static_cast<std::int32_t>(compile().steps.endLoading());
+    } catch (const suites::SuiteCompileError& error) {
+      if (error.reason() == 0) return -1;
+      throw;
+    }
+  });
+}
+
+std::uint32_t brevanic_suites_compileNext() {
+  return step([&]() -> std::uint32_t { return compile().steps.compileNext() ? 1 : 0; });
+}
+
+void brevanic_suites_finishInMemory() {
+  step([&] {
+    const suites::CompiledSuite suite = compile().steps.finish();
+    runtime::setRunningSuite(suites::installSuite(suite, runtime::suiteTarget()));
+  });
+}
+
+void brevanic_suites_finishToStore(k::Address storePath) {
+  step([&] {
+    const std::string path = hostPath(storePath);
+    const suites::CompiledSuite suite = compile().steps.finish();
+    try {
+      suites::saveStore(path, suites::writeStore(suite, storeHeader()));
+    } catch (const suites::StoreError& error) {
+      k::throwNew("java/io/IOException", error.what());
+    }
+  });
+}
+
+void brevanic_suites_endCompile() { current.reset(); }
+
+std::int32_t brevanic_suites_loadStore(k::Address storePath) {
+  return step([&]() -> std::int32_t {
+    const std::string path = hostPath(storePath);
+    suites::CompiledSuite suite;
+    try {
+      suite = suites::readStore(suites::loadStoreFile(path), storeHeader());
+    } catch (const suites::StoreError& error) {
+      // A wrong magic number is no store at all: the suite is compiled again like for a
+      // missing one, rather than left without code.
+      return error.reason() == 2 || error.reason() == 3 ? kStoreOfAnotherBuild : kStoreUnusable;
+    }
+    try {
+      runtime::setRunningSuite(suites::installSuite(suite, runtime::suiteTarget()));
+    } catch (const suites::SuiteCompileError& error) {
+      if (error.reason() == suites::SuiteCompileError::kFailed) return kStoreUnusable;
+      throw;
+    }
+    return kLoaded;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,223 @@
+import com.vorx.io.FastByteArrayInputStream;
+import com.vorx.io.InflateInputStream;
+import com.vorx.io.JarEntry;
+import com.vorx.io.JarFile;
+import com.vorx.io.NativeFile;
+import com.vorx.io.SeekableInputStream;
+import com.vorx.suite.CompileException;
+import com.vorx.suite.SuiteCompiler;
+import com.vorx.util.ProgressListener;
+import java.io.IOException;
+import java.io.InputStream;
+
+// The class side of suites: the JAR reader over device files and damaged bytes, the
+// inflater read byte by byte, cut short and fed garbage, and the suite compiler's progress,
+// cancellation, refusals and failures, ending with a suite compiled into memory and used.
+public class SuiteCompiles implements ProgressListener {
+  int calls;
+  int last = -1;
+  boolean rising = true;
+  int cancelAt;
+
+  SuiteCompiles(int cancelAt) {
+    this.cancelAt = cancelAt;
+  }
+
+  public boolean progress(int percent) {
+    calls++;
+    if (percent < last || percent > 100) {
+      rising = false;
+    }
+    if (percent < 100 && percent > 98) {
+      rising = false;
+    }
+    last = percent;
+    return calls != cancelAt;
+  }
+
+  public static void main(String[] args) throws Throwable {
+    reader();
+    inflater();
+    damaged();
+    compiler();
+  }
+
+  static void reader() throws IOException {
+    JarFile jar = JarFile.openPath("/run_deflated.jar");
+    JarEntry[] entries = jar.entries();
+    System.out.println("entries " + entries.length + " first " + entries[0].name);
+    JarEntry folded = jar.findEntry("RUN/WORDS.TXT", true);
+    System.out.println("folded " + (folded != null ? folded.name : "none") + ", exact "
+        + jar.findEntry("RUN/WORDS.TXT", false));
+    int[] out = new int[2];
+    byte[] words = jar.readEntryBytes(folded, out, true);
+    System.out.println("words " + out[0] + " " + out[1] + " " + new String(words).trim());
+    byte[] empty = jar.readEntryBytesByName("run/empty.txt", false, out);
+    System.out.println("empty " + empty.length + " " + out[0] + " " + out[1]);
+    System.out.println("lines " + jar.readEntryFully("data/lines.txt", false).length
+        + ", missing " + jar.readEntryFully("data/none.txt", false));
+    try {
+      JarFile.readEntryFromPath("/run_stored.jar", "data/none.txt", false);
+    } catch (IOException e) {
+      System.out.println("absent entry: " + e);
+    }
+    System.out.println("from path "
+        + JarFile.readEntryFromPath("/run_stored.jar", "data/lines.txt", false).length);
+    try {
+      JarFile.openPath("/nothing.jar");
+    } catch (IOException e) {
+      System.out.println("no file: " + e);
+    }
+    jar.close();
+    System.out.println("closed " + jar.entries());
+  }
+
+  // The raw deflate data of an entry of the deflated JAR, through its local header.
+  static byte[] rawData(String name) throws IOException {
+    JarFile jar = JarFile.openPath("/run_deflated.jar");
+    JarEntry e = jar.findEntry(name, false);
+    jar.close();
+    SeekableInputStream in = NativeFile.openInputStream("/run_deflated.jar", NativeFile.READ);
+    byte[] header = SeekableInputStream.readBytes(in, e.headerOffset, 30);
+    int skip = (header[26] & 0xff) + (header[28] & 0xff);
+    byte[] data = SeekableInputStream.readBytes(in, e.headerOffset + 30 + skip, e.compressedSize);
+    in.close();
+    return data;
+  }
+
+  static void inflater() throws IOException {
+    byte[] raw = rawData("data/lines.txt");
+    InflateInputStream in = new InflateInputStream(new FastByteArrayInputStream(raw));
+    int count = 0;
+    int sum = 0;
+    for (int b = in.read(); b >= 0; b = in.read()) {
+      count++;
+      sum += b;
+    }
+    System.out.println("inflated byte by byte " + count + " " + sum + " then " + in.read()
+        + " " + in.read(new byte[4], 0, 4) + " " + in.length());
+    in.close();
+    byte[] half = new byte[raw.length / 2];
+    System.arraycopy(raw, 0, half, 0, half.length);
+    System.out.println("cut short, read whole: " + readFully(half, 8000));
+    System.out.println("cut short, byte by byte: " + readBytes(half));
+    byte[] garbage = {(byte) 0xff, (byte) 0xff, (byte) 0xff, (byte) 0xff, 0, 0, 0, 0};
+    System.out.println("garbage: " + readFully(garbage, 10));
+    try {
+      new InflateInputStream(new FastByteArrayInputStream(raw)).seek(0);
+    } catch (IOException e) {
+      System.out.println("seek: " + e);
+    }
+  }
+
+  static String readFully(byte[] raw, int n) {
+    try {
+      SeekableInputStream.readFully(new InflateInputStream(new FastByteArrayInputStream(raw)),
+          new byte[n], 0, n);
+      return "read";
+    } catch (IOException e) {
+      return e.toString();
+    }
+  }
+
+  static String readBytes(byte[] raw) {
+    int n = 0;
+    try {
+      InputStream in = new InflateInputStream(new FastByteArrayInputStream(raw));
+      while (in.read() >= 0) {
+        n++;
+      }
+      return n + " bytes, then the end";
+    } catch (IOException e) {
+      return n + " bytes, then " + e;
+    }
+  }
+
+  // Archives damaged in one place each, read through the class-side reader.
+  static void damaged() throws IOException {
+    SeekableInputStream file = NativeFile.openInputStream("/run_stored.jar", NativeFile.READ);
+    byte[] jar = SeekableInputStream.readBytes(file, 0, file.length());
+    file.close();
+    JarFile good = new JarFile(new FastByteArrayInputStream(jar));
+    JarEntry words = good.findEntry("run/words.txt", false);
+    int at = words.headerOffset;
+    int data = at + 30 + "run/words.txt".length() + (jar[at + 28] & 0xff);
+    // {what, offset to change, xor}
+    int end = jar.length - 22;
+    int[][] cases = {
+      {end, 0x01},             // the end record's signature
+      {end + 16, 0x40},        // the directory's offset
+      {at, 0x01},              // the entry's local header signature
+      {at + 8, 0x08},          // the local method
+      {data, 0x01},            // the data (CRC)
+    };
+    String[] names = {"end record", "directory offset", "local header", "local method", "data"};
+    for (int i = 0; i < cases.length; i++) {
+      byte[] bytes = new byte[jar.length];
+      System.arraycopy(jar, 0, bytes, 0, jar.length);
+      bytes[cases[i][0]] ^= (byte) cases[i][1];
+      String result;
+      try {
+        JarFile j = new JarFile(new FastByteArrayInputStream(bytes));
+        result = new String(j.readEntryFully("run/words.txt", false)).trim();
+      } catch (IOException e) {
+        result = e.toString();
+      }
+      System.out.println(names[i] + ": " + result);
+    }
+    try {
+      new JarFile(new FastByteArrayInputStream(new byte[10]));
+    } catch (IOException e) {
+      System.out.println("ten bytes: " + e);
+    }
+  }
+
+  static void compiler() throws Throwable {
+    JarFile jar = JarFile.openPath("/suite.jar");
+    SuiteCompiles listener = new SuiteCompiles(0);
+    SuiteCompiler.compileToStore(jar, "/suite.obj", listener);
+    System.out.println("stored: " + NativeFile.isFile("/suite.obj") + ", " + listener.calls
+        + " steps, rising " + listener.rising + ", last " + listener.last);
+    JarEntry[] entries = jar.entries();
+    int taken = 0;
+    for (int i = 0; i < entries.length; i++) {
+      if (entries[i].classTaken) {
+        taken++;
+      }
+    }
+    System.out.println("class entries taken " + taken + " of " + entries.length);
+    SuiteCompiles cancelling = new SuiteCompiles(2);
+    try {
+      SuiteCompiler.compileToStore(jar, "/cancelled.obj", cancelling);
+      System.out.println("not cancelled");
+    } catch (CompileException e) {
+      System.out.println("cancelled: reason " + e.reason + " after " + cancelling.calls
+          + " steps, store " + NativeFile.isFile("/cancelled.obj"));
+    }
+    try {
+      SuiteCompiler.compileInMemory(JarFile.openPath("/resources.jar"), null, 0);
+    } catch (CompileException e) {
+      System.out.println("no classes: reason " + e.reason);
+    }
+    try {
+      SuiteCompiler.loadStore(jar, "/none.obj");
+    } catch (CompileException e) {
+      System.out.println("no store: reason " + e.reason);
+    }
+    System.out.println("is signed " + SuiteCompiler.toBoolean(1, null) + " "
+        + SuiteCompiler.toBoolean(0, null));
+    JarFile run = JarFile.openPath("/run_stored.jar");
+    SuiteCompiler.compileInMemory(run, null, 0);
+    System.out.println(Class.forName("run.Square").getName() + " compiled");
+    try {
+      Class.forName("run.Orphan");
+    } catch (NoClassDefFoundError e) {
+      System.out.println("run.Orphan: " + e.getMessage());
+    }
+    Class counter = Class.forName("run.Counter");
+    System.out.println(counter.getName() + " runnable " + Runnable.class.isAssignableFrom(counter)
+        + ", superclass of run.Square " + counter.isAssignableFrom(Class.forName("run.Square")));
+    InputStream words = SuiteCompiles.class.getResourceAsStream("/run/words.txt");
+    System.out.println("resource " + (words != null));
+  }
+}
