@@ -44,11 +44,8 @@ extern "C" void brevanic_lcdui_fontInitMetrics(k::Address self) {
 
 // measure(String str, char[] chars, int ch, int offset, int count): the range is checked by
 // class code.
-extern "C" std::int32_t brevanic_lcdui_fontMeasure(std::uint32_t r0, std::uint32_t r1,
-                                                   std::uint32_t r2, std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<6> args(context, r0, r1, r2, r3);
-  return drawingEntry(context, [&] {
+extern "C" std::int32_t brevanic_lcdui_fontMeasure(NATIVE_ARGS) {
+  return withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) -> std::int32_t {
     const FontKey key = fontKey(args.referenceAt(0));
     const std::int32_t offset = args.intAt(4), count = args.intAt(5);
     if (count <= 0) return 0;

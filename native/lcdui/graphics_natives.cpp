@@ -79,10 +79,6 @@ void checkNotNull(k::Address object) {
 
 }  // namespace
 
-#define NATIVE_ARGS std::uint32_t r0, std::uint32_t r1, std::uint32_t r2, std::uint32_t r3
-#define PASS_ARGS r0, r1, r2, r3
-using View = const GraphicsView&;
-
 extern "C" void brevanic_lcdui_drawLine(NATIVE_ARGS) {
   drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;

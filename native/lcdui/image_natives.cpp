@@ -108,29 +108,40 @@ class HeapEncodedImage final : public brevanic::imagecodec::EncodedImage {
   std::int32_t length_;
 };
 
+// Runs `build` for the image under construction in argument word 0 with the other N - 1
+// argument words: the image is held as a native handle; `build` holds the other references
+// it keeps across an allocation.
+template <unsigned N, class Build>
+void constructWith(NATIVE_ARGS, Build build) {
+  withArguments<N>(PASS_ARGS, [&](k::ExecutionContext& context, const auto& args) {
+    k::NativeHandles handles(context);
+    ImageUnderConstruction image{args.referenceAt(0)};
+    handles.hold(image.image);
+    build(image, handles, args);
+  });
+}
+
+// Holds the source image of a copy: one with a drawable surface, else IllegalArgumentException.
+void holdSource(k::NativeHandles& handles, k::Address& source) {
+  handles.hold(source);
+  if (drawableSurface(source) == nullptr) gr::fail(gr::Failure::kIllegalArgument);
+}
+
 }  // namespace
 
 // ImageImpl.createBlank(width, height)
-extern "C" void brevanic_lcdui_createBlank(k::Address self, std::int32_t width, std::int32_t height) {
-  k::ExecutionContext& context = k::currentContext();
-  drawingEntry(context, [&] {
-    k::NativeHandles handles(context);
-    ImageUnderConstruction image{self};
-    handles.hold(image.image);
+extern "C" void brevanic_lcdui_createBlank(NATIVE_ARGS) {
+  constructWith<3>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles&, const auto& args) {
     SinkFor sink(image, true);
-    sink.allocate(width, height, false);
+    sink.allocate(args.intAt(1), args.intAt(2), false);
   });
 }
 
 // ImmutableImage.copyOf(Image source): the source is a mutable image of the same size.
-extern "C" void brevanic_lcdui_copyOf(k::Address self, k::Address source) {
-  k::ExecutionContext& context = k::currentContext();
-  drawingEntry(context, [&] {
-    k::NativeHandles handles(context);
-    ImageUnderConstruction image{self};
-    handles.hold(image.image);
-    handles.hold(source);
-    if (drawableSurface(source) == nullptr) gr::fail(gr::Failure::kIllegalArgument);
+extern "C" void brevanic_lcdui_copyOf(NATIVE_ARGS) {
+  constructWith<2>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
+    k::Address source = args.referenceAt(1);
+    holdSource(handles, source);
     SinkFor sink(image, false);
     sink.allocate(intField(source, image_class::kField_width),
                   intField(source, image_class::kField_height), false);
@@ -140,17 +151,10 @@ extern "C" void brevanic_lcdui_copyOf(k::Address self, k::Address source) {
 
 // ImmutableImage.copyRegion(Image source, x, y, width, height, transform), the region
 // checked by class code.
-extern "C" void brevanic_lcdui_copyRegion(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                          std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<7> args(context, r0, r1, r2, r3);
-  drawingEntry(context, [&] {
-    k::NativeHandles handles(context);
-    ImageUnderConstruction image{args.referenceAt(0)};
-    handles.hold(image.image);
+extern "C" void brevanic_lcdui_copyRegion(NATIVE_ARGS) {
+  constructWith<7>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address source = args.referenceAt(1);
-    handles.hold(source);
-    if (drawableSurface(source) == nullptr) gr::fail(gr::Failure::kIllegalArgument);
+    holdSource(handles, source);
     const std::int32_t w = args.intAt(4), h = args.intAt(5), transform = args.intAt(6);
     const bool swapped = transform >= gr::kTransMirrorRot270;
     SinkFor sink(image, false);
@@ -161,14 +165,9 @@ extern "C" void brevanic_lcdui_copyRegion(std::uint32_t r0, std::uint32_t r1, st
 }
 
 // ImmutableImage.decode(byte[] data, offset, length), the range checked by class code.
-extern "C" void brevanic_lcdui_decode(k::Address self, k::Address data, std::int32_t offset,
-                                      std::int32_t length) {
-  k::ExecutionContext& context = k::currentContext();
-  drawingEntry(context, [&] {
-    k::NativeHandles handles(context);
-    ImageUnderConstruction image{self};
-    handles.hold(image.image);
-    HeapEncodedImage encoded(handles, data, offset, length);
+extern "C" void brevanic_lcdui_decode(NATIVE_ARGS) {
+  constructWith<4>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
+    HeapEncodedImage encoded(handles, args.referenceAt(1), args.intAt(2), args.intAt(3));
     SinkFor sink(image, false);
     brevanic::imagecodec::decodeImage(encoded, *sink);
     std::int32_t width = 0, height = 0;
@@ -180,14 +179,8 @@ extern "C" void brevanic_lcdui_decode(k::Address self, k::Address data, std::int
 
 // ImmutableImage.setArgb(int[] argb, width, height, processAlpha): width * height values,
 // checked by class code.
-extern "C" void brevanic_lcdui_setArgb(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                       std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<5> args(context, r0, r1, r2, r3);
-  drawingEntry(context, [&] {
-    k::NativeHandles handles(context);
-    ImageUnderConstruction image{args.referenceAt(0)};
-    handles.hold(image.image);
+extern "C" void brevanic_lcdui_setArgb(NATIVE_ARGS) {
+  constructWith<5>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address argb = args.referenceAt(1);
     handles.hold(argb);
     const std::int32_t w = args.intAt(2), h = args.intAt(3);
@@ -199,11 +192,8 @@ extern "C" void brevanic_lcdui_setArgb(std::uint32_t r0, std::uint32_t r1, std::
 }
 
 // Image.getRGB(int[] rgbData, offset, scanlength, x, y, width, height)
-extern "C" void brevanic_lcdui_getRGB(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                      std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<8> args(context, r0, r1, r2, r3);
-  drawingEntry(context, [&] {
+extern "C" void brevanic_lcdui_getRGB(NATIVE_ARGS) {
+  withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const k::Address self = args.referenceAt(0), data = args.referenceAt(1);
     if (data == 0) gr::fail(gr::Failure::kNullPointer);
     const gr::ImageSurface* surface = drawableSurface(self);

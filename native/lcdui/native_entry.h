@@ -22,13 +22,26 @@ auto drawingEntry(kernel::ExecutionContext& context, Body body) -> decltype(body
   });
 }
 
+// The four argument registers of a native entered with the compiled-code convention, and
+// their passing on; the words beyond them lie on the Java stack (kernel::NativeFrame).
+#define NATIVE_ARGS std::uint32_t r0, std::uint32_t r1, std::uint32_t r2, std::uint32_t r3
+#define PASS_ARGS r0, r1, r2, r3
+
+// Runs `body` with the first N argument words, inside the drawing entry; answers its result.
+template <unsigned N, class Body>
+auto withArguments(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2, std::uint32_t r3, Body body) {
+  kernel::ExecutionContext& context = kernel::currentContext();
+  const kernel::NativeFrame<N> args(context, r0, r1, r2, r3);
+  return drawingEntry(context, [&] { return body(context, args); });
+}
+
+using View = const GraphicsView&;
+
 // Runs `draw` with the view of the Graphics in argument word 0 (its surface 0 when the
 // Graphics has no target: draw nothing then).
 template <unsigned N, class Draw>
 void drawWith(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2, std::uint32_t r3, Draw draw) {
-  kernel::ExecutionContext& context = kernel::currentContext();
-  const kernel::NativeFrame<N> args(context, r0, r1, r2, r3);
-  drawingEntry(context, [&] {
+  withArguments<N>(r0, r1, r2, r3, [&](kernel::ExecutionContext&, const auto& args) {
     const GraphicsView view(args.referenceAt(0));
     draw(view, args);
   });

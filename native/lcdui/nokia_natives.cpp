@@ -58,10 +58,6 @@ bool transparentColour(std::uint32_t argb) { return (argb >> 24) == 0; }
 
 }  // namespace
 
-#define NATIVE_ARGS std::uint32_t r0, std::uint32_t r1, std::uint32_t r2, std::uint32_t r3
-#define PASS_ARGS r0, r1, r2, r3
-using View = const GraphicsView&;
-
 // setColorAlpha(Graphics, alpha)
 extern "C" void brevanic_nokia_setColorAlpha(k::Address graphics, std::int32_t alpha) {
   drawingEntry(k::currentContext(), [&] {
