@@ -65,6 +65,13 @@ class FileLayer {
   // Free bytes answered for every volume instead of the real figure; nothing restores it.
   void overrideFreeSpace(std::optional<int64_t> bytes) { freeSpaceOverride_ = bytes; }
 
+  // For tests of what a full volume does to writers: the nth change of a file's contents from
+  // now on (write, setLength or truncate; n from 1) fails as on a full volume, changing
+  // nothing, and so does every later one unless once is true. n = 0 ends it.
+  void failChangesFrom(int n, bool once);
+  // Changes of file contents made or refused since the layer was made.
+  int changeCount() const { return changes_; }
+
   // -1 missing (or not mapped), 1 file, 2 folder.
   int getType(std::u16string_view path);
 
@@ -139,7 +146,13 @@ class FileLayer {
   std::optional<Listing> startListing(std::u16string_view path) const;
 
   DeviceRoot root_;
+  // Counts a change of file contents; false when it is to fail.
+  bool allowChange();
+
   std::optional<int64_t> freeSpaceOverride_;
+  int changes_ = 0;
+  int failFrom_ = 0;  // the change count that fails first; 0 for none
+  bool failOnce_ = false;
   std::map<int, int> files_;  // handle -> descriptor
   std::map<int, Listing> listings_;
   int nextHandle_ = 1;

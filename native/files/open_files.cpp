@@ -49,6 +49,17 @@ std::optional<int64_t> FileLayer::freeSpaceOf(int fd) const {
   return volumeFreeSpace(volume);
 }
 
+void FileLayer::failChangesFrom(int n, bool once) {
+  failFrom_ = n > 0 ? changes_ + n : 0;
+  failOnce_ = once;
+}
+
+bool FileLayer::allowChange() {
+  ++changes_;
+  if (failFrom_ == 0 || changes_ < failFrom_) return true;
+  return failOnce_ && changes_ != failFrom_;
+}
+
 int FileLayer::open(std::u16string_view path, int mode, int& handle) {
   const bool reading = (mode & kModeRead) != 0;
   const bool writing = (mode & kModeWrite) != 0;
@@ -91,6 +102,7 @@ int FileLayer::write(int handle, const uint8_t* bytes, int count) {
   const int fd = descriptor(handle);
   if (fd < 0 || count < 0) return kFailure;
   if (count == 0) return 0;
+  if (!allowChange()) return kFailure;
   const off_t position = ::lseek(fd, 0, SEEK_CUR);
   if (position < 0) return kFailure;
   const std::optional<int64_t> growth = growthTo(fd, static_cast<int64_t>(position) + count);
@@ -127,6 +139,7 @@ int FileLayer::flush(int handle) {
 int FileLayer::truncate(int handle, int length) {
   const int fd = descriptor(handle);
   if (fd < 0 || length < 0) return kFailure;
+  if (!allowChange()) return kFailure;
   const off_t position = ::lseek(fd, 0, SEEK_CUR);
   if (position < 0 || ::ftruncate(fd, length) != 0) return kFailure;
   if (position > length && ::lseek(fd, length, SEEK_SET) < 0) return kFailure;
@@ -140,7 +153,8 @@ int FileLayer::setLength(int handle, int length) {
   if (!growth) return kFailure;
   if (*growth > 0) {
     const std::optional<int64_t> free = freeSpaceOf(fd);
-    if (!free || *free < *growth || ::ftruncate(fd, length) != 0) return kFailure;
+    if (!allowChange() || !free || *free < *growth || ::ftruncate(fd, length) != 0)
+      return kFailure;
   }
   return ::lseek(fd, length, SEEK_SET) < 0 ? kFailure : kSuccess;
 }

@@ -161,3 +161,32 @@ brevanic_program_runtime(brevanic_program_MidletRun
   DEPENDS "${BREVANIC_HOST_TREE}/tests/java/midp/midp_program_classes.stamp"
   LIBS brevanic_test_midp_natives)
 brevanic_program_test(runtime_midlet MidletRun 0)
+
+# Record stores: the harness suite (run_suite.py, since the store traces replaced records on
+# the console), also under the move torture, with the file layer's changes made to fail by
+# its test natives (rmstest.Volume); and the writer killed at random moments (kill_test.py).
+add_library(brevanic_test_rms_natives STATIC
+  "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.cpp"
+  "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.S")
+target_link_libraries(brevanic_test_rms_natives PRIVATE brevanic_kernel brevanic_files)
+set(rms_dir "${BREVANIC_HOST_TREE}/tests/java/rms")
+brevanic_program_runtime(brevanic_suite_rms CLASS_DIR "${rms_dir}/rms_classes" MAIN harness.Main
+  DEPENDS "${rms_dir}/rms_classes.stamp" LIBS brevanic_test_rms_natives)
+brevanic_program_runtime(brevanic_program_KillLoop CLASS_DIR "${rms_dir}/rms_classes"
+  MAIN rms.KillLoop DEPENDS "${rms_dir}/rms_classes.stamp" LIBS brevanic_test_rms_natives)
+# The move torture runs the tests of behaviour; the model and fault runs repeat the same
+# code paths thousands of times, too slow under it.
+add_test(NAME rms.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/run_suite.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/rms.brevanic-home" "${rms_dir}/rms.platform-tests"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_rms>)
+add_test(NAME rms.brevanic_move_torture
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/run_suite.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/rms.brevanic_move_torture-home"
+          "@rms.FileTest,rms.EngineTest,rms.ApiTest,rms.EnumerationTest"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_rms>)
+set_tests_properties(rms.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move")
+add_test(NAME rms.kill
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/kill_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/rms.kill-home" 55 25 ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:brevanic_program_KillLoop>)

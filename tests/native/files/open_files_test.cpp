@@ -124,5 +124,28 @@ TEST_F(FileLayerTest, GrowthBeyondTheFreeSpaceFailsAndChangesNothing) {
   EXPECT_EQ(contents("f"), "ABCDEFGHIJ");
 }
 
+TEST_F(FileLayerTest, InjectedFailuresRefuseChangesFromTheNthOnOrOnlyThere) {
+  put("f", "12345");
+  const int handle = openFile(u"/f", kModeRead | kModeWrite);
+  const int start = layer.changeCount();
+
+  layer.failChangesFrom(2, false);
+  EXPECT_EQ(layer.write(handle, bytesOf("a"), 1), 1);
+  EXPECT_EQ(layer.setLength(handle, 2), kSuccess) << "moving is no change";
+  EXPECT_EQ(layer.write(handle, bytesOf("b"), 1), kFailure);
+  EXPECT_EQ(layer.truncate(handle, 1), kFailure);
+  EXPECT_EQ(layer.setLength(handle, 9), kFailure) << "growing is a change";
+  EXPECT_EQ(contents("f"), "a2345");
+
+  layer.failChangesFrom(2, true);
+  EXPECT_EQ(layer.write(handle, bytesOf("c"), 1), 1);
+  EXPECT_EQ(layer.write(handle, bytesOf("d"), 1), kFailure);
+  EXPECT_EQ(layer.write(handle, bytesOf("e"), 1), 1);
+  layer.failChangesFrom(0, false);
+  EXPECT_EQ(layer.truncate(handle, 4), kSuccess);
+  EXPECT_EQ(contents("f"), "a2ce");
+  EXPECT_EQ(layer.changeCount() - start, 8);
+}
+
 }  // namespace
 }  // namespace brevanic::files

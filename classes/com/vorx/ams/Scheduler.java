@@ -1,10 +1,13 @@
 package com.vorx.ams;
 
+import com.vorx.io.NativeFile;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.ScreenRotation;
 import com.vorx.util.ObjectList;
+import java.io.IOException;
+import java.util.Hashtable;
 import javax.microedition.io.ConnectionNotFoundException;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.LcduiAccessor;
@@ -14,6 +17,10 @@ import javax.microedition.lcdui.LcduiAccessor;
  * manager brings the scheduler itself: the lock, the list of MIDlets, the foreground MIDlet,
  * rotation and platform requests. Whatever would reach the application manager's screens
  * (task manager, end key, error dialogues) is written to the trace, which tests read.
+ *
+ * Suites: until the suite database exists, the running suite is the built-in "runclass_"
+ * record (a program started with -jar runs as one), and further suites are only what
+ * setSuite makes known, which is how tests switch between two suites.
  */
 public final class Scheduler {
     /** The scheduler lock: every life-cycle state change happens under it. */
@@ -25,6 +32,8 @@ public final class Scheduler {
     private static MIDletMap managerContext;
     private static final Object traceLock = new Object();
     private static StringBuffer trace = new StringBuffer();
+    private static String runningStorageId;
+    private static final Hashtable suites = new Hashtable(4);
 
     private Scheduler() {
     }
@@ -156,6 +165,58 @@ public final class Scheduler {
             throw new ConnectionNotFoundException();
         }
         return false;
+    }
+
+    /** The running suite's storage path: the base directory and its storage name. */
+    public static String currentSuiteStorageId() {
+        synchronized (lock) {
+            if (runningStorageId == null) {
+                runningStorageId = storagePath("runclass_");
+            }
+            return runningStorageId;
+        }
+    }
+
+    /** The storage path of the suite with that vendor and name, or null when there is none. */
+    public static String suiteDirectory(String vendor, String name) {
+        synchronized (lock) {
+            return (String) suites.get(vendor + '\n' + name);
+        }
+    }
+
+    /**
+     * Makes a suite with that vendor, name and storage name known, and with running true the
+     * running suite; answers its storage path.
+     */
+    public static String setSuite(String vendor, String name, String storageName,
+            boolean running) {
+        synchronized (lock) {
+            String path = storagePath(storageName);
+            suites.put(vendor + '\n' + name, path);
+            if (running) {
+                runningStorageId = path;
+            }
+            return path;
+        }
+    }
+
+    /** The base directory (made when missing) followed by the storage name. */
+    private static String storagePath(String storageName) {
+        String base = System.getProperty("File.basedir");
+        if (base == null || base.length() == 0) {
+            base = "/";
+        }
+        for (int slash = base.indexOf('/', 1); slash > 0; slash = base.indexOf('/', slash + 1)) {
+            String folder = base.substring(0, slash);
+            if (NativeFile.typeOf(folder) == -1) {
+                try {
+                    NativeFile.mkdir(folder);
+                } catch (IOException e) {
+                    break;
+                }
+            }
+        }
+        return base + storageName;
     }
 
     public static String currentSuiteAttribute(String key) {

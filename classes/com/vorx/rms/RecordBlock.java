@@ -1,0 +1,64 @@
+package com.vorx.rms;
+
+import java.io.IOException;
+
+/**
+ * The in-memory copy of a block header: {record ID or -1 when free, the data offset of the
+ * block before it (0 for the first), its size (a multiple of 16, header included), the record's
+ * length or, in a free block, the data offset of the next free block}.
+ */
+final class RecordBlock {
+    static final int HEADER_SIZE = 16;
+
+    final RecordFile file;
+    int offset;
+    int id;
+    int prev;
+    int size;
+    int length;
+    private final byte[] header = new byte[HEADER_SIZE];
+
+    RecordBlock(RecordFile file) {
+        this.file = file;
+    }
+
+    /** Reads the header at a data offset; a header that cannot be one is damage. */
+    void load(int at) throws IOException {
+        if (file.read(at, header, 0, HEADER_SIZE) < HEADER_SIZE) {
+            throw new IOException("damaged");
+        }
+        offset = at;
+        id = RecordFile.readInt(header, 0);
+        prev = RecordFile.readInt(header, 4);
+        size = RecordFile.readInt(header, 8);
+        length = RecordFile.readInt(header, 12);
+        if (size < HEADER_SIZE || (size & 15) != 0 || prev < 0 || prev >= at
+                || (id >= 0 && (length < 0 || length > size - HEADER_SIZE))) {
+            throw new IOException("damaged");
+        }
+    }
+
+    void write() throws IOException {
+        RecordFile.writeInt(id, header, 0);
+        RecordFile.writeInt(prev, header, 4);
+        RecordFile.writeInt(size, header, 8);
+        RecordFile.writeInt(length, header, 12);
+        file.write(offset, header, 0, HEADER_SIZE);
+    }
+
+    void readData(byte[] buffer, int position) throws IOException {
+        if (position < 0 || position + length > buffer.length) {
+            throw new ArrayIndexOutOfBoundsException(file.path);
+        }
+        file.read(offset + HEADER_SIZE, buffer, position, length);
+    }
+
+    void writeData(byte[] data, int from) throws IOException {
+        file.write(offset + HEADER_SIZE, data, from, length);
+    }
+
+    /** Block size for n data bytes: n + 16 rounded up to a multiple of 16. */
+    static int sizeFor(int n) {
+        return (n + HEADER_SIZE + 15) & ~15;
+    }
+}

@@ -1,0 +1,536 @@
+package com.vorx.rms;
+
+import com.vorx.io.NativeFile;
+import java.io.IOException;
+import java.util.Enumeration;
+import java.util.Hashtable;
+import java.util.Vector;
+import javax.microedition.rms.RecordStoreFullException;
+
+/**
+ * The file of one record store: prefix + "_d" + number + ".db". It starts with a 72-byte
+ * header (the magic "RMS0", the reservation length word and the store name in up to 32
+ * big-endian UTF-16 units); everything after it is the record area, addressed by data
+ * offsets (file offset - 72), which the engine owns.
+ *
+ * Changes of the record area are bracketed by beginChange and endChange. Bytes the change
+ * overwrites below the record area's committed end are saved in the store's rollback file
+ * first (RecordJournal), so a change that fails half-way, or a process that dies in the
+ * middle of one, leaves the store as it was before the change began: rollBack undoes it at
+ * once, and the next open undoes it after a crash.
+ */
+public final class RecordFile {
+    public static final int HEADER_SIZE = 72;
+    private static final int MAGIC = 0x524D5330;
+    private static final int NAME_UNITS = 32;
+    /** Free bytes the volume must have before a new store file is made. */
+    private static final int MIN_FREE_FOR_NEW_FILE = 256;
+
+    /** prefix + "_d" + store name -> {path, store name}. */
+    private static final Hashtable names = new Hashtable(4);
+
+    /** The store name; "" for a file that holds no store. */
+    public String name;
+    public String path;
+    public NativeFile file;
+    /** After open: whether a store of that name exists (or was made). */
+    public boolean found;
+    /** After open: whether it made the store's file (or took over an unused one). */
+    public boolean created;
+    public String prefix;
+    public int lengthWord;
+
+    private RecordJournal journal;
+    /** Whether the write that failed last would have made a file longer. */
+    private boolean failedGrowing;
+
+    // Finding and making store files.
+
+    /**
+     * Finds the file of store name under prefix, or makes one when create is true. True when
+     * an existing store was found; false when it was made (found is then true) or when there
+     * is none (found false). The file stays open.
+     */
+    public boolean open(String prefix, String name, boolean create)
+            throws IOException, RecordStoreFullException {
+        this.prefix = prefix;
+        found = true;
+        created = false;
+        String[] cached = (String[]) names.get(prefix + "_d" + name);
+        if (cached != null) {
+            path = cached[0];
+            if (name.equals(readHeaderQuietly())) {
+                recover();
+                return true;
+            }
+            close();
+        }
+        Vector files = list(prefix + "_d");
+        String reusable = null;
+        for (int i = files.size() - 1; i >= 0; i--) {
+            String candidate = (String) files.elementAt(i);
+            if (isCachedPath(candidate)) {
+                continue;
+            }
+            path = candidate;
+            String held = readHeaderQuietly();
+            if (name.equals(held)) {
+                recover();
+                return true;
+            }
+            if (held == null && file != null) {
+                reusable = candidate;
+            }
+            close();
+        }
+        found = false;
+        if (!create) {
+            return false;
+        }
+        if (reusable != null) {
+            path = reusable;
+            // The area may still hold a deleted store: clear its store header first, so that
+            // a crash before the engine writes a new one cannot bring old records back.
+            file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+            write(0, new byte[RecordStoreImpl.STORE_HEADER_SIZE]);
+        } else {
+            if (freeSpace() < MIN_FREE_FOR_NEW_FILE) {
+                throw new RecordStoreFullException();
+            }
+            int number = files.size();
+            while (NativeFile.typeOf(prefix + "_d" + number + ".db") != -1) {
+                number++;
+            }
+            path = prefix + "_d" + number + ".db";
+        }
+        this.name = null;
+        writeHeader(name, 0);
+        names.put(prefix + "_d" + name, new String[] {path, name});
+        found = true;
+        created = true;
+        return false;
+    }
+
+    /**
+     * Reads the header: the store name, or null for a file that holds no store. The file stays
+     * open. IOException "bad signature" when the magic is wrong.
+     */
+    public String readHeader() throws IOException {
+        if (file == null) {
+            file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+        }
+        byte[] header = new byte[HEADER_SIZE];
+        if (readFully(file, 0, header, 0, HEADER_SIZE) < HEADER_SIZE
+                || readInt(header, 0) != MAGIC) {
+            throw new IOException("bad signature");
+        }
+        lengthWord = readInt(header, 4);
+        name = nameOf(header);
+        if (name.length() == 0) {
+            return null;
+        }
+        names.put(prefix + "_d" + name, new String[] {path, name});
+        return name;
+    }
+
+    /**
+     * The name read from the header; null for a file without a store and for one that is
+     * not a store file at all, which is reported and passed over (one damaged or foreign file
+     * must not make every store of the suite unreachable).
+     */
+    private String readHeaderQuietly() {
+        try {
+            return readHeader();
+        } catch (IOException e) {
+            System.out.println("record store file skipped: " + path + ": " + e.getMessage());
+            closeQuietly();
+            return null;
+        }
+    }
+
+    /**
+     * Writes the header with newName (null keeps the name in the file) and the length word
+     * newLength; a length word above 0 extends the file to it. A file this call made is
+     * removed again when the write fails.
+     */
+    public void writeHeader(String newName, int newLength) throws IOException {
+        boolean existed = NativeFile.typeOf(path) != -1;
+        try {
+            if (file == null) {
+                file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+            }
+            byte[] header = new byte[HEADER_SIZE + 2];
+            boolean changed = !existed;
+            if (existed) {
+                if (readFully(file, 0, header, 0, HEADER_SIZE) < HEADER_SIZE
+                        || readInt(header, 0) != MAGIC) {
+                    throw new IOException("bad signature");
+                }
+                if (newName == null) {
+                    newName = nameOf(header);
+                }
+                if (name == null) {
+                    name = nameOf(header);
+                }
+                lengthWord = readInt(header, 4);
+            } else {
+                writeInt(MAGIC, header, 0);
+                lengthWord = 0;
+                if (newName == null) {
+                    newName = "";
+                }
+            }
+            if (newLength != lengthWord) {
+                writeInt(newLength, header, 4);
+                changed = true;
+                if (newLength > 0) {
+                    file.seekWrite(newLength);
+                }
+            }
+            if (!newName.equals(name)) {
+                int units = newName.length();
+                for (int i = 0; i < units; i++) {
+                    char c = newName.charAt(i);
+                    header[8 + 2 * i] = (byte) (c >> 8);
+                    header[9 + 2 * i] = (byte) c;
+                }
+                header[8 + 2 * units] = 0;
+                header[9 + 2 * units] = 0;
+                changed = true;
+            }
+            if (changed) {
+                file.seekWrite(0);
+                file.write(header, 0, HEADER_SIZE);
+            }
+            name = newName;
+            lengthWord = newLength;
+        } catch (IOException e) {
+            closeQuietly();
+            if (!existed) {
+                deleteQuietly(path);
+            }
+            throw e;
+        }
+    }
+
+    // The record area.
+
+    /** Reads count bytes at a data offset; answers how many there were. */
+    public int read(int dataOffset, byte[] buffer, int bufferOffset, int count)
+            throws IOException {
+        return readFully(file, HEADER_SIZE + dataOffset, buffer, bufferOffset, count);
+    }
+
+    public int read(int dataOffset, byte[] buffer) throws IOException {
+        return read(dataOffset, buffer, 0, buffer.length);
+    }
+
+    /** Writes count bytes at a data offset, saving what they replace inside a change. */
+    public void write(int dataOffset, byte[] buffer, int bufferOffset, int count)
+            throws IOException {
+        if (count == 0) {
+            return;
+        }
+        if (journal != null && journal.isOpen()) {
+            try {
+                journal.save(this, dataOffset, count);
+            } catch (IOException e) {
+                failedGrowing = true;
+                throw e;
+            }
+        }
+        int position = HEADER_SIZE + dataOffset;
+        failedGrowing = position + count > file.getLength();
+        file.seekWrite(position);
+        file.write(buffer, bufferOffset, count);
+        failedGrowing = false;
+    }
+
+    public void write(int dataOffset, byte[] buffer) throws IOException {
+        write(dataOffset, buffer, 0, buffer.length);
+    }
+
+    /** Cuts the file to 72 + dataLength bytes, never below the reservation. */
+    public void truncate(int dataLength) throws IOException {
+        int newLength = HEADER_SIZE + dataLength;
+        if (newLength < lengthWord) {
+            newLength = lengthWord;
+        }
+        file.truncate(newLength);
+    }
+
+    /** Free bytes of the volume plus the record area this file already has. */
+    public int sizeAvailable() throws IOException {
+        long available = (long) NativeFile.availableSize(path) + file.getLength() - HEADER_SIZE;
+        return available > Integer.MAX_VALUE ? Integer.MAX_VALUE : (int) available;
+    }
+
+    /** Whether the last failed write was one that needed more space. */
+    public boolean failedGrowing() {
+        return failedGrowing;
+    }
+
+    /**
+     * Starts a change of the record area. committedEnd is the data end the store header on
+     * file names: bytes below it are saved before they are overwritten, bytes past it are
+     * unused until the change ends.
+     */
+    public void beginChange(int committedEnd) {
+        if (journal == null) {
+            journal = new RecordJournal(journalPath());
+        }
+        journal.begin(committedEnd, (int) file.getLength() - HEADER_SIZE);
+    }
+
+    /** Ends the change: from now on it stays, even when the process dies. */
+    public void endChange() throws IOException {
+        journal.commit();
+    }
+
+    /**
+     * Undoes the change begun last: restores every saved byte and the file's length. When
+     * this fails the rollback file keeps what is needed, and a later call (or the next open)
+     * completes it.
+     */
+    public void rollBack() throws IOException {
+        journal.rollBack(this);
+    }
+
+    /** Completes a change that a crash interrupted, before the store is read. */
+    private void recover() throws IOException {
+        if (journal == null) {
+            journal = new RecordJournal(journalPath());
+        }
+        journal.recover(this);
+    }
+
+    private String journalPath() {
+        return prefix + "_j" + path.substring(prefix.length() + 2);
+    }
+
+    /** Sets the file's length back to a record-area length, never below the reservation. */
+    void restoreLength(int dataLength) throws IOException {
+        int length = HEADER_SIZE + dataLength;
+        if (length < lengthWord) {
+            length = lengthWord;
+        }
+        if (length < file.getLength()) {
+            file.truncate(length);
+        }
+    }
+
+    /** Writes without saving anything: the rollback itself. */
+    void restore(int dataOffset, byte[] buffer, int count) throws IOException {
+        file.seekWrite(HEADER_SIZE + dataOffset);
+        file.write(buffer, 0, count);
+    }
+
+    // Removing and closing.
+
+    /**
+     * Removes the store: a reserved file stays with an empty name and its reserved length,
+     * any other file goes. False when that failed.
+     */
+    public boolean delete() {
+        names.remove(prefix + "_d" + name);
+        try {
+            closeFile();
+            if (journal != null) {
+                journal.delete();
+            }
+            if (lengthWord > 0) {
+                writeHeader("", lengthWord);
+                truncate(0);
+                close();
+            } else {
+                NativeFile.delete(path);
+            }
+            return true;
+        } catch (IOException e) {
+            closeQuietly();
+            return false;
+        }
+    }
+
+    /** Closes the file (and the rollback file, which is then removed). */
+    public void close() throws IOException {
+        try {
+            if (journal != null) {
+                journal.close();
+            }
+        } finally {
+            closeFile();
+        }
+    }
+
+    private void closeFile() throws IOException {
+        NativeFile open = file;
+        file = null;
+        if (open != null) {
+            open.close();
+        }
+    }
+
+    private void closeQuietly() {
+        try {
+            closeFile();
+        } catch (IOException ignored) {
+            // The file is dropped either way.
+        }
+    }
+
+    // A suite's store files as a whole.
+
+    /** The names of the stores of a suite in listing order, or null when there are none. */
+    public static String[] listNames(String prefix) {
+        Vector files = list(prefix + "_d");
+        Vector found = new Vector(files.size());
+        for (int i = 0; i < files.size(); i++) {
+            String path = (String) files.elementAt(i);
+            String name = cachedName(path);
+            if (name == null) {
+                RecordFile probe = new RecordFile();
+                probe.prefix = prefix;
+                probe.path = path;
+                try {
+                    name = probe.readHeader();
+                } catch (IOException e) {
+                    name = null;
+                } finally {
+                    probe.closeQuietly();
+                }
+            }
+            if (name != null && name.length() > 0) {
+                found.addElement(name);
+            }
+        }
+        if (found.size() == 0) {
+            return null;
+        }
+        String[] result = new String[found.size()];
+        found.copyInto(result);
+        return result;
+    }
+
+    /** Removes every store file (and rollback file) of a suite. */
+    public static void deleteAll(String prefix) {
+        String start = prefix + "_d";
+        Enumeration keys = names.keys();
+        while (keys.hasMoreElements()) {
+            String key = (String) keys.nextElement();
+            if (key.startsWith(start)) {
+                names.remove(key);
+            }
+        }
+        deleteListed(list(start));
+        deleteListed(list(prefix + "_j"));
+    }
+
+    /** Reserves file number 0 of a suite for dataSize bytes of records. */
+    public static void openForSuite(String prefix, int dataSize) throws IOException {
+        RecordFile reserved = new RecordFile();
+        reserved.prefix = prefix;
+        reserved.path = prefix + "_d0.db";
+        try {
+            reserved.writeHeader(null, dataSize + HEADER_SIZE);
+        } finally {
+            reserved.closeQuietly();
+        }
+    }
+
+    // Big-endian conversions.
+
+    public static int readInt(byte[] bytes, int offset) {
+        return (bytes[offset] << 24) | ((bytes[offset + 1] & 0xff) << 16)
+                | ((bytes[offset + 2] & 0xff) << 8) | (bytes[offset + 3] & 0xff);
+    }
+
+    public static long readLong(byte[] bytes, int offset) {
+        return ((long) readInt(bytes, offset) << 32) | (readInt(bytes, offset + 4) & 0xffffffffL);
+    }
+
+    public static void writeInt(int value, byte[] bytes, int offset) {
+        bytes[offset] = (byte) (value >> 24);
+        bytes[offset + 1] = (byte) (value >> 16);
+        bytes[offset + 2] = (byte) (value >> 8);
+        bytes[offset + 3] = (byte) value;
+    }
+
+    public static void writeLong(long value, byte[] bytes, int offset) {
+        writeInt((int) (value >> 32), bytes, offset);
+        writeInt((int) value, bytes, offset + 4);
+    }
+
+    // Helpers.
+
+    private static String nameOf(byte[] header) {
+        StringBuffer name = new StringBuffer(NAME_UNITS);
+        for (int i = 0; i < NAME_UNITS; i++) {
+            char c = (char) (((header[8 + 2 * i] & 0xff) << 8) | (header[9 + 2 * i] & 0xff));
+            if (c == 0) {
+                break;
+            }
+            name.append(c);
+        }
+        return name.toString();
+    }
+
+    /** Reads until count bytes arrived or the file ends; answers how many arrived. */
+    static int readFully(NativeFile file, int position, byte[] buffer, int offset, int count)
+            throws IOException {
+        int total = 0;
+        while (total < count) {
+            int n = file.readAt(position + total, buffer, offset + total, count - total);
+            if (n <= 0) {
+                break;
+            }
+            total += n;
+        }
+        return total;
+    }
+
+    private static Vector list(String pathPrefix) {
+        try {
+            return NativeFile.list(pathPrefix);
+        } catch (IOException e) {
+            return new Vector(1);
+        }
+    }
+
+    private long freeSpace() {
+        try {
+            return NativeFile.availableSize(prefix);
+        } catch (IOException e) {
+            return 0;
+        }
+    }
+
+    private static boolean isCachedPath(String path) {
+        return cachedName(path) != null;
+    }
+
+    private static String cachedName(String path) {
+        Enumeration entries = names.elements();
+        while (entries.hasMoreElements()) {
+            String[] entry = (String[]) entries.nextElement();
+            if (entry[0].equals(path)) {
+                return entry[1];
+            }
+        }
+        return null;
+    }
+
+    private static void deleteListed(Vector paths) {
+        for (int i = 0; i < paths.size(); i++) {
+            deleteQuietly((String) paths.elementAt(i));
+        }
+    }
+
+    private static void deleteQuietly(String path) {
+        try {
+            NativeFile.delete(path);
+        } catch (IOException ignored) {
+            // Nothing was there to remove.
+        }
+    }
+}

@@ -1,0 +1,247 @@
+package com.vorx.rms;
+
+import com.vorx.io.NativeFile;
+import java.io.IOException;
+
+/**
+ * The rollback file of one store file: what a change of the record area overwrote, so that
+ * the change can be undone. It is made at the first overwrite of a change and removed when the
+ * store closes.
+ *
+ * Layout (big-endian): a 16-byte head {magic "RMSJ" while a change is open and 0 once it has
+ * ended, the change's number, the record area's length before the change, the three words
+ * xored with CHECK}, then one entry per saved range {data offset, byte count, change number,
+ * checksum of the four words and the bytes} followed by the bytes. An entry counts only when
+ * it is whole, its checksum holds and it carries the head's change number, so the end of an
+ * entry cut short by a crash, or entries left from an earlier change, are never applied.
+ *
+ * Every saved range is written to this file before the store file is touched, and the magic
+ * is cleared only after the store header of the change is written: a process that dies at
+ * any point leaves either the old store or an open change with everything needed to undo it.
+ */
+final class RecordJournal {
+    private static final int MAGIC = 0x524D534A;
+    private static final int CHECK = 0x5A17C0DE;
+    private static final int HEAD_SIZE = 16;
+    private static final int ENTRY_HEAD_SIZE = 16;
+
+    private final String path;
+    private NativeFile file;
+    /** Whether a change is running (begin .. commit or rollBack). */
+    private boolean changing;
+    /** Whether the head of the running change is written: there is something to undo. */
+    private boolean open;
+    private int number;
+    private int committedEnd;
+    private int startLength;
+    private int end;
+    /** The saved ranges of the running change, as {offset, count} pairs. */
+    private int[] saved = new int[16];
+    private int savedCount;
+
+    RecordJournal(String path) {
+        this.path = path;
+    }
+
+    boolean isOpen() {
+        return changing;
+    }
+
+    void begin(int committedEnd, int startLength) {
+        changing = true;
+        open = false;
+        this.committedEnd = committedEnd;
+        this.startLength = startLength;
+        savedCount = 0;
+    }
+
+    /** Saves the bytes of [dataOffset, dataOffset + count) below the committed end. */
+    void save(RecordFile store, int dataOffset, int count) throws IOException {
+        int stop = dataOffset + count;
+        if (stop > committedEnd) {
+            stop = committedEnd;
+        }
+        if (dataOffset >= stop || covered(dataOffset, stop)) {
+            return;
+        }
+        if (!open) {
+            writeHead();
+        }
+        int length = stop - dataOffset;
+        byte[] entry = new byte[ENTRY_HEAD_SIZE + length];
+        store.read(dataOffset, entry, ENTRY_HEAD_SIZE, length);
+        RecordFile.writeInt(dataOffset, entry, 0);
+        RecordFile.writeInt(length, entry, 4);
+        RecordFile.writeInt(number, entry, 8);
+        RecordFile.writeInt(checksum(entry, length), entry, 12);
+        file.seekWrite(end);
+        file.write(entry, 0, entry.length);
+        end += entry.length;
+        remember(dataOffset, stop);
+    }
+
+    /** Ends the running change: it is kept. */
+    void commit() throws IOException {
+        if (open) {
+            byte[] cleared = new byte[4];
+            file.seekWrite(0);
+            file.write(cleared, 0, 4);
+            open = false;
+        }
+        changing = false;
+    }
+
+    /** Undoes the running change. */
+    void rollBack(RecordFile store) throws IOException {
+        if (open) {
+            undo(store, number, startLength);
+            open = false;
+        } else {
+            store.restoreLength(startLength);
+        }
+        changing = false;
+    }
+
+    /** Undoes a change that was open when the process ended, if any, and removes the file. */
+    void recover(RecordFile store) throws IOException {
+        if (NativeFile.typeOf(path) == -1) {
+            return;
+        }
+        openFile();
+        byte[] head = new byte[HEAD_SIZE];
+        if (RecordFile.readFully(file, 0, head, 0, HEAD_SIZE) == HEAD_SIZE
+                && RecordFile.readInt(head, 0) == MAGIC
+                && (RecordFile.readInt(head, 4) ^ RecordFile.readInt(head, 8) ^ CHECK)
+                        == RecordFile.readInt(head, 12)) {
+            number = RecordFile.readInt(head, 4);
+            // Until the undo is complete the file must survive a close.
+            open = true;
+            undo(store, number, RecordFile.readInt(head, 8));
+            open = false;
+        }
+        delete();
+    }
+
+    /**
+     * Closes the file and removes it, unless it holds a change that could not be undone yet:
+     * the next open of the store undoes that.
+     */
+    void close() throws IOException {
+        if (open) {
+            NativeFile held = file;
+            file = null;
+            changing = false;
+            if (held != null) {
+                held.close();
+            }
+            return;
+        }
+        delete();
+    }
+
+    void delete() throws IOException {
+        NativeFile open = file;
+        file = null;
+        this.open = false;
+        changing = false;
+        if (open != null) {
+            open.close();
+        }
+        if (NativeFile.typeOf(path) != -1) {
+            NativeFile.delete(path);
+        }
+    }
+
+    private void writeHead() throws IOException {
+        openFile();
+        number++;
+        byte[] head = new byte[HEAD_SIZE];
+        RecordFile.writeInt(MAGIC, head, 0);
+        RecordFile.writeInt(number, head, 4);
+        RecordFile.writeInt(startLength, head, 8);
+        RecordFile.writeInt(number ^ startLength ^ CHECK, head, 12);
+        file.seekWrite(0);
+        file.write(head, 0, HEAD_SIZE);
+        open = true;
+        end = HEAD_SIZE;
+    }
+
+    private void openFile() throws IOException {
+        if (file == null) {
+            file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+        }
+    }
+
+    /** Writes back every whole entry of change number, the last saved first. */
+    private void undo(RecordFile store, int number, int length) throws IOException {
+        int[] positions = new int[16];
+        int count = 0;
+        byte[] entryHead = new byte[ENTRY_HEAD_SIZE];
+        int position = HEAD_SIZE;
+        int fileLength = (int) file.getLength();
+        while (position + ENTRY_HEAD_SIZE <= fileLength
+                && RecordFile.readFully(file, position, entryHead, 0, ENTRY_HEAD_SIZE)
+                        == ENTRY_HEAD_SIZE) {
+            int size = RecordFile.readInt(entryHead, 4);
+            if (RecordFile.readInt(entryHead, 8) != number || size < 0
+                    || size > fileLength - position - ENTRY_HEAD_SIZE) {
+                break;
+            }
+            byte[] entry = new byte[ENTRY_HEAD_SIZE + size];
+            RecordFile.readFully(file, position, entry, 0, entry.length);
+            if (checksum(entry, size) != RecordFile.readInt(entry, 12)) {
+                break;
+            }
+            if (count == positions.length) {
+                int[] grown = new int[2 * count];
+                System.arraycopy(positions, 0, grown, 0, count);
+                positions = grown;
+            }
+            positions[count++] = position;
+            position += entry.length;
+        }
+        for (int i = count - 1; i >= 0; i--) {
+            RecordFile.readFully(file, positions[i], entryHead, 0, ENTRY_HEAD_SIZE);
+            int size = RecordFile.readInt(entryHead, 4);
+            byte[] bytes = new byte[size];
+            RecordFile.readFully(file, positions[i] + ENTRY_HEAD_SIZE, bytes, 0, size);
+            store.restore(RecordFile.readInt(entryHead, 0), bytes, size);
+        }
+        store.restoreLength(length);
+        byte[] cleared = new byte[4];
+        file.seekWrite(0);
+        file.write(cleared, 0, 4);
+    }
+
+    /** Whether [from, to) lies inside one range saved earlier in this change. */
+    private boolean covered(int from, int to) {
+        for (int i = 0; i < savedCount; i += 2) {
+            if (saved[i] <= from && to <= saved[i + 1]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private void remember(int from, int to) {
+        if (savedCount == saved.length) {
+            int[] grown = new int[2 * savedCount];
+            System.arraycopy(saved, 0, grown, 0, savedCount);
+            saved = grown;
+        }
+        saved[savedCount++] = from;
+        saved[savedCount++] = to;
+    }
+
+    /** FNV-1a over the first three words of an entry and its bytes. */
+    private static int checksum(byte[] entry, int length) {
+        int hash = 0x811C9DC5;
+        for (int i = 0; i < 12; i++) {
+            hash = (hash ^ (entry[i] & 0xff)) * 0x01000193;
+        }
+        for (int i = ENTRY_HEAD_SIZE; i < ENTRY_HEAD_SIZE + length; i++) {
+            hash = (hash ^ (entry[i] & 0xff)) * 0x01000193;
+        }
+        return hash;
+    }
+}

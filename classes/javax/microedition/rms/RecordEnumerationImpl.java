@@ -1,0 +1,335 @@
+package javax.microedition.rms;
+
+/**
+ * The enumeration of a store's records: a snapshot of record IDs, filtered and sorted, with a
+ * two-way cursor. Kept updated, it listens to the store and follows additions, changes and
+ * deletions. Records are fetched from the store for every filter test and comparison; the
+ * store's lock is taken before the enumeration's, never the other way round.
+ */
+final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
+    private RecordStore store;
+    private RecordFilter filter;
+    private RecordComparator comparator;
+    private boolean keptUpdated;
+    /** Index of the element nextRecordId answers next; -1 in the reset state. */
+    private int nextIndex = -1;
+    /** Index of the element previousRecordId answers next; -1 when there is none. */
+    private int prevIndex = -1;
+    private int[] ids = new int[0];
+
+    RecordEnumerationImpl(RecordStore store, RecordFilter filter, RecordComparator comparator,
+            boolean keepUpdated) {
+        this.store = store;
+        this.filter = filter;
+        this.comparator = comparator;
+        keepUpdated(keepUpdated);
+        if (!keepUpdated) {
+            rebuild();
+        }
+    }
+
+    public synchronized int numRecords() {
+        checkLive();
+        return ids.length;
+    }
+
+    public synchronized int nextRecordId() throws InvalidRecordIDException {
+        checkLive();
+        int i = nextIndex < 0 ? 0 : nextIndex;
+        if (i >= ids.length) {
+            throw new InvalidRecordIDException();
+        }
+        nextIndex = i + 1;
+        prevIndex = i - 1;
+        return ids[i];
+    }
+
+    public synchronized int previousRecordId() throws InvalidRecordIDException {
+        checkLive();
+        int i = nextIndex < 0 ? ids.length - 1 : prevIndex;
+        if (i < 0) {
+            throw new InvalidRecordIDException();
+        }
+        prevIndex = i - 1;
+        nextIndex = i + 1;
+        return ids[i];
+    }
+
+    public byte[] nextRecord()
+            throws InvalidRecordIDException, RecordStoreNotOpenException, RecordStoreException {
+        RecordStore from;
+        int id;
+        synchronized (this) {
+            id = nextRecordId();
+            from = store;
+        }
+        return from.getRecord(id);
+    }
+
+    public byte[] previousRecord()
+            throws InvalidRecordIDException, RecordStoreNotOpenException, RecordStoreException {
+        RecordStore from;
+        int id;
+        synchronized (this) {
+            id = previousRecordId();
+            from = store;
+        }
+        return from.getRecord(id);
+    }
+
+    public boolean hasNextElement() {
+        RecordStore open = checkLive();
+        if (!open.isOpen()) {
+            return false;
+        }
+        return ids.length > 0 && nextIndex < ids.length;
+    }
+
+    public boolean hasPreviousElement() {
+        RecordStore open = checkLive();
+        if (!open.isOpen()) {
+            return false;
+        }
+        return ids.length > 0 && (nextIndex < 0 || prevIndex >= 0);
+    }
+
+    public void reset() {
+        checkLive();
+        nextIndex = -1;
+        prevIndex = -1;
+    }
+
+    public void rebuild() {
+        RecordStore of = checkLive();
+        synchronized (of.lock) {
+            int[] all = of.getRecordIDs();
+            if (all == null) {
+                all = new int[0];
+            }
+            if (filter != null) {
+                all = matching(of, all);
+            }
+            if (comparator != null) {
+                try {
+                    sort(of, all, 0, all.length - 1);
+                } catch (RecordStoreException e) {
+                    // The order reached so far stays.
+                }
+            }
+            synchronized (this) {
+                ids = all;
+                nextIndex = -1;
+                prevIndex = -1;
+            }
+        }
+    }
+
+    public void keepUpdated(boolean keep) {
+        RecordStore of = checkLive();
+        if (keep == keptUpdated) {
+            return;
+        }
+        keptUpdated = keep;
+        if (keep) {
+            of.addRecordListener(this);
+            rebuild();
+        } else {
+            of.removeRecordListener(this);
+        }
+    }
+
+    public boolean isKeptUpdated() {
+        checkLive();
+        return keptUpdated;
+    }
+
+    public synchronized void destroy() {
+        RecordStore of = checkLive();
+        if (keptUpdated) {
+            of.removeRecordListener(this);
+        }
+        store = null;
+        filter = null;
+        comparator = null;
+        ids = null;
+    }
+
+    // Listening to the store (called with the store's lock held).
+
+    public synchronized void recordAdded(RecordStore recordStore, int recordId) {
+        if (store != null) {
+            insert(recordId);
+        }
+    }
+
+    public synchronized void recordChanged(RecordStore recordStore, int recordId) {
+        if (store != null) {
+            int index = indexOf(recordId);
+            if (index >= 0) {
+                remove(index);
+                insert(recordId);
+            }
+        }
+    }
+
+    public synchronized void recordDeleted(RecordStore recordStore, int recordId) {
+        if (store != null) {
+            int index = indexOf(recordId);
+            if (index >= 0) {
+                remove(index);
+            }
+        }
+    }
+
+    // Building and changing the snapshot.
+
+    /** The IDs whose records the filter accepts, in their order. */
+    private int[] matching(RecordStore of, int[] all) {
+        int[] kept = new int[all.length];
+        int count = 0;
+        for (int i = 0; i < all.length; i++) {
+            byte[] record;
+            try {
+                record = of.getRecord(all[i]);
+            } catch (RecordStoreException e) {
+                continue;
+            }
+            boolean matches;
+            try {
+                matches = filter.matches(record);
+            } catch (Throwable e) {
+                matches = false;
+            }
+            if (matches) {
+                kept[count++] = all[i];
+            }
+        }
+        int[] exact = new int[count];
+        System.arraycopy(kept, 0, exact, 0, count);
+        return exact;
+    }
+
+    /** Quicksort of ids[lo..hi], every comparison with records fetched anew. */
+    private void sort(RecordStore of, int[] ids, int lo, int hi) throws RecordStoreException {
+        if (hi <= lo) {
+            return;
+        }
+        byte[] pivot = of.getRecord(ids[(lo + hi) / 2]);
+        int i = lo;
+        int j = hi;
+        while (i <= j) {
+            while (i < hi && compare(of.getRecord(ids[i]), pivot, RecordComparator.PRECEDES)
+                    == RecordComparator.PRECEDES) {
+                i++;
+            }
+            while (j > lo && compare(of.getRecord(ids[j]), pivot, RecordComparator.FOLLOWS)
+                    == RecordComparator.FOLLOWS) {
+                j--;
+            }
+            if (i <= j) {
+                int swapped = ids[i];
+                ids[i] = ids[j];
+                ids[j] = swapped;
+                i++;
+                j--;
+            }
+        }
+        if (lo < j) {
+            sort(of, ids, lo, j);
+        }
+        if (i < hi) {
+            sort(of, ids, i, hi);
+        }
+    }
+
+    /** The comparator's answer; one that throws gives the answer the caller looks for. */
+    private int compare(byte[] first, byte[] second, int sought) {
+        try {
+            return comparator.compare(first, second);
+        } catch (Throwable e) {
+            return sought;
+        }
+    }
+
+    /** Puts a new or changed record's ID in place, keeping the cursor on its elements. */
+    private void insert(int id) {
+        if (filter != null) {
+            byte[] record;
+            try {
+                record = store.getRecord(id);
+            } catch (RecordStoreException e) {
+                return;
+            }
+            try {
+                if (!filter.matches(record)) {
+                    return;
+                }
+            } catch (Throwable e) {
+                // A failing filter lets the record in.
+            }
+        }
+        int[] grown = new int[ids.length + 1];
+        grown[0] = id;
+        System.arraycopy(ids, 0, grown, 1, ids.length);
+        ids = grown;
+        int position = 0;
+        if (comparator != null) {
+            try {
+                int i = 0;
+                for (; i + 1 < ids.length; i++) {
+                    byte[] first = store.getRecord(ids[i]);
+                    byte[] second = store.getRecord(ids[i + 1]);
+                    int answer;
+                    try {
+                        answer = comparator.compare(first, second);
+                    } catch (Throwable e) {
+                        continue;
+                    }
+                    if (answer != RecordComparator.FOLLOWS) {
+                        break;
+                    }
+                    int swapped = ids[i];
+                    ids[i] = ids[i + 1];
+                    ids[i + 1] = swapped;
+                }
+                position = i;
+            } catch (RecordStoreException e) {
+                position = 0;
+            }
+        }
+        if (position <= prevIndex) {
+            prevIndex++;
+            nextIndex++;
+        }
+    }
+
+    private void remove(int index) {
+        int[] fewer = new int[ids.length - 1];
+        System.arraycopy(ids, 0, fewer, 0, index);
+        System.arraycopy(ids, index + 1, fewer, index, fewer.length - index);
+        ids = fewer;
+        if (index <= nextIndex) {
+            nextIndex--;
+        }
+        if (index <= prevIndex) {
+            prevIndex--;
+        }
+    }
+
+    private int indexOf(int id) {
+        for (int i = ids.length - 1; i >= 0; i--) {
+            if (ids[i] == id) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    private RecordStore checkLive() {
+        RecordStore of = store;
+        if (of == null) {
+            throw new IllegalStateException();
+        }
+        return of;
+    }
+}

@@ -1,0 +1,356 @@
+package javax.microedition.rms;
+
+import com.vorx.ams.Scheduler;
+import com.vorx.rms.RecordFile;
+import com.vorx.rms.RecordStoreImpl;
+import com.vorx.util.ObjectList;
+
+/**
+ * A record store of a MIDlet suite. Every opening of the same store (owner and name) answers
+ * the same object while it is open; record operations of a store run under its lock, and
+ * listeners are called on the changing thread with that lock held.
+ *
+ * Lock order: the class, then the open-store list; a store's lock, then the open-store list
+ * (closing); a store's lock, then an enumeration's. Nothing takes a store's lock while it holds
+ * the open-store list.
+ */
+public class RecordStore {
+    public static final int AUTHMODE_PRIVATE = 0;
+    public static final int AUTHMODE_ANY = 1;
+    /** The stored mode of AUTHMODE_ANY without writing by other suites. */
+    private static final int AUTHMODE_ANY_READ_ONLY = 2;
+
+    static final int RECORD_ADDED = 18;
+    static final int RECORD_CHANGED = 19;
+    static final int RECORD_DELETED = 20;
+
+    private RecordStoreImpl engine;
+    /** Every record operation of the store runs under it; enumerations take it before their own. */
+    final Object lock = new Object();
+    private final String ownerPrefix;
+    private final String name;
+    private int openCount;
+    private final ObjectList listeners = new ObjectList(3, 0);
+
+    /** The stores that are open; free slots are null. */
+    private static final ObjectList openStores = new ObjectList(4, 4);
+
+    private RecordStore(RecordStoreImpl engine, String ownerPrefix, String name) {
+        this.engine = engine;
+        this.ownerPrefix = ownerPrefix;
+        this.name = name;
+        openCount = 1;
+    }
+
+    public void addRecordListener(RecordListener listener) {
+        synchronized (listeners) {
+            if (!listeners.contains(listener)) {
+                listeners.addElement(listener);
+            }
+        }
+    }
+
+    public void removeRecordListener(RecordListener listener) {
+        synchronized (listeners) {
+            listeners.removeElement(listener);
+        }
+    }
+
+    /** Calls every listener of kind for record id; what a listener throws is dropped. */
+    void notifyListeners(int kind, int id) {
+        Object[] called;
+        synchronized (listeners) {
+            if (listeners.size() == 0) {
+                return;
+            }
+            called = new Object[listeners.size()];
+            listeners.copyInto(called);
+        }
+        for (int i = 0; i < called.length; i++) {
+            RecordListener listener = (RecordListener) called[i];
+            try {
+                if (kind == RECORD_ADDED) {
+                    listener.recordAdded(this, id);
+                } else if (kind == RECORD_CHANGED) {
+                    listener.recordChanged(this, id);
+                } else {
+                    listener.recordDeleted(this, id);
+                }
+            } catch (Throwable ignored) {
+                // A failing listener neither stops the others nor the operation.
+            }
+        }
+    }
+
+    public void setMode(int authmode, boolean writable) throws RecordStoreException {
+        checkOwner();
+        int mode = storedMode(authmode, writable);
+        checkOpen();
+        synchronized (lock) {
+            engine.setMode(mode);
+        }
+    }
+
+    public String getName() throws RecordStoreNotOpenException {
+        checkOpen();
+        return name;
+    }
+
+    public int getVersion() throws RecordStoreNotOpenException {
+        checkOpen();
+        return engine.version;
+    }
+
+    public int getNumRecords() throws RecordStoreNotOpenException {
+        checkOpen();
+        return engine.numRecords;
+    }
+
+    public int getSize() throws RecordStoreNotOpenException {
+        checkOpen();
+        return engine.dataEnd;
+    }
+
+    public int getSizeAvailable() throws RecordStoreNotOpenException {
+        checkOpen();
+        try {
+            return engine.getSizeAvailable();
+        } catch (RecordStoreNotOpenException e) {
+            throw e;
+        } catch (RecordStoreException e) {
+            return 0;
+        }
+    }
+
+    public long getLastModified() throws RecordStoreNotOpenException {
+        checkOpen();
+        return engine.lastModified;
+    }
+
+    public int getNextRecordID() throws RecordStoreNotOpenException, RecordStoreException {
+        checkOpen();
+        return engine.nextId;
+    }
+
+    public int addRecord(byte[] data, int offset, int numBytes)
+            throws RecordStoreNotOpenException, RecordStoreException, RecordStoreFullException {
+        if (numBytes != 0) {
+            checkBounds(data, offset, numBytes);
+        }
+        synchronized (lock) {
+            checkOpen();
+            checkWritable();
+            int id = engine.addRecord(data, offset, numBytes);
+            notifyListeners(RECORD_ADDED, id);
+            return id;
+        }
+    }
+
+    public void deleteRecord(int recordId)
+            throws RecordStoreNotOpenException, InvalidRecordIDException, RecordStoreException {
+        synchronized (lock) {
+            checkOpen();
+            checkWritable();
+            engine.deleteRecord(recordId);
+            notifyListeners(RECORD_DELETED, recordId);
+        }
+    }
+
+    public void closeRecordStore() throws RecordStoreNotOpenException, RecordStoreException {
+        synchronized (lock) {
+            checkOpen();
+            if (--openCount > 0) {
+                return;
+            }
+            synchronized (openStores) {
+                int index = openStores.indexOfIdentity(this, 0);
+                if (index >= 0) {
+                    openStores.setElementAt(null, index);
+                }
+            }
+            engine.close();
+        }
+    }
+
+    public int getRecordSize(int recordId)
+            throws RecordStoreNotOpenException, InvalidRecordIDException, RecordStoreException {
+        synchronized (lock) {
+            checkOpen();
+            return engine.getRecordSize(recordId);
+        }
+    }
+
+    public int getRecord(int recordId, byte[] buffer, int offset)
+            throws RecordStoreNotOpenException, InvalidRecordIDException, RecordStoreException {
+        synchronized (lock) {
+            checkOpen();
+            return engine.getRecord(recordId, buffer, offset);
+        }
+    }
+
+    public byte[] getRecord(int recordId)
+            throws RecordStoreNotOpenException, InvalidRecordIDException, RecordStoreException {
+        synchronized (lock) {
+            checkOpen();
+            return engine.getRecord(recordId);
+        }
+    }
+
+    public void setRecord(int recordId, byte[] newData, int offset, int numBytes)
+            throws RecordStoreNotOpenException, InvalidRecordIDException, RecordStoreException,
+            RecordStoreFullException {
+        synchronized (lock) {
+            checkOpen();
+            checkWritable();
+            if (newData == null) {
+                if (numBytes > 0) {
+                    throw new NullPointerException();
+                }
+                if (numBytes < 0) {
+                    throw new ArrayIndexOutOfBoundsException();
+                }
+            } else if (numBytes != 0) {
+                checkBounds(newData, offset, numBytes);
+            }
+            engine.setRecord(recordId, newData, offset, numBytes);
+            notifyListeners(RECORD_CHANGED, recordId);
+        }
+    }
+
+    public RecordEnumeration enumerateRecords(RecordFilter filter, RecordComparator comparator,
+            boolean keepUpdated) throws RecordStoreNotOpenException {
+        checkOpen();
+        return new RecordEnumerationImpl(this, filter, comparator, keepUpdated);
+    }
+
+    boolean isOpen() {
+        return openCount > 0;
+    }
+
+    /** The IDs of the records, the last block's first; null once closed. */
+    int[] getRecordIDs() {
+        synchronized (lock) {
+            return openCount > 0 ? engine.getRecordIDs() : null;
+        }
+    }
+
+    // Opening, listing, deleting.
+
+    public static synchronized RecordStore openRecordStore(String recordStoreName,
+            boolean createIfNecessary)
+            throws RecordStoreException, RecordStoreFullException, RecordStoreNotFoundException {
+        String prefix = Scheduler.currentSuiteStorageId();
+        return open(recordStoreName, prefix, prefix, createIfNecessary, AUTHMODE_PRIVATE);
+    }
+
+    public static synchronized RecordStore openRecordStore(String recordStoreName,
+            boolean createIfNecessary, int authmode, boolean writable)
+            throws RecordStoreException, RecordStoreFullException, RecordStoreNotFoundException {
+        int mode = storedMode(authmode, writable);
+        String prefix = Scheduler.currentSuiteStorageId();
+        return open(recordStoreName, prefix, prefix, createIfNecessary, mode);
+    }
+
+    public static synchronized RecordStore openRecordStore(String recordStoreName,
+            String vendorName, String suiteName)
+            throws RecordStoreException, RecordStoreNotFoundException {
+        if (vendorName == null || suiteName == null) {
+            throw new IllegalArgumentException();
+        }
+        String callerPrefix = Scheduler.currentSuiteStorageId();
+        checkName(recordStoreName);
+        String ownerPrefix = Scheduler.suiteDirectory(vendorName, suiteName);
+        if (ownerPrefix == null) {
+            throw new RecordStoreNotFoundException();
+        }
+        return open(recordStoreName, ownerPrefix, callerPrefix, false, AUTHMODE_PRIVATE);
+    }
+
+    public static synchronized void deleteRecordStore(String recordStoreName)
+            throws RecordStoreException, RecordStoreNotFoundException {
+        String prefix = Scheduler.currentSuiteStorageId();
+        synchronized (openStores) {
+            if (findOpen(prefix, recordStoreName) != null) {
+                throw new RecordStoreException();
+            }
+        }
+        RecordStoreImpl.deleteStore(prefix, recordStoreName);
+    }
+
+    public static synchronized String[] listRecordStores() {
+        return RecordFile.listNames(Scheduler.currentSuiteStorageId());
+    }
+
+    private static RecordStore open(String name, String ownerPrefix, String callerPrefix,
+            boolean create, int mode) throws RecordStoreException {
+        checkName(name);
+        synchronized (openStores) {
+            RecordStore store = findOpen(ownerPrefix, name);
+            if (store != null) {
+                if (store.engine.mode == AUTHMODE_PRIVATE && !ownerPrefix.equals(callerPrefix)) {
+                    throw new SecurityException();
+                }
+                store.openCount++;
+                return store;
+            }
+        }
+        RecordStoreImpl engine = RecordStoreImpl.open(callerPrefix, ownerPrefix, name, create,
+                mode);
+        RecordStore store = new RecordStore(engine, ownerPrefix, name);
+        synchronized (openStores) {
+            openStores.addToFreeSlot(store);
+        }
+        return store;
+    }
+
+    private static RecordStore findOpen(String ownerPrefix, String name) {
+        for (int i = 0; i < openStores.size(); i++) {
+            RecordStore store = (RecordStore) openStores.elementAt(i);
+            if (store != null && store.name.equals(name) && store.ownerPrefix.equals(ownerPrefix)) {
+                return store;
+            }
+        }
+        return null;
+    }
+
+    private static void checkName(String name) {
+        if (name.length() == 0 || name.length() > 32) {
+            throw new IllegalArgumentException();
+        }
+    }
+
+    private static int storedMode(int authmode, boolean writable) {
+        if (authmode != AUTHMODE_PRIVATE && authmode != AUTHMODE_ANY) {
+            throw new IllegalArgumentException();
+        }
+        return authmode == AUTHMODE_ANY && !writable ? AUTHMODE_ANY_READ_ONLY : authmode;
+    }
+
+    private static void checkBounds(byte[] data, int offset, int numBytes) {
+        if (data == null) {
+            throw new NullPointerException();
+        }
+        if (offset < 0 || numBytes < 0 || offset >= data.length
+                || offset + numBytes > data.length || offset + numBytes < 0) {
+            throw new ArrayIndexOutOfBoundsException();
+        }
+    }
+
+    private void checkOpen() throws RecordStoreNotOpenException {
+        if (openCount == 0) {
+            throw new RecordStoreNotOpenException();
+        }
+    }
+
+    private void checkOwner() {
+        if (!ownerPrefix.equals(Scheduler.currentSuiteStorageId())) {
+            throw new SecurityException();
+        }
+    }
+
+    private void checkWritable() {
+        if (engine.mode != AUTHMODE_ANY) {
+            checkOwner();
+        }
+    }
+}

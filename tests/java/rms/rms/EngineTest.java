@@ -1,0 +1,150 @@
+package rms;
+
+import com.vorx.io.NativeFile;
+import harness.Check;
+import harness.Test;
+import javax.microedition.rms.RecordEnumeration;
+import javax.microedition.rms.RecordStore;
+import rmstest.StoreFile;
+import rmstest.Volume;
+
+/** Blocks: where records go, freeing, splitting, moving, compaction and the space figures. */
+public final class EngineTest implements Test {
+    public void run() throws Throwable {
+        newStore();
+        blockOffsets();
+        freeing();
+        replacing();
+        compactionAtClose();
+        sizeAvailableOnLargeVolumes();
+    }
+
+    private void newStore() throws Exception {
+        Stores.newSuite("fresh");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        Check.equal("size of a new store", 40, store.getSize());
+        Check.equal("next ID", 1, store.getNextRecordID());
+        Check.equal("version", 0, store.getVersion());
+        int empty = store.addRecord(null, 0, 0);
+        Check.that(store.getRecord(empty) == null, "an empty record reads as null");
+        Check.equal("its size", 0, store.getRecordSize(empty));
+        store.closeRecordStore();
+    }
+
+    /** Records of 0, 1, 16 and 17 bytes: blocks of 16, 32, 32 and 48 bytes. */
+    private void blockOffsets() throws Exception {
+        String prefix = Stores.newSuite("offsets");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        int[] lengths = {0, 1, 16, 17};
+        int[] offsets = {40, 56, 88, 120};
+        for (int i = 0; i < lengths.length; i++) {
+            store.addRecord(Stores.bytes(lengths[i], i), 0, lengths[i]);
+        }
+        StoreFile file = StoreFile.only(prefix);
+        for (int i = 0; i < offsets.length; i++) {
+            Check.equal("ID of the block at " + offsets[i], i + 1,
+                    StoreFile.intAt(file.bytes, 72 + offsets[i]));
+        }
+        Check.equal("data end", 168, file.dataEnd);
+        Check.equal("getSize", 168, store.getSize());
+        RecordEnumeration all = store.enumerateRecords(null, null, false);
+        StringBuffer order = new StringBuffer();
+        while (all.hasNextElement()) {
+            order.append(all.nextRecordId());
+        }
+        Check.equal("IDs, newest block first", "4321", order.toString());
+        store.closeRecordStore();
+    }
+
+    /** The last block is cut off; any other joins the free list and is reused first fit. */
+    private void freeing() throws Exception {
+        String prefix = Stores.newSuite("freeing");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        for (int i = 0; i < 4; i++) {
+            store.addRecord(Stores.bytes(10, i), 0, 10);
+        }
+        store.deleteRecord(4);
+        StoreFile file = StoreFile.only(prefix);
+        Check.equal("last deleted: data end back to its offset", 136, file.dataEnd);
+        Check.equal("and no free block", 0, file.freeBlocks);
+        store.deleteRecord(2);
+        file = StoreFile.only(prefix);
+        Check.equal("middle deleted: head of the free list", 72, file.freeHead);
+        int id = store.addRecord(Stores.bytes(5, 9), 0, 5);
+        file = StoreFile.only(prefix);
+        Check.equal("a fitting record takes the free block", id,
+                StoreFile.intAt(file.bytes, 72 + 72));
+        Check.equal("no free block left", 0, file.freeBlocks);
+        store.closeRecordStore();
+    }
+
+    /** A 100-byte record (128-byte block) replaced by 10 bytes, in the middle and last, and by 113. */
+    private void replacing() throws Exception {
+        String prefix = Stores.newSuite("replace");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        int big = store.addRecord(Stores.bytes(100, 1), 0, 100);
+        store.addRecord(Stores.bytes(5, 2), 0, 5);
+        store.setRecord(big, Stores.bytes(10, 3), 0, 10);
+        StoreFile file = StoreFile.only(prefix);
+        Check.equal("split in place", 32, StoreFile.intAt(file.bytes, 72 + 40 + 8));
+        Check.equal("the rest is free", 72, file.freeHead);
+        Check.equal("free block size", 96, StoreFile.intAt(file.bytes, 72 + 72 + 8));
+        Check.that(Stores.same(Stores.bytes(10, 3), store.getRecord(big)), "new data");
+        store.closeRecordStore();
+
+        prefix = Stores.newSuite("replaceLast");
+        store = RecordStore.openRecordStore("s", true);
+        big = store.addRecord(Stores.bytes(100, 1), 0, 100);
+        store.setRecord(big, Stores.bytes(10, 3), 0, 10);
+        Check.equal("the last block shrinks: data end drops by 96", 168 - 96, store.getSize());
+        Check.equal("no free block", 0, StoreFile.only(prefix).freeBlocks);
+        store.setRecord(big, Stores.bytes(113, 4), 0, 113);
+        file = StoreFile.only(prefix);
+        Check.equal("113 bytes move to a block of 144", 144,
+                StoreFile.intAt(file.bytes, 72 + file.lastBlock + 8));
+        Check.that(Stores.same(Stores.bytes(113, 4), store.getRecord(big)), "moved data");
+        store.closeRecordStore();
+    }
+
+    private void compactionAtClose() throws Exception {
+        String prefix = Stores.newSuite("compact");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        for (int i = 0; i < 5; i++) {
+            store.addRecord(Stores.bytes(20 + i, i), 0, 20 + i);
+        }
+        store.deleteRecord(2);
+        store.deleteRecord(4);
+        store.closeRecordStore();
+        StoreFile file = StoreFile.only(prefix);
+        Check.equal("no free blocks after the close", 0, file.freeBlocks);
+        Check.equal("file length", 72 + file.dataEnd, file.bytes.length);
+        Check.equal("data end", 40 + 3 * 48, file.dataEnd);
+        Check.equal("order kept", "1 3 5", file.order.elementAt(0) + " " + file.order.elementAt(1)
+                + " " + file.order.elementAt(2));
+        int length = file.bytes.length;
+
+        store = RecordStore.openRecordStore("s", false);
+        Check.that(Stores.same(Stores.bytes(24, 4), store.getRecord(5)), "moved record");
+        store.deleteRecord(5);
+        store.closeRecordStore();
+        Check.equal("only the last deleted: the length stays", length,
+                NativeFile.sizeOf((String) StoreFile.paths(prefix).elementAt(0)));
+    }
+
+    /** Free space beyond 2 GB saturates instead of wrapping to a negative figure. */
+    private void sizeAvailableOnLargeVolumes() throws Exception {
+        Stores.newSuite("large");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        Volume.setFreeBytes(Integer.MAX_VALUE);
+        try {
+            Check.equal("available", Integer.MAX_VALUE - 40, store.getSizeAvailable());
+            Volume.setFreeBytes(1000);
+            Check.equal("available on a small volume", 1000 + 40 - 40, store.getSizeAvailable());
+            Volume.setFreeBytes(0);
+            Check.equal("nothing below 32 bytes", 0, store.getSizeAvailable());
+        } finally {
+            Volume.setFreeBytes(-1);
+        }
+        store.closeRecordStore();
+    }
+}

@@ -1,0 +1,152 @@
+package rms;
+
+import harness.Check;
+import harness.Test;
+import javax.microedition.rms.InvalidRecordIDException;
+import javax.microedition.rms.RecordComparator;
+import javax.microedition.rms.RecordEnumeration;
+import javax.microedition.rms.RecordFilter;
+import javax.microedition.rms.RecordStore;
+
+/** Enumerations: cursor rules, filters and comparators, following the store, destroy. */
+public final class EnumerationTest implements Test {
+    private static final RecordComparator BY_FIRST_BYTE = new RecordComparator() {
+        public int compare(byte[] a, byte[] b) {
+            return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+        }
+    };
+
+    /** Keeps even first bytes; a first byte of 13 makes it throw. */
+    private static final RecordFilter EVEN = new RecordFilter() {
+        public boolean matches(byte[] record) {
+            if (record[0] == 13) {
+                throw new RuntimeException("filter");
+            }
+            return record[0] % 2 == 0;
+        }
+    };
+
+    private RecordStore store;
+
+    public void run() throws Throwable {
+        Stores.newSuite("enum");
+        store = RecordStore.openRecordStore("e", true);
+        for (int i = 1; i <= 3; i++) {
+            add(i);
+        }
+        cursor();
+        keptUpdated();
+        filterAndSort();
+        destroyed();
+        store.closeRecordStore();
+    }
+
+    private int add(int first) throws Exception {
+        return store.addRecord(new byte[] {(byte) first}, 0, 1);
+    }
+
+    private void cursor() throws Exception {
+        RecordEnumeration e = store.enumerateRecords(null, null, false);
+        Check.equal("count", 3, e.numRecords());
+        Check.that(e.hasPreviousElement(), "fresh: a previous element");
+        Check.equal("previous of a fresh enumeration: the last", 1, e.previousRecordId());
+        e.reset();
+        Check.equal("newest block first", 3, e.nextRecordId());
+        try {
+            e.previousRecordId();
+            Check.fail("previous after one next");
+        } catch (InvalidRecordIDException expected) {
+            // prevIndex is -1.
+        }
+        e.reset();
+        Check.equal("first", 3, e.nextRecordId());
+        Check.equal("second", 2, e.nextRecordId());
+        Check.equal("third", 1, e.nextRecordId());
+        Check.that(!e.hasNextElement(), "at the end");
+        try {
+            e.nextRecordId();
+            Check.fail("next past the end");
+        } catch (InvalidRecordIDException expected) {
+            // End.
+        }
+        e.reset();
+        Check.that(Stores.same(new byte[] {3}, e.nextRecord()), "nextRecord fetches the record");
+        e.destroy();
+    }
+
+    private void keptUpdated() throws Exception {
+        RecordEnumeration e = store.enumerateRecords(null, null, true);
+        Check.that(e.isKeptUpdated(), "kept updated");
+        e.nextRecordId();
+        e.nextRecordId();
+        int added = add(4);
+        Check.equal("an insertion in front moves the cursor", 1, e.nextRecordId());
+        e.reset();
+        Check.equal("the new record comes first", added, e.nextRecordId());
+        e.nextRecordId();
+        e.nextRecordId();
+        store.deleteRecord(2);
+        Check.equal("a deletion before the cursor keeps it on its element", 1, e.nextRecordId());
+        Check.equal("count follows", 3, e.numRecords());
+        e.keepUpdated(false);
+        add(5);
+        Check.equal("no longer follows", 3, e.numRecords());
+        e.rebuild();
+        Check.equal("rebuilt", 4, e.numRecords());
+        e.destroy();
+    }
+
+    private void filterAndSort() throws Exception {
+        add(13);
+        add(8);
+        add(6);
+        RecordEnumeration e = store.enumerateRecords(EVEN, BY_FIRST_BYTE, true);
+        StringBuffer order = new StringBuffer();
+        while (e.hasNextElement()) {
+            order.append(e.nextRecord()[0]).append(' ');
+        }
+        Check.equal("even records sorted; the throwing one left out", "4 6 8 ", order.toString());
+        int thirteen = add(13);
+        Check.equal("a throwing filter lets an added record in", 4, e.numRecords());
+        store.setRecord(thirteen, new byte[] {7}, 0, 1);
+        Check.equal("a change re-applies the filter", 3, e.numRecords());
+        int two = add(2);
+        e.reset();
+        Check.equal("inserted in order", two, e.nextRecordId());
+        e.destroy();
+    }
+
+    private void destroyed() throws Exception {
+        RecordEnumeration e = store.enumerateRecords(null, null, false);
+        e.destroy();
+        String[] calls = {"numRecords", "nextRecordId", "previousRecordId", "hasNextElement",
+            "hasPreviousElement", "reset", "rebuild", "keepUpdated", "isKeptUpdated", "destroy"};
+        for (int i = 0; i < calls.length; i++) {
+            try {
+                call(e, i);
+                Check.fail(calls[i] + " after destroy");
+            } catch (IllegalStateException expected) {
+                // Destroyed.
+            }
+        }
+        RecordEnumeration open = store.enumerateRecords(null, null, false);
+        RecordStore again = RecordStore.openRecordStore("e", false);
+        again.closeRecordStore();
+        Check.that(open.hasNextElement(), "the store is still open once");
+    }
+
+    private static void call(RecordEnumeration e, int which) throws Exception {
+        switch (which) {
+            case 0: e.numRecords(); break;
+            case 1: e.nextRecordId(); break;
+            case 2: e.previousRecordId(); break;
+            case 3: e.hasNextElement(); break;
+            case 4: e.hasPreviousElement(); break;
+            case 5: e.reset(); break;
+            case 6: e.rebuild(); break;
+            case 7: e.keepUpdated(true); break;
+            case 8: e.isKeptUpdated(); break;
+            default: e.destroy(); break;
+        }
+    }
+}

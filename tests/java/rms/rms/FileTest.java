@@ -1,0 +1,167 @@
+package rms;
+
+import com.vorx.io.NativeFile;
+import com.vorx.rms.RecordFile;
+import harness.Check;
+import harness.Test;
+import java.io.OutputStream;
+import java.util.Vector;
+import javax.microedition.rms.RecordStore;
+import javax.microedition.rms.RecordStoreNotFoundException;
+import rmstest.StoreFile;
+
+/** The store file: names in the header, file numbers, reservations, damaged files, bytes. */
+public final class FileTest implements Test {
+    public void run() throws Throwable {
+        goldenBytes();
+        names();
+        fileNumbers();
+        reservation();
+        damagedFilesAreSkipped();
+        prefixesKeepStoresApart();
+    }
+
+    /** A small store, byte for byte (the time of the last change masked). */
+    private void goldenBytes() throws Exception {
+        String prefix = Stores.newSuite("gold");
+        RecordStore store = RecordStore.openRecordStore("gold", true);
+        store.addRecord(new byte[] {0x41}, 0, 1);
+        store.addRecord(null, 0, 0);
+        byte[] seventeen = "0123456789abcdefX".getBytes();
+        store.addRecord(seventeen, 0, seventeen.length);
+        store.deleteRecord(2);
+        byte[] bytes = StoreFile.read((String) StoreFile.paths(prefix).elementAt(0));
+        for (int i = 96; i < 104 && i < bytes.length; i++) {
+            bytes[i] = (byte) 0xee;
+        }
+        Check.equal("golden store",
+                "524d5330000000000067006f006c00640000000000000000000000000000000000000000"
+                + "000000000000000000000000000000000000000000000000000000000000000000000000"
+                + "000000020000000000000004000000040000005800000048eeeeeeeeeeeeeeee00000028"
+                + "000000880000000100000000000000200000000141000000000000000000000000000000"
+                + "ffffffff0000002800000010000000000000000300000048000000300000001130313233"
+                + "34353637383961626364656658",
+                Stores.hex(bytes, 0, bytes.length));
+        store.closeRecordStore();
+    }
+
+    /** 32 units fill the field; shorter names end with a 0 unit; an older tail stays behind it. */
+    private void names() throws Exception {
+        String prefix = Stores.newSuite("names");
+        String full = "abcdefghijklmnopqrstuvwxyz012345";
+        RecordStore.openRecordStore(full, true).closeRecordStore();
+        byte[] header = StoreFile.read(prefix + "_d0.db");
+        Check.equal("32 units, no terminator", 'z', (char) header[9 + 2 * 25]);
+        Check.equal("last unit", '5', (char) header[9 + 2 * 31]);
+
+        RecordFile.openForSuite(prefix, 100);
+        RecordStore.deleteRecordStore(full);
+        RecordStore.openRecordStore("xy", true).closeRecordStore();
+        header = StoreFile.read(prefix + "_d0.db");
+        Check.equal("new name and its terminator", "0078007900000064",
+                Stores.hex(header, 8, 16));
+        String[] listed = RecordStore.listRecordStores();
+        Check.equal("the name read stops at the terminator", "xy", listed[0]);
+        Check.equal("one store", 1, listed.length);
+    }
+
+    /** New files take the number of files listed, counting up past taken ones. */
+    private void fileNumbers() throws Exception {
+        String prefix = Stores.newSuite("numbers");
+        String[] names = {"a", "b", "c"};
+        for (int i = 0; i < names.length; i++) {
+            RecordStore.openRecordStore(names[i], true).closeRecordStore();
+        }
+        Check.that(NativeFile.isFile(prefix + "_d2.db"), "files 0 and 1 taken: file 2");
+        RecordStore.deleteRecordStore("b");
+        RecordStore.openRecordStore("d", true).closeRecordStore();
+        Check.that(NativeFile.isFile(prefix + "_d3.db"), "files 0 and 2: 2 taken, file 3");
+        Check.that(!NativeFile.isFile(prefix + "_d1.db"), "file 1 stays deleted");
+        Check.equal("listing", "a c d", join(RecordStore.listRecordStores()));
+    }
+
+    /** A reserved file 0 is reused by the first store and keeps its length until compacted. */
+    private void reservation() throws Exception {
+        String prefix = Stores.newSuite("reserve");
+        Check.that(RecordStore.listRecordStores() == null, "no stores: null");
+        RecordFile.openForSuite(prefix, 1000);
+        String path = prefix + "_d0.db";
+        Check.equal("reserved length", 1072, NativeFile.sizeOf(path));
+        Check.that(RecordStore.listRecordStores() == null, "a reservation is no store");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        Check.equal("the store reuses file 0", 1, StoreFile.paths(prefix).size());
+        Check.equal("its length word is cleared", 0, StoreFile.only(prefix).lengthWord);
+        Check.equal("the file keeps its length", 1072, NativeFile.sizeOf(path));
+        for (int i = 0; i < 3; i++) {
+            store.addRecord(Stores.bytes(20, i), 0, 20);
+        }
+        store.deleteRecord(2);
+        store.closeRecordStore();
+        Check.equal("compacted at the close: 72 + data end", 72 + 40 + 48 + 48,
+                NativeFile.sizeOf(path));
+
+        RecordFile.openForSuite(prefix, 1000);
+        StoreFile reserved = StoreFile.only(prefix);
+        Check.equal("a store keeps its name when reserved", "s", reserved.name);
+        Check.equal("and its records", 2, reserved.records.size());
+        RecordStore.deleteRecordStore("s");
+        Check.equal("a deleted reserved store leaves the file", 1072, NativeFile.sizeOf(path));
+        Check.that(RecordStore.listRecordStores() == null, "with an empty name");
+        store = RecordStore.openRecordStore("t", true);
+        Check.equal("reused again: its records are gone", 0, store.getNumRecords());
+        Check.equal("next ID", 1, store.getNextRecordID());
+        store.closeRecordStore();
+    }
+
+    /** A file that is not a store file neither hides nor blocks the suite's stores. */
+    private void damagedFilesAreSkipped() throws Exception {
+        String prefix = Stores.newSuite("damaged");
+        RecordStore.openRecordStore("kept", true).closeRecordStore();
+        OutputStream junk = NativeFile.openOutputStream(prefix + "_d7.db", NativeFile.WRITE);
+        junk.write("not a store file at all, longer than a header.......................".getBytes());
+        junk.close();
+        RecordStore created = RecordStore.openRecordStore("new", true);
+        created.addRecord(new byte[] {1}, 0, 1);
+        created.closeRecordStore();
+        Check.equal("listing skips it", "kept new", join(RecordStore.listRecordStores()));
+        try {
+            RecordStore.openRecordStore("missing", false);
+            Check.fail("a missing store was opened");
+        } catch (RecordStoreNotFoundException expected) {
+            // Not found, not a failure of the whole suite.
+        }
+        RecordStore again = RecordStore.openRecordStore("new", false);
+        Check.equal("reopened past it", 1, again.getNumRecords());
+        again.closeRecordStore();
+    }
+
+    private void prefixesKeepStoresApart() throws Exception {
+        Stores.newSuite("apartA");
+        RecordStore a = RecordStore.openRecordStore("same", true);
+        a.addRecord(new byte[] {1}, 0, 1);
+        a.closeRecordStore();
+        Stores.newSuite("apartB");
+        RecordStore b = RecordStore.openRecordStore("same", true);
+        Check.equal("the other suite's store is another store", 0, b.getNumRecords());
+        b.closeRecordStore();
+    }
+
+    private static String join(String[] names) {
+        if (names == null) {
+            return "null";
+        }
+        Vector sorted = new Vector();
+        for (int i = 0; i < names.length; i++) {
+            int at = 0;
+            while (at < sorted.size() && ((String) sorted.elementAt(at)).compareTo(names[i]) < 0) {
+                at++;
+            }
+            sorted.insertElementAt(names[i], at);
+        }
+        StringBuffer text = new StringBuffer();
+        for (int i = 0; i < sorted.size(); i++) {
+            text.append(i == 0 ? "" : " ").append(sorted.elementAt(i));
+        }
+        return text.toString();
+    }
+}
