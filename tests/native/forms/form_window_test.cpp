@@ -286,6 +286,31 @@ TEST_F(FormWindowTest, TallContentGetsAScrollRange) {
   EXPECT_EQ(inForm(windowOf(items[0])).top, before + pos);
 }
 
+TEST_F(FormWindowTest, FocusBringsTheItemsCommands) {
+  form_setDisplayable(10, kFormScreen);
+  form_addCommand(command(u"Exit", kCommandExit, 1, 113), true);
+  CreateItemArgs args;
+  args.text = u"Call";
+  const std::int32_t item = NativeUIPeer_createItem(kCreateStringItem, args,
+                                                    {command(u"Dial", kCommandItem, 1, 114)}, nullptr);
+  takeEvents();
+  // Down with nothing focused gives the first item the focus.
+  postMessage(form_, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(waitEvents(1), std::vector<std::string>{"0: 4 10 " + std::to_string(item)});
+  std::size_t shown = 0;
+  onUi([&] {
+    EXPECT_EQ(getFocus(), findItem(item)->getHwnd());
+    shown = formCommandManager()->commands().size();
+  });
+  EXPECT_EQ(shown, 2u);
+  // The focus moving to the form window itself takes the item's commands away.
+  onUi([&] {
+    setFocus(form_);
+    shown = formCommandManager()->commands().size();
+  });
+  EXPECT_EQ(shown, 1u);
+}
+
 TEST_F(FormWindowTest, RemovedStringItemsArePooledUpToFifteen) {
   form_setDisplayable(0, kFormScreen);
   std::vector<std::int32_t> first;
