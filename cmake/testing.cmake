@@ -21,6 +21,12 @@ endif()
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/test_pch.cpp" CONTENT "")
 add_library(brevanic_test_pch OBJECT "${CMAKE_BINARY_DIR}/test_pch.cpp")
 target_link_libraries(brevanic_test_pch PRIVATE GTest::gtest)
+# Test code on the host is compiled without optimisation (it only drives the code under test,
+# which keeps its own flags): half the compile time. The shared header must match.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(BREVANIC_TEST_COMPILE_OPTIONS -O0)
+endif()
+target_compile_options(brevanic_test_pch PRIVATE ${BREVANIC_TEST_COMPILE_OPTIONS})
 target_precompile_headers(brevanic_test_pch PRIVATE
   <gtest/gtest.h> <algorithm> <cstdint> <cstdlib> <cstring> <functional> <map> <memory>
   <string> <thread> <vector>)
@@ -53,6 +59,7 @@ function(brevanic_add_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${BREVANIC_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM brevanic_test_pch)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
