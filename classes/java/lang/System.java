@@ -2,6 +2,9 @@ package java.lang;
 
 import java.io.PrintStream;
 
+import com.vorx.midp.DeviceProperties;
+import com.vorx.midp.MIDletMap;
+
 /**
  * The system services. Its class initialiser runs first of all: out and err start over a
  * stream that discards every byte, until the console stream's initialiser replaces them.
@@ -90,6 +93,9 @@ public final class System {
         if (value == null) {
             value = nativeDefaultProperty(key);
         }
+        if (value == null) {
+            value = DeviceProperties.getImei(key);
+        }
         return value;
     }
 
@@ -103,7 +109,12 @@ public final class System {
         return null;
     }
 
+    /** A MIDlet that is not trusted may not end the VM: SecurityException. */
     public static void exit(int status) {
+        MIDletMap task = MIDletMap.getCurrent();
+        if (task != null && (task.trustflags & 1) == 0) {
+            throw new SecurityException();
+        }
         requestExit(status);
     }
 

@@ -1,5 +1,7 @@
 package lang;
 
+import com.vorx.midp.DeviceProperties;
+import com.vorx.midp.MIDletMap;
 import harness.Check;
 import harness.Test;
 
@@ -80,6 +82,45 @@ public class PlatformTest implements Test {
         Thread t = new Thread("worker");
         t.setPriority(7);
         Check.equal("thread text", "Thread[worker,7,]", t.toString());
+
+        midletLimits();
+    }
+
+    /**
+     * An untrusted MIDlet's thread may not end the VM. With the application manager's
+     * property hook installed the device is asked for "imei" names, and it offers no identity.
+     */
+    static void midletLimits() {
+        MIDletMap.setCurrent(new MIDletMap(false));
+        try {
+            Check.equal("System.exit of an untrusted MIDlet", "java.lang.SecurityException",
+                    new Failure() {
+                        void run() {
+                            System.exit(0);
+                        }
+                    }.thrown());
+            Check.equal("Runtime.exit of an untrusted MIDlet", "java.lang.SecurityException",
+                    new Failure() {
+                        void run() {
+                            Runtime.getRuntime().exit(0);
+                        }
+                    }.thrown());
+        } finally {
+            MIDletMap.setCurrent(null);
+        }
+
+        Object hook = new Object();
+        Check.equal("no hook before", null, DeviceProperties.swapHook(hook));
+        try {
+            String[] keys = {"imei", "IMEI", "device.Imei", ".imei", "imei.x"};
+            for (int i = 0; i < keys.length; i++) {
+                Check.equal(keys[i] + " with the hook", null, System.getProperty(keys[i]));
+            }
+            Check.equal("a built-in key with the hook", "true",
+                    System.getProperty("supports.mixing"));
+        } finally {
+            Check.equal("the hook swapped back", hook, DeviceProperties.swapHook(null));
+        }
     }
 
     /** Decimal texts by the shortest-closest rule and the strict grammar of parsing. */
