@@ -1,5 +1,7 @@
 #include "kernel/code_owner.h"
 
+#include <algorithm>
+
 #include "kernel/name_bucket.h"
 #include "kernel/object_layout.h"
 
@@ -41,6 +43,23 @@ std::span<const std::uint8_t> imageName(Address nameTable, std::uint32_t value) 
   if (position == 0 || static_cast<std::int32_t>(bucket) + 1 >= arrayLength(nameTable)) return {};
   return bucketEntry(imageBucket(at<std::uint8_t>(arrayWord(nameTable, static_cast<std::int32_t>(bucket) + 1))),
                      position);
+}
+
+std::uint16_t imageNameValue(Address nameTable, std::span<const std::uint8_t> name) {
+  if (nameTable == 0 || arrayLength(nameTable) < 2) return 0;
+  const std::uint32_t shift = arrayWord(nameTable, 0);
+  const auto buckets = static_cast<std::uint32_t>(arrayLength(nameTable) - 1);
+  std::uint32_t h = 0;
+  for (std::uint8_t b : name) h = 31 * h + b;
+  const std::uint32_t bucket = h & (buckets - 1);
+  BucketCursor cursor(imageBucket(at<std::uint8_t>(arrayWord(nameTable, static_cast<std::int32_t>(bucket) + 1))));
+  std::span<const std::uint8_t> entry;
+  for (std::uint32_t position = 1; cursor.next(entry); ++position) {
+    if (std::equal(entry.begin(), entry.end(), name.begin(), name.end())) {
+      return static_cast<std::uint16_t>(bucket << shift | position);
+    }
+  }
+  return 0;
 }
 
 }  // namespace brevanic::kernel

@@ -23,4 +23,9 @@ CodeOwner codeOwner(const ImageHeader& image, Address address);
 // byte strings); empty for 0, a run-time or inline value, or a value the table lacks.
 std::span<const std::uint8_t> imageName(Address nameTable, std::uint32_t value);
 
+// The value of a name in an image name table (the inverse of imageName): bucket
+// (h = 31 * h + byte over the name's bytes, masked by the bucket count) shifted by the
+// table's shift, or'ed with the 1-based position in the bucket; 0 when the table lacks it.
+std::uint16_t imageNameValue(Address nameTable, std::span<const std::uint8_t> name);
+
 }  // namespace brevanic::kernel

@@ -4,6 +4,7 @@
 
 #include "kernel/class_layout.h"
 #include "kernel/class_records.h"
+#include "kernel/code_owner.h"
 #include "kernel/image_header.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/object_layout.h"
@@ -66,6 +67,17 @@ Address fieldOffset(Address classRecord, std::uint16_t nameValue, std::uint16_t 
     if (isStatic) break;
   }
   return 0;
+}
+
+Address fieldOffsetByName(Address classRecord, std::string_view name, std::u16string_view signature,
+                          bool isStatic) {
+  if (kernel().imageHeader == 0) return 0;
+  const std::uint16_t nameValue = imageNameValue(
+      at<ImageHeader>(kernel().imageHeader)->fieldNameTable,
+      {reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
+  const std::uint16_t typeValue = fieldTypeValue(signature);
+  if (nameValue == 0 || typeValue == 0) return 0;
+  return fieldOffset(classRecord, nameValue, typeValue, isStatic);
 }
 
 FieldAt fieldAt(Address object, Address field) {

@@ -21,6 +21,11 @@ std::uint16_t fieldTypeValue(std::u16string_view signature);
 Address fieldOffset(Address classRecord, std::uint16_t nameValue, std::uint16_t typeValue,
                     bool isStatic);
 
+// fieldOffset with the field's name (modified UTF-8) looked up in the image's field-name
+// table and its signature read by fieldTypeValue; 0 when either is unknown.
+Address fieldOffsetByName(Address classRecord, std::string_view name, std::u16string_view signature,
+                          bool isStatic);
+
 // The field that `field` names: the instance field at that byte offset in the object's
 // class or a superclass, else, when the object is a class record, its static field stored
 // at that address. Type value 0 when there is none.

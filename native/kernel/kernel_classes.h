@@ -57,6 +57,8 @@ struct Kernel {
   // Exception tracing ("-Xexcept"): reports an exception that compiled code throws or
   // traps before it is dispatched (throwHook); null while tracing is off.
   void (*throwReporter)(ExecutionContext& context, Address throwable) = nullptr;
+  // The static of String that holds the run-time intern table, or 0 (findInterned).
+  Address runtimeInternTableSlot = 0;
 };
 
 // The process's kernel.

@@ -5,6 +5,7 @@
 #include "kernel/class_layout.h"
 #include "kernel/field_offsets.h"
 #include "kernel/kernel_classes.h"
+#include "kernel/native_strings.h"
 #include "kernel/object_layout.h"
 #include "kernel/string_layout.h"
 #include "kernel/type_check.h"
@@ -80,6 +81,24 @@ void verifyStringRange(Address string, std::int32_t start, std::int32_t count) {
 
 void verifyArrayIndex(Address array, std::int32_t index) {
   if (index < 0 || index >= arrayLength(array)) fail(u"Array index out of bounds.");
+}
+
+void verifyArray(Address array, std::int32_t index, std::uint16_t typeCode, Address value) {
+  verifyArrayIndex(array, index);
+  const std::uint32_t sizeWord = wordAt(at<ObjectHeader>(array)->classWord - 4);
+  if (!holdsReferences(sizeWord)) {
+    // "[I" names int[]: its component's type value is the one of the signature "I".
+    const Address nameString = classOf(array).name;
+    const std::u16string name = nameString == 0 ? u"" : stringCharacters(nameString);
+    if (name.size() != 2 || fieldTypeValue(std::u16string_view(name).substr(1)) != typeCode) {
+      fail(u"Array referenced with wrong component");
+    }
+    return;
+  }
+  if (typeCode != kObjectTypeCode) fail(u"Attempting to store primitive in an object array");
+  if (value != 0 && !isInstanceOf(value, elementClass(array))) {
+    fail(u"Array element being set to Object of invalid type!");
+  }
 }
 
 void setObjectArrayElement(Address array, std::int32_t index, Address value) {

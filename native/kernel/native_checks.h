@@ -28,6 +28,14 @@ void verifyStringRange(Address string, std::int32_t start, std::int32_t count);
 // Element `index` of the array: "Array index out of bounds.".
 void verifyArrayIndex(Address array, std::int32_t index);
 
+// An access of type `typeCode` to element `index` of the array, about to store `value` when
+// it is a reference: the index as verifyArrayIndex; a primitive array only with its own
+// element's type value (4-11, read from the array class's name), "Array referenced with
+// wrong component"; an Object array only with kObjectTypeCode, "Attempting to store
+// primitive in an object array", and a value that is null or an instance of the element
+// class, "Array element being set to Object of invalid type!".
+void verifyArray(Address array, std::int32_t index, std::uint16_t typeCode, Address value);
+
 // Bytes [offset, offset + count) of a primitive array: "raw array access is only for
 // primitive types", "Invalid array range". Answers the address of the first byte.
 Address verifyArrayRegion(Address array, std::int32_t offset, std::int32_t count);

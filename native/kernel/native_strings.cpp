@@ -79,4 +79,12 @@ std::int32_t getStringLatin1(Address string, char* buffer, std::int32_t capacity
   return encodeLatin1(charactersOf(string), buffer, capacity);
 }
 
+std::int32_t getStringLatin1(Address string, std::int32_t start, std::int32_t count, char* buffer,
+                             std::int32_t capacity) {
+  verifyStringRange(string, start, count);
+  return encodeLatin1(charactersOf(string).substr(static_cast<std::size_t>(start),
+                                                  static_cast<std::size_t>(count)),
+                      buffer, capacity);
+}
+
 }  // namespace brevanic::kernel

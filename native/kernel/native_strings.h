@@ -37,5 +37,9 @@ std::int32_t getStringUtf8(Address string, std::int32_t start, std::int32_t coun
                            std::uint8_t* buffer, std::int32_t capacity);
 // The whole string as Latin-1, as encodeLatin1 answers.
 std::int32_t getStringLatin1(Address string, char* buffer, std::int32_t capacity);
+// Characters [start, start + count) as Latin-1; a range outside the string is the fatal
+// error "Bad offset/index of string".
+std::int32_t getStringLatin1(Address string, std::int32_t start, std::int32_t count, char* buffer,
+                             std::int32_t capacity);
 
 }  // namespace brevanic::kernel

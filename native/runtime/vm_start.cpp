@@ -363,6 +363,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
 
   namespace ref = image::java_lang_ref_Reference;
   namespace str = image::java_lang_String;
+  k.runtimeInternTableSlot = ci_header.staticDataStart + str::kStatic_internTable;
   run_->collector = std::make_unique<kernel::CollectorServices>(
       k, kernel::CollectorImage{classAddress(ci_class_java_lang_ref_Reference),
                                 ci_header.staticDataStart + ref::kStatic_head,

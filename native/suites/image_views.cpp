@@ -110,20 +110,6 @@ std::unique_ptr<compiler::names::NameTables> ImageViews::nameTables() const {
       NameTable(compiler::names::kSignatureShape, &signatures_)});
 }
 
-Address ImageViews::findInTable(Address table, const std::u16string& text) {
-  if (table == 0 || arrayLength(table) == 0) return 0;
-  std::uint32_t h = 0;
-  for (char16_t c : text) h = 31 * h + c;
-  for (Address s = arrayElement(table, h & (arrayLength(table) - 1)); s != 0;
-       s = at<kernel::StringObject>(s)->internNext) {
-    const auto& string = *at<kernel::StringObject>(s);
-    if (string.count == std::int32_t(text.size()) &&
-        std::equal(text.begin(), text.end(), at<const char16_t>(kernel::firstCharacter(string))))
-      return s;
-  }
-  return 0;
-}
-
 Address ImageViews::methodCode(Address a, std::uint16_t nameValue, std::uint16_t signatureValue) {
   const Address methods = a + sizeof(ClassRecord);
   for (std::uint32_t i = 0; i < kernel::methodRecordCount(record(a)); ++i) {

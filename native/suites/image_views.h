@@ -15,6 +15,7 @@
 #include "compiler/link/class_model.h"
 #include "compiler/names/name_table.h"
 #include "kernel/image_header.h"
+#include "kernel/interned_strings.h"
 #include "kernel/memory_words.h"
 
 namespace brevanic::suites {
@@ -56,11 +57,8 @@ class ImageViews {
 
   // The image's interned String equal to text, or 0.
   kernel::Address internedString(const std::u16string& text) const {
-    return findInTable(internTable_, text);
+    return kernel::findInInternTable(internTable_, text);
   }
-  // The String of an intern table (a String[] of bucket heads chained through internNext)
-  // equal to text, or 0.
-  static kernel::Address findInTable(kernel::Address table, const std::u16string& text);
 
   // The dotted name a class record carries.
   static std::string nameOf(kernel::Address record);

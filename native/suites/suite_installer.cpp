@@ -28,12 +28,6 @@ using kernel::wordAt;
 
 constexpr std::uint32_t kStringObjectBytes = 32;
 
-std::uint32_t stringHash(const std::u16string& text) {
-  std::uint32_t h = 0;
-  for (char16_t c : text) h = 31 * h + c;
-  return h;
-}
-
 bool inBranchRange(std::uint32_t location, std::uint32_t target) {
   const std::int64_t distance = std::int64_t(std::int32_t(target - location)) - 8;
   return distance >= -0x2000000 && distance < 0x2000000;
@@ -285,8 +279,8 @@ class Installer {
     const auto length = std::uint32_t(kernel::at<kernel::ArrayHeader>(table)->length);
     for (std::size_t i = 0; i < s_.strings.size(); ++i) {
       const std::u16string& text = s_.strings[i];
-      if (ImageViews::findInTable(table, text) != 0) continue;
-      Address& head = wordAt(table + kernel::kArrayElementsOffset + 4 * (stringHash(text) & (length - 1)));
+      if (kernel::findInInternTable(table, text) != 0) continue;
+      Address& head = wordAt(table + kernel::kArrayElementsOffset + 4 * (kernel::stringHash(text) & (length - 1)));
       kernel::at<kernel::StringObject>(strings_[i])->internNext = head;
       head = strings_[i];
     }

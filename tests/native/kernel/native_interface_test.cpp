@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "kernel/garbage_collector.h"
 #include "kernel/gc_roots.h"
 #include "kernel/image_header.h"
+#include "kernel/interned_strings.h"
+#include "kernel/code_owner.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/memory_services.h"
 #include "kernel/native_checks.h"
@@ -385,6 +388,152 @@ TEST_F(NativeInterfaceTest, FieldAccessesFollowTheDeclaredTypes) {
   }
   EXPECT_DEATH(setObjectField(holder, 16, plain), "Field being set to Object of invalid type!");
   kernel().imageHeader = savedHeader;
+}
+
+}  // namespace
+}  // namespace brevanic::kernel
+
+namespace brevanic::kernel {
+namespace {
+
+// The lookups natives make by name: interned strings in the image's table and then the
+// run-time one, and fields through the image's field-name table.
+class NativeLookupsTest : public NativeInterfaceTest {
+ protected:
+  void SetUp() override {
+    NativeInterfaceTest::SetUp();
+    header = w.world.take(sizeof(ImageHeader));
+    savedHeader = kernel().imageHeader;
+    kernel().imageHeader = header;
+  }
+  void TearDown() override {
+    kernel().imageHeader = savedHeader;
+    kernel().runtimeInternTableSlot = 0;
+    NativeInterfaceTest::TearDown();
+  }
+
+  // A String[] of `buckets` heads holding the strings, chained as String.intern does.
+  Address internTable(std::uint32_t buckets, std::initializer_list<Address> strings) {
+    Address table = w.heap.newArray(static_cast<std::int32_t>(buckets), objectArray);
+    for (Address s : strings) {
+      Address& head = wordAt(table + kArrayElementsOffset +
+                             4 * (stringHash(stringCharacters(s)) & (buckets - 1)));
+      at<StringObject>(s)->internNext = head;
+      head = s;
+    }
+    return table;
+  }
+
+  Address header = 0;
+  Address savedHeader = 0;
+};
+
+TEST_F(NativeLookupsTest, InternedStringsComeFromTheImageTableFirst) {
+  // "Aa" and "BB" share a hash: one bucket's chain holds both.
+  Address imageAa = newString(u"Aa");
+  Address imageBb = newString(u"BB");
+  Address imageClassName = newString(u"java.lang.X");
+  at<ImageHeader>(header)->internTable = internTable(8, {imageAa, imageBb, imageClassName});
+  Address runtimeAa = newString(u"Aa");
+  Address runtimeOnly = newString(u"r\u00e9");
+  Address slot = w.world.take(4);
+  wordAt(slot) = internTable(4, {runtimeAa, runtimeOnly});
+  kernel().runtimeInternTableSlot = slot;
+
+  EXPECT_EQ(findInterned(u"Aa"), imageAa);
+  EXPECT_EQ(findInterned(u"BB"), imageBb);
+  EXPECT_EQ(findInterned(u"r\u00e9"), runtimeOnly);
+  EXPECT_EQ(findInterned(u"A"), 0u);
+  EXPECT_EQ(findInterned(u"Ab"), 0u);
+  const std::uint8_t slashed[] = "java/lang/X";
+  EXPECT_EQ(findInternedUtf8(slashed, -1, true), imageClassName);
+  EXPECT_EQ(findInternedUtf8(slashed, -1, false), 0u);
+  const std::uint8_t utf8[] = {'r', 0xC3, 0xA9, 'x'};
+  EXPECT_EQ(findInternedUtf8(utf8, 3, false), runtimeOnly);
+  kernel().runtimeInternTableSlot = 0;
+  EXPECT_EQ(findInterned(u"r\u00e9"), 0u);
+
+  const std::uint8_t a[] = {1, 2, 3}, b[] = {1, 2, 4};
+  EXPECT_TRUE(bytesEqual(a, b, 2));
+  EXPECT_FALSE(bytesEqual(a, b, 3));
+  EXPECT_TRUE(bytesEqual(a, b, 0));
+}
+
+TEST_F(NativeLookupsTest, FieldsByNameGoThroughTheFieldNameTable) {
+  // A field-name table of 4 buckets with shift 3: each name in the bucket of its hash,
+  // "count" and "total" behind a name of the same bucket where they fall together.
+  auto nameHash = [](std::string_view name) {
+    std::uint32_t h = 0;
+    for (unsigned char c : name) h = 31 * h + c;
+    return h & 3;
+  };
+  const std::string_view names[] = {"count", "total", "label"};
+  std::vector<std::vector<std::uint8_t>> buckets(4);
+  for (std::string_view name : names) {
+    auto& bytes = buckets[nameHash(name)];
+    bytes.push_back(static_cast<std::uint8_t>(0x80 | name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+  }
+  Address table = w.heap.newArray(5, intArray);
+  wordAt(table + kArrayElementsOffset) = 3;
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    buckets[i].push_back(0);
+    Address bytes = w.world.take(static_cast<std::uint32_t>(buckets[i].size()));
+    std::memcpy(at<void>(bytes), buckets[i].data(), buckets[i].size());
+    wordAt(table + kArrayElementsOffset + 4 * (i + 1)) = bytes;
+  }
+  at<ImageHeader>(header)->fieldNameTable = table;
+  auto valueOf = [&](std::string_view name) {
+    std::uint32_t position = 0;
+    for (std::string_view n : names) {
+      if (nameHash(n) == nameHash(name)) ++position;
+      if (n == name) break;
+    }
+    return static_cast<std::uint16_t>(nameHash(name) << 3 | position);
+  };
+  EXPECT_EQ(imageNameValue(table, {reinterpret_cast<const std::uint8_t*>("total"), 5}),
+            valueOf("total"));
+  EXPECT_EQ(imageNameValue(table, {reinterpret_cast<const std::uint8_t*>("tota"), 4}), 0);
+
+  const std::uint16_t kInt = fieldTypeValue(u"I");
+  Address record = w.world.take(sizeof(ClassRecord) + 2 * sizeof(FieldRecord));
+  at<ClassRecord>(record)->flags = kState;
+  at<ClassRecord>(record)->memberCounts = 2u << 16;
+  auto* fields = at<FieldRecord>(record + sizeof(ClassRecord));
+  fields[0] = {0, memberKey(kInt, valueOf("count")), 12, 0};
+  fields[1] = {field_flags::kStatic, memberKey(kInt, valueOf("total")), 0x3000, 0};
+  EXPECT_EQ(fieldOffsetByName(record, "count", u"I", false), 12u);
+  EXPECT_EQ(fieldOffsetByName(record, "total", u"I", true), 0x3000u);
+  EXPECT_EQ(fieldOffsetByName(record, "count", u"J", false), 0u);
+  EXPECT_EQ(fieldOffsetByName(record, "label", u"I", false), 0u);  // no such field
+  EXPECT_EQ(fieldOffsetByName(record, "missing", u"I", false), 0u);  // no such name
+}
+
+TEST_F(NativeInterfaceTest, ArrayAccessesFollowTheComponentType) {
+  at<ClassRecord>(intArray)->name = newString(u"[I");
+  Address strings = w.heap.newArray(
+      2, w.world.makeArrayClass(w.classes.string, ElementShift::kWord));
+  Address ints = w.heap.newArray(2, intArray);
+  Address s = newString(u"x");
+  const std::uint16_t kInt = 10;
+  verifyArray(ints, 1, kInt, 0);
+  verifyArray(strings, 0, kObjectTypeCode, s);
+  verifyArray(strings, 0, kObjectTypeCode, 0);
+  EXPECT_DEATH(verifyArray(ints, 2, kInt, 0), "Array index out of bounds\\.");
+  EXPECT_DEATH(verifyArray(ints, 0, 11, 0), "Array referenced with wrong component");
+  EXPECT_DEATH(verifyArray(ints, 0, kObjectTypeCode, 0), "Array referenced with wrong component");
+  EXPECT_DEATH(verifyArray(strings, 0, kInt, 0),
+               "Attempting to store primitive in an object array");
+  EXPECT_DEATH(verifyArray(strings, 0, kObjectTypeCode, ints),
+               "Array element being set to Object of invalid type!");
+
+  char latin[4];
+  Address t = newString(u"xa\u20ACz");
+  EXPECT_EQ(getStringLatin1(t, 1, 2, latin, 4), 3);
+  EXPECT_STREQ(latin, "a?");
+  EXPECT_EQ(getStringLatin1(t, 0, 4, latin, 4), -1);
+  EXPECT_STREQ(latin, "xa?");
+  EXPECT_DEATH(getStringLatin1(t, 2, 3, latin, 4), "Bad offset/index of string");
 }
 
 }  // namespace
