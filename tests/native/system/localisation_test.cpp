@@ -54,6 +54,16 @@ TEST(TextLibrary, ParsesIdsTextsAndEscapes) {
   }
 }
 
+// The English library the runtime ships loads (a malformed one would silently leave every
+// text "<unknown>") and holds the texts the native code asks for.
+TEST(TextLibrary, TheShippedEnglishLibraryHoldsTheTextsInUse) {
+  const auto library = TextLibrary::load(BREVANIC_TEXTS_DIR, 1033);
+  ASSERT_TRUE(library);
+  for (int id : {2005, 2006, 4000, 4049, 4065, 4146, 4235, 4633, 46666}) {
+    EXPECT_TRUE(library->find(id)) << id;
+  }
+}
+
 class LocalisationTest : public ::testing::Test {
  protected:
   TempDir dir;
