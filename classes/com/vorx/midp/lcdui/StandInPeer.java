@@ -47,6 +47,8 @@ public final class StandInPeer extends NativeUIPeer implements CanvasPeer {
     private Display display;
     private int width;
     private int height;
+    /** The screen turned: sizes and the off-screen image are renewed at the next paint. */
+    private volatile boolean turned;
     private Image screen;
     private Graphics screenGraphics;
     /** The codes of the keys down now (0: free), so a second press is a repeat. */
@@ -196,18 +198,27 @@ public final class StandInPeer extends NativeUIPeer implements CanvasPeer {
     }
 
     public void refresh(int x, int y, int w, int h) {
-        if (screen != null) {
-            show(screen, x, y, w, h);
+        Image picture = screen;
+        if (picture != null) {
+            show(picture, x, y, w, h);
         }
     }
 
+    /** On the event thread, under the paint lock. */
     public void paintDisplayable(Object target) {
         Canvas canvas = shownCanvas();
         if (canvas == null || canvas != target) {
             return;
         }
-        LcduiAccessor.canvasFirePaint(canvas, screenGraphics(), 0, 0, width, height);
-        show(screen, 0, 0, width, height);
+        if (turned) {
+            turned = false;
+            measure();
+            screen = null;
+        }
+        Graphics g = screenGraphics();
+        Image picture = screen;
+        LcduiAccessor.canvasFirePaint(canvas, g, 0, 0, width, height);
+        show(picture, 0, 0, width, height);
     }
 
     public void paintCustomItem(Object item, int contentWidth, int contentHeight) {
@@ -240,9 +251,7 @@ public final class StandInPeer extends NativeUIPeer implements CanvasPeer {
     }
 
     public void requestScreenRotation(Display d) {
-        measure();
-        screen = null;
-        screenGraphics = null;
+        turned = true;
         Canvas canvas = shownCanvas();
         if (canvas != null) {
             canvas.repaint();
