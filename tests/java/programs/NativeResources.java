@@ -2,9 +2,9 @@ import com.vorx.vm.NativeResource;
 
 // Objects holding native resources get their release called exactly once, after a
 // collection found them unreachable; a release may allocate, and one that throws ends
-// quietly. The objects are made in methods of their own and a report follows, so that no
-// register left over from making them still names one when the collection runs (the
-// kernel keeps whatever such words point to).
+// quietly. The objects are made, counted and dropped in methods of their own and main never
+// holds them, so that no register or frame word left over from using them still names one
+// when the collection runs (the kernel keeps whatever such words point to).
 public class NativeResources {
   static int released;
   static int idSum;
@@ -38,13 +38,26 @@ public class NativeResources {
     System.out.println(when + ": " + released + " released, id sum " + idSum);
   }
 
-  static Resource[] make() {
-    Resource[] kept = new Resource[10];
+  static Resource[] kept;
+
+  static void make() {
+    kept = new Resource[10];
     for (int i = 0; i < 10; i++) {
       Resource r = new Resource(i);
       if (i % 2 == 0) kept[i] = r;
     }
-    return kept;
+  }
+
+  static int countHeld() {
+    int held = 0;
+    for (int i = 0; i < kept.length; i++) {
+      if (kept[i] != null && kept[i].payload[7] == i) held++;
+    }
+    return held;
+  }
+
+  static void dropKept() {
+    kept = null;
   }
 
   static void dropFailing() {
@@ -52,22 +65,18 @@ public class NativeResources {
   }
 
   public static void main(String[] args) {
-    Resource[] kept = make();
+    make();
     System.out.println("made");
     System.gc();
     report("first gc");
     System.gc();
     report("second gc");
-    int held = 0;
-    for (int i = 0; i < kept.length; i++) {
-      if (kept[i] != null && kept[i].payload[7] == i) held++;
-    }
-    System.out.println("held " + held);
+    System.out.println("held " + countHeld());
     dropFailing();
     System.out.println("failing made");
     System.gc();
     report("failing one");
-    kept = null;
+    dropKept();
     System.gc();
     report("all dropped");
     System.gc();
