@@ -9,6 +9,7 @@ import com.vorx.suite.SuiteCompiler;
 import com.vorx.util.ProgressListener;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.OutputStream;
 
 // The class side of suites: the JAR reader over device files and damaged bytes, the
 // inflater read byte by byte, cut short and fed garbage, and the suite compiler's progress,
@@ -39,6 +40,7 @@ public class SuiteCompiles implements ProgressListener {
     reader();
     inflater();
     damaged();
+    copies();
     compiler();
   }
 
@@ -172,6 +174,37 @@ public class SuiteCompiles implements ProgressListener {
     }
   }
 
+  // Load-optimised copies: every entry reads back equal, poorly compressed ones stored,
+  // and a cancelled copy.
+  static void copies() throws IOException {
+    JarFile jar = JarFile.openPath("/run_deflated.jar");
+    OutputStream out = NativeFile.openOutputStream("/run.jah", NativeFile.READ | NativeFile.WRITE);
+    boolean done = JarFile.writeLoadOptimizedCopy(jar, out, 5, null);
+    out.close();
+    JarFile copy = JarFile.openPath("/run.jah");
+    JarEntry[] from = jar.entries();
+    JarEntry[] to = copy.entries();
+    boolean same = from.length == to.length;
+    for (int i = 0; same && i < from.length; i++) {
+      byte[] a = jar.readEntryBytes(from[i], null, true);
+      byte[] b = copy.readEntryBytes(to[i], null, true);
+      same = from[i].name.equals(to[i].name) && a.length == b.length;
+      for (int k = 0; same && k < a.length; k++) {
+        same = a[k] == b[k];
+      }
+    }
+    System.out.println("copy " + done + ", " + to.length + " entries read back equal " + same
+        + "; words.txt method " + copy.findEntry("run/words.txt", false).method
+        + ", lines.txt method " + copy.findEntry("data/lines.txt", false).method);
+    copy.close();
+    SuiteCompiles cancelling = new SuiteCompiles(from.length + 2);
+    out = NativeFile.openOutputStream("/cancelled.jah", NativeFile.READ | NativeFile.WRITE);
+    System.out.println("cancelled in the directory: "
+        + JarFile.writeLoadOptimizedCopy(jar, out, 5, cancelling) + " at " + cancelling.last);
+    out.close();
+    jar.close();
+  }
+
   static void compiler() throws Throwable {
     JarFile jar = JarFile.openPath("/suite.jar");
     SuiteCompiles listener = new SuiteCompiles(0);
@@ -186,6 +219,15 @@ public class SuiteCompiles implements ProgressListener {
       }
     }
     System.out.println("class entries taken " + taken + " of " + entries.length);
+    OutputStream out = NativeFile.openOutputStream("/suite.jah", NativeFile.READ | NativeFile.WRITE);
+    JarFile.writeLoadOptimizedCopy(jar, out, 5, null);
+    out.close();
+    JarFile copy = JarFile.openPath("/suite.jah");
+    JarEntry[] left = copy.entries();
+    for (int i = 0; i < left.length; i++) {
+      System.out.println("in the copy: " + left[i].name);
+    }
+    copy.close();
     SuiteCompiles cancelling = new SuiteCompiles(2);
     try {
       SuiteCompiler.compileToStore(jar, "/cancelled.obj", cancelling);

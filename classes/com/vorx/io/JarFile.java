@@ -1,9 +1,11 @@
 package com.vorx.io;
 
+import com.vorx.util.ProgressListener;
 import com.vorx.util.StringUtil;
 import java.io.EOFException;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.OutputStream;
 
 /**
  * A JAR (ZIP archive) read through its central directory: one disk, entries stored or
@@ -22,6 +24,9 @@ public class JarFile {
     private static final int SCAN_WINDOW = 1024;
     private static final int STORED = 0;
     private static final int DEFLATED = 8;
+    private static final int COPY_BUFFER_SIZE = 4096;
+    /** Deflated entries of this size or more stay deflated in the load-optimised copy. */
+    private static final int STORE_LIMIT = 1048576;
 
     private SeekableInputStream source;
     private JarEntry[] entries;
@@ -211,46 +216,167 @@ public class JarFile {
         }
     }
 
+    /**
+     * Writes the load-optimised copy of jar to out: every entry but the class files the
+     * suite compiler took, in directory order, behind a bare local header (signature and
+     * method only); deflated entries under 1 MB that save less than thresholdPercent
+     * stored uncompressed, the others copied as they are; then a directory with the
+     * source's names, CRCs and sizes. The listener hears 0-90 percent over the entries and
+     * 90-100 over the directory; a false answer stops the copy (answer false, the output
+     * partial).
+     */
+    public static boolean writeLoadOptimizedCopy(JarFile jar, OutputStream out,
+            int thresholdPercent, ProgressListener listener) throws IOException {
+        synchronized (jar) {
+            JarEntry[] all = jar.entries();
+            if (all == null || jar.source == null) {
+                throw new IOException();
+            }
+            synchronized (jar.source) {
+                return jar.writeCopy(all, out, thresholdPercent, listener);
+            }
+        }
+    }
+
+    private boolean writeCopy(JarEntry[] all, OutputStream out, int thresholdPercent,
+            ProgressListener listener) throws IOException {
+        byte[] buffer = new byte[COPY_BUFFER_SIZE];
+        int written = 0;
+        int kept = 0;
+        for (int i = 0; i < all.length; i++) {
+            JarEntry e = all[i];
+            if (!e.classTaken) {
+                e.storeInCopy = e.method == DEFLATED && thresholdPercent >= 0
+                        && e.size < STORE_LIMIT
+                        && (e.compressedSize == 0
+                            || (int) (((long) e.size - e.compressedSize) * 100 / e.compressedSize)
+                                < thresholdPercent);
+                int method = e.storeInCopy ? STORED : e.method;
+                e.newHeaderOffset = written;
+                clear(buffer, LOCAL_HEADER_SIZE);
+                putInt(buffer, 0, LOCAL_SIGNATURE);
+                putShort(buffer, 8, method);
+                out.write(buffer, 0, LOCAL_HEADER_SIZE);
+                written += LOCAL_HEADER_SIZE;
+                int offset = checkedDataOffset(e);
+                if ((e.storeInCopy ? e.size : e.compressedSize)
+                        > Integer.MAX_VALUE - COPY_BUFFER_SIZE - written) {
+                    throw new IOException("Load-optimised copy too large");
+                }
+                InputStream data;
+                int size;
+                if (e.storeInCopy) {
+                    data = new InflateInputStream(source.subStream(offset, e.compressedSize));
+                    size = e.size;
+                } else {
+                    data = source.subStream(offset, e.compressedSize);
+                    size = e.compressedSize;
+                }
+                try {
+                    for (int left = size; left > 0; ) {
+                        int n = left < COPY_BUFFER_SIZE ? left : COPY_BUFFER_SIZE;
+                        SeekableInputStream.readFully(data, buffer, 0, n);
+                        out.write(buffer, 0, n);
+                        left -= n;
+                    }
+                } finally {
+                    data.close();
+                }
+                written += size;
+                kept++;
+            }
+            if (listener != null && !listener.progress(i * 90 / all.length)) {
+                return false;
+            }
+        }
+        int directoryStart = written;
+        for (int i = 0; i < all.length; i++) {
+            JarEntry e = all[i];
+            if (!e.classTaken) {
+                byte[] name = e.name.getBytes("UTF-8");
+                clear(buffer, DIRECTORY_RECORD_SIZE);
+                putInt(buffer, 0, DIRECTORY_SIGNATURE);
+                putShort(buffer, 10, e.storeInCopy ? STORED : e.method);
+                putInt(buffer, 16, e.crc);
+                putInt(buffer, 20, e.storeInCopy ? e.size : e.compressedSize);
+                putInt(buffer, 24, e.size);
+                putShort(buffer, 28, name.length);
+                putInt(buffer, 42, e.newHeaderOffset);
+                out.write(buffer, 0, DIRECTORY_RECORD_SIZE);
+                out.write(name, 0, name.length);
+                written += DIRECTORY_RECORD_SIZE + name.length;
+            }
+            if (listener != null && !listener.progress(90 + i * 10 / all.length)) {
+                return false;
+            }
+        }
+        clear(buffer, END_RECORD_SIZE);
+        putInt(buffer, 0, END_SIGNATURE);
+        putShort(buffer, 8, kept);
+        putShort(buffer, 10, kept);
+        putInt(buffer, 12, written - directoryStart);
+        putInt(buffer, 16, directoryStart);
+        out.write(buffer, 0, END_RECORD_SIZE);
+        return true;
+    }
+
+    private static void clear(byte[] b, int n) {
+        for (int i = 0; i < n; i++) {
+            b[i] = 0;
+        }
+    }
+
+    private static void putShort(byte[] b, int at, int v) {
+        b[at] = (byte) v;
+        b[at + 1] = (byte) (v >> 8);
+    }
+
+    private static void putInt(byte[] b, int at, int v) {
+        putShort(b, at, v);
+        putShort(b, at + 2, v >> 16);
+    }
+
     /** CRC-32 of the ZIP format (zlib's crc32 from 0) over bytes[offset..offset + length). */
     public static native int crc32(byte[] bytes, int offset, int length);
 
+    /** The directory's entries; the directory, which lies before the end record, is read at once. */
     private static JarEntry[] readDirectory(SeekableInputStream in) throws IOException {
         int length = in.length();
         if (length < 0) {
             throw new IOException("Stream must have a known length!");
         }
         int end = findEndRecord(in, length);
-        byte[] record = new byte[DIRECTORY_RECORD_SIZE];
-        in.seek(end);
-        SeekableInputStream.readFully(in, record, 0, END_RECORD_SIZE);
+        byte[] record = SeekableInputStream.readBytes(in, end, END_RECORD_SIZE);
         int count = u16(record, 10);
-        int position = u32(record, 16);
+        int start = u32(record, 16);
+        if (start < 0 || start > end) {
+            throw new EOFException();
+        }
+        byte[] directory = SeekableInputStream.readBytes(in, start, end - start);
         JarEntry[] list = new JarEntry[count];
-        byte[] names = new byte[128];
+        int p = 0;
         for (int i = 0; i < count; i++) {
-            if (position < 0 || position > length - DIRECTORY_RECORD_SIZE) {
+            if (p > directory.length - DIRECTORY_RECORD_SIZE) {
                 throw new EOFException();
             }
-            in.seek(position);
-            SeekableInputStream.readFully(in, record, 0, DIRECTORY_RECORD_SIZE);
-            if (u32(record, 0) != DIRECTORY_SIGNATURE) {
+            if (u32(directory, p) != DIRECTORY_SIGNATURE) {
                 throw new IOException("Invalid ZIP header");
             }
             JarEntry e = new JarEntry();
-            e.method = u16(record, 10);
-            e.crc = u32(record, 16);
-            e.compressedSize = u32(record, 20);
-            e.size = u32(record, 24);
-            int nameLength = u16(record, 28);
-            int skipped = u16(record, 30) + u16(record, 32);
-            e.headerOffset = u32(record, 42);
-            if (nameLength > names.length) {
-                names = new byte[nameLength];
+            e.method = u16(directory, p + 10);
+            e.crc = u32(directory, p + 16);
+            e.compressedSize = u32(directory, p + 20);
+            e.size = u32(directory, p + 24);
+            int nameLength = u16(directory, p + 28);
+            int skipped = u16(directory, p + 30) + u16(directory, p + 32);
+            e.headerOffset = u32(directory, p + 42);
+            p += DIRECTORY_RECORD_SIZE;
+            if (nameLength > directory.length - p) {
+                throw new EOFException();
             }
-            SeekableInputStream.readFully(in, names, 0, nameLength);
-            e.name = new String(names, 0, nameLength, "UTF-8");
+            e.name = new String(directory, p, nameLength, "UTF-8");
             list[i] = e;
-            position += DIRECTORY_RECORD_SIZE + nameLength + skipped;
+            p += nameLength + skipped;
         }
         return list;
     }
