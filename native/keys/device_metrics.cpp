@@ -19,4 +19,6 @@ ScreenMetrics OPL_midp_screenMetrics() {
   return screenMetricsFor(screen.width(), screen.height());
 }
 
+std::int32_t OPL_os_queryOrientation() { return window::screen().orientation() / 90; }
+
 }  // namespace brevanic::keys

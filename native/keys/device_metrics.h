@@ -26,6 +26,10 @@ ScreenMetrics screenMetricsFor(std::int32_t width, std::int32_t height);
 // The metrics of the screen as it is turned now (window/screen.h).
 ScreenMetrics OPL_midp_screenMetrics();
 
+// The rotation index 0, 1, 2 or 3 of the display as it is turned now (0, 90, 180, 270
+// degrees; "-orientation" turns it at start): the class side's first rotation state.
+std::int32_t OPL_os_queryOrientation();
+
 // Devices and features: 1 the vibrator, 6 the backlight, 8 a further light, 14 the device
 // identity, 15 flashing by the device. Only the vibrator is offered.
 inline constexpr std::int32_t kVibrator = 1;

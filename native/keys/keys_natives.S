@@ -13,5 +13,6 @@
         KERNEL_ENTRY native_com_vorx_midp_DeviceKeys__keyCodeForKey___7I_8I, brevanic_keys_keyCodeForKey
         KERNEL_ENTRY native_com_vorx_midp_DeviceKeys__keyName___7I_8Ljava_lang_String_4, brevanic_keys_keyName
         KERNEL_ENTRY native_com_vorx_midp_DeviceKeys__screenMetrics___7_3I_8V, brevanic_keys_screenMetrics
+        KERNEL_ENTRY native_com_vorx_midp_ScreenRotation__queryOrientation___7_8I, brevanic_keys_queryOrientation
         .ltorg
         .section .note.GNU-stack,"",%progbits

@@ -51,6 +51,10 @@ extern "C" void brevanic_keys_screenMetrics(k::Address out) {
   });
 }
 
+extern "C" std::int32_t brevanic_keys_queryOrientation() {
+  return keys::OPL_os_queryOrientation();
+}
+
 namespace {
 
 std::uint32_t answerOrThrow(std::optional<bool> answer) {

@@ -2,11 +2,12 @@ package com.vorx.midp;
 
 /**
  * The rotation state, 0 to 3 for 0, 90, 180 and 270 degrees, and the "ScreenRotate:"
- * platform requests that change it.
+ * platform requests that change it. It starts as the display is turned (the "-orientation"
+ * option turns it at start).
  */
 public final class ScreenRotation {
     private static final String PREFIX = "ScreenRotate:";
-    private static int rotation;
+    private static int rotation = queryOrientation();
 
     private ScreenRotation() {
     }
@@ -52,6 +53,9 @@ public final class ScreenRotation {
         DisplayInfo.fullScreenWidth = info.fullWidth;
         DisplayInfo.fullScreenHeight = info.fullHeight;
     }
+
+    /** The rotation index of the display as it is turned now. */
+    private static native int queryOrientation();
 
     /** Asks for the rotation: its rotation event follows through the event pump. */
     public static void request(int index) {
