@@ -1,10 +1,9 @@
-import com.vorx.io.NativeFile;
 import javax.microedition.rms.RecordStore;
 
 /**
  * Record-store figures: 1000 records of 100 bytes added to a new store, each read, each
- * replaced by another 100 bytes, then the store closed and reopened; and, as the floor, the
- * same number of 100-byte writes appended to a plain file. Prints "<figure> <ms> ms <count>".
+ * replaced by another 100 bytes, then the store closed and reopened, half of the records
+ * deleted. Prints "<figure> <ms> ms <count>".
  */
 public final class RmsFigures {
     private static final int RECORDS = 1000;
@@ -65,16 +64,6 @@ public final class RmsFigures {
         store.closeRecordStore();
         RecordStore.deleteRecordStore(name);
 
-        String path = System.getProperty("File.basedir") + name + ".raw";
-        NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
-        start = System.currentTimeMillis();
-        for (int i = 0; i < RECORDS; i++) {
-            file.seekWrite(i * SIZE);
-            file.write(data, 0, SIZE);
-        }
-        report("rawwrite", start, RECORDS);
-        file.close();
-        NativeFile.delete(path);
         System.out.println("checksum " + sum);
     }
 

@@ -27,11 +27,16 @@ final class RecordBlock {
         if (file.read(at, header, 0, HEADER_SIZE) < HEADER_SIZE) {
             throw new IOException("damaged");
         }
+        parse(header, 0, at);
+    }
+
+    /** Takes the header of the block at data offset at from bytes[position...]. */
+    void parse(byte[] bytes, int position, int at) throws IOException {
         offset = at;
-        id = RecordFile.readInt(header, 0);
-        prev = RecordFile.readInt(header, 4);
-        size = RecordFile.readInt(header, 8);
-        length = RecordFile.readInt(header, 12);
+        id = RecordFile.readInt(bytes, position);
+        prev = RecordFile.readInt(bytes, position + 4);
+        size = RecordFile.readInt(bytes, position + 8);
+        length = RecordFile.readInt(bytes, position + 12);
         if (size < HEADER_SIZE || (size & 15) != 0 || prev < 0 || prev >= at
                 || (id >= 0 && (length < 0 || length > size - HEADER_SIZE))) {
             throw new IOException("damaged");

@@ -250,8 +250,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         try {
             checkUsable();
             RecordBlock block = new RecordBlock(file);
+            ChainReader chain = new ChainReader();
             for (int at = lastBlock; at != 0 && count < ids.length; at = block.prev) {
-                block.load(at);
+                chain.load(block, at);
                 if (block.id > 0) {
                     ids[count++] = block.id;
                 }
@@ -336,31 +337,60 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         return name.equals(engine.name) && prefix.equals(engine.prefix);
     }
 
-    public int hashCode() {
-        return name.hashCode() ^ prefix.hashCode();
-    }
-
     // Blocks.
 
-    /** The block of record id; InvalidRecordIDException when there is none. */
+    /**
+     * The block of record id; InvalidRecordIDException when there is none. The record blocks
+     * the walk passes go into the cache, so reading a store through in any order walks the
+     * chain a few times rather than once per record; the block found goes in when keep is true.
+     */
     private RecordBlock find(int id, boolean keep) throws IOException, InvalidRecordIDException {
         RecordBlock block = cache.get(id);
         if (block != null) {
             return block;
         }
         if (id > 0) {
-            block = new RecordBlock(file);
+            ChainReader chain = new ChainReader();
             for (int at = lastBlock; at != 0; at = block.prev) {
-                block.load(at);
+                block = new RecordBlock(file);
+                chain.load(block, at);
                 if (block.id == id) {
                     if (keep) {
                         cache.put(block);
                     }
                     return block;
                 }
+                if (block.id > 0) {
+                    cache.put(block);
+                }
             }
         }
         throw new InvalidRecordIDException();
+    }
+
+    /**
+     * Reads the chain backwards a window at a time: the headers of neighbouring blocks come
+     * from one read instead of one each. Used only between changes of the file.
+     */
+    private final class ChainReader {
+        private static final int WINDOW = 2048;
+        private final byte[] window = new byte[WINDOW];
+        private int start;
+        private int end;
+
+        void load(RecordBlock block, int at) throws IOException {
+            if (at < start || at + RecordBlock.HEADER_SIZE > end) {
+                start = at + RecordBlock.HEADER_SIZE - WINDOW;
+                if (start < 0) {
+                    start = 0;
+                }
+                end = start + file.read(start, window, 0, at + RecordBlock.HEADER_SIZE - start);
+                if (at + RecordBlock.HEADER_SIZE > end) {
+                    throw new IOException("damaged");
+                }
+            }
+            block.parse(window, at - start, at);
+        }
     }
 
     /** A block for record id with n data bytes: the first free block that fits, else a new one. */

@@ -18,6 +18,7 @@ public final class FileTest implements Test {
         fileNumbers();
         reservation();
         damagedFilesAreSkipped();
+        creationCutShort();
         prefixesKeepStoresApart();
     }
 
@@ -133,6 +134,24 @@ public final class FileTest implements Test {
         RecordStore again = RecordStore.openRecordStore("new", false);
         Check.equal("reopened past it", 1, again.getNumRecords());
         again.closeRecordStore();
+    }
+
+    /** A file whose creation ended after its file header opens as a new, empty store. */
+    private void creationCutShort() throws Exception {
+        String prefix = Stores.newSuite("short");
+        byte[] header = new byte[72];
+        byte[] start = {0x52, 0x4d, 0x53, 0x30, 0, 0, 0, 0, 0, 'h', 0, 'a', 0, 'l', 0, 'f'};
+        System.arraycopy(start, 0, header, 0, start.length);
+        OutputStream out = NativeFile.openOutputStream(prefix + "_d0.db", NativeFile.WRITE);
+        out.write(header);
+        out.close();
+        RecordStore store = RecordStore.openRecordStore("half", false);
+        Check.equal("no records", 0, store.getNumRecords());
+        Check.equal("next ID", 1, store.getNextRecordID());
+        Check.equal("size", 40, store.getSize());
+        store.addRecord(new byte[] {1}, 0, 1);
+        store.closeRecordStore();
+        Check.equal("a sound store now", 1, StoreFile.only(prefix).records.size());
     }
 
     private void prefixesKeepStoresApart() throws Exception {
