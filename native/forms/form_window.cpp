@@ -604,14 +604,7 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
 }
 
 Hwnd createFormWindow(const FormWindowOptions& options) {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WindowClass c;
-    c.name = kFormWindowClass;
-    c.proc = formProc;
-    c.background = brushFromColourIndex(COLOR_WINDOW);
-    registerClass(c);
-  });
+  ensureClass(kFormWindowClass, formProc, COLOR_WINDOW);
   if (instance != nullptr) return g_formWnd.load();
   instance = new FormWindow(options);
   Rect work;

@@ -281,14 +281,7 @@ LResult barProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam
 }
 
 void registerBarClass() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WindowClass c;
-    c.name = kBarClass;
-    c.proc = barProc;
-    c.background = brushFromColourIndex(COLOR_BTNFACE);
-    registerClass(c);
-  });
+  ensureClass(kBarClass, barProc, COLOR_BTNFACE);
 }
 
 }  // namespace

@@ -336,14 +336,7 @@ LResult menuProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lPara
 }
 
 void registerMenuClass() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WindowClass c;
-    c.name = kMenuClass;
-    c.proc = menuProc;
-    c.background = brushFromColourIndex(COLOR_MENU);
-    registerClass(c);
-  });
+  ensureClass(kMenuClass, menuProc, COLOR_MENU);
 }
 
 // Snapshots the entries and lays out their rows; answers the client size.

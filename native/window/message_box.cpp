@@ -197,14 +197,7 @@ LResult boxProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam
 }
 
 void registerBoxClass() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WindowClass c;
-    c.name = kClassName;
-    c.proc = boxProc;
-    c.background = brushFromColourIndex(COLOR_WINDOW);
-    registerClass(c);
-  });
+  ensureClass(kClassName, boxProc, COLOR_WINDOW);
 }
 
 // Lays the box out for the screen; answers its window rectangle.

@@ -40,4 +40,14 @@ bool getClassInfo(std::string_view name, WindowClass& out) {
   return true;
 }
 
+void ensureClass(std::string_view name, WindowProc proc, std::int32_t colourIndex) {
+  WindowClass existing;
+  if (getClassInfo(name, existing)) return;
+  WindowClass c;
+  c.name = std::string(name);
+  c.proc = proc;
+  c.background = brushFromColourIndex(colourIndex);
+  registerClass(c);
+}
+
 }  // namespace brevanic::window

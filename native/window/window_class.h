@@ -35,5 +35,8 @@ constexpr std::uintptr_t brushFromColourIndex(std::int32_t index) {
 bool registerClass(const WindowClass& windowClass);
 // False when no class has that name.
 bool getClassInfo(std::string_view name, WindowClass& out);
+// Registers a class of that name, procedure and system-colour background (no styles, no
+// extra bytes) unless the name is taken: what the windows made on first use call each time.
+void ensureClass(std::string_view name, WindowProc proc, std::int32_t colourIndex);
 
 }  // namespace brevanic::window
