@@ -8,26 +8,7 @@
 #   x11_session.sh <emulator> <ScreenEvents runtime> <plain runtime>
 set -uo pipefail
 emulator=$1 program=$2 plain=$3
-work=$(mktemp -d)
-pid= xvfb=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/log" ] && sed 's/^/  | /' "$work/log"
-  exit 1
-}
-# Waits up to $1 seconds for the command after it to succeed.
-await() {
-  local limit=$(($1 * 10)); shift
-  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-logged() { grep -q -- "$1" "$work/log"; }
+source "$(dirname "$0")/../session_helpers.sh"
 events() { sed -n 's/^\[JAVA\]event //p' "$work/log" | tr '\n' ' '; }
 events_at_least() { [ "$(events | wc -w)" -ge "$1" ]; }
 snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
@@ -75,12 +56,7 @@ ended() {
   logged '^\[JAVA\]stop requested' || fail "no orderly stop"
 }
 
-# No auto-repeat within a minute: keys held down between two steps stay single presses.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb=$!
-await 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 
 # 240x320 at twice the size.
 start "$program" -snapshot "$work/shot.png"

@@ -11,25 +11,7 @@
 #                     <first X Y> <keys> <moved X Y>
 set -uo pipefail
 emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6 first=$7 keys=$8 moved=$9
-work=$(mktemp -d)
-pid= xvfb=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/log" ] && sed 's/^/  | /' "$work/log"
-  exit 1
-}
-await() {
-  local limit=$(($1 * 10)); shift
-  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-logged() { grep -q -- "$1" "$work/log"; }
+source "$(dirname "$0")/../session_helpers.sh"
 snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
 start() {
   rm -rf "$work/home"; mkdir -p "$work/home/root"
@@ -69,11 +51,7 @@ kill -TERM "$pid"
 ended
 
 # In a window: keys move the marker; key 0 ends the MIDlet, which ends the runtime.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb=$!
-await 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 start
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
 [ -n "$wid" ] || fail "no window"
