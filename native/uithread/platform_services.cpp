@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forms/command_manager.h"
 #include "platform/debug_output.h"
 #include "system/localisation.h"
 #include "system/text_conversion.h"
@@ -44,6 +45,12 @@ void PlatformServices::launchBrowser(const std::u16string& url) {
 
 void PlatformServices::launchHelp(const std::string& page) {
   platform::debug_write("HELP peghelp.exe file://" + programDirectory() + page + "\n");
+}
+
+bool PlatformServices::formMenuMode() { return forms::getMenuMode(); }
+
+void PlatformServices::installRequest(const std::string& url) {
+  platform::debug_write("INSTALL " + url + "\n");
 }
 
 std::u16string PlatformServices::localizedText(std::int32_t group, std::int32_t id) {

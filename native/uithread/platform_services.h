@@ -4,9 +4,10 @@
 //
 // The process's services (processPlatformServices) stand in for what this platform does not
 // have: a yes/no box answers by the setting BREVANIC_MSGBOX ("no" answers no, anything else
-// yes), and phone calls, the browser and the help viewer are not started; each is a line of
-// the debug output ("MSGBOX <caption>: <text> -> yes", "PHONE <number>", "BROWSER <url>",
-// "HELP peghelp.exe <url>"), so nothing a MIDlet asks for runs a program.
+// yes), and phone calls, the browser, the help viewer and installs are not started; each is
+// a line of the debug output ("MSGBOX <caption>: <text> -> yes", "PHONE <number>",
+// "BROWSER <url>", "HELP peghelp.exe <url>", "INSTALL <url>"), so nothing a MIDlet asks for
+// runs a program. The menu mode is the form window's flag.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ class PlatformServices {
   // A socket notification for the socket layer.
   virtual void socketEvent(window::WParam /*wParam*/, window::LParam /*lParam*/) {}
   // Whether the native form window shows its menu (activation is then left alone).
-  virtual bool formMenuMode() { return false; }
+  virtual bool formMenuMode();
   // A storage card was added (0) or removed (1); the path of the card's root, twice.
   virtual void rootChanged(std::int32_t /*change*/, const std::u16string& /*path*/) {}
 
@@ -42,6 +43,8 @@ class PlatformServices {
   // Starts the help viewer with the help page `page` of the program's directory.
   virtual void launchHelp(const std::string& page);
   virtual std::u16string localizedText(std::int32_t group, std::int32_t id);
+  // A suite to install, from a URL a second instance handed to the form window.
+  virtual void installRequest(const std::string& url);
 };
 
 PlatformServices& processPlatformServices();

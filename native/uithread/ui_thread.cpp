@@ -1,10 +1,14 @@
 #include "uithread/ui_thread.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "display/png_snapshot.h"
 #include "display/x11_presenter.h"
+#include "forms/form_senders.h"
+#include "forms/form_window.h"
 #include "platform/debug_output.h"
+#include "platform/system_time.h"
 #include "shell/menu_bar.h"
 #include "system/text_conversion.h"
 #include "uithread/card_watcher.h"
@@ -83,7 +87,10 @@ void UiThread::waitForClose() {
   if (thread_.joinable()) ended_.wait();
 }
 
-void UiThread::bringToFront() { window::setForegroundWindow(mainWindow()); }
+void UiThread::bringToFront() {
+  const window::Hwnd forms = options_.nativeForms ? forms::formWindow() : window::kNoWindow;
+  window::setForegroundWindow(forms != window::kNoWindow ? forms : mainWindow());
+}
 
 void UiThread::main() {
   registerOnce(kMainWindowClass, windowProc, window::brushFromColourIndex(window::COLOR_WINDOW));
@@ -102,6 +109,7 @@ void UiThread::main() {
   mainWindow_.store(main, std::memory_order_release);
   setStandInWindow(main);
   if (main != window::kNoWindow) {
+    startForms(main);
     startPresenter();
     if (options_.signals) {
       signals_ = std::make_unique<SignalRequests>([main](SignalRequests::Request request) {
@@ -121,6 +129,7 @@ void UiThread::main() {
   }
   ready_.set();
   if (main != window::kNoWindow) loop.run();
+  stopForms();
   setStandInWindow(window::kNoWindow);
   cards_.reset();
   signals_.reset();
@@ -132,6 +141,24 @@ void UiThread::main() {
   windowId_ = 0;
   mainWindow_.store(window::kNoWindow, std::memory_order_release);
   ended_.set();
+}
+
+void UiThread::startForms(window::Hwnd main) {
+  if (!options_.nativeForms) return;
+  forms::FormWindowOptions forms;
+  forms.mainWindow = main;
+  forms.installRequest = [this](const std::string& url) { services_.installRequest(url); };
+  // The VM thread drops the flush; the main window's timer is armed on this thread.
+  forms::setRefreshTimerHook([main](std::int64_t now, std::int64_t deadline) {
+    window::postMessage(main, kUiArmRefresh, static_cast<window::WParam>(std::max<std::int64_t>(deadline - now, 0)), 0);
+  });
+  forms::createFormWindow(forms);
+}
+
+void UiThread::stopForms() {
+  if (!options_.nativeForms) return;
+  forms::setRefreshTimerHook(nullptr);
+  forms::destroyFormWindow();
 }
 
 void UiThread::startPresenter() {
@@ -183,6 +210,20 @@ window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
     case WM_PAINT:
       if (self->canvas_.paint(window)) return 0;
       return self->window_.handle(window, message, wParam, lParam, defWindowProc);
+    case kUiArmRefresh: {
+      const std::int64_t now = OPL_os_currentTimeMillis();
+      self->window_.setWindowTimer(now, now + static_cast<std::int64_t>(wParam));
+      return 0;
+    }
+    case WM_ACTIVATE: {
+      // Losing the activation to the form window (or the form window's own loss passed on
+      // as the main window's) leaves the program running: the form window stands for it.
+      const Hwnd gaining = toHwnd(static_cast<std::uintptr_t>(lParam));
+      const Hwnd forms = forms::formWindow();
+      if (loWord(wParam) == WA_INACTIVE && forms != kNoWindow && (gaining == forms || gaining == window))
+        return 0;
+      return self->window_.handle(window, message, wParam, lParam, defWindowProc);
+    }
     case kUiToggleForeground:
       // Another program to the front, or the main window back.
       setForegroundWindow(getActiveWindow() == window ? kNoWindow : window);

@@ -13,8 +13,14 @@
 // sending the program to the background and back (another program to the front, then
 // the main window again). SIGTERM and SIGINT close the main window, which asks the VM to
 // shut down; so does closing the X11 window. Storage-card folders made or removed in the
-// device root arrive as WM_FILECHANGEINFO. Until the native forms exist, the main window
-// shows the canvas of the running MIDlet (uithread/canvas_standin.h).
+// device root arrive as WM_FILECHANGEINFO. Until the native forms show the MIDlet's
+// canvas, the main window shows it (uithread/canvas_standin.h).
+//
+// With the native forms asked for, the UI thread also makes the form window
+// (forms/form_window.h) over the main window: it shows the MIDlet's screens and takes the
+// keys. Its activation stands for the main window's (the main window ignores losing the
+// activation to it), a flush the form window's limit drops arms the main window's refresh
+// timer, and install requests from a second instance go to the platform's services.
 //
 // Stopping closes the window unless it is closing already (then it is not a shutdown
 // request) and waits up to 1 s for the thread.
@@ -53,6 +59,7 @@ struct UiOptions {
   bool signals = false;      // take SIGTERM, SIGINT and SIGUSR1
   std::string cardRoot;      // the host folder of the device root to watch; "" for none
   std::vector<std::string> cardNames{"Storage Card"};
+  bool nativeForms = false;  // the form window over the main window
 };
 
 // The UI thread's own requests to its main window.
@@ -60,6 +67,8 @@ inline constexpr std::uint32_t kUiShowScreen = window::WM_APP + 0x201;
 inline constexpr std::uint32_t kUiSnapshot = window::WM_APP + 0x202;
 inline constexpr std::uint32_t kUiRotate = window::WM_APP + 0x203;
 inline constexpr std::uint32_t kUiToggleForeground = window::WM_APP + 0x204;
+// Arms the refresh timer wParam milliseconds from now (a flush the form window dropped).
+inline constexpr std::uint32_t kUiArmRefresh = window::WM_APP + 0x206;
 
 class UiThread final : private MainWindowHost, private display::DeviceInput {
  public:
@@ -85,7 +94,8 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
 
   // The main window; kNoWindow before it exists and after it went away. Any thread.
   window::Hwnd mainWindow() const { return mainWindow_.load(std::memory_order_acquire); }
-  // Brings the main window to the front, which activates it. Any thread.
+  // Brings the form window, or without one the main window, to the front, which activates
+  // it. Any thread.
   void bringToFront();
 
   // 1 while the program is in the background; read by the run loop.
@@ -102,6 +112,8 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   void placeShell();
   void writeSnapshot();
   void turnScreen();
+  void startForms(window::Hwnd main);
+  void stopForms();
 
   // MainWindowHost
   PlatformServices& services() override { return services_; }

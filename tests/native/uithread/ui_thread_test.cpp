@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "forms/form_senders.h"
+#include "forms/form_window.h"
+#include "graphics/image_surface.h"
 #include "uithread/card_watcher.h"
 #include "window/screen.h"
 
@@ -182,6 +186,42 @@ TEST_F(UiThreadOptionsTest, SignalsAskForSnapshotsAndTheOrderlyClose) {
   ui.stop();
   EXPECT_FALSE(ui.running());
   std::remove(options.snapshotPath.c_str());
+}
+
+TEST_F(UiThreadOptionsTest, TheFormWindowStandsForTheMainWindow) {
+  UiOptions options;
+  options.nativeForms = true;
+  UiThread ui{state, wakeup, properties, processPlatformServices(), options};
+  ui.start();
+  const window::Hwnd forms = forms::formWindow();
+  ASSERT_NE(forms, window::kNoWindow);
+  EXPECT_EQ(window::getWindowRect(forms), window::getWindowRect(ui.mainWindow()));
+  // Coming to the front is the form window's; handing the activation over pauses nothing.
+  ui.bringToFront();
+  EXPECT_EQ(window::getActiveWindow(), forms);
+  EXPECT_EQ(state.requested(), runloop::kRunning);
+  EXPECT_EQ(ui.background().load(), 0);
+  deactivate();
+  EXPECT_EQ(state.requested(), runloop::kPaused);
+  EXPECT_EQ(ui.background().load(), 1);
+  ui.bringToFront();
+  EXPECT_EQ(state.requested(), runloop::kRunning);
+  EXPECT_EQ(ui.background().load(), 0);
+
+  // A flush within 40 ms of the last is dropped and the refresh timer catches up: the
+  // class side is told to refresh its display.
+  graphics::ImageSurface image{};
+  ASSERT_TRUE(graphics::createBitmap(image, 8, 8));
+  forms::form_flushGraphics(image, 0, 0, 8, 8);
+  forms::form_flushGraphics(image, 0, 0, 8, 8);
+  waitFor([&] {
+    const std::vector<std::int32_t> words = posted();
+    return std::find(words.begin(), words.end(), 0x59) != words.end();
+  });
+  graphics::deleteBitmap(image);
+  ui.stop();
+  EXPECT_EQ(forms::formWindow(), window::kNoWindow);
+  EXPECT_EQ(shutdowns.load(), 0);
 }
 
 TEST(CardWatcher, ReportsCardFoldersComingAndGoing) {
