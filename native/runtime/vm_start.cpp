@@ -393,6 +393,12 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
   kernel::ThreadScheduler& scheduler = *run_->scheduler;
   // This code runs on the VM thread's own stack, which the collector does not scan.
   kernel::NativeHandles handles(nativeContext);
+  // Class code that runs on the native thread (event delivery, clean-ups at the end) finds
+  // a Thread object of its own too.
+  Address nativeThreadObject = 0;
+  handles.hold(nativeThreadObject) = heap.newObject(classAddress(ci_class_java_lang_Thread));
+  kernel::wordAt(nativeThreadObject + image::java_lang_Thread::kField_vmThread) = scheduler.nativeThread();
+  kernel::vmThreadAt(scheduler.nativeThread()).threadObject = nativeThreadObject;
   Address record = 0, threadObject = 0;
   handles.hold(record) = scheduler.newThreadRecord();
   handles.hold(threadObject) = heap.newObject(classAddress(ci_class_java_lang_Thread));

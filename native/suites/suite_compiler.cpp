@@ -93,10 +93,11 @@ class SuiteBuilder {
   std::size_t endLoading() {
     if (!met_) throw SuiteCompileError(0, "no class in the suite");
     // Classes named as superclasses, interfaces or in descriptors that neither the JAR nor
-    // the image holds.
+    // the image holds. A platform class the image hides is not missing: the classes that
+    // name it fail to link on their own.
     for (const LinkClass* c : linker_.classes()) {
       if (c->image || c->name.starts_with('[') || c->isPrimitive() || c->file != nullptr ||
-          entryNames_.count(c->name) != 0)
+          entryNames_.count(c->name) != 0 || views_.holds(c->name))
         continue;
       warn("prepare", c->name, "missing class");
     }
@@ -278,6 +279,9 @@ class SuiteBuilder {
   std::uint32_t recordFlags(const LinkClass& c) const {
     std::uint32_t flags = c.isArray() ? kflags::kArrayAccess : (c.flags & kflags::kAccessMask);
     flags |= c.flags & (cls::kPrimitive | cls::kArray | cls::kThrowable | cls::kNativeResources);
+    // A class loaded at run time is visible by name, so platform code that finds it by name
+    // may also instantiate it.
+    if (!c.isArray()) flags |= kflags::kVisibleByName;
     // Suite classes are initialised lazily, arrays need no initialisation.
     flags |= c.isArray() ? kflags::kImageClassState | kflags::kNoInitCheck
                          : kflags::kStateImage16 | kflags::kInitNotFailed | kflags::kLoaded;

@@ -4,7 +4,9 @@ import com.vorx.vm.NativeResource;
 // collection found them unreachable; a release may allocate, and one that throws ends
 // quietly. The objects are made, counted and dropped in methods of their own and main never
 // holds them, so that no register or frame word left over from using them still names one
-// when the collection runs (the kernel keeps whatever such words point to).
+// when the collection runs (the kernel keeps whatever such words point to). One resource
+// lives to the end: the class side's end releases it on the native thread, where class code
+// finds a Thread object of its own.
 public class NativeResources {
   static int released;
   static int idSum;
@@ -60,11 +62,24 @@ public class NativeResources {
     kept = null;
   }
 
+  static Thread mainThread;
+  static NativeResource lastOne;
+
+  static class Last implements NativeResource {
+    public void release() {
+      Thread current = Thread.currentThread();
+      System.out.println("released at the end, on a thread of its own: "
+          + (current != null && current != mainThread));
+    }
+  }
+
   static void dropFailing() {
     new Failing();
   }
 
   public static void main(String[] args) {
+    mainThread = Thread.currentThread();
+    lastOne = new Last();
     make();
     System.out.println("made");
     System.gc();

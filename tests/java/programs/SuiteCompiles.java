@@ -259,6 +259,10 @@ public class SuiteCompiles implements ProgressListener {
     Class counter = Class.forName("run.Counter");
     System.out.println(counter.getName() + " runnable " + Runnable.class.isAssignableFrom(counter)
         + ", superclass of run.Square " + counter.isAssignableFrom(Class.forName("run.Square")));
+    // Made by name from a class of the image, as the application manager makes a MIDlet.
+    Runnable made = (Runnable) counter.newInstance();
+    made.run();
+    System.out.println("made by name: " + made);
     InputStream words = SuiteCompiles.class.getResourceAsStream("/run/words.txt");
     System.out.println("resource " + (words != null));
   }
