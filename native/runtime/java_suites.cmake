@@ -190,3 +190,6 @@ add_test(NAME rms.kill
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/kill_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.kill-home" 55 25 ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_program_KillLoop>)
+
+# The application manager's installing side: descriptors and install checks.
+brevanic_java_suite(install NO_JAR)
