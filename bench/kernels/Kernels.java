@@ -6,7 +6,8 @@
 public class Kernels {
     private static final String[] NAMES = {
         "sieve", "loops", "logic", "calls", "float", "strings", "alloc", "numbers",
-        "hash", "indexof", "append", "inttext", "dtoa"
+        "hash", "indexof", "append", "inttext", "dtoa", "filter",
+        "vertex", "parse", "table"
     };
 
     public static void main(String[] args) {
@@ -45,7 +46,11 @@ public class Kernels {
         case 9: return StringSearching.run(repeats);
         case 10: return StringAppending.run(repeats);
         case 11: return IntegerTexts.run(repeats);
-        default: return DoubleTexts.run(repeats);
+        case 12: return DoubleTexts.run(repeats);
+        case 13: return ImageFilter.run(repeats);
+        case 14: return VertexTransform.run(repeats);
+        case 15: return ByteParser.run(repeats);
+        default: return TableLookups.run(repeats);
         }
     }
 }

@@ -318,6 +318,215 @@ static int double_texts(int repeats) {
   return total;
 }
 
+static int image_filter(int repeats) {
+  enum { W = 96, H = 64 };
+  static int a[H][W], b[H][W];
+  int (*image)[W] = a, (*blurred)[W] = b;
+  unsigned seed = 12345;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      seed = seed * 1103515245u + 12345u;
+      image[y][x] = (int)(seed >> 8);
+    }
+  unsigned checksum = 0;
+  for (int r = 0; r < repeats; r++) {
+    for (int y = 1; y < H - 1; y++)
+      for (int x = 1; x < W - 1; x++) {
+        int red = 0, green = 0, blue = 0;
+        for (int dy = -1; dy <= 1; dy++)
+          for (int dx = -1; dx <= 1; dx++) {
+            int weight = (2 - abs(dx)) * (2 - abs(dy));
+            int p = image[y + dy][x + dx];
+            red += (p >> 16 & 0xFF) * weight;
+            green += (p >> 8 & 0xFF) * weight;
+            blue += (p & 0xFF) * weight;
+          }
+        blurred[y][x] = red >> 4 << 16 | green >> 4 << 8 | blue >> 4;
+      }
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) checksum = checksum * 31 + (unsigned)blurred[y][x];
+    int (*t)[W] = image;
+    image = blurred;
+    blurred = t;
+  }
+  return (int)checksum;
+}
+
+static int vertex_transform(int repeats) {
+  enum { COUNT = 400 };
+  int* model = malloc(3 * COUNT * sizeof *model);
+  int* screen = calloc(2 * COUNT, sizeof *screen);
+  unsigned seed = 99;
+  for (int i = 0; i < 3 * COUNT; i++) {
+    seed = seed * 1103515245u + 12345u;
+    model[i] = ((int)seed >> 12) % 1024;
+  }
+  int sine[64];
+  for (int i = 0; i < 64; i++) {
+    int t = i < 32 ? i : 64 - i;
+    int s = 4096 * t * (32 - t) / 256;
+    sine[i] = i < 32 ? s : -s;
+  }
+  int matrix[9];
+  unsigned checksum = 0;
+  for (int r = 0; r < repeats; r++)
+    for (int frame = 0; frame < 8; frame++) {
+      int a = (r * 8 + frame) & 63, b = (a * 3) & 63;
+      int sa = sine[a], ca = sine[(a + 16) & 63], sb = sine[b], cb = sine[(b + 16) & 63];
+      matrix[0] = ca;
+      matrix[1] = 0;
+      matrix[2] = sa;
+      matrix[3] = sa * sb >> 12;
+      matrix[4] = cb;
+      matrix[5] = -ca * sb >> 12;
+      matrix[6] = -sa * cb >> 12;
+      matrix[7] = sb;
+      matrix[8] = ca * cb >> 12;
+      for (int i = 0, j = 0; i < 3 * COUNT; i += 3, j += 2) {
+        int x = model[i], y = model[i + 1], z = model[i + 2];
+        int tx = matrix[0] * x + matrix[1] * y + matrix[2] * z >> 12;
+        int ty = matrix[3] * x + matrix[4] * y + matrix[5] * z >> 12;
+        int tz = (matrix[6] * x + matrix[7] * y + matrix[8] * z >> 12) + 4096;
+        screen[j] = 120 + (tx << 8) / tz;
+        screen[j + 1] = 160 + (ty << 8) / tz;
+      }
+      for (int j = 0; j < 2 * COUNT; j++) checksum += (unsigned)(screen[j] * (j & 7));
+    }
+  free(model);
+  free(screen);
+  return (int)checksum;
+}
+
+static int byte_parser(int repeats) {
+  enum { N = 20000 };
+  signed char* data = calloc(N, 1);
+  int length = 0;
+  unsigned seed = 7;
+  while (length < N - 12) {
+    seed = seed * 1103515245u + 12345u;
+    int value = ((int)seed >> 8) % 100000;
+    if (value < 0) {
+      data[length++] = '-';
+      value = -value;
+    }
+    int start = length;
+    do {
+      data[length++] = (signed char)('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    for (int i = start, j = length - 1; i < j; i++, j--) {
+      signed char t = data[i];
+      data[i] = data[j];
+      data[j] = t;
+    }
+    data[length++] = (seed & 0x300) == 0 ? '\n' : ',';
+  }
+  unsigned checksum = 0;
+  for (int r = 0; r < repeats; r++) {
+    int value = 0, lines = 0, negative = 0;
+    for (int i = 0; i < length; i++) {
+      int c = data[i];
+      if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+      } else if (c == '-') {
+        negative = 1;
+      } else {
+        checksum += (unsigned)(negative ? -value : value);
+        if (c == '\n') lines++;
+        value = 0;
+        negative = 0;
+      }
+    }
+    checksum ^= (unsigned)lines;
+  }
+  free(data);
+  return (int)checksum;
+}
+
+/* A chained hash table of int keys that grows at three quarters full. */
+struct entry {
+  int key, value;
+  struct entry* next;
+};
+
+struct table {
+  struct entry** buckets;
+  int capacity, count;
+};
+
+static struct entry** bucket_of(struct table* t, int key) {
+  return &t->buckets[(unsigned)key % (unsigned)t->capacity];
+}
+
+static void table_put(struct table* t, int key, int value) {
+  for (struct entry* e = *bucket_of(t, key); e; e = e->next)
+    if (e->key == key) {
+      e->value = value;
+      return;
+    }
+  if (t->count >= t->capacity * 3 / 4) {
+    int old = t->capacity;
+    struct entry** buckets = t->buckets;
+    t->capacity = old * 2 + 1;
+    t->buckets = calloc((size_t)t->capacity, sizeof *t->buckets);
+    for (int i = 0; i < old; i++)
+      for (struct entry* e = buckets[i], *next; e; e = next) {
+        next = e->next;
+        struct entry** b = bucket_of(t, e->key);
+        e->next = *b;
+        *b = e;
+      }
+    free(buckets);
+  }
+  struct entry* e = malloc(sizeof *e);
+  struct entry** b = bucket_of(t, key);
+  e->key = key;
+  e->value = value;
+  e->next = *b;
+  *b = e;
+  t->count++;
+}
+
+static struct entry* table_get(struct table* t, int key) {
+  for (struct entry* e = *bucket_of(t, key); e; e = e->next)
+    if (e->key == key) return e;
+  return NULL;
+}
+
+static void table_remove(struct table* t, int key) {
+  for (struct entry** at = bucket_of(t, key); *at; at = &(*at)->next)
+    if ((*at)->key == key) {
+      struct entry* e = *at;
+      *at = e->next;
+      free(e);
+      t->count--;
+      return;
+    }
+}
+
+static int table_lookups(int repeats) {
+  unsigned checksum = 0;
+  for (int r = 0; r < repeats; r++) {
+    struct table t = {calloc(11, sizeof(struct entry*)), 11, 0};
+    for (int i = 0; i < 600; i++) table_put(&t, i * 7, i);
+    for (int i = 0; i < 4200; i++) {
+      struct entry* found = table_get(&t, i);
+      if (found) checksum += (unsigned)found->value;
+    }
+    for (int i = 0; i < 600; i += 2) table_remove(&t, i * 7);
+    checksum += (unsigned)t.count;
+    for (int i = 0; i < 4200; i += 3)
+      if (table_get(&t, i)) checksum ^= (unsigned)i;
+    for (int i = 0; i < t.capacity; i++)
+      for (struct entry* e = t.buckets[i], *next; e; e = next) {
+        next = e->next;
+        free(e);
+      }
+    free(t.buckets);
+  }
+  return (int)checksum;
+}
+
 static const struct {
   const char* name;
   int (*run)(int);
@@ -325,7 +534,8 @@ static const struct {
     {"sieve", sieve}, {"loops", loops},     {"logic", logic},           {"calls", calls},
     {"float", float_math}, {"strings", strings}, {"alloc", allocation}, {"numbers", numbers},
     {"hash", string_hashing}, {"indexof", string_searching}, {"append", string_appending},
-    {"inttext", integer_texts}, {"dtoa", double_texts},
+    {"inttext", integer_texts}, {"dtoa", double_texts}, {"filter", image_filter},
+    {"vertex", vertex_transform}, {"parse", byte_parser}, {"table", table_lookups},
 };
 
 static long long milliseconds(void) {

@@ -100,7 +100,37 @@ void ArmCodeGenerator::placePool() {
 void ArmCodeGenerator::emitInRoom(uint32_t word) {
   if (position_ + 4 > limit_) throw CodeGenerationError("code emitted past the end of its room");
   sink_.writeWord(position_, word);
+  lastEmitted_ = position_;
   position_ += 4;
+}
+
+bool ArmCodeGenerator::retargetLast(Reg from, Reg to) {
+  if (lastEmitted_ + 4 != position_ || lastBound_ == position_ || limit_ == 0) return false;
+  const uint32_t word = sink_.readWord(lastEmitted_);
+  if (word >> 28 != uint32_t(Cond::AL)) return false;
+  uint32_t destinationShift = 12;
+  if ((word & 0x0FE000F0) == 0x00000090) {  // MUL: rd in bits 16-19, rd != rm
+    if ((word & 0xF) == to) return false;
+    destinationShift = 16;
+  } else if ((word & 0x0C000000) == 0) {
+    const bool immediate = word & (1u << 25);
+    if (!immediate && (word & 0x90) == 0x90) {
+      // Halfword and signed byte loads with an offset and no writeback.
+      const bool load = word & (1u << 20), preIndexed = word & (1u << 24), writeback = word & (1u << 21);
+      if (!load || !preIndexed || writeback || (word & 0x60) == 0) return false;
+    } else {
+      const uint32_t op = word >> 21 & 0xF;
+      if (op >= uint32_t(DpOp::TST) && op <= uint32_t(DpOp::CMN)) return false;
+    }
+  } else if ((word & 0x0C000000) == 0x04000000) {
+    const bool load = word & (1u << 20), preIndexed = word & (1u << 24), writeback = word & (1u << 21);
+    if (!load || !preIndexed || writeback) return false;
+  } else {
+    return false;
+  }
+  if ((word >> destinationShift & 0xF) != from) return false;
+  sink_.writeWord(lastEmitted_, (word & ~(0xFu << destinationShift)) | uint32_t(to) << destinationShift);
+  return true;
 }
 
 void ArmCodeGenerator::emit(uint32_t word) {
@@ -239,6 +269,7 @@ void ArmCodeGenerator::bind(Label& label) {
   }
   label.head = 0;
   label.address = position_;
+  lastBound_ = position_;
 }
 
 void ArmCodeGenerator::branchTo(Cond cond, const Target& target) {

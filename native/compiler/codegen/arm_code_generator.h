@@ -79,6 +79,12 @@ class ArmCodeGenerator {
   // The pool is placed early after a goto, return, throw or switch when it is due.
   void afterUnconditionalTransfer();
 
+  // Makes the instruction just emitted write `to` instead of `from`, when it is one whose
+  // destination can change so (an unconditional data-processing operation, multiply or load
+  // writing `from`) and no label is bound after it; answers whether it did. The caller
+  // knows that nothing reads the value from `from` afterwards.
+  bool retargetLast(Reg from, Reg to);
+
   // Instruction helpers.
   void dp(DpOp op, Reg rd, Reg rn, Operand2 op2, bool setFlags = false, Cond cond = Cond::AL);
   void mov(Reg rd, Reg rm, Cond cond = Cond::AL) { dp(DpOp::MOV, rd, 0, Operand2::reg(rm), false, cond); }
@@ -163,6 +169,8 @@ class ArmCodeGenerator {
   FrameLayout frame_;
   uint32_t frameTagLocation_ = 0;
   std::vector<std::pair<uint32_t, uint32_t>> ranges_;
+  uint32_t lastEmitted_ = 0;  // location of the last instruction emitted
+  uint32_t lastBound_ = 0;    // position where a label was last bound
 };
 
 }  // namespace brevanic::codegen

@@ -18,6 +18,20 @@ FrameLayout FrameLayout::compute(const MethodShape& shape) {
   int nonArgLocals = std::max(0, int(shape.maxLocals) - int(shape.argWords));
   f.lockRegisters = claim(shape.isSynchronized ? 1 : 0);
   f.localsInRegisters = claim(nonArgLocals);
+  {
+    uint8_t n = 0;
+    auto taken = [&](uint16_t local) {
+      return std::find(f.registerLocals.begin(), f.registerLocals.begin() + n, local) !=
+             f.registerLocals.begin() + n;
+    };
+    for (uint8_t k = 0; k < shape.preferredLocalCount && n < f.localsInRegisters; ++k) {
+      uint16_t local = shape.preferredLocals[k];
+      if (local < nonArgLocals && !taken(local)) f.registerLocals[n++] = local;
+    }
+    for (uint16_t local = 0; n < f.localsInRegisters; ++local) {
+      if (!taken(local)) f.registerLocals[n++] = local;
+    }
+  }
   f.argsInRegisters = claim(f.regArgWords);
   f.stackInRegisters = claim(shape.maxStack);
   if (f.argsInRegisters == f.regArgWords) f.argsInRegisters += claim(shape.argWords - f.regArgWords);
@@ -56,9 +70,12 @@ Home FrameLayout::local(uint32_t index) const {
     if (index < regArgWords) return {false, 0, frameBytes() + 4 * (index - argsInRegisters)};
     return {false, 0, frameBytes() + pushedBytes + 4 * (index - 4)};
   }
-  uint32_t n = index - argWords;
-  if (n < localsInRegisters) return {true, Reg(firstArg + argsInRegisters + n), 0};
-  return {false, 0, 4 * (outgoingWords + stackInMemory + n - localsInRegisters)};
+  uint32_t n = index - argWords, below = 0;
+  for (uint32_t k = 0; k < localsInRegisters; ++k) {
+    if (registerLocals[k] == n) return {true, Reg(firstArg + argsInRegisters + k), 0};
+    if (registerLocals[k] < n) ++below;
+  }
+  return {false, 0, 4 * (outgoingWords + stackInMemory + n - below)};
 }
 
 Home FrameLayout::stackEntry(uint32_t index) const {

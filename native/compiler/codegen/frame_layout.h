@@ -4,8 +4,10 @@
 // the lock object of a synchronized method; the non-argument locals; the argument words that
 // arrive in r0-r3 (this first); operand-stack entries from the bottom; the argument words
 // that arrive on the caller's stack. They are assigned upwards from r4 in the order lock,
-// arguments, non-argument locals, stack entries. When anything lives in memory all six are
-// saved, so every such frame has the same shape.
+// arguments, non-argument locals, stack entries. Which non-argument locals take their
+// registers is the method compiler's choice (the most used first); the others keep their
+// order in memory. When anything lives in memory all six are saved, so every such frame has
+// the same shape.
 //
 // Frame, addresses growing upwards (fp = the caller's sp at the call):
 //   fp - 4                 return address
@@ -18,6 +20,7 @@
 //                          outgoing argument words beyond four (at sp)
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "compiler/codegen/arm_encoding.h"
@@ -40,6 +43,10 @@ struct MethodShape {
   uint16_t outgoingWords = 0;  // words for outgoing argument words beyond four
   uint32_t codeSizeEstimate = 128;
   Target classRecord;          // the lock of a static synchronized method, the class of an initialiser
+  // Non-argument locals (local index - argWords) to keep in registers, first choice first;
+  // registers left over go to the lowest other ones.
+  std::array<uint16_t, 6> preferredLocals{};
+  uint8_t preferredLocalCount = 0;
 };
 
 // Where a local, argument or operand-stack entry lives for the whole method.
@@ -61,6 +68,8 @@ struct FrameLayout {
            localsInMemory = 0;
   uint32_t frameWords = 0;      // words below the pushed block
   uint32_t pushedBytes = 0;     // the register block, without the r0 frame word
+  // The non-argument locals (local index - argWords) in the registers after the arguments.
+  std::array<uint16_t, 6> registerLocals{};
 
   static FrameLayout compute(const MethodShape& shape);
 

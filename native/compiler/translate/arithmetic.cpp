@@ -122,6 +122,9 @@ void Translation::intWithConstant(uint8_t opcode, Reg x, int32_t c, Reg d) {
       if (u > 1 && isPowerOfTwo(u - 1)) {
         return gen_.dp(DpOp::ADD, d, x, Operand2::reg(x, Shift::LSL, std::countr_zero(u - 1)));
       }
+      if (isPowerOfTwo(u + 1)) {  // 2^k - 1: (x << k) - x
+        return gen_.dp(DpOp::RSB, d, x, Operand2::reg(x, Shift::LSL, std::countr_zero(u + 1)));
+      }
       Reg t = temp(bit(x) | bit(d));
       gen_.loadConstant(t, u);
       return gen_.emit(d == x ? mul(d, t, x) : mul(d, x, t));

@@ -106,10 +106,14 @@ Result<ResolvedMethod> LinkedEnvironment::method(uint16_t cpIndex, uint8_t opcod
     out.dispatch = Dispatch::Interface;
     out.slot = std::uint32_t(m.slot);
     out.interfaceRecord = naming_.classRecord(*m.owner);
-  } else if (opcode == op::invokevirtual && m.slot >= 0) {
+  } else if (opcode == op::invokevirtual && m.slot >= 0 &&
+             (m.flags & (acc::kAbstract | acc::kNative) ||
+              !((m.flags | m.owner->flags) & acc::kFinal))) {
     out.dispatch = Dispatch::Virtual;
     out.slot = std::uint32_t(m.slot);
   } else {
+    // Static, special and private calls, and a final method or any method of a final
+    // class, which has one body whatever the receiver.
     out.entry = naming_.methodEntry(m);
     if (opcode == op::invokestatic) out.initializer = naming_.initializer(*m.owner, current_);
   }

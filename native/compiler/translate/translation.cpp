@@ -162,24 +162,48 @@ void Translation::abandon(CompiledMethod& out, const Error& error) {
 void Translation::prescan() {
   uint32_t words = 4;  // the widest runtime call (long and double operations)
   uint32_t usedLocals = shape_.argWords;
+  std::vector<std::pair<uint32_t, uint32_t>> stores, uses;  // (local word, offset)
+  backEdgeFrom_.assign(code_.size() + 1, 0);
+  handlerAt_.assign(code_.size() + 1, false);
+  edgeSets_.assign(code_.size() + 1, std::nullopt);
+  for (const classfile::ExceptionHandler& h : method_.handlers) {
+    if (h.handlerPc < handlerAt_.size()) handlerAt_[h.handlerPc] = true;
+  }
   for (uint32_t pc = 0; pc < code_.size();) {
     const bool wide = code_[pc] == op::wide;
     const uint8_t opcode = verify::u1At(code_, wide ? pc + 1 : pc);
     const uint32_t index = wide ? verify::u2At(code_, pc + 2) : verify::u1At(code_, pc + 1);
     // Per kind, in opcode order: int, long, float, double, reference.
     auto slots = [](uint32_t kind) { return kind == 1 || kind == 3 ? 2u : 1u; };
+    auto used = [&](uint32_t local, uint32_t words) {
+      for (uint32_t w = 0; w < words; ++w) uses.emplace_back(local + w, pc);
+    };
+    auto stored = [&](uint32_t local, uint32_t words) {
+      used(local, words);
+      for (uint32_t w = 0; w < words; ++w) stores.emplace_back(local + w, pc);
+    };
     if (opcode >= op::iload && opcode <= op::aload) {
       usedLocals = std::max(usedLocals, index + slots(opcode - op::iload));
+      used(index, slots(opcode - op::iload));
     } else if (opcode >= op::istore && opcode <= op::astore) {
       usedLocals = std::max(usedLocals, index + slots(opcode - op::istore));
+      stored(index, slots(opcode - op::istore));
     } else if (opcode >= op::iload_0 && opcode <= op::aload_3) {
       const uint32_t n = opcode - op::iload_0;
       usedLocals = std::max(usedLocals, n % 4 + slots(n / 4));
+      used(n % 4, slots(n / 4));
     } else if (opcode >= op::istore_0 && opcode <= op::astore_3) {
       const uint32_t n = opcode - op::istore_0;
       usedLocals = std::max(usedLocals, n % 4 + slots(n / 4));
+      stored(n % 4, slots(n / 4));
     } else if (opcode == op::iinc || opcode == op::ret) {
       usedLocals = std::max(usedLocals, index + 1);
+      stored(index, 1);
+    }
+    for (uint32_t target : branchTargets(pc)) {
+      if (target <= pc && target < backEdgeFrom_.size()) {
+        backEdgeFrom_[target] = std::max(backEdgeFrom_[target], pc);
+      }
     }
     if (opcode >= op::invokevirtual && opcode <= op::invokeinterface) {
       const classfile::MemberRef* ref = cls_.pool.memberRef(verify::u2At(code_, pc + 1));
@@ -193,9 +217,133 @@ void Translation::prescan() {
     if (length == 0) break;
     pc += uint32_t(length);
   }
+  localStores_.assign(usedLocals, {});
+  for (auto [local, pc] : stores) {
+    if (local < localStores_.size()) localStores_[local].push_back(pc);
+  }
+  thisNeverNull_ = !shape_.isStatic && !localStores_.empty() && localStores_[0].empty();
+  preferLocals(uses);
   shape_.outgoingWords = uint16_t(words > 4 ? words - 4 : 0);
   shape_.maxLocals = uint16_t(std::min<uint32_t>(usedLocals, std::max<uint32_t>(
       method_.maxLocals, shape_.argWords)));
+}
+
+// A frame empties the check sets, except for locals known non-null on every way in. Forward
+// branches record their null-checked locals as they are translated; a backward branch is
+// not translated yet when its target is, so a local is carried into a frame f only when it
+// is stored nowhere in the stretch [f, s] that the loops through f can run in (s: the
+// furthest source of a backward branch into the stretch, grown until no backward branch
+// enters it from further on) and it was checked on every way into the stretch from outside:
+// the fall-through into f and the forward branches from before f into the stretch. A
+// handler in the stretch can be entered from anywhere: nothing is carried then.
+std::vector<uint32_t> Translation::carriedNullChecks() const {
+  const uint32_t f = pc_;
+  std::vector<uint32_t> carried;
+  if (handlerAt_[f]) return carried;
+  bool known = false;
+  if (reachable_) {
+    for (uint32_t origin : nullCheckedSet_) {
+      if (origin <= 0xFFFF) carried.push_back(origin);
+    }
+    known = true;
+  }
+  uint32_t end = std::max(f, backEdgeFrom_[f]);
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (uint32_t t = f + 1; t <= end; ++t) {
+      if (backEdgeFrom_[t] > end) {
+        end = backEdgeFrom_[t];
+        grown = true;
+      }
+    }
+  }
+  for (uint32_t t = f; t <= end && t < edgeSets_.size(); ++t) {
+    if (t > f && handlerAt_[t]) return {};
+    if (!edgeSets_[t]) continue;
+    if (!known) {
+      carried = *edgeSets_[t];
+      known = true;
+      continue;
+    }
+    std::erase_if(carried, [&](uint32_t origin) {
+      return std::find(edgeSets_[t]->begin(), edgeSets_[t]->end(), origin) == edgeSets_[t]->end();
+    });
+  }
+  if (!known) return {};
+  std::erase_if(carried, [&](uint32_t origin) {
+    uint32_t local = origin - 1;
+    if (local >= localStores_.size() || local >= localReference_.size() || !localReference_[local]) {
+      return true;
+    }
+    return std::any_of(localStores_[local].begin(), localStores_[local].end(),
+                       [&](uint32_t at) { return at >= f && at <= end; });
+  });
+  return carried;
+}
+
+void Translation::noteEdge(uint32_t target) {
+  if (target <= pc_ || target >= edgeSets_.size()) return;
+  std::vector<uint32_t> locals;
+  for (uint32_t origin : nullCheckedSet_) {
+    if (origin <= 0xFFFF) locals.push_back(origin);
+  }
+  std::optional<std::vector<uint32_t>>& set = edgeSets_[target];
+  if (!set) {
+    set = std::move(locals);
+    return;
+  }
+  std::erase_if(*set, [&](uint32_t origin) {
+    return std::find(locals.begin(), locals.end(), origin) == locals.end();
+  });
+}
+
+// The non-argument locals used most, a use inside n loops counting 8^n (up to five loops
+// deep; a loop is the stretch from a backward branch's target to its source), take the
+// registers the frame layout has for locals.
+void Translation::preferLocals(const std::vector<std::pair<uint32_t, uint32_t>>& uses) {
+  std::vector<std::pair<uint32_t, uint32_t>> loops;  // (first, last offset)
+  for (uint32_t t = 0; t < backEdgeFrom_.size(); ++t) {
+    if (backEdgeFrom_[t] != 0) loops.emplace_back(t, backEdgeFrom_[t]);
+  }
+  std::vector<uint64_t> weight(localStores_.size(), 0);
+  for (const auto& [local, at] : uses) {
+    if (local < shape_.argWords || local >= weight.size()) continue;
+    const uint32_t pc = at;
+    uint32_t depth = uint32_t(std::count_if(loops.begin(), loops.end(), [&](auto& loop) {
+      return loop.first <= pc && pc <= loop.second;
+    }));
+    weight[local] += uint64_t(1) << (3 * std::min<uint32_t>(depth, 5));
+  }
+  std::vector<uint32_t> order;
+  for (uint32_t local = shape_.argWords; local < weight.size(); ++local) {
+    if (weight[local] != 0) order.push_back(local);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](uint32_t a, uint32_t b) { return weight[a] > weight[b]; });
+  shape_.preferredLocalCount = uint8_t(std::min<size_t>(order.size(), shape_.preferredLocals.size()));
+  for (uint8_t k = 0; k < shape_.preferredLocalCount; ++k) {
+    shape_.preferredLocals[k] = uint16_t(order[k] - shape_.argWords);
+  }
+}
+
+std::vector<uint32_t> Translation::branchTargets(uint32_t pc) const {
+  const uint8_t opcode = code_[pc];
+  auto at = [&](int64_t offset) { return uint32_t(int64_t(pc) + offset); };
+  if ((opcode >= op::ifeq && opcode <= op::goto_) || opcode == op::ifnull || opcode == op::ifnonnull) {
+    return {at(int16_t(verify::u2At(code_, pc + 1)))};
+  }
+  if (opcode == op::goto_w) return {at(verify::s4At(code_, pc + 1))};
+  if (opcode != op::tableswitch && opcode != op::lookupswitch) return {};
+  uint32_t base = (pc + 4) & ~3u;
+  std::vector<uint32_t> targets{at(verify::s4At(code_, base))};
+  if (opcode == op::tableswitch) {
+    int64_t low = verify::s4At(code_, base + 4), high = verify::s4At(code_, base + 8);
+    for (int64_t k = 0; k <= high - low; ++k) targets.push_back(at(verify::s4At(code_, base + 12 + 4 * k)));
+  } else {
+    int64_t pairs = verify::s4At(code_, base + 4);
+    for (int64_t k = 0; k < pairs; ++k) targets.push_back(at(verify::s4At(code_, base + 12 + 8 * k)));
+  }
+  return targets;
 }
 
 void Translation::enterFrame(const classfile::StackMapFrame& frame) {
@@ -226,7 +374,7 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
       default: add(vt::kReference); break;
     }
   }
-  nullCheckedSet_.clear();
+  nullCheckedSet_ = carriedNullChecks();
   boundsCheckedSet_.clear();
   gen_.bind(labels_[pc_]);
   reachable_ = true;
@@ -294,6 +442,7 @@ void Translation::translateInstruction() {
       if (target <= pc) backEdgePoll();
       shapeStack();
       if (target != next_) branch(Cond::AL, target);
+      if (target == next_) noteEdge(target);
       reachable_ = false;
       gen_.afterUnconditionalTransfer();
       return;
@@ -394,6 +543,12 @@ void Translation::storeLocal(uint32_t index, uint8_t type, bool wide) {
     for (uint32_t w = 0; w < words; ++w) {
       const StackEntry& e = stack_[first + w];
       Home h = frame_.local(index + w);
+      // A value just computed into a scratch register nothing else holds is computed
+      // straight into the local's register instead.
+      if (h.inRegister && words == 1 && e.inScratch() && !(busy(first) & bit(Reg(e.value))) &&
+          gen_.retargetLast(Reg(e.value), h.reg)) {
+        continue;
+      }
       if (h.inRegister) {
         loadInto(h.reg, e);
       } else {
@@ -452,7 +607,10 @@ void Translation::rearrange(size_t count, std::initializer_list<int> pattern) {
   for (int k : pattern) stack_.push_back(moved[size_t(k)]);
 }
 
-void Translation::branch(Cond cond, uint32_t target) { gen_.branch(cond, labels_[target]); }
+void Translation::branch(Cond cond, uint32_t target) {
+  noteEdge(target);
+  gen_.branch(cond, labels_[target]);
+}
 
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   if (target <= pc_) backEdgePoll();
@@ -558,6 +716,7 @@ void Translation::writeExceptionTable(CompiledMethod& out) {
 // ---- check sets ----
 
 bool Translation::nullChecked(uint32_t origin) const {
+  if (origin == 1 && thisNeverNull_) return true;
   return std::find(nullCheckedSet_.begin(), nullCheckedSet_.end(), origin) != nullCheckedSet_.end();
 }
 

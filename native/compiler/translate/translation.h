@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -118,12 +119,18 @@ class Translation {
   // The method's entry becomes the trap of the error's kind; nothing of its code stays.
   void abandon(CompiledMethod& out, const Error& error);
   void prescan();
+  void preferLocals(const std::vector<std::pair<uint32_t, uint32_t>>& uses);
   void enterFrame(const classfile::StackMapFrame& frame);
   void translateInstruction();
   void loadLocal(uint32_t index, uint8_t type, bool wide);
   void storeLocal(uint32_t index, uint8_t type, bool wide);
   void iinc(uint32_t index, int32_t delta);
   void branch(Cond cond, uint32_t target);
+  // A branch (or a goto to the next instruction) from here to `target` with the current
+  // null-checked locals.
+  void noteEdge(uint32_t target);
+  // The locals known non-null on entry to the frame at pc_ (see translation.cpp).
+  std::vector<uint32_t> carriedNullChecks() const;
   void rearrange(size_t count, std::initializer_list<int> pattern);
   void compareBranch(uint8_t opcode, uint32_t target);
   void returnValue(char letter);
@@ -164,6 +171,8 @@ class Translation {
   bool boundsChecked(uint32_t array, uint32_t index) const;
   void addBoundsChecked(uint32_t array, uint32_t index);
   void forgetFieldReads();
+  // Branch targets of the instruction at pc (jsr and ret have none the compiler follows).
+  std::vector<uint32_t> branchTargets(uint32_t pc) const;
 
   MethodCompiler& owner_;
   codegen::ArmCodeGenerator& gen_;
@@ -185,6 +194,17 @@ class Translation {
   codegen::Label returnLabel_;
   std::vector<uint32_t> nullCheckedSet_;
   std::vector<std::pair<uint32_t, uint32_t>> boundsCheckedSet_;
+  // For carrying null checks into frames (prescan): the offsets of the stores to each local
+  // word, the furthest source of a backward branch to each offset (0 when none), the
+  // handler offsets, and whether local 0 of an instance method is never stored (then it
+  // holds `this`, which is never null).
+  std::vector<std::vector<uint32_t>> localStores_;
+  std::vector<uint32_t> backEdgeFrom_;
+  std::vector<bool> handlerAt_;
+  bool thisNeverNull_ = false;
+  // Per offset, the null-checked locals common to every forward branch translated so far
+  // that goes there (absent when none does).
+  std::vector<std::optional<std::vector<uint32_t>>> edgeSets_;
   uint32_t pc_ = 0;
   uint32_t next_ = 0;  // offset of the next instruction
   bool reachable_ = true;

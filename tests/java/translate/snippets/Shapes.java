@@ -14,6 +14,22 @@ public class Shapes {
         return a + p.y;
     }
 
+    static int twoFieldsAfterStore(Point p, Point q, int k) {
+        int a = p.x;
+        if (k > 0) {
+            p = q;
+        }
+        return a + p.y;
+    }
+
+    static int checkedBeforeLoop(int[] a, int n) {
+        int s = a.length;
+        for (int i = 0; i < n; i++) {
+            s += a[i & 3];
+        }
+        return s;
+    }
+
     static int sameElement(int[] a, int i) {
         return a[i] + a[i];
     }

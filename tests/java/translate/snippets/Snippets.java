@@ -286,6 +286,25 @@ public class Snippets {
         return s + b[1] + c[0] + h[2] + b.length;
     }
 
+    static int reassigned(int n) {
+        int[] a = new int[1];
+        int[] b = n > 100 ? new int[2] : null;
+        int s = a.length;
+        for (int i = 0; i < n; i++) {
+            s += a[0] + i;
+            a = b;
+        }
+        return s;
+    }
+
+    static int accumulate(int n, int k) {
+        int s = 0;
+        for (int i = 0; i < n; i += k) {
+            s = s * 31 + i * 7 - i * 15;
+        }
+        return s;
+    }
+
     static int element(int i) {
         int[] a = new int[3];
         a[1] = 5;

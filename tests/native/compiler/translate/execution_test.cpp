@@ -278,6 +278,21 @@ TEST_F(Snippets, StaticsArraysAndObjects) {
   }
 }
 
+TEST_F(Snippets, ALocalStoredInALoopIsCheckedAgain) {
+  EXPECT_EQ(call("reassigned", 1), 1);
+  EXPECT_EQ(trap, kNoTrap);
+  call("reassigned", 2);
+  EXPECT_EQ(trap, kNullPointer);
+  EXPECT_EQ(call("reassigned", 200), 1 + 199 * 200 / 2);
+  for (int32_t n : {0, 1, 5, 100}) {
+    for (int32_t k : {1, 3}) {
+      uint32_t s = 0;
+      for (int32_t i = 0; i < n; i += k) s = s * 31 + uint32_t(i) * 7 - uint32_t(i) * 15;
+      EXPECT_EQ(call("accumulate", n, k), int32_t(s)) << n << " " << k;
+    }
+  }
+}
+
 TEST_F(Snippets, LongsThroughTheRuntime) {
   for (int32_t a : kInts) {
     for (int32_t b : {0, 1, -3, 65537, INT32_MIN}) {

@@ -87,9 +87,36 @@ TEST_F(Shapes, ConsecutiveKeysBecomeJumpTables) {
   EXPECT_EQ(count(words("snippets.Snippets", "sparse"), addlsPc), 0);
 }
 
-TEST_F(Shapes, NullChecksAreRepeatedOnlyAfterABranchTarget) {
+TEST_F(Shapes, NullChecksHoldWhileTheLocalIsNotStored) {
   EXPECT_EQ(checks(words("snippets.Shapes", "twoFields"), Cond::EQ), 1);
-  EXPECT_EQ(checks(words("snippets.Shapes", "twoFieldsAcrossBranch"), Cond::EQ), 2);
+  // Checked on both ways into the join.
+  EXPECT_EQ(checks(words("snippets.Shapes", "twoFieldsAcrossBranch"), Cond::EQ), 1);
+  // One way stores another object into p.
+  EXPECT_EQ(checks(words("snippets.Shapes", "twoFieldsAfterStore"), Cond::EQ), 2);
+  // Checked before the loop and never stored in it: no check in the loop.
+  EXPECT_EQ(checks(words("snippets.Shapes", "checkedBeforeLoop"), Cond::EQ), 1);
+  // A new array is checked by nobody, but the loop stores another array into a: the element
+  // read in the loop keeps its check.
+  EXPECT_EQ(checks(words("snippets.Snippets", "reassigned"), Cond::EQ), 1);
+  // this is never null.
+  EXPECT_EQ(checks(words("snippets.Point", "sum"), Cond::EQ), 0);
+}
+
+TEST_F(Shapes, ResultsAreComputedIntoTheLocalsRegister) {
+  // After the prologue no value is moved from a scratch register into a local's register:
+  // each is computed there.
+  std::vector<uint32_t> code = words("snippets.Snippets", "accumulate");
+  auto body = std::find_if(code.begin(), code.end(), [](uint32_t w) {
+    return (w & 0xFFFFF000) == (dataProcessing(DpOp::ADD, fp, sp, Operand2::imm(0)) & 0xFFFFF000);
+  });
+  ASSERT_NE(body, code.end());
+  auto scratch = [](uint32_t r) { return r <= 3 || r == ip || r == lr; };
+  EXPECT_EQ(std::count_if(body, code.end(), [&](uint32_t w) {
+              bool movRegister = (w & 0x0FEF0FF0) == 0x01A00000;
+              return movRegister && (w >> 12 & 15) >= 4 && (w >> 12 & 15) <= 9 && scratch(w & 15);
+            }), 0);
+  // 31 * s and 7 * i need no MUL.
+  EXPECT_EQ(count(code, [](uint32_t w) { return (w & 0x0FE000F0) == 0x00000090; }), 0);
 }
 
 TEST_F(Shapes, BoundsChecksAreMadeOncePerPairAndNotForKnownLengths) {
