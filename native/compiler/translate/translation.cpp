@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "compiler/codegen/compile_errors.h"
+#include "compiler/translate/null_facts.h"
 #include "compiler/verify/bytecode.h"
 
 namespace brevanic::compiler::translate {
@@ -84,6 +85,12 @@ CompiledMethod Translation::run() {
   for (const classfile::StackMapFrame& f : method_.stackMap) frames_.push_back(&f);
   std::stable_sort(frames_.begin(), frames_.end(),
                    [](auto* a, auto* b) { return a->offset < b->offset; });
+  std::vector<bool> frameAt(code_.size() + 1, false);
+  for (const classfile::StackMapFrame* f : frames_) {
+    if (f->offset < frameAt.size()) frameAt[f->offset] = true;
+  }
+  nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, handlerAt_,
+                                   [this](uint32_t pc) { return branchTargets(pc); });
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
   if (!shape_.isStatic) localReference_[local++] = 1;
@@ -375,6 +382,9 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
     }
   }
   nullCheckedSet_ = carriedNullChecks();
+  for (uint32_t local = 0; local < 64 && local < localReference_.size(); ++local) {
+    if (nonNullOnEntry_[pc_] >> local & 1 && localReference_[local]) addNullChecked(local + 1);
+  }
   boundsCheckedSet_.clear();
   gen_.bind(labels_[pc_]);
   reachable_ = true;
@@ -615,6 +625,9 @@ void Translation::branch(Cond cond, uint32_t target) {
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   if (target <= pc_) backEdgePoll();
   static constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
+  // A local compared with null is non-null on the way that found it so.
+  uint32_t tested = 0;
+  if ((opcode == op::ifnull || opcode == op::ifnonnull) && top().origin <= 0xFFFF) tested = top().origin;
   Cond cond;
   if (opcode <= op::ifle || opcode == op::ifnull || opcode == op::ifnonnull) {
     cond = opcode == op::ifnull ? Cond::EQ : opcode == op::ifnonnull ? Cond::NE
@@ -638,7 +651,14 @@ void Translation::compareBranch(uint8_t opcode, uint32_t target) {
     drop(2);
   }
   shapeStack();
+  if (tested != 0 && opcode == op::ifnonnull && !nullChecked(tested)) {
+    addNullChecked(tested);
+    branch(cond, target);
+    std::erase(nullCheckedSet_, tested);
+    return;
+  }
   branch(cond, target);
+  if (tested != 0 && opcode == op::ifnull) addNullChecked(tested);
 }
 
 void Translation::returnValue(char letter) {

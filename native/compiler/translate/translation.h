@@ -205,6 +205,8 @@ class Translation {
   // Per offset, the null-checked locals common to every forward branch translated so far
   // that goes there (absent when none does).
   std::vector<std::optional<std::vector<uint32_t>>> edgeSets_;
+  // Per frame offset, the locals the data-flow of null_facts.h knows non-null on entry.
+  std::vector<uint64_t> nonNullOnEntry_;
   uint32_t pc_ = 0;
   uint32_t next_ = 0;  // offset of the next instruction
   bool reachable_ = true;

@@ -30,6 +30,18 @@ public class Shapes {
         return s;
     }
 
+    static int testedInLoop(int[] a) {
+        int s = 0;
+        for (int i = 0; i < a.length; i++) {
+            s += a[i];
+        }
+        return s;
+    }
+
+    static int testedForNull(Point p) {
+        return p != null ? p.x : 0;
+    }
+
     static int sameElement(int[] a, int i) {
         return a[i] + a[i];
     }

@@ -297,6 +297,15 @@ public class Snippets {
         return s;
     }
 
+    static int lengthInLoop(int n) {
+        int[] a = n < 0 ? null : new int[n];
+        int s = 0;
+        for (int i = 0; i < a.length; i++) {
+            s += a[i] + i;
+        }
+        return s;
+    }
+
     static int accumulate(int n, int k) {
         int s = 0;
         for (int i = 0; i < n; i += k) {

@@ -284,6 +284,10 @@ TEST_F(Snippets, ALocalStoredInALoopIsCheckedAgain) {
   call("reassigned", 2);
   EXPECT_EQ(trap, kNullPointer);
   EXPECT_EQ(call("reassigned", 200), 1 + 199 * 200 / 2);
+  // The loop's test reads the array's length first: null traps there.
+  EXPECT_EQ(call("lengthInLoop", 5), 10);
+  call("lengthInLoop", -1);
+  EXPECT_EQ(trap, kNullPointer);
   for (int32_t n : {0, 1, 5, 100}) {
     for (int32_t k : {1, 3}) {
       uint32_t s = 0;

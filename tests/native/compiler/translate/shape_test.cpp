@@ -98,6 +98,11 @@ TEST_F(Shapes, NullChecksHoldWhileTheLocalIsNotStored) {
   // A new array is checked by nobody, but the loop stores another array into a: the element
   // read in the loop keeps its check.
   EXPECT_EQ(checks(words("snippets.Snippets", "reassigned"), Cond::EQ), 1);
+  // The loop's test reads a.length before every way into the body: no check in the body.
+  EXPECT_EQ(checks(words("snippets.Shapes", "testedInLoop"), Cond::EQ), 1);
+  EXPECT_EQ(checks(words("snippets.Snippets", "lengthInLoop"), Cond::EQ), 1);
+  // p is read only where the test found it non-null.
+  EXPECT_EQ(checks(words("snippets.Shapes", "testedForNull"), Cond::EQ), 0);
   // this is never null.
   EXPECT_EQ(checks(words("snippets.Point", "sum"), Cond::EQ), 0);
 }
