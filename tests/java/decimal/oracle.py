@@ -53,31 +53,42 @@ def formatted(negative, digits, p):
 
 def exact_digits(bits, kind):
     """The shortest digits (two at least) inside the value's rounding interval, the closest
-    of them, ties to an even last digit; and their decimal position p."""
+    of them, ties to an even last digit; and their decimal position p.
+
+    Exact integer arithmetic: every quantity is a numerator over one common denominator,
+    4 * 2^-e for the binary scale times 10^(n-p) when the digit unit is below one."""
     frac_bits, _, bias = kind
     _, exponent, fraction = fields(bits, kind)
     if exponent == 0:
         significand, e = fraction, 1 - bias
     else:
         significand, e = fraction + (1 << frac_bits), exponent - bias
-    x = Fraction(significand) * Fraction(2) ** e
-    half = Fraction(2) ** e / 2
+    # x = significand * 2^e; over the denominator scale = 4 * 2^max(0, -e)
+    scale = 4 << max(0, -e)
+    x = (significand << 2) << max(0, e)
+    half = 2 << max(0, e)
     high_margin = half
-    low_margin = half if (fraction != 0 or exponent == 0) else half / 2
+    low_margin = half if (fraction != 0 or exponent == 0) else half // 2
     inclusive = significand % 2 == 0
-    p = len(str(x.numerator // x.denominator)) if x >= 1 else -int(math.floor(-math.log10(x)))
-    while Fraction(10) ** p <= x:
+
+    def at_least_power(p):  # x >= 10^p
+        return x >= 10 ** p * scale if p >= 0 else x * 10 ** -p >= scale
+
+    p = int(math.floor(math.log10(x) - math.log10(scale))) + 1
+    while at_least_power(p):
         p += 1
-    while Fraction(10) ** (p - 1) > x:
+    while not at_least_power(p - 1):
         p -= 1
     n = 2
     while True:
-        unit = Fraction(10) ** (p - n)
-        low = x // unit
-        below = x - low * unit
-        above = (low + 1) * unit - x
-        low_ok = below < low_margin or (below == low_margin and inclusive)
-        high_ok = above < high_margin or (above == high_margin and inclusive)
+        extra = 10 ** max(0, n - p)  # the denominator's decimal part
+        unit = 10 ** max(0, p - n) * scale
+        xs, low_m, high_m = x * extra, low_margin * extra, high_margin * extra
+        low = xs // unit
+        below = xs - low * unit
+        above = (low + 1) * unit - xs
+        low_ok = below < low_m or (below == low_m and inclusive)
+        high_ok = above < high_m or (above == high_m and inclusive)
         if low_ok or high_ok:
             if low_ok and high_ok:
                 pick = low + 1 if above < below or (above == below and low % 2 == 1) else low
@@ -224,16 +235,13 @@ def parse_texts(rng, kind, count):
 
 
 def exact_decimal(fraction):
-    """The exact decimal text of a dyadic fraction."""
+    """The exact decimal text of a dyadic fraction (its denominator a power of two, 2^k):
+    the fraction part r / 2^k is r * 5^k / 10^k."""
     whole = fraction.numerator // fraction.denominator
-    rest = fraction - whole
-    digits = []
-    while rest:
-        rest *= 10
-        digit = rest.numerator // rest.denominator
-        digits.append(str(digit))
-        rest -= digit
-    return str(whole) + "." + ("".join(digits) or "0")
+    rest = fraction.numerator - whole * fraction.denominator
+    k = fraction.denominator.bit_length() - 1
+    digits = str(rest * 5 ** k).rjust(k, "0").rstrip("0") if rest else ""
+    return str(whole) + "." + (digits or "0")
 
 
 def trim_last(text):
