@@ -17,7 +17,7 @@ namespace {
 
 [[noreturn]] void fail(const char16_t* text) { system::OPL_os_fatalError(text); }
 
-const ClassRecord& classOf(Address object) {
+const ClassRecord& recordOf(Address object) {
   Address vtable = at<ObjectHeader>(object)->classWord;
   return *at<ClassRecord>(at<VTable>(vtable)->classRecord);
 }
@@ -30,7 +30,7 @@ std::int32_t arrayLength(Address array) { return at<ArrayHeader>(array)->length;
 constexpr std::uint16_t kFirstPrimitiveTypeValue = 4;  // "Z"
 constexpr std::uint16_t kLastPrimitiveTypeValue = 11;  // "J"
 
-Address elementClass(Address array) { return classOf(array).superclass; }
+Address elementClass(Address array) { return recordOf(array).superclass; }
 
 Address& elementAt(Address array, std::int32_t index) {
   return wordAt(array + kArrayElementsOffset + 4 * static_cast<std::uint32_t>(index));
@@ -50,7 +50,7 @@ void verifyObject(Address object, char kind) {
     if (nullable) return;
     fail(u"Invalid NULL pointer");
   }
-  const ClassRecord& record = classOf(object);
+  const ClassRecord& record = recordOf(object);
   if (record.header.classWord != classVTable()) fail(u"Object Invalid");
   switch (kind) {
     case 'S':
@@ -88,7 +88,7 @@ void verifyArray(Address array, std::int32_t index, std::uint16_t typeCode, Addr
   const std::uint32_t sizeWord = wordAt(at<ObjectHeader>(array)->classWord - 4);
   if (!holdsReferences(sizeWord)) {
     // "[I" names int[]: its component's type value is the one of the signature "I".
-    const Address nameString = classOf(array).name;
+    const Address nameString = recordOf(array).name;
     const std::u16string name = nameString == 0 ? u"" : stringCharacters(nameString);
     if (name.size() != 2 || fieldTypeValue(std::u16string_view(name).substr(1)) != typeCode) {
       fail(u"Array referenced with wrong component");

@@ -15,12 +15,6 @@ namespace brevanic::window {
 using detail::WindowManager;
 using detail::WindowRecord;
 
-namespace {
-
-WindowManager& wm() { return detail::manager(); }
-
-}  // namespace
-
 Hwnd getActiveWindow() {
   std::lock_guard lock(wm().mutex);
   return wm().active;

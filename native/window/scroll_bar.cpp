@@ -25,8 +25,6 @@ using detail::WindowRecord;
 
 namespace {
 
-WindowManager& wm() { return detail::manager(); }
-
 // The last position at which a page still fits.
 std::int32_t lastPos(const ScrollState& s) {
   return std::max(s.min, s.max - std::max(s.page - 1, 0));

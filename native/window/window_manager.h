@@ -99,3 +99,10 @@ Rect vscrollScreenRect(WindowManager& m, const WindowRecord& record);
 LResult callProcedure(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam);
 
 }  // namespace brevanic::window::detail
+
+namespace brevanic::window {
+
+// The window files' shorthand for the one manager.
+inline detail::WindowManager& wm() { return detail::manager(); }
+
+}  // namespace brevanic::window

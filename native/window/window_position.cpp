@@ -17,8 +17,6 @@ using detail::WindowRecord;
 
 namespace {
 
-WindowManager& wm() { return detail::manager(); }
-
 // The window that takes over when `leaving` stops being the active window: its owner
 // when visible, else the topmost other visible top-level window.
 Hwnd nextActive(Hwnd leaving) {

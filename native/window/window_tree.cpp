@@ -24,8 +24,6 @@ using detail::WindowRecord;
 
 namespace {
 
-WindowManager& wm() { return detail::manager(); }
-
 // Reads a field of a live window under the lock; `fallback` for a dead handle.
 template <class T, class F>
 T readRecord(Hwnd window, T fallback, F field) {

@@ -15,8 +15,6 @@ namespace op = verify::op;
 
 namespace {
 
-constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
-
 constexpr uint8_t kIdiv = 108, kIrem = 112, kIsub = 100, kImul = 104, kIor = 128, kIxor = 130,
                   kIshl = 120, kIshr = 122, kIushr = 124;
 

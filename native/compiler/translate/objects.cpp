@@ -12,8 +12,6 @@ namespace op = verify::op;
 
 namespace {
 
-constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
-
 unsigned elementShift(char letter) {
   switch (letter) {
     case 'Z': case 'B': return 0;

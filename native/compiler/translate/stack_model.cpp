@@ -17,8 +17,6 @@ namespace {
 
 constexpr Reg kScratchOrder[6] = {r0, r1, r2, r3, ip, lr};
 
-constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
-
 }  // namespace
 
 void Translation::push(StackEntry e) {

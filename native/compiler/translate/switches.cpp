@@ -14,8 +14,6 @@ using namespace codegen;  // registers, encoders
 
 namespace {
 
-constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
-
 // value = a + b with both parts rotated 8-bit immediates.
 bool splitInTwo(uint32_t value, uint32_t& a, uint32_t& b) {
   for (unsigned rotation = 0; rotation < 32; rotation += 2) {

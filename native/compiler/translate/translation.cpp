@@ -16,8 +16,6 @@ using classfile::ItemTag;
 
 namespace {
 
-constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
-
 bool isReferenceItem(ItemTag tag) {
   return tag == ItemTag::Object || tag == ItemTag::Null || tag == ItemTag::UninitializedThis ||
          tag == ItemTag::Uninitialized;

@@ -26,6 +26,9 @@ using codegen::DpOp;
 using codegen::Reg;
 using codegen::RuntimeEntry;
 
+// The register's bit in a register mask.
+inline constexpr uint16_t bit(Reg r) { return uint16_t(1u << r); }
+
 // Value types of stack entries: the JVM array type codes plus three of the compiler's own.
 namespace vt {
 inline constexpr uint8_t kReference = 2, kDoubleHigh = 3, kBoolean = 4, kChar = 5, kFloat = 6,
