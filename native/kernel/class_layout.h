@@ -134,6 +134,15 @@ inline constexpr std::uint32_t kThrowable = 1u << 27;
 inline constexpr std::uint32_t kNativeResource = 1u << 28;
 inline constexpr std::uint32_t kNoInitCheck = 1u << 29;
 inline constexpr std::uint32_t kNamed = 1u << 31;
+// What the linker records in the same word while it links a class. A linked class has not
+// failed its initialisation; a class loaded at run time is visible by name.
+inline constexpr std::uint32_t kLinked = kInitNotFailed;
+inline constexpr std::uint32_t kInstantiable = 1u << 22;
+inline constexpr std::uint32_t kLoadedAtRunTime = kVisibleByName;
+// A new array class, before the element class's public bit: final and abstract, loaded,
+// instantiable and loaded at run time.
+inline constexpr std::uint32_t kArrayClassFlags =
+    kArray | kLoadedAtRunTime | kInstantiable | kLoaded | kAbstract | kFinal;
 // State bits every image class carries.
 inline constexpr std::uint32_t kImageClassState =
     kStateImage16 | kInitNotFailed | kLoaded | kInitStarted | kInitialized;

@@ -55,6 +55,33 @@ std::u16string decodeModifiedUtf8(const char* terminated, bool className) {
   return decodeModifiedUtf8({bytes, std::strlen(terminated)}, true, className);
 }
 
+bool decodeWellFormedModifiedUtf8(std::string_view text, std::u16string* out) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t n = text.size();
+  auto continuation = [&](std::size_t index) { return index < n && (bytes[index] & 0xC0) == 0x80; };
+  for (std::size_t i = 0; i < n;) {
+    const std::uint8_t b = bytes[i];
+    char16_t c;
+    if (b < 0x80) {
+      if (b == 0) return false;
+      c = b;
+      i += 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      if (!continuation(i + 1)) return false;
+      c = static_cast<char16_t>((b & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
+      i += 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      if (!continuation(i + 1) || !continuation(i + 2)) return false;
+      c = static_cast<char16_t>((b & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
+      i += 3;
+    } else {
+      return false;
+    }
+    if (out) out->push_back(c);
+  }
+  return true;
+}
+
 std::int32_t encodeModifiedUtf8(std::u16string_view chars, std::uint8_t* buffer,
                                 std::int32_t capacity) {
   if (capacity == 0) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace brevanic::kernel {
 
@@ -20,6 +21,11 @@ std::u16string decodeModifiedUtf8(std::span<const std::uint8_t> bytes, bool term
 
 // The characters of a zero-terminated byte string, decoded as above.
 std::u16string decodeModifiedUtf8(const char* terminated, bool className);
+
+// Decodes modified UTF-8 as class files and name tables must hold it: no zero byte, no
+// four-byte form, every continuation byte 10xxxxxx. False for bytes that are not so; `out`
+// may be null to check only.
+bool decodeWellFormedModifiedUtf8(std::string_view bytes, std::u16string* out);
 
 // Writes `chars` as modified UTF-8 and a terminating zero into `buffer` of `capacity`
 // bytes. Answers the bytes written plus 1; -1 when a character would not fit together

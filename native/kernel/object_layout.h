@@ -27,7 +27,8 @@ static_assert(sizeof(ObjectHeader) == 12);
 static_assert(offsetof(ObjectHeader, status) == 4 && offsetof(ObjectHeader, lock) == 8);
 static_assert(offsetof(ArrayHeader, length) == 12 && sizeof(ArrayHeader) == 16);
 
-inline constexpr std::uint32_t kArrayElementsOffset = 16;
+inline constexpr std::uint32_t kArrayLengthOffset = offsetof(ArrayHeader, length);
+inline constexpr std::uint32_t kArrayElementsOffset = sizeof(ArrayHeader);
 
 // Status word.
 inline constexpr std::uint32_t kStatusImageBits = 3;  // bits 0-1 both set: image object

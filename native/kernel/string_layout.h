@@ -21,6 +21,11 @@ static_assert(offsetof(StringObject, value) == 12 && offsetof(StringObject, offs
 static_assert(offsetof(StringObject, count) == 20 && offsetof(StringObject, internNext) == 24);
 static_assert(offsetof(StringObject, interned) == 28 && offsetof(StringObject, imageFlag) == 29);
 
+// Strings laid out outside the heap (the image's, a suite's) take this many bytes, their
+// characters elsewhere.
+inline constexpr std::uint32_t kStringObjectBytes = 32;
+static_assert(sizeof(StringObject) <= kStringObjectBytes);
+
 // Address of the first character (value may be 0: then offset is the address).
 inline std::uint32_t firstCharacter(const StringObject& s) {
   return s.value + static_cast<std::uint32_t>(s.offset);

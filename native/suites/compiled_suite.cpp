@@ -2,14 +2,17 @@
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/runtime_entry.h"
+#include "kernel/class_layout.h"
+#include "kernel/string_layout.h"
+#include "suites/block_pool.h"
 
 namespace brevanic::suites {
 
 namespace {
 
-constexpr std::uint32_t kMaxBlocks = 512;
-constexpr std::uint32_t kRecordBytes = 84;
-constexpr std::uint32_t kStringObjectBytes = 32;
+constexpr std::uint32_t kMaxBlocks = kMaxCodeBlocks;
+constexpr std::uint32_t kRecordBytes = sizeof(kernel::RuntimeClassRecord);
+using kernel::kStringObjectBytes;
 constexpr std::uint32_t kAreaLimit = codegen::kDataAreaLimit;
 constexpr std::size_t kMaxMaskWords = 4096;
 constexpr std::size_t kMaxStringLength = 1u << 20;

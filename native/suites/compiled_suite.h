@@ -59,7 +59,7 @@ struct ClassLayout {
   Target superclass;  // Absolute 0 for none
   std::vector<Target> interfaces;
   bool hasVTable = false;
-  std::vector<std::uint32_t> referenceMap;  // the words below the display, lowest first
+  std::vector<std::uint32_t> referenceMap;  // as kernel::referenceMapWords gives it
   Target display[4];                        // ancestors at depths 1-4
   std::uint32_t sizeWord = 0;
   std::vector<Target> slots;

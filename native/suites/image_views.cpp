@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/class_layout.h"
+#include "kernel/modified_utf8.h"
 #include "kernel/name_bucket.h"
 #include "kernel/string_layout.h"
 
@@ -20,12 +21,9 @@ using kernel::ClassRecord;
 using kernel::wordAt;
 namespace acc = compiler::classfile::acc;
 
-constexpr Address kArrayLengthOffset = 12;
-constexpr Address kArrayDataOffset = 16;
-
-std::uint32_t arrayLength(Address array) { return wordAt(array + kArrayLengthOffset); }
+std::uint32_t arrayLength(Address array) { return std::uint32_t(at<kernel::ArrayHeader>(array)->length); }
 Address arrayElement(Address array, std::uint32_t i) {
-  return wordAt(array + kArrayDataOffset + 4 * i);
+  return wordAt(array + kernel::kArrayElementsOffset + 4 * i);
 }
 
 const ClassRecord& record(Address a) { return *at<ClassRecord>(a); }
@@ -53,21 +51,10 @@ std::span<const std::uint8_t> ImageNameBuckets::bucket(std::uint32_t index) cons
 
 std::string ImageViews::nameOf(Address a) {
   const auto& s = *at<kernel::StringObject>(record(a).name);
-  const auto* chars = at<const char16_t>(kernel::firstCharacter(s));
-  std::string name;
-  for (std::int32_t i = 0; i < s.count; ++i) {
-    const char16_t c = chars[i];
-    if (c < 0x80) {
-      name += static_cast<char>(c);
-    } else if (c < 0x800) {
-      name += static_cast<char>(0xC0 | c >> 6);
-      name += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      name += static_cast<char>(0xE0 | c >> 12);
-      name += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      name += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  const std::u16string_view chars(at<const char16_t>(kernel::firstCharacter(s)), std::size_t(s.count));
+  std::string name(std::size_t(kernel::encodeModifiedUtf8(chars, nullptr, 0)), '\0');
+  kernel::encodeModifiedUtf8(chars, reinterpret_cast<std::uint8_t*>(name.data()), std::int32_t(name.size()));
+  name.pop_back();  // the terminating zero
   return name;
 }
 
@@ -113,7 +100,7 @@ std::unique_ptr<compiler::names::NameTables> ImageViews::nameTables() const {
 Address ImageViews::methodCode(Address a, std::uint16_t nameValue, std::uint16_t signatureValue) {
   const Address methods = a + sizeof(ClassRecord);
   for (std::uint32_t i = 0; i < kernel::methodRecordCount(record(a)); ++i) {
-    const auto& r = *at<kernel::MethodRecord>(methods + 16 * i);
+    const auto& r = *at<kernel::MethodRecord>(methods + sizeof(kernel::MethodRecord) * i);
     if (r.key == kernel::memberKey(signatureValue, nameValue)) return r.code;
   }
   return 0;
@@ -153,7 +140,7 @@ bool ImageViews::view(std::string_view dottedName, compiler::link::ImageClassVie
 
   // Member records follow the record: its methods, then its fields.
   Address member = a + sizeof(ClassRecord);
-  for (std::uint32_t i = 0; i < kernel::methodRecordCount(c); ++i, member += 16) {
+  for (std::uint32_t i = 0; i < kernel::methodRecordCount(c); ++i, member += sizeof(kernel::MethodRecord)) {
     const auto& r = *at<kernel::MethodRecord>(member);
     MethodDesc m;
     m.flags = r.flags & kernel::class_flags::kAccessMask;
@@ -165,7 +152,7 @@ bool ImageViews::view(std::string_view dottedName, compiler::link::ImageClassVie
     m.slot = slot == kernel::kNotVirtualSlot ? -1 : static_cast<std::int32_t>(slot);
     view.methods.push_back(m);
   }
-  for (std::uint32_t i = 0; i < kernel::fieldRecordCount(c); ++i, member += 16) {
+  for (std::uint32_t i = 0; i < kernel::fieldRecordCount(c); ++i, member += sizeof(kernel::FieldRecord)) {
     const auto& r = *at<kernel::FieldRecord>(member);
     FieldDesc f;
     f.flags = r.flags & kernel::class_flags::kAccessMask;

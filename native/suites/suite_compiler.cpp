@@ -14,6 +14,7 @@
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/link/linker.h"
+#include "compiler/link/record_flags.h"
 #include "compiler/translate/linked_environment.h"
 #include "compiler/translate/method_compiler.h"
 #include "compiler/verify/linked_class.h"
@@ -35,8 +36,6 @@ using compiler::link::LinkClass;
 using compiler::link::MethodDesc;
 using kernel::Address;
 namespace acc = compiler::classfile::acc;
-namespace cls = compiler::link::cls;
-namespace kflags = kernel::class_flags;
 
 std::u16string wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
 
@@ -276,27 +275,13 @@ class SuiteBuilder {
     return Target::code(errorTrap_);
   }
 
-  std::uint32_t recordFlags(const LinkClass& c) const {
-    std::uint32_t flags = c.isArray() ? kflags::kArrayAccess : (c.flags & kflags::kAccessMask);
-    flags |= c.flags & (cls::kPrimitive | cls::kArray | cls::kThrowable | cls::kNativeResources);
-    // A class loaded at run time is visible by name, so platform code that finds it by name
-    // may also instantiate it.
-    if (!c.isArray()) flags |= kflags::kVisibleByName;
-    // Suite classes are initialised lazily, arrays need no initialisation.
-    flags |= c.isArray() ? kflags::kImageClassState | kflags::kNoInitCheck
-                         : kflags::kStateImage16 | kflags::kInitNotFailed | kflags::kLoaded;
-    for (const MethodDesc& m : c.methods) {
-      if (m.owner != &c || m.name != "<init>" || m.descriptor != "()V") continue;
-      if ((m.flags & acc::kPublic) && (c.flags & acc::kPublic)) flags |= kflags::kNewInstanceAnyPackage;
-      if (m.flags & acc::kPrivate) flags |= kflags::kNewInstanceRefused;
-    }
-    return flags;
-  }
-
   ClassLayout layout(const LinkClass& c) {
     ClassLayout l;
     l.name = c.name;
-    l.flags = recordFlags(c);
+    // Suite classes are initialised lazily like the image's program classes. A class loaded
+    // at run time is visible by name, so platform code that finds it by name may also make
+    // one (the application manager a MIDlet).
+    l.flags = compiler::link::recordFlags(c, {.initialisedLazily = true, .visibleByName = !c.isArray()});
     l.instanceSize = c.instanceSize;
     std::uint32_t slots = c.virtualSlots;
     if (c.isArray()) slots = kernel::virtualSlotCount(*kernel::at<kernel::ClassRecord>(views_.find("java.lang.Object")));
@@ -311,8 +296,7 @@ class SuiteBuilder {
       if (!dispatch.ok()) throw SuiteCompileError(SuiteCompileError::kFailed, c.name + ": " + dispatch.error().message);
       const compiler::link::DispatchTables& d = *dispatch;
       const Address ancestor = imageAncestor(c);
-      const std::vector<std::uint32_t> map = kernel::referenceMapWords(d.referenceOffsets);
-      l.referenceMap.assign(map.rbegin(), map.rend());
+      l.referenceMap = kernel::referenceMapWords(d.referenceOffsets);
       for (int depth = 1; depth <= kernel::kVTableDisplayDepthMax; ++depth)
         if (d.display[depth - 1]) l.display[depth - 1] = recordOf(*d.display[depth - 1]);
       l.sizeWord = d.sizeWord;

@@ -15,6 +15,7 @@
 #include "kernel/kernel_roots.h"
 #include "kernel/lock_side_table.h"
 #include "kernel/native_frame.h"
+#include "kernel/record_words.h"
 #include "kernel/string_layout.h"
 #include "suites/image_views.h"
 #include "suites/runtime_addresses.h"
@@ -26,7 +27,16 @@ namespace {
 using kernel::Address;
 using kernel::wordAt;
 
-constexpr std::uint32_t kStringObjectBytes = 32;
+using kernel::kStringObjectBytes;
+
+std::uint32_t constantWord(std::uint32_t value) { return value; }
+
+// Writes the words from `start` on.
+template <class Words>
+void writeWords(Address start, const Words& words) {
+  std::uint32_t* w = kernel::at<std::uint32_t>(start);
+  for (std::uint32_t word : words) *w++ = word;
+}
 
 bool inBranchRange(std::uint32_t location, std::uint32_t target) {
   const std::int64_t distance = std::int64_t(std::int32_t(target - location)) - 8;
@@ -97,13 +107,11 @@ class Installer {
     for (std::size_t i = 0; i < s_.strings.size(); ++i) {
       const std::u16string& text = s_.strings[i];
       const Address s = memory.allocate(kStringObjectBytes + 2 * std::uint32_t(text.size()));
-      auto& object = *kernel::at<kernel::StringObject>(s);
-      object.header.classWord = kernel::at<kernel::ClassRecord>(views_.find("java.lang.String"))->vtable;
-      object.header.status = kernel::kStatusImageBits;
-      object.offset = std::int32_t(s + kStringObjectBytes);
-      object.count = std::int32_t(text.size());
-      object.interned = 1;
-      object.imageFlag = 1;
+      kernel::StringContent<std::uint32_t> string;
+      string.stringVTable = kernel::at<kernel::ClassRecord>(views_.find("java.lang.String"))->vtable;
+      string.characters = s + kStringObjectBytes;
+      string.count = std::uint32_t(text.size());
+      writeWords(s, kernel::stringWords(string, constantWord));
       std::memcpy(kernel::at<char16_t>(s + kStringObjectBytes), text.data(), 2 * text.size());
       strings_[i] = s;
       lockedObjects_.push_back(s);
@@ -193,10 +201,9 @@ class Installer {
     if (c.interfaces.empty()) return 0;
     const Address array =
         loaded_->memory().allocate(kernel::kArrayElementsOffset + 4 * std::uint32_t(c.interfaces.size()));
-    auto& header = *kernel::at<kernel::ArrayHeader>(array);
-    header.header = {kernel::at<kernel::ClassRecord>(views_.find("[Ljava.lang.Class;"))->vtable,
-                     kernel::kStatusImageBits, kernel::kSharedImageLockWord};
-    header.length = std::int32_t(c.interfaces.size());
+    writeWords(array, kernel::arrayHeaderWords(kernel::at<kernel::ClassRecord>(views_.find("[Ljava.lang.Class;"))->vtable,
+                                               kernel::kSharedImageLockWord,
+                                               std::uint32_t(c.interfaces.size()), constantWord));
     for (std::size_t i = 0; i < c.interfaces.size(); ++i)
       wordAt(array + kernel::kArrayElementsOffset + 4 * std::uint32_t(i)) = resolve(c.interfaces[i]);
     return array;
@@ -204,37 +211,29 @@ class Installer {
 
   Address writeVTable(std::size_t index) {
     const ClassLayout& c = s_.classes[index];
-    std::uint32_t groupWords = 0;
-    for (const auto& g : c.groups) groupWords += 2 + std::uint32_t(g.methods.size());
-    const std::uint32_t below = std::uint32_t(c.referenceMap.size()) + kernel::kVTableDisplayDepthMax + 1;
-    const std::uint32_t slotWords = kernel::kVTableFirstSlotWord + std::uint32_t(c.slots.size());
-    const Address start = loaded_->memory().allocate(4 * (below + slotWords + groupWords));
-    std::uint32_t* w = kernel::at<std::uint32_t>(start);
-    for (std::uint32_t word : c.referenceMap) *w++ = word;
-    for (int depth = kernel::kVTableDisplayDepthMax; depth >= 1; --depth) *w++ = resolve(c.display[depth - 1]);
-    *w++ = c.sizeWord;
-    const Address vtable = start + 4 * below;
-    *w++ = records_[index];
-    const Address groups = vtable + 4 * slotWords;
-    *w++ = c.groups.empty() ? 0 : groups;
-    for (const Target& slot : c.slots) *w++ = resolve(slot);
-    Address group = groups;
-    for (std::size_t g = 0; g < c.groups.size(); ++g) {
-      const Address next = group + 4 * (2 + std::uint32_t(c.groups[g].methods.size()));
-      *w++ = resolve(c.groups[g].interface);
-      *w++ = g + 1 < c.groups.size() ? next : 0;
-      for (const Target& m : c.groups[g].methods) *w++ = resolve(m);
-      group = next;
+    kernel::VTableContent<std::uint32_t> v;
+    v.referenceMap = c.referenceMap;
+    for (int depth = 1; depth <= kernel::kVTableDisplayDepthMax; ++depth) v.display[depth - 1] = resolve(c.display[depth - 1]);
+    v.sizeWord = c.sizeWord;
+    v.classRecord = records_[index];
+    for (const Target& slot : c.slots) v.slots.push_back(resolve(slot));
+    for (const InterfaceGroupLayout& g : c.groups) {
+      kernel::VTableContent<std::uint32_t>::Group group{resolve(g.interface), {}};
+      for (const Target& m : g.methods) group.methods.push_back(resolve(m));
+      v.groups.push_back(std::move(group));
     }
-    return vtable;
+    const kernel::VTablePlacement place = kernel::placeVTable(v);
+    const Address start = loaded_->memory().allocate(4 * std::uint32_t(place.words));
+    auto group = [&](std::size_t g) { return start + 4 * std::uint32_t(place.groupWords[g]); };
+    writeWords(start, kernel::vtableWords(v, constantWord, group));
+    return start + 4 * std::uint32_t(place.vtableWord);
   }
 
   void writeRecord(std::size_t index) {
     const ClassLayout& c = s_.classes[index];
-    auto& r = *kernel::at<kernel::ClassRecord>(records_[index]);
     lockedObjects_.push_back(records_[index]);
-    r.header.classWord = kernel::at<kernel::ClassRecord>(views_.find("java.lang.Class"))->vtable;
-    r.header.status = kernel::kStatusImageBits;
+    kernel::ClassRecordContent<std::uint32_t> r;
+    r.classVTable = kernel::at<kernel::ClassRecord>(views_.find("java.lang.Class"))->vtable;
     r.flags = c.flags;
     r.name = nameString(c.name);
     r.superclass = resolve(c.superclass);
@@ -245,6 +244,7 @@ class Installer {
     r.constructor = resolve(c.constructor);
     r.staticInitializer = resolve(c.staticInitializer);
     r.indexAndLoader = c.index;
+    writeWords(records_[index], kernel::classRecordWords(r, constantWord));
   }
 
   // The interned string of a class name: the suite's or the image's.

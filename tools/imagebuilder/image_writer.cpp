@@ -4,12 +4,15 @@
 #include <stdexcept>
 
 #include "compiler/codegen/runtime_entry.h"
+#include "compiler/link/record_flags.h"
 #include "compiler/translate/linked_environment.h"
 #include "compiler/verify/linked_class.h"
 #include "kernel/class_layout.h"
 #include "kernel/image_header.h"
 #include "kernel/lock_side_table.h"
+#include "kernel/record_words.h"
 #include "kernel/reference_map.h"
+#include "kernel/string_layout.h"
 #include "symbols.h"
 
 namespace brevanic::tools::image {
@@ -18,12 +21,9 @@ using compiler::link::FieldDesc;
 using compiler::link::LinkClass;
 using compiler::link::MethodDesc;
 namespace acc = compiler::classfile::acc;
-namespace cls = compiler::link::cls;
 namespace kflags = kernel::class_flags;
 
 namespace {
-
-constexpr std::uint32_t kImageStatus = kernel::kStatusImageBits;
 
 // Build constants of the descriptor.
 constexpr std::uint32_t kThreadStackSize = 22000;
@@ -32,13 +32,13 @@ constexpr std::uint32_t kNativeStackHeadroom = 12500;
 constexpr std::uint32_t kThreadTableSize = 64;
 constexpr std::uint32_t kTimeSliceMicros = 10000;
 
-constexpr std::uint32_t kStringObjectBytes = 32;
-
 std::runtime_error failure(const std::string& text) { return std::runtime_error(text); }
 
 std::string arraySymbol(std::string_view prefix, std::string_view className) {
   return std::string(prefix) + mangle(className);
 }
+
+Word constantWord(std::uint32_t value) { return Word::constant(value); }
 
 }  // namespace
 
@@ -196,22 +196,9 @@ Word ImageWriter::staticAddress(const FieldDesc& f) const {
 }
 
 std::uint32_t ImageWriter::recordFlags(const ImageClass& ic) const {
-  const LinkClass& c = *ic.link;
-  std::uint32_t flags = c.isArray() ? kflags::kArrayAccess : (c.flags & kflags::kAccessMask);
-  flags |= c.flags & (cls::kPrimitive | cls::kArray | cls::kThrowable | cls::kNativeResources);
-  if (ic.kind == ClassKind::Program) {
-    flags |= kflags::kStateImage16 | kflags::kInitNotFailed | kflags::kLoaded;
-  } else {
-    flags |= kflags::kImageClassState | kflags::kNoInitCheck;
-  }
-  if (ic.kind == ClassKind::Api) flags |= kflags::kNamed;
-  if (ic.visibleByName) flags |= kflags::kVisibleByName;
-  for (const MethodDesc& m : c.methods) {
-    if (m.owner != &c || m.name != "<init>" || m.descriptor != "()V") continue;
-    if ((m.flags & acc::kPublic) && (c.flags & acc::kPublic)) flags |= kflags::kNewInstanceAnyPackage;
-    if (m.flags & acc::kPrivate) flags |= kflags::kNewInstanceRefused;
-  }
-  return flags;
+  return compiler::link::recordFlags(*ic.link, {.initialisedLazily = ic.kind == ClassKind::Program,
+                                                .named = ic.kind == ClassKind::Api,
+                                                .visibleByName = ic.visibleByName});
 }
 
 void ImageWriter::writeArray(AsmWriter& out, const std::string& symbol,
@@ -219,10 +206,10 @@ void ImageWriter::writeArray(AsmWriter& out, const std::string& symbol,
   if (!classes_.find(arrayClass)) throw failure("the image has no class " + std::string(arrayClass));
   out.align(8);
   out.label(symbol, true);
-  out.word(Word::address(vtableSymbol(arrayClass)));
-  out.word(kImageStatus);
-  out.word(kernel::kSharedImageLockWord);
-  out.word(std::uint32_t(elements.size()));
+  for (const Word& w : kernel::arrayHeaderWords(Word::address(vtableSymbol(arrayClass)),
+                                                kernel::kSharedImageLockWord,
+                                                std::uint32_t(elements.size()), constantWord))
+    out.word(w);
   for (const Word& w : elements) out.word(w);
 }
 
@@ -255,25 +242,22 @@ void ImageWriter::writeClassRecord(AsmWriter& out, const ImageClass& ic, std::ui
   // An array class has the slots of java.lang.Object, which its VTable holds.
   std::uint32_t slots = c.virtualSlots;
   if (c.isArray()) slots = classes_.find("java.lang.Object")->link->virtualSlots;
-  std::vector<Word> words = {
-      Word::address(vtableSymbol("java.lang.Class")),
-      Word::constant(kImageStatus),
-      Word::constant(kernel::imageClassLockWord(position)),
-      Word::constant(recordFlags(ic)),
-      Word::reference(StringPool::symbol(nameString_.at(&c))),
-      Word::reference(classSymbolOf(super)),
-      Word::reference(c.interfaces.empty() ? std::string()
-                                            : arraySymbol("ci_interfaces_", c.name)),
-      Word::constant(std::uint32_t(c.instanceSize)),
-      Word::constant(std::uint32_t(c.depth) | slots << 16),
-      Word::reference(hasVTable(c) ? vtableSymbol(c.name) : std::string()),
-      constructor,
-      initializer,
-      Word::constant(std::uint16_t(c.index)),
-      Word::constant(0),
-      Word::constant(std::uint32_t(fields.size()) << 16 | std::uint32_t(methods.size())),
-  };
-  if (words.size() * 4 != sizeof(kernel::ClassRecord)) throw failure("class record size");
+  kernel::ClassRecordContent<Word> record;
+  record.classVTable = Word::address(vtableSymbol("java.lang.Class"));
+  record.lockWord = kernel::imageClassLockWord(position);
+  record.flags = recordFlags(ic);
+  record.name = Word::reference(StringPool::symbol(nameString_.at(&c)));
+  record.superclass = Word::reference(classSymbolOf(super));
+  record.interfaces =
+      Word::reference(c.interfaces.empty() ? std::string() : arraySymbol("ci_interfaces_", c.name));
+  record.instanceSize = c.instanceSize;
+  record.depthAndSlots = std::uint32_t(c.depth) | slots << 16;
+  record.vtable = Word::reference(hasVTable(c) ? vtableSymbol(c.name) : std::string());
+  record.constructor = constructor;
+  record.staticInitializer = initializer;
+  record.indexAndLoader = std::uint16_t(c.index);
+  record.memberCounts = std::uint32_t(fields.size()) << 16 | std::uint32_t(methods.size());
+  const auto words = kernel::classRecordWords(record, constantWord);
   out.align(8);
   out.label(classSymbol(c.name), true);
   for (const Word& w : words) out.word(w);
@@ -317,28 +301,29 @@ void ImageWriter::writeVTable(AsmWriter& out, const LinkClass& c) {
   auto dispatch = classes_.linker().buildDispatch(c);
   if (!dispatch.ok()) throw failure(c.name + ": " + dispatch.error().message);
   const compiler::link::DispatchTables& d = *dispatch;
-  std::vector<std::uint32_t> map = kernel::referenceMapWords(d.referenceOffsets);
+  kernel::VTableContent<Word> v;
+  v.referenceMap = kernel::referenceMapWords(d.referenceOffsets);
+  for (int depth = 1; depth <= kernel::kVTableDisplayDepthMax; ++depth)
+    v.display[depth - 1] = Word::reference(classSymbolOf(d.display[depth - 1]));
+  v.sizeWord = d.sizeWord;
+  v.classRecord = Word::address(classSymbol(c.name));
+  for (const MethodDesc* m : d.slots) v.slots.push_back(m ? methodCode(*m) : errorTrapWord());
+  for (const auto& group : d.interfaces) {
+    kernel::VTableContent<Word>::Group g{Word::address(classSymbol(group.interface->name)), {}};
+    for (const MethodDesc* m : group.methods) g.methods.push_back(m ? methodCode(*m) : errorTrapWord());
+    v.groups.push_back(std::move(g));
+  }
+  const std::string groupPrefix = "ci_itable_" + mangle(c.name) + "_";
+  auto group = [&](std::size_t g) { return Word::address(groupPrefix + std::to_string(g)); };
+  const kernel::VTablePlacement place = kernel::placeVTable(v);
+  const std::vector<Word> words = kernel::vtableWords(v, constantWord, group);
   out.align(4);
-  for (std::size_t i = map.size(); i-- > 0;) out.word(map[i]);
-  for (int depth = kernel::kVTableDisplayDepthMax; depth >= 1; --depth) {
-    out.word(Word::reference(classSymbolOf(d.display[depth - 1])));
-  }
-  out.word(d.sizeWord);
-  out.label(vtableSymbol(c.name), true);
-  out.word(Word::address(classSymbol(c.name)));
-  std::string groupPrefix = "ci_itable_" + mangle(c.name) + "_";
-  out.word(Word::reference(d.interfaces.empty() ? std::string() : groupPrefix + "0"));
-  for (const MethodDesc* m : d.slots) {
-    out.word(m ? methodCode(*m) : errorTrapWord());
-  }
-  for (std::size_t g = 0; g < d.interfaces.size(); ++g) {
-    out.label(groupPrefix + std::to_string(g), false);
-    out.word(Word::address(classSymbol(d.interfaces[g].interface->name)));
-    out.word(Word::reference(g + 1 < d.interfaces.size() ? groupPrefix + std::to_string(g + 1)
-                                                         : std::string()));
-    for (const MethodDesc* m : d.interfaces[g].methods) {
-      out.word(m ? methodCode(*m) : errorTrapWord());
-    }
+  std::size_t nextGroup = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i == place.vtableWord) out.label(vtableSymbol(c.name), true);
+    if (nextGroup < place.groupWords.size() && i == place.groupWords[nextGroup])
+      out.label(groupPrefix + std::to_string(nextGroup++), false);
+    out.word(words[i]);
   }
 }
 
@@ -346,34 +331,37 @@ void ImageWriter::writeStrings(AsmWriter& out) {
   const ImageClass* stringClass = classes_.find("java.lang.String");
   if (!stringClass) throw failure("the image has no class java.lang.String");
   const LinkClass& sc = *stringClass->link;
-  if (std::uint32_t(sc.instanceSize) > kStringObjectBytes) {
+  if (std::uint32_t(sc.instanceSize) > kernel::kStringObjectBytes) {
     throw failure("java.lang.String instances exceed the image's 32-byte string objects");
   }
-  auto fieldOffset = [&](std::string_view name) -> std::uint32_t {
-    for (const FieldDesc& f : sc.fields) {
-      if (f.name == name && !f.isStatic()) return std::uint32_t(f.offset);
-    }
-    throw failure("java.lang.String has no field " + std::string(name));
-  };
-  const std::uint32_t valueAt = fieldOffset("value"), offsetAt = fieldOffset("offset"),
-                      countAt = fieldOffset("count"), nextAt = fieldOffset("internNext"),
-                      internedAt = fieldOffset("interned"), imageAt = fieldOffset("imageFlag");
+  // The kernel's string layout is the one written; the class must agree with it.
+  const std::pair<std::string_view, std::size_t> kFields[] = {
+      {"value", offsetof(kernel::StringObject, value)},
+      {"offset", offsetof(kernel::StringObject, offset)},
+      {"count", offsetof(kernel::StringObject, count)},
+      {"internNext", offsetof(kernel::StringObject, internNext)},
+      {"interned", offsetof(kernel::StringObject, interned)},
+      {"imageFlag", offsetof(kernel::StringObject, imageFlag)}};
+  for (const auto& [name, offset] : kFields) {
+    const std::string_view wanted = name;
+    auto f = std::find_if(sc.fields.begin(), sc.fields.end(),
+                          [&](const FieldDesc& f) { return f.name == wanted && !f.isStatic(); });
+    if (f == sc.fields.end()) throw failure("java.lang.String has no field " + std::string(name));
+    if (std::size_t(f->offset) != offset)
+      throw failure("java.lang.String." + std::string(name) + " is not where the kernel reads it");
+  }
 
   const std::vector<std::int64_t> next = strings_.chainLinks();
   const std::uint32_t count = std::uint32_t(strings_.size());
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::vector<Word> words(kStringObjectBytes / 4, Word::constant(0));
-    words[0] = Word::address(vtableSymbol("java.lang.String"));
-    words[1] = Word::constant(kImageStatus);
-    words[2] = Word::constant(kernel::imageStringLockWord(i, recordCount_, count));
-    words[valueAt / 4] = Word::constant(0);
-    words[offsetAt / 4] =
-        Word::address(kCharactersSymbol, 2 * std::int64_t(strings_.characterIndex(i)));
-    words[countAt / 4] = Word::constant(std::uint32_t(strings_.text(i).size()));
-    words[nextAt / 4] =
+    kernel::StringContent<Word> string;
+    string.stringVTable = Word::address(vtableSymbol("java.lang.String"));
+    string.lockWord = kernel::imageStringLockWord(i, recordCount_, count);
+    string.characters = Word::address(kCharactersSymbol, 2 * std::int64_t(strings_.characterIndex(i)));
+    string.count = std::uint32_t(strings_.text(i).size());
+    string.internNext =
         Word::reference(next[i] < 0 ? std::string() : StringPool::symbol(std::uint32_t(next[i])));
-    words[internedAt / 4].value |= std::int64_t(1) << (8 * (internedAt % 4));
-    words[imageAt / 4].value |= std::int64_t(1) << (8 * (imageAt % 4));
+    const auto words = kernel::stringWords(string, constantWord);
     out.align(8);
     out.label(StringPool::symbol(i), false);
     for (const Word& w : words) out.word(w);

@@ -3,6 +3,9 @@
 
 #include "compiler/codegen/runtime_entry.h"
 #include "image_writer.h"
+#include "kernel/class_layout.h"
+#include "kernel/image_header.h"
+#include "kernel/string_layout.h"
 #include "symbols.h"
 
 namespace brevanic::tools::image {
@@ -24,11 +27,11 @@ std::string ImageWriter::layoutHeader() const {
       "// Written by the image builder: the layout of the class image as native code reads it.\n"
       "#pragma once\n\n#include <cstdint>\n\n#include \"kernel/class_layout.h\"\n"
       "#include \"kernel/image_header.h\"\n\nnamespace brevanic::image {\n\n";
-  h += constant("std::uint32_t", "kClassRecordBytes", 15 * 4);
-  h += constant("std::uint32_t", "kMemberRecordBytes", 4 * 4);
-  h += constant("std::uint32_t", "kImageHeaderBytes", 64 * 4);
-  h += constant("std::uint32_t", "kVTableFirstSlotOffset", 8);
-  h += constant("std::uint32_t", "kStringObjectBytes", 32);
+  h += constant("std::uint32_t", "kClassRecordBytes", sizeof(kernel::ClassRecord));
+  h += constant("std::uint32_t", "kMemberRecordBytes", sizeof(kernel::MethodRecord));
+  h += constant("std::uint32_t", "kImageHeaderBytes", sizeof(kernel::ImageHeader));
+  h += constant("std::uint32_t", "kVTableFirstSlotOffset", kernel::kVTableFirstSlotWord * 4);
+  h += constant("std::uint32_t", "kStringObjectBytes", kernel::kStringObjectBytes);
   h += constant("std::uint32_t", "kImageClassCount", std::int64_t(classes_.classes().size()));
   h += constant("std::uint32_t", "kImageStringCount", std::int64_t(strings_.size()));
   h += constant("std::uint32_t", "kStaticDataBytes", staticBytes_);

@@ -1,6 +1,6 @@
 #include "string_pool.h"
 
-#include "compiler/classfile/modified_utf8.h"
+#include "kernel/modified_utf8.h"
 
 namespace brevanic::tools::image {
 
@@ -23,7 +23,7 @@ std::uint32_t StringPool::add(std::u16string_view text) {
 
 std::int64_t StringPool::addModifiedUtf8(std::string_view bytes) {
   std::u16string text;
-  if (!compiler::classfile::decodeModifiedUtf8(bytes, &text)) return -1;
+  if (!kernel::decodeWellFormedModifiedUtf8(bytes, &text)) return -1;
   return add(text);
 }
 

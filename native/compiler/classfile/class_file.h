@@ -28,8 +28,6 @@ inline constexpr std::uint32_t kHasHandlers = 0x10000, kDispatched = 0x200000,
                                kStaticInit = 0x10000000;
 // Fields.
 inline constexpr std::uint32_t kConstantInRecord = 0x1000000, kInitFromConstant = 0x4000000;
-// Classes.
-inline constexpr std::uint32_t kLoadedAtRunTime = 0x800000;
 }  // namespace acc
 
 enum class CpTag : std::uint8_t {

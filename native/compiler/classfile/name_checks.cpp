@@ -1,6 +1,6 @@
 #include <string>
 
-#include "compiler/classfile/modified_utf8.h"
+#include "kernel/modified_utf8.h"
 #include "compiler/classfile/parser.h"
 
 namespace brevanic::compiler::classfile {
@@ -14,7 +14,7 @@ bool isNameChar(char16_t c, bool className) {
 
 bool isName(std::string_view bytes, bool className) {
   std::u16string chars;
-  if (bytes.empty() || !decodeModifiedUtf8(bytes, &chars)) return false;
+  if (bytes.empty() || !kernel::decodeWellFormedModifiedUtf8(bytes, &chars)) return false;
   for (char16_t c : chars)
     if (!isNameChar(c, className)) return false;
   return true;

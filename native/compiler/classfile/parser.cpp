@@ -7,7 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "compiler/classfile/modified_utf8.h"
+#include "kernel/class_layout.h"
+#include "kernel/modified_utf8.h"
 
 namespace brevanic::compiler::classfile {
 
@@ -160,7 +161,7 @@ void Parser::readPool() {
       case CpTag::Utf8: {
         std::string_view s = text(in_.bytes(in_.u2()));
         s = s.substr(0, s.find('\0'));
-        require(decodeModifiedUtf8(s, nullptr));
+        require(kernel::decodeWellFormedModifiedUtf8(s, nullptr));
         cp.text_[i] = arena_.copy(s);
         break;
       }
@@ -496,7 +497,7 @@ const ClassFile* Parser::parse() {
   require(cf_->majorVersion >= 45 && cf_->majorVersion <= 48);
   readPool();
   checkPool();
-  std::uint32_t flags = in_.u2() | acc::kLoadedAtRunTime;
+  std::uint32_t flags = in_.u2() | kernel::class_flags::kLoadedAtRunTime;
   if (flags & acc::kInterface) require((flags & acc::kAbstract) && !(flags & acc::kFinal));
   require(!((flags & acc::kFinal) && (flags & acc::kAbstract)));
   cf_->flags = flags;

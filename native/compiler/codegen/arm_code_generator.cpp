@@ -5,6 +5,7 @@
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
+#include "kernel/class_layout.h"
 
 namespace brevanic::codegen {
 
@@ -373,7 +374,7 @@ void ArmCodeGenerator::reschedulePoll(int depth, CallSiteKind kind) {
 }
 
 void ArmCodeGenerator::virtualCall(uint32_t slot, int depth) {
-  uint32_t offset = 8 + 4 * slot;
+  uint32_t offset = 4 * (kernel::kVTableFirstSlotWord + slot);
   ensureRoom(16);
   emitInRoom(loadWord(ip, Address::imm(r0)));
   if (offset >= 4096) emitInRoom(dataProcessing(DpOp::ADD, ip, ip, Operand2::imm(offset & ~0xFFFu)));
@@ -383,7 +384,7 @@ void ArmCodeGenerator::virtualCall(uint32_t slot, int depth) {
 }
 
 void ArmCodeGenerator::interfaceCall(const Target& interfaceRecord, uint32_t index, int depth) {
-  uint32_t offset = 8 + 4 * index;
+  uint32_t offset = 4 * (kernel::kInterfaceGroupFirstMethodWord + index);
   ensureRoom(20, 1);
   loadLiteral(ip, LiteralKind::Reference, interfaceRecord);
   callRuntime(RuntimeEntry::LookupInterfaceMethod, depth);

@@ -13,6 +13,7 @@
 #include "compiler/classfile/class_file.h"
 #include "compiler/core/error.h"
 #include "compiler/names/signature.h"
+#include "kernel/class_layout.h"
 
 namespace brevanic::compiler::link {
 
@@ -21,15 +22,8 @@ using names::NameValue;
 
 struct LinkClass;
 
-// Class flag bits beyond the access flags (the record's flags word).
-namespace cls {
-inline constexpr std::uint32_t kLinked = 0x40000, kInstantiable = 0x400000,
-                               kLoadedAtRunTime = 0x800000, kPrimitive = 0x1000000,
-                               kArray = 0x2000000, kThrowable = 0x8000000,
-                               kNativeResources = 0x10000000;
-// Flags of a new array class, before the element's public bit.
-inline constexpr std::uint32_t kArrayClassFlags = 0x2c80410;
-}  // namespace cls
+// Class flag bits beyond the access flags: the record's flags word, as the kernel reads it.
+namespace cls = kernel::class_flags;
 
 struct FieldDesc {
   LinkClass* owner = nullptr;

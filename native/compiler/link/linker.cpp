@@ -2,6 +2,8 @@
 
 #include "compiler/classfile/parser.h"
 #include "compiler/link/linker_impl.h"
+#include "kernel/class_layout.h"
+#include "kernel/object_layout.h"
 
 namespace brevanic::compiler::link {
 
@@ -9,8 +11,8 @@ namespace acc = classfile::acc;
 
 namespace {
 
-constexpr std::int32_t kObjectHeaderSize = 12;
-constexpr std::int32_t kArrayInstanceSize = 16;
+constexpr std::int32_t kObjectHeaderSize = sizeof(kernel::ObjectHeader);
+constexpr std::int32_t kArrayInstanceSize = kernel::kArrayClassInstanceSize;
 
 const char* primitiveName(char letter) {
   switch (letter) {
@@ -177,7 +179,7 @@ void Linker::Impl::parse(Linker& l, LinkClass& c, std::span<const std::uint8_t> 
   const classfile::ClassFile& cf = **parsed;
   c.file = &cf;
   c.flags = cf.flags;
-  if (c.image) c.flags &= ~acc::kLoadedAtRunTime;
+  if (c.image) c.flags &= ~cls::kLoadedAtRunTime;
   c.fields.reserve(cf.fields.size());
   for (const classfile::Field& f : cf.fields) {
     FieldDesc d;
@@ -299,14 +301,14 @@ void Linker::Impl::prepare(Linker& l, LinkClass& c) {
     c.instanceSize = s.instanceSize;
     c.virtualSlots = s.virtualSlots;
     c.depth = s.depth + 1;
-    c.flags |= s.flags & (cls::kThrowable | cls::kNativeResources);
+    c.flags |= s.flags & (cls::kThrowable | cls::kNativeResource);
   }
   if (c.name == "java.lang.Throwable") c.flags |= cls::kThrowable;
-  if (c.name == "com.vorx.vm.NativeResource") c.flags |= cls::kNativeResources;
+  if (c.name == "com.vorx.vm.NativeResource") c.flags |= cls::kNativeResource;
   for (LinkClass* i : c.interfaces) {
     if (!((i->flags & acc::kPublic) || samePackage(c, *i)) || !i->isInterface())
       fail(l.incompatibleChange(i->name));
-    c.flags |= i->flags & cls::kNativeResources;
+    c.flags |= i->flags & cls::kNativeResource;
   }
 
   // Field layout in declaration order.
@@ -330,8 +332,8 @@ void Linker::Impl::prepare(Linker& l, LinkClass& c) {
   }
   // The first class of a chain whose instances hold native resources ends with a word of
   // its own: the link of the heap's native-resource list, which must not fall on a field.
-  if ((c.flags & cls::kNativeResources) && !c.isInterface() &&
-      (c.super == nullptr || !(c.super->flags & cls::kNativeResources))) {
+  if ((c.flags & cls::kNativeResource) && !c.isInterface() &&
+      (c.super == nullptr || !(c.super->flags & cls::kNativeResource))) {
     instanceEnd = ((instanceEnd + 3) & ~3) + 4;
   }
   c.instanceSize = instanceEnd;

@@ -4,6 +4,7 @@
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/translation.h"
 #include "compiler/verify/bytecode.h"
+#include "kernel/object_layout.h"
 
 namespace brevanic::compiler::translate {
 
@@ -184,7 +185,7 @@ void Translation::arrayAccess(uint8_t opcode) {
   Reg a = use(arrayAt);
   if (!checked) {
     Reg length = temp(bit(a));
-    gen_.emit(loadWord(length, Address::imm(a, 12)));
+    gen_.emit(loadWord(length, Address::imm(a, int32_t(kernel::kArrayLengthOffset))));
     trapping_ = true;
     if (constantIndex && constant >= 0 && constant < 256) {
       gen_.cmpImm(length, uint32_t(constant));
@@ -202,11 +203,11 @@ void Translation::arrayAccess(uint8_t opcode) {
   }
   unsigned shift = elementShift(type);
   Reg base = a;
-  int32_t offset = 16;
+  int32_t offset = int32_t(kernel::kArrayElementsOffset);
   uint16_t keep = bit(a);
   for (size_t i = indexAt + 1; i < depth(); ++i) keep |= bit(use(i, keep));
   if (constantIndex && constant >= 0 && constant < (1 << 20)) {
-    offset = 16 + (constant << shift);
+    offset = int32_t(kernel::kArrayElementsOffset) + (constant << shift);
   } else {
     Reg i = use(indexAt, keep);
     base = temp(keep | bit(i));

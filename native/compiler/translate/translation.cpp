@@ -7,6 +7,7 @@
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/null_facts.h"
 #include "compiler/verify/bytecode.h"
+#include "kernel/object_layout.h"
 
 namespace brevanic::compiler::translate {
 
@@ -474,7 +475,7 @@ void Translation::translateInstruction() {
       Reg a = use(depth() - 1);
       drop(1);
       Reg d = allocate(depth());
-      gen_.emit(loadWord(d, Address::imm(a, 12)));
+      gen_.emit(loadWord(d, Address::imm(a, int32_t(kernel::kArrayLengthOffset))));
       return pushRegister(d, vt::kInt, -vt::kInt);
     }
     case op::athrow:

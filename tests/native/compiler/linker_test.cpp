@@ -130,15 +130,15 @@ TEST_F(LinkerTest, NativeResourceClassesEndWithTheirListLink) {
   LinkClass* s = link("p.Sub");
   ASSERT_TRUE(s);
   const LinkClass* h = s->super;
-  EXPECT_NE(h->flags & cls::kNativeResources, 0u);
-  EXPECT_NE(s->flags & cls::kNativeResources, 0u);
+  EXPECT_NE(h->flags & cls::kNativeResource, 0u);
+  EXPECT_NE(s->flags & cls::kNativeResource, 0u);
   EXPECT_EQ(h->fields[0].offset, 12);
   EXPECT_EQ(h->instanceSize, 24);  // handle 12, flag 16, the link at 20
   EXPECT_EQ(s->fields[0].offset, 24);
   EXPECT_EQ(s->instanceSize, 28);
   LinkClass* p = link("p.Plain");
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->flags & cls::kNativeResources, 0u);
+  EXPECT_EQ(p->flags & cls::kNativeResource, 0u);
   EXPECT_EQ(p->instanceSize, 16);
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "class_writer.h"
+#include "kernel/class_layout.h"
 #include "test_indexer.h"
 
 namespace brevanic::compiler::classfile {
@@ -42,7 +43,7 @@ TEST_F(ParserTest, ParsesAMinimalClassOfEveryAcceptedVersion) {
     const ClassFile& cf = **r;
     EXPECT_EQ(cf.name, "p.A");
     EXPECT_EQ(cf.superName, "java.lang.Object");
-    EXPECT_EQ(cf.flags, 0x21u | acc::kLoadedAtRunTime);
+    EXPECT_EQ(cf.flags, 0x21u | kernel::class_flags::kLoadedAtRunTime);
     ASSERT_EQ(cf.methods.size(), 1u);
     const Method& init = cf.methods[0];
     EXPECT_TRUE(init.isConstructor());

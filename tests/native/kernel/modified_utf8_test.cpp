@@ -13,6 +13,31 @@ std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
   return std::vector<std::uint8_t>(values.begin(), values.end());
 }
 
+// What class files and name tables may hold: the strict decoder accepts only that.
+TEST(ModifiedUtf8, WellFormedDecodingRefusesWhatClassFilesMayNotHold) {
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    bool wellFormed;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {bytes({'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC}), true, u"a\u00E9\u20AC"},
+      {bytes({0xC0, 0x80}), true, std::u16string(1, u'\0')},  // zero as two bytes
+      {bytes({}), true, u""},
+      {bytes({'a', 0}), false, u""},                 // a zero byte
+      {bytes({0xC3, 0x41}), false, u""},             // not a continuation byte
+      {bytes({0xE2, 0x82}), false, u""},             // cut short
+      {bytes({0x82}), false, u""},                   // a continuation byte first
+      {bytes({0xF0, 0x9F, 0x98, 0x80}), false, u""}, // a four-byte form
+  };
+  for (const Case& c : cases) {
+    const std::string_view text(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+    std::u16string out;
+    EXPECT_EQ(decodeWellFormedModifiedUtf8(text, &out), c.wellFormed) << c.bytes.size();
+    if (c.wellFormed) EXPECT_EQ(out, c.text);
+  }
+}
+
 TEST(ModifiedUtf8, EncodingAnswersAndTruncation) {
   struct Case {
     std::u16string text;
