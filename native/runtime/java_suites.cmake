@@ -193,3 +193,14 @@ add_test(NAME rms.kill
 
 # The application manager's installing side: descriptors and install checks.
 brevanic_java_suite(install NO_JAR)
+
+# The application manager's class side: the suite database, suite records, the command state
+# and the security model (run_suite.py, since the database reader warns on the console).
+set(ams_dir "${BREVANIC_HOST_TREE}/tests/java/ams")
+brevanic_program_runtime(brevanic_suite_ams CLASS_DIR "${ams_dir}/ams_classes" MAIN harness.Main
+  DEPENDS "${ams_dir}/ams_classes.stamp")
+add_dependencies(brevanic_suite_ams brevanic_texts)
+add_test(NAME ams.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/run_suite.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/ams.brevanic-home" "${ams_dir}/ams.platform-tests"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_ams>)

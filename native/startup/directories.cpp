@@ -35,6 +35,8 @@ Directories setDirectories(system::PropertyStore& properties) {
     properties.set("File.basedir", directories.base.c_str());
   } else {
     directories.base = withTrailingSlash(base ? base : "");
+    if (properties.recorded("File.basedir") == nullptr)
+      properties.set("File.basedir", directories.base.c_str());
   }
 
   directories.localInstall =

@@ -4,7 +4,9 @@
 //   "File.rootdir"             its value ("/" read as "/Windows"), stored back with a
 //                              trailing slash
 //   "File.basedir"             the value "/Installed/" becomes <root>appdb/; any other
-//                              value stays
+//                              value stays; when not set, the default table's
+//                              "/Windows/appdb/" is recorded, so that class code reads it
+//                              instead of its own built-in "/Installed/"
 //   "Ams.local-install-dir"    when not set: <root>LocalInstall/
 //   "Ams.pending-install-dir"  when not set: <root>PendingInstall/
 #pragma once

@@ -131,6 +131,8 @@ TEST(Directories, DefaultsAndSlashRules) {
     EXPECT_EQ(copies.pendingInstall, c.copies.pendingInstall);
     for (const auto& [key, value] : c.expected)
       EXPECT_STREQ(properties.get(key.c_str()), value.c_str()) << key;
+    EXPECT_STREQ(properties.recorded("File.basedir"), properties.get("File.basedir"))
+        << "class code reads only recorded values before its own table";
   }
 }
 

@@ -219,6 +219,15 @@ public final class Scheduler {
         return base + storageName;
     }
 
+    /**
+     * The storage name of the suite with that vendor and name in the suite database, or
+     * null.
+     */
+    public static String suiteStorageId(String vendor, String name) {
+        SelectorEntry suite = SelectorStream.findSuiteByVendorName(vendor, name);
+        return suite == null ? null : suite.root;
+    }
+
     public static String currentSuiteAttribute(String key) {
         return null;
     }

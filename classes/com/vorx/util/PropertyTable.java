@@ -1,5 +1,9 @@
 package com.vorx.util;
 
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.EOFException;
+import java.io.IOException;
 import java.util.Vector;
 
 /**
@@ -55,5 +59,34 @@ public class PropertyTable {
 
     public int size() {
         return keys.size();
+    }
+
+    /**
+     * Appends the key and value pairs of a stream of writeUTF strings, to its end; a key
+     * without its value is dropped. The stream is closed.
+     */
+    public synchronized void load(DataInputStream in) throws IOException {
+        try {
+            while (true) {
+                String key = in.readUTF();
+                add(key, in.readUTF());
+            }
+        } catch (EOFException e) {
+            // the end of the pairs
+        } finally {
+            in.close();
+        }
+    }
+
+    /** Writes every pair as two writeUTF strings, in table order, and closes the stream. */
+    public synchronized void store(DataOutputStream out) throws IOException {
+        try {
+            for (int i = 0; i < keys.size(); i++) {
+                out.writeUTF((String) keys.elementAt(i));
+                out.writeUTF((String) values.elementAt(i));
+            }
+        } finally {
+            out.close();
+        }
     }
 }

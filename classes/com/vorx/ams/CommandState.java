@@ -1,0 +1,322 @@
+package com.vorx.ams;
+
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.IOException;
+
+/**
+ * What the application manager is to do: the command of this class side, the one for the
+ * next, and their arguments. It is made from the command line, or from the blob an earlier
+ * class side left behind, in which the "next" values become the current ones. Credentials,
+ * the hidden flag, the preinstall folder and the rename source never travel in the blob.
+ */
+public final class CommandState {
+    public static final int IDLE = 1;
+    public static final int LIST = 2;
+    public static final int STORAGE_NAMES = 3;
+    public static final int RENAME = 4;
+    public static final int INSTALL = 5;
+    public static final int REMOVE = 6;
+    public static final int SELECT = 7;
+    public static final int INSTALL_RUN = 8;
+    public static final int GINSTALL = 9;
+    public static final int LOCAL_INSTALL = 10;
+    public static final int PREINSTALL = 11;
+    public static final int MANAGER = 12;
+    public static final int RUN = 13;
+    public static final int RUN_CLASS = 14;
+    public static final int CHOOSE_MIDLET = 15;
+    public static final int TRANSIENT = 19;
+
+    public int result;
+    public int command = MANAGER;
+    public int nextCommand;
+    public boolean force;
+    public String url;
+    public String userName;
+    public String password;
+    public String originalJadUrl;
+    public boolean hidden;
+    public String suite;
+    public boolean removeAfterRun;
+    private boolean reserved;
+    public String descriptor;
+    public String midletName;
+    public int midletNumber;
+    public String midletClass;
+    public boolean select;
+    public boolean viewPreinstalled;
+    public boolean taskToggle;
+    public boolean manage;
+    public String jarUrl;
+    public String preinstallDir;
+    public boolean dontDelete;
+    public SelectorEntry folder;
+    public int managerIndex;
+    public String domain;
+    public String testUrl;
+    public boolean grantThisRun;
+    public boolean grantNextRun;
+    private String opaqueText;
+    public boolean allowSpawn;
+    private int opaqueNumber;
+    public String renameSource;
+    public boolean memInstall;
+    public String message;
+    public boolean memExec;
+
+    /**
+     * Takes the command line's options; unknown ones are skipped. An option without its
+     * argument is reported and makes the command 1 (do nothing, end).
+     */
+    public void parse(String[] args) {
+        String suiteName = null;
+        String vendor = null;
+        boolean vendorGiven = false;
+        boolean ginstallSeen = false;
+        for (int i = 0; i < args.length; i++) {
+            String option = args[i];
+            if (takesArgument(option)) {
+                if (i + 1 >= args.length) {
+                    if (option.equals("-ginstall")) {
+                        ginstallSeen = true;
+                    }
+                    missingArgument(option);
+                    continue;
+                }
+            }
+            if (option.equals("-transient")) {
+                command = TRANSIENT;
+                url = args[++i];
+                force = true;
+                removeAfterRun = true;
+            } else if (option.equals("-installrun")) {
+                command = INSTALL_RUN;
+                url = args[++i];
+            } else if (option.equals("-original-jad-url")) {
+                originalJadUrl = args[++i];
+            } else if (option.equals("-jar")) {
+                jarUrl = args[++i];
+            } else if (option.equals("-ginstall")) {
+                command = GINSTALL;
+                url = args[++i];
+                ginstallSeen = true;
+            } else if (option.equals("-ginstallrun")) {
+                command = TRANSIENT;
+                url = args[++i];
+            } else if (option.equals("-select")) {
+                command = SELECT;
+                select = true;
+                result = 1;
+            } else if (option.equals("-linstall")) {
+                command = LOCAL_INSTALL;
+                jarUrl = args[++i];
+            } else if (option.equals("-descriptor")) {
+                descriptor = args[++i];
+            } else if (option.equals("-install")) {
+                command = INSTALL;
+                url = args[++i];
+            } else if (option.equals("-username")) {
+                userName = args[++i];
+            } else if (option.equals("-password")) {
+                password = args[++i];
+            } else if (option.equals("-preinstall")) {
+                command = PREINSTALL;
+                String dir = args[++i];
+                preinstallDir = dir.startsWith("file:///") ? dir.substring(8) : dir;
+            } else if (option.equals("-dontdelete")) {
+                dontDelete = true;
+            } else if (option.equals("-force")) {
+                force = true;
+            } else if (option.equals("-run")) {
+                command = RUN;
+                if (!args[i + 1].startsWith("-")) {
+                    String value = args[++i];
+                    suite = isNumber(value) ? SelectorStream.storageName(Integer.parseInt(value))
+                            : value;
+                }
+            } else if (option.equals("-suiteName")) {
+                suiteName = args[++i];
+            } else if (option.equals("-vendor")) {
+                vendor = args[++i];
+                vendorGiven = true;
+            } else if (option.equals("-midletNum")) {
+                String value = args[++i];
+                if (isNumber(value)) {
+                    midletNumber = Integer.parseInt(value);
+                }
+            } else if (option.equals("-viewFolder")) {
+                String value = args[++i];
+                folder = isNumber(value) ? SelectorStream.findFolderById(Integer.parseInt(value))
+                        : null;
+                if (folder == null) {
+                    folder = SelectorStream.findFolder(value);
+                }
+            } else if (option.equals("-viewPreinstalled")) {
+                viewPreinstalled = true;
+            } else if (option.equals("-remove")) {
+                command = REMOVE;
+                suite = args[++i];
+            } else if (option.equals("-list")) {
+                command = LIST;
+            } else if (option.equals("-storageNames")) {
+                command = STORAGE_NAMES;
+            } else if (option.equals("-rename")) {
+                if (i + 2 >= args.length) {
+                    missingArgument(option);
+                    i = args.length;
+                    continue;
+                }
+                command = RENAME;
+                renameSource = args[++i];
+                midletName = args[++i];
+            } else if (option.equals("-domain")) {
+                domain = args[++i];
+            } else if (option.equals("-manage")) {
+                manage = true;
+            } else if (option.equals("-hidden")) {
+                hidden = true;
+            } else if (option.equals("-idle")) {
+                command = IDLE;
+                nextCommand = IDLE;
+            } else if (option.equals("-memInstall")) {
+                memInstall = true;
+            } else if (option.equals("-memExec")) {
+                memExec = true;
+            }
+        }
+        if (vendorGiven) {
+            suite = Scheduler.suiteStorageId(vendor, suiteName);
+        }
+        if (preinstallDir != null && ginstallSeen) {
+            command = PREINSTALL;
+            nextCommand = GINSTALL;
+        }
+    }
+
+    private static boolean takesArgument(String option) {
+        String[] withArgument = {"-transient", "-installrun", "-original-jad-url", "-jar",
+            "-ginstall", "-ginstallrun", "-linstall", "-descriptor", "-install", "-username",
+            "-password", "-preinstall", "-run", "-suiteName", "-vendor", "-midletNum",
+            "-viewFolder", "-remove", "-rename", "-domain"};
+        for (int i = 0; i < withArgument.length; i++) {
+            if (withArgument[i].equals(option)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private void missingArgument(String option) {
+        System.out.println("Error: command line option " + option + " lacking mandatory argument");
+        if (Main.state != null) {
+            Main.state.result = -1;
+        }
+        result = -1;
+        command = IDLE;
+    }
+
+    static boolean isNumber(String text) {
+        if (text.length() == 0) {
+            return false;
+        }
+        for (int i = 0; i < text.length(); i++) {
+            if (text.charAt(i) < '0' || text.charAt(i) > '9') {
+                return false;
+            }
+        }
+        return text.length() < 10;
+    }
+
+    /**
+     * The MIDlet of suite to run: by number, else by class, else by name, else the first;
+     * null when there is no such MIDlet.
+     */
+    public SelectorEntry selectMidlet(SelectorEntry suiteEntry) {
+        if (midletNumber > 0) {
+            return suiteEntry.childAt(midletNumber);
+        }
+        if (midletClass != null) {
+            return SelectorStream.findChildByField(suiteEntry, midletClass);
+        }
+        return SelectorStream.findChild(suiteEntry, midletName);
+    }
+
+    /** Writes the state for the next class side. */
+    public void write(DataOutputStream out) throws IOException {
+        out.writeInt(0);
+        out.writeInt(result);
+        out.writeInt(nextCommand);
+        out.writeBoolean(force);
+        writeOptional(out, url);
+        writeOptional(out, originalJadUrl);
+        writeOptional(out, suite);
+        out.writeBoolean(removeAfterRun);
+        out.writeBoolean(reserved);
+        writeOptional(out, descriptor);
+        writeOptional(out, midletName);
+        out.writeInt(midletNumber);
+        writeOptional(out, midletClass);
+        out.writeBoolean(select);
+        out.writeBoolean(viewPreinstalled);
+        out.writeBoolean(taskToggle);
+        out.writeBoolean(manage);
+        writeOptional(out, jarUrl);
+        writeOptional(out, folder == null ? null : folder.name);
+        out.writeInt(managerIndex);
+        writeOptional(out, domain);
+        writeOptional(out, testUrl);
+        out.writeBoolean(grantNextRun);
+        writeOptional(out, opaqueText);
+        out.writeBoolean(allowSpawn);
+        out.writeInt(opaqueNumber);
+        writeOptional(out, message);
+        out.writeBoolean(memExec);
+    }
+
+    /** Reads what an earlier class side wrote: its next command becomes this one's. */
+    public void read(DataInputStream in) throws IOException {
+        in.readInt();
+        result = in.readInt();
+        command = in.readInt();
+        nextCommand = 0;
+        force = in.readBoolean();
+        url = readOptional(in);
+        originalJadUrl = readOptional(in);
+        suite = readOptional(in);
+        removeAfterRun = in.readBoolean();
+        reserved = in.readBoolean();
+        descriptor = readOptional(in);
+        midletName = readOptional(in);
+        midletNumber = in.readInt();
+        midletClass = readOptional(in);
+        select = in.readBoolean();
+        viewPreinstalled = in.readBoolean();
+        taskToggle = in.readBoolean();
+        manage = in.readBoolean();
+        jarUrl = readOptional(in);
+        String folderName = readOptional(in);
+        folder = folderName == null ? null : SelectorStream.findFolder(folderName);
+        managerIndex = in.readInt();
+        domain = readOptional(in);
+        testUrl = readOptional(in);
+        grantThisRun = in.readBoolean();
+        grantNextRun = false;
+        opaqueText = readOptional(in);
+        allowSpawn = in.readBoolean();
+        opaqueNumber = in.readInt();
+        message = readOptional(in);
+        memExec = in.readBoolean();
+    }
+
+    private static void writeOptional(DataOutputStream out, String text) throws IOException {
+        out.writeBoolean(text != null);
+        if (text != null) {
+            out.writeUTF(text);
+        }
+    }
+
+    private static String readOptional(DataInputStream in) throws IOException {
+        return in.readBoolean() ? in.readUTF() : null;
+    }
+}

@@ -1,0 +1,52 @@
+// The natives of the application manager's class side: the localised texts and the keeper
+// of the saved command state.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "ams/command_state_keeper.h"
+#include "kernel/exception_support.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_classes.h"
+#include "kernel/native_strings.h"
+#include "kernel/native_throw.h"
+#include "kernel/object_layout.h"
+#include "system/localisation.h"
+
+namespace k = brevanic::kernel;
+namespace ams = brevanic::ams;
+
+extern "C" {
+
+// The text of a key (group * 1000 + id); "<unknown>" when the texts hold none.
+k::Address brevanic_ams_localizedText(std::int32_t key) {
+  return k::guardedEntry(k::currentContext(), [key]() -> k::Address {
+    return k::newString(brevanic::system::OPL_i18n_getLocalizedString(key / 1000, key % 1000));
+  });
+}
+
+// 1 when the blob is kept, 0 when there was no memory for it.
+std::int32_t brevanic_ams_keepCommandState(k::Address blob) {
+  return k::guardedEntry(k::currentContext(), [blob]() -> std::int32_t {
+    if (blob == 0) k::throwByCode(k::kErrorNullPointer);
+    const auto length = static_cast<std::size_t>(k::at<k::ArrayHeader>(blob)->length);
+    const auto* bytes = k::at<std::uint8_t>(blob + k::kArrayElementsOffset);
+    return ams::processCommandStateKeeper().keep({bytes, length}) ? 1 : 0;
+  });
+}
+
+// A new byte[] with the kept blob, which is then forgotten; null when none is kept.
+k::Address brevanic_ams_takeCommandState() {
+  return k::guardedEntry(k::currentContext(), []() -> k::Address {
+    ams::CommandStateKeeper& keeper = ams::processCommandStateKeeper();
+    if (!keeper.holds()) return 0;
+    const std::span<const std::uint8_t> bytes = keeper.bytes();
+    const k::Address array = k::kernel().heap->newArray(static_cast<std::int32_t>(bytes.size()),
+                                                        k::kernel().classes.byteArray);
+    std::copy(bytes.begin(), bytes.end(), k::at<std::uint8_t>(array + k::kArrayElementsOffset));
+    keeper.forget();
+    return array;
+  });
+}
+
+}  // extern "C"

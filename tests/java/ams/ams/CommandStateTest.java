@@ -1,0 +1,102 @@
+package ams;
+
+import com.vorx.ams.CommandState;
+import com.vorx.ams.Localizer;
+import harness.Check;
+import harness.Test;
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+
+/** Options into the command state, the state carried to the next class side, the texts. */
+public final class CommandStateTest implements Test {
+    public void run() throws Throwable {
+        options();
+        carriedState();
+        placeholders();
+    }
+
+    private void options() {
+        // arguments, command, suite, then a check of one more field
+        Object[][] cases = {
+            {new String[] {}, new Integer(12), null},
+            {new String[] {"-list", "-storageNames"}, new Integer(3), null},
+            {new String[] {"-run", "3"}, new Integer(13), "s3_"},
+            {new String[] {"-run", "s7_"}, new Integer(13), "s7_"},
+            {new String[] {"-run", "-midletNum", "2"}, new Integer(13), null},
+            {new String[] {"-run"}, new Integer(1), null},
+            {new String[] {"-install"}, new Integer(1), null},
+            {new String[] {"-remove", "2"}, new Integer(6), "2"},
+            {new String[] {"-remove", "all"}, new Integer(6), "all"},
+            {new String[] {"-rename", "2.1", "New"}, new Integer(4), null},
+            {new String[] {"-unknown", "-idle"}, new Integer(1), null},
+            {new String[] {"-preinstall", "file:///dir/", "-ginstall", "http://x/a.jad"},
+                new Integer(11), null},
+            {new String[] {"-transient", "http://x/a.jad"}, new Integer(19), null},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            CommandState state = new CommandState();
+            state.parse((String[]) cases[i][0]);
+            Check.equal("command " + i, ((Integer) cases[i][1]).intValue(), state.command);
+            Check.equal("suite " + i, cases[i][2], state.suite);
+        }
+        CommandState state = new CommandState();
+        state.parse(new String[] {"-run", "-midletNum", "x", "-domain", "trusted"});
+        Check.equal("bad number ignored", 0, state.midletNumber);
+        Check.equal("domain", "trusted", state.domain);
+        state = new CommandState();
+        state.parse(new String[] {"-preinstall", "file:///dir/", "-ginstall", "u"});
+        Check.equal("preinstall folder", "dir/", state.preinstallDir);
+        Check.equal("then the install", 9, state.nextCommand);
+        state = new CommandState();
+        state.parse(new String[] {"-rename", "2.1", "New"});
+        Check.equal("rename source", "2.1", state.renameSource);
+        Check.equal("new name", "New", state.midletName);
+        state = new CommandState();
+        state.parse(new String[] {"-install"});
+        Check.equal("missing argument", -1, state.result);
+    }
+
+    /** Next values become current ones; credentials are not carried. */
+    private void carriedState() throws Exception {
+        CommandState state = new CommandState();
+        state.parse(new String[] {"-install", "http://x/a.jad", "-username", "u", "-password",
+            "p", "-domain", "operator", "-force"});
+        state.nextCommand = 13;
+        state.grantNextRun = true;
+        state.suite = "s4_";
+        state.midletNumber = 2;
+        state.message = "hello";
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        state.write(new DataOutputStream(bytes));
+        CommandState next = new CommandState();
+        next.read(new DataInputStream(new ByteArrayInputStream(bytes.toByteArray())));
+        Check.equal("command", 13, next.command);
+        Check.equal("next", 0, next.nextCommand);
+        Check.that(next.grantThisRun, "grant");
+        Check.that(!(next.grantNextRun), "no grant next");
+        Check.equal("url", "http://x/a.jad", next.url);
+        Check.equal("suite", "s4_", next.suite);
+        Check.equal("number", 2, next.midletNumber);
+        Check.equal("domain", "operator", next.domain);
+        Check.that(next.force, "force");
+        Check.equal("message", "hello", next.message);
+        Check.equal("no user", null, next.userName);
+        Check.equal("no password", null, next.password);
+    }
+
+    private void placeholders() {
+        Localizer texts = new Localizer();
+        String[][] cases = {
+            {"a %1 b", "X", "a X b"}, {"%2", "X", "???"}, {"100%%", "X", "100%"},
+            {"end %", "X", "end %"}, {"%0z", "X", "%z"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            Check.equal(cases[i][0], cases[i][2], texts.format(cases[i][0],
+                    new String[] {cases[i][1]}));
+        }
+        Check.equal("missing text", "<unknown>", Localizer.amsTextOneArg(998, "x"));
+        Check.that(!(Localizer.amsTextNoArgs(260).equals("<unknown>")), "root folder text");
+    }
+}

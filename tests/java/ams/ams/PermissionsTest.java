@@ -1,0 +1,104 @@
+package ams;
+
+import com.vorx.ams.SelectorEntry;
+import com.vorx.ams.SelectorStream;
+import com.vorx.security.SecurityPolicy;
+import com.vorx.security.SuitePermissions;
+import harness.Check;
+import harness.Test;
+
+/** A suite's permissions: install classification, stored letters, answers, conflicts. */
+public final class PermissionsTest implements Test {
+    private static final String HTTP = "javax.microedition.io.Connector.http";
+    private static final String SOCKET = "javax.microedition.io.Connector.socket";
+    private static final String SEND = "javax.wireless.messaging.sms.send";
+    private static final String RECEIVE = "javax.wireless.messaging.sms.receive";
+
+    public void run() throws Throwable {
+        install();
+        storedLetters();
+        messagingOneShot();
+        blanketAnswerPersists();
+        conflicts();
+    }
+
+    private void install() {
+        SuitePermissions permissions = new SuitePermissions("tckma    ", null, null);
+        Check.equal("http asks", 0, permissions.requestPermission(HTTP));
+        Check.equal("unknown", -1, permissions.requestPermission("x.y"));
+        String letters = permissions.finishInstall();
+        Check.equal("letters", "XXXXDXXXXXXXXXXXXXXXXXX", letters);
+        Check.equal("socket denied", 0x280, permissions.getLevel(SOCKET));
+        try {
+            SecurityPolicy.checkLevel(permissions.getLevel(SOCKET));
+            Check.fail("socket granted");
+        } catch (SecurityException e) {
+            Check.equal("socket", "Operation not permitted", e.getMessage());
+        }
+        Check.equal("manufacturer grants", 1,
+                new SuitePermissions("manufacturer", null, null).requestPermission(HTTP));
+    }
+
+    /** Letters applied to levels, and letters the level does not allow reset to 'D'. */
+    private void storedLetters() {
+        // NetAccess of unsigned suites (0x80FC) allows no blanket grant; trusted (0x81FC) does.
+        SuitePermissions unsigned = new SuitePermissions("tckma    ", "XXXXA", "ANNNN");
+        Check.equal("A not allowed", 0x80FC, unsigned.getLevel(HTTP));
+        Check.equal("letter reset", "XXXXD", unsigned.permissionLetters().substring(0, 5));
+        Check.equal("X", 0x280, unsigned.getLevel("javax.microedition.io.Connector.comm"));
+        Check.equal("group N", 0x00F8, unsigned.getGroupLevel(4));
+        SuitePermissions trusted = new SuitePermissions("trusted", "DDDDADDDDDDDDDDDDDDDDDM",
+                null);
+        Check.equal("A allowed", 0x01FD, trusted.getLevel(HTTP));
+        Check.equal("M", 0x305,
+                trusted.getLevel("javax.microedition.media.control.VideoControl.getSnapshot"));
+        Check.equal("granted", 1, SecurityPolicy.checkLevel(trusted.getLevel(HTTP)));
+    }
+
+    /** A one-shot grant to sending grants receiving for good; sending keeps asking. */
+    private void messagingOneShot() throws Exception {
+        SelectorEntry suite = suiteEntry("s40_");
+        SuitePermissions permissions = new SuitePermissions("trusted", null, null);
+        permissions.setGroupSetting(SecurityPolicy.MESSAGING, SecurityPolicy.ONESHOT, suite);
+        Check.equal("receive granted", 1, SecurityPolicy.checkLevel(permissions.getLevel(RECEIVE)));
+        Check.equal("send asks", 0, SecurityPolicy.checkLevel(permissions.getLevel(SEND)));
+        Check.equal("receive letter", 'A', suite.permissions.charAt(15));
+        Check.equal("send letter", 'D', suite.permissions.charAt(18));
+        SelectorStream.load();
+        Check.equal("persisted", suite.permissions, SelectorStream.findSuite("s40_").permissions);
+    }
+
+    private void blanketAnswerPersists() throws Exception {
+        SelectorEntry suite = suiteEntry("s41_");
+        SuitePermissions permissions = new SuitePermissions("trusted", null, null);
+        permissions.setGroupSetting(4, SecurityPolicy.BLANKET, suite);
+        Check.equal("group letter", 'A', suite.fgPermissions.charAt(4));
+        Check.equal("member letter", 'A', suite.permissions.charAt(4));
+        SuitePermissions again = new SuitePermissions("trusted", suite.permissions,
+                suite.fgPermissions);
+        Check.equal("granted next time", 1, SecurityPolicy.checkLevel(again.getLevel(SOCKET)));
+        SuitePermissions session = new SuitePermissions("trusted", null, null);
+        session.setGroupSetting(4, SecurityPolicy.SESSION, suite);
+        Check.equal("session letter", 'D', session.getGroupMode(4));
+    }
+
+    private void conflicts() {
+        SuitePermissions permissions = new SuitePermissions("trusted", null, null);
+        char[] letters = "ADDDADD".toCharArray();
+        StringBuffer text = new StringBuffer();
+        long refused = permissions.findConflicts(4, 'A', letters, text);
+        Check.equal("refused", (1L << 31) | 1L, refused);
+        letters = "DDDDADD".toCharArray();
+        text.setLength(0);
+        long warned = permissions.findConflicts(3, 'A', letters, text);
+        Check.equal("warned", (1L << 30) | (1L << 4), warned);
+        Check.equal("none", 0L, permissions.findConflicts(3, 'N', letters, new StringBuffer()));
+    }
+
+    private static SelectorEntry suiteEntry(String storageName) {
+        SelectorStream.load();
+        SelectorEntry suite = SelectorStream.findOrCreateSuite(storageName, true);
+        suite.name = storageName;
+        return suite;
+    }
+}
