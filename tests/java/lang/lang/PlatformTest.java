@@ -56,11 +56,11 @@ public class PlatformTest implements Test {
             "Ams.local-install-dir", "Ams.pending-install-dir", "com.vorx.midp.MIDPToolkit",
             "wireless.messaging.version", "supports.mixing", "vm.buildID",
             "com.vorx.imagebufferlimit", "imei"};
-        // The start-up sets the two install folders below File.rootdir ("/Windows/"); its
-        // records hide the built-in table's entries. The native defaults answer last, for
+        // The start-up sets the base directory and the two install folders below File.rootdir
+        // ("/Windows/"); its records hide the built-in table's entries. The native defaults answer last, for
         // the keys the built-in table lacks.
         String[] values = {"Vorx-Dremlin", "ISO-8859-1", "CLDC-1.1", "MIDP-2.0", "en-GB", "/",
-            "0C", "/Installed/", "/Windows/LocalInstall/", "/Windows/PendingInstall/",
+            "0C", "/Windows/appdb/", "/Windows/LocalInstall/", "/Windows/PendingInstall/",
             "com.vorx.midp.DevSimMidpToolkit", "1.1", "true", "20080222.3.1", "2M", null};
         for (int i = 0; i < keys.length; i++) {
             Check.equal(keys[i], values[i], System.getProperty(keys[i]));
