@@ -124,7 +124,8 @@ int runVm(startup::StartBlock& block) {
   ProcessServices services(ui, startup::processInstanceInbox(), classSide);
   const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
-  return mode == runloop::RunLoop::Mode::testExit ? status : 0;
+  if (mode == runloop::RunLoop::Mode::testExit) return status;
+  return status == kFailedCommandStatus ? 1 : 0;
 }
 
 }  // namespace brevanic::runtime

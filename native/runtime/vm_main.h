@@ -4,7 +4,8 @@
 //
 // BREVANIC_TEST_EXIT=1 selects the test exit mode of scripts and tests: the class side is
 // never started again and its end status becomes the process's exit status. Otherwise the
-// status is 0 once the run loop has ended.
+// status is 0 once the run loop has ended, or 1 when the application manager ended it after
+// a failed command-line operation.
 #pragma once
 
 #include "startup/process_start.h"

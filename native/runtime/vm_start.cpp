@@ -10,6 +10,7 @@
 #include <string>
 
 #include "image_layout.h"
+#include "ams/command_state_keeper.h"
 #include "events/shared_event_queue.h"
 #include "codemap/image_maps.h"
 #include "graphics/image_budget.h"
@@ -45,6 +46,8 @@
 extern "C" char ci_image_data_end[];
 // MidletLauncher.main(String[]), which runs a MIDlet of the suite.
 extern "C" char ci_m_com_vorx_ams_MidletLauncher__main___7_3Ljava_lang_String_4_8V[];
+// Main.main(String[]), the application manager's class side.
+extern "C" char ci_m_com_vorx_ams_Main__main___7_3Ljava_lang_String_4_8V[];
 // SuiteLauncher.launch(String, boolean): makes the suite of the JAR at a device path live,
 // compiled into memory or through its compiled-code store.
 extern "C" char ci_m_com_vorx_suite_SuiteLauncher__launch___7Ljava_lang_String_4Z_8V[];
@@ -128,6 +131,7 @@ struct MainThreadWork {
   std::vector<std::string> arguments;
   int status = 0;
   std::string mainName = {};  // a suite's main class
+  bool ranManager = false;
 };
 
 Address newStringFromUtf8(const std::string& text) {
@@ -255,8 +259,14 @@ void mainThreadBody(void* argument) {
     if (argument == "-Xexcept") kernel::kernel().throwReporter = lang::traceThrow;
   }
   if (work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
-      (work.arguments[0] == "-jar" || work.arguments[0] == "-suite") && !launchSuite(context, work)) {
-    return;
+      (work.arguments[0] == "-jar" || work.arguments[0] == "-suite")) {
+    if (!launchSuite(context, work)) return;
+  } else if (work.program.mainClassName == nullptr &&
+             (!work.arguments.empty() || ams::processCommandStateKeeper().holds())) {
+    // The application manager takes the options, or the state an earlier class side kept.
+    work.program.mainClass = classAddress(ci_class_com_vorx_ams_Main);
+    work.program.mainMethod = addressOf(ci_m_com_vorx_ams_Main__main___7_3Ljava_lang_String_4_8V);
+    work.ranManager = true;
   }
   if (work.program.mainMethod == 0) return;
   Address arguments = 0;
@@ -435,7 +445,7 @@ void ImageClassSide::end() {
   run_->scheduler.reset();
   kernel::brevanic_currentContext = nullptr;
   kernel::Kernel& k = kernel::kernel();
-  ranSuite_ = runningSuite() != nullptr;
+  ranSuite_ = runningSuite() != nullptr || run_->work.ranManager;
   endRunningSuite();
   run_->collector.reset();
   k.roots = nullptr;

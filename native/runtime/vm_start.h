@@ -33,6 +33,9 @@ std::vector<int32_t>& compilerPairs();
 inline constexpr int kUncaughtExceptionStatus = 70;
 // The end status of a program whose main class or main method is missing.
 inline constexpr int kNoMainStatus = 1;
+// The end status with which the application manager ends the program after a command-line
+// operation failed; the process then ends with status 1 (com.vorx.ams.Main.EXIT_FAILED).
+inline constexpr int kFailedCommandStatus = 4;
 
 class ImageClassSide final : public runloop::ClassSide {
  public:
@@ -51,7 +54,8 @@ class ImageClassSide final : public runloop::ClassSide {
   void end() override;
   // Hands the event to the native-event dispatcher (lang/event_delivery.h).
   bool deliver(upcall::UpcallEventReader& event) override;
-  // Whether the class side that ended last ran a suite ("-jar", "-suite").
+  // Whether the class side that ended last ran a suite ("-jar", "-suite") or the
+  // application manager.
   bool ranSuite() const { return ranSuite_; }
 
  private:

@@ -17,7 +17,290 @@ public final class Main {
     public static CommandState state;
     private static final Vector diagnostics = new Vector(10);
 
+    /** End statuses of the class side: start it again, end the program. */
+    static final int EXIT_RESTART = 1;
+    static final int EXIT_END = 3;
+    /**
+     * End the program after a command-line operation failed: the process ends with a
+     * non-zero status (the native side's kFailedCommandStatus).
+     */
+    static final int EXIT_FAILED = 4;
+
+    /** Why the command of this class side failed, or null. */
+    private static String failure;
+    private static int failureStatus;
+
     private Main() {
+    }
+
+    /**
+     * The class side's run: the suite database and texts, the command state from the
+     * arguments (or, without any, from the previous class side), the command, and the end
+     * of the class side. A command-line operation that fails prints its status and reason.
+     */
+    public static void main(String[] args) {
+        SelectorStream.load();
+        new DefaultLocalizer();
+        state = new CommandState();
+        if (args == null || args.length == 0) {
+            restoreCommandState(state);
+        } else {
+            state.parse(args);
+        }
+        if (state.command == CommandState.MANAGER) {
+            state.manage = true;
+        }
+        if (state.command == CommandState.RUN && state.midletName == null
+                && state.midletClass == null && state.midletNumber == 0) {
+            SelectorEntry suite = state.suite == null ? null
+                    : SelectorStream.findSuite(state.suite);
+            if (suite == null || suite.childCount != 1) {
+                state.command = CommandState.CHOOSE_MIDLET;
+            }
+        }
+        if (state.nextCommand == 0) {
+            state.nextCommand = state.manage ? CommandState.MANAGER : CommandState.IDLE;
+        }
+        if (state.command == CommandState.REMOVE) {
+            state.removeAfterRun = false;
+        }
+        int status = 0;
+        if (state.command == CommandState.IDLE && state.result == -1) {
+            fail(0, "the command line is incomplete");
+        }
+        try {
+            status = perform();
+        } catch (InvalidJadException e) {
+            status = fail(8, e.getDetail());
+        } catch (IOException e) {
+            status = fail(2, e.getMessage());
+        } catch (ClassNotFoundException e) {
+            status = fail(2, e.getMessage());
+        } catch (InstantiationException e) {
+            status = fail(2, e.getMessage());
+        } catch (IllegalAccessException e) {
+            status = fail(2, e.getMessage());
+        } catch (Throwable e) {
+            System.out.println("Exception caught in main:");
+            e.printStackTrace();
+            fail(0, e.toString());
+        }
+        if (status == 12 && state.command != CommandState.MANAGER
+                && state.nextCommand == CommandState.MANAGER) {
+            state.message = Localizer.amsTextNoArgs(609);
+        }
+        if (failure != null) {
+            System.out.println("Error: " + failure
+                    + (failureStatus == 0 ? "" : " (status " + failureStatus + ")"));
+            state.nextCommand = CommandState.IDLE;
+        }
+        shutdown();
+    }
+
+    /** Performs the command; answers the status of its outcome. */
+    private static int perform() throws Exception {
+        switch (state.command) {
+            case CommandState.IDLE:
+            case 16:
+                return 0;
+            case CommandState.LIST:
+            case CommandState.STORAGE_NAMES:
+                listSuites();
+                return 0;
+            case CommandState.RENAME:
+                rename();
+                return 0;
+            case CommandState.SELECT:
+            case CommandState.GINSTALL:
+            case CommandState.LOCAL_INSTALL:
+            case CommandState.PREINSTALL:
+            case CommandState.MANAGER:
+            case CommandState.CHOOSE_MIDLET:
+            case CommandState.TRANSIENT:
+                runManager();
+                return 0;
+            case CommandState.RUN_CLASS:
+                runClass();
+                return 0;
+            default:
+                if (!resolveSuiteNumber()) {
+                    return fail(0, "Illegal suite number: " + state.suite);
+                }
+                CommandRunner.execute(state);
+                int result = state.result;
+                int status = result == -4 ? 5 : result == -5 ? 6 : result == -11 ? 12
+                        : state.command == CommandState.INSTALL && result == 0 ? 1 : 0;
+                if (result < 0) {
+                    fail(status, CommandRunner.reason(result, state.suite));
+                }
+                return status;
+        }
+    }
+
+    /** Notes the failure of the command; answers its status. */
+    private static int fail(int status, String reason) {
+        if (failure == null) {
+            failure = reason == null ? "failed" : reason;
+            failureStatus = status;
+        }
+        return status;
+    }
+
+    /**
+     * The manager MIDlet runs as a built-in suite. Its screens are not part of this system
+     * yet: without the class the command fails with its reason.
+     */
+    private static void runManager() {
+        String name = System.getProperty("com.vorx.ams.Main.manager");
+        if (name == null) {
+            name = "com.vorx.ams.Manager";
+        }
+        if (state.testUrl != null) {
+            name = "com.vorx.ams.TCKRunner";
+        }
+        try {
+            Class.forName(name);
+        } catch (ClassNotFoundException e) {
+            state.result = -1;
+            fail(0, managerMissingReason());
+            return;
+        }
+        try {
+            Scheduler.schedule(SuiteInfo.builtIn(BUILT_IN_MANAGER, name, null));
+            state.result = 0;
+        } catch (Throwable e) {
+            state.result = -1;
+        }
+    }
+
+    private static String managerMissingReason() {
+        if (state.command == CommandState.CHOOSE_MIDLET) {
+            SelectorEntry suite = state.suite == null ? null
+                    : SelectorStream.findSuite(state.suite);
+            if (suite == null) {
+                return "suite not found: " + state.suite;
+            }
+            return "the suite holds " + suite.childCount + " MIDlets: choose one with -midletNum";
+        }
+        return "the application manager's screens are not available";
+    }
+
+    /** The storage name of the manager's built-in record (compared by identity). */
+    static final String BUILT_IN_MANAGER = "manager_";
+    static final String BUILT_IN_CLASS = "runclass_";
+
+    /** Runs a MIDlet class by name, from the archive given as descriptor when there is one. */
+    private static void runClass() {
+        try {
+            Scheduler.schedule(SuiteInfo.builtIn(BUILT_IN_CLASS, state.midletClass,
+                    state.descriptor));
+        } catch (Throwable e) {
+            e.printStackTrace();
+        }
+    }
+
+    /** Prints the visible suites: their details, or with -storageNames their storage names. */
+    static void listSuites() {
+        Vector suites = SelectorStream.listSuites(null);
+        if (suites.size() == 0) {
+            System.out.println("** No MIDlet Suites installed");
+        }
+        for (int i = 0; i < suites.size(); i++) {
+            SelectorEntry suite = (SelectorEntry) suites.elementAt(i);
+            if (state.command == CommandState.STORAGE_NAMES) {
+                System.out.println(suite.root);
+                continue;
+            }
+            SuiteInfo info = new SuiteInfo(suite, null);
+            int number = i + 1;
+            System.out.println("[" + number + "]");
+            System.out.println("  Name: " + suite.name);
+            System.out.println("  Vendor: " + info.getAttribute("MIDlet-Vendor"));
+            System.out.println("  Version: " + info.getAttribute("MIDlet-Version"));
+            System.out.println("  Storage name: " + suite.root);
+            System.out.println("  Size: " + (info.storageSize() + 1023) / 1024 + "K");
+            System.out.println("  Installed From: " + info.getJadUrl());
+            System.out.println("  MIDlets:");
+            int j = 1;
+            for (SelectorEntry midlet = suite.firstChild; midlet != null; midlet = midlet.next) {
+                System.out.println("    [" + number + "." + j++ + "] " + midlet.name);
+            }
+        }
+        state.result = 0;
+    }
+
+    /** "-rename s[.m] name": the s-th visible suite, or its m-th MIDlet, gets the name. */
+    private static void rename() throws IOException {
+        try {
+            if (state.renameSource == null || state.midletName == null) {
+                throw new IllegalArgumentException("not enough arguments");
+            }
+            String source = state.renameSource;
+            int point = source.indexOf('.');
+            int s = Integer.parseInt(point < 0 ? source : source.substring(0, point));
+            if (s < 1) {
+                throw new IllegalArgumentException("illegal suite number " + s);
+            }
+            Vector suites = SelectorStream.listSuites(null);
+            SelectorEntry entry = s <= suites.size() ? (SelectorEntry) suites.elementAt(s - 1)
+                    : null;
+            if (entry != null && point >= 0) {
+                int m = Integer.parseInt(source.substring(point + 1));
+                if (m < 1 || m > entry.childCount) {
+                    throw new IllegalArgumentException("illegal MIDlet number " + m);
+                }
+                entry = entry.childAt(m);
+            }
+            if (entry == null) {
+                throw new IllegalArgumentException("specified name not found: " + source);
+            }
+            entry.name = state.midletName;
+        } catch (RuntimeException e) {
+            System.out.println("Illegal rename command: " + e.getMessage());
+            fail(0, "Illegal rename command: " + e.getMessage());
+            return;
+        }
+        SelectorStream.write(SelectorStream.rootFolder());
+    }
+
+    /**
+     * A short decimal suite given to a command is a position in the list of visible suites:
+     * it becomes that suite's storage name. False, reported, when there is no such suite.
+     */
+    private static boolean resolveSuiteNumber() {
+        String suite = state.suite;
+        if (suite == null || suite.length() >= 6 || !CommandState.isNumber(suite)) {
+            return true;
+        }
+        int n = Integer.parseInt(suite);
+        Vector suites = SelectorStream.listSuites(null);
+        if (n < 1 || n > suites.size()) {
+            System.out.println("Illegal suite number: " + suite);
+            state.nextCommand = CommandState.IDLE;
+            return false;
+        }
+        state.suite = ((SelectorEntry) suites.elementAt(n - 1)).root;
+        return true;
+    }
+
+    /** Ends the class side: the state for the next one is kept unless the program ends. */
+    public static void shutdown() {
+        if (state.nextCommand != CommandState.IDLE) {
+            saveCommandState(state);
+        }
+        exitVM();
+    }
+
+    private static void exitVM() {
+        int status;
+        if (failure != null) {
+            status = EXIT_FAILED;
+        } else if (state.nextCommand == CommandState.IDLE || Scheduler.stopRequested()) {
+            status = EXIT_END;
+        } else {
+            status = EXIT_RESTART;
+        }
+        System.exit(status);
     }
 
     /** The protection domain forced on the command line, or null. */

@@ -1,16 +1,23 @@
 package com.vorx.ams;
 
-import com.vorx.io.NativeFile;
+import com.vorx.midp.DevSimMidpToolkit;
+import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.ScreenRotation;
+import com.vorx.midp.lcdui.StandInPeer;
+import com.vorx.security.SecurityPolicy;
+import com.vorx.security.SuitePermissions;
 import com.vorx.util.ObjectList;
+import com.vorx.vm.VMStartup;
+import com.vorx.vm.WaitableEvent;
 import java.io.IOException;
 import java.util.Hashtable;
 import javax.microedition.io.ConnectionNotFoundException;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.midlet.MIDlet;
 
 /**
  * The part of the MIDlet scheduler that the MIDlet runtime calls, until the application
@@ -18,11 +25,13 @@ import javax.microedition.lcdui.LcduiAccessor;
  * rotation and platform requests. Whatever would reach the application manager's screens
  * (task manager, end key, error dialogues) is written to the trace, which tests read.
  *
- * Suites: until the suite database exists, the running suite is the built-in "runclass_"
- * record (a program started with -jar runs as one), and further suites are only what
- * setSuite makes known, which is how tests switch between two suites.
+ * Sessions: schedule runs one suite's MIDlet until it is destroyed or the platform asks the
+ * class side to stop; while it runs, the suite answers for storage, attributes and
+ * permissions. Without a session (a program started with -jar) the running suite is the
+ * built-in "runclass_" record, and further suites are only what setSuite makes known, which
+ * is how tests switch between two suites.
  */
-public final class Scheduler {
+public final class Scheduler implements MIDletLifecycleState {
     /** The scheduler lock: every life-cycle state change happens under it. */
     public static final Object lock = new Object();
 
@@ -34,12 +43,129 @@ public final class Scheduler {
     private static StringBuffer trace = new StringBuffer();
     private static String runningStorageId;
     private static final Hashtable suites = new Hashtable(4);
+    /** The suite of the session, or null between sessions. */
+    private static SuiteInfo currentSuite;
+    private static boolean ending;
+    private static boolean stopRequested;
 
     private Scheduler() {
     }
 
+    /**
+     * Runs the suite's MIDlet until it is destroyed, or until the platform asks the class
+     * side to stop, which destroys it first. A MIDlet class that cannot be made ends the
+     * session at once with that failure.
+     */
+    public static void schedule(SuiteInfo suite) throws Exception {
+        synchronized (lock) {
+            if (currentSuite != null || midlets.size() > 0) {
+                throw new RuntimeException("Suite already scheduled");
+            }
+            currentSuite = suite;
+            ending = false;
+            runningStorageId = suite.storagePath;
+        }
+        DevSimMidpToolkit toolkit = new DevSimMidpToolkit();
+        StandInPeer.install();
+        toolkit.startEventPump();
+        try {
+            MIDletProxy proxy = createMidlet(suite);
+            watchStopRequests(proxy);
+            record("start " + suite.mainClass);
+            proxy.requestState(START_REQUESTED);
+            synchronized (lock) {
+                while (proxy.getState() != DESTROYED) {
+                    lock.wait();
+                }
+                ending = true;
+            }
+            record("end " + suite.mainClass);
+        } finally {
+            toolkit.shutdown();
+            synchronized (lock) {
+                currentSuite = null;
+            }
+        }
+    }
+
+    private static MIDletProxy createMidlet(SuiteInfo suite) throws Exception {
+        String className = suite.mainClass;
+        MIDletMap previous = MIDletMap.getCurrent();
+        MIDletMap.setCurrent(new MIDletMap(false));
+        try {
+            Class midletClass = Class.forName(className);
+            if (!MIDlet.class.isAssignableFrom(midletClass)) {
+                throw new ClassCastException(className);
+            }
+            Display display = LcduiAccessor.displayGetOrCreate(className, false);
+            midletClass.newInstance();
+            LcduiAccessor.displayEndConstruction(display);
+        } catch (Exception e) {
+            record("error " + Localizer.amsTextNoArgs(49) + ": "
+                    + Localizer.amsTextOneArg(145, e.toString()));
+            MIDletProxy[] made = midlets();
+            for (int i = 0; i < made.length; i++) {
+                made[i].requestState(DESTROYED);
+            }
+            throw e;
+        } finally {
+            MIDletMap.setCurrent(previous);
+        }
+        MIDletProxy proxy = midlets()[0];
+        proxy.setSuite(suite.storageName);
+        LcduiAccessor.displayControl(proxy.getDisplay(), true);
+        setForeground(proxy);
+        return proxy;
+    }
+
+    /** A stop request of the platform destroys the MIDlet, and the program ends after it. */
+    private static void watchStopRequests(final MIDletProxy proxy) {
+        Thread watcher = new Thread() {
+            public void run() {
+                WaitableEvent requests = VMStartup.getRunStateEvent();
+                do {
+                    requests.waitFor(0);
+                } while (requests.resultB() != 0);
+                synchronized (lock) {
+                    stopRequested = true;
+                }
+                record("stop request");
+                if (!proxy.requestState(DESTROYING)) {
+                    proxy.notifyDestroyed();
+                }
+            }
+        };
+        watcher.start();
+    }
+
+    /** Whether the platform asked the class side to stop during a session. */
+    public static boolean stopRequested() {
+        synchronized (lock) {
+            return stopRequested;
+        }
+    }
+
+    /** The suite of the session, or null. */
+    public static SuiteInfo currentSuite() {
+        return currentSuite;
+    }
+
+    /** Whether the session runs the manager's built-in record. */
+    public static boolean isManagerSession() {
+        SuiteInfo suite = currentSuite;
+        return suite != null && suite.storageName == Main.BUILT_IN_MANAGER;
+    }
+
+    /**
+     * Registers a new MIDlet. In a session the suite's MIDlet may not start another one
+     * unless the command state allows it.
+     */
     public static void addMidlet(MIDletProxy proxy) {
         synchronized (lock) {
+            if (currentSuite != null && midlets.size() >= 1
+                    && (Main.state == null || !Main.state.allowSpawn)) {
+                throw new SecurityException("Spawning a MIDlet not permitted");
+            }
             midlets.addElement(proxy);
             record("add " + proxy);
         }
@@ -180,8 +306,13 @@ public final class Scheduler {
     /** The storage path of the suite with that vendor and name, or null when there is none. */
     public static String suiteDirectory(String vendor, String name) {
         synchronized (lock) {
-            return (String) suites.get(vendor + '\n' + name);
+            String path = (String) suites.get(vendor + '\n' + name);
+            if (path != null) {
+                return path;
+            }
         }
+        String storageName = suiteStorageId(vendor, name);
+        return storageName == null ? null : AmsStorage.path(storageName);
     }
 
     /**
@@ -202,21 +333,7 @@ public final class Scheduler {
 
     /** The base directory (made when missing) followed by the storage name. */
     private static String storagePath(String storageName) {
-        String base = System.getProperty("File.basedir");
-        if (base == null || base.length() == 0) {
-            base = "/";
-        }
-        for (int slash = base.indexOf('/', 1); slash > 0; slash = base.indexOf('/', slash + 1)) {
-            String folder = base.substring(0, slash);
-            if (NativeFile.typeOf(folder) == -1) {
-                try {
-                    NativeFile.mkdir(folder);
-                } catch (IOException e) {
-                    break;
-                }
-            }
-        }
-        return base + storageName;
+        return AmsStorage.path(storageName);
     }
 
     /**
@@ -224,17 +341,88 @@ public final class Scheduler {
      * null.
      */
     public static String suiteStorageId(String vendor, String name) {
+        SuiteInfo running = currentSuite;
+        if (running != null && vendor != null && name != null
+                && vendor.equals(running.getAttribute("MIDlet-Vendor"))
+                && name.equals(running.getAttribute("MIDlet-Name"))) {
+            return running.storageName;
+        }
         SelectorEntry suite = SelectorStream.findSuiteByVendorName(vendor, name);
         return suite == null ? null : suite.root;
     }
 
+    /** The running suite's attribute, or null. */
     public static String currentSuiteAttribute(String key) {
-        return null;
+        SuiteInfo suite = currentSuite;
+        return suite == null ? null : suite.getAttribute(key);
     }
 
-    /** Unknown (-1): no permission settings are kept yet. */
+    /** Whether the running suite is signed; false without a session. */
+    public static boolean currentSuiteSigned() {
+        SuiteInfo suite = currentSuite;
+        return suite != null && suite.isSigned();
+    }
+
+    /**
+     * Returns when the running suite may use the permission; SecurityException when its
+     * level denies it or the user refuses. Everything is allowed without a session and in the
+     * manager's.
+     */
+    public static void checkPermission(String permission, String resource) {
+        SuiteInfo suite = currentSuite;
+        if (suite == null || isManagerSession()) {
+            return;
+        }
+        int level = suite.getPermissions().getLevel(permission);
+        if (SecurityPolicy.checkLevel(level) == 0) {
+            prompt(suite, permission, resource);
+        }
+    }
+
+    public static void checkPermissionNoResource(String permission) {
+        checkPermission(permission, "");
+    }
+
+    /**
+     * Asks the user, one question at a time. Until the manager's screens exist the answer
+     * comes from the setting "Ams.permission-answer" ("yes" grants this once, anything else
+     * refuses this once, the default) and the question and answer are said on the console.
+     */
+    private static synchronized void prompt(SuiteInfo suite, String permission,
+            String resource) {
+        synchronized (lock) {
+            if (ending) {
+                throw new SecurityException();
+            }
+        }
+        SuitePermissions permissions = suite.getPermissions();
+        String name = suite.isBuiltIn() ? Localizer.amsTextNoArgs(152) : suite.entry.name;
+        String question = permissions.buildPromptText(permission, name, resource,
+                suite.getSignerText());
+        int group = SecurityPolicy.groupOfPermission(SecurityPolicy.permissionIndex(permission));
+        boolean yes = "yes".equals(System.getProperty("Ams.permission-answer"));
+        int answer = yes ? SecurityPolicy.ONESHOT : SecurityPolicy.ONESHOT_REFUSAL;
+        System.out.println("Permission question: " + question + " Answer: " + (yes ? "yes" : "no"));
+        try {
+            suite.setPermission(group, answer);
+        } catch (IOException e) {
+            throw new SecurityException("the answer could not be stored");
+        }
+        SecurityPolicy.checkLevel(answer);
+    }
+
+    /** 1 allowed, 0 denied, -1 the user would be asked. */
     public static int permissionStatus(String permission) {
-        return -1;
+        SuiteInfo suite = currentSuite;
+        if (suite == null || isManagerSession()) {
+            return 1;
+        }
+        try {
+            return SecurityPolicy.checkLevel(suite.getPermissions().getLevel(permission)) == 1
+                    ? 1 : -1;
+        } catch (SecurityException e) {
+            return 0;
+        }
     }
 
     /** A life-cycle call failed: the application manager shows the error to the user. */

@@ -34,12 +34,38 @@ public class SuiteInfo extends SuiteSecurityRecord {
     public final SelectorEntry entry;
     public JarFile jar;
 
+    /** The archive of a built-in record given by path, or null. */
+    private final String archivePath;
+
     public SuiteInfo(SelectorEntry suite, SelectorEntry midlet) {
         entry = suite;
         storageName = suite.root;
         storagePath = AmsStorage.suiteDirectory(suite);
         mainClass = midlet == null ? null : midlet.className;
+        archivePath = null;
         loadAttributes();
+    }
+
+    private SuiteInfo(String storageName, String className, String archive) {
+        entry = new SelectorEntry(SelectorEntry.SUITE, className);
+        entry.root = storageName;
+        this.storageName = storageName;
+        storagePath = AmsStorage.path(storageName);
+        mainClass = className;
+        archivePath = archive;
+    }
+
+    /**
+     * A suite that is not installed: the manager ("manager_") or a class run by name
+     * ("runclass_"), with the archive at a device path or none.
+     */
+    public static SuiteInfo builtIn(String storageName, String className, String archive) {
+        return new SuiteInfo(storageName, className, archive);
+    }
+
+    /** Whether this is a built-in record rather than an installed suite. */
+    public boolean isBuiltIn() {
+        return entry.parent == null && SelectorStream.findSuite(storageName) != entry;
     }
 
     /** Reads the attribute file; a missing or damaged one leaves fewer attributes. */
@@ -63,9 +89,12 @@ public class SuiteInfo extends SuiteSecurityRecord {
 
     /** Opens the archive: the load-optimised copy when there is one; jar stays null on failure. */
     public void openJar() {
-        String path = storagePath + OPTIMISED_JAR;
-        if (!AmsStorage.exists(path)) {
-            path = storagePath + JAR;
+        String path = archivePath;
+        if (path == null) {
+            path = storagePath + OPTIMISED_JAR;
+            if (!AmsStorage.exists(path)) {
+                path = storagePath + JAR;
+            }
         }
         try {
             jar = JarFile.openPath(path);

@@ -1,0 +1,175 @@
+package com.vorx.ams;
+
+import java.io.IOException;
+import java.util.Vector;
+
+/**
+ * Carries out the commands that work on suites without the manager's screens: install from a
+ * URL, run an installed suite, remove suites. The outcome is left in the command state's
+ * result: 0 done, -1 failed, -3 suite not found or its record unreadable, -4 and -5 install
+ * failures (descriptor server or descriptor not found), -11 the suite's code not loadable.
+ */
+public final class CommandRunner {
+    /**
+     * The installer's part of the command-line install: it installs the suite the state's
+     * URL names and answers its storage name, or null when the install did not succeed
+     * (leaving the result); an install failure it cannot describe by result is thrown. Set
+     * by the installer; without one, installs fail.
+     */
+    public interface InstallHook {
+        String install(CommandState state) throws Exception;
+    }
+
+    public static InstallHook installHook;
+    private static boolean busy;
+
+    private CommandRunner() {
+    }
+
+    public static void execute(CommandState state) throws Exception {
+        if (busy) {
+            return;
+        }
+        busy = true;
+        try {
+            dispatch(state);
+        } finally {
+            busy = false;
+        }
+    }
+
+    private static void dispatch(CommandState state) throws Exception {
+        switch (state.command) {
+            case CommandState.INSTALL:
+            case CommandState.INSTALL_RUN:
+                install(state);
+                break;
+            case CommandState.RUN:
+                run(state);
+                break;
+            case CommandState.REMOVE:
+                remove(state);
+                break;
+            default:
+                return;
+        }
+        if (state.command == CommandState.INSTALL_RUN && state.result == 0) {
+            state.nextCommand = state.removeAfterRun ? CommandState.REMOVE : CommandState.IDLE;
+            run(state);
+        }
+    }
+
+    private static void install(CommandState state) throws Exception {
+        state.result = -1;
+        if (installHook == null) {
+            throw new IOException("installing is not available");
+        }
+        String storageName = installHook.install(state);
+        if (storageName != null) {
+            state.suite = storageName;
+            state.result = 0;
+            if (state.command == CommandState.INSTALL_RUN) {
+                state.nextCommand = CommandState.RUN;
+            }
+        }
+    }
+
+    /** Runs the chosen MIDlet of the suite until its session is over. */
+    static void run(CommandState state) throws Exception {
+        SelectorEntry suite = state.suite == null ? null : SelectorStream.findSuite(state.suite);
+        if (suite == null) {
+            state.result = -3;
+            return;
+        }
+        SuiteInfo info;
+        try {
+            SelectorEntry midlet = state.selectMidlet(suite);
+            if (midlet == null) {
+                state.result = -3;
+                return;
+            }
+            info = new SuiteInfo(suite, midlet);
+            if ("Y".equals(info.getAttribute("APP-Run-Once"))) {
+                state.removeAfterRun = true;
+            }
+            if (state.removeAfterRun) {
+                state.nextCommand = CommandState.REMOVE;
+            }
+        } catch (RuntimeException e) {
+            state.result = -3;
+            return;
+        }
+        state.result = -1;
+        try {
+            info.loadCode();
+        } catch (Throwable e) {
+            state.result = -11;
+            return;
+        }
+        info.getPermissions();
+        try {
+            Scheduler.schedule(info);
+        } finally {
+            info.close();
+        }
+        state.result = 0;
+    }
+
+    /** Removes the suite with the state's storage name, or every visible suite for "all". */
+    static void remove(CommandState state) throws IOException {
+        if (state.suite == null) {
+            throw new IllegalArgumentException("No suite specified");
+        }
+        if (state.suite.equals("all")) {
+            Vector suites = SelectorStream.listSuites(null);
+            for (int i = 0; i < suites.size(); i++) {
+                removeSuite(((SelectorEntry) suites.elementAt(i)).root);
+            }
+        } else {
+            removeSuite(state.suite);
+        }
+        state.result = 0;
+        state.midletNumber = 0;
+        state.midletName = null;
+    }
+
+    /**
+     * Removes an installed suite: its entry in the suite database (written at once) and every
+     * file of its storage. IOException when the database could not be written: the suite
+     * then stays installed.
+     */
+    public static void removeSuite(String storageName) throws IOException {
+        SelectorEntry suite = SelectorStream.findSuite(storageName);
+        if (suite == null) {
+            throw new IOException("suite not found: " + storageName);
+        }
+        SelectorEntry parent = suite.parent;
+        SelectorStream.remove(suite);
+        try {
+            SelectorStream.write(parent);
+        } catch (IOException e) {
+            SelectorStream.append(suite, parent);
+            throw e;
+        }
+        Vector files = AmsStorage.list(AmsStorage.path(storageName));
+        for (int i = 0; i < files.size(); i++) {
+            AmsStorage.delete((String) files.elementAt(i));
+        }
+    }
+
+    /** The reason of a failed command's result. */
+    static String reason(int result, String suite) {
+        switch (result) {
+            case -3:
+                return "suite not found: " + suite;
+            case -4:
+                return "JAD server not found";
+            case -5:
+                return "JAD not found";
+            case -11:
+                return "the suite's code could not be loaded: " + suite;
+            default:
+                return "the command failed";
+        }
+    }
+}

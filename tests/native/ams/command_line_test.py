@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""The application manager's command line end to end on the runtime, over an instance
+directory holding two installed suites made from the test MIDlets: "-list" and
+"-storageNames" print them, "-run 1" runs the first suite's MIDlet until the platform stops
+it, "-remove 1" removes its files and its entry, and failing commands print their reason and
+end the process with a non-zero status.
+
+    command_line_test.py WORK CANVAS_JAR GAME_JAR EMULATOR... RUNTIME
+"""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+
+
+def utf(text):
+    data = text.encode("utf-8")
+    return struct.pack(">H", len(data)) + data
+
+
+def attributes(jar_path, jad_url):
+    """The suite's attribute file: its manifest's main attributes, then the JAD's."""
+    import zipfile
+    with zipfile.ZipFile(jar_path) as jar:
+        manifest = jar.read("META-INF/MANIFEST.MF").decode()
+    pairs = []
+    for line in manifest.splitlines():
+        if ": " in line:
+            key, value = line.split(": ", 1)
+            pairs.append((key, value))
+    pairs.append(("MIDlet-Jar-Size", str(os.path.getsize(jar_path))))
+    pairs.append(("MIDlet-Jad-URL", jad_url))
+    return b"".join(utf(k) + utf(v) for k, v in pairs)
+
+
+SEP = ", \\\n\t"
+
+
+def suite_record(name, vendor, root, midlets):
+    text = ("suite=" + name + SEP + "vendor=" + vendor + SEP + "root=" + root + SEP
+            + "num=%d" % len(midlets) + SEP + "preinstalled=N" + SEP + "removable=Y" + SEP
+            + "install_time=1000\n")
+    for title, cls in midlets:
+        text += "midlet=" + title + SEP + "class=" + cls + "\n"
+    return text
+
+
+def make_instance(home, canvas, game):
+    shutil.rmtree(home, ignore_errors=True)
+    base = os.path.join(home, "root", "Windows", "appdb")
+    os.makedirs(base)
+    for root, jar, url in (("s0_", canvas, "http://127.0.0.1/canvas.jad"),
+                           ("s1_", game, "http://127.0.0.1/game.jad")):
+        shutil.copy(jar, os.path.join(base, root + "suite.jar"))
+        with open(os.path.join(base, root + "suite.utf"), "wb") as out:
+            out.write(attributes(jar, url))
+    text = ("nextroot=2\n"
+            + suite_record("Canvas Test", "Brevanic", "s0_", [("Canvas Test", "CanvasMidlet")])
+            + suite_record("Game Test", "Brevanic", "s1_", [("Game Test", "GameMidlet")]))
+    with open(os.path.join(base, "selector.utf"), "wb") as out:
+        out.write(utf(text))
+    return base
+
+
+def lines(output):
+    return [line[6:] if line.startswith("[JAVA]") else line for line in output.splitlines()]
+
+
+class Runner:
+    def __init__(self, home, command):
+        self.env = dict(os.environ, BREVANIC_HOME=home)
+        self.env.pop("DISPLAY", None)
+        self.env.pop("BREVANIC_TEST_EXIT", None)
+        self.command = command
+        self.failures = []
+
+    def run(self, *args):
+        done = subprocess.run(self.command + list(args), env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, errors="replace", timeout=300)
+        return done.returncode, lines(done.stdout)
+
+    def expect(self, what, condition, detail=""):
+        if not condition:
+            self.failures.append("FAIL %s %s" % (what, detail))
+
+
+def listing(base, suites):
+    out = []
+    for i, (name, root) in enumerate(suites, 1):
+        size = sum(os.path.getsize(os.path.join(base, f)) for f in os.listdir(base)
+                   if f.startswith(root))
+        out += ["[%d]" % i, "  Name: " + name, "  Vendor: Brevanic", "  Version: 1.0",
+                "  Storage name: " + root, "  Size: %dK" % ((size + 1023) // 1024),
+                "  Installed From: http://127.0.0.1/%s.jad" % name.split()[0].lower(),
+                "  MIDlets:", "    [%d.1] %s" % (i, name)]
+    return out
+
+
+def main():
+    work, canvas, game = sys.argv[1:4]
+    home = os.path.join(work, "home")
+    base = make_instance(home, canvas, game)
+    r = Runner(home, sys.argv[4:])
+
+    status, out = r.run("-list")
+    expected = listing(base, [("Canvas Test", "s0_"), ("Game Test", "s1_")])
+    r.expect("-list", status == 0 and out == expected, "%d %r" % (status, out))
+    status, out = r.run("-storageNames")
+    r.expect("-storageNames", status == 0 and out == ["s0_", "s1_"], "%d %r" % (status, out))
+
+    # The MIDlet runs until the platform's stop request ends it and the program.
+    process = subprocess.Popen(r.command + ["-run", "0"], env=r.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
+    seen = []
+    deadline = time.time() + 240
+    for line in process.stdout:
+        seen.append(line.rstrip("\n"))
+        if line.startswith("[JAVA]shown") or time.time() > deadline:
+            break
+    process.send_signal(signal.SIGTERM)
+    rest, _ = process.communicate(timeout=120)
+    out = lines("\n".join(seen) + "\n" + rest)
+    r.expect("-run 0 shows", any(line.startswith("shown ") for line in out), repr(out))
+    r.expect("-run 0 ends", process.returncode == 0 and not any(
+        "Exception" in line or "Error" in line for line in out),
+        "%d %r" % (process.returncode, out))
+
+    cases = [
+        (["-run", "9"], "Error: suite not found: s9_"),
+        (["-remove", "5"], "Error: Illegal suite number: 5"),
+        (["-remove", "s7_"], "Error: suite not found: s7_ (status 2)"),
+        (["-install"], "Error: the command line is incomplete"),
+        (["-install", "http://127.0.0.1:1/a.jad"], "Error: installing is not available (status 2)"),
+    ]
+    for args, reason in cases:
+        status, out = r.run(*args)
+        r.expect(" ".join(args), status == 1 and out and out[-1] == reason, "%d %r" % (status, out))
+
+    status, out = r.run("-remove", "1")
+    r.expect("-remove 1", status == 0 and out == [], "%d %r" % (status, out))
+    left = sorted(f for f in os.listdir(base) if f.startswith("s0_"))
+    r.expect("-remove 1 files", left == [], repr(left))
+    status, out = r.run("-list")
+    r.expect("-list after -remove", out == listing(base, [("Game Test", "s1_")]), repr(out))
+    status, out = r.run("-remove", "all")
+    status, out = r.run("-list")
+    r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))
+
+    for failure in r.failures:
+        print(failure)
+    print("PASS" if not r.failures else "%d failed" % len(r.failures))
+    return 1 if r.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
