@@ -125,7 +125,7 @@ int runVm(startup::StartBlock& block) {
   const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
   if (mode == runloop::RunLoop::Mode::testExit) return status;
-  return status == kFailedCommandStatus ? 1 : 0;
+  return classSide.commandFailed() ? 1 : 0;
 }
 
 }  // namespace brevanic::runtime

@@ -429,6 +429,7 @@ int32_t ImageClassSide::exitStatus() {
 }
 
 void ImageClassSide::end() {
+  commandFailed_ = run_->work.ranManager && exitStatus() == kFailedCommandStatus;
   // What the class side printed without a line end is not lost, nor carried into the next.
   system::OPL_os_consoleFlush();
   // Native posts stop before the queue they write into goes with the heap.

@@ -34,7 +34,7 @@ inline constexpr int kUncaughtExceptionStatus = 70;
 // The end status of a program whose main class or main method is missing.
 inline constexpr int kNoMainStatus = 1;
 // The end status with which the application manager ends the program after a command-line
-// operation failed; the process then ends with status 1 (com.vorx.ams.Main.EXIT_FAILED).
+// operation failed (com.vorx.ams.Main.EXIT_FAILED); the process then ends with status 1.
 inline constexpr int kFailedCommandStatus = 4;
 
 class ImageClassSide final : public runloop::ClassSide {
@@ -57,6 +57,9 @@ class ImageClassSide final : public runloop::ClassSide {
   // Whether the class side that ended last ran a suite ("-jar", "-suite") or the
   // application manager.
   bool ranSuite() const { return ranSuite_; }
+  // Whether the class side that ended last was the application manager's, ended after a
+  // command-line operation failed (kFailedCommandStatus).
+  bool commandFailed() const { return commandFailed_; }
 
  private:
   struct Run;
@@ -66,6 +69,7 @@ class ImageClassSide final : public runloop::ClassSide {
   std::vector<std::uint8_t> builtImage_;
   bool imageUsed_ = false;
   bool ranSuite_ = false;
+  bool commandFailed_ = false;
   std::unique_ptr<Run> run_;
 };
 

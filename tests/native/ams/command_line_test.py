@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The application manager's command line end to end on the runtime, over an instance
-directory holding two installed suites made from the test MIDlets: "-list" and
-"-storageNames" print them, "-run 1" runs the first suite's MIDlet until the platform stops
-it, "-remove 1" removes its files and its entry, and failing commands print their reason and
-end the process with a non-zero status.
+directory holding three installed suites made from the test MIDlets: "-list" and
+"-storageNames" print them; "-run 2" runs the probe MIDlet, a run-once suite with stored
+permission letters, which reports its attribute, permissions and record store, ends itself,
+and is removed by the class side that starts next from the kept command state; "-run 0"
+runs the canvas MIDlet until the platform stops it; "-remove 1" removes a suite's files and
+entry; "-rename" renames a suite and a MIDlet; failing commands print their reason and
+end the process with status 1.
 
-    command_line_test.py WORK CANVAS_JAR GAME_JAR EMULATOR... RUNTIME
+    command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
 """
 import os
 import shutil
@@ -21,7 +24,7 @@ def utf(text):
     return struct.pack(">H", len(data)) + data
 
 
-def attributes(jar_path, jad_url):
+def attributes(jar_path, jad_url, extra=()):
     """The suite's attribute file: its manifest's main attributes, then the JAD's."""
     import zipfile
     with zipfile.ZipFile(jar_path) as jar:
@@ -33,33 +36,42 @@ def attributes(jar_path, jad_url):
             pairs.append((key, value))
     pairs.append(("MIDlet-Jar-Size", str(os.path.getsize(jar_path))))
     pairs.append(("MIDlet-Jad-URL", jad_url))
+    pairs.extend(extra)
     return b"".join(utf(k) + utf(v) for k, v in pairs)
 
 
 SEP = ", \\\n\t"
 
 
-def suite_record(name, vendor, root, midlets):
+def suite_record(name, vendor, root, midlets, security=""):
     text = ("suite=" + name + SEP + "vendor=" + vendor + SEP + "root=" + root + SEP
-            + "num=%d" % len(midlets) + SEP + "preinstalled=N" + SEP + "removable=Y" + SEP
-            + "install_time=1000\n")
+            + "num=%d" % len(midlets) + SEP + "preinstalled=N" + security + SEP
+            + "removable=Y" + SEP + "install_time=1000\n")
     for title, cls in midlets:
         text += "midlet=" + title + SEP + "class=" + cls + "\n"
     return text
 
 
-def make_instance(home, canvas, game):
+# The probe's stored letters: Connector.sms (1) not requested, PushRegistry (14) allowed.
+PROBE_LETTERS = "DXDDDDDDDDDDDDMDDDDDDDD"
+
+
+def make_instance(home, canvas, game, probe):
     shutil.rmtree(home, ignore_errors=True)
     base = os.path.join(home, "root", "Windows", "appdb")
     os.makedirs(base)
-    for root, jar, url in (("s0_", canvas, "http://127.0.0.1/canvas.jad"),
-                           ("s1_", game, "http://127.0.0.1/game.jad")):
+    for root, jar, url, extra in (
+            ("s0_", canvas, "http://127.0.0.1/canvas.jad", ()),
+            ("s1_", game, "http://127.0.0.1/game.jad", ()),
+            ("s2_", probe, "http://127.0.0.1/probe.jad", (("APP-Run-Once", "Y"),))):
         shutil.copy(jar, os.path.join(base, root + "suite.jar"))
         with open(os.path.join(base, root + "suite.utf"), "wb") as out:
-            out.write(attributes(jar, url))
-    text = ("nextroot=2\n"
+            out.write(attributes(jar, url, extra))
+    text = ("nextroot=3\n"
             + suite_record("Canvas Test", "Brevanic", "s0_", [("Canvas Test", "CanvasMidlet")])
-            + suite_record("Game Test", "Brevanic", "s1_", [("Game Test", "GameMidlet")]))
+            + suite_record("Game Test", "Brevanic", "s1_", [("Game Test", "GameMidlet")])
+            + suite_record("Probe", "Brevanic", "s2_", [("Probe", "ProbeMidlet")],
+                           SEP + "domain=tckma    " + SEP + "permissions=" + PROBE_LETTERS))
     with open(os.path.join(base, "selector.utf"), "wb") as out:
         out.write(utf(text))
     return base
@@ -100,16 +112,29 @@ def listing(base, suites):
 
 
 def main():
-    work, canvas, game = sys.argv[1:4]
+    work, canvas, game, probe = sys.argv[1:5]
     home = os.path.join(work, "home")
-    base = make_instance(home, canvas, game)
-    r = Runner(home, sys.argv[4:])
+    base = make_instance(home, canvas, game, probe)
+    r = Runner(home, sys.argv[5:])
 
     status, out = r.run("-list")
-    expected = listing(base, [("Canvas Test", "s0_"), ("Game Test", "s1_")])
+    expected = listing(base, [("Canvas Test", "s0_"), ("Game Test", "s1_"), ("Probe", "s2_")])
     r.expect("-list", status == 0 and out == expected, "%d %r" % (status, out))
     status, out = r.run("-storageNames")
-    r.expect("-storageNames", status == 0 and out == ["s0_", "s1_"], "%d %r" % (status, out))
+    r.expect("-storageNames", status == 0 and out == ["s0_", "s1_", "s2_"],
+             "%d %r" % (status, out))
+
+    # A run-once suite: its MIDlet ends itself, then the next class side removes the suite.
+    status, out = r.run("-run", "2")
+    reports = [line for line in out if line.startswith("probe ")]
+    r.expect("-run 2", status == 0 and reports == [
+        "probe name Probe",
+        "probe javax.microedition.io.Connector.http -1",
+        "probe javax.microedition.io.Connector.sms 0",
+        "probe javax.microedition.io.PushRegistry 1",
+        "probe records 1"], "%d %r" % (status, out))
+    left = sorted(f for f in os.listdir(base) if f.startswith("s2_"))
+    r.expect("run once removed", left == [], repr(left))
 
     # The MIDlet runs until the platform's stop request ends it and the program.
     process = subprocess.Popen(r.command + ["-run", "0"], env=r.env, stdout=subprocess.PIPE,
@@ -145,6 +170,16 @@ def main():
     r.expect("-remove 1 files", left == [], repr(left))
     status, out = r.run("-list")
     r.expect("-list after -remove", out == listing(base, [("Game Test", "s1_")]), repr(out))
+    status, out = r.run("-rename", "1.1", "Renamed MIDlet")
+    r.expect("-rename 1.1", status == 0 and out == [], "%d %r" % (status, out))
+    status, out = r.run("-rename", "1", "Renamed suite")
+    status, out = r.run("-list")
+    r.expect("-list after -rename", "  Name: Renamed suite" in out
+             and "    [1.1] Renamed MIDlet" in out, repr(out))
+    status, out = r.run("-rename", "0", "x")
+    r.expect("-rename 0", status == 1 and out and
+             out[-1] == "Error: Illegal rename command: illegal suite number 0",
+             "%d %r" % (status, out))
     status, out = r.run("-remove", "all")
     status, out = r.run("-list")
     r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))

@@ -1,6 +1,7 @@
 package com.vorx.ams;
 
 import com.vorx.io.NativeFile;
+import com.vorx.util.ProgressListener;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
@@ -176,6 +177,49 @@ public final class AmsStorage {
         while ((n = in.read(block, 0, block.length)) > 0) {
             out.write(block, 0, n);
             Thread.yield();
+        }
+    }
+
+    /**
+     * Copies a file in 1024-byte blocks; after each block the listener, when given, hears the
+     * share copied in percent of the source's size. Both files are closed on every way out.
+     */
+    public static void copyFile(String from, String to, ProgressListener listener)
+            throws IOException {
+        int size = NativeFile.sizeOf(from);
+        InputStream in = null;
+        OutputStream out = null;
+        try {
+            in = openInput(from);
+            out = openOutput(to);
+            byte[] block = new byte[1024];
+            long copied = 0;
+            int n;
+            while ((n = in.read(block, 0, block.length)) > 0) {
+                Thread.yield();
+                out.write(block, 0, n);
+                copied += n;
+                if (listener != null) {
+                    listener.progress((int) (copied * 100 / size));
+                }
+            }
+        } finally {
+            closeInput(in);
+            closeOutput(out);
+        }
+    }
+
+    /** Notes each problem of a file (missing, not readable, not writable) as a diagnostic. */
+    public static void checkFile(String path) {
+        if (!exists(path)) {
+            Main.addDiagnostic("File: missing: " + path);
+            return;
+        }
+        if (!NativeFile.canRead(path)) {
+            Main.addDiagnostic("File: no read access: " + path);
+        }
+        if (!NativeFile.canWrite(path)) {
+            Main.addDiagnostic("File: no write access: " + path);
         }
     }
 

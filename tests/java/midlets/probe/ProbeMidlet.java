@@ -1,0 +1,36 @@
+import javax.microedition.midlet.MIDlet;
+import javax.microedition.rms.RecordStore;
+
+/**
+ * A MIDlet that reports what the application manager gives it and ends itself: its suite's
+ * name attribute, the answers of checkPermission for three permissions, and whether a record
+ * store of its own keeps a record. Each report is one line "probe <what> <answer>".
+ */
+public class ProbeMidlet extends MIDlet {
+    private static final String[] PERMISSIONS = {
+        "javax.microedition.io.Connector.http", "javax.microedition.io.Connector.sms",
+        "javax.microedition.io.PushRegistry",
+    };
+
+    protected void startApp() {
+        System.out.println("probe name " + getAppProperty("MIDlet-Name"));
+        for (int i = 0; i < PERMISSIONS.length; i++) {
+            System.out.println("probe " + PERMISSIONS[i] + " " + checkPermission(PERMISSIONS[i]));
+        }
+        try {
+            RecordStore store = RecordStore.openRecordStore("probe", true);
+            store.addRecord(new byte[] {1, 2, 3}, 0, 3);
+            System.out.println("probe records " + store.getNumRecords());
+            store.closeRecordStore();
+        } catch (Exception e) {
+            System.out.println("probe records " + e);
+        }
+        notifyDestroyed();
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
+    }
+}
