@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The application manager's command line end to end on the runtime, over an instance
-directory holding three installed suites made from the test MIDlets: "-list" and
-"-storageNames" print them; "-run 2" runs the probe MIDlet, a run-once suite with stored
-permission letters, which reports its attribute, permissions and record store, ends itself,
-and is removed by the class side that starts next from the kept command state; "-run 0"
+directory holding four installed suites made from the test MIDlets: "-list" and
+"-storageNames" print them; "-run 2" runs the probe MIDlet, a suite with stored permission
+letters, which reports its attribute, permissions and record store and ends itself; a
+"-domain" is ignored unless the test setting allows it; "-run 3" runs the probe as a
+run-once suite, which the class side that starts next removes from the kept state; "-run 0"
 runs the canvas MIDlet until the platform stops it; "-remove 1" removes a suite's files and
 entry; "-rename" renames a suite and a MIDlet; failing commands print their reason and
 end the process with status 1.
@@ -63,14 +64,17 @@ def make_instance(home, canvas, game, probe):
     for root, jar, url, extra in (
             ("s0_", canvas, "http://127.0.0.1/canvas.jad", ()),
             ("s1_", game, "http://127.0.0.1/game.jad", ()),
-            ("s2_", probe, "http://127.0.0.1/probe.jad", (("APP-Run-Once", "Y"),))):
+            ("s2_", probe, "http://127.0.0.1/probe.jad", ()),
+            ("s3_", probe, "http://127.0.0.1/probe.jad", (("APP-Run-Once", "Y"),))):
         shutil.copy(jar, os.path.join(base, root + "suite.jar"))
         with open(os.path.join(base, root + "suite.utf"), "wb") as out:
             out.write(attributes(jar, url, extra))
-    text = ("nextroot=3\n"
+    text = ("nextroot=4\n"
             + suite_record("Canvas Test", "Brevanic", "s0_", [("Canvas Test", "CanvasMidlet")])
             + suite_record("Game Test", "Brevanic", "s1_", [("Game Test", "GameMidlet")])
             + suite_record("Probe", "Brevanic", "s2_", [("Probe", "ProbeMidlet")],
+                           SEP + "domain=tckma    " + SEP + "permissions=" + PROBE_LETTERS)
+            + suite_record("Probe", "Brevanic", "s3_", [("Probe", "ProbeMidlet")],
                            SEP + "domain=tckma    " + SEP + "permissions=" + PROBE_LETTERS))
     with open(os.path.join(base, "selector.utf"), "wb") as out:
         out.write(utf(text))
@@ -118,23 +122,39 @@ def main():
     r = Runner(home, sys.argv[5:])
 
     status, out = r.run("-list")
-    expected = listing(base, [("Canvas Test", "s0_"), ("Game Test", "s1_"), ("Probe", "s2_")])
+    expected = listing(base, [("Canvas Test", "s0_"), ("Game Test", "s1_"), ("Probe", "s2_"),
+                              ("Probe", "s3_")])
     r.expect("-list", status == 0 and out == expected, "%d %r" % (status, out))
     status, out = r.run("-storageNames")
-    r.expect("-storageNames", status == 0 and out == ["s0_", "s1_", "s2_"],
+    r.expect("-storageNames", status == 0 and out == ["s0_", "s1_", "s2_", "s3_"],
              "%d %r" % (status, out))
 
+    # The probe reports its permissions: the suite's own letters, unless a forced domain
+    # replaces them, which only the test setting allows.
+    stored = ["probe name Probe", "probe javax.microedition.io.Connector.http -1",
+              "probe javax.microedition.io.Connector.sms 0",
+              "probe javax.microedition.io.PushRegistry 1", "probe records 1"]
+    forced = ["probe name Probe", "probe javax.microedition.io.Connector.http 1",
+              "probe javax.microedition.io.Connector.sms 1",
+              "probe javax.microedition.io.PushRegistry 1", "probe records 2"]
+    for args, reports, note in (
+            (["-run", "2"], stored, False),
+            (["-run", "2", "-domain", "manufacturer"], stored[:4] + ["probe records 2"], True),
+            (["-DAms.test-settings=on", "-run", "2", "-domain", "manufacturer"],
+             forced[:4] + ["probe records 3"], False)):
+        status, out = r.run(*args)
+        got = [line for line in out if line.startswith("probe ")]
+        ignored = "-domain ignored: it is a test setting (Ams.test-settings=on)" in out
+        r.expect(" ".join(args), status == 0 and got == reports and ignored == note,
+                 "%d %r" % (status, out))
+
     # A run-once suite: its MIDlet ends itself, then the next class side removes the suite.
-    status, out = r.run("-run", "2")
-    reports = [line for line in out if line.startswith("probe ")]
-    r.expect("-run 2", status == 0 and reports == [
-        "probe name Probe",
-        "probe javax.microedition.io.Connector.http -1",
-        "probe javax.microedition.io.Connector.sms 0",
-        "probe javax.microedition.io.PushRegistry 1",
-        "probe records 1"], "%d %r" % (status, out))
-    left = sorted(f for f in os.listdir(base) if f.startswith("s2_"))
+    status, out = r.run("-run", "3")
+    r.expect("-run 3", status == 0 and "probe records 1" in out, "%d %r" % (status, out))
+    left = sorted(f for f in os.listdir(base) if f.startswith("s3_"))
     r.expect("run once removed", left == [], repr(left))
+    status, out = r.run("-remove", "s2_")
+    r.expect("-remove s2_", status == 0, "%d %r" % (status, out))
 
     # The MIDlet runs until the platform's stop request ends it and the program.
     process = subprocess.Popen(r.command + ["-run", "0"], env=r.env, stdout=subprocess.PIPE,

@@ -171,7 +171,13 @@ public final class CommandState {
                 renameSource = args[++i];
                 midletName = args[++i];
             } else if (option.equals("-domain")) {
-                domain = args[++i];
+                String forced = args[++i];
+                if (testSettings()) {
+                    domain = forced;
+                } else {
+                    System.out.println("-domain ignored: it is a test setting ("
+                            + TEST_SETTINGS + "=on)");
+                }
             } else if (option.equals("-manage")) {
                 manage = true;
             } else if (option.equals("-hidden")) {
@@ -192,6 +198,16 @@ public final class CommandState {
             command = PREINSTALL;
             nextCommand = GINSTALL;
         }
+    }
+
+    /**
+     * The setting that allows what only tests may do: "-domain", which forces a protection
+     * domain on every suite. Off unless the property is "on".
+     */
+    public static final String TEST_SETTINGS = "Ams.test-settings";
+
+    public static boolean testSettings() {
+        return "on".equals(System.getProperty(TEST_SETTINGS));
     }
 
     private static boolean takesArgument(String option) {

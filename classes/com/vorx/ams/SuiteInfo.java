@@ -26,7 +26,7 @@ public class SuiteInfo extends SuiteSecurityRecord {
     public static boolean traceErrors = true;
 
     /** The attributes stored at install: descriptor and manifest. */
-    public final PropertyTable attributes = new PropertyTable();
+    public final DescriptorParser attributes = new DescriptorParser(false);
     /** The class of the MIDlet to run, or null. */
     public final String mainClass;
     public final String storageName;

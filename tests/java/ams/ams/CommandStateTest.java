@@ -44,7 +44,7 @@ public final class CommandStateTest implements Test {
         CommandState state = new CommandState();
         state.parse(new String[] {"-run", "-midletNum", "x", "-domain", "trusted"});
         Check.equal("bad number ignored", 0, state.midletNumber);
-        Check.equal("domain", "trusted", state.domain);
+        Check.equal("-domain needs the test setting", null, state.domain);
         state = new CommandState();
         state.parse(new String[] {"-preinstall", "file:///dir/", "-ginstall", "u"});
         Check.equal("preinstall folder", "dir/", state.preinstallDir);
@@ -62,7 +62,8 @@ public final class CommandStateTest implements Test {
     private void carriedState() throws Exception {
         CommandState state = new CommandState();
         state.parse(new String[] {"-install", "http://x/a.jad", "-username", "u", "-password",
-            "p", "-domain", "operator", "-force"});
+            "p", "-force"});
+        state.domain = "operator";
         state.nextCommand = 13;
         state.grantNextRun = true;
         state.suite = "s4_";
