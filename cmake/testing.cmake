@@ -61,6 +61,12 @@ function(brevanic_add_test name)
   target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   target_compile_options(${name} PRIVATE ${BREVANIC_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM brevanic_test_pch)
+  # The cross compiler pays for GoogleTest and the headers once per translation unit: the
+  # ARM tree compiles a test's files in unity batches like the libraries (so helpers of
+  # one test's files need unique names); the host tree, where clang is cheap, one by one.
+  if(CMAKE_CROSSCOMPILING)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -29,16 +29,16 @@ Failure outcome(const std::vector<uint8_t>& bytes, TestHost** keep = nullptr) {
   return Failure(-1);
 }
 
-constexpr auto decoded = Failure(-1);
-constexpr auto malformed = Failure::kIllegalArgument;
-constexpr auto outOfMemory = Failure::kOutOfMemory;
+constexpr auto kDecoded = Failure(-1);
+constexpr auto kMalformed = Failure::kIllegalArgument;
+constexpr auto kOutOfMemory = Failure::kOutOfMemory;
 
 PngBuilder paletteImage() { return std::move(PngBuilder().header(4, 2, 8, 3)); }
 
 TEST(PngCases, CrcIsCheckedExceptOnPaletteAndEnd) {
   struct Case { const char* bad; Failure result; } cases[] = {
-      {"IHDR", malformed}, {"PLTE", decoded}, {"IDAT", malformed},
-      {"tRNS", malformed}, {"gAMA", malformed}, {"IEND", decoded}};
+      {"IHDR", kMalformed}, {"PLTE", kDecoded}, {"IDAT", kMalformed},
+      {"tRNS", kMalformed}, {"gAMA", kMalformed}, {"IEND", kDecoded}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
     std::string bad = c.bad;
@@ -58,17 +58,17 @@ TEST(PngCases, ChunkOrderAndPresence) {
   const std::vector<uint8_t> grayRows = {0, 1, 2, 3, 4, 0, 5, 6, 7, 8};
   struct Case { const char* what; std::function<std::vector<uint8_t>()> make; Failure result; };
   Case cases[] = {
-      {"tRNS before PLTE", [&] { return paletteImage().chunk("tRNS", {0}).chunk("PLTE", eightColours).imageData(paletteRows).end().bytes(); }, malformed},
-      {"PLTE in a gray image", [&] { return gray().chunk("PLTE", eightColours).imageData(grayRows).end().bytes(); }, malformed},
-      {"palette image without PLTE", [&] { return paletteImage().imageData(paletteRows).end().bytes(); }, malformed},
-      {"IDAT split over chunks", [&] { return paletteImage().chunk("PLTE", eightColours).imageData(paletteRows, 3).end().bytes(); }, decoded},
-      {"chunk between IDATs", [&] { return paletteImage().chunk("PLTE", eightColours).imageData(paletteRows, 2, "tEXt").end().bytes(); }, malformed},
-      {"second IHDR", [&] { return gray().header(4, 2, 8, 0).imageData(grayRows).end().bytes(); }, malformed},
-      {"IEND without IDAT", [&] { return gray().end().bytes(); }, malformed},
-      {"too little image data", [&] { return gray().imageData({0, 1, 2, 3, 4}).end().bytes(); }, malformed},
-      {"no IEND", [&] { return gray().imageData(grayRows).bytes(); }, malformed},
-      {"ancillary chunks anywhere", [&] { return gray().chunk("tEXt", {'k', 0, 'v'}).imageData(grayRows).chunk("tIME", {7, 0xD0, 1, 1, 0, 0, 0}).end().bytes(); }, decoded},
-      {"interlaced 1x1", [&] { return PngBuilder().header(1, 1, 8, 2, 1).imageData({0, 10, 20, 30}).end().bytes(); }, decoded},
+      {"tRNS before PLTE", [&] { return paletteImage().chunk("tRNS", {0}).chunk("PLTE", eightColours).imageData(paletteRows).end().bytes(); }, kMalformed},
+      {"PLTE in a gray image", [&] { return gray().chunk("PLTE", eightColours).imageData(grayRows).end().bytes(); }, kMalformed},
+      {"palette image without PLTE", [&] { return paletteImage().imageData(paletteRows).end().bytes(); }, kMalformed},
+      {"IDAT split over chunks", [&] { return paletteImage().chunk("PLTE", eightColours).imageData(paletteRows, 3).end().bytes(); }, kDecoded},
+      {"chunk between IDATs", [&] { return paletteImage().chunk("PLTE", eightColours).imageData(paletteRows, 2, "tEXt").end().bytes(); }, kMalformed},
+      {"second IHDR", [&] { return gray().header(4, 2, 8, 0).imageData(grayRows).end().bytes(); }, kMalformed},
+      {"IEND without IDAT", [&] { return gray().end().bytes(); }, kMalformed},
+      {"too little image data", [&] { return gray().imageData({0, 1, 2, 3, 4}).end().bytes(); }, kMalformed},
+      {"no IEND", [&] { return gray().imageData(grayRows).bytes(); }, kMalformed},
+      {"ancillary chunks anywhere", [&] { return gray().chunk("tEXt", {'k', 0, 'v'}).imageData(grayRows).chunk("tIME", {7, 0xD0, 1, 1, 0, 0, 0}).end().bytes(); }, kDecoded},
+      {"interlaced 1x1", [&] { return PngBuilder().header(1, 1, 8, 2, 1).imageData({0, 10, 20, 30}).end().bytes(); }, kDecoded},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,27 +78,27 @@ TEST(PngCases, ChunkOrderAndPresence) {
 
 TEST(PngCases, SizesBeyondTheSurfaceAreRefusedBeforeAnyAllocation) {
   struct Case { uint32_t width, height; int depth, type; Failure result; } cases[] = {
-      {32768, 1, 8, 0, malformed}, {1, 32768, 8, 0, malformed}, {0, 5, 8, 0, malformed},
-      {0x80000001u, 1, 8, 0, malformed}, {5, 0, 8, 0, malformed},
+      {32768, 1, 8, 0, kMalformed}, {1, 32768, 8, 0, kMalformed}, {0, 5, 8, 0, kMalformed},
+      {0x80000001u, 1, 8, 0, kMalformed}, {5, 0, 8, 0, kMalformed},
       // Inflated data of 32767 x 32767 RGBA 16-bit pixels needs more than 8 GB.
-      {32767, 32767, 16, 6, outOfMemory}};
+      {32767, 32767, 16, 6, kOutOfMemory}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     TestHost* host;
     auto bytes = PngBuilder().header(c.width, c.height, c.depth, c.type).imageData({0, 0}).end().bytes();
     EXPECT_EQ(outcome(bytes, &host), c.result);
-    if (c.result == malformed) EXPECT_EQ(host->allocations(), 0);
+    if (c.result == kMalformed) EXPECT_EQ(host->allocations(), 0);
   }
 }
 
 TEST(PngCases, TransparencyLengthsAreChecked) {
   struct Case { const char* what; int type; std::vector<uint8_t> trns; Failure result; } cases[] = {
-      {"palette, one entry per colour", 3, std::vector<uint8_t>(8, 255), decoded},
-      {"palette, longer than PLTE", 3, std::vector<uint8_t>(9, 255), malformed},
-      {"palette, 300 entries", 3, std::vector<uint8_t>(300, 0), malformed},
-      {"gray, one byte", 0, {0}, malformed},
-      {"gray, six bytes", 0, {0, 0, 0, 0, 0, 0}, malformed},
-      {"colour, two bytes", 2, {0, 0}, malformed}};
+      {"palette, one entry per colour", 3, std::vector<uint8_t>(8, 255), kDecoded},
+      {"palette, longer than PLTE", 3, std::vector<uint8_t>(9, 255), kMalformed},
+      {"palette, 300 entries", 3, std::vector<uint8_t>(300, 0), kMalformed},
+      {"gray, one byte", 0, {0}, kMalformed},
+      {"gray, six bytes", 0, {0, 0, 0, 0, 0, 0}, kMalformed},
+      {"colour, two bytes", 2, {0, 0}, kMalformed}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PngBuilder png;
@@ -115,7 +115,7 @@ TEST(PngCases, PaletteTransparencyGivesColourKeyOrAlphaMask) {
   TestHost* host;
   // Entries 0 and 7 clear, the others opaque: a colour key, no mask.
   ASSERT_EQ(outcome(paletteImage().chunk("PLTE", eightColours).chunk("tRNS", {0, 255, 255, 255, 255, 255, 255, 0})
-                        .imageData(paletteRows).end().bytes(), &host), decoded);
+                        .imageData(paletteRows).end().bytes(), &host), kDecoded);
   EXPECT_EQ(host->flags(), transparencyFlag | colourKeyFlag);
   EXPECT_FALSE(host->hasAlphaMask());
   EXPECT_EQ(host->argb(0, 0) >> 24, 0u);
@@ -123,7 +123,7 @@ TEST(PngCases, PaletteTransparencyGivesColourKeyOrAlphaMask) {
   EXPECT_EQ(host->argb(1, 0), 0xFFF80000u);
 
   ASSERT_EQ(outcome(paletteImage().chunk("PLTE", eightColours).chunk("tRNS", {128, 255, 0})
-                        .imageData(paletteRows).end().bytes(), &host), decoded);
+                        .imageData(paletteRows).end().bytes(), &host), kDecoded);
   EXPECT_EQ(host->flags(), transparencyFlag | semiTransparentFlag);
   EXPECT_TRUE(host->hasAlphaMask());
   EXPECT_EQ(host->argb(0, 0) >> 24, 128u);
@@ -137,7 +137,7 @@ TEST(PngCases, ClearEntryThatSharesAnOpaqueColourMovesAway) {
   colours[6] = colours[7] = colours[8] = 0;
   TestHost* host;
   ASSERT_EQ(outcome(paletteImage().chunk("PLTE", colours).chunk("tRNS", {255, 255, 0})
-                        .imageData(paletteRows).end().bytes(), &host), decoded);
+                        .imageData(paletteRows).end().bytes(), &host), kDecoded);
   EXPECT_EQ(host->argb(0, 0), 0xFF000000u);
   EXPECT_EQ(host->argb(2, 0) >> 24, 0u);
   EXPECT_NE(host->transparentColor(), rgbTo565(0));
@@ -147,7 +147,7 @@ TEST(PngCases, GrayKeyStaysApartFromItsNeighbours) {
   // Grays 4, 5 and 6 share one 5-6-5 value; only the pixels of 5 are transparent.
   TestHost* host;
   ASSERT_EQ(outcome(PngBuilder().header(3, 1, 8, 0).chunk("tRNS", {0, 5}).imageData({0, 4, 5, 6}).end().bytes(), &host),
-            decoded);
+            kDecoded);
   EXPECT_EQ(host->argb(0, 0) >> 24, 255u);
   EXPECT_EQ(host->argb(1, 0) >> 24, 0u);
   EXPECT_EQ(host->argb(2, 0) >> 24, 255u);
@@ -155,7 +155,7 @@ TEST(PngCases, GrayKeyStaysApartFromItsNeighbours) {
 
 TEST(PngCases, UnknownFilterLeavesTheRowAsItIs) {
   TestHost* host;
-  ASSERT_EQ(outcome(PngBuilder().header(2, 1, 8, 0).imageData({7, 40, 80}).end().bytes(), &host), decoded);
+  ASSERT_EQ(outcome(PngBuilder().header(2, 1, 8, 0).imageData({7, 40, 80}).end().bytes(), &host), kDecoded);
   EXPECT_EQ(host->argb(0, 0), 0xFF282828u);
   EXPECT_EQ(host->argb(1, 0), 0xFF505050u);
 }

@@ -40,8 +40,6 @@ std::uint32_t nativeFixturePendingByName(std::uint32_t r0, std::uint32_t r1, std
 namespace brevanic::kernel::testing {
 namespace {
 
-Address code(const char* symbol) { return addressOf(symbol); }
-
 class NativeEntriesTest : public ::testing::Test {
  protected:
   NativeEntriesTest() {
@@ -53,14 +51,14 @@ class NativeEntriesTest : public ::testing::Test {
                                  w.world.objectClass(), {}, {12, 24});
     c.ioException = w.world.makeClass(class_flags::kImageClassState | class_flags::kThrowable,
                                       sizeof(ThrowableObject), w.exception);
-    fixture_outerTable[0] = {code(fixture_outerCall), code(fixture_outerAfterCall),
-                             code(fixture_handler1), 0};
+    fixture_outerTable[0] = {addressOf(fixture_outerCall), addressOf(fixture_outerAfterCall),
+                             addressOf(fixture_handler1), 0};
     fixture_outerTable[1] = ExceptionTableEntry{};
   }
 
   // fixture_outer calls the native with a0 and catches anything in handler 1.
   std::pair<std::uint32_t, Address> call(const char* native, std::uint32_t a0) {
-    JavaCall c = callJava(w.context, code(fixture_outer), {a0, 0, 0, code(native)});
+    JavaCall c = callJava(w.context, addressOf(fixture_outer), {a0, 0, 0, addressOf(native)});
     EXPECT_EQ(c.thrown, 0u);
     return {static_cast<std::uint32_t>(c.result), static_cast<Address>(c.result >> 32)};
   }

@@ -17,7 +17,7 @@ using brevanic::lang::doubleFloor;
 using brevanic::lang::doubleSquareRoot;
 using brevanic::lang::MathTrig;
 
-std::uint64_t bitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
+std::uint64_t doubleBits(double d) { return std::bit_cast<std::uint64_t>(d); }
 double valueOf(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 constexpr std::uint64_t kNaN = 0x7ff8000000000000ull;
@@ -25,13 +25,14 @@ constexpr std::uint64_t kNaN = 0x7ff8000000000000ull;
 // Edge values and random bit patterns: every exponent, subnormals, both signs.
 std::vector<std::uint64_t> operands(int randomCount) {
   std::vector<std::uint64_t> values = {
-      bitsOf(0.0), bitsOf(-0.0), bitsOf(0.5), bitsOf(-0.5), bitsOf(-0.3), bitsOf(1.0),
-      bitsOf(-1.0), bitsOf(2.0), bitsOf(4.0), bitsOf(1e16), bitsOf(1e16 + 2), bitsOf(-1e16 - 2),
-      bitsOf(9007199254740991.0), bitsOf(-9007199254740991.5 / 2), bitsOf(4503599627370495.5),
-      bitsOf(-4503599627370495.5), bitsOf(9.223372036854775e18), bitsOf(-9.3e18), 1,
-      0x800fffffffffffffull, 0x7fefffffffffffffull, 0xffefffffffffffffull,
-      0x7ff0000000000000ull, 0xfff0000000000000ull, 0x7ff8000000000000ull,
-      0xfff0000000000001ull, bitsOf(std::nextafter(1.0, 0.0)), bitsOf(std::nextafter(-1.0, 0.0))};
+      doubleBits(0.0), doubleBits(-0.0), doubleBits(0.5), doubleBits(-0.5), doubleBits(-0.3),
+      doubleBits(1.0), doubleBits(-1.0), doubleBits(2.0), doubleBits(4.0), doubleBits(1e16),
+      doubleBits(1e16 + 2), doubleBits(-1e16 - 2), doubleBits(9007199254740991.0),
+      doubleBits(-9007199254740991.5 / 2), doubleBits(4503599627370495.5),
+      doubleBits(-4503599627370495.5), doubleBits(9.223372036854775e18), doubleBits(-9.3e18), 1,
+      0x800fffffffffffffull, 0x7fefffffffffffffull, 0xffefffffffffffffull, 0x7ff0000000000000ull,
+      0xfff0000000000000ull, 0x7ff8000000000000ull, 0xfff0000000000001ull,
+      doubleBits(std::nextafter(1.0, 0.0)), doubleBits(std::nextafter(-1.0, 0.0))};
   std::mt19937_64 random(0x5eed);
   for (int i = 0; i < randomCount; ++i) {
     const std::uint64_t bits = random();
@@ -48,11 +49,11 @@ bool sameOrBothNaN(std::uint64_t a, std::uint64_t b) {
 
 TEST(MathTest, FloorAndCeilMatchTheLibrary) {
   for (const std::uint64_t x : operands(20000)) {
-    ASSERT_TRUE(sameOrBothNaN(bitsOf(std::floor(valueOf(x))), doubleFloor(x))) << std::hex << x;
-    ASSERT_TRUE(sameOrBothNaN(bitsOf(std::ceil(valueOf(x))), doubleCeil(x))) << std::hex << x;
+    ASSERT_TRUE(sameOrBothNaN(doubleBits(std::floor(valueOf(x))), doubleFloor(x))) << std::hex << x;
+    ASSERT_TRUE(sameOrBothNaN(doubleBits(std::ceil(valueOf(x))), doubleCeil(x))) << std::hex << x;
   }
-  EXPECT_EQ(bitsOf(-0.0), doubleCeil(bitsOf(-0.5)));
-  EXPECT_EQ(bitsOf(-1.0), doubleFloor(bitsOf(-0.5)));
+  EXPECT_EQ(doubleBits(-0.0), doubleCeil(doubleBits(-0.5)));
+  EXPECT_EQ(doubleBits(-1.0), doubleFloor(doubleBits(-0.5)));
   EXPECT_EQ(0xfff8000000000001ull, doubleFloor(0xfff8000000000001ull));
 }
 
@@ -60,7 +61,7 @@ TEST(MathTest, SquareRootIsCorrectlyRounded) {
   for (const std::uint64_t x : operands(20000)) {
     const double expected = std::sqrt(valueOf(x));
     if (std::isnan(expected)) continue;
-    ASSERT_EQ(bitsOf(expected), doubleSquareRoot(x)) << std::hex << x;
+    ASSERT_EQ(doubleBits(expected), doubleSquareRoot(x)) << std::hex << x;
   }
   // Squares and their neighbours: exact roots and the nearest misses.
   std::mt19937_64 random(0x5a7e);
@@ -68,16 +69,16 @@ TEST(MathTest, SquareRootIsCorrectlyRounded) {
     const double root = valueOf((random() & 0x000fffffffffffffull) | ((900 + random() % 250) << 52));
     const double square = root * root;
     for (const double x : {square, std::nextafter(square, 0.0), std::nextafter(square, 1e308)}) {
-      ASSERT_EQ(bitsOf(std::sqrt(x)), doubleSquareRoot(bitsOf(x))) << x;
+      ASSERT_EQ(doubleBits(std::sqrt(x)), doubleSquareRoot(doubleBits(x))) << x;
     }
   }
-  EXPECT_EQ(bitsOf(-0.0), doubleSquareRoot(bitsOf(-0.0)));
-  EXPECT_EQ(kNaN, doubleSquareRoot(bitsOf(-1.0)));
+  EXPECT_EQ(doubleBits(-0.0), doubleSquareRoot(doubleBits(-0.0)));
+  EXPECT_EQ(kNaN, doubleSquareRoot(doubleBits(-1.0)));
   EXPECT_EQ(kNaN, doubleSquareRoot(0xfff0000000000000ull));
   EXPECT_EQ(kNaN, doubleSquareRoot(0xfff8000000000001ull));
   EXPECT_EQ(0x7ff8000000000001ull, doubleSquareRoot(0x7ff8000000000001ull));
-  EXPECT_EQ(bitsOf(std::ldexp(1.0, -537)), doubleSquareRoot(1));
-  EXPECT_EQ(bitsOf(2.0), doubleSquareRoot(bitsOf(4.0)));
+  EXPECT_EQ(doubleBits(std::ldexp(1.0, -537)), doubleSquareRoot(1));
+  EXPECT_EQ(doubleBits(2.0), doubleSquareRoot(doubleBits(4.0)));
 }
 
 // Distance of a result from the exact value in units of the result's last place. The
@@ -114,8 +115,8 @@ TEST(MathTest, TrigonometryWithinOneUlp) {
   for (int k = 1; k < 3000; k += 7) {
     const double near = k * 1.5707963267948966;
     for (const double x : {near, std::nextafter(near, 0.0), std::nextafter(near, 1e9)}) {
-      expectWithinOneUlp(bitsOf(x));
-      expectWithinOneUlp(bitsOf(-x));
+      expectWithinOneUlp(doubleBits(x));
+      expectWithinOneUlp(doubleBits(-x));
     }
   }
 }
@@ -149,13 +150,13 @@ TEST(MathTest, TrigonometryOfHardArguments) {
 }
 
 TEST(MathTest, TrigonometryEdges) {
-  const std::uint64_t tiny = bitsOf(1e-9);
+  const std::uint64_t tiny = doubleBits(1e-9);
   EXPECT_EQ(tiny, MathTrig::evaluate(tiny, MathTrig::kSine));
   EXPECT_EQ(tiny, MathTrig::evaluate(tiny, MathTrig::kTangent));
-  EXPECT_EQ(bitsOf(1.0), MathTrig::evaluate(tiny, MathTrig::kCosine));
-  EXPECT_EQ(bitsOf(-0.0), MathTrig::evaluate(bitsOf(-0.0), MathTrig::kSine));
-  EXPECT_EQ(bitsOf(-0.0), MathTrig::evaluate(bitsOf(-0.0), MathTrig::kTangent));
-  EXPECT_EQ(bitsOf(1.0), MathTrig::evaluate(bitsOf(-0.0), MathTrig::kCosine));
+  EXPECT_EQ(doubleBits(1.0), MathTrig::evaluate(tiny, MathTrig::kCosine));
+  EXPECT_EQ(doubleBits(-0.0), MathTrig::evaluate(doubleBits(-0.0), MathTrig::kSine));
+  EXPECT_EQ(doubleBits(-0.0), MathTrig::evaluate(doubleBits(-0.0), MathTrig::kTangent));
+  EXPECT_EQ(doubleBits(1.0), MathTrig::evaluate(doubleBits(-0.0), MathTrig::kCosine));
   EXPECT_EQ(std::uint64_t{1}, MathTrig::evaluate(1, MathTrig::kSine));
   for (const std::uint64_t x : {0x7ff0000000000000ull, 0xfff0000000000000ull,
                                 0x7ff8000000000001ull, 0xfff8000000000000ull}) {
@@ -164,7 +165,7 @@ TEST(MathTest, TrigonometryEdges) {
     }
   }
   // The large-argument reduction: sin(1e22) is -0.8522008497671888.
-  EXPECT_EQ(bitsOf(-0.8522008497671888), MathTrig::evaluate(bitsOf(1e22), MathTrig::kSine));
+  EXPECT_EQ(doubleBits(-0.8522008497671888), MathTrig::evaluate(doubleBits(1e22), MathTrig::kSine));
 }
 
 }  // namespace
