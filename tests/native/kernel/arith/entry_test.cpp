@@ -40,9 +40,10 @@ BREVANIC_ARITH_ENTRIES(BREVANIC_DECLARE_ENTRY)
 namespace brevanic::arith::test {
 namespace {
 
+// The global entry symbols, never the C++ routines of the same names in brevanic::arith.
 uint32_t entryAddress(const std::string& name) {
 #define BREVANIC_MATCH_ENTRY(entry) \
-  if (name == #entry) return reinterpret_cast<uint32_t>(&entry);
+  if (name == #entry) return reinterpret_cast<uint32_t>(&::entry);
   BREVANIC_ARITH_ENTRIES(BREVANIC_MATCH_ENTRY)
 #undef BREVANIC_MATCH_ENTRY
   ADD_FAILURE() << "no entry " << name;
