@@ -191,8 +191,6 @@ add_test(NAME rms.kill
           "${CMAKE_CURRENT_BINARY_DIR}/rms.kill-home" 55 25 ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_program_KillLoop>)
 
-# The application manager's installing side: descriptors and install checks.
-brevanic_java_suite(install NO_JAR)
 
 # The application manager's class side: the suite database, suite records, the command state
 # and the security model (run_suite.py, since the database reader warns on the console).
@@ -204,3 +202,17 @@ add_test(NAME ams.brevanic
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/run_suite.py"
           "${CMAKE_CURRENT_BINARY_DIR}/ams.brevanic-home" "${ams_dir}/ams.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_ams>)
+
+# The application manager's installing side: descriptors, then installs of the JAD and JAR
+# pairs of tests/java/install/make_suites.py copied into the device root, with the file layer
+# steered by the record-store test natives.
+set(install_dir "${BREVANIC_HOST_TREE}/tests/java/install")
+brevanic_program_runtime(brevanic_suite_install CLASS_DIR "${install_dir}/install_classes"
+  MAIN harness.Main DEPENDS "${install_dir}/install_classes.stamp"
+  LIBS brevanic_test_rms_natives)
+add_dependencies(brevanic_suite_install brevanic_texts)
+add_test(NAME install.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/install/run_suite.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/install.brevanic-home" "${install_dir}/fixtures"
+          "${install_dir}/install.platform-tests"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_install>)

@@ -1,0 +1,157 @@
+package com.vorx.ams;
+
+import com.vorx.security.SecurityPolicy;
+import com.vorx.security.SuitePermissions;
+import java.util.Vector;
+
+/**
+ * The protection domain and permissions a suite gets at install. Unsigned suites run in the
+ * domain for suites of unverified origin ("tckma" for MIDP 1.0 suites, "tckma    " for the
+ * others). The device has no certificates it trusts for suites yet, so a signed suite finds
+ * no trusted chain and fails; it is never installed as trusted.
+ */
+final class InstallTrust {
+    static final String MIDP1_DOMAIN = "tckma";
+    static final String UNSIGNED_DOMAIN = "tckma    ";
+    private static final String UNKNOWN_GROUP = "Unknown Permission";
+    /** The application-manager text that lists the groups needing consent. */
+    private static final int PERMISSION_QUESTION_TEXT = 85;
+
+    private InstallTrust() {
+    }
+
+    /** The domain: MIDP 1.0 or other unsigned; "-domain" replaces it. */
+    static void chooseDomain(SuiteDescriptor job) throws InvalidJadException {
+        if (job.domain != null) {
+            return;
+        }
+        String profile = job.attributes.get(InstallChecks.PROFILE);
+        job.domain = Main.domainOr(profile != null && profile.indexOf("MIDP-1.0") >= 0
+            ? MIDP1_DOMAIN : UNSIGNED_DOMAIN);
+        if (job.signed) {
+            verifyCertificates(job);
+        }
+    }
+
+    /**
+     * Looks for a certificate chain that verifies the signer: chain 1 must exist (reason 4);
+     * with no chain trusted the install fails with the chains' errors (reason 56).
+     */
+    static void verifyCertificates(SuiteDescriptor job) throws InvalidJadException {
+        StringBuffer errors = new StringBuffer();
+        for (int n = 1; ; n++) {
+            if (job.attributes.get("MIDlet-Certificate-" + n + "-1") == null) {
+                if (n == 1) {
+                    throw InstallChecks.fail(job, InstallStatusReport.AUTHENTICATION_FAILURE,
+                        InvalidJadException.MISSING_PROVIDER_CERT, "MIDlet-Certificate-");
+                }
+                throw InstallChecks.fail(job, InstallStatusReport.AUTHENTICATION_FAILURE,
+                    InvalidJadException.UNTRUSTED_CHAIN, errors.toString());
+            }
+            errors.append("MIDlet-Certificate-").append(n)
+                .append(": no certificate of the chain is trusted\n");
+        }
+    }
+
+    /** The permissions the JAD asks for; a question when some need the user's consent. */
+    static void checkJadPermissions(SuiteDescriptor job) throws InvalidJadException {
+        if (job.attributes.get(DescriptorParser.PERMISSIONS) == null) {
+            return;
+        }
+        StringBuffer consent = requestAll(job);
+        job.permissionState = job.permissions.permissionLetters();
+        ask(job, consent);
+    }
+
+    /**
+     * The permissions of a suite whose JAD did not list them (and of a JAR-only suite), and
+     * the MIDlets its push connections name.
+     */
+    static void checkPermissions(SuiteDescriptor job) throws InvalidJadException {
+        StringBuffer consent = null;
+        if (job.permissions == null) {
+            consent = requestAll(job);
+        }
+        checkPushAttributes(job);
+        if (consent != null) {
+            ask(job, consent);
+        }
+    }
+
+    private static StringBuffer requestAll(SuiteDescriptor job) throws InvalidJadException {
+        job.permissions = new SuitePermissions(Main.domainOr(job.domain), null, null);
+        StringBuffer consent = new StringBuffer();
+        request(job, job.attributes.get(DescriptorParser.PERMISSIONS), consent, true);
+        request(job, job.attributes.get(DescriptorParser.PERMISSIONS_OPT), consent, false);
+        return consent;
+    }
+
+    /**
+     * Asks the domain for each permission of the list: a required one it never allows fails
+     * the install; the groups that need consent are listed in the buffer once each, unless
+     * listed already when the list started.
+     */
+    private static void request(SuiteDescriptor job, String list, StringBuffer consent,
+            boolean required) throws InvalidJadException {
+        if (list == null || list.length() == 0) {
+            return;
+        }
+        String before = consent.toString();
+        Vector items = DescriptorParser.splitList(list);
+        for (int i = 0; i < items.size(); i++) {
+            String permission = (String) items.elementAt(i);
+            String group = groupOf(permission);
+            if (before.indexOf(group) >= 0) {
+                continue;
+            }
+            int answer = job.permissions.requestPermission(permission);
+            if (answer < 0 && required) {
+                throw InstallChecks.fail(job, InstallStatusReport.AUTHORIZATION_FAILURE,
+                    InvalidJadException.PERMISSION_DENIED, permission);
+            }
+            if (answer == 0) {
+                consent.append(group).append('\n');
+            }
+        }
+    }
+
+    private static String groupOf(String permission) {
+        try {
+            return SecurityPolicy.getGroupName(SecurityPolicy.groupOfPermission(
+                SecurityPolicy.permissionIndex(permission)));
+        } catch (SecurityException e) {
+            return UNKNOWN_GROUP;
+        }
+    }
+
+    private static void ask(SuiteDescriptor job, StringBuffer consent) {
+        if (consent.length() > 0 && !job.force) {
+            job.question = new InvalidJadException(InvalidJadException.CONFIRM_PERMISSIONS,
+                Localizer.amsTextOneArg(PERMISSION_QUESTION_TEXT, consent.toString()));
+        }
+    }
+
+    /**
+     * Each MIDlet-Push-n must name the class of one of the suite's MIDlets. Push connections
+     * are not registered: the device has no push registry yet.
+     */
+    private static void checkPushAttributes(SuiteDescriptor job) throws InvalidJadException {
+        for (int n = 1; ; n++) {
+            String push = job.attributes.get("MIDlet-Push-" + n);
+            if (push == null) {
+                return;
+            }
+            String className = InstallChecks.splitMidlet(push)[1];
+            boolean found = false;
+            for (int m = 1; !found; m++) {
+                String midlet = job.attributes.get("MIDlet-" + m);
+                if (midlet == null) {
+                    throw InstallChecks.fail(job, InstallStatusReport.PUSH_FAILURE,
+                        InvalidJadException.PUSH_CLASS_FAILURE,
+                        "No MIDlet \"" + className + "\" found.");
+                }
+                found = InstallChecks.splitMidlet(midlet)[2].equals(className);
+            }
+        }
+    }
+}

@@ -1,0 +1,277 @@
+package com.vorx.ams;
+
+import com.vorx.io.JarEntry;
+import com.vorx.io.JarFile;
+import com.vorx.io.NativeFile;
+import com.vorx.suite.CompileException;
+import com.vorx.suite.SuiteCompiler;
+import java.io.IOException;
+import java.io.OutputStream;
+
+/**
+ * Turns a URL into an installed, compiled and registered suite. One install runs at a time
+ * (the installer's monitor); it walks its job through the install states, each one step:
+ * download, parse, check, ask, verify, compile, commit. A step that needs the user's consent
+ * leaves a question in the job and returns; running the job again continues after it.
+ */
+public final class Installer {
+    static final int CANCELLED = -1;
+    static final int INSTALLED = 25;
+
+    private static Installer instance;
+
+    private SuiteDescriptor current;
+
+    private Installer() {
+    }
+
+    public static synchronized Installer getInstance() {
+        if (instance == null) {
+            instance = new Installer();
+        }
+        return instance;
+    }
+
+    /**
+     * Runs the job on: true when the suite is installed, false when the job stopped with a
+     * question or was cancelled. A failure throws; the caller then calls cleanUp.
+     */
+    public synchronized boolean install(SuiteDescriptor job) throws IOException {
+        current = job;
+        while (job.state < INSTALLED) {
+            job.question = null;
+            if (job.cancelRequested) {
+                job.state = CANCELLED;
+            }
+            if (job.state == CANCELLED) {
+                cleanUp(job);
+                job.status = InstallStatusReport.USER_CANCELLED;
+                return false;
+            }
+            if (!job.handleStep(this)) {
+                step(job);
+            }
+            if (job.question != null) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /**
+     * Cancels the current job: true when this call cancelled it. A job that waits with a
+     * question or is being committed is not cancelled.
+     */
+    public boolean cancel() {
+        SuiteDescriptor job = current;
+        if (job == null || job.question != null) {
+            return false;
+        }
+        synchronized (job) {
+            if (job.committed) {
+                return false;
+            }
+            job.cancelRequested = true;
+            if (job.listener != null) {
+                job.listener.installCancelled();
+            }
+            return true;
+        }
+    }
+
+    public boolean isCancelled() {
+        SuiteDescriptor job = current;
+        return job != null && job.cancelRequested;
+    }
+
+    /** Deletes the job's temporary files. */
+    public void cleanUp(SuiteDescriptor job) {
+        AmsStorage.delete(job.tempJarPath + SuiteInfo.OPTIMISED_JAR);
+        AmsStorage.delete(job.tempJarPath + SuiteInfo.CODE);
+        AmsStorage.delete(job.tempJarPath + SuiteInfo.ATTRIBUTES);
+        AmsStorage.delete(job.tempJarPath);
+    }
+
+    /** Removes an installed suite with its files and record stores. */
+    public synchronized void removeSuite(String storageName) {
+        SuiteRegistry.removeSuite(storageName);
+    }
+
+    private void step(SuiteDescriptor job) throws IOException {
+        switch (job.state) {
+        case 0:
+            start(job);
+            break;
+        case 1:
+            job.descriptor = SuiteDownload.downloadJad(job);
+            job.state = 5;
+            break;
+        case 2:
+            if (!job.jarOnly && !job.force && job.listener != null) {
+                job.listener.confirmInstall(job.attributes);
+            }
+            job.state = 24;
+            break;
+        case 3:
+            SuiteDownload.downloadJar(job, job.jarUrl, job.tempJarPath, 0);
+            job.state = 4;
+            break;
+        case 4:
+            job.descriptor = readManifest(job);
+            if (job.descriptor == null) {
+                throw InstallChecks.fail(job, InstallStatusReport.INVALID_JAR,
+                    InvalidJadException.CORRUPT_JAR, null);
+            }
+            job.state = 5;
+            break;
+        case 5:
+            SuiteRegistry.checkDescriptor(job);
+            break;
+        case 6:
+            job.state = 7;
+            break;
+        case 7:
+            job.state = 2;
+            InstallChecks.checkUpdateDomain(job);
+            break;
+        case 24:
+            job.state = 8;
+            SuiteRegistry.chooseFolder(this, job);
+            break;
+        case 8:
+            job.state = 10;
+            InstallTrust.chooseDomain(job);
+            break;
+        case 10:
+            job.state = 9;
+            InstallTrust.checkJadPermissions(job);
+            break;
+        case 9:
+            if (!job.force && job.listener != null) {
+                job.listener.confirmTrust(job);
+            }
+            job.state = 11;
+            break;
+        case 11:
+            InstallChecks.checkStorage(job, AmsStorage.freeSpace());
+            job.state = 12;
+            break;
+        case 12:
+            job.state = job.jarOnly ? 17 : 13;
+            break;
+        case 13:
+            SuiteDownload.downloadJar(job, job.jarUrl, job.tempJarPath, job.jarSize);
+            job.state = 14;
+            break;
+        case 14:
+            if (job.signed) {
+                InstallTrust.verifyCertificates(job);
+            }
+            job.state = 15;
+            break;
+        case 15:
+            InstallChecks.checkManifest(job, readManifest(job));
+            job.state = 17;
+            break;
+        case 17:
+            job.state = 18;
+            InstallTrust.checkPermissions(job);
+            break;
+        case 18:
+            compile(job);
+            job.state = 19;
+            break;
+        case 19:
+            SuiteRegistry.commit(job);
+            job.state = INSTALLED;
+            break;
+        default:
+            job.state++;
+            break;
+        }
+    }
+
+    /** The first step: a JAR URL makes a JAR-only job, which must fit the free space. */
+    private void start(SuiteDescriptor job) throws IOException {
+        if (job.url == null || job.url.length() == 0) {
+            throw new InvalidJadException(InvalidJadException.INVALID_JAD_URL);
+        }
+        if (!job.url.toLowerCase().endsWith(".jar")) {
+            job.state = 1;
+            return;
+        }
+        job.jarOnly = true;
+        if (SuiteUrl.isFile(job.url)) {
+            String path = job.url.substring(8);
+            if (AmsStorage.exists(path)) {
+                long size = NativeFile.sizeOf(path);
+                if (size > AmsStorage.freeSpace()) {
+                    throw InstallChecks.fail(job, InstallStatusReport.INSUFFICIENT_MEMORY,
+                        InvalidJadException.INSUFFICIENT_STORAGE, InstallChecks.kilobytes(size));
+                }
+            }
+        }
+        if (job.jarUrl == null) {
+            job.jarUrl = job.url;
+        }
+        job.state = 3;
+    }
+
+    /** The manifest of the downloaded JAR, or null when the JAR cannot be read. */
+    private static byte[] readManifest(SuiteDescriptor job) {
+        try {
+            return JarFile.readEntryFromPath(job.tempJarPath, "META-INF/MANIFEST.MF", false);
+        } catch (IOException e) {
+            return null;
+        }
+    }
+
+    /**
+     * Compiles the suite's classes into the temporary compiled-code store and writes the
+     * load-optimised copy of its JAR, both beside the temporary JAR. An I/O failure (a full
+     * volume) keeps the plain JAR instead: the suite is then compiled when it starts.
+     */
+    private void compile(SuiteDescriptor job) throws IOException {
+        if (job.listener != null) {
+            job.listener.showStatus(266, true);
+        }
+        JarFile jar = null;
+        OutputStream out = null;
+        try {
+            jar = JarFile.openPath(job.tempJarPath);
+            SuiteCompiler.compileToStore(jar, job.tempJarPath + SuiteInfo.CODE, job.listener);
+            if (!job.cancelRequested) {
+                if (job.listener != null) {
+                    job.listener.showStatus(267, true);
+                }
+                // The copy keeps the class files, so the suite can be compiled again from it
+                // when its store is lost or was written by another build of the runtime.
+                JarEntry[] entries = jar.entries();
+                for (int i = 0; i < entries.length; i++) {
+                    entries[i].classTaken = false;
+                }
+                out = AmsStorage.openOutput(job.tempJarPath + SuiteInfo.OPTIMISED_JAR);
+                if (!JarFile.writeLoadOptimizedCopy(jar, out, 5, job.listener)) {
+                    throw new InvalidJadException(InvalidJadException.COMPILE_FAILED);
+                }
+            }
+        } catch (CompileException e) {
+            throw new InvalidJadException(InvalidJadException.COMPILE_FAILED);
+        } catch (OutOfMemoryError e) {
+            throw new InvalidJadException(InvalidJadException.COMPILE_OUT_OF_MEMORY);
+        } catch (InvalidJadException e) {
+            throw e;
+        } catch (IOException e) {
+            job.keepPlainJar = true;
+        } finally {
+            AmsStorage.closeOutput(out);
+            if (jar != null) {
+                try {
+                    jar.close();
+                } catch (IOException e) {
+                    // closing only
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,285 @@
+package install;
+
+import com.vorx.ams.InstallJob;
+import com.vorx.ams.Installer;
+import com.vorx.ams.InvalidJadException;
+import com.vorx.ams.SelectorEntry;
+import com.vorx.ams.SelectorStream;
+import com.vorx.ams.SuiteDescriptor;
+import com.vorx.ams.SuiteInfo;
+import com.vorx.io.NativeFile;
+import harness.Check;
+import harness.Test;
+import java.io.IOException;
+import rmstest.Volume;
+
+/**
+ * Installs of the JAD and JAR pairs in /fixtures (written by make_suites.py with OpenJDK's jar
+ * and Info-ZIP zip): each fault refused with its reason and status, the oddities of real
+ * descriptors accepted, questions that stop and resume a job, updates (one failing inside
+ * its commit), a full volume while compiling, and removal.
+ */
+public final class InstallTest implements Test {
+    private static final String FIXTURES = "/fixtures/";
+    private final Installer installer = Installer.getInstance();
+    private final String base = System.getProperty("File.basedir");
+
+    public void run() throws Throwable {
+        refused();
+        accepted();
+        questions();
+        updates();
+        fullVolume();
+    }
+
+    /** {fixture, reason, status line}. */
+    private void refused() throws IOException {
+        String[][] cases = {
+            {"badkey.jad", "28", "906 Invalid Descriptor"},
+            {"badvalue.jad", "29", "906 Invalid Descriptor"},
+            {"nosize.jad", "21", "906 Invalid Descriptor"},
+            {"nourl.jad", "18", "906 Invalid Descriptor"},
+            {"noname.jad", "13", "906 Invalid Descriptor"},
+            {"badversion.jad", "16", "906 Invalid Descriptor"},
+            {"badsize.jad", "29", "906 Invalid Descriptor"},
+            {"negativesize.jad", "29", "906 Invalid Descriptor"},
+            {"notify257.jad", "78", "906 Invalid Descriptor"},
+            {"deletenotify.jad", "79", "906 Invalid Descriptor"},
+            {"jadenvironment.jad", "98", "908 Incompatible Configuration or Profile"},
+            {"environment.jad", "98", "908 Incompatible Configuration or Profile"},
+            {"midp21.jad", "40", "908 Incompatible Configuration or Profile"},
+            {"cldc20.jad", "40", "908 Incompatible Configuration or Profile"},
+            {"cldc111.jad", "40", "908 Incompatible Configuration or Profile"},
+            {"othername.jad", "25", "905 Attribute Mismatch"},
+            {"otherversion.jad", "26", "905 Attribute Mismatch"},
+            {"othervendor.jad", "27", "905 Attribute Mismatch"},
+            {"novendor.jad", "36", "907 Invalid JAR"},
+            {"nomidlet.jad", "36", "907 Invalid JAR"},
+            {"noclass.jad", "29", "907 Invalid JAR"},
+            {"truncated.jad", "36", "907 Invalid JAR"},
+            {"sizeplus.jad", "31", "904 JAR size mismatch"},
+            {"missingjar.jad", "77", "907 Invalid JAR"},
+            {"absent.jad", "76", ""},
+            {"signed.jad", "56", "909 Application authentication failure"},
+            {"signednocert.jad", "4", "909 Application authentication failure"},
+            {"pushless.jad", "51", "911 Push registration failure"},
+            {"nomidlet.jar", "80", "906 Invalid Descriptor"},
+            {"truncated.jar", "36", "907 Invalid JAR"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            SuiteDescriptor job = job(cases[i][0], true);
+            try {
+                installer.install(job);
+                Check.fail(cases[i][0] + " installed");
+            } catch (InvalidJadException e) {
+                Check.equal(cases[i][0], cases[i][1], Integer.toString(e.getReason()));
+                Check.equal(cases[i][0] + " status", cases[i][2], job.getStatusLine());
+            }
+            installer.cleanUp(job);
+            Check.equal(cases[i][0] + ": suites", 0, SelectorStream.listAllSuites().size());
+            Check.that(!NativeFile.isFile(base + "t.p"), cases[i][0] + ": temporary JAR left");
+        }
+        Volume.setFreeBytes(800000);
+        try {
+            installer.install(job("datasize.jad", true));
+            Check.fail("more data than room installed");
+        } catch (InvalidJadException e) {
+            Check.equal("no room", InvalidJadException.INSUFFICIENT_STORAGE, e.getReason());
+        } finally {
+            Volume.setFreeBytes(-1);
+        }
+    }
+
+    /** {fixture, MIDlet name}: each installs, lists its files, and is removed. */
+    private void accepted() throws IOException {
+        String[][] cases = {
+            {"ok.jad", "Fixture"}, {"zip.jad", "Fixture"}, {"folded.jad", "Fixture"},
+            {"eofmark.jad", "Fixture"}, {"notify256.jad", "Fixture"},
+            {"midletname.jad", "MIDlet-1: Fixture"}, {"midp1.jad", "Fixture"},
+            {"ok.jar", "Fixture"}, {"datasize.jad", "Fixture"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            SuiteDescriptor job = job(cases[i][0], true);
+            Check.that(installer.install(job), cases[i][0] + " not installed");
+            Check.equal(cases[i][0] + " status", "900 Success", job.getStatusLine());
+            SelectorEntry suite = SelectorStream.findSuite(job.getStorageName());
+            Check.equal(cases[i][0] + " name", "Fixture", suite.realName);
+            Check.equal(cases[i][0] + " vendor", "Brevanic Tests", suite.vendor);
+            Check.equal(cases[i][0] + " MIDlets", 1, suite.childCount);
+            Check.equal(cases[i][0] + " MIDlet", cases[i][1], suite.firstChild.name);
+            Check.equal(cases[i][0] + " class", "CanvasMidlet", suite.firstChild.className);
+            String path = base + job.getStorageName();
+            Check.that(NativeFile.isFile(path + ".jah") && NativeFile.isFile(path + ".obj")
+                && NativeFile.isFile(path + "suite.utf") && !NativeFile.isFile(path
+                + "suite.jar"), cases[i][0] + ": files");
+            if (cases[i][0].equals("midp1.jad")) {
+                Check.equal("MIDP 1.0 domain", "tckma", suite.domain);
+            } else if (i == 0) {
+                Check.equal("unsigned domain", "tckma    ", suite.domain);
+            }
+            installer.removeSuite(job.getStorageName());
+            Check.that(SelectorStream.findSuite(job.getStorageName()) == null,
+                cases[i][0] + " not removed");
+            Check.equal(cases[i][0] + " files left", 0, NativeFile.list(path).size());
+        }
+    }
+
+    /** A question stops the job; running it again continues after the question. */
+    private void questions() throws IOException {
+        SuiteDescriptor job = job("confirm.jad", false);
+        Check.that(!installer.install(job), "confirmation not asked");
+        Check.equal("question", InvalidJadException.CONFIRM_INSTALL,
+            job.getQuestion().getReason());
+        Check.that(installer.install(job), "not installed after the answer");
+        installer.removeSuite(job.getStorageName());
+        SuiteDescriptor permissions = job("permissions.jad", false);
+        Check.that(!installer.install(permissions), "permission consent not asked");
+        Check.equal("permission question", InvalidJadException.CONFIRM_PERMISSIONS,
+            permissions.getQuestion().getReason());
+        installer.cleanUp(permissions);
+        domains();
+    }
+
+    /**
+     * An update from another network domain asks first; a domain that merely begins with the
+     * installed one is another domain.
+     */
+    private void domains() throws IOException {
+        SuiteDescriptor first = job("ok.jad", true);
+        first.originalJadUrl = "http://www.example.com/apps/ok.jad";
+        installer.install(first);
+        String[][] cases = {
+            {"http://dl.example.com/ok.jad", "0"},
+            {"http://www.example.com.attacker.net/ok.jad", "34"},
+            {"http://192.168.1.2/ok.jad", "34"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            SuiteDescriptor update = job("v2.jad", false);
+            update.originalJadUrl = cases[i][0];
+            Check.that(!installer.install(update), cases[i][0] + ": no version question");
+            boolean installed = installer.install(update);
+            String reason = installed ? "0" : Integer.toString(update.getQuestion().getReason());
+            Check.equal(cases[i][0], cases[i][1], reason);
+            installer.cleanUp(update);
+        }
+        installer.removeSuite(first.getStorageName());
+    }
+
+    /** Versions compared on update; an update that fails in its commit keeps the old one. */
+    private void updates() throws IOException {
+        SuiteDescriptor first = job("ok.jad", true);
+        installer.install(first);
+        String path = base + first.getStorageName();
+        NativeFile.openOutputStream(path + "_d0.db", NativeFile.WRITE).close();
+        String[][] cases = {{"ok.jad", "39"}, {"v0.jad", "17"}, {"v2.jad", "32"}};
+        for (int i = 0; i < cases.length; i++) {
+            SuiteDescriptor job = job(cases[i][0], false);
+            Check.that(!installer.install(job), cases[i][0] + ": no question");
+            Check.equal(cases[i][0], cases[i][1],
+                Integer.toString(job.getQuestion().getReason()));
+            installer.cleanUp(job);
+        }
+        SuiteDescriptor failing = job("v2.jad", true);
+        failing.listener = new Listener(base, true);
+        try {
+            installer.install(failing);
+            Check.fail("an update with an unwritable database installed");
+        } catch (IOException expected) {
+            // The database write failed.
+        }
+        Listener.unblock(base);
+        installer.cleanUp(failing);
+        SelectorEntry kept = SelectorStream.findSuite(first.getStorageName());
+        if (kept == null) {
+            Check.fail("the old version was removed");
+            return;
+        }
+        Check.equal("old version", "1.0", kept.version);
+        Check.equal("old MIDlets", 1, kept.childCount);
+        Check.equal("old attributes", "1.0",
+            new SuiteInfo(kept, null).getAttribute("MIDlet-Version"));
+        Check.that(NativeFile.isFile(path + ".jah") && NativeFile.isFile(path + "suite.utf")
+            && NativeFile.isFile(path + "_d0.db"), "old files or record store lost");
+        SuiteDescriptor update = job("v2.jad", true);
+        Check.that(installer.install(update), "update not installed");
+        Check.equal("same storage", first.getStorageName(), update.getStorageName());
+        Check.equal("new version", "2.0", SelectorStream.findSuite(
+            update.getStorageName()).version);
+        Check.that(NativeFile.isFile(path + "_d0.db"), "record store lost on update");
+        installer.removeSuite(update.getStorageName());
+    }
+
+    /** The load-optimised copy cannot be written: the suite keeps its plain JAR. */
+    private void fullVolume() throws IOException {
+        SuiteDescriptor job = job("ok.jad", true);
+        job.listener = new Listener(base, false);
+        Check.that(installer.install(job), "not installed on a full volume");
+        String path = base + job.getStorageName();
+        Check.that(NativeFile.isFile(path + "suite.jar") && !NativeFile.isFile(path + ".jah")
+            && !NativeFile.isFile(path + ".obj"), "plain JAR not kept");
+        installer.removeSuite(job.getStorageName());
+    }
+
+    private static SuiteDescriptor job(String fixture, boolean force) {
+        InstallJob job = new InstallJob();
+        job.init(FIXTURES, FIXTURES + fixture, force, SuiteDescriptor.FROM_COMMAND_LINE);
+        return job;
+    }
+
+    /** Blocks the database write at commit, or the volume while the copy is written. */
+    private static final class Listener implements com.vorx.ams.InstallListener {
+        private final String base;
+        private final boolean blockDatabase;
+
+        Listener(String base, boolean blockDatabase) {
+            this.base = base;
+            this.blockDatabase = blockDatabase;
+        }
+
+        static void unblock(String base) throws IOException {
+            NativeFile.delete(base + "selector.wrt/x");
+            NativeFile.delete(base + "selector.wrt");
+        }
+
+        public void commitStarting() {
+            Volume.failChangesFrom(0, false);
+            if (blockDatabase) {
+                try {
+                    NativeFile.mkdir(base + "selector.wrt");
+                    NativeFile.openOutputStream(base + "selector.wrt/x", NativeFile.WRITE)
+                        .close();
+                } catch (IOException e) {
+                    Check.fail("cannot block the database: " + e);
+                }
+            }
+        }
+
+        public boolean showStatus(int textId, boolean flag) {
+            if (!blockDatabase && textId == 267) {
+                Volume.failChangesFrom(1, false);
+            }
+            return true;
+        }
+
+        public void confirmInstall(com.vorx.ams.DescriptorParser attributes) {
+        }
+
+        public void confirmTrust(SuiteDescriptor job) {
+        }
+
+        public boolean keepData() {
+            return true;
+        }
+
+        public SelectorEntry chooseFolder() {
+            return SelectorStream.rootFolder();
+        }
+
+        public void installCancelled() {
+        }
+
+        public boolean progress(int percent) {
+            return true;
+        }
+    }
+}
