@@ -7,6 +7,7 @@ import com.vorx.suite.CompileException;
 import com.vorx.suite.SuiteCompiler;
 import java.io.IOException;
 import java.io.OutputStream;
+import java.util.Vector;
 
 /**
  * Turns a URL into an installed, compiled and registered suite. One install runs at a time
@@ -96,6 +97,34 @@ public final class Installer {
     public synchronized void removeSuite(String storageName) {
         SuiteRegistry.removeSuite(storageName);
     }
+
+    /**
+     * The installable files of the storage cards and of the device's file system, in the
+     * order found; a JAD and a JAR of the same name found one after the other appear once,
+     * as the JAD. Null when there are none.
+     */
+    public static Vector listInstallFiles() {
+        String scan = scanInstallFiles();
+        if (scan == null || scan.length() == 0) {
+            return null;
+        }
+        Vector entries = new Vector(10);
+        for (int start = 0, end; (end = scan.indexOf(';', start)) >= 0; start = end + 1) {
+            InstallFileEntry entry = new InstallFileEntry(scan.substring(start, end));
+            int last = entries.size() - 1;
+            if (last >= 0 && ((InstallFileEntry) entries.elementAt(last)).displayName
+                    .equals(entry.displayName)) {
+                if (entry.isJad) {
+                    entries.setElementAt(entry, last);
+                }
+            } else {
+                entries.addElement(entry);
+            }
+        }
+        return entries;
+    }
+
+    private static native String scanInstallFiles();
 
     private void step(SuiteDescriptor job) throws IOException {
         switch (job.state) {
