@@ -68,7 +68,7 @@ public class SuiteDescriptor {
         this.flags = flags;
         int slash = url == null ? -1 : url.lastIndexOf('/');
         suiteName = slash < 0 || slash == url.length() - 1 ? url : url.substring(slash + 1);
-        tempJarPath = System.getProperty("File.basedir") + TEMP_NAME;
+        tempJarPath = AmsStorage.path(TEMP_NAME);
         jarSize = -1;
         state = 0;
     }
