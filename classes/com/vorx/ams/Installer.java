@@ -207,6 +207,10 @@ public final class Installer {
             InstallTrust.checkPermissions(job);
             break;
         case 18:
+            if (job.memInstall) {
+                measureMemory(job);
+            }
+            job.keepPlainJar = false;
             compile(job);
             job.state = 19;
             break;
@@ -253,6 +257,15 @@ public final class Installer {
         } catch (IOException e) {
             return null;
         }
+    }
+
+    /** Prints how small a heap still lets the suite compile ("-memInstall"). */
+    private void measureMemory(final SuiteDescriptor job) {
+        MemoryMeasurement.measure(new MemoryMeasurement.Compile() {
+            public void run() throws IOException {
+                compile(job);
+            }
+        });
     }
 
     /**

@@ -30,6 +30,7 @@ public final class InstallTest implements Test {
         questions();
         updates();
         fullVolume();
+        measured();
     }
 
     /** {fixture, reason, status line}. */
@@ -207,6 +208,15 @@ public final class InstallTest implements Test {
             update.getStorageName()).version);
         Check.that(NativeFile.isFile(path + "_d0.db"), "record store lost on update");
         installer.removeSuite(update.getStorageName());
+    }
+
+    /** The memory measurement compiles again and again; the suite then installs. */
+    private void measured() throws IOException {
+        SuiteDescriptor job = job("ok.jad", true);
+        job.memInstall = true;
+        Check.that(installer.install(job), "not installed after the measurement");
+        Check.that(NativeFile.isFile(base + job.getStorageName() + ".obj"), "no code");
+        installer.removeSuite(job.getStorageName());
     }
 
     /** The load-optimised copy cannot be written: the suite keeps its plain JAR. */
