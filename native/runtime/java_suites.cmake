@@ -216,3 +216,11 @@ add_test(NAME install.brevanic
           "${CMAKE_CURRENT_BINARY_DIR}/install.brevanic-home" "${install_dir}/fixtures"
           "${install_dir}/install.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_install>)
+# The same suites through the command line: install, list, run, update, failing installs and
+# removal.
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 install_emulator)
+add_test(NAME install.command_line
+  COMMAND "${CMAKE_SOURCE_DIR}/tests/java/install/cli_session.sh" "${install_emulator}"
+          $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
+set_tests_properties(install.command_line PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
+  FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300)

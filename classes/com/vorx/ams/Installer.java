@@ -21,6 +21,10 @@ public final class Installer {
 
     private static Installer instance;
 
+    static {
+        CommandRunner.installHook = new CommandLineInstall();
+    }
+
     private SuiteDescriptor current;
 
     private Installer() {

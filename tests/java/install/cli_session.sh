@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The command line's install, list, run, update and remove on the runtime, headless, with the
+# JAD and JAR pairs of make_suites.py in the device root: an install from a file URL (four
+# slashes for the absolute device path) is listed with its files, runs its MIDlet (the canvas
+# test MIDlet, which prints "shown X Y" once its picture is on the screen), is updated, keeps
+# running after an update that fails, and is removed; each failing install prints its status
+# line and ends with a failure status.
+#
+#   cli_session.sh <emulator> <runtime> <fixtures>
+set -uo pipefail
+emulator=$1 runtime=$2 fixtures=$3
+source "$(dirname "$0")/../../native/session_helpers.sh"
+unset DISPLAY BREVANIC_TEST_EXIT
+home=$work/home
+mkdir -p "$home/root"
+cp -r "$fixtures" "$home/root/fixtures"
+brevanic() {
+  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" \
+    >"$work/log" 2>&1
+}
+appdb() { find "$home" -name "$1" | grep -q .; }
+
+# An install that needs the user's consent fails on the command line without -force.
+brevanic -install file:////fixtures/confirm.jad && fail "installed without -force"
+logged "(use -force) (reason 44)" || fail "no question printed"
+
+brevanic -install file:////fixtures/ok.jad -force || fail "install ended with $?"
+brevanic -list || fail "-list ended with $?"
+logged "Fixture" && logged "s0_" || fail "-list does not show the suite"
+appdb s0_.jah && appdb s0_.obj && appdb s0_suite.utf || fail "the suite's files are missing"
+
+# The MIDlet runs until SIGTERM ends it in order.
+run_suite() {
+  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -run 0 >"$work/log" 2>&1 &
+  pid=$!
+  await 120 logged '^\[JAVA\]shown 112 200$' || fail "-run 0 showed no picture ($1)"
+  kill -TERM "$pid"
+  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the MIDlet did not end ($1)"
+  wait "$pid" || fail "-run 0 ended with $? ($1)"
+  pid=
+}
+run_suite "installed"
+
+# Failing installs: the status line and reason are printed, the status is not 0. The first
+# is an update of the installed suite (same name and vendor) whose manifest disagrees.
+for case in "otherversion.jad:905 Attribute Mismatch" "truncated.jad:907 Invalid JAR" \
+            "sizeplus.jad:904 JAR size mismatch" "midp21.jad:908 Incompatible" \
+            "signed.jad:909 Application authentication failure"; do
+  file=${case%%:*} text=${case#*:}
+  brevanic -install "file:////fixtures/$file" -force && fail "$file installed"
+  logged "$text" || fail "$file: no \"$text\""
+done
+brevanic -list && logged "Version: 1\.0" || fail "the failed update changed the installed version"
+appdb s0_.obj || fail "the failed update removed the installed suite's files"
+run_suite "after the failed update"
+
+brevanic -install file:////fixtures/v2.jad -force || fail "the update ended with $?"
+brevanic -list && logged "Version: 2\.0" || fail "the update is not listed"
+brevanic -remove 1 || fail "-remove ended with $?"
+brevanic -list && ! logged "Fixture" || fail "the removed suite is still listed"
+! appdb 's0_*' || fail "the removed suite's files are left"
+echo PASS
