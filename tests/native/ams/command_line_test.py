@@ -178,7 +178,7 @@ def main():
         (["-remove", "5"], "Error: Illegal suite number: 5"),
         (["-remove", "s7_"], "Error: suite not found: s7_ (status 2)"),
         (["-install"], "Error: the command line is incomplete"),
-        (["-install", "http://127.0.0.1:1/a.jad"], "Error: installing is not available (status 2)"),
+        (["-install", "http://127.0.0.1:1/a.jad"], "Error: JAD server not found (status 5)"),
     ]
     for args, reason in cases:
         status, out = r.run(*args)
