@@ -84,11 +84,6 @@ public final class Installer {
         }
     }
 
-    public boolean isCancelled() {
-        SuiteDescriptor job = current;
-        return job != null && job.cancelRequested;
-    }
-
     /** Deletes the job's temporary files. */
     public void cleanUp(SuiteDescriptor job) {
         AmsStorage.delete(job.tempJarPath + SuiteInfo.OPTIMISED_JAR);

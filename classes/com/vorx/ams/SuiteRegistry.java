@@ -251,17 +251,6 @@ final class SuiteRegistry {
         }
     }
 
-    /** Removes every preinstalled suite that is not linked in. */
-    static void removePreinstalled() {
-        Vector suites = SelectorStream.listAllSuites();
-        for (int i = 0; i < suites.size(); i++) {
-            SelectorEntry suite = (SelectorEntry) suites.elementAt(i);
-            if (suite.preinstalled && !suite.linkedIn) {
-                removeSuite(suite.root);
-            }
-        }
-    }
-
     /**
      * Whether an update comes from where the installed version came from: the same JAR
      * signature, JAD location or JAR location.
