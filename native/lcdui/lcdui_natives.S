@@ -1,5 +1,5 @@
 @ The natives of javax.microedition.lcdui's Graphics, Image and Font, of the Nokia
-@ DirectGraphics implementation and of the stand-in canvas screen: each symbol the class
+@ DirectGraphics implementation and of the form window's peer: each symbol the class
 @ image binds a native to enters its C++ body through the kernel's trampoline.
         .syntax unified
         .arm
@@ -37,4 +37,21 @@
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__drawTriangle___7Ljavax_microedition_lcdui_Graphics_4IIIIIIIZ_8V, brevanic_nokia_drawTriangle
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__getShorts___7Ljavax_microedition_lcdui_Graphics_4_3SIIIIIII_8V, brevanic_nokia_getShorts
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__setColorAlpha___7Ljavax_microedition_lcdui_Graphics_4I_8V, brevanic_nokia_setColorAlpha
-        KERNEL_ENTRY native_com_vorx_midp_lcdui_StandInPeer__show___7Ljavax_microedition_lcdui_Image_4IIII_8Z, brevanic_lcdui_standInShow
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__addCommand___7Ljava_lang_String_4Ljava_lang_String_4III_8V, brevanic_forms_addCommand
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createEventQueue___7_8V, brevanic_forms_createEventQueue
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__destroyEventQueue___7_8V, brevanic_forms_destroyEventQueue
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__displayableHeight___7Z_8I, brevanic_forms_displayableHeight
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__flush___7Ljavax_microedition_lcdui_Image_4IIII_8V, brevanic_forms_flush
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__getColor___7I_8I, brevanic_forms_getColor
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__nextCommandId___7_8I, brevanic_forms_nextCommandId
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__removeCommand___7I_8V, brevanic_forms_removeCommand
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__resetScreen___7_8V, brevanic_forms_resetScreen
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__screenHeight___7_8I, brevanic_forms_screenHeight
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__screenWidth___7_8I, brevanic_forms_screenWidth
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setCommands___7_3Ljava_lang_String_4_3I_8V, brevanic_forms_setCommands
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setEventTarget___7I_8V, brevanic_forms_setEventTarget
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setFullScreenMode___7IZ_8V, brevanic_forms_setFullScreenMode
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setScreenSize___7II_8V, brevanic_forms_setScreenSize
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setTicker___7Ljava_lang_String_4_8V, brevanic_forms_setTicker
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setTitle___7Ljava_lang_String_4_8V, brevanic_forms_setTitle
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__showScreen___7ILjava_lang_String_4Ljava_lang_String_4_3Ljava_lang_String_4_3IZ_8I, brevanic_forms_showScreen

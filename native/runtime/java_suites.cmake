@@ -153,7 +153,7 @@ add_library(brevanic_test_midp_natives STATIC
   "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.cpp"
   "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.S")
 target_link_libraries(brevanic_test_midp_natives PRIVATE brevanic_kernel brevanic_platform
-  brevanic_event_queue)
+  brevanic_event_queue brevanic_window)
 brevanic_java_suite(midp TORTURE move LIBS brevanic_test_midp_natives)
 # A MIDlet started, sent keys, paused, resumed and ended through the scheduler stand-in.
 brevanic_program_runtime(brevanic_program_MidletRun

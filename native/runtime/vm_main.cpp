@@ -80,8 +80,8 @@ class ProcessServices final : public runloop::Services {
   neighbours::PushList push_;
 };
 
-// The screen as the options configure it, and the UI thread's window, snapshots, signals
-// and storage-card watch.
+// The screen as the options configure it, and the UI thread's window, the form window of the
+// native screens, snapshots, signals and storage-card watch.
 uithread::UiOptions uiOptions(const startup::NativeOptions& options) {
   window::screen().configure(options.screenSize ? options.screenSize->first : window::Screen::kDefaultWidth,
                              options.screenSize ? options.screenSize->second : window::Screen::kDefaultHeight,
@@ -92,6 +92,7 @@ uithread::UiOptions uiOptions(const startup::NativeOptions& options) {
   ui.snapshotPath = options.snapshotPath;
   ui.signals = true;
   ui.cardRoot = files::processFileLayer().root().hostDirectory();
+  ui.nativeForms = true;
   return ui;
 }
 

@@ -107,7 +107,6 @@ void UiThread::main() {
                                                    window::WS_VISIBLE, r.x, r.y, r.width, r.height,
                                                    window::kNoWindow, 0, this);
   mainWindow_.store(main, std::memory_order_release);
-  setStandInWindow(main);
   if (main != window::kNoWindow) {
     startForms(main);
     startPresenter();
@@ -130,7 +129,6 @@ void UiThread::main() {
   ready_.set();
   if (main != window::kNoWindow) loop.run();
   stopForms();
-  setStandInWindow(window::kNoWindow);
   cards_.reset();
   signals_.reset();
   shell::setShellTaskBar(window::kNoWindow);
@@ -201,15 +199,6 @@ window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
     case kUiRotate:
       self->turnScreen();
       return 0;
-    case kUiShowCanvas:
-      self->canvas_.show(window, *reinterpret_cast<const StandInShow*>(lParam));
-      return 1;
-    case WM_ERASEBKGND:
-      if (self->canvas_.covers(window)) return 1;
-      return self->window_.handle(window, message, wParam, lParam, defWindowProc);
-    case WM_PAINT:
-      if (self->canvas_.paint(window)) return 0;
-      return self->window_.handle(window, message, wParam, lParam, defWindowProc);
     case kUiArmRefresh: {
       const std::int64_t now = OPL_os_currentTimeMillis();
       self->window_.setWindowTimer(now, now + static_cast<std::int64_t>(wParam));

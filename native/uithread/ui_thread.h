@@ -13,8 +13,7 @@
 // sending the program to the background and back (another program to the front, then
 // the main window again). SIGTERM and SIGINT close the main window, which asks the VM to
 // shut down; so does closing the X11 window. Storage-card folders made or removed in the
-// device root arrive as WM_FILECHANGEINFO. Until the native forms show the MIDlet's
-// canvas, the main window shows it (uithread/canvas_standin.h).
+// device root arrive as WM_FILECHANGEINFO.
 //
 // With the native forms asked for, the UI thread also makes the form window
 // (forms/form_window.h) over the main window: it shows the MIDlet's screens and takes the
@@ -38,7 +37,6 @@
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
 #include "system/property_store.h"
-#include "uithread/canvas_standin.h"
 #include "uithread/main_window.h"
 #include "uithread/platform_services.h"
 #include "window/types.h"
@@ -134,7 +132,6 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   const UiOptions options_;
   std::atomic<bool> closing_{false};
   MainWindow window_;
-  StandInCanvas canvas_;  // UI thread
   std::thread thread_;
   platform::Event ready_{platform::Event::Reset::manual};
   platform::Event ended_{platform::Event::Reset::manual};

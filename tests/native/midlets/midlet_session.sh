@@ -5,12 +5,15 @@
 # MIDlet's marker, the screen then equals <name>-moved.png, and key 0 makes the MIDlet end
 # itself. The MIDlet prints "shown X Y" once each picture with its marker at X, Y is on the
 # screen. A picture that differs is kept as <name>.actual.png or <name>-moved.actual.png in
-# the working directory.
+# the working directory. With soft keys given ("Key=Label ..."), each key is pressed in the
+# window and the MIDlet must print "command <Label>"; the last command ends the MIDlet
+# instead of key 0.
 #
 #   midlet_session.sh <emulator> <runtime> <jar> <MIDlet class> <golden dir> <name>
-#                     <first X Y> <keys> <moved X Y>
+#                     <first X Y> <keys> <moved X Y> [<soft keys>]
 set -uo pipefail
 emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6 first=$7 keys=$8 moved=$9
+soft=${10:-}
 source "$(dirname "$0")/../session_helpers.sh"
 snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
 start() {
@@ -62,6 +65,13 @@ for key in $keys; do
   sleep 0.3
 done
 expect_picture "$moved" "$name-moved"
-xdotool key 0 || fail "xdotool key 0"
+if [ -n "$soft" ]; then
+  for step in $soft; do
+    xdotool key "${step%%=*}" || fail "xdotool key ${step%%=*}"
+    await 60 logged "^\[JAVA\]command ${step#*=}\$" || fail "no command ${step#*=} from ${step%%=*}"
+  done
+else
+  xdotool key 0 || fail "xdotool key 0"
+fi
 ended
 echo PASS

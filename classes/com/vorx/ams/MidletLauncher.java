@@ -4,7 +4,7 @@ import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
-import com.vorx.midp.lcdui.StandInPeer;
+import com.vorx.midp.lcdui.FormWindowPeer;
 import com.vorx.vm.VMStartup;
 import com.vorx.vm.WaitableEvent;
 import javax.microedition.lcdui.Display;
@@ -12,7 +12,7 @@ import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * Runs one MIDlet of the running suite as the application manager will once it exists:
- * the toolkit and its event pump, the stand-in screens, the MIDlet made in a context of its
+ * the toolkit and its event pump, the native screens of the form window, the MIDlet made in a context of its
  * own with its display, started through its proxy and kept in the foreground. The run ends
  * when the MIDlet is destroyed, or when the platform asks the class side to stop (the
  * window closed, SIGTERM), which destroys it first. Life-cycle errors the application
@@ -26,7 +26,7 @@ public final class MidletLauncher implements MIDletLifecycleState {
     public static void main(String[] args) throws Exception {
         String className = args[0];
         DevSimMidpToolkit toolkit = new DevSimMidpToolkit();
-        StandInPeer.install();
+        FormWindowPeer.install();
         toolkit.startEventPump();
 
         MIDletMap context = new MIDletMap(false);

@@ -68,8 +68,16 @@ public final class LcduiAccessor {
         return canvas.isPainting();
     }
 
+    public static boolean canvasIsFullScreenMode(Canvas canvas) {
+        return canvas.isFullScreenMode();
+    }
+
     public static void commandSetData(Command command, Object data) {
         command.setData(data);
+    }
+
+    public static Object commandGetData(Command command) {
+        return command.getData();
     }
 
     public static void displaySetObscured(Display display, boolean flag) {
@@ -112,6 +120,10 @@ public final class LcduiAccessor {
         d.setData(data);
     }
 
+    public static Object displayableGetData(Displayable d) {
+        return d.data;
+    }
+
     public static void displayableFireSizeChanged(Displayable d, int w, int h) {
         d.fireSizeChanged(w, h);
     }
@@ -152,6 +164,10 @@ public final class LcduiAccessor {
     public static void graphicsSetDestinationImage(Graphics g, Image image) {
         g.resize(image.getWidth(), image.getHeight());
         g.setDestination(image);
+    }
+
+    public static void itemFireCommandAction(Item item, Command c) {
+        item.fireCommandAction(c);
     }
 
     public static Screen itemGetParent(Item item) {

@@ -4,7 +4,7 @@ package harness;
  * Runs the test classes named on the command line, in order, each in a fresh instance,
  * and ends with the line "N passed, N failed". A test fails when it reports a failed check,
  * when a throwable escapes it, or when its class cannot be found, created or is no
- * {@link Test}. The process exits with status 1 when any test failed.
+ * {@link Test}. The process exits with status 1 when any test failed, else with 0.
  *
  * With "-threads N" before the class names, N {@link Churn} threads allocate and check
  * structures of their own beside the tests, so that collections meet several threads'
@@ -36,9 +36,9 @@ public final class Main {
             failed++;
         }
         System.out.println(passed + " passed, " + failed + " failed");
-        if (failed != 0) {
-            System.exit(1);
-        }
+        // Threads the platform keeps for good once a test started them (the native event
+        // dispatcher) would hold the run open.
+        System.exit(failed != 0 ? 1 : 0);
     }
 
     private static boolean run(String name) {

@@ -1,5 +1,8 @@
 import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.midlet.MIDlet;
@@ -7,15 +10,30 @@ import javax.microedition.midlet.MIDlet;
 /**
  * A Canvas MIDlet that draws a fixed scene and a marker the arrow keys move by 8 pixels;
  * key 0 ends it. After each paint has reached the screen it prints "shown X Y", the marker's
- * place.
+ * place. Its two commands are on the soft keys: "Home" puts the marker back where it
+ * started, "Exit" ends the MIDlet; each prints "command" and its label.
  */
-public class CanvasMidlet extends MIDlet {
+public class CanvasMidlet extends MIDlet implements CommandListener {
     private final Scene scene = new Scene();
+    private final Command home = new Command("Home", Command.SCREEN, 1);
+    private final Command exit = new Command("Exit", Command.EXIT, 1);
     private Display display;
 
     protected void startApp() {
         display = Display.getDisplay(this);
+        scene.addCommand(exit);
+        scene.addCommand(home);
+        scene.setCommandListener(this);
         display.setCurrent(scene);
+    }
+
+    public void commandAction(Command c, Displayable d) {
+        System.out.println("command " + c.getLabel());
+        if (c == exit) {
+            notifyDestroyed();
+        } else if (c == home) {
+            scene.home();
+        }
     }
 
     protected void pauseApp() {
@@ -51,6 +69,12 @@ public class CanvasMidlet extends MIDlet {
             g.setColor(0x00FFFF);
             g.fillRect(markerX, markerY, 16, 16);
             display.callSerially(this);
+        }
+
+        void home() {
+            markerX = 112;
+            markerY = 200;
+            repaint();
         }
 
         /** After the paint: the picture is on the screen. */

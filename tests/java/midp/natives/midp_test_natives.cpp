@@ -1,11 +1,13 @@
 // Test natives of the MIDlet runtime: midp.ManualClock, the platform clock's manual mode
 // moved in microseconds so tests reach the exact edges of the event loops' 65.536 ms ticks;
-// and KeyPoster, key words posted into the global event queue from native code.
+// KeyPoster, key words posted into the global event queue from native code; and
+// midp.WindowKeys, keys pressed on the window system as the X window's keyboard does.
 #include <cstdint>
 
 #include "events/packed_event.h"
 #include "events/shared_event_queue.h"
 #include "platform/clock.h"
+#include "window/input.h"
 
 namespace ev = brevanic::events;
 namespace platform = brevanic::platform;
@@ -24,4 +26,11 @@ extern "C" std::uint32_t brevanic_midp_test_pressKey(std::int32_t code) {
 
 extern "C" std::uint32_t brevanic_midp_test_releaseKey(std::int32_t code) {
   return ev::processEventQueue().post(ev::keyReleased(code)) ? 1 : 0;
+}
+
+// A press and release of a virtual key on the window system, where the UI thread's windows
+// and hot keys take it.
+extern "C" void brevanic_midp_test_pressWindowKey(std::int32_t virtualKey) {
+  brevanic::window::injectKey(static_cast<std::uint32_t>(virtualKey), true, 0);
+  brevanic::window::injectKey(static_cast<std::uint32_t>(virtualKey), false, 0);
 }

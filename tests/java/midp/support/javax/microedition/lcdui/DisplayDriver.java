@@ -2,11 +2,13 @@ package javax.microedition.lcdui;
 
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
+import com.vorx.midp.lcdui.NativeUIPeer;
 import midptest.RecordingPeer;
 
 /**
- * Display work for tests outside this package: a foreground display over a recording peer,
- * and screen switches carried out at once instead of on the event thread.
+ * Display work for tests outside this package: a foreground display over a recording peer
+ * (or the peer whose factory is installed), and screen switches carried out at once instead
+ * of on the event thread.
  */
 public final class DisplayDriver {
     private DisplayDriver() {
@@ -18,10 +20,28 @@ public final class DisplayDriver {
             new DevSimMidpToolkit();
         }
         RecordingPeer.install();
+        return foregroundWithInstalledPeer(name);
+    }
+
+    /** A new display over a peer of the installed factory, in the foreground. */
+    public static Display foregroundWithInstalledPeer(String name) {
+        if (MIDPToolkit.getToolkit() == null) {
+            new DevSimMidpToolkit();
+        }
         Display display = Display.createInstance(name, false);
         display.constructing = false;
         Display.switchDisplays(Display.foregroundDisplay, display);
         return display;
+    }
+
+    /** The display's peer. */
+    public static NativeUIPeer peerOf(Display display) {
+        return display.uiPeer;
+    }
+
+    /** Sends the display to the background. */
+    public static void background(Display display) {
+        Display.switchDisplays(display, null);
     }
 
     /** Shows d and runs the display's pending event work. */

@@ -1,0 +1,60 @@
+package com.vorx.midp.lcdui;
+
+import javax.microedition.lcdui.Image;
+
+/**
+ * The natives of the form window's peer, on the VM thread. Each that changes the screen sends
+ * the form window one message and returns once it is handled. Commands travel as their
+ * texts (label and long label for each) and their words (type, priority and id for each).
+ */
+final class FormNatives {
+    private FormNatives() {
+    }
+
+    /** The native-form event queue: the first reference makes it, the last one destroys it. */
+    static native void createEventQueue();
+
+    static native void destroyEventQueue();
+
+    /** Native-form events go to that peer from now on; -1 posts none. */
+    static native void setEventTarget(int target);
+
+    /** Leaves full screen, empties the form window and restarts the command ids. */
+    static native void resetScreen();
+
+    static native int nextCommandId();
+
+    /** Shows a screen of that kind with its title, ticker and commands; answers its id. */
+    static native int showScreen(int kind, String title, String ticker, String[] commandTexts,
+            int[] commandWords, boolean fullScreen);
+
+    static native void setTitle(String title);
+
+    /** The ticker's text, or none. */
+    static native void setTicker(String text);
+
+    static native void addCommand(String label, String longLabel, int type, int priority, int id);
+
+    static native void removeCommand(int id);
+
+    /** The screen's commands are these now. */
+    static native void setCommands(String[] commandTexts, int[] commandWords);
+
+    static native void setFullScreenMode(int id, boolean on);
+
+    /** Copies that region of the image to the same place of the form window. */
+    static native void flush(Image image, int x, int y, int w, int h);
+
+    static native int screenWidth();
+
+    static native int screenHeight();
+
+    /** The height of a screen below the top bar and above the menu bar, or of all of it. */
+    static native int displayableHeight(boolean fullScreen);
+
+    /** The display turned: the screen size from now on. */
+    static native void setScreenSize(int w, int h);
+
+    static native int getColor(int specifier);
+
+}

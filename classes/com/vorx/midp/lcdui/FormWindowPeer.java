@@ -1,0 +1,432 @@
+package com.vorx.midp.lcdui;
+
+import com.vorx.midp.DisplayInfo;
+import java.util.Enumeration;
+import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.Ticker;
+import javax.microedition.lcdui.game.GameAccessor;
+import javax.microedition.lcdui.game.GameCanvas;
+
+/**
+ * The peer of a display over the native form window: the current displayable is shown there
+ * as a native screen with its title, ticker and commands on the soft keys and in the menu,
+ * and what the user does there comes back as native-form events (NativeUIEvent).
+ *
+ * Every switch tears the old screen down, forgets every native id (screens, items and
+ * commands carry theirs in their data slots while they are shown) and builds the new one.
+ * A canvas paints into an off-screen image that only grows while the screen stays; each
+ * paint or game-canvas flush goes through it to the form window, which takes at most one
+ * copy per 40 ms and catches up through the display's refresh.
+ */
+public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
+    /** Makes a form-window peer for every new display. */
+    static final class Factory implements PeerFactory {
+        public NativeUIPeer create(String midletClassName, boolean flag) {
+            return new FormWindowPeer(flag);
+        }
+    }
+
+    static final int LIST = 1;
+    static final int ALERT = 3;
+    static final int CANVAS = 5;
+    static final int GAME_CANVAS = 6;
+
+    private static final NativeUIUpcallHandler HANDLER = new NativeUIUpcallHandler();
+
+    static {
+        HANDLER.install();
+    }
+
+    private Display display;
+    private Displayable current;
+    private Ticker currentTicker;
+    private final int eventTargetId;
+    private final NativeUIIdMap itemMap = new NativeUIIdMap(16);
+    private final NativeUIIdMap displayableMap = new NativeUIIdMap(16);
+    private final NativeUIIdMap commandMap = new NativeUIIdMap(16);
+    private Graphics offscreen;
+    private Image offscreenImage;
+    private int bufferWidth;
+    private int bufferHeight;
+
+    private FormWindowPeer(boolean flag) {
+        super(flag);
+        FormNatives.createEventQueue();
+        eventTargetId = HANDLER.register(this);
+    }
+
+    /** Makes every display from now on show its screens in the form window. */
+    public static void install() {
+        NativeUIPeer.setFactory(new Factory());
+    }
+
+    protected Display displayOf() {
+        return display;
+    }
+
+    public void setLookAndFeel(Display d) {
+        display = d;
+    }
+
+    public void releaseEventQueue() {
+        FormNatives.destroyEventQueue();
+    }
+
+    Displayable lookupDisplayable(int id) {
+        return (Displayable) displayableMap.get(id);
+    }
+
+    Item lookupItem(int id) {
+        return (Item) itemMap.get(id);
+    }
+
+    Command lookupCommand(int id) {
+        return (Command) commandMap.get(id);
+    }
+
+    Displayable current() {
+        return current;
+    }
+
+    // Switching screens.
+
+    public void setCurrent(Display d, Displayable displayable) {
+        showDisplayable(displayable);
+    }
+
+    public void afterEvents(Display d) {
+    }
+
+    public void enableNativeEvents(Display d) {
+        super.enableNativeEvents(d);
+        FormNatives.setEventTarget(eventTargetId);
+        showDisplayable(d.getCurrent());
+    }
+
+    public void disableNativeEvents(Display d) {
+        super.disableNativeEvents(d);
+        FormNatives.setEventTarget(-1);
+        showDisplayable(null);
+    }
+
+    void showDisplayable(Displayable d) {
+        if (d != current) {
+            switchDisplayable(d, true);
+        }
+    }
+
+    void switchDisplayable(Displayable d, boolean flushSerialCalls) {
+        if (flushSerialCalls) {
+            synchronized (requestsLock) {
+                if (!requests.isEmpty()) {
+                    runDeferred();
+                    requests.removeAllElements();
+                }
+            }
+        }
+        if (current != null) {
+            attach(current, null);
+        }
+        FormNatives.resetScreen();
+        forget(commandMap);
+        forget(itemMap);
+        forget(displayableMap);
+        offscreen = null;
+        offscreenImage = null;
+        current = d;
+        currentTicker = d == null ? null : d.getTicker();
+        if (d == null) {
+            return;
+        }
+        int count = LcduiAccessor.displayableGetCommandCount(d);
+        for (int i = 0; i < count; i++) {
+            registerCommand(LcduiAccessor.displayableGetCommand(d, i));
+        }
+        int kind;
+        if (d instanceof GameCanvas) {
+            kind = GAME_CANVAS;
+        } else if (d instanceof Canvas) {
+            kind = CANVAS;
+        } else if (d instanceof Alert) {
+            kind = ALERT;
+        } else {
+            throw new IllegalArgumentException();
+        }
+        String[] texts = commandTexts(d);
+        int[] words = commandWords(d);
+        int id = FormNatives.showScreen(kind, d.getTitle(), tickerText(currentTicker), texts, words,
+                d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d));
+        displayableMap.put(id, d);
+        LcduiAccessor.displayableSetData(d, new Integer(id));
+        attach(d, this);
+    }
+
+    /** Every object of the table loses its id, and the table is emptied. */
+    private static void forget(NativeUIIdMap map) {
+        for (Enumeration e = map.elements(); e.hasMoreElements();) {
+            Object o = e.nextElement();
+            if (o instanceof Command) {
+                LcduiAccessor.commandSetData((Command) o, null);
+            } else if (o instanceof Displayable) {
+                LcduiAccessor.displayableSetData((Displayable) o, null);
+            }
+        }
+        map.clear();
+    }
+
+    private static void attach(Displayable d, FormWindowPeer peer) {
+        if (d instanceof Canvas) {
+            LcduiAccessor.canvasSetCanvasListener((Canvas) d, peer);
+        }
+    }
+
+    public void registerListeners(Displayable d) {
+        attach(d, this);
+    }
+
+    /** Gives the command an id unless it has one. */
+    void registerCommand(Command c) {
+        if (LcduiAccessor.commandGetData(c) instanceof Integer) {
+            return;
+        }
+        int id = FormNatives.nextCommandId();
+        commandMap.put(id, c);
+        LcduiAccessor.commandSetData(c, new Integer(id));
+    }
+
+    private static int idOf(Command c) {
+        return ((Integer) LcduiAccessor.commandGetData(c)).intValue();
+    }
+
+    private static String[] commandTexts(Displayable d) {
+        int count = LcduiAccessor.displayableGetCommandCount(d);
+        String[] texts = new String[count * 2];
+        for (int i = 0; i < count; i++) {
+            Command c = LcduiAccessor.displayableGetCommand(d, i);
+            texts[2 * i] = c.getLabel();
+            texts[2 * i + 1] = c.getLongLabel();
+        }
+        return texts;
+    }
+
+    private static int[] commandWords(Displayable d) {
+        int count = LcduiAccessor.displayableGetCommandCount(d);
+        int[] words = new int[count * 3];
+        for (int i = 0; i < count; i++) {
+            Command c = LcduiAccessor.displayableGetCommand(d, i);
+            words[3 * i] = c.getCommandType();
+            words[3 * i + 1] = c.getPriority();
+            words[3 * i + 2] = idOf(c);
+        }
+        return words;
+    }
+
+    private static String tickerText(Ticker t) {
+        return t == null ? null : t.getString();
+    }
+
+    public void requestScreenRotation(Display d) {
+        Displayable shown = current;
+        if (shown == null) {
+            return;
+        }
+        if (shown instanceof Canvas && LcduiAccessor.canvasIsPainting((Canvas) shown)) {
+            System.out.println("The midlet is painting, just ingore the rotate");
+            return;
+        }
+        FormNatives.setScreenSize(DisplayInfo.fullScreenWidth, DisplayInfo.fullScreenHeight);
+        switchDisplayable(shown, false);
+        setShown(d, shown, null);
+        if (shown instanceof GameCanvas) {
+            GameAccessor.gameCanvasNotifySizeChanged((GameCanvas) shown, getWidth(shown),
+                    getHeight(shown));
+        }
+    }
+
+    // What a displayable tells its screen.
+
+    public void setShown(Display d, Displayable displayable, Object item) {
+        if (displayable instanceof Canvas) {
+            LcduiAccessor.displayableFireSizeChanged(displayable, getWidth(displayable),
+                    getHeight(displayable));
+        }
+    }
+
+    public void setShownDone(Display d, Displayable displayable) {
+    }
+
+    public void setTitle(Displayable displayable, String title) {
+        FormNatives.setTitle(title);
+    }
+
+    public void setTicker(Displayable displayable, Ticker ticker, String text) {
+        FormNatives.setTicker(ticker == null ? null : text);
+        currentTicker = ticker;
+    }
+
+    public void updateCommands(Displayable displayable, Command c) {
+        registerCommand(c);
+        FormNatives.addCommand(c.getLabel(), c.getLongLabel(), c.getCommandType(), c.getPriority(),
+                idOf(c));
+    }
+
+    public void commandRemoved(Displayable displayable, Command c) {
+        Object id = LcduiAccessor.commandGetData(c);
+        if (id instanceof Integer) {
+            FormNatives.removeCommand(((Integer) id).intValue());
+        }
+    }
+
+    public void notifyCommandsChanged(Displayable displayable) {
+        int count = LcduiAccessor.displayableGetCommandCount(displayable);
+        for (int i = 0; i < count; i++) {
+            registerCommand(LcduiAccessor.displayableGetCommand(displayable, i));
+        }
+        FormNatives.setCommands(commandTexts(displayable), commandWords(displayable));
+    }
+
+    public void setCommandListener(Displayable displayable, CommandListener listener) {
+    }
+
+    public void setFullScreenMode(Canvas canvas, boolean mode) {
+        Object id = LcduiAccessor.displayableGetData(canvas);
+        if (id instanceof Integer) {
+            FormNatives.setFullScreenMode(((Integer) id).intValue(), mode);
+        }
+    }
+
+    public void visibilityChanged(Canvas canvas, boolean shown) {
+    }
+
+    // Answers.
+
+    public int getColor(Display d, int specifier) {
+        return FormNatives.getColor(specifier);
+    }
+
+    public int getBorderStyle(Display d, boolean highlighted) {
+        return highlighted ? Graphics.SOLID : Graphics.DOTTED;
+    }
+
+    public int getBestImageWidth(Display d, int imageType) {
+        return -1;
+    }
+
+    public int getBestImageHeight(Display d, int imageType) {
+        return -1;
+    }
+
+    public int getWidth(Displayable d) {
+        if (d instanceof Canvas || d instanceof Alert) {
+            return FormNatives.screenWidth();
+        }
+        throw new IllegalArgumentException(String.valueOf(d));
+    }
+
+    public int getHeight(Displayable d) {
+        if (d instanceof Canvas) {
+            return FormNatives.displayableHeight(LcduiAccessor.canvasIsFullScreenMode((Canvas) d));
+        }
+        if (d instanceof Alert) {
+            return FormNatives.screenHeight();
+        }
+        throw new IllegalArgumentException(String.valueOf(d));
+    }
+
+    // Painting.
+
+    /** The off-screen Graphics for the canvas, reset; a new image when the canvas outgrew it. */
+    private Graphics offscreenGraphics(Displayable canvas) {
+        int w = getWidth(canvas);
+        int h = getHeight(canvas);
+        if (offscreen != null && bufferWidth >= w && bufferHeight >= h) {
+            LcduiAccessor.graphicsReset(offscreen);
+            return offscreen;
+        }
+        offscreenImage = Image.createImage(w, h);
+        offscreen = offscreenImage.getGraphics();
+        bufferWidth = w;
+        bufferHeight = h;
+        LcduiAccessor.graphicsSetScreenGraphicsBehavior(offscreen, true);
+        return offscreen;
+    }
+
+    private static boolean hasId(Displayable d) {
+        return LcduiAccessor.displayableGetData(d) != null;
+    }
+
+    /** Under the paint lock: paints the whole canvas and copies it to the form window. */
+    public void paintDisplayable(Object target) {
+        Canvas canvas = (Canvas) target;
+        Graphics g = offscreenGraphics(canvas);
+        Image picture = offscreenImage;
+        int w = getWidth(canvas);
+        int h = getHeight(canvas);
+        LcduiAccessor.canvasFirePaint(canvas, g, 0, 0, w, h);
+        if (hasId(canvas)) {
+            FormNatives.flush(picture, 0, 0, w, h);
+        }
+    }
+
+    void paintDisplayableRegion(Canvas canvas, int x, int y, int w, int h) {
+        Graphics g = offscreenGraphics(canvas);
+        Image picture = offscreenImage;
+        g.clipRect(x, y, w, h);
+        LcduiAccessor.canvasFirePaint(canvas, g, x, y, w, h);
+        if (hasId(canvas)) {
+            FormNatives.flush(picture, x, y, w, h);
+        }
+    }
+
+    public void flushGraphics(Object canvas, Image buffer) {
+        Displayable d = (Displayable) canvas;
+        Graphics g = offscreenGraphics(d);
+        Image picture = offscreenImage;
+        g.drawImage(buffer, 0, 0, Graphics.TOP | Graphics.LEFT);
+        if (hasId(d)) {
+            FormNatives.flush(picture, 0, 0, bufferWidth, bufferHeight);
+        }
+    }
+
+    public void flushGraphicsRegion(Object canvas, Image buffer, int x, int y, int w, int h) {
+        Displayable d = (Displayable) canvas;
+        Graphics g = offscreenGraphics(d);
+        Image picture = offscreenImage;
+        g.drawRegion(buffer, x, y, w, h, 0, x, y, Graphics.TOP | Graphics.LEFT);
+        if (hasId(d)) {
+            FormNatives.flush(picture, x, y, w, h);
+        }
+    }
+
+    /** The display's refresh: the off-screen picture goes to the form window again. */
+    public void refresh(int x, int y, int w, int h) {
+        Image picture = offscreenImage;
+        if (picture != null) {
+            FormNatives.flush(picture, 0, 0, bufferWidth, bufferHeight);
+        }
+    }
+
+    public void paintCustomItem(Object item, int contentWidth, int contentHeight) {
+    }
+
+    public void paintCustomItemAgain(Object item, int x, int y, int w, int h, int contentWidth,
+            int contentHeight) {
+    }
+
+    protected int contentWidth(Object item) {
+        return 0;
+    }
+
+    protected int contentHeight(Object item) {
+        return 0;
+    }
+}

@@ -1,0 +1,169 @@
+// The natives of com.vorx.midp.lcdui.FormNatives: the form window's peer on the VM thread.
+// Each reads what it needs of its class-side arguments (texts, command words, an image's
+// surface record) into the descriptions and records of native/forms before the form window
+// sees them, so the UI thread never reads the class side's heap.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "forms/form_events.h"
+#include "forms/form_senders.h"
+#include "forms/form_window.h"
+#include "forms/peer_natives.h"
+#include "lcdui/lcdui_objects.h"
+#include "lcdui/native_entry.h"
+#include "lcdui/text_natives.h"
+
+namespace k = brevanic::kernel;
+namespace f = brevanic::forms;
+using namespace brevanic::lcdui;
+
+namespace {
+
+// A string's characters; none for null.
+f::TextArgs text(k::Address string) {
+  if (string == 0) return {u"", false};
+  const auto* chars = reinterpret_cast<const char16_t*>(stringChars(string));
+  return {std::u16string(chars, static_cast<std::size_t>(stringLength(string))), true};
+}
+
+std::u16string plain(k::Address string) { return text(string).text; }
+
+// Commands as the class side hands them over: two texts (label, long label) and three words
+// (type, priority, id) each.
+std::vector<f::CommandEntry> commands(k::Address texts, k::Address words) {
+  std::vector<f::CommandEntry> entries;
+  if (texts == 0 || words == 0) return entries;
+  const std::int32_t count = arrayLength(words) / 3;
+  const k::Address* strings = k::at<k::Address>(arrayData(texts));
+  const std::int32_t* values = k::at<std::int32_t>(arrayData(words));
+  for (std::int32_t i = 0; i < count; ++i)
+    entries.push_back({plain(strings[2 * i]), plain(strings[2 * i + 1]), values[3 * i],
+                       values[3 * i + 1], values[3 * i + 2]});
+  return entries;
+}
+
+template <class Body>
+auto noArguments(Body body) {
+  return k::guardedEntry(k::currentContext(), body);
+}
+
+}  // namespace
+
+extern "C" void brevanic_forms_createEventQueue() {
+  noArguments([] { f::NativeUIPeer_createEventQueue(); });
+}
+
+extern "C" void brevanic_forms_destroyEventQueue() {
+  noArguments([] { f::NativeUIPeer_destroyEventQueue(); });
+}
+
+// setEventTarget(int target): -1 posts nothing.
+extern "C" void brevanic_forms_setEventTarget(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    if (args.intAt(0) == -1)
+      f::NativeUIPeer_disableNativeEvents();
+    else
+      f::NativeUIPeer_enableNativeEvents(args.intAt(0));
+  });
+}
+
+extern "C" void brevanic_forms_resetScreen() {
+  noArguments([] { f::NativeUIPeer_resetScreen(); });
+}
+
+extern "C" std::int32_t brevanic_forms_nextCommandId() {
+  return noArguments([] { return f::NativeUIPeer_nextId(); });
+}
+
+// showScreen(int kind, String title, String ticker, String[] texts, int[] words,
+// boolean fullScreen): the screen's id.
+extern "C" std::int32_t brevanic_forms_showScreen(NATIVE_ARGS) {
+  return withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::ScreenDescription screen;
+    screen.kind = args.intAt(0);
+    screen.title = text(args.referenceAt(1));
+    screen.tickerText = text(args.referenceAt(2));
+    screen.commands = commands(args.referenceAt(3), args.referenceAt(4));
+    screen.fullScreen = args.intAt(5) != 0;
+    return f::NativeUIPeer_showScreen(screen);
+  });
+}
+
+extern "C" void brevanic_forms_setTitle(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTitle(text(args.referenceAt(0)));
+  });
+}
+
+extern "C" void brevanic_forms_setTicker(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTicker(text(args.referenceAt(0)));
+  });
+}
+
+// addCommand(String label, String longLabel, int type, int priority, int id).
+extern "C" void brevanic_forms_addCommand(NATIVE_ARGS) {
+  withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_addCommand({plain(args.referenceAt(0)), plain(args.referenceAt(1)), args.intAt(2),
+                        args.intAt(3), args.intAt(4)},
+                       true);
+  });
+}
+
+extern "C" void brevanic_forms_removeCommand(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::CommandEntry command;
+    command.id = args.intAt(0);
+    f::form_removeCommand(&command, true);
+  });
+}
+
+// setCommands(String[] texts, int[] words).
+extern "C" void brevanic_forms_setCommands(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::NativeUIPeer_notifyCommandsChanged(commands(args.referenceAt(0), args.referenceAt(1)));
+  });
+}
+
+extern "C" void brevanic_forms_setFullScreenMode(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setFullScreen(args.intAt(0), args.intAt(1) != 0);
+  });
+}
+
+// flush(Image image, int x, int y, int w, int h). The image's surface record is copied and
+// its pixels read while this thread waits for the form window.
+extern "C" void brevanic_forms_flush(NATIVE_ARGS) {
+  withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    const brevanic::graphics::ImageSurface* surface = drawableSurface(args.referenceAt(0));
+    if (surface != nullptr)
+      f::form_flushGraphics(*surface, args.intAt(1), args.intAt(2), args.intAt(3), args.intAt(4));
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_screenWidth() {
+  return noArguments([] { return f::getScreenWidth(); });
+}
+
+extern "C" std::int32_t brevanic_forms_screenHeight() {
+  return noArguments([] { return f::getScreenHeight(); });
+}
+
+extern "C" std::int32_t brevanic_forms_displayableHeight(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::getDisplayableHeight(args.intAt(0) != 0);
+  });
+}
+
+extern "C" void brevanic_forms_setScreenSize(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::getFormWindowMetric(args.intAt(0), args.intAt(1));
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_getColor(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::NativeUIPeer_getColor(args.intAt(0));
+  });
+}

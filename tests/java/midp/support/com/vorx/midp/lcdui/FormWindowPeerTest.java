@@ -1,0 +1,182 @@
+package com.vorx.midp.lcdui;
+
+import harness.Check;
+import harness.Test;
+import java.util.Enumeration;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.DisplayDriver;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.TestCanvas;
+import midp.WindowKeys;
+
+/**
+ * The form window's peer against the real form window: the id tables, the ids a switch
+ * hands out and takes back, and native-form events decoded into canvas callbacks, late ones
+ * included.
+ */
+public class FormWindowPeerTest implements Test {
+    private final StringBuffer commands = new StringBuffer();
+    private FormWindowPeer peer;
+
+    public void run() {
+        idMap();
+        FormWindowPeer.install();
+        Display display = DisplayDriver.foregroundWithInstalledPeer("F");
+        peer = (FormWindowPeer) DisplayDriver.peerOf(display);
+        try {
+            switches(display);
+        } finally {
+            DisplayDriver.background(display);
+        }
+    }
+
+    private void idMap() {
+        NativeUIIdMap map = new NativeUIIdMap(16);
+        Check.equal("16 buckets for 16", 16, map.capacity());
+        for (int i = 1; i <= 12; i++) {
+            map.put(i * 7, "v" + i);
+        }
+        Check.equal("12 entries fit", 16, map.capacity());
+        map.put(1000, "v13");
+        Check.equal("the 13th doubles", 32, map.capacity());
+        for (int i = 1; i <= 12; i++) {
+            Check.equal("kept over the doubling " + i, "v" + i, map.get(i * 7));
+        }
+        Check.equal("a key replaced answers the old value", "v13", map.put(1000, "w"));
+        Check.equal("and holds the new", "w", map.get(1000));
+        Check.equal("a negative key", null, map.get(-5));
+        int[] keys = map.keys();
+        Enumeration e = map.elements();
+        for (int i = 0; i < keys.length; i++) {
+            Check.equal("values in key order " + i, map.get(keys[i]), e.nextElement());
+        }
+        Check.that(!e.hasMoreElements(), "nothing after the last value");
+        NativeUIIdMap small = new NativeUIIdMap(0);
+        Check.equal("at least two buckets", 2, small.capacity());
+        small.put(3, "a");
+        Check.equal("printed", "{3=a}", small.toString());
+        small.clear();
+        Check.equal("cleared", "{}", small.toString());
+        try {
+            small.put(1, null);
+            Check.fail("a null value");
+        } catch (NullPointerException expected) {
+        }
+        try {
+            new NativeUIIdMap(-1);
+            Check.fail("a negative capacity");
+        } catch (IllegalArgumentException expected) {
+        }
+    }
+
+    private static int id(Object o) {
+        Object data = o instanceof Command ? LcduiAccessor.commandGetData((Command) o)
+                : LcduiAccessor.displayableGetData((Displayable) o);
+        return data == null ? -1 : ((Integer) data).intValue();
+    }
+
+    private CommandListener listener() {
+        return new CommandListener() {
+            public void commandAction(Command c, Displayable d) {
+                commands.append(c.getLabel()).append(" on ").append(d.getTitle()).append('\n');
+            }
+        };
+    }
+
+    private String takeCommands() {
+        String s = commands.toString();
+        commands.setLength(0);
+        return s;
+    }
+
+    private void event(int[] words) {
+        Object[] args = new Object[words.length];
+        for (int i = 0; i < words.length; i++) {
+            args[i] = new int[] {words[i]};
+        }
+        new NativeUIEvent(peer, args).run();
+    }
+
+    /**
+     * The soft keys pressed on the window system reach the canvas's listener through the
+     * form window's menu bar, the event queue, the dispatcher and the display's serial calls.
+     */
+    private void softKeys(Display display) {
+        Check.equal("the left soft key: the first command", "Later on b\n",
+                commandAfter(display, WindowKeys.LEFT_SOFT_KEY));
+        Check.equal("the right soft key: the second", "Exit on b\n",
+                commandAfter(display, WindowKeys.RIGHT_SOFT_KEY));
+    }
+
+    private String commandAfter(Display display, int key) {
+        WindowKeys.press(key);
+        for (int i = 0; i < 500 && commands.length() == 0; i++) {
+            try {
+                Thread.sleep(10);
+            } catch (InterruptedException e) {
+                break;
+            }
+            DisplayDriver.handleEvents(display);
+        }
+        return takeCommands();
+    }
+
+    private void switches(Display display) {
+        TestCanvas a = new TestCanvas("a");
+        Command back = new Command("Back", Command.BACK, 1);
+        Command ok = new Command("Ok", Command.OK, 1);
+        a.addCommand(back);
+        a.addCommand(ok);
+        a.setCommandListener(listener());
+        DisplayDriver.show(display, a);
+        Check.equal("commands numbered from 113", 113, id(back));
+        Check.equal("in the screen's order", 114, id(ok));
+        int screenA = id(a);
+        Check.that(screenA >= 0, "the canvas has a screen id");
+        Check.equal("a canvas below the bars", 268, a.getHeight());
+        Check.equal("as wide as the screen", 240, a.getWidth());
+        a.take();
+
+        event(new int[] {NativeUIEvent.COMMAND, screenA, 114});
+        Check.equal("a command event", "Ok on a\n", takeCommands());
+        event(new int[] {NativeUIEvent.KEY, screenA, 53, 0});
+        event(new int[] {NativeUIEvent.KEY, screenA, 53, 1});
+        event(new int[] {NativeUIEvent.KEY, screenA, 53, 2});
+        event(new int[] {NativeUIEvent.KEY, screenA, 53, 7});
+        Check.equal("key types", "pressed 53\nrepeated 53\nreleased 53\n", a.take());
+
+        TestCanvas b = new TestCanvas("b");
+        Command exit = new Command("Exit", Command.EXIT, 1);
+        b.addCommand(exit);
+        b.setCommandListener(listener());
+        DisplayDriver.show(display, b);
+        Check.equal("the old screen's commands lose their ids", -1, id(back));
+        Check.equal("and the old screen its id", -1, id(a));
+        Check.equal("numbered from 113 again", 113, id(exit));
+        int screenB = id(b);
+        Check.that(screenB > screenA, "screens are numbered on");
+        a.take();
+        b.take();
+
+        event(new int[] {NativeUIEvent.COMMAND, screenA, 114});
+        event(new int[] {NativeUIEvent.PAINT, screenA});
+        event(new int[] {NativeUIEvent.KEY, screenA, 53, 0});
+        Check.equal("late events of a screen gone", "", takeCommands() + a.take() + b.take());
+        event(new int[] {NativeUIEvent.ITEM_COMMAND, 0x10000005, 113});
+        Check.equal("a late item command finds no item and is dropped", "", takeCommands());
+        event(new int[] {NativeUIEvent.PAINT, screenB});
+        Check.equal("a paint event paints the canvas shown", "paint 0 0 240 268 painting colour 0\n", b.take());
+
+        Command later = new Command("Later", Command.SCREEN, 1);
+        b.addCommand(later);
+        Check.equal("a command added to the shown screen", 114, id(later));
+        softKeys(display);
+        b.setFullScreenMode(true);
+        Check.equal("full screen", 320, b.getHeight());
+        b.setFullScreenMode(false);
+        Check.equal("and back", 268, b.getHeight());
+    }
+}
