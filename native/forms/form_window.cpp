@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -628,6 +629,26 @@ void destroyFormWindow() {
   if (window != kNoWindow) destroyWindow(window);
   delete instance;
   instance = nullptr;
+}
+
+namespace {
+std::mutex starterMutex;
+std::function<void()> starter;
+}  // namespace
+
+void setFormWindowStarter(std::function<void()> start) {
+  std::lock_guard lock(starterMutex);
+  starter = std::move(start);
+}
+
+void ensureFormWindow() {
+  if (formWindow() != kNoWindow) return;
+  std::function<void()> start;
+  {
+    std::lock_guard lock(starterMutex);
+    start = starter;
+  }
+  if (start) start();
 }
 
 Hwnd formWindow() { return g_formWnd.load(std::memory_order_acquire); }

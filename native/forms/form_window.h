@@ -48,6 +48,11 @@ struct FormWindowOptions {
 window::Hwnd createFormWindow(const FormWindowOptions& options);
 // Destroys it (the main window's shutdown).
 void destroyFormWindow();
+// How the form window is made on the UI thread when the VM thread first needs it (a
+// synchronous request to the UI thread); nullptr: it is not made.
+void setFormWindowStarter(std::function<void()> starter);
+// VM thread: has the form window made unless it exists.
+void ensureFormWindow();
 // The form window; kNoWindow until it exists. Any thread.
 window::Hwnd formWindow();
 

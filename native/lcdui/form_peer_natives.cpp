@@ -50,8 +50,12 @@ auto noArguments(Body body) {
 
 }  // namespace
 
+// The first peer has the form window made.
 extern "C" void brevanic_forms_createEventQueue() {
-  noArguments([] { f::NativeUIPeer_createEventQueue(); });
+  noArguments([] {
+    f::ensureFormWindow();
+    f::NativeUIPeer_createEventQueue();
+  });
 }
 
 extern "C" void brevanic_forms_destroyEventQueue() {
@@ -165,5 +169,50 @@ extern "C" void brevanic_forms_setScreenSize(NATIVE_ARGS) {
 extern "C" std::int32_t brevanic_forms_getColor(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::NativeUIPeer_getColor(args.intAt(0));
+  });
+}
+
+// createStringItem(String label, String text, int appearance, int layout): the item's id.
+extern "C" std::int32_t brevanic_forms_createStringItem(NATIVE_ARGS) {
+  return withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    const f::TextArgs label = text(args.referenceAt(0));
+    f::CreateItemArgs item;
+    item.label = label.text;
+    item.hasLabel = label.present;
+    item.text = plain(args.referenceAt(1));
+    item.appearance = args.intAt(2);
+    item.layout = args.intAt(3);
+    return f::NativeUIPeer_createItem(f::kCreateStringItem, item, {}, nullptr);
+  });
+}
+
+// replaceItems(int form, int item, int index, int count).
+extern "C" void brevanic_forms_replaceItems(NATIVE_ARGS) {
+  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_replaceItems(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
+  });
+}
+
+extern "C" void brevanic_forms_focusItem(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_focusItem(args.intAt(0));
+  });
+}
+
+extern "C" void brevanic_forms_setItemLabel(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setItemLabel(args.intAt(0), text(args.referenceAt(1)));
+  });
+}
+
+extern "C" void brevanic_forms_setItemLayout(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setItemLayout(args.intAt(0), args.intAt(1));
+  });
+}
+
+extern "C" void brevanic_forms_setStringItemText(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setStringItemText(args.intAt(0), text(args.referenceAt(1)));
   });
 }

@@ -37,6 +37,12 @@
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__drawTriangle___7Ljavax_microedition_lcdui_Graphics_4IIIIIIIZ_8V, brevanic_nokia_drawTriangle
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__getShorts___7Ljavax_microedition_lcdui_Graphics_4_3SIIIIIII_8V, brevanic_nokia_getShorts
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__setColorAlpha___7Ljavax_microedition_lcdui_Graphics_4I_8V, brevanic_nokia_setColorAlpha
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createStringItem___7Ljava_lang_String_4Ljava_lang_String_4II_8I, brevanic_forms_createStringItem
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__focusItem___7I_8V, brevanic_forms_focusItem
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__replaceItems___7IIII_8V, brevanic_forms_replaceItems
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setItemLabel___7ILjava_lang_String_4_8V, brevanic_forms_setItemLabel
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setItemLayout___7II_8V, brevanic_forms_setItemLayout
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setStringItemText___7ILjava_lang_String_4_8V, brevanic_forms_setStringItemText
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__addCommand___7Ljava_lang_String_4Ljava_lang_String_4III_8V, brevanic_forms_addCommand
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createEventQueue___7_8V, brevanic_forms_createEventQueue
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__destroyEventQueue___7_8V, brevanic_forms_destroyEventQueue

@@ -143,18 +143,23 @@ void UiThread::main() {
 
 void UiThread::startForms(window::Hwnd main) {
   if (!options_.nativeForms) return;
-  forms::FormWindowOptions forms;
-  forms.mainWindow = main;
-  forms.installRequest = [this](const std::string& url) { services_.installRequest(url); };
   // The VM thread drops the flush; the main window's timer is armed on this thread.
   forms::setRefreshTimerHook([main](std::int64_t now, std::int64_t deadline) {
     window::postMessage(main, kUiArmRefresh, static_cast<window::WParam>(std::max<std::int64_t>(deadline - now, 0)), 0);
   });
+  forms::setFormWindowStarter([main] { window::sendMessage(main, kUiStartForms, 0, 0); });
+}
+
+void UiThread::makeFormWindow(window::Hwnd main) {
+  forms::FormWindowOptions forms;
+  forms.mainWindow = main;
+  forms.installRequest = [this](const std::string& url) { services_.installRequest(url); };
   forms::createFormWindow(forms);
 }
 
 void UiThread::stopForms() {
   if (!options_.nativeForms) return;
+  forms::setFormWindowStarter(nullptr);
   forms::setRefreshTimerHook(nullptr);
   forms::destroyFormWindow();
 }
@@ -198,6 +203,9 @@ window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
       return 0;
     case kUiRotate:
       self->turnScreen();
+      return 0;
+    case kUiStartForms:
+      self->makeFormWindow(window);
       return 0;
     case kUiArmRefresh: {
       const std::int64_t now = OPL_os_currentTimeMillis();

@@ -16,8 +16,8 @@
 // device root arrive as WM_FILECHANGEINFO.
 //
 // With the native forms asked for, the UI thread also makes the form window
-// (forms/form_window.h) over the main window: it shows the MIDlet's screens and takes the
-// keys. Its activation stands for the main window's (the main window ignores losing the
+// (forms/form_window.h) over the main window when the class side first needs it (a MIDlet's
+// display): it shows the MIDlet's screens and takes the keys. Its activation stands for the main window's (the main window ignores losing the
 // activation to it), a flush the form window's limit drops arms the main window's refresh
 // timer, and install requests from a second instance go to the platform's services.
 //
@@ -67,6 +67,8 @@ inline constexpr std::uint32_t kUiRotate = window::WM_APP + 0x203;
 inline constexpr std::uint32_t kUiToggleForeground = window::WM_APP + 0x204;
 // Arms the refresh timer wParam milliseconds from now (a flush the form window dropped).
 inline constexpr std::uint32_t kUiArmRefresh = window::WM_APP + 0x206;
+// Makes the form window (sent by the VM thread the first time it needs one).
+inline constexpr std::uint32_t kUiStartForms = window::WM_APP + 0x207;
 
 class UiThread final : private MainWindowHost, private display::DeviceInput {
  public:
@@ -111,6 +113,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   void writeSnapshot();
   void turnScreen();
   void startForms(window::Hwnd main);
+  void makeFormWindow(window::Hwnd main);
   void stopForms();
 
   // MainWindowHost

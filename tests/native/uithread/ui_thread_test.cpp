@@ -193,6 +193,8 @@ TEST_F(UiThreadOptionsTest, TheFormWindowStandsForTheMainWindow) {
   options.nativeForms = true;
   UiThread ui{state, wakeup, properties, processPlatformServices(), options};
   ui.start();
+  EXPECT_EQ(forms::formWindow(), window::kNoWindow);  // until the class side needs it
+  forms::ensureFormWindow();
   const window::Hwnd forms = forms::formWindow();
   ASSERT_NE(forms, window::kNoWindow);
   EXPECT_EQ(window::getWindowRect(forms), window::getWindowRect(ui.mainWindow()));

@@ -5,6 +5,8 @@ import com.vorx.midp.events.TimerHandle;
 import com.vorx.midp.lcdui.CanvasPeer;
 import com.vorx.midp.lcdui.DeferredRunnable;
 import com.vorx.midp.lcdui.DisplayablePeer;
+import com.vorx.midp.lcdui.FormPeer;
+import com.vorx.midp.lcdui.ItemPeer;
 import com.vorx.midp.lcdui.NativeUIPeer;
 
 /**
@@ -164,6 +166,22 @@ public final class LcduiAccessor {
     public static void graphicsSetDestinationImage(Graphics g, Image image) {
         g.resize(image.getWidth(), image.getHeight());
         g.setDestination(image);
+    }
+
+    public static void itemSetData(Item item, Object data) {
+        item.data = data;
+    }
+
+    public static Object itemGetData(Item item) {
+        return item.data;
+    }
+
+    public static void itemSetItemListener(Item item, ItemPeer listener) {
+        item.setItemListener(listener);
+    }
+
+    public static void formSetFormListener(Form form, FormPeer listener) {
+        form.setFormListener(listener);
     }
 
     public static void itemFireCommandAction(Item item, Command c) {

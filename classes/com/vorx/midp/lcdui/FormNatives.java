@@ -42,6 +42,21 @@ final class FormNatives {
 
     static native void setFullScreenMode(int id, boolean on);
 
+    /** Makes a string item on the form shown, after its last item; answers its id. */
+    static native int createStringItem(String label, String text, int appearance, int layout);
+
+    /** Removes count items at index of the form shown and puts the item (0: none) there. */
+    static native void replaceItems(int form, int item, int index, int count);
+
+    /** Gives the item the input focus and scrolls it into view. */
+    static native void focusItem(int item);
+
+    static native void setItemLabel(int item, String label);
+
+    static native void setItemLayout(int item, int layout);
+
+    static native void setStringItemText(int item, String text);
+
     /** Copies that region of the image to the same place of the form window. */
     static native void flush(Image image, int x, int y, int w, int h);
 

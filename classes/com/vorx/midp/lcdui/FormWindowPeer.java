@@ -8,18 +8,21 @@ import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.game.GameAccessor;
 import javax.microedition.lcdui.game.GameCanvas;
 
 /**
  * The peer of a display over the native form window: the current displayable is shown there
- * as a native screen with its title, ticker and commands on the soft keys and in the menu,
- * and what the user does there comes back as native-form events (NativeUIEvent).
+ * as a native screen with its title, ticker and commands on the soft keys and in the menu
+ * (a form with its items as native controls), and what the user does there comes back as
+ * native-form events (NativeUIEvent).
  *
  * Every switch tears the old screen down, forgets every native id (screens, items and
  * commands carry theirs in their data slots while they are shown) and builds the new one.
@@ -27,7 +30,8 @@ import javax.microedition.lcdui.game.GameCanvas;
  * paint or game-canvas flush goes through it to the form window, which takes at most one
  * copy per 40 ms and catches up through the display's refresh.
  */
-public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
+public final class FormWindowPeer extends NativeUIPeer
+        implements CanvasPeer, FormPeer, StringItemPeer {
     /** Makes a form-window peer for every new display. */
     static final class Factory implements PeerFactory {
         public NativeUIPeer create(String midletClassName, boolean flag) {
@@ -37,14 +41,13 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
 
     static final int LIST = 1;
     static final int ALERT = 3;
+    static final int FORM = 4;
     static final int CANVAS = 5;
     static final int GAME_CANVAS = 6;
 
     private static final NativeUIUpcallHandler HANDLER = new NativeUIUpcallHandler();
-
-    static {
-        HANDLER.install();
-    }
+    /** Whether the handler takes the native-form events (from the first peer on). */
+    private static boolean handlerInstalled;
 
     private Display display;
     private Displayable current;
@@ -60,8 +63,21 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
 
     private FormWindowPeer(boolean flag) {
         super(flag);
+        installHandler();
         FormNatives.createEventQueue();
         eventTargetId = HANDLER.register(this);
+    }
+
+    /**
+     * The handler is registered with the first peer rather than when the class is
+     * initialised: the registration starts the dispatcher's thread, which a program that
+     * never shows a screen must not be left with.
+     */
+    private static synchronized void installHandler() {
+        if (!handlerInstalled) {
+            handlerInstalled = true;
+            HANDLER.install();
+        }
     }
 
     /** Makes every display from now on show its screens in the form window. */
@@ -158,6 +174,8 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
             kind = CANVAS;
         } else if (d instanceof Alert) {
             kind = ALERT;
+        } else if (d instanceof Form) {
+            kind = FORM;
         } else {
             throw new IllegalArgumentException();
         }
@@ -165,6 +183,12 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
         int[] words = commandWords(d);
         int id = FormNatives.showScreen(kind, d.getTitle(), tickerText(currentTicker), texts, words,
                 d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d));
+        if (d instanceof Form) {
+            Form form = (Form) d;
+            for (int i = 0; i < form.size(); i++) {
+                createItemPeer(form.get(i));
+            }
+        }
         displayableMap.put(id, d);
         LcduiAccessor.displayableSetData(d, new Integer(id));
         attach(d, this);
@@ -178,15 +202,81 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
                 LcduiAccessor.commandSetData((Command) o, null);
             } else if (o instanceof Displayable) {
                 LcduiAccessor.displayableSetData((Displayable) o, null);
+            } else if (o instanceof Item) {
+                LcduiAccessor.itemSetData((Item) o, null);
             }
         }
         map.clear();
     }
 
+    /** The peer becomes (or with null stops being) the listener of d and of its items. */
     private static void attach(Displayable d, FormWindowPeer peer) {
         if (d instanceof Canvas) {
             LcduiAccessor.canvasSetCanvasListener((Canvas) d, peer);
+        } else if (d instanceof Alert) {
+            LcduiAccessor.alertSetAlertListener((Alert) d, peer);
+        } else if (d instanceof Form) {
+            Form form = (Form) d;
+            LcduiAccessor.formSetFormListener(form, peer);
+            for (int i = 0; i < form.size(); i++) {
+                LcduiAccessor.itemSetItemListener(form.get(i), peer);
+            }
         }
+    }
+
+    /** Makes the item's native counterpart on the form shown and records its id. */
+    void createItemPeer(Item item) {
+        if (!(item instanceof StringItem)) {
+            return;
+        }
+        StringItem s = (StringItem) item;
+        int id = FormNatives.createStringItem(s.getLabel(), s.getText(), s.getAppearanceMode(),
+                s.getLayout());
+        itemMap.put(id, item);
+        LcduiAccessor.itemSetData(item, new Integer(id));
+    }
+
+    private static int idOf(Item item) {
+        Object data = LcduiAccessor.itemGetData(item);
+        return data == null ? 0 : ((Integer) data).intValue();
+    }
+
+    // The form's items.
+
+    public void updateFormItems(Form form, Item item, int index, int count) {
+        for (int i = index; i < index + count; i++) {
+            LcduiAccessor.itemSetData(form.get(i), null);
+        }
+    }
+
+    public void layoutFormItems(Form form, Item item, int index, int count) {
+        if (item != null) {
+            createItemPeer(item);
+            LcduiAccessor.itemSetItemListener(item, this);
+        }
+        FormNatives.replaceItems(id(form), item == null ? 0 : idOf(item), index, count);
+    }
+
+    public void setItemLabel(Item item, String label) {
+        if (idOf(item) != 0) {
+            FormNatives.setItemLabel(idOf(item), label);
+        }
+    }
+
+    public void setItemLayout(Item item, int layout) {
+        if (idOf(item) != 0) {
+            FormNatives.setItemLayout(idOf(item), layout);
+        }
+    }
+
+    public void setStringItemText(StringItem item, String text) {
+        if (idOf(item) != 0) {
+            FormNatives.setStringItemText(idOf(item), text);
+        }
+    }
+
+    private static int id(Displayable d) {
+        return ((Integer) LcduiAccessor.displayableGetData(d)).intValue();
     }
 
     public void registerListeners(Displayable d) {
@@ -255,7 +345,10 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
     // What a displayable tells its screen.
 
     public void setShown(Display d, Displayable displayable, Object item) {
-        if (displayable instanceof Canvas) {
+        if (displayable instanceof Form && item instanceof Item && idOf((Item) item) != 0) {
+            FormNatives.focusItem(idOf((Item) item));
+        }
+        if (displayable instanceof Canvas || displayable instanceof Form) {
             LcduiAccessor.displayableFireSizeChanged(displayable, getWidth(displayable),
                     getHeight(displayable));
         }
@@ -326,7 +419,7 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
     }
 
     public int getWidth(Displayable d) {
-        if (d instanceof Canvas || d instanceof Alert) {
+        if (d instanceof Canvas || d instanceof Alert || d instanceof Form) {
             return FormNatives.screenWidth();
         }
         throw new IllegalArgumentException(String.valueOf(d));
@@ -338,6 +431,9 @@ public final class FormWindowPeer extends NativeUIPeer implements CanvasPeer {
         }
         if (d instanceof Alert) {
             return FormNatives.screenHeight();
+        }
+        if (d instanceof Form) {
+            return FormNatives.displayableHeight(false);
         }
         throw new IllegalArgumentException(String.valueOf(d));
     }

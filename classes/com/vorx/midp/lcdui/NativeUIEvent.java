@@ -51,7 +51,7 @@ final class NativeUIEvent implements Runnable {
             // A command chosen just before its item went finds nothing: dropped.
             Item item = peer.lookupItem(readInt());
             Command c = peer.lookupCommand(readInt());
-            if (item != null && c != null) {
+            if (item != null) {
                 LcduiAccessor.itemFireCommandAction(item, c);
             }
             break;

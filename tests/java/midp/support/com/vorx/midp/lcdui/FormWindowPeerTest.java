@@ -8,6 +8,10 @@ import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.DisplayDriver;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.ItemCommandListener;
+import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.TestCanvas;
 import midp.WindowKeys;
@@ -28,6 +32,7 @@ public class FormWindowPeerTest implements Test {
         peer = (FormWindowPeer) DisplayDriver.peerOf(display);
         try {
             switches(display);
+            formItems(display);
         } finally {
             DisplayDriver.background(display);
         }
@@ -74,6 +79,7 @@ public class FormWindowPeerTest implements Test {
 
     private static int id(Object o) {
         Object data = o instanceof Command ? LcduiAccessor.commandGetData((Command) o)
+                : o instanceof Item ? LcduiAccessor.itemGetData((Item) o)
                 : LcduiAccessor.displayableGetData((Displayable) o);
         return data == null ? -1 : ((Integer) data).intValue();
     }
@@ -122,6 +128,41 @@ public class FormWindowPeerTest implements Test {
             DisplayDriver.handleEvents(display);
         }
         return takeCommands();
+    }
+
+    /** A form's string items get native ids while shown and lose them as they go. */
+    private void formItems(Display display) {
+        StringItem a = new StringItem("A", "one");
+        StringItem b = new StringItem(null, "two");
+        StringItem c = new StringItem("C", "three");
+        b.setItemCommandListener(new ItemCommandListener() {
+            public void commandAction(Command command, Item item) {
+                commands.append("item ").append(command == null ? "none" : command.getLabel())
+                        .append('\n');
+            }
+        });
+        Form form = new Form("f", new Item[] {a, b});
+        Check.equal("no id before it is shown", -1, id(a));
+        DisplayDriver.show(display, form);
+        Check.that(id(a) != -1 && id(b) != -1 && id(a) != id(b), "each item an id of its own");
+        Check.equal("a form below the bars", 268, form.getHeight());
+        int formId = id(form);
+        int itemB = id(b);
+        event(new int[] {NativeUIEvent.ITEM_COMMAND, itemB, 0});
+        Check.equal("an item command of a shown item", "item none\n", takeCommands());
+        form.append(c);
+        Check.that(id(c) != -1, "an item appended to the shown form gets an id");
+        form.delete(0);
+        Check.equal("a deleted item loses its id", -1, id(a));
+        Check.equal("the others keep theirs", itemB, id(b));
+        b.setText("changed");
+        b.setLabel("B");
+        form.deleteAll();
+        Check.equal("deleteAll takes every id", "-1 -1", id(b) + " " + id(c));
+        Check.equal("the form keeps its screen", formId, id(form));
+        DisplayDriver.show(display, new TestCanvas("after"));
+        event(new int[] {NativeUIEvent.ITEM_COMMAND, itemB, 0});
+        Check.equal("an item command after the switch is dropped", "", takeCommands());
     }
 
     private void switches(Display display) {
