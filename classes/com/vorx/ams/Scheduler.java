@@ -6,7 +6,7 @@ import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.ScreenRotation;
-import com.vorx.midp.lcdui.StandInPeer;
+import com.vorx.midp.lcdui.FormWindowPeer;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
 import com.vorx.util.ObjectList;
@@ -66,7 +66,7 @@ public final class Scheduler implements MIDletLifecycleState {
             runningStorageId = suite.storagePath;
         }
         DevSimMidpToolkit toolkit = new DevSimMidpToolkit();
-        StandInPeer.install();
+        FormWindowPeer.install();
         toolkit.startEventPump();
         try {
             MIDletProxy proxy = createMidlet(suite);
