@@ -160,12 +160,21 @@ Reg Translation::regFor(const StackEntry& e, uint16_t exclude) {
   return r;
 }
 
-void Translation::spillToHome(size_t i) {
+bool Translation::computeInto(size_t i, Reg target) {
+  const StackEntry& e = stack_[i];
+  if (!e.inScratch()) return false;
+  for (size_t k = 0; k < stack_.size(); ++k) {
+    if (k != i && stack_[k].inScratch() && stack_[k].value == e.value) return false;
+  }
+  return gen_.retargetLast(Reg(e.value), target);
+}
+
+void Translation::spillToHome(size_t i, bool computeThere) {
   StackEntry& e = stack_[i];
   if (e.loc == Location::Home && e.value == i) return;
   Home h = frame_.stackEntry(uint32_t(i));
   if (h.inRegister) {
-    loadInto(h.reg, e);
+    if (!(computeThere && computeInto(i, h.reg))) loadInto(h.reg, e);
   } else {
     Reg r = regFor(e, 0);
     storeHomeWord(r, h);
@@ -287,7 +296,7 @@ void Translation::moveInto(std::span<const StackEntry> entries, std::span<const 
 void Translation::prepareCall(uint32_t args) {
   size_t base = stack_.size() - args;
   for (size_t i = 0; i < base; ++i) {
-    if (stack_[i].inScratch()) spillToHome(i);
+    if (stack_[i].inScratch()) spillToHome(i, true);
   }
   // Outgoing words already in scratch registers are stored first, so that the words that
   // need a register to pass through find one: only the first four arguments' registers stay
@@ -337,7 +346,7 @@ void Translation::backEdgePoll() {
     StackEntry& e = stack_[i];
     if (!e.inScratch() || (e.value != lr && !e.isReference())) continue;
     moved |= e.isReference();
-    spillToHome(i);
+    spillToHome(i, true);
   }
   gen_.reschedulePoll(int(stack_.size()));
   ++owner_.stats_.polls;

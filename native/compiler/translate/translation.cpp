@@ -554,10 +554,7 @@ void Translation::storeLocal(uint32_t index, uint8_t type, bool wide) {
       Home h = frame_.local(index + w);
       // A value just computed into a scratch register nothing else holds is computed
       // straight into the local's register instead.
-      if (h.inRegister && words == 1 && e.inScratch() && !(busy(first) & bit(Reg(e.value))) &&
-          gen_.retargetLast(Reg(e.value), h.reg)) {
-        continue;
-      }
+      if (h.inRegister && words == 1 && computeInto(first, h.reg)) continue;
       if (h.inRegister) {
         loadInto(h.reg, e);
       } else {

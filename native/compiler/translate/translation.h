@@ -96,7 +96,12 @@ class Translation {
   // A register with a popped entry's value.
   Reg regFor(const StackEntry& e, uint16_t exclude);
   void loadInto(Reg rd, const StackEntry& e);
-  void spillToHome(size_t i);
+  // computeThere: no register handle of the entry is held, so a value just computed into
+  // its scratch register may be computed into the home instead.
+  void spillToHome(size_t i, bool computeThere = false);
+  // Entry i's value, just computed into a scratch register no other entry holds, is computed
+  // into `target` instead (ArmCodeGenerator::retargetLast); answers whether it was.
+  bool computeInto(size_t i, Reg target);
   void loadHomeWord(Reg rd, const codegen::Home& h);
   void storeHomeWord(Reg rs, const codegen::Home& h);
   // Entries below `limit` that copy one of the local words [first, first + count) are loaded

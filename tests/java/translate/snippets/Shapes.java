@@ -42,6 +42,10 @@ public class Shapes {
         return p != null ? p.x : 0;
     }
 
+    static int keptAcrossCall(int a) {
+        return a * 31 + Snippets.add(a, 1);
+    }
+
     static int sameElement(int[] a, int i) {
         return a[i] + a[i];
     }

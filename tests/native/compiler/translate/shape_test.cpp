@@ -107,21 +107,25 @@ TEST_F(Shapes, NullChecksHoldWhileTheLocalIsNotStored) {
   EXPECT_EQ(checks(words("snippets.Point", "sum"), Cond::EQ), 0);
 }
 
-TEST_F(Shapes, ResultsAreComputedIntoTheLocalsRegister) {
-  // After the prologue no value is moved from a scratch register into a local's register:
-  // each is computed there.
-  std::vector<uint32_t> code = words("snippets.Snippets", "accumulate");
-  auto body = std::find_if(code.begin(), code.end(), [](uint32_t w) {
-    return (w & 0xFFFFF000) == (dataProcessing(DpOp::ADD, fp, sp, Operand2::imm(0)) & 0xFFFFF000);
-  });
-  ASSERT_NE(body, code.end());
-  auto scratch = [](uint32_t r) { return r <= 3 || r == ip || r == lr; };
-  EXPECT_EQ(std::count_if(body, code.end(), [&](uint32_t w) {
-              bool movRegister = (w & 0x0FEF0FF0) == 0x01A00000;
-              return movRegister && (w >> 12 & 15) >= 4 && (w >> 12 & 15) <= 9 && scratch(w & 15);
-            }), 0);
-  // 31 * s and 7 * i need no MUL.
-  EXPECT_EQ(count(code, [](uint32_t w) { return (w & 0x0FE000F0) == 0x00000090; }), 0);
+TEST_F(Shapes, ResultsAreComputedIntoTheirRegisters) {
+  // After the prologue no computed value is moved from a scratch register into a callee
+  // register: it is computed there, for a local (accumulate) or for a stack entry kept
+  // across a call (keptAcrossCall).
+  for (auto [cls, name] : {std::pair{"snippets.Snippets", "accumulate"},
+                           std::pair{"snippets.Shapes", "keptAcrossCall"}}) {
+    std::vector<uint32_t> code = words(cls, name);
+    auto body = std::find_if(code.begin(), code.end(), [](uint32_t w) {
+      return (w & 0xFFFFF000) == (dataProcessing(DpOp::ADD, fp, sp, Operand2::imm(0)) & 0xFFFFF000);
+    });
+    ASSERT_NE(body, code.end());
+    auto scratch = [](uint32_t r) { return r <= 3 || r == ip || r == lr; };
+    EXPECT_EQ(std::count_if(body, code.end(), [&](uint32_t w) {
+                bool movRegister = (w & 0x0FEF0FF0) == 0x01A00000;
+                return movRegister && (w >> 12 & 15) >= 4 && (w >> 12 & 15) <= 9 && scratch(w & 15);
+              }), 0) << name;
+    // 31 * s and 7 * i need no MUL.
+    EXPECT_EQ(count(code, [](uint32_t w) { return (w & 0x0FE000F0) == 0x00000090; }), 0) << name;
+  }
 }
 
 TEST_F(Shapes, BoundsChecksAreMadeOncePerPairAndNotForKnownLengths) {
