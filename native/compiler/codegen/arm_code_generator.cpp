@@ -424,10 +424,12 @@ MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecor
     mov(ip, sp);
   }
   emit(push(frame_.pushList()));
+  pushLocation_ = lastEmitted_;
   prologueMoves();
 
   uint32_t pushed = frame_.pushedBytes + (frame_.frameWordByPush ? 4 : 0);
   dp(DpOp::ADD, fp, sp, Operand2::imm(pushed));
+  framePointerLocation_ = lastEmitted_;
   uint32_t frameBytes = frame_.frameWordByPush ? 0 : frame_.frameBytes();
   if (frameBytes > kSmallFrameLimit) {
     addConstant(r0, sp, -int32_t(frameBytes), ip);
@@ -466,6 +468,24 @@ void ArmCodeGenerator::prologueMoves() {
       mov(r4, r0);
     }
   }
+}
+
+void ArmCodeGenerator::keepStackHomes(uint32_t count) {
+  if (frame_.frameWords != 0 || frame_.pushedArguments != 0 || frame_.frameWordByPush ||
+      frame_.argWords > 4 || count >= frame_.stackInRegisters) {
+    return;
+  }
+  int needed = frame_.lockRegisters + frame_.argsInRegisters + frame_.localsInRegisters + int(count);
+  if (shape_.isSynchronized && shape_.result != ResultKind::None) {
+    needed = std::max(needed, shape_.result == ResultKind::Long ? 3 : 2);
+  }
+  if (shape_.makesCalls && shape_.result == ResultKind::Reference) needed = std::max(needed, 1);
+  if (needed >= frame_.savedRegisters) return;
+  frame_.savedRegisters = uint8_t(needed);
+  frame_.stackInRegisters = uint8_t(count);
+  frame_.pushedBytes = uint32_t(std::popcount(unsigned(frame_.pushList()))) * 4;
+  sink_.writeWord(pushLocation_, push(frame_.pushList()));
+  sink_.writeWord(framePointerLocation_, dataProcessing(DpOp::ADD, fp, sp, Operand2::imm(frame_.pushedBytes)));
 }
 
 uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {

@@ -57,6 +57,11 @@ class ArmCodeGenerator {
   // release, return; then the literal pool and the method's far-target stubs; closes the
   // room. Returns where the method's code ends.
   uint32_t endMethod(bool pollAtExit);
+  // Before endMethod: only the first `count` stack-entry homes were used. When the frame
+  // lives in registers alone (no frame words, no argument in memory, at most four argument
+  // words), the registers of the others are left out of the saved block: the prologue's
+  // push and frame-pointer set-up are rewritten, and the epilogue pops the rest.
+  void keepStackHomes(uint32_t count);
   // Gives the method being compiled up: the room is closed where it stands (its code stays,
   // unused), its pending literals and far-target branches are dropped.
   void abandonMethod();
@@ -170,6 +175,8 @@ class ArmCodeGenerator {
   uint32_t frameTagLocation_ = 0;
   std::vector<std::pair<uint32_t, uint32_t>> ranges_;
   uint32_t lastEmitted_ = 0;  // location of the last instruction emitted
+  uint32_t pushLocation_ = 0;  // the prologue's STMFD and ADD fp, sp, #pushed
+  uint32_t framePointerLocation_ = 0;
   uint32_t lastBound_ = 0;    // position where a label was last bound
 };
 

@@ -116,14 +116,14 @@ void Translation::loadInto(Reg rd, const StackEntry& e) {
       if (e.value != rd) gen_.mov(rd, Reg(e.value));
       break;
     case Location::Local: loadHomeWord(rd, frame_.local(e.value)); break;
-    case Location::Home: loadHomeWord(rd, frame_.stackEntry(e.value)); break;
+    case Location::Home: loadHomeWord(rd, stackHome(e.value)); break;
   }
 }
 
 Reg Translation::use(size_t i, uint16_t exclude) {
   const StackEntry& e = stack_[i];
   if (e.loc == Location::Register) return Reg(e.value);
-  Home h = e.loc == Location::Home    ? frame_.stackEntry(e.value)
+  Home h = e.loc == Location::Home    ? stackHome(e.value)
            : e.loc == Location::Local ? frame_.local(e.value)
                                       : Home{false, 0, 0};
   if ((e.loc == Location::Home || e.loc == Location::Local) && h.inRegister) return h.reg;
@@ -152,12 +152,17 @@ Reg Translation::takeScratch(size_t i, uint16_t avoid) {
 Reg Translation::regFor(const StackEntry& e, uint16_t exclude) {
   if (e.loc == Location::Register) return Reg(e.value);
   if (e.loc == Location::Home || e.loc == Location::Local) {
-    Home h = e.loc == Location::Home ? frame_.stackEntry(e.value) : frame_.local(e.value);
+    Home h = e.loc == Location::Home ? stackHome(e.value) : frame_.local(e.value);
     if (h.inRegister) return h.reg;
   }
   Reg r = temp(exclude);
   loadInto(r, e);
   return r;
+}
+
+Home Translation::stackHome(uint32_t i) {
+  stackHomesUsed_ = std::max(stackHomesUsed_, i + 1);
+  return frame_.stackEntry(i);
 }
 
 bool Translation::computeInto(size_t i, Reg target) {
@@ -172,7 +177,7 @@ bool Translation::computeInto(size_t i, Reg target) {
 void Translation::spillToHome(size_t i, bool computeThere) {
   StackEntry& e = stack_[i];
   if (e.loc == Location::Home && e.value == i) return;
-  Home h = frame_.stackEntry(uint32_t(i));
+  Home h = stackHome(uint32_t(i));
   if (h.inRegister) {
     if (!(computeThere && computeInto(i, h.reg))) loadInto(h.reg, e);
   } else {
@@ -198,7 +203,7 @@ void Translation::shapeStack(uint16_t keep) {
   size_t n = stack_.size();
   for (size_t i = 2; i < n; ++i) {
     if (stack_[i].loc == Location::Home && stack_[i].value == i) continue;
-    Home h = frame_.stackEntry(uint32_t(i));
+    Home h = stackHome(uint32_t(i));
     StackEntry& e = stack_[i];
     if (h.inRegister) {
       loadInto(h.reg, e);
@@ -250,7 +255,7 @@ void Translation::moveInto(std::span<const StackEntry> entries, std::span<const 
     int src = -1;
     if (e.loc == Location::Register) src = int(e.value);
     if (e.loc == Location::Home || e.loc == Location::Local) {
-      Home h = e.loc == Location::Home ? frame_.stackEntry(e.value) : frame_.local(e.value);
+      Home h = e.loc == Location::Home ? stackHome(e.value) : frame_.local(e.value);
       if (h.inRegister) src = h.reg;
     }
     moves.push_back({targets[k], src, &e});
@@ -390,7 +395,7 @@ void Translation::recordCallSite(uint32_t returnAddress, int depth, codegen::Cal
     if (shape_.isSynchronized) setBit(0);
     for (size_t i = 0; i < size_t(std::max(depth, 0)) && i < stack_.size(); ++i) {
       if (stack_[i].isReference() && stack_[i].loc == Location::Home) {
-        homeBit(frame_.stackEntry(uint32_t(i)));
+        homeBit(stackHome(uint32_t(i)));
       }
     }
   }

@@ -137,7 +137,9 @@ CompiledMethod Translation::run() {
       if (!label.bound() && label.head != 0) throw CodeGenerationError("branch to an offset without a frame");
     }
     gen_.bind(returnLabel_);
+    gen_.keepStackHomes(stackHomesUsed_);
     gen_.endMethod(shape_.makesCalls && exitPollCalls_ >= 2);
+    frame_ = out.frame = gen_.frame();
     for (auto [start, end] : gen_.codeRanges()) out.codeBytes += end - start;
     writeExceptionTable(out);
   } catch (const Failure& failure) {

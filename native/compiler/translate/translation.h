@@ -102,6 +102,9 @@ class Translation {
   // Entry i's value, just computed into a scratch register no other entry holds, is computed
   // into `target` instead (ArmCodeGenerator::retargetLast); answers whether it was.
   bool computeInto(size_t i, Reg target);
+  // The home of stack position i (every use goes through here: the prologue's register
+  // block shrinks to the homes used).
+  codegen::Home stackHome(uint32_t i);
   void loadHomeWord(Reg rd, const codegen::Home& h);
   void storeHomeWord(Reg rs, const codegen::Home& h);
   // Entries below `limit` that copy one of the local words [first, first + count) are loaded
@@ -220,6 +223,7 @@ class Translation {
   bool reachable_ = true;
   uint32_t exitPollCalls_ = 0;
   bool trapping_ = false;  // the call being emitted is a trap that does not return
+  uint32_t stackHomesUsed_ = 0;  // stack positions below the highest whose home was used
 };
 
 }  // namespace brevanic::compiler::translate

@@ -153,6 +153,16 @@ TEST_F(Shapes, BackwardBranchesPollFirst) {
   EXPECT_EQ(world.compiler().stats().polls, 1u);
 }
 
+TEST_F(Shapes, ProloguesSaveOnlyTheRegistersUsed) {
+  // n lives in r4 and is read from there after the recursive call: the homes of the three
+  // stack entries (r5-r7) are never used, so none is saved.
+  std::vector<uint32_t> code = words("snippets.Snippets", "factorial");
+  const uint16_t saved = regBit(r4) | regBit(fp) | regBit(ip);
+  EXPECT_EQ(count(code, [&](uint32_t w) { return w == push(saved | regBit(lr)); }), 1);
+  EXPECT_EQ(count(code, [&](uint32_t w) { return w == pop(saved | regBit(pc)); }), 1);
+  EXPECT_EQ(count(code, [](uint32_t w) { return w == dataProcessing(DpOp::ADD, fp, sp, Operand2::imm(16)); }), 1);
+}
+
 // The masks of the non-trap calls of a method, in order.
 std::vector<uint32_t> callMasks(SnippetWorld& world, const std::string& cls, const std::string& name) {
   world.compiler().clearCallSiteRecords();
