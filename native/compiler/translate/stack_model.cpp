@@ -260,8 +260,15 @@ void Translation::moveInto(std::span<const StackEntry> entries, std::span<const 
     }
     moves.push_back({targets[k], src, &e});
   }
-  uint16_t dsts = 0;
-  for (const Move& m : moves) dsts |= bit(m.dst);
+  // A value just computed into a scratch register is computed into its target instead,
+  // when no other move reads the target or the same scratch register.
+  for (Move& m : moves) {
+    if (m.entry->loc != Location::Register || m.src < 0 || m.src == int(m.dst)) continue;
+    bool shared = std::any_of(moves.begin(), moves.end(), [&](const Move& o) {
+      return &o != &m && (o.src == int(m.dst) || o.src == m.src);
+    });
+    if (!shared && gen_.retargetLast(Reg(m.src), m.dst)) m.src = m.dst;
+  }
   std::vector<Move> pending;
   for (const Move& m : moves) {
     if (m.src >= 0 && m.src != m.dst) pending.push_back(m);

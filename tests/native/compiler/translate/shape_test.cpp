@@ -126,6 +126,9 @@ TEST_F(Shapes, ResultsAreComputedIntoTheirRegisters) {
     // 31 * s and 7 * i need no MUL.
     EXPECT_EQ(count(code, [](uint32_t w) { return (w & 0x0FE000F0) == 0x00000090; }), 0) << name;
   }
+  // The argument n - 1 is computed into r0.
+  std::vector<uint32_t> code = words("snippets.Snippets", "factorial");
+  EXPECT_EQ(count(code, [](uint32_t w) { return (w & 0x0FEF0FF0) == 0x01A00000 && (w >> 12 & 15) == r0; }), 0);
 }
 
 TEST_F(Shapes, BoundsChecksAreMadeOncePerPairAndNotForKnownLengths) {
