@@ -7,6 +7,7 @@
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/null_facts.h"
 #include "compiler/verify/bytecode.h"
+#include "compiler/verify/verifier.h"
 #include "kernel/object_layout.h"
 
 namespace brevanic::compiler::translate {
@@ -65,7 +66,7 @@ CompiledMethod Translation::run() {
   signature_ = callShape(method_.descriptor);
   shape_.isStatic = method_.isStatic();
   shape_.isSynchronized = method_.flags & classfile::acc::kSynchronized;
-  shape_.makesCalls = verifierFlags_ & 0x100000;
+  shape_.makesCalls = verifierFlags_ & verify::kMakesCalls;
   shape_.hasExceptionTable = !method_.handlers.empty();
   shape_.isStaticInitializer = method_.isStaticInit();
   switch (signature_.result) {

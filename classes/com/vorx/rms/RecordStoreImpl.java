@@ -117,90 +117,69 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     // Records.
 
-    public int addRecord(byte[] data, int offset, int numBytes) throws RecordStoreException {
-        change();
-        boolean ended = false;
-        try {
-            int id = nextId;
-            RecordBlock block = allocate(id, numBytes);
-            if (data != null) {
-                block.writeData(data, offset);
-            }
-            cache.put(block);
-            nextId++;
-            numRecords++;
-            version++;
-            commitChange();
-            ended = true;
-            return id;
-        } catch (IOException e) {
-            throw failure();
-        } finally {
-            if (!ended) {
-                undoChange();
-            }
-        }
-    }
-
-    public void setRecord(int id, byte[] data, int offset, int numBytes)
+    public int addRecord(final byte[] data, final int offset, final int numBytes)
             throws RecordStoreException {
-        System.out.println("setRecord: store=" + name + " id=" + id + " size=" + numBytes);
-        change();
-        boolean ended = false;
-        try {
-            RecordBlock block = find(id, false);
-            if (numBytes <= block.size - RecordBlock.HEADER_SIZE) {
-                int need = RecordBlock.sizeFor(numBytes);
-                if (block.size - need >= MIN_SPLIT) {
-                    split(block, need);
-                }
-                block.length = numBytes;
-                block.write();
-                cache.put(block);
+        return apply(new Change() {
+            int run() throws IOException, RecordStoreException {
+                int id = nextId;
+                RecordBlock block = allocate(id, numBytes);
                 if (data != null) {
                     block.writeData(data, offset);
                 }
-            } else {
-                RecordBlock moved = allocate(id, numBytes);
-                if (data != null) {
-                    moved.writeData(data, offset);
-                }
-                // Cutting the new block from a free block just before the old one changes
-                // the old block's link: read it again before freeing it.
-                block.load(block.offset);
-                cache.put(moved);
-                free(block);
+                cache.put(block);
+                nextId++;
+                numRecords++;
+                version++;
+                return id;
             }
-            version++;
-            commitChange();
-            ended = true;
-        } catch (IOException e) {
-            throw failure();
-        } finally {
-            if (!ended) {
-                undoChange();
-            }
-        }
+        });
     }
 
-    public void deleteRecord(int id) throws RecordStoreException {
-        change();
-        boolean ended = false;
-        try {
-            RecordBlock block = find(id, false);
-            cache.remove(id);
-            free(block);
-            numRecords--;
-            version++;
-            commitChange();
-            ended = true;
-        } catch (IOException e) {
-            throw failure();
-        } finally {
-            if (!ended) {
-                undoChange();
+    public void setRecord(final int id, final byte[] data, final int offset, final int numBytes)
+            throws RecordStoreException {
+        System.out.println("setRecord: store=" + name + " id=" + id + " size=" + numBytes);
+        apply(new Change() {
+            int run() throws IOException, RecordStoreException {
+                RecordBlock block = find(id, false);
+                if (numBytes <= block.size - RecordBlock.HEADER_SIZE) {
+                    int need = RecordBlock.sizeFor(numBytes);
+                    if (block.size - need >= MIN_SPLIT) {
+                        split(block, need);
+                    }
+                    block.length = numBytes;
+                    block.write();
+                    cache.put(block);
+                    if (data != null) {
+                        block.writeData(data, offset);
+                    }
+                } else {
+                    RecordBlock moved = allocate(id, numBytes);
+                    if (data != null) {
+                        moved.writeData(data, offset);
+                    }
+                    // Cutting the new block from a free block just before the old one changes
+                    // the old block's link: read it again before freeing it.
+                    block.load(block.offset);
+                    cache.put(moved);
+                    free(block);
+                }
+                version++;
+                return 0;
             }
-        }
+        });
+    }
+
+    public void deleteRecord(final int id) throws RecordStoreException {
+        apply(new Change() {
+            int run() throws IOException, RecordStoreException {
+                RecordBlock block = find(id, false);
+                cache.remove(id);
+                free(block);
+                numRecords--;
+                version++;
+                return 0;
+            }
+        });
     }
 
     public int getRecordSize(int id) throws RecordStoreException {
@@ -270,20 +249,13 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         return ids;
     }
 
-    public void setMode(int mode) throws RecordStoreException {
-        change();
-        boolean ended = false;
-        try {
-            this.mode = mode;
-            commitChange();
-            ended = true;
-        } catch (IOException e) {
-            throw failure();
-        } finally {
-            if (!ended) {
-                undoChange();
+    public void setMode(final int mode) throws RecordStoreException {
+        apply(new Change() {
+            int run() {
+                RecordStoreImpl.this.mode = mode;
+                return 0;
             }
-        }
+        });
     }
 
     public int getSizeAvailable() throws RecordStoreException {
@@ -481,55 +453,85 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /** Moves every record block down over the free blocks before it, keeping their order. */
-    private void compact() throws IOException, RecordStoreException {
+    private void compact() throws RecordStoreException {
+        apply(new Change() {
+            int run() throws IOException {
+                RecordBlock block = new RecordBlock(file);
+                byte[] chunk = new byte[COPY_CHUNK];
+                int writeAt = 0;
+                int lastKept = 0;
+                for (int at = dataStart; at < dataEnd; at += block.size) {
+                    block.load(at);
+                    if (block.id == -1) {
+                        if (writeAt == 0) {
+                            writeAt = at;
+                        }
+                    } else if (writeAt == 0) {
+                        lastKept = at;
+                    } else {
+                        int size = block.size;
+                        block.offset = writeAt;
+                        block.prev = lastKept;
+                        block.write();
+                        for (int done = RecordBlock.HEADER_SIZE; done < size;
+                                done += COPY_CHUNK) {
+                            int n = size - done < COPY_CHUNK ? size - done : COPY_CHUNK;
+                            for (int k = file.read(at + done, chunk, 0, n); k < n; k++) {
+                                chunk[k] = 0;
+                            }
+                            file.write(writeAt + done, chunk, 0, n);
+                        }
+                        lastKept = writeAt;
+                        writeAt += size;
+                    }
+                }
+                if (writeAt == 0) {
+                    untouched = true;
+                } else {
+                    lastBlock = lastKept;
+                    dataEnd = writeAt;
+                    freeHead = 0;
+                }
+                return 0;
+            }
+        });
+    }
+
+    // Changes and the store header.
+
+    /** The work of one change, done by apply between its start and its store header. */
+    private abstract class Change {
+        /** Set by work that found nothing to do: the change ends without a new store header. */
+        boolean untouched;
+
+        /** Does the work; answers what apply answers. */
+        abstract int run() throws IOException, RecordStoreException;
+    }
+
+    /**
+     * Runs work as one change and ends it with the store header written. Any failure undoes
+     * the change; a failed write is reported as failure() finds it.
+     */
+    private int apply(Change work) throws RecordStoreException {
         change();
         boolean ended = false;
         try {
-            RecordBlock block = new RecordBlock(file);
-            byte[] chunk = new byte[COPY_CHUNK];
-            int writeAt = 0;
-            int lastKept = 0;
-            for (int at = dataStart; at < dataEnd; at += block.size) {
-                block.load(at);
-                if (block.id == -1) {
-                    if (writeAt == 0) {
-                        writeAt = at;
-                    }
-                } else if (writeAt == 0) {
-                    lastKept = at;
-                } else {
-                    int size = block.size;
-                    block.offset = writeAt;
-                    block.prev = lastKept;
-                    block.write();
-                    for (int done = RecordBlock.HEADER_SIZE; done < size; done += COPY_CHUNK) {
-                        int n = size - done < COPY_CHUNK ? size - done : COPY_CHUNK;
-                        for (int k = file.read(at + done, chunk, 0, n); k < n; k++) {
-                            chunk[k] = 0;
-                        }
-                        file.write(writeAt + done, chunk, 0, n);
-                    }
-                    lastKept = writeAt;
-                    writeAt += size;
-                }
-            }
-            if (writeAt != 0) {
-                lastBlock = lastKept;
-                dataEnd = writeAt;
-                freeHead = 0;
-                commitChange();
-            } else {
+            int result = work.run();
+            if (work.untouched) {
                 file.endChange();
+            } else {
+                commitChange();
             }
             ended = true;
+            return result;
+        } catch (IOException e) {
+            throw failure();
         } finally {
             if (!ended) {
                 undoChange();
             }
         }
     }
-
-    // Changes and the store header.
 
     /** Starts a change; a store whose last failed change is still not undone refuses. */
     private void change() throws RecordStoreException {
