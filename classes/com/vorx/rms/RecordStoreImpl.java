@@ -137,7 +137,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     public void setRecord(final int id, final byte[] data, final int offset, final int numBytes)
             throws RecordStoreException {
-        System.out.println("setRecord: store=" + name + " id=" + id + " size=" + numBytes);
         apply(new Change() {
             int run() throws IOException, RecordStoreException {
                 RecordBlock block = find(id, false);
