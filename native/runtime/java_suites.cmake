@@ -224,3 +224,10 @@ add_test(NAME install.command_line
           $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
 set_tests_properties(install.command_line PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
   FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300)
+# Preinstall runs over folders of the same suites: the run algorithm's rules, a failing JAD,
+# and the device's own preinstall folder at the first start.
+add_test(NAME install.preinstall
+  COMMAND "${CMAKE_SOURCE_DIR}/tests/java/install/preinstall_session.sh" "${install_emulator}"
+          $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
+set_tests_properties(install.preinstall PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
+  FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300)

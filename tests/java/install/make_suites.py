@@ -45,11 +45,15 @@ JARS = {
     "environment": (manifest(extra=["Runtime-Execution-Environment: CDC"]), "jar"),
     "midletname": (manifest(midlet="MIDlet-1: Fixture, , CanvasMidlet"), "jar"),
     "pushless": (manifest(extra=["MIDlet-Push-1: sms://:5000, NoSuchMidlet, *"]), "jar"),
+    # Suites of their own names, for folders of several suites (preinstall).
+    "alpha": (manifest(name="Alpha"), "jar"),
+    "beta": (manifest(name="Beta"), "jar"),
 }
+NAMES = {"alpha": "Alpha", "beta": "Beta"}
 
 
 def jad_lines(jar, size, version="1.0"):
-    return ["MIDlet-Name: " + NAME, "MIDlet-Vendor: " + VENDOR, "MIDlet-Version: " + version,
+    return ["MIDlet-Name: " + NAMES.get(jar, NAME), "MIDlet-Vendor: " + VENDOR, "MIDlet-Version: " + version,
             "MIDlet-Jar-URL: %s.jar" % jar, "MIDlet-Jar-Size: %d" % size]
 
 

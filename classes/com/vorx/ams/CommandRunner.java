@@ -134,27 +134,14 @@ public final class CommandRunner {
     }
 
     /**
-     * Removes an installed suite: its entry in the suite database (written at once) and every
-     * file of its storage. IOException when the database could not be written: the suite
-     * then stays installed.
+     * Removes an installed suite through the installer. IOException when there is no such
+     * suite, or when the suite database could not be written.
      */
-    public static void removeSuite(String storageName) throws IOException {
-        SelectorEntry suite = SelectorStream.findSuite(storageName);
-        if (suite == null) {
+    private static void removeSuite(String storageName) throws IOException {
+        if (SelectorStream.findSuite(storageName) == null) {
             throw new IOException("suite not found: " + storageName);
         }
-        SelectorEntry parent = suite.parent;
-        SelectorStream.remove(suite);
-        try {
-            SelectorStream.write(parent);
-        } catch (IOException e) {
-            SelectorStream.append(suite, parent);
-            throw e;
-        }
-        Vector files = AmsStorage.list(AmsStorage.path(storageName));
-        for (int i = 0; i < files.size(); i++) {
-            AmsStorage.delete((String) files.elementAt(i));
-        }
+        Installer.getInstance().removeSuite(storageName);
     }
 
     /** The reason of a failed command's result. */

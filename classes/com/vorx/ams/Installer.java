@@ -92,9 +92,17 @@ public final class Installer {
         AmsStorage.delete(job.tempJarPath);
     }
 
-    /** Removes an installed suite with its files and record stores. */
-    public synchronized void removeSuite(String storageName) {
+    /**
+     * Removes an installed suite with its files and record stores; nothing happens for a
+     * storage name no suite has. IOException when the suite database could not be written.
+     */
+    public synchronized void removeSuite(String storageName) throws IOException {
         SuiteRegistry.removeSuite(storageName);
+    }
+
+    /** Removes the suites and folders earlier preinstall runs made. */
+    public synchronized void removePreinstalled() {
+        SuiteRegistry.removePreinstalled();
     }
 
     /**

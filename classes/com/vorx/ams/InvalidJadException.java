@@ -100,6 +100,128 @@ public class InvalidJadException extends IOException {
         return detail2;
     }
 
+    /**
+     * The reason's text in the device's language, filled with s1 (the word for what is
+     * installed), s2 (its name or path) and the two details; with withReason, " - " and the
+     * reason follow. A line with a hint what to do comes after it for most reasons. A reason
+     * without a text of its own answers the exception's message.
+     */
+    public String getLocalizedText(String s1, String s2, boolean withReason) {
+        int id = localizedTextId();
+        if (id == 0) {
+            return getMessage();
+        }
+        StringBuffer text = new StringBuffer(Localizer.amsText(id,
+            new String[] {s1, s2, detail1, detail2}));
+        if (withReason) {
+            text.append(" - ").append(reason);
+        }
+        int hint = hintTextId();
+        if (hint != 0) {
+            text.append('\n').append(Localizer.amsTextNoArgs(hint));
+        }
+        return text.toString();
+    }
+
+    /** The application-manager text of the reason, 0 for none. */
+    private int localizedTextId() {
+        switch (reason) {
+        case JAD_SERVER_NOT_FOUND: case JAD_NOT_FOUND:
+            return 72;
+        case MISSING_PROVIDER_CERT: case MISSING_SUITE_NAME: case MISSING_VENDOR:
+        case MISSING_VERSION: case MISSING_JAR_URL: case MISSING_JAR_SIZE:
+        case MISSING_CONFIGURATION: case MISSING_PROFILE: case MISSING_MIDLET_1:
+            return 64;
+        case CORRUPT_PROVIDER_CERT:
+            return 87;
+        case CORRUPT_SIGNATURE: case INVALID_SIGNATURE:
+            return 90;
+        case INVALID_VERSION: case INVALID_KEY: case INVALID_VALUE: case PUSH_INVALID_CONNECTION:
+        case PUSH_CLASS_FAILURE: case INSTALL_NOTIFY_TOO_LONG: case DELETE_NOTIFY_TOO_LONG:
+            return 74;
+        case OLD_VERSION:
+            return 68;
+        case JAR_SERVER_NOT_FOUND: case JAR_NOT_FOUND:
+            return 73;
+        case SUITE_NAME_MISMATCH: case VERSION_MISMATCH: case VENDOR_MISMATCH:
+        case JAR_SIZE_MISMATCH: case ATTRIBUTE_MISMATCH:
+            return 67;
+        case INSUFFICIENT_STORAGE:
+            return 75;
+        case NEW_VERSION:
+            return 69;
+        case JAD_MOVED:
+            return 79;
+        case CANNOT_AUTH:
+            return 80;
+        case CORRUPT_JAR:
+            return 78;
+        case INVALID_JAD_TYPE:
+            return 77;
+        case INVALID_JAR_TYPE:
+            return 76;
+        case ALREADY_INSTALLED:
+            return 70;
+        case DEVICE_INCOMPATIBLE: case UNSUPPORTED_ENVIRONMENT:
+            return 81;
+        case CONFIRM_INSTALL: case CONFIRM_PERMISSIONS:
+            return 91;
+        case INVALID_CONTENT_ENCODING:
+            return 125;
+        case PUSH_FORMAT_FAILURE:
+            return 83;
+        case PUSH_DUPLICATE:
+            return 84;
+        case PUSH_PERMISSION_DENIED:
+            return 143;
+        case UNTRUSTED_CHAIN:
+            return 89;
+        case PERMISSION_DENIED:
+            return 86;
+        case UNSIGNED_REPLACES_SIGNED:
+            return 71;
+        case COMPILE_FAILED:
+            return 265;
+        case COMPILE_OUT_OF_MEMORY:
+            return 308;
+        case CANCELLED:
+            return 58;
+        case LOCAL_JAD_NOT_FOUND:
+            return 404;
+        case LOCAL_JAR_NOT_FOUND:
+            return 405;
+        case HTTP_ERROR:
+            return 616;
+        case HTTP_FORBIDDEN:
+            return 615;
+        case DOWNLOAD_FULL:
+            return detail1 != null ? 639 : 640;
+        case READ_FAILED:
+            return 126;
+        default:
+            return 0;
+        }
+    }
+
+    /** The hint that follows the text: 387 where the source may be at fault, 0 for none. */
+    private int hintTextId() {
+        switch (reason) {
+        case JAD_SERVER_NOT_FOUND: case JAD_NOT_FOUND: case JAR_SERVER_NOT_FOUND:
+        case JAR_NOT_FOUND: case UNAUTHORIZED: case CANNOT_AUTH: case CORRUPT_JAR:
+        case INVALID_JAD_TYPE: case INVALID_JAR_TYPE: case INVALID_CONTENT_ENCODING:
+        case PUSH_PERMISSION_DENIED: case PERMISSION_DENIED: case HTTP_ERROR:
+        case HTTP_FORBIDDEN: case LOSS_OF_SERVICE:
+            return 387;
+        case INSUFFICIENT_STORAGE: case NEW_VERSION: case JAD_MOVED: case ALREADY_INSTALLED:
+        case DEVICE_INCOMPATIBLE: case CONFIRM_INSTALL: case PUSH_FORMAT_FAILURE:
+        case CONFIRM_PERMISSIONS: case COMPILE_FAILED: case COMPILE_OUT_OF_MEMORY:
+        case CANCELLED: case LOCAL_JAD_NOT_FOUND: case LOCAL_JAR_NOT_FOUND:
+            return 0;
+        default:
+            return 388;
+        }
+    }
+
     /** The English text of the reason, or the message for a reason without one. */
     public String getDetail() {
         switch (reason) {

@@ -29,6 +29,7 @@ public final class Main {
     /** Why the command of this class side failed, or null. */
     private static String failure;
     private static int failureStatus;
+    private static boolean failurePrinted;
 
     private Main() {
     }
@@ -90,8 +91,10 @@ public final class Main {
             state.message = Localizer.amsTextNoArgs(609);
         }
         if (failure != null) {
-            System.out.println("Error: " + failure
-                    + (failureStatus == 0 ? "" : " (status " + failureStatus + ")"));
+            if (!failurePrinted) {
+                System.out.println("Error: " + failure
+                        + (failureStatus == 0 ? "" : " (status " + failureStatus + ")"));
+            }
             state.nextCommand = CommandState.IDLE;
         }
         shutdown();
@@ -137,6 +140,12 @@ public final class Main {
         }
     }
 
+    /** Notes a failure that was printed already: the program still ends with a failure. */
+    private static void reported(String reason) {
+        fail(0, reason);
+        failurePrinted = true;
+    }
+
     /** Notes the failure of the command; answers its status. */
     private static int fail(int status, String reason) {
         if (failure == null) {
@@ -150,7 +159,7 @@ public final class Main {
      * The manager MIDlet runs as a built-in suite. Its screens are not part of this system
      * yet: without the class the command fails with its reason.
      */
-    private static void runManager() {
+    private static void runManager() throws Exception {
         String name = System.getProperty("com.vorx.ams.Main.manager");
         if (name == null) {
             name = "com.vorx.ams.Manager";
@@ -161,6 +170,10 @@ public final class Main {
         try {
             Class.forName(name);
         } catch (ClassNotFoundException e) {
+            if (state.command == CommandState.PREINSTALL) {
+                runPreinstall();
+                return;
+            }
             state.result = -1;
             fail(0, managerMissingReason());
             return;
@@ -170,6 +183,30 @@ public final class Main {
             state.result = 0;
         } catch (Throwable e) {
             state.result = -1;
+        }
+    }
+
+    /**
+     * A "-preinstall" run without the manager's screens: the preinstaller runs on the
+     * display of a stand-in for the manager, and the class side ends after it, with
+     * "-manage" as well, since there is no suite list to show.
+     */
+    private static void runPreinstall() throws Exception {
+        if (state.manage) {
+            System.out.println("-manage ignored: " + managerMissingReason());
+            state.manage = false;
+            if (state.nextCommand == CommandState.MANAGER) {
+                state.nextCommand = CommandState.IDLE;
+            }
+        }
+        Scheduler.schedule(SuiteInfo.builtIn(BUILT_IN_MANAGER, PreinstallMidlet.class.getName(),
+                null));
+        String failure = PreinstallMidlet.failure();
+        if (failure != null) {
+            state.result = -1;
+            reported(failure);
+        } else {
+            state.result = 0;
         }
     }
 

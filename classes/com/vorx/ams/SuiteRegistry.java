@@ -156,7 +156,11 @@ final class SuiteRegistry {
     private static void rollBack(SuiteDescriptor job, String path, String backup,
             SelectorEntry saved) {
         if (saved == null) {
-            removeSuite(job.storageName);
+            try {
+                removeSuite(job.storageName);
+            } catch (IOException e) {
+                // The database file never held the new suite.
+            }
             return;
         }
         for (int i = 0; i < SUITE_FILES.length; i++) {
@@ -226,10 +230,12 @@ final class SuiteRegistry {
     }
 
     /**
-     * Removes a suite: its files (record stores included), its entry. Nothing happens for a
-     * storage name no suite has.
+     * Removes a suite: every file of its storage (record stores included), then its entry,
+     * written to the database at once. Nothing happens for a storage name no suite has.
+     * IOException when the database could not be written: the entry then stays, without
+     * its files, so that the removal can be repeated.
      */
-    static void removeSuite(String storageName) {
+    static void removeSuite(String storageName) throws IOException {
         SelectorEntry suite = SelectorStream.findSuite(storageName);
         if (suite == null) {
             return;
@@ -238,16 +244,41 @@ final class SuiteRegistry {
         RecordFile.deleteAll(path);
         Vector files = AmsStorage.list(path);
         for (int i = 0; i < files.size(); i++) {
-            String file = (String) files.elementAt(i);
-            if (file.indexOf('/', path.length()) < 0) {
-                AmsStorage.delete(file);
-            }
+            AmsStorage.delete((String) files.elementAt(i));
         }
+        SelectorEntry parent = suite.parent;
         SelectorStream.remove(suite);
         try {
-            SelectorStream.write(SelectorStream.rootFolder());
+            SelectorStream.write(parent);
         } catch (IOException e) {
-            // The entry is gone from the running manager; the file keeps its old state.
+            SelectorStream.append(suite, parent);
+            throw e;
+        }
+    }
+
+    /**
+     * Removes every preinstalled suite that is not linked in, hidden ones included, then
+     * unlinks every visible preinstalled folder that is not linked in; the folders leave the
+     * database file with its next write.
+     */
+    static void removePreinstalled() {
+        Vector suites = SelectorStream.listAllSuites();
+        for (int i = 0; i < suites.size(); i++) {
+            SelectorEntry suite = (SelectorEntry) suites.elementAt(i);
+            if (suite.preinstalled && !suite.linkedIn) {
+                try {
+                    removeSuite(suite.root);
+                } catch (IOException e) {
+                    // Its entry stays, as the database file still lists it.
+                }
+            }
+        }
+        Vector folders = SelectorStream.listFolders(null);
+        for (int i = 0; i < folders.size(); i++) {
+            SelectorEntry folder = (SelectorEntry) folders.elementAt(i);
+            if (folder.parent != null && folder.preinstalled && !folder.linkedIn) {
+                SelectorStream.remove(folder);
+            }
         }
     }
 

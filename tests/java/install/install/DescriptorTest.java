@@ -19,6 +19,7 @@ public final class DescriptorTest implements Test {
         jadRules();
         merging();
         versions();
+        reasonTexts();
     }
 
     /** {text, attribute, expected value} read without checks. */
@@ -161,6 +162,39 @@ public final class DescriptorTest implements Test {
             Check.fail("a letter compared");
         } catch (NumberFormatException expected) {
             // Refused.
+        }
+    }
+
+    /**
+     * {reason, detail 1, detail 2, with the reason, expected}: the texts the screens show,
+     * filled with the word "MIDlet", a path and the details, and their hint lines.
+     */
+    private void reasonTexts() {
+        String path = "/p/a.jad";
+        Object[][] cases = {
+            {new Integer(InvalidJadException.DEVICE_INCOMPATIBLE), null, null, Boolean.FALSE,
+                "This device cannot run the MIDlet /p/a.jad: its configuration or profile is"
+                + " not supported."},
+            {new Integer(InvalidJadException.OLD_VERSION), "2.0", "1.0", Boolean.FALSE,
+                "A newer version of this MIDlet (2.0) is installed. Replace it with version"
+                + " 1.0?\nContact the provider of the application."},
+            {new Integer(InvalidJadException.JAD_SERVER_NOT_FOUND), null, null, Boolean.TRUE,
+                "The descriptor of the MIDlet /p/a.jad cannot be found. - 1\nCheck the"
+                + " address and the connection, then try again."},
+            {new Integer(InvalidJadException.DOWNLOAD_FULL), "12", null, Boolean.FALSE,
+                "There is not enough storage to download the MIDlet /p/a.jad (12 KB)."
+                + "\nContact the provider of the application."},
+            {new Integer(InvalidJadException.DOWNLOAD_FULL), null, null, Boolean.FALSE,
+                "There is not enough storage to download the MIDlet /p/a.jad."
+                + "\nContact the provider of the application."},
+            {new Integer(InvalidJadException.UNAUTHORIZED), null, null, Boolean.TRUE,
+                "Reason = 33"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            InvalidJadException e = new InvalidJadException(((Integer) cases[i][0]).intValue(),
+                (String) cases[i][1], (String) cases[i][2]);
+            Check.equal("reason text " + i, cases[i][4], e.getLocalizedText("MIDlet", path,
+                ((Boolean) cases[i][3]).booleanValue()));
         }
     }
 
