@@ -81,14 +81,28 @@ inline constexpr std::int32_t kLayoutCentre = 3;
 inline constexpr std::int32_t kLayoutNoMargins = 0x100000;
 inline constexpr std::int32_t kLayoutFill = 0x200000;
 
+// 0x8069 operations (wParam).
+inline constexpr std::int32_t kAlertSetText = 2;
+inline constexpr std::int32_t kAlertSetImage = 3;
+inline constexpr std::int32_t kAlertTimeout = 5;
+
+// An image's surface record, or none.
+struct ImageArgs {
+  graphics::ImageSurface image{};
+  bool present = false;
+  const graphics::ImageSurface* surface() const { return present ? &image : nullptr; }
+};
+
 // 0x806E: what the factories need of the LCDUI object (the kinds built so far).
 struct CreateItemArgs {
   std::u16string label;
   bool hasLabel = false;
   std::int32_t layout = 0;
-  // StringItem
+  // StringItem; an Alert's text
   std::u16string text;
   std::int32_t appearance = 0;
+  // An Alert's image
+  ImageArgs image;
 };
 
 // 0x806F.

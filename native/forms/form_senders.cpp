@@ -67,6 +67,15 @@ std::int32_t form_setDefaultItemCommand(std::int32_t item, const CommandEntry* c
 std::int32_t form_setStringItemText(std::int32_t item, const TextArgs& text) {
   return result(send(kSetStringItemText, id(item), record(&text)));
 }
+std::int32_t form_setAlertString(std::int32_t, const TextArgs& text) {
+  return result(send(kAlertOperation, kAlertSetText, record(&text)));
+}
+std::int32_t form_setAlertImage(std::int32_t, const ImageArgs& image) {
+  return result(send(kAlertOperation, kAlertSetImage, record(&image)));
+}
+std::int32_t form_alertTimeout(std::int32_t, std::int32_t value) {
+  return result(send(kAlertOperation, kAlertTimeout, value));
+}
 std::int32_t form_commitItem(std::int32_t item) { return result(send(kCommitItem, id(item), 0)); }
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on) {
   return result(send(kSetFullScreen, id(displayableId), on ? 1 : 0));

@@ -30,6 +30,11 @@ std::int32_t form_addItemCommand(std::int32_t item, const CommandEntry& command)
 std::int32_t form_removeItemCommand(std::int32_t item, const CommandEntry* command);
 std::int32_t form_setDefaultItemCommand(std::int32_t item, const CommandEntry* command);
 std::int32_t form_setStringItemText(std::int32_t item, const TextArgs& text);
+// The alert's text or image (nullptr: none); each answers whether the content now scrolls.
+std::int32_t form_setAlertString(std::int32_t alert, const TextArgs& text);
+std::int32_t form_setAlertImage(std::int32_t alert, const ImageArgs& image);
+// The alert is being dismissed: the form window releases its items.
+std::int32_t form_alertTimeout(std::int32_t alert, std::int32_t value);
 std::int32_t form_commitItem(std::int32_t item);
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on);
 std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label);

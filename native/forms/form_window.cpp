@@ -13,6 +13,7 @@
 #include "forms/form_messages.h"
 #include "forms/form_resources.h"
 #include "forms/form_senders.h"
+#include "forms/image_item.h"
 #include "forms/item_manager.h"
 #include "forms/native_item.h"
 #include "forms/string_item.h"
@@ -81,6 +82,8 @@ class FormWindow final : public MessageFilter {
   std::vector<CommandEntry> pendingCommands;
   std::int32_t formState = kNoScreen;
   NativeItem* ticker = nullptr;
+  NativeImageItem* alertImage = nullptr;
+  NativeStringItem* alertText = nullptr;
   Hwnd savedFocus = kNoWindow;
   bool fullScreen = false;
   std::atomic<std::int32_t> screenWidth;
@@ -115,6 +118,8 @@ class FormWindow final : public MessageFilter {
   LResult copyData(const CopyData* data);
   LResult privateMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled);
   LResult createItem(std::int32_t kind, const CreateItemArgs* args);
+  LResult alertOperation(std::int32_t op, LParam lParam);
+  bool hasScrollBar() const { return (getWindowLong(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; }
   void setFullScreen(std::int32_t displayableId, bool on);
   void blit(const BlitArgs& args);
   void resetScreen();
@@ -434,6 +439,8 @@ void FormWindow::resetScreen() {
   commandManager->setFullScreenMenu(false);
   itemManager->releaseAll();
   ticker = nullptr;
+  alertImage = nullptr;
+  alertText = nullptr;
   savedFocus = kNoWindow;
   setWindowLong(hwnd, GWL_STYLE, getWindowLong(hwnd, GWL_STYLE) & ~static_cast<std::intptr_t>(WS_VSCROLL));
   invalidateRect(hwnd, nullptr, true);
@@ -443,6 +450,18 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
   if (args == nullptr) return 0;
   NativeItem* item = nullptr;
   switch (kind) {
+    case kCreateAlert:
+      alertImage = itemManager->createImageItem(nullptr, kAppearancePlain, kLayoutCentre);
+      if (alertImage != nullptr) {
+        alertImage->setImage(args->image.surface());
+        itemManager->relayoutFromItem(alertImage);
+      }
+      alertText = itemManager->createStringItem(u"", kAppearancePlain, kLayoutCentre);
+      if (alertText != nullptr) {
+        alertText->setText(args->text);
+        itemManager->relayoutFromItem(alertText);
+      }
+      return 1;
     case kCreateStringItem:
       item = itemManager->createStringItem(args->text, args->appearance, args->layout);
       break;
@@ -452,6 +471,34 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
   if (item == nullptr) return 0;
   if (args->hasLabel) itemManager->setItemLabel(item, args->label);
   return item->handle();
+}
+
+// The alert's text or image changed (answering whether its content now scrolls), or the
+// alert is being dismissed: its items go. The item pointers go with them, so that a late
+// change of a dismissed alert finds nothing to change.
+LResult FormWindow::alertOperation(std::int32_t op, LParam lParam) {
+  switch (op) {
+    case kAlertSetText: {
+      if (alertText == nullptr) return 0;
+      const auto* args = reinterpret_cast<const TextArgs*>(lParam);
+      alertText->setText(args != nullptr && args->present ? args->text : std::u16string());
+      itemManager->relayoutFromItem(alertText);
+      return hasScrollBar() ? 1 : 0;
+    }
+    case kAlertSetImage:
+      if (alertImage == nullptr) return 0;
+      alertImage->setImage(reinterpret_cast<const ImageArgs*>(lParam)->surface());
+      itemManager->relayoutFromItem(alertImage);
+      return hasScrollBar() ? 1 : 0;
+    case kAlertTimeout:
+      itemManager->releaseAll();
+      ticker = nullptr;
+      alertImage = nullptr;
+      alertText = nullptr;
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 void FormWindow::setFullScreen(std::int32_t displayableId, bool on) {
@@ -520,6 +567,8 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
     case kResetScreen:
       resetScreen();
       return 1;
+    case kAlertOperation:
+      return alertOperation(static_cast<std::int32_t>(wParam), lParam);
     case kCreateItem:
       return createItem(static_cast<std::int32_t>(wParam), reinterpret_cast<const CreateItemArgs*>(lParam));
     case kReplaceItems: {

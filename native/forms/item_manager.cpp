@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/form_messages.h"
+#include "forms/image_item.h"
 #include "forms/string_item.h"
 #include "window/scroll_bar.h"
 #include "window/styles.h"
@@ -222,6 +223,17 @@ NativeStringItem* ItemManager::createStringItem(std::u16string_view text, std::i
     item->reset(text, appearance, wrap, layout);
   else
     item = NativeStringItem::create(form_, text, appearance, wrap, layout);
+  if (item != nullptr) appendItem(item);
+  return item;
+}
+
+NativeImageItem* ItemManager::createImageItem(const graphics::ImageSurface* image,
+                                              std::int32_t appearance, std::int32_t layout) {
+  auto* item = static_cast<NativeImageItem*>(takeFromPool(ItemPool::imageItem));
+  if (item != nullptr)
+    item->reset(image, appearance, layout);
+  else
+    item = NativeImageItem::create(form_, image, appearance, layout);
   if (item != nullptr) appendItem(item);
   return item;
 }

@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "forms/native_item.h"
+#include "graphics/image_surface.h"
 #include "window/types.h"
 
 namespace brevanic::forms {
 
+class NativeImageItem;
 class NativeStringItem;
 
 class ItemManager {
@@ -59,6 +61,8 @@ class ItemManager {
   // Factories: each appends the new (or reused) item.
   NativeStringItem* createStringItem(std::u16string_view text, std::int32_t appearance,
                                      std::int32_t layout);
+  NativeImageItem* createImageItem(const graphics::ImageSurface* image, std::int32_t appearance,
+                                   std::int32_t layout);
 
   const std::vector<NativeItem*>& items() const { return items_; }
   std::size_t pooled(ItemPool pool) const { return pools_[static_cast<int>(pool)].size(); }

@@ -38,6 +38,7 @@ std::int32_t NativeUIPeer_showScreen(const ScreenDescription& screen) {
   form_setTitle(screen.title);
   form_setTicker(screen.tickerText);
   addCommands(screen.commands);
+  if (screen.kind == kAlertScreen) form_createItem(kCreateAlert, screen.alert);
   const std::int32_t id = displayableCounter++;
   currentScreenId = id;
   form_setDisplayable(id, screen.kind);

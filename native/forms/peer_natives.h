@@ -17,13 +17,15 @@
 
 namespace brevanic::forms {
 
-// What showing a screen needs of its displayable.
+// What showing a screen needs of its displayable (kind kAlertScreen, kCanvasScreen,
+// kGameCanvasScreen or kFormScreen).
 struct ScreenDescription {
-  std::int32_t kind = kFormScreen;  // kCanvasScreen, kGameCanvasScreen, kFormScreen
+  std::int32_t kind = kFormScreen;
   TextArgs title{u"", false};
   TextArgs tickerText{u"", false};
   std::vector<CommandEntry> commands;
   bool fullScreen = false;  // a canvas's full-screen flag
+  CreateItemArgs alert;     // an alert's text and image
 };
 
 // Leaves full screen, empties the form window and sets the command counter to 112.

@@ -29,6 +29,13 @@ f::TextArgs text(k::Address string) {
 
 std::u16string plain(k::Address string) { return text(string).text; }
 
+// An image's surface record (its pixels are read in place while this thread waits), or none.
+f::ImageArgs image(k::Address img) {
+  const brevanic::graphics::ImageSurface* surface = img == 0 ? nullptr : drawableSurface(img);
+  if (surface == nullptr) return {};
+  return {*surface, true};
+}
+
 // Commands as the class side hands them over: two texts (label, long label) and three words
 // (type, priority, id) each.
 std::vector<f::CommandEntry> commands(k::Address texts, k::Address words) {
@@ -81,16 +88,46 @@ extern "C" std::int32_t brevanic_forms_nextCommandId() {
 }
 
 // showScreen(int kind, String title, String ticker, String[] texts, int[] words,
-// boolean fullScreen): the screen's id.
+// boolean fullScreen, String alertText, Image alertImage): the screen's id.
 extern "C" std::int32_t brevanic_forms_showScreen(NATIVE_ARGS) {
-  return withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+  return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::ScreenDescription screen;
     screen.kind = args.intAt(0);
     screen.title = text(args.referenceAt(1));
     screen.tickerText = text(args.referenceAt(2));
     screen.commands = commands(args.referenceAt(3), args.referenceAt(4));
     screen.fullScreen = args.intAt(5) != 0;
+    screen.alert.text = plain(args.referenceAt(6));
+    screen.alert.image = image(args.referenceAt(7));
     return f::NativeUIPeer_showScreen(screen);
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_setAlertString(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::form_setAlertString(f::NativeUIPeer_currentScreenState(), text(args.referenceAt(0))) != 0
+               ? 1
+               : 0;
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_setAlertImage(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::form_setAlertImage(f::NativeUIPeer_currentScreenState(), image(args.referenceAt(0))) != 0
+               ? 1
+               : 0;
+  });
+}
+
+extern "C" void brevanic_forms_alertTimeout(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_alertTimeout(f::NativeUIPeer_currentScreenState(), args.intAt(0));
+  });
+}
+
+extern "C" void brevanic_forms_beep(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::NativeUIPeer_playSound(args.intAt(0));
   });
 }
 

@@ -1,6 +1,8 @@
 # Shared by the session scripts that run the runtime under Xvfb: a working folder removed at
 # the end with the runtime ($pid) and Xvfb ($xvfb) they started, failure with the runtime's
-# log ($work/log), waiting for a condition, and starting Xvfb. Sourced, not run.
+# log ($work/log), waiting for a condition, and starting Xvfb; for the MIDlet sessions,
+# starting a suite's MIDlet, comparing the screen with a golden and the runtime's end.
+# Sourced, not run.
 work=$(mktemp -d)
 pid= xvfb=
 cleanup() {
@@ -29,4 +31,39 @@ start_xvfb() {
   xvfb=$!
   await 20 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=:$(cat "$work/display")
+}
+
+# The MIDlet sessions: the runtime ($runtime under $emulator) runs the MIDlet $class of the
+# suite $jar in a home of its own, its screen's snapshots going to $work/shot.png.
+start() {
+  rm -rf "$work/home"; mkdir -p "$work/home/root"
+  cp "$jar" "$work/home/root/suite.jar"
+  BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
+    -snapshot "$work/shot.png" -jar /suite.jar "$class" >"$work/log" 2>&1 &
+  pid=$!
+}
+snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
+# Once the MIDlet printed the line $1, the runtime's PNG of the screen against $golden/$2.png;
+# a picture that differs is kept as $2.actual.png in the working directory.
+expect_picture() {
+  local shots
+  await 120 logged "^\[JAVA\]$1\$" || fail "no \"$1\""
+  shots=$(grep -c '^SNAPSHOT ' "$work/log")
+  kill -USR1 "$pid"
+  await 30 snapshots_above "$shots" || fail "no snapshot"
+  local differ
+  differ=$(compare -metric AE "$work/shot.png" "$golden/$2.png" null: 2>&1)
+  if [ "$differ" != 0 ]; then
+    cp "$work/shot.png" "$2.actual.png"
+    fail "$2: the screen differs from the golden in $differ pixels (kept as $2.actual.png)"
+  fi
+}
+# The runtime ends by itself, with status 0 and no exception reported.
+ended() {
+  local status
+  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
+  wait "$pid"; status=$?
+  pid=
+  [ "$status" = 0 ] || fail "ended with status $status"
+  ! logged 'Exception\|Error' || fail "an exception was reported"
 }

@@ -17,6 +17,7 @@
 #include "forms/form_events.h"
 #include "forms/form_senders.h"
 #include "forms/form_window.h"
+#include "forms/image_item.h"
 #include "forms/item_manager.h"
 #include "forms/peer_natives.h"
 #include "forms/string_item.h"
@@ -533,6 +534,55 @@ TEST_F(FormWindowTest, PeerNativesNumberScreensAndCommands) {
   onUi([&] { EXPECT_EQ(formCommandManager()->screenCommands().size(), 1u); });
   NativeUIPeer_notifyCommandsChanged({});
   onUi([&] { EXPECT_TRUE(formCommandManager()->screenCommands().empty()); });
+}
+
+// An alert's content: its image above its text, both centred; changes answer whether the
+// content scrolls; the dismissal takes the content away, and later changes find nothing.
+TEST_F(FormWindowTest, AnAlertShowsItsImageAndText) {
+  graphics::ImageSurface picture{};
+  ASSERT_TRUE(graphics::createBitmap(picture, 40, 30));
+  for (std::int32_t y = 0; y < 30; ++y)
+    for (std::int32_t x = 0; x < 40; ++x)
+      graphics::surfaceRow(picture, y)[x] = graphics::rgbTo565(y < 15 ? 0xC02020 : 0x2040C0);
+  ScreenDescription alert;
+  alert.kind = kAlertScreen;
+  alert.title = {u"Error"};
+  alert.commands = {command(u"OK", kCommandOk, 1, 113)};
+  alert.alert.text = u"The suite could not be installed.";
+  alert.alert.image = {picture, true};
+  const std::int32_t id = NativeUIPeer_showScreen(alert);
+  graphics::deleteBitmap(picture);  // the item keeps its own copy
+
+  std::vector<NativeItem*> items;
+  onUi([&] { items = formItemManager()->items(); });
+  ASSERT_EQ(items.size(), 2u);
+  const Rect image = inForm(items[0]->getHwnd());
+  const Rect text = inForm(items[1]->getHwnd());
+  std::int32_t itemWidth = 0;
+  onUi([&] { itemWidth = formItemManager()->itemWidth(); });
+  EXPECT_EQ(image.width(), 40);
+  EXPECT_EQ(image.height(), 30);
+  EXPECT_EQ(image.top, 5);
+  EXPECT_EQ(image.left, 3 + (itemWidth - 40) / 2);
+  EXPECT_EQ(text.top, image.bottom + 5);
+  EXPECT_EQ(text.left, 3 + (itemWidth - text.width()) / 2);
+  settle();
+  window::testing::expectScreenMatchesGolden("alert_with_image");
+
+  EXPECT_EQ(form_setAlertString(id, {u"Short"}), 0);
+  std::u16string tall;
+  for (int i = 0; i < 40; ++i) tall += u"line\n";
+  EXPECT_EQ(form_setAlertString(id, {tall}), 1);
+  EXPECT_EQ(form_setAlertImage(id, {}), 1);
+  std::int32_t imageHeight = -1;
+  onUi([&] { imageHeight = static_cast<NativeImageItem*>(items[0])->imageHeight(); });
+  EXPECT_EQ(imageHeight, 0);
+
+  EXPECT_EQ(form_alertTimeout(id, 1), 0);
+  onUi([&] { EXPECT_TRUE(formItemManager()->items().empty()); });
+  EXPECT_EQ(form_setAlertString(id, {u"Late"}), 0);
+  EXPECT_EQ(form_setAlertImage(id, {}), 0);
+  onUi([&] { EXPECT_TRUE(formItemManager()->items().empty()); });
 }
 
 TEST(PeerNativesTest, ColoursSoundsAndLimits) {

@@ -15,41 +15,10 @@ set -uo pipefail
 emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6 first=$7 keys=$8 moved=$9
 soft=${10:-}
 source "$(dirname "$0")/../session_helpers.sh"
-snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
-start() {
-  rm -rf "$work/home"; mkdir -p "$work/home/root"
-  cp "$jar" "$work/home/root/suite.jar"
-  BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
-    -snapshot "$work/shot.png" -jar /suite.jar "$class" >"$work/log" 2>&1 &
-  pid=$!
-}
-# The runtime's PNG of the screen once the MIDlet showed its marker at $1, against $2.png.
-expect_picture() {
-  local shots
-  await 120 logged "^\[JAVA\]shown $1\$" || fail "no picture with the marker at $1"
-  shots=$(grep -c '^SNAPSHOT ' "$work/log")
-  kill -USR1 "$pid"
-  await 30 snapshots_above "$shots" || fail "no snapshot"
-  local differ
-  differ=$(compare -metric AE "$work/shot.png" "$golden/$2.png" null: 2>&1)
-  if [ "$differ" != 0 ]; then
-    cp "$work/shot.png" "$2.actual.png"
-    fail "$2: the screen differs from the golden in $differ pixels (kept as $2.actual.png)"
-  fi
-}
-ended() {
-  local status
-  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
-  wait "$pid"; status=$?
-  pid=
-  [ "$status" = 0 ] || fail "ended with status $status"
-  ! logged 'Exception\|Error' || fail "an exception was reported"
-}
-
 # Headless: the first picture; SIGTERM destroys the MIDlet and ends the runtime.
 unset DISPLAY
 start
-expect_picture "$first" "$name"
+expect_picture "shown $first" "$name"
 kill -TERM "$pid"
 ended
 
@@ -64,7 +33,7 @@ for key in $keys; do
   xdotool key "$key" || fail "xdotool key $key"
   sleep 0.3
 done
-expect_picture "$moved" "$name-moved"
+expect_picture "shown $moved" "$name-moved"
 if [ -n "$soft" ]; then
   for step in $soft; do
     xdotool key "${step%%=*}" || fail "xdotool key ${step%%=*}"

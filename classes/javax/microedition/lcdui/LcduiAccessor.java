@@ -22,6 +22,14 @@ public final class LcduiAccessor {
         alert.setAlertListener(listener);
     }
 
+    public static void alertSetContentScrolls(Alert alert) {
+        alert.setContentScrolls();
+    }
+
+    public static Image alertGetDisplayImage(Alert alert) {
+        return alert.getDisplayImage();
+    }
+
     public static void canvasFirePaint(Canvas canvas, Graphics g, int x, int y, int w, int h) {
         canvas.firePaint(g, x, y, w, h);
     }

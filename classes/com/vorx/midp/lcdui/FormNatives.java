@@ -24,9 +24,23 @@ final class FormNatives {
 
     static native int nextCommandId();
 
-    /** Shows a screen of that kind with its title, ticker and commands; answers its id. */
+    /**
+     * Shows a screen of that kind with its title, ticker and commands (an alert also with its
+     * text and image); answers its id.
+     */
     static native int showScreen(int kind, String title, String ticker, String[] commandTexts,
-            int[] commandWords, boolean fullScreen);
+            int[] commandWords, boolean fullScreen, String alertText, Image alertImage);
+
+    /** The alert shown gets that text or image; each answers whether its content scrolls. */
+    static native boolean setAlertString(String text);
+
+    static native boolean setAlertImage(Image image);
+
+    /** The alert shown is being dismissed: its content goes. */
+    static native void alertTimeout(boolean timedOut);
+
+    /** The system sound of an alert type code (1 info to 5 confirmation; others a beep). */
+    static native void beep(int alertTypeCode);
 
     static native void setTitle(String title);
 

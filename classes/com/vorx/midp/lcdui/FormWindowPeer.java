@@ -1,8 +1,10 @@
 package com.vorx.midp.lcdui;
 
+import com.vorx.ams.Localizer;
 import com.vorx.midp.DisplayInfo;
 import java.util.Enumeration;
 import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
@@ -31,7 +33,7 @@ import javax.microedition.lcdui.game.GameCanvas;
  * copy per 40 ms and catches up through the display's refresh.
  */
 public final class FormWindowPeer extends NativeUIPeer
-        implements CanvasPeer, FormPeer, StringItemPeer {
+        implements AlertPeer, CanvasPeer, FormPeer, StringItemPeer {
     /** Makes a form-window peer for every new display. */
     static final class Factory implements PeerFactory {
         public NativeUIPeer create(String midletClassName, boolean flag) {
@@ -46,6 +48,8 @@ public final class FormWindowPeer extends NativeUIPeer
     static final int GAME_CANVAS = 6;
 
     private static final NativeUIUpcallHandler HANDLER = new NativeUIUpcallHandler();
+    /** What the alerts' dismiss command shows, looked up when it is first shown. */
+    private static String dismissLabel;
     /** Whether the handler takes the native-form events (from the first peer on). */
     private static boolean handlerInstalled;
 
@@ -181,8 +185,11 @@ public final class FormWindowPeer extends NativeUIPeer
         }
         String[] texts = commandTexts(d);
         int[] words = commandWords(d);
+        Alert alert = d instanceof Alert ? (Alert) d : null;
         int id = FormNatives.showScreen(kind, d.getTitle(), tickerText(currentTicker), texts, words,
-                d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d));
+                d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d),
+                alert == null ? null : alert.getString(),
+                alert == null ? null : LcduiAccessor.alertGetDisplayImage(alert));
         if (d instanceof Form) {
             Form form = (Form) d;
             for (int i = 0; i < form.size(); i++) {
@@ -302,10 +309,25 @@ public final class FormWindowPeer extends NativeUIPeer
         String[] texts = new String[count * 2];
         for (int i = 0; i < count; i++) {
             Command c = LcduiAccessor.displayableGetCommand(d, i);
-            texts[2 * i] = c.getLabel();
-            texts[2 * i + 1] = c.getLongLabel();
+            texts[2 * i] = label(c);
+            texts[2 * i + 1] = longLabel(c);
         }
         return texts;
+    }
+
+    /** A command's label; the alerts' dismiss command shows the system's text instead. */
+    private static String label(Command c) {
+        if (c != Alert.DISMISS_COMMAND) {
+            return c.getLabel();
+        }
+        if (dismissLabel == null) {
+            dismissLabel = Localizer.text(2, 6, null);
+        }
+        return dismissLabel;
+    }
+
+    private static String longLabel(Command c) {
+        return c == Alert.DISMISS_COMMAND ? label(c) : c.getLongLabel();
     }
 
     private static int[] commandWords(Displayable d) {
@@ -352,6 +374,9 @@ public final class FormWindowPeer extends NativeUIPeer
             LcduiAccessor.displayableFireSizeChanged(displayable, getWidth(displayable),
                     getHeight(displayable));
         }
+        if (displayable instanceof Alert && ((Alert) displayable).getType() != null) {
+            playSound(((Alert) displayable).getType());
+        }
     }
 
     public void setShownDone(Display d, Displayable displayable) {
@@ -368,8 +393,7 @@ public final class FormWindowPeer extends NativeUIPeer
 
     public void updateCommands(Displayable displayable, Command c) {
         registerCommand(c);
-        FormNatives.addCommand(c.getLabel(), c.getLongLabel(), c.getCommandType(), c.getPriority(),
-                idOf(c));
+        FormNatives.addCommand(label(c), longLabel(c), c.getCommandType(), c.getPriority(), idOf(c));
     }
 
     public void commandRemoved(Displayable displayable, Command c) {
@@ -388,6 +412,36 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public void setCommandListener(Displayable displayable, CommandListener listener) {
+    }
+
+    // The alert shown.
+
+    public void setAlertString(Alert alert, String text) {
+        if (FormNatives.setAlertString(text)) {
+            LcduiAccessor.alertSetContentScrolls(alert);
+        }
+    }
+
+    public void setAlertImage(Alert alert) {
+        if (FormNatives.setAlertImage(LcduiAccessor.alertGetDisplayImage(alert))) {
+            LcduiAccessor.alertSetContentScrolls(alert);
+        }
+    }
+
+    public void alertChanged(Alert alert, int timeout) {
+    }
+
+    public void setAlertType(Alert alert, AlertType type) {
+    }
+
+    public void alertTimerEvent(Alert alert, boolean timedOut) {
+        if (hasId(alert)) {
+            FormNatives.alertTimeout(timedOut);
+        }
+    }
+
+    protected void beep(int alertTypeCode) {
+        FormNatives.beep(alertTypeCode);
     }
 
     public void setFullScreenMode(Canvas canvas, boolean mode) {

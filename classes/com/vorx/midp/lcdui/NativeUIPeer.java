@@ -6,6 +6,8 @@ import com.vorx.midp.DisplayInfo;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.events.MidpEventThread;
 import com.vorx.util.ObjectList;
+import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Graphics;
@@ -133,6 +135,35 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
     public int getKeyCode(int gameAction) {
         return DeviceKeys.keyCodeForKey(gameAction);
     }
+
+    /** An alert's time-out unless it is set: forever. */
+    public int getDefaultTimeout() {
+        return Alert.FOREVER;
+    }
+
+    /** Plays the system sound of the alert type; answers true. */
+    public boolean playSound(AlertType type) {
+        beep(alertTypeCode(type));
+        return true;
+    }
+
+    /** The code of an alert type: 1 info to 5 confirmation, 0 none, -1 any other. */
+    public static int alertTypeCode(AlertType type) {
+        if (type == null) {
+            return 0;
+        }
+        AlertType[] types = {AlertType.INFO, AlertType.WARNING, AlertType.ERROR, AlertType.ALARM,
+            AlertType.CONFIRMATION};
+        for (int i = 0; i < types.length; i++) {
+            if (type == types[i]) {
+                return i + 1;
+            }
+        }
+        return -1;
+    }
+
+    /** Plays the system sound of an alert type code; others the simple beep. */
+    protected abstract void beep(int alertTypeCode);
 
     /** The content size of a custom item's native control. */
     protected abstract int contentWidth(Object item);

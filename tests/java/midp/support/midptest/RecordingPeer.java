@@ -228,6 +228,10 @@ public class RecordingPeer extends NativeUIPeer implements CanvasPeer {
         record("setCommandListener " + name(displayable));
     }
 
+    protected void beep(int alertTypeCode) {
+        record("beep " + alertTypeCode);
+    }
+
     /** Attaches this peer to an alert as the native side would when it is first shown. */
     public void attach(Alert alert) {
         LcduiAccessor.alertSetAlertListener(alert, this);

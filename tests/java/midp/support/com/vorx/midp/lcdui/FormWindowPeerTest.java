@@ -3,6 +3,8 @@ package com.vorx.midp.lcdui;
 import harness.Check;
 import harness.Test;
 import java.util.Enumeration;
+import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
@@ -33,6 +35,7 @@ public class FormWindowPeerTest implements Test {
         try {
             switches(display);
             formItems(display);
+            alerts(display);
         } finally {
             DisplayDriver.background(display);
         }
@@ -163,6 +166,76 @@ public class FormWindowPeerTest implements Test {
         DisplayDriver.show(display, new TestCanvas("after"));
         event(new int[] {NativeUIEvent.ITEM_COMMAND, itemB, 0});
         Check.equal("an item command after the switch is dropped", "", takeCommands());
+    }
+
+    /**
+     * An alert's commands and time-out, and one shown over a screen: its dismiss command
+     * goes back to that screen, a text that needs scrolling makes it modal.
+     */
+    private void alerts(Display display) {
+        Alert plain = new Alert("plain");
+        Check.equal("forever by default", Alert.FOREVER, plain.getTimeout());
+        Check.equal("one command", 1, LcduiAccessor.displayableGetCommandCount(plain));
+        Check.that(LcduiAccessor.displayableGetCommand(plain, 0) == Alert.DISMISS_COMMAND,
+                "the dismiss command");
+        Check.equal("whose label is empty", "", Alert.DISMISS_COMMAND.getLabel());
+        int[] bad = {0, -1, -3};
+        for (int i = 0; i < bad.length; i++) {
+            try {
+                plain.setTimeout(bad[i]);
+                Check.fail("time-out " + bad[i]);
+            } catch (IllegalArgumentException expected) {
+            }
+        }
+        plain.setTimeout(1000);
+        Check.equal("a time-out taken", 1000, plain.getTimeout());
+        plain.addCommand(Alert.DISMISS_COMMAND);
+        Check.equal("adding the dismiss command changes nothing", 1,
+                LcduiAccessor.displayableGetCommandCount(plain));
+        Command ok = new Command("OK", Command.OK, 1);
+        Command no = new Command("No", Command.CANCEL, 1);
+        plain.addCommand(ok);
+        Check.that(LcduiAccessor.displayableGetCommand(plain, 0) == ok, "a command replaces it");
+        Check.equal("one command keeps the time-out", 1000, plain.getTimeout());
+        plain.addCommand(no);
+        Check.equal("two make the alert modal", Alert.FOREVER, plain.getTimeout());
+        plain.setTimeout(3000);
+        Check.equal("for good", Alert.FOREVER, plain.getTimeout());
+        plain.removeCommand(ok);
+        plain.removeCommand(no);
+        Check.that(LcduiAccessor.displayableGetCommandCount(plain) == 1
+                && LcduiAccessor.displayableGetCommand(plain, 0) == Alert.DISMISS_COMMAND,
+                "the last command removed brings the dismiss command back");
+        try {
+            AlertType.ERROR.playSound(null);
+            Check.fail("playSound without a display");
+        } catch (NullPointerException expected) {
+        }
+        Check.equal("type codes", "0 1 3 5 -1",
+                NativeUIPeer.alertTypeCode(null) + " " + NativeUIPeer.alertTypeCode(AlertType.INFO)
+                + " " + NativeUIPeer.alertTypeCode(AlertType.ERROR) + " "
+                + NativeUIPeer.alertTypeCode(AlertType.CONFIRMATION) + " "
+                + NativeUIPeer.alertTypeCode(new AlertType() { }));
+
+        TestCanvas under = new TestCanvas("under");
+        DisplayDriver.show(display, under);
+        // Without a type, so that no sound is played (a beep is a line on the debug output).
+        Alert alert = new Alert("Error", "Something failed", null, null);
+        alert.setTimeout(5000);
+        display.setCurrent(alert, under);
+        DisplayDriver.handleEvents(display);
+        Check.that(display.getCurrent() == alert, "the alert is shown");
+        Check.that(id(alert) != -1, "with a screen id");
+        StringBuffer tall = new StringBuffer();
+        for (int i = 0; i < 40; i++) {
+            tall.append("line\n");
+        }
+        alert.setString(tall.toString());
+        Check.equal("content that scrolls makes it modal", Alert.FOREVER, alert.getTimeout());
+        event(new int[] {NativeUIEvent.COMMAND, id(alert), id(Alert.DISMISS_COMMAND)});
+        DisplayDriver.handleEvents(display);
+        Check.that(display.getCurrent() == under, "the dismiss command goes back");
+        Check.equal("the alert lost its id", -1, id(alert));
     }
 
     private void switches(Display display) {
