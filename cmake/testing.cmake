@@ -61,12 +61,9 @@ function(brevanic_add_test name)
   target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   target_compile_options(${name} PRIVATE ${BREVANIC_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM brevanic_test_pch)
-  # The cross compiler pays for GoogleTest and the headers once per translation unit: the
-  # ARM tree compiles a test's files in unity batches like the libraries (so helpers of
-  # one test's files need unique names); the host tree, where clang is cheap, one by one.
-  if(CMAKE_CROSSCOMPILING)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
-  endif()
+  # Each translation unit pays for GoogleTest and the headers: a test's files compile in
+  # unity batches like the libraries (so helpers of one test's files need unique names).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -101,6 +98,8 @@ function(brevanic_add_fuzzer name)
       list(APPEND sources "${s}")
     endforeach()
     add_library(${copy} OBJECT ${sources})
+    # The library's own files already compile together in batches; so do their copies.
+    set_target_properties(${copy} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
     target_include_directories(${copy} PRIVATE ${CMAKE_SOURCE_DIR}/native
       $<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${copy} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)

@@ -19,6 +19,7 @@
 #include "window/window_class.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
+#include "command_entries.h"
 
 namespace brevanic::forms {
 namespace {
@@ -26,9 +27,7 @@ namespace {
 using namespace window;
 using testing::takeEvents;
 
-CommandEntry command(std::u16string label, std::int32_t type, std::int32_t priority, std::int32_t id) {
-  return {label, label, type, priority, id};
-}
+using testing::command;
 
 // What the bars show: "menu" or "keys" for the visible bar, its two button texts, and the
 // entries of the menu ("-" a separator, "[x]" a grey entry, "*x" a checked one, "x>" a

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "forms/command_order.h"
+#include "command_entries.h"
 
 namespace brevanic::forms {
 namespace {
 
-CommandEntry command(std::u16string label, std::int32_t type, std::int32_t priority, std::int32_t id) {
-  return {label, label, type, priority, id};
-}
+using testing::command;
 
 std::vector<std::int32_t> idsOf(const std::vector<CommandEntry>& v) {
   std::vector<std::int32_t> ids;

@@ -40,6 +40,7 @@
 #include "window/window_class.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
+#include "command_entries.h"
 
 namespace brevanic::forms {
 namespace {
@@ -47,9 +48,7 @@ namespace {
 using namespace window;
 using forms::testing::takeEvents;
 
-CommandEntry command(std::u16string label, std::int32_t type, std::int32_t priority, std::int32_t id) {
-  return {label, label, type, priority, id};
-}
+using testing::command;
 
 // What the main window is told.
 std::mutex mainMutex;

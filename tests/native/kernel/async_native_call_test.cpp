@@ -18,7 +18,7 @@
 namespace brevanic::kernel {
 namespace {
 
-constexpr std::int64_t kMs = 1000;
+using testing::kMs;
 
 class AsyncNativeCallTest : public testing::ThreadWorld {
  protected:

@@ -22,7 +22,7 @@ namespace {
 
 using testing::ThreadWorld;
 
-constexpr std::int64_t kMs = 1000;
+using testing::kMs;
 
 class ThreadCollectionTest : public ThreadWorld {
  protected:

@@ -17,7 +17,7 @@ namespace {
 
 using testing::ThreadWorld;
 
-constexpr std::int64_t kMs = 1000;
+using testing::kMs;
 
 class MonitorThreadTest : public ThreadWorld {
  protected:

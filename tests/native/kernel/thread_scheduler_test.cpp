@@ -17,7 +17,7 @@ namespace {
 
 using testing::ThreadWorld;
 
-constexpr std::int64_t kMs = 1000;
+using testing::kMs;
 
 ThrowableKind thrownKind(const std::function<void()>& f) {
   try {

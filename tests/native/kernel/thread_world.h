@@ -16,6 +16,9 @@
 
 namespace brevanic::kernel::testing {
 
+// One millisecond in the clock's microseconds.
+constexpr std::int64_t kMs = 1000;
+
 class ThreadWorld : public ::testing::Test {
  protected:
   explicit ThreadWorld(std::uint32_t heapBytes = 512 * 1024);

@@ -15,7 +15,7 @@ namespace {
 
 using testing::ThreadWorld;
 
-constexpr std::int64_t kMs = 1000;
+using testing::kMs;
 
 class WaitableEventTest : public ThreadWorld {
  protected:

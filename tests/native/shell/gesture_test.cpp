@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "window/window_class.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
+#include "support/event_log.h"
 
 namespace brevanic::shell {
 namespace {
@@ -28,28 +27,9 @@ namespace {
 using namespace window;
 
 std::atomic<std::uint32_t> gestureFlags{0};
-std::mutex logMutex;
-std::vector<std::string> log;
+brevanic::testing::EventLog gestureLog;
 
-void record(std::string entry) {
-  std::lock_guard lock(logMutex);
-  log.push_back(std::move(entry));
-}
-
-std::vector<std::string> takeLog(std::size_t n) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    {
-      std::lock_guard lock(logMutex);
-      if (log.size() >= n || std::chrono::steady_clock::now() > deadline) {
-        std::vector<std::string> out;
-        out.swap(log);
-        return out;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
+void record(std::string entry) { gestureLog.add(std::move(entry)); }
 
 LResult controlProc(Hwnd w, std::uint32_t m, WParam wp, LParam lp) {
   switch (m) {
@@ -108,33 +88,33 @@ TEST(GestureTest, HoldingThePenStillIsTheGesture) {
   };
   gestureFlags = SHRG_RETURNCMD;
   hold(kHoldMs);
-  EXPECT_EQ(takeLog(1), std::vector<std::string>{"answer 1000"});
+  EXPECT_EQ(gestureLog.take(1), std::vector<std::string>{"answer 1000"});
   injectPointer(PointerAction::up, {32, 31});
-  EXPECT_EQ(takeLog(1), std::vector<std::string>{"up"});
+  EXPECT_EQ(gestureLog.take(1), std::vector<std::string>{"up"});
 
   gestureFlags = SHRG_NOTIFYPARENT;
   hold(kHoldMs);
-  EXPECT_EQ(takeLog(2), (std::vector<std::string>{"notify parent 1000 at 20,20", "answer 9"}));
+  EXPECT_EQ(gestureLog.take(2), (std::vector<std::string>{"notify parent 1000 at 20,20", "answer 9"}));
   injectPointer(PointerAction::up, {32, 31});
-  takeLog(1);
+  gestureLog.take(1);
 
   gestureFlags = 0;
   hold(kHoldMs);
-  EXPECT_EQ(takeLog(2), (std::vector<std::string>{"notify control 1000", "answer 7"}));
+  EXPECT_EQ(gestureLog.take(2), (std::vector<std::string>{"notify control 1000", "answer 7"}));
   injectPointer(PointerAction::up, {32, 31});
-  takeLog(1);
+  gestureLog.take(1);
 
   // Lifted too soon, or moved too far: no gesture, and the control still sees the pen.
   gestureFlags = SHRG_LONGDELAY | SHRG_RETURNCMD;
   hold(kHoldMs);  // half of the long delay
   injectPointer(PointerAction::up, {32, 31});
-  EXPECT_EQ(takeLog(2), (std::vector<std::string>{"answer 0", "up"}));
+  EXPECT_EQ(gestureLog.take(2), (std::vector<std::string>{"answer 0", "up"}));
   gestureFlags = SHRG_RETURNCMD;
   injectPointer(PointerAction::down, {30, 30});
   injectPointer(PointerAction::move, {30, 30 + kHoldSlack + 1});
-  EXPECT_EQ(takeLog(2), (std::vector<std::string>{"answer 0", "move"}));
+  EXPECT_EQ(gestureLog.take(2), (std::vector<std::string>{"answer 0", "move"}));
   injectPointer(PointerAction::up, {30, 36});
-  takeLog(1);
+  gestureLog.take(1);
 
   postMessage(parent, WM_CLOSE, 0, 0);
   ui.join();

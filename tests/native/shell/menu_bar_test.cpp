@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "window/window_class.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
+#include "support/event_log.h"
 
 namespace brevanic::shell {
 namespace {
@@ -44,8 +43,7 @@ ResourceSet testResources() {
   return r;
 }
 
-std::mutex logMutex;
-std::vector<std::string> ownerLog;
+brevanic::testing::EventLog ownerLog;
 LResult ownerProc(Hwnd w, std::uint32_t m, WParam wp, LParam lp) {
   std::string entry;
   if (m == WM_HOTKEY) {
@@ -58,26 +56,10 @@ LResult ownerProc(Hwnd w, std::uint32_t m, WParam wp, LParam lp) {
     entry = std::string(m == WM_KEYDOWN ? "KEYDOWN " : "KEYUP ") + std::to_string(wp);
   }
   if (!entry.empty()) {
-    std::lock_guard lock(logMutex);
-    ownerLog.push_back(entry);
+    ownerLog.add(entry);
     return 0;
   }
   return defWindowProc(w, m, wp, lp);
-}
-
-std::vector<std::string> takeLog(std::size_t n) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    {
-      std::lock_guard lock(logMutex);
-      if (ownerLog.size() >= n || std::chrono::steady_clock::now() > deadline) {
-        std::vector<std::string> out;
-        out.swap(ownerLog);
-        return out;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 }
 
 // An owner window with the two bars on a UI thread of its own; `run` calls functions on
@@ -114,7 +96,7 @@ class MenuBarTest : public ::testing::Test {
       destroyWindow(owner_);
     });
     while (caller_.load() == kNoWindow) std::this_thread::yield();
-    takeLog(0);
+    ownerLog.take(0);
   }
   void TearDown() override {
     run([this] { destroyWindow(caller_); });
@@ -177,17 +159,17 @@ TEST_F(MenuBarTest, KeysGoToTheActiveBar) {
   // The key bar hands all three keys over, press and release.
   press(VK_F1);
   press(VK_ESCAPE);
-  EXPECT_EQ(takeLog(4), (std::vector<std::string>{"HOTKEY 112 down", "HOTKEY 112 up",
+  EXPECT_EQ(ownerLog.take(4), (std::vector<std::string>{"HOTKEY 112 down", "HOTKEY 112 up",
                                                   "HOTKEY 27 down", "HOTKEY 27 up"}));
   // The menu bar, shown last, hands over only the back key; F1 presses its first button
   // (the release goes to the focus as usual) and F2 opens its menu.
   run([this] { showWindow(menuBar_, SW_SHOWNA); });
   injectKey(VK_F1, true);
-  EXPECT_EQ(takeLog(1), (std::vector<std::string>{"COMMAND 102"}));
+  EXPECT_EQ(ownerLog.take(1), (std::vector<std::string>{"COMMAND 102"}));
   injectKey(VK_F1, false);
-  EXPECT_EQ(takeLog(1), (std::vector<std::string>{"KEYUP 112"}));
+  EXPECT_EQ(ownerLog.take(1), (std::vector<std::string>{"KEYUP 112"}));
   press(VK_ESCAPE);
-  EXPECT_EQ(takeLog(2), (std::vector<std::string>{"HOTKEY 27 down", "HOTKEY 27 up"}));
+  EXPECT_EQ(ownerLog.take(2), (std::vector<std::string>{"HOTKEY 27 down", "HOTKEY 27 up"}));
   run([this] {
     const Hmenu menu{static_cast<std::uint32_t>(sendMessage(menuBar_, SHCMBM_GETSUBMENU, 0, 103))};
     appendMenu(menu, MF_STRING, 113, u"Back");
@@ -197,17 +179,17 @@ TEST_F(MenuBarTest, KeysGoToTheActiveBar) {
   injectKey(VK_F2, false);
   press(VK_DOWN);  // from the placeholder to "Back"
   injectKey(VK_RETURN, true);
-  EXPECT_EQ(takeLog(1), (std::vector<std::string>{"COMMAND 113"}));
+  EXPECT_EQ(ownerLog.take(1), (std::vector<std::string>{"COMMAND 113"}));
   injectKey(VK_RETURN, false);  // after the menu closed: an ordinary key release
-  EXPECT_EQ(takeLog(1), (std::vector<std::string>{"KEYUP 13"}));
+  EXPECT_EQ(ownerLog.take(1), (std::vector<std::string>{"KEYUP 13"}));
   // Hiding the menu bar gives the keys back to the key bar.
   run([this] { showWindow(menuBar_, SW_HIDE); });
   press(VK_F2);
-  EXPECT_EQ(takeLog(2), (std::vector<std::string>{"HOTKEY 113 down", "HOTKEY 113 up"}));
+  EXPECT_EQ(ownerLog.take(2), (std::vector<std::string>{"HOTKEY 113 down", "HOTKEY 113 up"}));
   // With no bar shown the keys go their ordinary way.
   run([this] { showWindow(keyBar_, SW_HIDE); });
   press(VK_F1);
-  EXPECT_EQ(takeLog(2), (std::vector<std::string>{"KEYDOWN 112", "KEYUP 112"}));
+  EXPECT_EQ(ownerLog.take(2), (std::vector<std::string>{"KEYDOWN 112", "KEYUP 112"}));
 }
 
 TEST_F(MenuBarTest, TapsPressEnabledButtons) {
@@ -222,7 +204,7 @@ TEST_F(MenuBarTest, TapsPressEnabledButtons) {
     injectPointer(PointerAction::down, p);
     injectPointer(PointerAction::up, p);
   }
-  EXPECT_EQ(takeLog(1), (std::vector<std::string>{"COMMAND 102"}));
+  EXPECT_EQ(ownerLog.take(1), (std::vector<std::string>{"COMMAND 102"}));
   EXPECT_EQ(text(keyBar_, 103), u"Grey");
 }
 
@@ -254,7 +236,7 @@ TEST_F(MenuBarTest, ABarWithItsMenuOpenMatchesItsGolden) {
   injectKey(VK_F2, true);
   while (openMenuWindow() == kNoWindow || !screen().damage().empty()) std::this_thread::yield();
   sendMessage(openMenuWindow(), WM_NULL, 0, 0);
-  testing::expectScreenMatchesGolden("menu_bar_open");
+  window::testing::expectScreenMatchesGolden("menu_bar_open");
   injectKey(VK_F2, false);
   press(VK_ESCAPE);
   while (openMenuWindow() != kNoWindow) std::this_thread::yield();

@@ -24,6 +24,7 @@
 #include "window/window_class.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
+#include "key_press.h"
 
 namespace brevanic::window {
 namespace {
@@ -133,10 +134,7 @@ std::uint32_t track(std::uint32_t flags, const std::function<void()>& act) {
   return answer;
 }
 
-void press(std::uint32_t key) {
-  injectKey(key, true);
-  injectKey(key, false);
-}
+using testing::press;
 
 TEST(MenuTest, KeysWalkTheMenuAndChoose) {
   struct Case {

@@ -16,6 +16,7 @@
 #include "window/window_class.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
+#include "key_press.h"
 
 namespace brevanic::window {
 namespace {
@@ -65,10 +66,7 @@ struct BoxRun {
   }
 };
 
-void press(std::uint32_t key) {
-  injectKey(key, true);
-  injectKey(key, false);
-}
+using testing::press;
 
 TEST(MessageBoxTest, KeysAndTapsChooseButtons) {
   struct Case {

@@ -32,7 +32,7 @@ namespace {
 
 using testing::pumpPaint;
 
-void registerPlain() {
+void registerScrollPlain() {
   WindowClass c;
   c.name = "TestScrollPlain";
   c.proc = defWindowProc;
@@ -51,7 +51,7 @@ ScrollInfo range(std::int32_t min, std::int32_t max, std::uint32_t page, std::in
 }
 
 TEST(ScrollBarTest, TheRangeDecidesTheBarAndClampsThePosition) {
-  registerPlain();
+  registerScrollPlain();
   const Hwnd w = createWindowEx(0, "TestScrollPlain", u"", WS_VISIBLE, 0, 0, 200, 200, kNoWindow, 0);
   const std::int32_t bar = getSystemMetrics(SM_CXVSCROLL);
   struct Case {
@@ -87,7 +87,7 @@ TEST(ScrollBarTest, TheRangeDecidesTheBarAndClampsThePosition) {
 }
 
 TEST(ScrollBarTest, ScrollingMovesTheChildWindows) {
-  registerPlain();
+  registerScrollPlain();
   const Hwnd parent =
       createWindowEx(0, "TestScrollPlain", u"", WS_VISIBLE, 0, 20, 200, 200, kNoWindow, 0);
   const Hwnd a = createWindowEx(0, "TestScrollPlain", u"", WS_CHILD | WS_VISIBLE, 3, 5, 100, 40, parent, 0);
@@ -200,7 +200,7 @@ LResult rowProc(Hwnd w, std::uint32_t m, WParam wp, LParam lp) {
 }
 
 TEST(ScrollBarTest, AScrolledFormMatchesItsGolden) {
-  registerPlain();
+  registerScrollPlain();
   WindowClass c;
   c.name = "TestScrollRow";
   c.proc = rowProc;

@@ -148,7 +148,7 @@ std::string checkSite(const CallSiteRecord& site, const CompiledMethod& method,
 }
 
 TEST(MaskChecker, EveryCallSiteOfTheLibraryAndCorpusAgreesWithTheVerifier) {
-  testing::CorpusSource source;
+  compiler::testing::CorpusSource source;
   names::NameTables names{names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kSignatureShape, nullptr)};
@@ -159,7 +159,7 @@ TEST(MaskChecker, EveryCallSiteOfTheLibraryAndCorpusAgreesWithTheVerifier) {
   MethodCompiler compiler(generator, sink);
   compiler.keepCallSiteRecords(true);
   int methods = 0, sites = 0, differences = 0;
-  for (const std::string& name : testing::corpusClassNames()) {
+  for (const std::string& name : compiler::testing::corpusClassNames()) {
     Result<link::LinkClass*> cls = linker.lookupClass(name);
     ASSERT_TRUE(cls.ok()) << name << ": " << cls.error().message;
     if (!(*cls)->file) continue;
