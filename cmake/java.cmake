@@ -7,6 +7,9 @@
 # write class files no compiler makes (over the ones compiled from stand-in sources). The
 # folder is rebuilt from scratch when any source changes, so deleted sources leave no stale classes.
 find_program(ECJ ecj REQUIRED)
+# ecj runs for a few seconds at a time: the JVM's quick compiler alone halves its CPU time
+# (the launcher passes JAVA_ARGS to the JVM).
+set(ECJ_COMMAND ${CMAKE_COMMAND} -E env JAVA_ARGS=-XX:TieredStopAtLevel=1 ${ECJ})
 
 function(brevanic_java_classes target)
   cmake_parse_arguments(J "" "OUTPUT_DIR;GENERATOR" "SOURCE_DIR;SOURCES;CLASSPATH;DEPENDS" ${ARGN})
@@ -33,7 +36,7 @@ function(brevanic_java_classes target)
   add_custom_command(
     OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${J_OUTPUT_DIR}"
-    COMMAND ${ECJ} -source 1.3 -target cldc1.1 ${path_args} -nowarn
+    COMMAND ${ECJ_COMMAND} -source 1.3 -target cldc1.1 ${path_args} -nowarn
             -encoding UTF-8 -d "${J_OUTPUT_DIR}" "@${list_file}"
     ${generate}
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
