@@ -11,6 +11,10 @@ if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  # The framework's own speed does not matter under qemu; -O1 compiles it in two thirds of
+  # the time -O2 takes.
+  target_compile_options(gtest PRIVATE -O1)
+  target_compile_options(gtest_main PRIVATE -O1)
 else()
   # The host's own build of it (libgtest-dev).
   find_package(GTest REQUIRED)
