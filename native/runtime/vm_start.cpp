@@ -54,6 +54,25 @@ extern "C" char ci_m_com_vorx_suite_SuiteLauncher__launch___7Ljava_lang_String_4
 
 namespace brevanic::runtime {
 
+// Members of ImageClassSide::Run, so not of the file's anonymous namespace.
+struct MainThreadWork {
+  ProgramEntry program;
+  std::vector<std::string> arguments;
+  int status = 0;
+  std::string mainName = {};  // a suite's main class
+  bool ranManager = false;
+};
+
+// The platform tells the class side of each run-state request through this listener: it
+// signals the start-up object's run-state event (VMStartup.getRunStateEvent) with the state
+// as result B, from whichever OS thread made the request.
+struct RunStateListener : runloop::VmState::Listener {
+  void signal(int32_t state) override {
+    kernel::signalFromAnyThread(event, kernel::ResultWord::kB, state);
+  }
+  kernel::Address event = 0;  // pinned
+};
+
 namespace {
 
 using kernel::Address;
@@ -125,14 +144,6 @@ void throwLoadError(std::u16string_view name) {
   std::fflush(stderr);
   std::_Exit(1);
 }
-
-struct MainThreadWork {
-  ProgramEntry program;
-  std::vector<std::string> arguments;
-  int status = 0;
-  std::string mainName = {};  // a suite's main class
-  bool ranManager = false;
-};
 
 Address newStringFromUtf8(const std::string& text) {
   return kernel::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(text.data()),
@@ -289,16 +300,6 @@ void mainThreadBody(void* argument) {
   }
   if (!runToEnd(context, work.program.mainMethod, arguments)) work.status = kUncaughtExceptionStatus;
 }
-
-// The platform tells the class side of each run-state request through this listener: it
-// signals the start-up object's run-state event (VMStartup.getRunStateEvent) with the state
-// as result B, from whichever OS thread made the request.
-struct RunStateListener : runloop::VmState::Listener {
-  void signal(int32_t state) override {
-    kernel::signalFromAnyThread(event, kernel::ResultWord::kB, state);
-  }
-  Address event = 0;  // pinned
-};
 
 runloop::ClassRunState* runningRunState = nullptr;
 

@@ -73,14 +73,14 @@ void UiThread::start() {
 
 void UiThread::stop() {
   if (!thread_.joinable()) return;
-  if (!closing_.exchange(true, std::memory_order_acq_rel)) {
-    window::killTimer(mainWindow(), MainWindow::kRefreshTimer);
-    window::postMessage(mainWindow(), window::WM_CLOSE, 0, 0);
+  // Sequentially consistent with main()'s store of the window: either this close finds
+  // the window, or the thread finds the flag once the window exists.
+  if (!closing_.exchange(true)) {
+    const window::Hwnd main = mainWindow_.load();
+    window::killTimer(main, MainWindow::kRefreshTimer);
+    window::postMessage(main, window::WM_CLOSE, 0, 0);
   }
-  if (ended_.wait_for(kStopWaitMs))
-    thread_.join();
-  else
-    thread_.detach();
+  thread_.join();
 }
 
 void UiThread::waitForClose() {
@@ -106,7 +106,9 @@ void UiThread::main() {
   const window::Hwnd main = window::createWindowEx(0, kMainWindowClass, kMainWindowTitle,
                                                    window::WS_VISIBLE, r.x, r.y, r.width, r.height,
                                                    window::kNoWindow, 0, this);
-  mainWindow_.store(main, std::memory_order_release);
+  mainWindow_.store(main);
+  // A stop before the window existed found nothing to close.
+  if (main != window::kNoWindow && closing_.load()) window::postMessage(main, window::WM_CLOSE, 0, 0);
   if (main != window::kNoWindow) {
     startForms(main);
     startPresenter();
@@ -176,7 +178,7 @@ void UiThread::startPresenter() {
     return;
   }
   windowId_ = presenter_->windowId();
-  display::X11Presenter* presenter = presenter_.get();
+  std::shared_ptr<display::X11Presenter> presenter = presenter_;
   const window::Hwnd main = mainWindow();
   window::screen().setChangeListener([presenter, main](const window::Rect&) {
     presenter->markChanged();

@@ -22,7 +22,10 @@
 // timer, and install requests from a second instance go to the platform's services.
 //
 // Stopping closes the window unless it is closing already (then it is not a shutdown
-// request) and waits up to 1 s for the thread.
+// request) and joins the thread: the thread uses this object, the state block and the
+// wake-up path until its loop has ended, so it never outlives them. Every loop on the
+// thread ends after WM_CLOSE (a modal loop ends on WM_QUIT and passes it on), so the join
+// waits only for the close itself, however slowly the thread is scheduled.
 #pragma once
 
 #include <atomic>
@@ -73,7 +76,6 @@ inline constexpr std::uint32_t kUiStartForms = window::WM_APP + 0x207;
 class UiThread final : private MainWindowHost, private display::DeviceInput {
  public:
   static constexpr int32_t kReadyWaitMs = 10000;
-  static constexpr int32_t kStopWaitMs = 1000;
 
   UiThread(runloop::VmState& state, runloop::WakeupPath& wakeup,
            const system::PropertyStore& properties,
@@ -85,8 +87,8 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   // Starts the thread and waits up to 10 s until its window exists; start-up goes on
   // without it after that.
   void start();
-  // Closes the window unless it is closing already and waits up to 1 s for the thread to
-  // end. A thread that does not end in time is left to the end of the process.
+  // Closes the window unless it is closing already and joins the thread. A stop that
+  // comes before the window exists (start gave up waiting) closes it once it is made.
   void stop();
   // Waits until the window has been closed and the thread's loop has ended; at once when
   // the thread does not run.
@@ -142,7 +144,9 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   window::Hwnd taskBar_ = window::kNoWindow;     // UI thread
   window::Hwnd softKeyBar_ = window::kNoWindow;  // UI thread
   std::atomic<std::uint32_t> windowId_{0};
-  std::unique_ptr<display::X11Presenter> presenter_;  // UI thread
+  // UI thread; shared with the screen's change listener, which any thread that draws may
+  // be running while the UI thread drops it.
+  std::shared_ptr<display::X11Presenter> presenter_;
   std::unique_ptr<SignalRequests> signals_;
   std::unique_ptr<CardWatcher> cards_;
 };

@@ -34,7 +34,9 @@ TEST(ModifiedUtf8, WellFormedDecodingRefusesWhatClassFilesMayNotHold) {
     const std::string_view text(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
     std::u16string out;
     EXPECT_EQ(decodeWellFormedModifiedUtf8(text, &out), c.wellFormed) << c.bytes.size();
-    if (c.wellFormed) EXPECT_EQ(out, c.text);
+    if (c.wellFormed) {
+      EXPECT_EQ(out, c.text);
+    }
   }
 }
 

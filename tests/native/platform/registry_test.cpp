@@ -43,7 +43,8 @@ TEST_F(RegistryTest, MissingKeyIsCreatedOnceAndHasNoValues) {
   ASSERT_FALSE(registry.create_key("hkey_local_machine\\software\\apps\\BREVANIC JAVA\\properties",
                                    existed));
   EXPECT_TRUE(existed) << "key paths ignore case and a trailing backslash";
-  std::vector<RegistryValue> values{{"stale"}};
+  std::vector<RegistryValue> values(1);
+  values[0].name = "stale";
   ASSERT_FALSE(registry.values(kKey, values));
   EXPECT_TRUE(values.empty());
 }

@@ -64,7 +64,6 @@ TEST(TimedWaitersTest, SignalFromAnotherThreadIsSeenByTheNextPass) {
 
   // A flag set while the pass runs makes the idle step answer 0: look again at once.
   TimedWaiter other;
-  Probe signaller{.list = &list};
   list.add(other, [](TimedWaiter&, void* data) -> int32_t {
     OPL_os_flagSignalled(*static_cast<CompletionBlock*>(data));
     return 0;

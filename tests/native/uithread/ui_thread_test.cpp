@@ -25,6 +25,7 @@
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
 #include "uithread/ui_thread.h"
+#include "window/input.h"
 #include "window/focus.h"
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
@@ -109,6 +110,83 @@ TEST_F(UiThreadTest, WindowClosedFromOutsideAsksForShutdownOnce) {
   EXPECT_TRUE(ui.running());
   ui.stop();
   EXPECT_EQ(shutdowns.load(), 1);
+}
+
+// Platform services whose media hook, offered every message first, holds the window's
+// destruction up as a thread that is scheduled late would, and records when it let go.
+class SlowToCloseServices final : public PlatformServices {
+ public:
+  explicit SlowToCloseServices(std::chrono::milliseconds delay) : delay_(delay) {}
+  bool mediaHook(std::uint32_t message, window::WParam, window::LParam, std::int32_t&) override {
+    if (message == window::WM_DESTROY) {
+      std::this_thread::sleep_for(delay_);
+      destroyed.store(true);
+    }
+    return false;
+  }
+  std::atomic<bool> destroyed{false};
+
+ private:
+  const std::chrono::milliseconds delay_;
+};
+
+// The thread uses the UI thread object, the state block and the wake-up path until its
+// loop has ended: stop returns only after that, however long the close takes.
+TEST(UiThreadStop, WaitsForACloseThatTakesLongerThanASecond) {
+  runloop::VmState state;
+  state.init(nullptr);
+  platform::Event event{platform::Event::Reset::automatic};
+  runloop::WakeupPath wakeup{event, [] {}};
+  system::PropertyStore properties;
+  SlowToCloseServices services{std::chrono::milliseconds(1500)};
+  UiThread ui{state, wakeup, properties, services};
+  ui.start();
+  ui.stop();
+  EXPECT_TRUE(services.destroyed.load());
+  EXPECT_FALSE(ui.running());
+}
+
+// The shutdown of runVm, repeated: keys, pen input and activation changes arrive from
+// another thread (as the X11 window's input thread sends them) while the VM thread stops
+// the UI thread and the wake-up path, state block and shutdown callback go with their
+// scope. No callback may run after stop has returned.
+TEST(UiThreadStop, NoCallbackOutlivesTheStopUnderInputFromAnotherThread) {
+  std::atomic<int> late{0};
+  for (int round = 0; round < 20; ++round) {
+    auto stopped = std::make_unique<std::atomic<bool>>(false);
+    runloop::VmState state;
+    state.init(nullptr);
+    platform::Event event{platform::Event::Reset::automatic};
+    runloop::WakeupPath wakeup{event, [&, flag = stopped.get()] {
+      if (flag->load()) ++late;
+    }};
+    wakeup.registerQueue([&, flag = stopped.get()](std::int32_t) {
+      if (flag->load()) ++late;
+    });
+    system::PropertyStore properties;
+    UiThread ui{state, wakeup, properties};
+    ui.start();
+    std::atomic<bool> posting{true};
+    std::thread input([&] {
+      for (std::uint32_t i = 0; posting.load(); ++i) {
+        window::injectKey(0x30 + i % 10, i % 2 == 0, 0);
+        window::injectPointer(i % 3 == 0 ? window::PointerAction::down : window::PointerAction::up,
+                              {10, 40});
+        if (i % 16 == 0) ui.bringToFront();
+        if (i % 16 == 8) deactivate();
+        std::this_thread::yield();
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + round % 5 * 10));
+    if (round % 2 == 1) close(ui);  // closed from outside as well: a shutdown request
+    ui.stop();
+    stopped->store(true);
+    // Input that arrives after the stop finds no window and reaches nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    posting.store(false);
+    input.join();
+  }
+  EXPECT_EQ(late.load(), 0);
 }
 
 class UiThreadOptionsTest : public ::testing::Test {
