@@ -6,16 +6,22 @@
 #include "files/process_files.h"
 #include "kernel/exception_support.h"
 #include "kernel/native_strings.h"
+#include "system/storage_cards.h"
 
 namespace k = brevanic::kernel;
 
 extern "C" {
 
 // The installable files of the storage cards and of the device root, each path followed by
-// ";"; the cards are the root's folders the card watcher of the UI thread also knows.
+// ";".
 k::Address brevanic_ams_scanInstallFiles() {
   return k::guardedEntry(k::currentContext(), []() -> k::Address {
-    static const std::vector<std::u16string> cards{u"Storage Card"};
+    static const std::vector<std::u16string> cards = [] {
+      std::vector<std::u16string> names;
+      for (std::string_view name : brevanic::system::kStorageCardNames)
+        names.emplace_back(name.begin(), name.end());
+      return names;
+    }();
     return k::newString(
         brevanic::ams::scanInstallFiles(brevanic::files::processFileLayer(), cards));
   });

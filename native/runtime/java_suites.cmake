@@ -162,9 +162,9 @@ brevanic_program_runtime(brevanic_program_MidletRun
   LIBS brevanic_test_midp_natives)
 brevanic_program_test(runtime_midlet MidletRun 0)
 
-# Record stores: the harness suite (run_suite.py, since the store traces replaced records on
-# the console), also under the move torture, with the file layer's changes made to fail by
-# its test natives (rmstest.Volume); and the writer killed at random moments (kill_test.py).
+# Record stores: the harness suite (tests/java/harness/run_suite.py), also under the move
+# torture, with the file layer's changes made to fail by its test natives (rmstest.Volume);
+# and the writer killed at random moments (kill_test.py).
 add_library(brevanic_test_rms_natives STATIC
   "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.cpp"
   "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.S")
@@ -177,11 +177,11 @@ brevanic_program_runtime(brevanic_program_KillLoop CLASS_DIR "${rms_dir}/rms_cla
 # The move torture runs the tests of behaviour; the model and fault runs repeat the same
 # code paths thousands of times, too slow under it.
 add_test(NAME rms.brevanic
-  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/run_suite.py"
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.brevanic-home" "${rms_dir}/rms.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_rms>)
 add_test(NAME rms.brevanic_move_torture
-  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/run_suite.py"
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.brevanic_move_torture-home"
           "@rms.FileTest,rms.EngineTest,rms.ApiTest,rms.EnumerationTest"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_rms>)
@@ -193,13 +193,14 @@ add_test(NAME rms.kill
 
 
 # The application manager's class side: the suite database, suite records, the command state
-# and the security model (run_suite.py, since the database reader warns on the console).
+# and the security model (tests/java/harness/run_suite.py, since the database reader warns on
+# the console).
 set(ams_dir "${BREVANIC_HOST_TREE}/tests/java/ams")
 brevanic_program_runtime(brevanic_suite_ams CLASS_DIR "${ams_dir}/ams_classes" MAIN harness.Main
   DEPENDS "${ams_dir}/ams_classes.stamp")
 add_dependencies(brevanic_suite_ams brevanic_texts)
 add_test(NAME ams.brevanic
-  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/run_suite.py"
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
           "${CMAKE_CURRENT_BINARY_DIR}/ams.brevanic-home" "${ams_dir}/ams.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_ams>)
 
@@ -212,8 +213,8 @@ brevanic_program_runtime(brevanic_suite_install CLASS_DIR "${install_dir}/instal
   LIBS brevanic_test_rms_natives)
 add_dependencies(brevanic_suite_install brevanic_texts)
 add_test(NAME install.brevanic
-  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/install/run_suite.py"
-          "${CMAKE_CURRENT_BINARY_DIR}/install.brevanic-home" "${install_dir}/fixtures"
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
+          --fixtures "${install_dir}/fixtures" "${CMAKE_CURRENT_BINARY_DIR}/install.brevanic-home"
           "${install_dir}/install.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_install>)
 # The same suites through the command line: install, list, run, update, failing installs and

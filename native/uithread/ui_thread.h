@@ -30,6 +30,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,6 +41,7 @@
 #include "runloop/vm_state.h"
 #include "runloop/wakeup_path.h"
 #include "system/property_store.h"
+#include "system/storage_cards.h"
 #include "uithread/main_window.h"
 #include "uithread/platform_services.h"
 #include "window/types.h"
@@ -59,7 +61,8 @@ struct UiOptions {
   std::string snapshotPath;  // where snapshots go; "" for none
   bool signals = false;      // take SIGTERM, SIGINT and SIGUSR1
   std::string cardRoot;      // the host folder of the device root to watch; "" for none
-  std::vector<std::string> cardNames{"Storage Card"};
+  std::vector<std::string> cardNames = std::vector<std::string>(
+      std::begin(system::kStorageCardNames), std::end(system::kStorageCardNames));
   bool nativeForms = false;  // the form window over the main window
 };
 
