@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Preinstall runs on the runtime, headless, over folders of the JAD and JAR pairs of
-# make_suites.py: a folder of JARs alone installs nothing; the JADs of a folder install from
-# the last listed to the first, preinstalled; a run whose first-listed suite is installed
-# installs nothing; a second run removes the first run's suites before it installs again,
-# unless -dontdelete; a failing JAD stops the run, keeps the suites installed before it and
-# ends the runtime with a failure status; a device whose suite database is missing installs
-# the folder \Windows\JPreinstall\ when it starts.
+# Preinstall runs on the runtime over folders of the JAD and JAR pairs of make_suites.py: a
+# folder of JARs alone installs nothing; the JADs of a folder install from the last listed to
+# the first, preinstalled; a run whose first-listed suite is installed installs nothing; a
+# second run removes the first run's suites before it installs again, unless -dontdelete; a
+# failing JAD stops the run, keeps the suites installed before it and shows its error until
+# dismissed (in a window under Xvfb), after which the runtime ends with a failure status; a
+# device whose suite database is missing installs \Windows\JPreinstall\ when it starts.
 #
 #   preinstall_session.sh <emulator> <runtime> <fixtures>
 set -uo pipefail
@@ -62,17 +62,25 @@ brevanic -remove s2_ || fail "-remove ended with $?"
 preinstall /pre
 expect_list "s4_:Alpha" "the run whose first-listed suite is installed"
 
-# zeta.jad (Beta) installs, midp21.jad fails, alpha.jad is not tried. The error alert waits
-# to be dismissed; SIGTERM ends the runtime, whose status tells the failure.
+# zeta.jad (Beta) installs, midp21.jad fails, alpha.jad is not tried. In a window, the
+# error alert waits until its soft key dismisses it, which ends the runtime with a failure
+# status.
 device bad $pair midp21.jad=midp21.jad midp21.jar=midp21.jar zeta.jad=beta.jad
+start_xvfb
 BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -preinstall /bad >"$work/log" 2>&1 &
 pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
+[ -n "$wid" ] || fail "no window"
+xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
 await 120 logged '^\[JAVA\]Error: 908 Incompatible Configuration or Profile: .*/bad/midp21.jad' ||
   fail "the failing JAD is not reported"
-kill -TERM "$pid"
-await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the runtime ended before the alert was dismissed"
+xdotool key Prior || fail "xdotool key Prior"
+await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "dismissing the alert did not end the runtime"
 wait "$pid" && fail "the failed run ended with status 0"
 pid=
+unset DISPLAY
 expect_list "s0_:Beta" "the failed run"
 
 # The device's own preinstall folder, when it starts without a suite database.

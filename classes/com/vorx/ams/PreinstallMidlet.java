@@ -1,6 +1,7 @@
 package com.vorx.ams;
 
 import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
@@ -46,8 +47,11 @@ public final class PreinstallMidlet extends MIDlet implements Preinstaller.Manag
     }
 
     public void showError(String message, CommandListener listener) {
-        Alert alert = new Alert(Localizer.amsTextNoArgs(49));
-        alert.setCommandListener(listener);
+        Alert alert = new Alert(Localizer.amsTextNoArgs(49), message, null, AlertType.ERROR);
+        alert.setTimeout(Alert.FOREVER);
+        if (listener != null) {
+            alert.setCommandListener(listener);
+        }
         display.setCurrent(alert);
     }
 
