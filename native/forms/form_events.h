@@ -47,6 +47,8 @@ inline constexpr std::int32_t kPressed = 0;
 inline constexpr std::int32_t kRepeated = 1;  // keys
 inline constexpr std::int32_t kDragged = 1;   // pointer
 inline constexpr std::int32_t kReleased = 2;
+// Pen drags are posted at most once per this many milliseconds of tick count.
+inline constexpr std::uint32_t kDragIntervalMs = 40;
 
 // The queue (VM thread): the first reference makes it, the last one destroys it.
 void NativeUIPeer_createEventQueue();

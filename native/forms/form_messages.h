@@ -103,6 +103,23 @@ struct CreateItemArgs {
   std::int32_t appearance = 0;
   // An Alert's image
   ImageArgs image;
+  // CustomItem: its preferred content size
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// 0x807A: a custom item's operation and its values.
+inline constexpr std::int32_t kCustomItemPaint = 0;
+inline constexpr std::int32_t kCustomItemPaintRegion = 1;
+inline constexpr std::int32_t kCustomItemTraversed = 2;
+inline constexpr std::int32_t kCustomItemInvalidate = 3;
+inline constexpr std::int32_t kCustomItemWidth = 4;
+inline constexpr std::int32_t kCustomItemHeight = 5;
+struct CustomItemArgs {
+  std::int32_t op;
+  graphics::ImageSurface image{};  // paint: what the class side painted
+  std::int32_t x = 0, y = 0, width = 0, height = 0;  // a region; invalidate: the new size
+  std::int32_t result = 0, direction = 0;          // traversed
 };
 
 // 0x806F.

@@ -76,6 +76,42 @@ std::int32_t form_setAlertImage(std::int32_t, const ImageArgs& image) {
 std::int32_t form_alertTimeout(std::int32_t, std::int32_t value) {
   return result(send(kAlertOperation, kAlertTimeout, value));
 }
+std::int32_t form_paintCustomItem(std::int32_t item, const graphics::ImageSurface& image) {
+  CustomItemArgs args{kCustomItemPaint};
+  args.image = image;
+  return result(send(kCustomItemOperation, id(item), record(&args)));
+}
+std::int32_t form_paintCustomItemRegion(std::int32_t item, const graphics::ImageSurface& image,
+                                        std::int32_t x, std::int32_t y, std::int32_t width,
+                                        std::int32_t height) {
+  CustomItemArgs args{kCustomItemPaintRegion};
+  args.image = image;
+  args.x = x;
+  args.y = y;
+  args.width = width;
+  args.height = height;
+  return result(send(kCustomItemOperation, id(item), record(&args)));
+}
+std::int32_t form_traverseCustomItem(std::int32_t item, bool traversed, std::int32_t direction) {
+  CustomItemArgs args{kCustomItemTraversed};
+  args.result = traversed ? 1 : 0;
+  args.direction = direction;
+  return result(send(kCustomItemOperation, id(item), record(&args)));
+}
+std::int32_t form_invalidateCustomItem(std::int32_t item, std::int32_t width, std::int32_t height) {
+  CustomItemArgs args{kCustomItemInvalidate};
+  args.width = width;
+  args.height = height;
+  return result(send(kCustomItemOperation, id(item), record(&args)));
+}
+std::int32_t form_getCustomItemWidth(std::int32_t item) {
+  const CustomItemArgs args{kCustomItemWidth};
+  return result(send(kCustomItemOperation, id(item), record(&args)));
+}
+std::int32_t form_getCustomItemHeight(std::int32_t item) {
+  const CustomItemArgs args{kCustomItemHeight};
+  return result(send(kCustomItemOperation, id(item), record(&args)));
+}
 std::int32_t form_commitItem(std::int32_t item) { return result(send(kCommitItem, id(item), 0)); }
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on) {
   return result(send(kSetFullScreen, id(displayableId), on ? 1 : 0));

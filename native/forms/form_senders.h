@@ -35,6 +35,16 @@ std::int32_t form_setAlertString(std::int32_t alert, const TextArgs& text);
 std::int32_t form_setAlertImage(std::int32_t alert, const ImageArgs& image);
 // The alert is being dismissed: the form window releases its items.
 std::int32_t form_alertTimeout(std::int32_t alert, std::int32_t value);
+// A custom item: the picture the class side painted (all of it, or a region), the result of
+// a traversal, a new preferred size, and its content width and height.
+std::int32_t form_paintCustomItem(std::int32_t item, const graphics::ImageSurface& image);
+std::int32_t form_paintCustomItemRegion(std::int32_t item, const graphics::ImageSurface& image,
+                                        std::int32_t x, std::int32_t y, std::int32_t width,
+                                        std::int32_t height);
+std::int32_t form_traverseCustomItem(std::int32_t item, bool result, std::int32_t direction);
+std::int32_t form_invalidateCustomItem(std::int32_t item, std::int32_t width, std::int32_t height);
+std::int32_t form_getCustomItemWidth(std::int32_t item);
+std::int32_t form_getCustomItemHeight(std::int32_t item);
 std::int32_t form_commitItem(std::int32_t item);
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on);
 std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label);

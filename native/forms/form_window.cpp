@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/command_manager.h"
+#include "forms/custom_item.h"
 #include "forms/form_events.h"
 #include "forms/form_messages.h"
 #include "forms/form_resources.h"
@@ -17,6 +18,7 @@
 #include "forms/item_manager.h"
 #include "forms/native_item.h"
 #include "forms/string_item.h"
+#include "forms/ticker.h"
 #include "shell/menu_bar.h"
 #include "system/fatal.h"
 #include "window/default_window_proc.h"
@@ -48,8 +50,6 @@ constexpr std::uint32_t kFullScreenHide =
     shell::SHFS_HIDETASKBAR | shell::SHFS_HIDESIPBUTTON | shell::SHFS_HIDESTARTICON;
 constexpr std::uint32_t kFullScreenShow =
     shell::SHFS_SHOWTASKBAR | shell::SHFS_SHOWSIPBUTTON | shell::SHFS_SHOWSTARTICON;
-constexpr std::int32_t kTickerHeight = 19;
-constexpr std::uint32_t kDragIntervalMs = 40;
 
 // The names of the edit controls that get the back key.
 bool isEditClass(Hwnd window) {
@@ -81,7 +81,7 @@ class FormWindow final : public MessageFilter {
   std::unique_ptr<ItemManager> itemManager;
   std::vector<CommandEntry> pendingCommands;
   std::int32_t formState = kNoScreen;
-  NativeItem* ticker = nullptr;
+  NativeTicker* ticker = nullptr;
   NativeImageItem* alertImage = nullptr;
   NativeStringItem* alertText = nullptr;
   Hwnd savedFocus = kNoWindow;
@@ -119,8 +119,15 @@ class FormWindow final : public MessageFilter {
   LResult privateMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled);
   LResult createItem(std::int32_t kind, const CreateItemArgs* args);
   LResult alertOperation(std::int32_t op, LParam lParam);
+  LResult customItemOperation(NativeCustomItem* item, const CustomItemArgs& args);
   bool hasScrollBar() const { return (getWindowLong(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; }
   void setFullScreen(std::int32_t displayableId, bool on);
+  // Full screen has no room for the ticker: hidden, or shown again, the form laid out anew.
+  void hideTicker(bool hide) {
+    if (ticker == nullptr) return;
+    ticker->setShown(!hide);
+    itemManager->relayoutFrom(0);
+  }
   void blit(const BlitArgs& args);
   void resetScreen();
 
@@ -465,6 +472,9 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
     case kCreateStringItem:
       item = itemManager->createStringItem(args->text, args->appearance, args->layout);
       break;
+    case kCreateCustomItem:
+      item = itemManager->createCustomItem(args->width, args->height, args->layout);
+      break;
     default:
       return 0;
   }
@@ -501,6 +511,31 @@ LResult FormWindow::alertOperation(std::int32_t op, LParam lParam) {
   }
 }
 
+LResult FormWindow::customItemOperation(NativeCustomItem* item, const CustomItemArgs& args) {
+  if (item == nullptr) return args.op == kCustomItemWidth || args.op == kCustomItemHeight ? 0 : 1;
+  switch (args.op) {
+    case kCustomItemPaint:
+      item->paintFrom(args.image, 0, 0, args.image.width, args.image.height);
+      return 1;
+    case kCustomItemPaintRegion:
+      item->paintFrom(args.image, args.x, args.y, args.width, args.height);
+      return 1;
+    case kCustomItemTraversed:
+      item->traversed(args.result != 0, args.direction);
+      return 1;
+    case kCustomItemInvalidate:
+      item->resizeTo(args.width, args.height);
+      itemManager->relayoutFromItem(item);
+      return 1;
+    case kCustomItemWidth:
+      return item->contentWidth();
+    case kCustomItemHeight:
+      return item->contentHeight();
+    default:
+      return 1;
+  }
+}
+
 void FormWindow::setFullScreen(std::int32_t displayableId, bool on) {
   if (on == fullScreen) return;
   fullScreen = on;
@@ -510,6 +545,7 @@ void FormWindow::setFullScreen(std::int32_t displayableId, bool on) {
     setForegroundWindow(static_cast<Hwnd>(static_cast<std::uint32_t>(hwnd) | 1));
     shell::shFullScreen(hwnd, kFullScreenHide);
     commandManager->setFullScreenMenu(true);
+    hideTicker(true);
     height = screenHeight;
   } else {
     shell::shFullScreen(hwnd, kFullScreenShow);
@@ -518,6 +554,7 @@ void FormWindow::setFullScreen(std::int32_t displayableId, bool on) {
     work.bottom -= menuBarHeight;
     moveWindow(hwnd, work.left, work.top, work.width(), work.height(), true);
     commandManager->setFullScreenMenu(false);
+    hideTicker(false);
     height = work.height();
   }
   if (displayableId != kNoDisplayable) {
@@ -532,7 +569,7 @@ void FormWindow::blit(const BlitArgs& args) {
   const Hgdi previous = selectObject(memoryDC, bitmap);
   std::int32_t y = args.y;
   std::int32_t height = args.height;
-  if (ticker != nullptr && isWindowVisible(ticker->getHwnd())) {
+  if (ticker != nullptr && ticker->shown()) {
     y += kTickerHeight;
     height -= kTickerHeight;
   }
@@ -604,9 +641,16 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
         item->defaultCommand = lParam == 0 ? 0 : reinterpret_cast<const CommandEntry*>(lParam)->id;
       return 0;
     case kSetTicker:
-      // Tickers are not shown yet: only taking one away does something.
       BREVANIC_ASSERT(itemManager != nullptr);
-      if (lParam == 0 && ticker != nullptr) {
+      if (lParam != 0) {
+        const auto& text = reinterpret_cast<const TextArgs*>(lParam)->text;
+        if (ticker == nullptr) {
+          ticker = itemManager->createTicker(text);
+          if (ticker != nullptr && fullScreen) hideTicker(true);
+        } else {
+          ticker->setText(text);
+        }
+      } else if (ticker != nullptr) {
         itemManager->replaceItems(nullptr, 0, 1);
         ticker = nullptr;
       }
@@ -619,6 +663,9 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
         itemManager->relayoutFromItem(item);
       }
       return 1;
+    case kCustomItemOperation:
+      return customItemOperation(itemAs<NativeCustomItem>(static_cast<std::int32_t>(wParam)),
+                                 *reinterpret_cast<const CustomItemArgs*>(lParam));
     case kCommitItem:
       if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam))) item->fireStateChanged();
       return 0;
@@ -680,6 +727,16 @@ void destroyFormWindow() {
   instance = nullptr;
 }
 
+void placeFormWindow() {
+  if (instance == nullptr || instance->hwnd == kNoWindow) return;
+  Rect r{0, 0, getSystemMetrics(SM_CXSCREEN), getSystemMetrics(SM_CYSCREEN)};
+  if (!instance->fullScreen) {
+    systemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+    r.bottom -= instance->menuBarHeight;
+  }
+  moveWindow(instance->hwnd, r.left, r.top, r.width(), r.height(), true);
+}
+
 namespace {
 std::mutex starterMutex;
 std::function<void()> starter;
@@ -734,6 +791,13 @@ void onItemFocus(NativeItem* item) {
 void onItemKillFocus(NativeItem* item, Hwnd newFocus) {
   if (instance == nullptr || !instance->commandManager) return;
   if (newFocus == getParent(item->getHwnd())) instance->commandManager->setItemCommands(0, {});
+}
+
+bool hasCurrentScreen() { return instance != nullptr && instance->formState != kNoScreen; }
+
+void fireDefaultCommand(NativeItem* item) {
+  if (instance == nullptr || !instance->commandManager || item->defaultCommand == 0) return;
+  instance->commandManager->onCommand(static_cast<std::uint32_t>(item->defaultCommand));
 }
 
 std::int32_t canvasKeyCode(std::uint32_t virtualKey) {

@@ -48,6 +48,9 @@ struct FormWindowOptions {
 window::Hwnd createFormWindow(const FormWindowOptions& options);
 // Destroys it (the main window's shutdown).
 void destroyFormWindow();
+// The screen turned: the form window takes its place again, the whole screen in full-screen
+// mode, else the work area less the menu bar. UI thread.
+void placeFormWindow();
 // How the form window is made on the UI thread when the VM thread first needs it (a
 // synchronous request to the UI thread); nullptr: it is not made.
 void setFormWindowStarter(std::function<void()> starter);
@@ -71,6 +74,12 @@ std::int32_t getDisplayableHeight(bool fullScreen);
 // The items' focus handling (item_window.h).
 void onItemFocus(NativeItem* item);
 void onItemKillFocus(NativeItem* item, window::Hwnd newFocus);
+// The item's select action: its default command, if it has one, goes through the command
+// manager as a chosen command (an item command of the focused item). UI thread.
+void fireDefaultCommand(NativeItem* item);
+
+// Whether a screen is shown (the form window's kind is not "none"). UI thread.
+bool hasCurrentScreen();
 
 // The MIDP key code of a virtual key in canvas mode; 0 for none.
 std::int32_t canvasKeyCode(std::uint32_t virtualKey);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "forms/custom_item.h"
 #include "forms/form_messages.h"
 #include "forms/image_item.h"
 #include "forms/string_item.h"
+#include "forms/ticker.h"
 #include "window/scroll_bar.h"
 #include "window/styles.h"
 #include "window/system_metrics.h"
@@ -225,6 +227,23 @@ NativeStringItem* ItemManager::createStringItem(std::u16string_view text, std::i
     item = NativeStringItem::create(form_, text, appearance, wrap, layout);
   if (item != nullptr) appendItem(item);
   return item;
+}
+
+NativeCustomItem* ItemManager::createCustomItem(std::int32_t width, std::int32_t height,
+                                                std::int32_t layout) {
+  auto* item = static_cast<NativeCustomItem*>(takeFromPool(ItemPool::customItem));
+  if (item != nullptr)
+    item->reset(width, height, layout);
+  else
+    item = NativeCustomItem::create(form_, width, height, layout);
+  if (item != nullptr) appendItem(item);
+  return item;
+}
+
+NativeTicker* ItemManager::createTicker(std::u16string_view text) {
+  NativeTicker* ticker = NativeTicker::create(form_, text);
+  if (ticker != nullptr) appendTicker(ticker);
+  return ticker;
 }
 
 NativeImageItem* ItemManager::createImageItem(const graphics::ImageSurface* image,

@@ -25,8 +25,10 @@
 
 namespace brevanic::forms {
 
+class NativeCustomItem;
 class NativeImageItem;
 class NativeStringItem;
+class NativeTicker;
 
 class ItemManager {
  public:
@@ -61,6 +63,10 @@ class ItemManager {
   // Factories: each appends the new (or reused) item.
   NativeStringItem* createStringItem(std::u16string_view text, std::int32_t appearance,
                                      std::int32_t layout);
+  NativeCustomItem* createCustomItem(std::int32_t width, std::int32_t height,
+                                     std::int32_t layout);
+  // The ticker, placed first.
+  NativeTicker* createTicker(std::u16string_view text);
   NativeImageItem* createImageItem(const graphics::ImageSurface* image, std::int32_t appearance,
                                    std::int32_t layout);
 

@@ -62,6 +62,11 @@ LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam,
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
+    case WM_CHAR:
+      if (wParam != 13) return defWindowProc(window, message, wParam, lParam);
+      item->fireStateChanged();
+      fireDefaultCommand(item);
+      return 0;
     default:
       return defWindowProc(window, message, wParam, lParam);
   }

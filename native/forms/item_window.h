@@ -4,7 +4,8 @@
 // procedure. The window's last message deletes the object.
 //
 // Shared handling: WM_SETFOCUS and WM_KILLFOCUS tell the form (item_manager.h), WM_GETDLGCODE
-// answers DLGC_WANTALLKEYS.
+// answers DLGC_WANTALLKEYS, Enter (WM_CHAR 13) reports the item's value and then fires its
+// default command.
 #pragma once
 
 #include <cstdint>

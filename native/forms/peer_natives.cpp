@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/form_events.h"
 #include "forms/form_senders.h"
 #include "window/gdi_objects.h"
 #include "window/message_box.h"
@@ -57,7 +58,22 @@ std::int32_t NativeUIPeer_createItem(std::int32_t kind, const CreateItemArgs& ar
     for (const CommandEntry& c : commands) form_addItemCommand(id, c);
     form_setDefaultItemCommand(id, defaultCommand);
   }
+  if (kind == kCreateCustomItem && id != 0) {
+    const std::int32_t width = form_getCustomItemWidth(id);
+    const std::int32_t height = form_getCustomItemHeight(id);
+    NativeUI_postCustomItemSizeEvent(id, width, height);
+    NativeUI_postCustomItemShowEvent(id);
+    NativeUI_postCustomItemPaintEvent(id, width, height);
+  }
   return id;
+}
+
+void NativeUIPeer_invalidateCustomItem(std::int32_t item, std::int32_t width, std::int32_t height) {
+  form_invalidateCustomItem(item, width, height);
+  const std::int32_t w = form_getCustomItemWidth(item);
+  const std::int32_t h = form_getCustomItemHeight(item);
+  NativeUI_postCustomItemSizeEvent(item, w, h);
+  NativeUI_postCustomItemPaintEvent(item, w, h);
 }
 
 void NativeUIPeer_notifyCommandsChanged(const std::vector<CommandEntry>& commands) {

@@ -43,6 +43,12 @@ std::int32_t NativeUIPeer_createItem(std::int32_t kind, const CreateItemArgs& ar
                                      const std::vector<CommandEntry>& commands,
                                      const CommandEntry* defaultCommand);
 
+// A custom item is told its size, that it is shown and to paint itself (events 31, 30 and
+// 25) as soon as it is made: NativeUIPeer_createItem does so for kCreateCustomItem.
+// Its preferred size changed: the form window resizes it; it is told its new size and to
+// paint itself.
+void NativeUIPeer_invalidateCustomItem(std::int32_t item, std::int32_t width, std::int32_t height);
+
 // A displayable's command list changed: an empty list clears the commands; otherwise all are
 // removed without a commit and added again, committing with the last.
 void NativeUIPeer_notifyCommandsChanged(const std::vector<CommandEntry>& commands);

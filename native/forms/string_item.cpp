@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/form_window.h"
 #include "forms/item_manager.h"
 #include "window/device_context.h"
 #include "window/focus.h"
@@ -151,6 +152,12 @@ LResult NativeStringItem::handleMessage(std::uint32_t message, WParam, LParam, b
     case WM_KILLFOCUS:
       invalidateRect(getHwnd(), nullptr, true);
       handled = false;
+      return 0;
+    case WM_LBUTTONDOWN:
+      // A tap focuses a focusable item, then fires its default command.
+      if ((getWindowLong(getHwnd(), GWL_STYLE) & WS_TABSTOP) != 0 && getFocus() != getHwnd())
+        setFocus(getHwnd());
+      fireDefaultCommand(this);
       return 0;
     default:
       handled = false;

@@ -3,6 +3,8 @@
 // the item manager makes the labels of other items this way). Its window is as large as
 // the wrapped text.
 //
+// A tap on a focusable item focuses it and fires its default command.
+//
 // Wrapping: the text (with every character 0 shown as "?") is measured word-wrapped at the
 // wrap width; while it is wider, line breaks are inserted where the width would be
 // crossed: after a space, tab, CR or LF, before a character from U+2E80 up and after one,

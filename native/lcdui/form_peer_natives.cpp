@@ -209,9 +209,10 @@ extern "C" std::int32_t brevanic_forms_getColor(NATIVE_ARGS) {
   });
 }
 
-// createStringItem(String label, String text, int appearance, int layout): the item's id.
+// createStringItem(String label, String text, int appearance, int layout, String[] texts,
+// int[] words, int defaultCommand): the item's id.
 extern "C" std::int32_t brevanic_forms_createStringItem(NATIVE_ARGS) {
-  return withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
     f::CreateItemArgs item;
     item.label = label.text;
@@ -219,7 +220,36 @@ extern "C" std::int32_t brevanic_forms_createStringItem(NATIVE_ARGS) {
     item.text = plain(args.referenceAt(1));
     item.appearance = args.intAt(2);
     item.layout = args.intAt(3);
-    return f::NativeUIPeer_createItem(f::kCreateStringItem, item, {}, nullptr);
+    f::CommandEntry defaultCommand;
+    defaultCommand.id = args.intAt(6);
+    return f::NativeUIPeer_createItem(f::kCreateStringItem, item,
+                                      commands(args.referenceAt(4), args.referenceAt(5)),
+                                      defaultCommand.id != 0 ? &defaultCommand : nullptr);
+  });
+}
+
+// addItemCommand(int item, String label, String longLabel, int type, int priority, int id).
+extern "C" void brevanic_forms_addItemCommand(NATIVE_ARGS) {
+  withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_addItemCommand(args.intAt(0), {plain(args.referenceAt(1)), plain(args.referenceAt(2)),
+                                           args.intAt(3), args.intAt(4), args.intAt(5)});
+  });
+}
+
+extern "C" void brevanic_forms_removeItemCommand(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::CommandEntry command;
+    command.id = args.intAt(1);
+    f::form_removeItemCommand(args.intAt(0), &command);
+  });
+}
+
+// setDefaultItemCommand(int item, int command): 0 for none.
+extern "C" void brevanic_forms_setDefaultItemCommand(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::CommandEntry command;
+    command.id = args.intAt(1);
+    f::form_setDefaultItemCommand(args.intAt(0), command.id != 0 ? &command : nullptr);
   });
 }
 
@@ -251,5 +281,64 @@ extern "C" void brevanic_forms_setItemLayout(NATIVE_ARGS) {
 extern "C" void brevanic_forms_setStringItemText(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setStringItemText(args.intAt(0), text(args.referenceAt(1)));
+  });
+}
+
+// createCustomItem(String label, int layout, int width, int height, String[] texts,
+// int[] words, int defaultCommand): the item's id, made at its preferred content size.
+extern "C" std::int32_t brevanic_forms_createCustomItem(NATIVE_ARGS) {
+  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    const f::TextArgs label = text(args.referenceAt(0));
+    f::CreateItemArgs item;
+    item.label = label.text;
+    item.hasLabel = label.present;
+    item.layout = args.intAt(1);
+    item.width = args.intAt(2);
+    item.height = args.intAt(3);
+    f::CommandEntry defaultCommand;
+    defaultCommand.id = args.intAt(6);
+    return f::NativeUIPeer_createItem(f::kCreateCustomItem, item,
+                                      commands(args.referenceAt(4), args.referenceAt(5)),
+                                      defaultCommand.id != 0 ? &defaultCommand : nullptr);
+  });
+}
+
+// paintCustomItem(int item, Image image): the item shows what was painted into the image.
+extern "C" void brevanic_forms_paintCustomItem(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    const brevanic::graphics::ImageSurface* surface = drawableSurface(args.referenceAt(1));
+    if (surface != nullptr) f::form_paintCustomItem(args.intAt(0), *surface);
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_customItemWidth(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::form_getCustomItemWidth(args.intAt(0));
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_customItemHeight(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::form_getCustomItemHeight(args.intAt(0));
+  });
+}
+
+// invalidateCustomItem(int item, int width, int height): the new preferred content size.
+extern "C" void brevanic_forms_invalidateCustomItem(NATIVE_ARGS) {
+  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::NativeUIPeer_invalidateCustomItem(args.intAt(0), args.intAt(1), args.intAt(2));
+  });
+}
+
+// traverseCustomItem(int item, boolean result, int direction).
+extern "C" void brevanic_forms_traverseCustomItem(NATIVE_ARGS) {
+  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_traverseCustomItem(args.intAt(0), args.intAt(1) != 0, args.intAt(2));
+  });
+}
+
+extern "C" void brevanic_forms_commitItem(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_commitItem(args.intAt(0));
   });
 }

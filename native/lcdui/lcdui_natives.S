@@ -38,17 +38,25 @@
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__getShorts___7Ljavax_microedition_lcdui_Graphics_4_3SIIIIIII_8V, brevanic_nokia_getShorts
         KERNEL_ENTRY native_com_vorx_nokia_NokiaGraphicsImpl__setColorAlpha___7Ljavax_microedition_lcdui_Graphics_4I_8V, brevanic_nokia_setColorAlpha
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__addCommand___7Ljava_lang_String_4Ljava_lang_String_4III_8V, brevanic_forms_addCommand
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__addItemCommand___7ILjava_lang_String_4Ljava_lang_String_4III_8V, brevanic_forms_addItemCommand
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__alertTimeout___7Z_8V, brevanic_forms_alertTimeout
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__beep___7I_8V, brevanic_forms_beep
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__commitItem___7I_8V, brevanic_forms_commitItem
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createCustomItem___7Ljava_lang_String_4III_3Ljava_lang_String_4_3II_8I, brevanic_forms_createCustomItem
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createEventQueue___7_8V, brevanic_forms_createEventQueue
-        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createStringItem___7Ljava_lang_String_4Ljava_lang_String_4II_8I, brevanic_forms_createStringItem
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createStringItem___7Ljava_lang_String_4Ljava_lang_String_4II_3Ljava_lang_String_4_3II_8I, brevanic_forms_createStringItem
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__customItemHeight___7I_8I, brevanic_forms_customItemHeight
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__customItemWidth___7I_8I, brevanic_forms_customItemWidth
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__destroyEventQueue___7_8V, brevanic_forms_destroyEventQueue
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__displayableHeight___7Z_8I, brevanic_forms_displayableHeight
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__flush___7Ljavax_microedition_lcdui_Image_4IIII_8V, brevanic_forms_flush
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__focusItem___7I_8V, brevanic_forms_focusItem
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__getColor___7I_8I, brevanic_forms_getColor
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__invalidateCustomItem___7III_8V, brevanic_forms_invalidateCustomItem
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__nextCommandId___7_8I, brevanic_forms_nextCommandId
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__paintCustomItem___7ILjavax_microedition_lcdui_Image_4_8V, brevanic_forms_paintCustomItem
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__removeCommand___7I_8V, brevanic_forms_removeCommand
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__removeItemCommand___7II_8V, brevanic_forms_removeItemCommand
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__replaceItems___7IIII_8V, brevanic_forms_replaceItems
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__resetScreen___7_8V, brevanic_forms_resetScreen
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__screenHeight___7_8I, brevanic_forms_screenHeight
@@ -56,6 +64,7 @@
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setAlertImage___7Ljavax_microedition_lcdui_Image_4_8Z, brevanic_forms_setAlertImage
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setAlertString___7Ljava_lang_String_4_8Z, brevanic_forms_setAlertString
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setCommands___7_3Ljava_lang_String_4_3I_8V, brevanic_forms_setCommands
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setDefaultItemCommand___7II_8V, brevanic_forms_setDefaultItemCommand
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setEventTarget___7I_8V, brevanic_forms_setEventTarget
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setFullScreenMode___7IZ_8V, brevanic_forms_setFullScreenMode
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setItemLabel___7ILjava_lang_String_4_8V, brevanic_forms_setItemLabel
@@ -65,3 +74,4 @@
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setTicker___7Ljava_lang_String_4_8V, brevanic_forms_setTicker
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setTitle___7Ljava_lang_String_4_8V, brevanic_forms_setTitle
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__showScreen___7ILjava_lang_String_4Ljava_lang_String_4_3Ljava_lang_String_4_3IZLjava_lang_String_4Ljavax_microedition_lcdui_Image_4_8I, brevanic_forms_showScreen
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__traverseCustomItem___7IZI_8V, brevanic_forms_traverseCustomItem

@@ -274,6 +274,7 @@ void UiThread::turnScreen() {
   screen.configure(panelWidth, panelHeight, (orientation + 90) % 360);
   if (presenter_ != nullptr) presenter_->resize(screen.width(), screen.height());
   placeShell();
+  forms::placeFormWindow();
   const MainWindow::Rect r = MainWindow::placement(screen.width(), screen.height());
   // A turn that keeps the window's size sends no WM_SIZE of its own.
   if (before.width() == r.width && before.height() == r.height)

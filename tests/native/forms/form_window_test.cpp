@@ -14,6 +14,7 @@
 #include "../window/screen_pixels.h"
 #include "event_reading.h"
 #include "forms/command_manager.h"
+#include "forms/custom_item.h"
 #include "forms/form_events.h"
 #include "forms/form_senders.h"
 #include "forms/form_window.h"
@@ -21,6 +22,7 @@
 #include "forms/item_manager.h"
 #include "forms/peer_natives.h"
 #include "forms/string_item.h"
+#include "forms/ticker.h"
 #include "graphics/image_surface.h"
 #include "platform/clock.h"
 #include "platform/system_time.h"
@@ -156,6 +158,10 @@ class FormWindowTest : public ::testing::Test {
     Hwnd w = kNoWindow;
     onUi([&] { w = findItem(handle)->labelWnd; });
     return w;
+  }
+  void setFocusOn(Hwnd window) {
+    onUi([&] { setFocus(window); });
+    takeEvents();
   }
   ScrollInfo scroll() {
     ScrollInfo info;
@@ -309,6 +315,46 @@ TEST_F(FormWindowTest, FocusBringsTheItemsCommands) {
     shown = formCommandManager()->commands().size();
   });
   EXPECT_EQ(shown, 1u);
+}
+
+// An item's default command: a tap focuses the item and fires it once, as does Enter; a
+// command added to the focused item reaches the soft keys at once, and removing the
+// default command leaves no default.
+TEST_F(FormWindowTest, TheDefaultCommandFiresOnSelect) {
+  form_setDisplayable(11, kFormScreen);
+  form_addCommand(command(u"Exit", kCommandExit, 1, 113), true);
+  CreateItemArgs args;
+  args.text = u"Call";
+  const CommandEntry dial = command(u"Dial", kCommandItem, 1, 114);
+  const std::int32_t plain = stringItem(u"Plain");
+  const std::int32_t item = NativeUIPeer_createItem(kCreateStringItem, args, {dial}, &dial);
+  const Hwnd window = windowOf(item);
+  takeEvents();
+  postMessage(window, WM_LBUTTONDOWN, 0, 0);
+  const std::string id = std::to_string(item);
+  EXPECT_EQ(waitEvents(2), (std::vector<std::string>{"0: 4 11 " + id, "0: 2 " + id + " 114"}));
+  postMessage(window, WM_CHAR, 13, 0);
+  EXPECT_EQ(waitEvents(1), std::vector<std::string>{"0: 2 " + id + " 114"});
+  // A tap on an item without a default command only focuses it.
+  postMessage(windowOf(plain), WM_LBUTTONDOWN, 0, 0);
+  EXPECT_EQ(waitEvents(1), std::vector<std::string>{"0: 4 11 " + std::to_string(plain)});
+
+  setFocusOn(window);
+  form_addItemCommand(item, command(u"Text", kCommandItem, 2, 115));
+  std::size_t shown = 0;
+  onUi([&] { shown = formCommandManager()->commands().size(); });
+  EXPECT_EQ(shown, 3u);
+  form_removeItemCommand(item, &dial);
+  std::int32_t defaultCommand = -1;
+  onUi([&] {
+    shown = formCommandManager()->commands().size();
+    defaultCommand = findItem(item)->defaultCommand;
+  });
+  EXPECT_EQ(shown, 2u);
+  EXPECT_EQ(defaultCommand, 0);
+  takeEvents();
+  sendMessage(window, WM_CHAR, 13, 0);
+  EXPECT_TRUE(takeEvents().empty());
 }
 
 TEST_F(FormWindowTest, RemovedStringItemsArePooledUpToFifteen) {
@@ -582,6 +628,166 @@ TEST_F(FormWindowTest, AnAlertShowsItsImageAndText) {
   EXPECT_EQ(form_setAlertString(id, {u"Late"}), 0);
   EXPECT_EQ(form_setAlertImage(id, {}), 0);
   onUi([&] { EXPECT_TRUE(formItemManager()->items().empty()); });
+}
+
+// The ticker: the form's first item, without margins, over the top of the client area; its
+// text runs 2 pixels per 100 ms from the right edge and enters again once gone; a blit
+// lands below it; full screen hides it and the blit goes to its own place again.
+TEST_F(FormWindowTest, TheTickerRunsAcrossTheTop) {
+  platform::enter_manual_time();
+  form_setDisplayable(12, kFormScreen);
+  form_setTicker({u"News\nof the day"});
+  const std::int32_t item = stringItem(u"Below");
+  NativeTicker* ticker = nullptr;
+  onUi([&] {
+    ASSERT_EQ(formItemManager()->items().size(), 2u);
+    ticker = dynamic_cast<NativeTicker*>(formItemManager()->items()[0]);
+  });
+  ASSERT_NE(ticker, nullptr);
+  const Rect client = getClientRect(form_);
+  EXPECT_EQ(inForm(ticker->getHwnd()), (Rect{0, 0, client.width(), kTickerHeight}));
+  EXPECT_EQ(inForm(windowOf(item)).top, kTickerHeight + 5);
+  std::u16string text;
+  std::int32_t offset = 0;
+  auto read = [&] { onUi([&] { text = ticker->text(); offset = ticker->offset(); }); };
+  // One period of the clock, and the UI thread's step once it has come to its timer.
+  auto step = [&] {
+    read();
+    const std::int32_t before = offset;
+    platform::advance_time_us(100000);
+    for (int i = 0; i < 2000 && offset == before; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      read();
+    }
+  };
+  read();
+  EXPECT_EQ(text, u"News of the day");
+  EXPECT_EQ(offset, client.width());
+  step();
+  EXPECT_EQ(offset, client.width() - 2);
+  for (int i = 0; i < 59; ++i) step();
+  EXPECT_EQ(offset, client.width() - 120);
+  settle();
+  window::testing::expectScreenMatchesGolden("ticker");
+  // Far enough to the left for the whole text to be gone, it starts again at the right.
+  for (int i = 0; i < 400 && offset <= client.width() - 2; ++i) step();
+  EXPECT_EQ(offset, client.width());
+  form_setTicker({u"Other"});
+  read();
+  EXPECT_EQ(text, u"Other");
+  EXPECT_EQ(inForm(windowOf(item)).top, kTickerHeight + 5);
+
+  // A blit at y 0 lands below the ticker, 19 pixels shorter; without it, at y 0.
+  graphics::ImageSurface image{};
+  ASSERT_TRUE(graphics::createBitmap(image, 240, 40));
+  for (std::int32_t y = 0; y < 40; ++y)
+    for (std::int32_t x = 0; x < 240; ++x) graphics::surfaceRow(image, y)[x] = graphics::rgbTo565(0xFF0000);
+  settle();
+  form_flushGraphics(image, 0, 0, 240, 40);
+  const Point origin = [&] {
+    Point p{0, 0};
+    mapWindowPoints(form_, kNoWindow, &p, 1);
+    return p;
+  }();
+  const auto pixel = [&](std::int32_t y) { return window::testing::pixelAt(origin.x + 100, origin.y + y); };
+  EXPECT_NE(pixel(kTickerHeight - 1), graphics::rgbTo565(0xFF0000));
+  EXPECT_EQ(pixel(kTickerHeight), graphics::rgbTo565(0xFF0000));
+  EXPECT_EQ(pixel(39), graphics::rgbTo565(0xFF0000));
+  EXPECT_NE(pixel(40), graphics::rgbTo565(0xFF0000));
+
+  form_setFullScreen(12, true);
+  bool shown = true;
+  onUi([&] { shown = ticker->shown(); });
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(inForm(ticker->getHwnd()).height(), 0);
+  EXPECT_EQ(inForm(windowOf(item)).top, 5);
+  form_setFullScreen(12, false);
+  onUi([&] { shown = ticker->shown(); });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(inForm(ticker->getHwnd()), (Rect{0, 0, client.width(), kTickerHeight}));
+  EXPECT_EQ(inForm(windowOf(item)).top, kTickerHeight + 5);
+  graphics::deleteBitmap(image);
+
+  form_setTicker({u"", false});
+  onUi([&] { EXPECT_EQ(formItemManager()->items().size(), 1u); });
+  EXPECT_EQ(inForm(windowOf(item)).top, 5);
+}
+
+// A custom item: made at its preferred size and told its size, that it is shown and to
+// paint (31, 30, 25); it shows the picture it is given; the focus arriving from the item
+// above posts a traversal down, arrows post traversals, other keys their codes (released
+// with the code pressed), the pen pressed, dragged and released; a refused traversal moves
+// the focus on; a new preferred size is clamped to the form.
+TEST_F(FormWindowTest, ACustomItemShowsItsPictureAndReportsInput) {
+  platform::enter_manual_time();
+  platform::advance_time_us(100000);
+  form_setDisplayable(13, kFormScreen);
+  const std::int32_t above = stringItem(u"Above");
+  CreateItemArgs args;
+  args.width = 60;
+  args.height = 30;
+  const std::int32_t item = NativeUIPeer_createItem(kCreateCustomItem, args, {}, nullptr);
+  const std::int32_t below = stringItem(u"Below");
+  const std::string id = std::to_string(item);
+  EXPECT_EQ(waitEvents(3), (std::vector<std::string>{"0: 31 " + id + " 60 30", "0: 30 " + id,
+                                                     "0: 25 " + id + " 60 30"}));
+  EXPECT_EQ(form_getCustomItemWidth(item), 60);
+  EXPECT_EQ(form_getCustomItemHeight(item), 30);
+
+  graphics::ImageSurface picture{};
+  ASSERT_TRUE(graphics::createBitmap(picture, 60, 30));
+  for (std::int32_t y = 0; y < 30; ++y)
+    for (std::int32_t x = 0; x < 60; ++x)
+      graphics::surfaceRow(picture, y)[x] = graphics::rgbTo565(x < 30 ? 0x00FF00 : 0x0000FF);
+  form_paintCustomItem(item, picture);
+  graphics::deleteBitmap(picture);  // the item keeps its own copy
+  settle();
+  const Rect r = getWindowRect(windowOf(item));
+  EXPECT_EQ(window::testing::pixelAt(r.left + 5, r.top + 5), graphics::rgbTo565(0x00FF00));
+  EXPECT_EQ(window::testing::pixelAt(r.left + 45, r.top + 25), graphics::rgbTo565(0x0000FF));
+
+  setFocusOn(windowOf(above));
+  onUi([&] { setFocus(windowOf(item)); });
+  const std::string screen = std::to_string(getScreenWidth()) + " " + std::to_string(getScreenHeight());
+  EXPECT_EQ(waitEvents(2), (std::vector<std::string>{"0: 32 " + id + " 6 " + screen + " 0 0 60 30",
+                                                     "0: 4 13 " + id}));
+  form_traverseCustomItem(item, false, 6);  // refused on entry: the focus stays
+  Hwnd focus = kNoWindow;
+  onUi([&] { focus = getFocus(); });
+  EXPECT_EQ(focus, windowOf(item));
+
+  postMessage(windowOf(item), WM_KEYDOWN, VK_LEFT, 0);
+  postMessage(windowOf(item), WM_KEYDOWN, 0x35, 0);
+  postMessage(windowOf(item), WM_KEYDOWN, 0x35, kKeyPreviouslyDown);
+  postMessage(windowOf(item), WM_KEYUP, 0x35, 0);
+  postMessage(windowOf(item), WM_KEYDOWN, VK_F1, 0);
+  postMessage(windowOf(item), WM_LBUTTONDOWN, 0, makeLParam(3, 4));
+  postMessage(windowOf(item), WM_MOUSEMOVE, 0, makeLParam(5, 4));
+  postMessage(windowOf(item), WM_MOUSEMOVE, 0, makeLParam(6, 4));  // too soon
+  postMessage(windowOf(item), WM_LBUTTONUP, 0, makeLParam(6, 5));
+  EXPECT_EQ(waitEvents(7), (std::vector<std::string>{
+                               "0: 32 " + id + " 2 " + screen + " 0 0 60 30", "0: 27 " + id + " 53 0",
+                               "0: 27 " + id + " 53 1", "0: 27 " + id + " 53 2",
+                               "0: 28 " + id + " 3 4 0", "0: 28 " + id + " 5 4 1",
+                               "0: 28 " + id + " 6 5 2"}));
+
+  // A refused traversal down moves the focus to the next item; leaving posts 33.
+  form_traverseCustomItem(item, false, 6);
+  onUi([&] { focus = getFocus(); });
+  EXPECT_EQ(focus, windowOf(below));
+  const std::vector<std::string> left = waitEvents(2);
+  EXPECT_EQ(left.front(), "0: 33 " + id);
+
+  // A new preferred size: a traversal with direction 0, then the size within the form.
+  NativeUIPeer_invalidateCustomItem(item, 1000, 0);
+  std::int32_t itemWidth = 0;
+  onUi([&] { itemWidth = formItemManager()->itemWidth(); });
+  const std::int32_t maxHeight = getClientRect(form_).height() * 2 / 3;
+  const std::string size = std::to_string(itemWidth) + " " + std::to_string(maxHeight);
+  EXPECT_EQ(waitEvents(3), (std::vector<std::string>{"0: 32 " + id + " 0 " + screen + " 0 0 60 30",
+                                                     "0: 31 " + id + " " + size,
+                                                     "0: 25 " + id + " " + size}));
+  EXPECT_EQ(inForm(windowOf(below)).top, inForm(windowOf(item)).bottom + 5);
 }
 
 TEST(PeerNativesTest, ColoursSoundsAndLimits) {

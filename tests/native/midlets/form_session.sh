@@ -15,7 +15,7 @@ source "$(dirname "$0")/../session_helpers.sh"
 # Headless: the form; SIGTERM destroys the MIDlet and ends the runtime.
 unset DISPLAY
 start
-expect_picture "shown 4" "$name"
+expect_picture "shown 5" "$name"
 logged '^\[JAVA\]size 240 268$' || fail "no size change to 240 x 268"
 kill -TERM "$pid"
 ended
@@ -26,7 +26,7 @@ start
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
 [ -n "$wid" ] || fail "no window"
 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
-await 120 logged '^\[JAVA\]shown 4$' || fail "no form in the window"
+await 120 logged '^\[JAVA\]shown 5$' || fail "no form in the window"
 for step in $soft; do
   IFS== read -r key label picture <<<"$step"
   xdotool key "$key" || fail "xdotool key $key"

@@ -299,6 +299,23 @@ TEST_F(UiThreadOptionsTest, TheFormWindowStandsForTheMainWindow) {
     return std::find(words.begin(), words.end(), 0x59) != words.end();
   });
   graphics::deleteBitmap(image);
+
+  // The screen turns: the form window follows the main window; in full screen it takes the
+  // whole turned screen.
+  std::size_t words = posted().size();
+  window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);
+  waitFor([&] { return posted().size() > words; });
+  EXPECT_EQ(window::getWindowRect(forms), window::getWindowRect(ui.mainWindow()));
+  forms::form_setFullScreen(0, true);
+  words = posted().size();
+  window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);
+  waitFor([&] { return posted().size() > words; });
+  EXPECT_EQ(window::getWindowRect(forms), (window::Rect{0, 0, 240, 320}));
+  words = posted().size();
+  window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);
+  waitFor([&] { return posted().size() > words; });
+  EXPECT_EQ(window::getWindowRect(forms), (window::Rect{0, 0, 320, 240}));
+  forms::form_setFullScreen(0, false);
   ui.stop();
   EXPECT_EQ(forms::formWindow(), window::kNoWindow);
   EXPECT_EQ(shutdowns.load(), 0);

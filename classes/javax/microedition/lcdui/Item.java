@@ -2,6 +2,7 @@ package javax.microedition.lcdui;
 
 import com.vorx.ams.AppErrorListeners;
 import com.vorx.midp.lcdui.ItemPeer;
+import com.vorx.util.ObjectList;
 
 /**
  * The base of the items a form holds: label, layout and the command listener; a display
@@ -30,6 +31,8 @@ public abstract class Item {
     private static final int LAYOUT_BITS = 0x7F33;
 
     Screen owner;
+    final ObjectList commands = new ObjectList(10, 0);
+    Command defaultCommand;
     ItemCommandListener commandListener;
     String label;
     int layout;
@@ -71,6 +74,80 @@ public abstract class Item {
                 itemListener.setItemLayout(this, layout);
             }
         }
+    }
+
+    public void addCommand(Command cmd) {
+        if (cmd == null) {
+            throw new NullPointerException();
+        }
+        synchronized (Display.LCDUILock) {
+            if (commands.indexOfIdentity(cmd, 0) >= 0) {
+                return;
+            }
+            commands.addElement(cmd);
+            if (itemListener != null) {
+                itemListener.addItemCommand(this, cmd);
+            }
+            commandsChanged();
+        }
+    }
+
+    public void removeCommand(Command cmd) {
+        if (cmd == null) {
+            return;
+        }
+        synchronized (Display.LCDUILock) {
+            int index = commands.indexOfIdentity(cmd, 0);
+            if (index < 0) {
+                return;
+            }
+            commands.removeElementAt(index);
+            if (itemListener != null) {
+                itemListener.removeItemCommand(this, cmd);
+            }
+            commandsChanged();
+        }
+    }
+
+    /** The command the item's select action delivers (null: none); it joins the commands. */
+    public void setDefaultCommand(Command cmd) {
+        synchronized (Display.LCDUILock) {
+            defaultCommand = cmd;
+            if (cmd != null && commands.indexOfIdentity(cmd, 0) < 0) {
+                addCommand(cmd);
+            }
+            if (itemListener != null) {
+                itemListener.setDefaultItemCommand(this, cmd);
+            }
+        }
+    }
+
+    /** Under the lock, after a command came or went: subclasses whose look follows. */
+    void commandsChanged() {
+    }
+
+    int getCommandCount() {
+        return commands.size();
+    }
+
+    Command getCommand(int index) {
+        return (Command) commands.elementAt(index);
+    }
+
+    Command getDefaultCommand() {
+        return defaultCommand;
+    }
+
+    /** PLAIN shows as HYPERLINK with commands; HYPERLINK and BUTTON as PLAIN without. */
+    int effectiveAppearanceMode(int mode) {
+        int n = commands.size();
+        if (mode == PLAIN && n > 0) {
+            return HYPERLINK;
+        }
+        if ((mode == HYPERLINK || mode == BUTTON) && n == 0) {
+            return PLAIN;
+        }
+        return mode;
     }
 
     public void setItemCommandListener(ItemCommandListener l) {

@@ -184,6 +184,78 @@ public final class LcduiAccessor {
         return item.data;
     }
 
+    public static void customItemFirePaint(CustomItem item, Graphics g, int w, int h) {
+        item.firePaint(g, w, h);
+    }
+
+    public static void customItemFireShowNotify(CustomItem item) {
+        item.fireShowNotify();
+    }
+
+    public static void customItemFireHideNotify(CustomItem item) {
+        item.fireHideNotify();
+    }
+
+    public static void customItemFireSizeChanged(CustomItem item, int w, int h) {
+        item.fireSizeChanged(w, h);
+    }
+
+    public static boolean customItemFireTraverse(CustomItem item, int dir, int viewportWidth,
+            int viewportHeight, int[] visRect) {
+        return item.fireTraverse(dir, viewportWidth, viewportHeight, visRect);
+    }
+
+    public static void customItemFireTraverseOut(CustomItem item) {
+        item.fireTraverseOut();
+    }
+
+    /** Type 0 pressed, 1 repeated, 2 released; others nothing. */
+    public static void customItemFireKey(CustomItem item, int type, int keyCode) {
+        item.fireKey(type, keyCode);
+    }
+
+    /** Type 0 pressed, 1 dragged, 2 released; others nothing. */
+    public static void customItemFirePointer(CustomItem item, int type, int x, int y) {
+        item.firePointer(type, x, y);
+    }
+
+    /** The content sizes, 10 for a size the item failed to tell. */
+    public static int customItemMinContentWidth(CustomItem item) {
+        return item.getMinContentWidthTrusted();
+    }
+
+    public static int customItemMinContentHeight(CustomItem item) {
+        return item.getMinContentHeightTrusted();
+    }
+
+    public static int customItemPrefContentWidth(CustomItem item, int height) {
+        return item.getPrefContentWidthTrusted(height);
+    }
+
+    public static int customItemPrefContentHeight(CustomItem item, int width) {
+        return item.getPrefContentHeightTrusted(width);
+    }
+
+    public static int formIndexOf(Form form, Item item) {
+        return form.indexOf(item);
+    }
+
+    public static int itemGetCommandCount(Item item) {
+        return item.getCommandCount();
+    }
+
+    public static Command itemGetCommand(Item item, int index) {
+        return item.getCommand(index);
+    }
+
+    public static Command itemGetDefaultCommand(Item item) {
+        return item.getDefaultCommand();
+    }
+
+    public static int stringItemGetEffectiveMode(StringItem item) {
+        return item.getEffectiveMode();
+    }
+
     public static void itemSetItemListener(Item item, ItemPeer listener) {
         item.setItemListener(listener);
     }

@@ -6,6 +6,7 @@ import com.vorx.midp.lcdui.StringItemPeer;
 public class StringItem extends Item {
     private String text;
     private final int appearanceMode;
+    private int effectiveMode;
 
     public StringItem(String label, String text) {
         this(label, text, PLAIN);
@@ -18,6 +19,7 @@ public class StringItem extends Item {
         this.label = label;
         this.text = text;
         this.appearanceMode = appearanceMode;
+        effectiveMode = effectiveAppearanceMode(appearanceMode);
     }
 
     public String getText() {
@@ -35,5 +37,20 @@ public class StringItem extends Item {
 
     public int getAppearanceMode() {
         return appearanceMode;
+    }
+
+    /** How the item is shown: its appearance for the commands it has now. */
+    int getEffectiveMode() {
+        return effectiveMode;
+    }
+
+    void commandsChanged() {
+        int mode = effectiveAppearanceMode(appearanceMode);
+        if (mode != effectiveMode) {
+            effectiveMode = mode;
+            if (itemListener instanceof StringItemPeer) {
+                ((StringItemPeer) itemListener).stringItemCommandsChanged(this, mode);
+            }
+        }
     }
 }

@@ -1,6 +1,11 @@
 package javax.microedition.lcdui;
 
-/** A line of text that runs across the top of a screen. */
+import com.vorx.midp.lcdui.DisplayablePeer;
+
+/**
+ * A line of text that runs across the top of a screen. A new text reaches the screen at once
+ * when that screen is the current one; other screens with this ticker show it when they come.
+ */
 public class Ticker {
     private String text;
 
@@ -14,6 +19,14 @@ public class Ticker {
         }
         synchronized (Display.LCDUILock) {
             text = str;
+            Display display = Display.currentDisplay();
+            Displayable shown = display == null ? null : display.current;
+            if (shown != null && shown.ticker == this) {
+                DisplayablePeer peer = shown.getDisplayableListener();
+                if (peer != null) {
+                    peer.setTicker(shown, this, str);
+                }
+            }
         }
     }
 

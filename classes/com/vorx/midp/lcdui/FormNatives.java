@@ -56,14 +56,50 @@ final class FormNatives {
 
     static native void setFullScreenMode(int id, boolean on);
 
-    /** Makes a string item on the form shown, after its last item; answers its id. */
-    static native int createStringItem(String label, String text, int appearance, int layout);
+    /**
+     * Makes a string item with its commands and default command (0: none) on the form shown,
+     * after its last item; answers its id.
+     */
+    static native int createStringItem(String label, String text, int appearance, int layout,
+            String[] commandTexts, int[] commandWords, int defaultCommand);
+
+    /**
+     * Makes a custom item of that preferred content size with its commands and default
+     * command (0: none) on the form shown; it is then told its size, shown and painted
+     * (native-form events). Answers its id.
+     */
+    static native int createCustomItem(String label, int layout, int width, int height,
+            String[] commandTexts, int[] commandWords, int defaultCommand);
+
+    /** The custom item shows what was painted into the image. */
+    static native void paintCustomItem(int item, Image image);
+
+    static native int customItemWidth(int item);
+
+    static native int customItemHeight(int item);
+
+    /** The custom item's preferred content size changed; it is then told its size and painted. */
+    static native void invalidateCustomItem(int item, int width, int height);
+
+    /** The custom item's answer to a traversal into it. */
+    static native void traverseCustomItem(int item, boolean result, int direction);
+
+    static native void addItemCommand(int item, String label, String longLabel, int type,
+            int priority, int id);
+
+    static native void removeItemCommand(int item, int command);
+
+    /** The item's default command (0: none). */
+    static native void setDefaultItemCommand(int item, int command);
 
     /** Removes count items at index of the form shown and puts the item (0: none) there. */
     static native void replaceItems(int form, int item, int index, int count);
 
     /** Gives the item the input focus and scrolls it into view. */
     static native void focusItem(int item);
+
+    /** The item reports its value (the item focused before another one). */
+    static native void commitItem(int item);
 
     static native void setItemLabel(int item, String label);
 

@@ -7,6 +7,7 @@ import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
@@ -46,6 +47,8 @@ public final class FormWindowPeer extends NativeUIPeer
     static final int FORM = 4;
     static final int CANVAS = 5;
     static final int GAME_CANVAS = 6;
+    /** The width a custom item's preferred height is asked for. */
+    static final int CUSTOM_ITEM_WIDTH_LIMIT = 160;
 
     private static final NativeUIUpcallHandler HANDLER = new NativeUIUpcallHandler();
     /** What the alerts' dismiss command shows, looked up when it is first shown. */
@@ -60,6 +63,10 @@ public final class FormWindowPeer extends NativeUIPeer
     private final NativeUIIdMap itemMap = new NativeUIIdMap(16);
     private final NativeUIIdMap displayableMap = new NativeUIIdMap(16);
     private final NativeUIIdMap commandMap = new NativeUIIdMap(16);
+    /** The custom item a traversal entered last (its traverse answered true), or null. */
+    private CustomItem traversedItem;
+    /** The item the form window reported focused last, or null. */
+    private Item focusedItem;
     private Graphics offscreen;
     private Image offscreenImage;
     private int bufferWidth;
@@ -156,6 +163,12 @@ public final class FormWindowPeer extends NativeUIPeer
         if (current != null) {
             attach(current, null);
         }
+        focusedItem = null;
+        if (traversedItem != null) {
+            CustomItem item = traversedItem;
+            traversedItem = null;
+            LcduiAccessor.customItemFireTraverseOut(item);
+        }
         FormNatives.resetScreen();
         forget(commandMap);
         forget(itemMap);
@@ -183,8 +196,9 @@ public final class FormWindowPeer extends NativeUIPeer
         } else {
             throw new IllegalArgumentException();
         }
-        String[] texts = commandTexts(d);
-        int[] words = commandWords(d);
+        Command[] screenCommands = commandsOf(d);
+        String[] texts = commandTexts(screenCommands);
+        int[] words = commandWords(screenCommands);
         Alert alert = d instanceof Alert ? (Alert) d : null;
         int id = FormNatives.showScreen(kind, d.getTitle(), tickerText(currentTicker), texts, words,
                 d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d),
@@ -231,14 +245,40 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
-    /** Makes the item's native counterpart on the form shown and records its id. */
+    /**
+     * Makes the item's native counterpart, with its commands and default command, on the
+     * form shown and records its id.
+     */
     void createItemPeer(Item item) {
-        if (!(item instanceof StringItem)) {
+        Command defaultCommand = LcduiAccessor.itemGetDefaultCommand(item);
+        if (defaultCommand != null) {
+            registerCommand(defaultCommand);
+        }
+        int count = LcduiAccessor.itemGetCommandCount(item);
+        Command[] itemCommands = new Command[count];
+        for (int i = 0; i < count; i++) {
+            itemCommands[i] = LcduiAccessor.itemGetCommand(item, i);
+            registerCommand(itemCommands[i]);
+        }
+        int defaultId = defaultCommand == null ? 0 : idOf(defaultCommand);
+        int id;
+        if (item instanceof CustomItem) {
+            CustomItem c = (CustomItem) item;
+            LcduiAccessor.customItemMinContentWidth(c);
+            LcduiAccessor.customItemMinContentHeight(c);
+            int height = LcduiAccessor.customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
+            int width = LcduiAccessor.customItemPrefContentWidth(c, height);
+            // The item is entered first: its size, show and paint events may come at once.
+            id = FormNatives.createCustomItem(c.getLabel(), c.getLayout(), width, height,
+                    commandTexts(itemCommands), commandWords(itemCommands), defaultId);
+        } else if (item instanceof StringItem) {
+            StringItem s = (StringItem) item;
+            id = FormNatives.createStringItem(s.getLabel(), s.getText(),
+                    LcduiAccessor.stringItemGetEffectiveMode(s), s.getLayout(),
+                    commandTexts(itemCommands), commandWords(itemCommands), defaultId);
+        } else {
             return;
         }
-        StringItem s = (StringItem) item;
-        int id = FormNatives.createStringItem(s.getLabel(), s.getText(), s.getAppearanceMode(),
-                s.getLayout());
         itemMap.put(id, item);
         LcduiAccessor.itemSetData(item, new Integer(id));
     }
@@ -252,7 +292,11 @@ public final class FormWindowPeer extends NativeUIPeer
 
     public void updateFormItems(Form form, Item item, int index, int count) {
         for (int i = index; i < index + count; i++) {
-            LcduiAccessor.itemSetData(form.get(i), null);
+            Item going = form.get(i);
+            if (going == focusedItem) {
+                focusedItem = null;
+            }
+            LcduiAccessor.itemSetData(going, null);
         }
     }
 
@@ -282,6 +326,44 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
+    /** A string item shows its new appearance by being made again in its place. */
+    public void stringItemCommandsChanged(StringItem item, int mode) {
+        Object owner = LcduiAccessor.itemGetParent(item);
+        if (idOf(item) == 0 || !(owner instanceof Form)) {
+            return;
+        }
+        Form form = (Form) owner;
+        int index = LcduiAccessor.formIndexOf(form, item);
+        updateFormItems(form, item, index, 1);
+        layoutFormItems(form, item, index, 1);
+    }
+
+    // Item commands.
+
+    public void addItemCommand(Item item, Command c) {
+        registerCommand(c);
+        if (idOf(item) != 0) {
+            FormNatives.addItemCommand(idOf(item), label(c), longLabel(c), c.getCommandType(),
+                    c.getPriority(), idOf(c));
+        }
+    }
+
+    public void removeItemCommand(Item item, Command c) {
+        Object id = LcduiAccessor.commandGetData(c);
+        if (idOf(item) != 0 && id instanceof Integer) {
+            FormNatives.removeItemCommand(idOf(item), ((Integer) id).intValue());
+        }
+    }
+
+    public void setDefaultItemCommand(Item item, Command c) {
+        if (c != null) {
+            registerCommand(c);
+        }
+        if (idOf(item) != 0) {
+            FormNatives.setDefaultItemCommand(idOf(item), c == null ? 0 : idOf(c));
+        }
+    }
+
     private static int id(Displayable d) {
         return ((Integer) LcduiAccessor.displayableGetData(d)).intValue();
     }
@@ -304,13 +386,20 @@ public final class FormWindowPeer extends NativeUIPeer
         return ((Integer) LcduiAccessor.commandGetData(c)).intValue();
     }
 
-    private static String[] commandTexts(Displayable d) {
+    private static Command[] commandsOf(Displayable d) {
         int count = LcduiAccessor.displayableGetCommandCount(d);
-        String[] texts = new String[count * 2];
+        Command[] list = new Command[count];
         for (int i = 0; i < count; i++) {
-            Command c = LcduiAccessor.displayableGetCommand(d, i);
-            texts[2 * i] = label(c);
-            texts[2 * i + 1] = longLabel(c);
+            list[i] = LcduiAccessor.displayableGetCommand(d, i);
+        }
+        return list;
+    }
+
+    private static String[] commandTexts(Command[] list) {
+        String[] texts = new String[list.length * 2];
+        for (int i = 0; i < list.length; i++) {
+            texts[2 * i] = label(list[i]);
+            texts[2 * i + 1] = longLabel(list[i]);
         }
         return texts;
     }
@@ -330,14 +419,12 @@ public final class FormWindowPeer extends NativeUIPeer
         return c == Alert.DISMISS_COMMAND ? label(c) : c.getLongLabel();
     }
 
-    private static int[] commandWords(Displayable d) {
-        int count = LcduiAccessor.displayableGetCommandCount(d);
-        int[] words = new int[count * 3];
-        for (int i = 0; i < count; i++) {
-            Command c = LcduiAccessor.displayableGetCommand(d, i);
-            words[3 * i] = c.getCommandType();
-            words[3 * i + 1] = c.getPriority();
-            words[3 * i + 2] = idOf(c);
+    private static int[] commandWords(Command[] list) {
+        int[] words = new int[list.length * 3];
+        for (int i = 0; i < list.length; i++) {
+            words[3 * i] = list[i].getCommandType();
+            words[3 * i + 1] = list[i].getPriority();
+            words[3 * i + 2] = idOf(list[i]);
         }
         return words;
     }
@@ -408,7 +495,8 @@ public final class FormWindowPeer extends NativeUIPeer
         for (int i = 0; i < count; i++) {
             registerCommand(LcduiAccessor.displayableGetCommand(displayable, i));
         }
-        FormNatives.setCommands(commandTexts(displayable), commandWords(displayable));
+        Command[] list = commandsOf(displayable);
+        FormNatives.setCommands(commandTexts(list), commandWords(list));
     }
 
     public void setCommandListener(Displayable displayable, CommandListener listener) {
@@ -565,18 +653,81 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
-    public void paintCustomItem(Object item, int contentWidth, int contentHeight) {
+    /**
+     * Paints a custom item into a new image of its content size and hands the picture to its
+     * native item. An item without area paints nothing.
+     */
+    public void paintCustomItem(Object target, int contentWidth, int contentHeight) {
+        CustomItem item = (CustomItem) target;
+        if (contentWidth <= 0 || contentHeight <= 0) {
+            return;
+        }
+        Image picture = Image.createImage(contentWidth, contentHeight);
+        LcduiAccessor.customItemFirePaint(item, picture.getGraphics(), contentWidth, contentHeight);
+        if (idOf(item) != 0) {
+            FormNatives.paintCustomItem(idOf(item), picture);
+        }
     }
 
     public void paintCustomItemAgain(Object item, int x, int y, int w, int h, int contentWidth,
             int contentHeight) {
+        paintCustomItem(item, contentWidth, contentHeight);
     }
 
     protected int contentWidth(Object item) {
-        return 0;
+        int id = idOf((Item) item);
+        return id == 0 ? 0 : FormNatives.customItemWidth(id);
     }
 
     protected int contentHeight(Object item) {
-        return 0;
+        int id = idOf((Item) item);
+        return id == 0 ? 0 : FormNatives.customItemHeight(id);
+    }
+
+    public void invalidateCustomItem(Object target) {
+        CustomItem item = (CustomItem) target;
+        if (idOf(item) == 0) {
+            return;
+        }
+        int height = LcduiAccessor.customItemPrefContentHeight(item, CUSTOM_ITEM_WIDTH_LIMIT);
+        int width = LcduiAccessor.customItemPrefContentWidth(item, height);
+        FormNatives.invalidateCustomItem(idOf(item), width, height);
+    }
+
+    /** A traversal into the custom item: traverse, then the form window hears the result. */
+    void traverse(CustomItem item, int direction, int viewportWidth, int viewportHeight,
+            int[] visible) {
+        boolean result = LcduiAccessor.customItemFireTraverse(item, direction, viewportWidth,
+                viewportHeight, visible);
+        if (result) {
+            traversedItem = item;
+        } else {
+            LcduiAccessor.customItemFireTraverseOut(item);
+        }
+        if (idOf(item) != 0) {
+            FormNatives.traverseCustomItem(idOf(item), result, direction);
+        }
+    }
+
+    void traversedOut(CustomItem item) {
+        traversedItem = null;
+        LcduiAccessor.customItemFireTraverseOut(item);
+    }
+
+    /** The form window focused item; the item focused before commits its value. */
+    void focusItem(Form form, Item item) {
+        Item previous = focusedItem;
+        focusedItem = item;
+        if (previous != null && previous != item && idOf(previous) != 0) {
+            FormNatives.commitItem(idOf(previous));
+        }
+    }
+
+    NativeUIIdMap itemTable() {
+        return itemMap;
+    }
+
+    NativeUIIdMap commandTable() {
+        return commandMap;
     }
 }

@@ -2,8 +2,10 @@ package com.vorx.midp.lcdui;
 
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
 
@@ -23,6 +25,19 @@ final class NativeUIEvent implements Runnable {
     static final int ACTIVATE = 22;
     static final int DEACTIVATE = 23;
     static final int SIZE_CHANGED = 24;
+    static final int FOCUS = 4;
+    static final int ITEM_PAINT = 25;
+    static final int ITEM_PAINT_AGAIN = 26;
+    static final int ITEM_KEY = 27;
+    static final int ITEM_POINTER = 28;
+    static final int ITEM_HIDE = 29;
+    static final int ITEM_SHOW = 30;
+    static final int ITEM_SIZE_CHANGED = 31;
+    static final int ITEM_TRAVERSE = 32;
+    static final int ITEM_TRAVERSE_OUT = 33;
+    static final int PRINT_TABLES = 34;
+    static final int PRINT_DISPLAYABLE = 36;
+    static final int PRINT_ITEM = 37;
 
     private final FormWindowPeer peer;
     private final Object[] args;
@@ -38,7 +53,8 @@ final class NativeUIEvent implements Runnable {
     }
 
     public void run() {
-        switch (readInt()) {
+        int code = readInt();
+        switch (code) {
         case COMMAND: {
             Displayable d = peer.lookupDisplayable(readInt());
             Command c = peer.lookupCommand(readInt());
@@ -80,10 +96,10 @@ final class NativeUIEvent implements Runnable {
         }
         case KEY: {
             Displayable d = peer.lookupDisplayable(readInt());
-            int code = readInt();
+            int keyCode = readInt();
             int type = readInt();
             if (d instanceof Canvas) {
-                key((Canvas) d, code, type);
+                key((Canvas) d, keyCode, type);
             }
             break;
         }
@@ -120,7 +136,90 @@ final class NativeUIEvent implements Runnable {
             }
             break;
         }
+        case FOCUS: {
+            Displayable d = peer.lookupDisplayable(readInt());
+            Item item = peer.lookupItem(readInt());
+            if (d instanceof Form) {
+                peer.focusItem((Form) d, item);
+            }
+            break;
+        }
+        case PRINT_TABLES:
+            System.out.print(NativeUIPrinter.tables(peer));
+            break;
+        case PRINT_DISPLAYABLE:
+            System.out.print(NativeUIPrinter.displayable(peer.lookupDisplayable(readInt())));
+            break;
+        case PRINT_ITEM:
+            System.out.print(NativeUIPrinter.item(peer.lookupItem(readInt())));
+            break;
         default:
+            if (code >= ITEM_PAINT && code <= ITEM_TRAVERSE_OUT) {
+                customItem(code);
+            }
+            break;
+        }
+    }
+
+    /**
+     * The custom item events. An item no longer shown (ids go with every switch) finds
+     * nothing, and the event is dropped.
+     */
+    private void customItem(int code) {
+        Item found = peer.lookupItem(readInt());
+        if (!(found instanceof CustomItem)) {
+            return;
+        }
+        CustomItem item = (CustomItem) found;
+        switch (code) {
+        case ITEM_PAINT: {
+            int w = readInt();
+            int h = readInt();
+            peer.paintCustomItem(item, w, h);
+            break;
+        }
+        case ITEM_PAINT_AGAIN: {
+            position += 4;
+            int w = readInt();
+            int h = readInt();
+            peer.paintCustomItem(item, w, h);
+            break;
+        }
+        case ITEM_KEY: {
+            int keyCode = readInt();
+            LcduiAccessor.customItemFireKey(item, readInt(), keyCode);
+            break;
+        }
+        case ITEM_POINTER: {
+            int x = readInt();
+            int y = readInt();
+            LcduiAccessor.customItemFirePointer(item, readInt(), x, y);
+            break;
+        }
+        case ITEM_HIDE:
+            LcduiAccessor.customItemFireHideNotify(item);
+            break;
+        case ITEM_SHOW:
+            LcduiAccessor.customItemFireShowNotify(item);
+            break;
+        case ITEM_SIZE_CHANGED: {
+            int w = readInt();
+            LcduiAccessor.customItemFireSizeChanged(item, w, readInt());
+            break;
+        }
+        case ITEM_TRAVERSE: {
+            int direction = readInt();
+            int viewportWidth = readInt();
+            int viewportHeight = readInt();
+            int[] visible = new int[4];
+            for (int i = 0; i < 4; i++) {
+                visible[i] = readInt();
+            }
+            peer.traverse(item, direction, viewportWidth, viewportHeight, visible);
+            break;
+        }
+        default:
+            peer.traversedOut(item);
             break;
         }
     }

@@ -189,6 +189,9 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
         queue(canvas, new PeerUpdateRequest(canvas), true);
     }
 
+    /** The custom item's preferred size changed: its native control takes the new one. */
+    public abstract void invalidateCustomItem(Object item);
+
     /** Queues one repaint of the whole custom item unless one is queued already. */
     public void repaintCustomItem(Object item) {
         queue(item, new PeerUpdateRequest(item, contentWidth(item), contentHeight(item)), true);

@@ -5,4 +5,7 @@ import javax.microedition.lcdui.StringItem;
 /** What a string item of a shown form tells its native counterpart beyond its label. */
 public interface StringItemPeer extends ItemPeer {
     void setStringItemText(StringItem item, String text);
+
+    /** The item's commands changed its appearance to mode: it is made again in its form. */
+    void stringItemCommandsChanged(StringItem item, int mode);
 }

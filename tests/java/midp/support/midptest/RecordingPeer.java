@@ -228,6 +228,10 @@ public class RecordingPeer extends NativeUIPeer implements CanvasPeer {
         record("setCommandListener " + name(displayable));
     }
 
+    public void invalidateCustomItem(Object item) {
+        record("invalidateCustomItem");
+    }
+
     protected void beep(int alertTypeCode) {
         record("beep " + alertTypeCode);
     }

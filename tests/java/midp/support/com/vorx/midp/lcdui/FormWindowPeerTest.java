@@ -14,8 +14,10 @@ import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemCommandListener;
 import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.TestCanvas;
+import javax.microedition.lcdui.TestCustomItem;
 import midp.WindowKeys;
 
 /**
@@ -35,7 +37,10 @@ public class FormWindowPeerTest implements Test {
         try {
             switches(display);
             formItems(display);
+            itemCommands(display);
+            customItems(display);
             alerts(display);
+            printouts(display);
         } finally {
             DisplayDriver.background(display);
         }
@@ -168,6 +173,127 @@ public class FormWindowPeerTest implements Test {
         Check.equal("an item command after the switch is dropped", "", takeCommands());
     }
 
+    /** The item's log once it holds that text, the display's event work run meanwhile. */
+    private static String awaitLog(Display display, TestCustomItem item, String text) {
+        StringBuffer log = new StringBuffer();
+        for (int i = 0; i < 500 && log.toString().indexOf(text) < 0; i++) {
+            DisplayDriver.handleEvents(display);
+            log.append(item.take());
+            if (log.toString().indexOf(text) < 0) {
+                try {
+                    Thread.sleep(10);
+                } catch (InterruptedException e) {
+                    break;
+                }
+            }
+        }
+        return log.toString();
+    }
+
+    /**
+     * A custom item on a shown form: made at its preferred size, then told its size, shown
+     * and painted through the native-form events; keys, pointer and traversals decoded;
+     * repaints coalesced; a new preferred size brings a new size and a paint.
+     */
+    private void customItems(Display display) {
+        TestCustomItem item = new TestCustomItem("Custom");
+        Check.equal("pointer, drags and repeats on this display", 0xFF, item.modes());
+        item.askRepaint();
+        item.askInvalidate();
+        Form form = new Form("custom", new Item[] {item});
+        DisplayDriver.show(display, form);
+        Check.equal("made, then sized, shown and painted (white, then the colour restored)",
+                "size 80x30\nshowNotify\npaint 80x30 colour 0\n", awaitLog(display, item, "paint"));
+        int id = id(item);
+        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 0});
+        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 1});
+        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 2});
+        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 9});
+        event(new int[] {NativeUIEvent.ITEM_POINTER, id, 4, 5, 0});
+        event(new int[] {NativeUIEvent.ITEM_POINTER, id, 6, 5, 1});
+        event(new int[] {NativeUIEvent.ITEM_POINTER, id, 6, 7, 2});
+        Check.equal("keys and the pointer", "pressed 53\nrepeated 53\nreleased 53\n"
+                + "pointerPressed 4 5\npointerDragged 6 5\npointerReleased 6 7\n", item.take());
+        event(new int[] {NativeUIEvent.ITEM_TRAVERSE, id, 6, 240, 268, 0, 0, 80, 30});
+        Check.equal("a traversal refused leaves at once", "traverse 6 240x268 80x30\ntraverseOut\n",
+                item.take());
+        item.traverseAnswer = true;
+        event(new int[] {NativeUIEvent.ITEM_TRAVERSE, id, 1, 240, 268, 0, 0, 80, 30});
+        event(new int[] {NativeUIEvent.ITEM_TRAVERSE_OUT, id});
+        Check.equal("one taken, then left", "traverse 1 240x268 80x30\ntraverseOut\n", item.take());
+        event(new int[] {NativeUIEvent.ITEM_HIDE, id});
+        item.askRepaint();
+        DisplayDriver.handleEvents(display);
+        Check.equal("hidden: no repaint", "hideNotify\n", item.take());
+        event(new int[] {NativeUIEvent.ITEM_SHOW, id});
+        item.askRepaint();
+        item.askRepaint();
+        Check.equal("two repaints paint once", "showNotify\npaint 80x30 colour 0\n",
+                awaitLog(display, item, "paint"));
+        DisplayDriver.handleEvents(display);
+        Check.equal("and only once", "", item.take());
+        item.prefWidth = 100;
+        item.askInvalidate();
+        Check.equal("a new preferred size: a traversal in place, the size and a paint",
+                "traverse 0 240x320 80x30\nsize 100x30\npaint 100x30 colour 0\n",
+                awaitLog(display, item, "paint"));
+        DisplayDriver.show(display, new TestCanvas("away"));
+        Check.equal("the switch leaves the item the traversal entered", "traverseOut\n",
+                item.take());
+        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 0});
+        Check.equal("an event after the switch is dropped", "", item.take());
+    }
+
+    /**
+     * Item commands: a plain string item with commands is made again as a hyperlink (a new
+     * id), further commands go to its native item; the default command joins the commands;
+     * item command events reach the item's listener.
+     */
+    private void itemCommands(Display display) {
+        StringItem link = new StringItem("Link", "www");
+        link.setItemCommandListener(new ItemCommandListener() {
+            public void commandAction(Command command, Item item) {
+                commands.append("item ").append(command.getLabel()).append('\n');
+            }
+        });
+        Form form = new Form("links", new Item[] {new StringItem(null, "first"), link});
+        DisplayDriver.show(display, form);
+        int plainId = id(link);
+        Command go = new Command("Go", Command.ITEM, 1);
+        link.addCommand(go);
+        Check.equal("added once", 1, LcduiAccessor.itemGetCommandCount(link));
+        link.addCommand(go);
+        Check.equal("and once only", 1, LcduiAccessor.itemGetCommandCount(link));
+        Check.equal("plain, as created", Item.PLAIN, link.getAppearanceMode());
+        Check.equal("shown as a hyperlink", Item.HYPERLINK,
+                LcduiAccessor.stringItemGetEffectiveMode(link));
+        int linkId = id(link);
+        Check.that(linkId != -1 && linkId != plainId, "made again with a new id");
+        Check.that(id(go) >= 113, "the item command has an id");
+        Command open = new Command("Open", Command.ITEM, 2);
+        link.setDefaultCommand(open);
+        Check.equal("the default command joins the commands", 2,
+                LcduiAccessor.itemGetCommandCount(link));
+        Check.equal("a second command keeps the item", linkId, id(link));
+        event(new int[] {NativeUIEvent.ITEM_COMMAND, linkId, id(open)});
+        Check.equal("an item command event", "item Open\n", takeCommands());
+        link.setDefaultCommand(null);
+        Check.equal("a null default leaves the commands", 2,
+                LcduiAccessor.itemGetCommandCount(link));
+        link.removeCommand(null);
+        link.removeCommand(new Command("Absent", Command.ITEM, 1));
+        link.removeCommand(go);
+        link.removeCommand(open);
+        Check.equal("plain again without commands", Item.PLAIN,
+                LcduiAccessor.stringItemGetEffectiveMode(link));
+        Check.that(id(link) != linkId && id(link) != -1, "and made again");
+        try {
+            link.addCommand(null);
+            Check.fail("a null command");
+        } catch (NullPointerException expected) {
+        }
+    }
+
     /**
      * An alert's commands and time-out, and one shown over a screen: its dismiss command
      * goes back to that screen, a text that needs scrolling makes it modal.
@@ -236,6 +362,30 @@ public class FormWindowPeerTest implements Test {
         DisplayDriver.handleEvents(display);
         Check.that(display.getCurrent() == under, "the dismiss command goes back");
         Check.equal("the alert lost its id", -1, id(alert));
+    }
+
+    /** The diagnostic printouts: tables in id order, a screen and an item with their values. */
+    private void printouts(Display display) {
+        StringItem text = new StringItem("Label", "text");
+        Command go = new Command("Go", Command.SCREEN, 1);
+        Command back = new Command("Back", Command.BACK, 1);
+        Form form = new Form("printed", new Item[] {text});
+        form.setTicker(new Ticker("news"));
+        form.addCommand(go);
+        form.addCommand(back);
+        DisplayDriver.show(display, form);
+        Check.equal("a form", "javax.microedition.lcdui.Form\n  title = printed\n"
+                + "  ticker = news\n  size = 1\n", NativeUIPrinter.displayable(form));
+        Check.equal("a string item", "javax.microedition.lcdui.StringItem\n  label = Label\n"
+                + "  appearance = 0\n  string = text\n", NativeUIPrinter.item(text));
+        Check.equal("no screen", "Displayable null\n", NativeUIPrinter.displayable(null));
+        Check.equal("no item", "Item null\n", NativeUIPrinter.item(null));
+        Check.equal("the tables", "Displayable/Item Map:\n  " + id(text) + " -> " + text
+                + ":\"Label\"\nCommand Map:\n  113 -> " + go + ":\"Go\"\n  114 -> " + back
+                + ":\"Back\"\n", NativeUIPrinter.tables(peer));
+        Alert alert = new Alert("a", "message", null, null);
+        Check.equal("an alert", "javax.microedition.lcdui.Alert\n  title = a\n"
+                + "  string = message\n  timeout = -2\n", NativeUIPrinter.displayable(alert));
     }
 
     private void switches(Display display) {
