@@ -114,7 +114,7 @@ void ThreadScheduler::initialize(Address record, Address threadObject, Address t
   thread.target = target;
   thread.joinLock = kernel().heap->newObject(kernel().classes.lockRecord);
   const VMThread& creator = vmThreadAt(current_);
-  thread.taskId = creator.taskId;
+  thread.task = creator.task;
   thread.inherited = creator.inherited;
   thread.parent = current_;
   thread.tableIndex = -1;

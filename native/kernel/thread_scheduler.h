@@ -135,8 +135,9 @@ class ThreadScheduler : public RootSource {
   Address currentJavaThread() const { return vmThreadAt(current_).threadObject; }
   Address nativeThread() const { return native_; }
   std::int32_t countAliveThreads() const;
-  std::int32_t currentTaskId() const { return vmThreadAt(current_).taskId; }
-  void setMainTaskId(std::int32_t id) { vmThreadAt(current_).taskId = id; }
+  // The running thread's task object, which the threads it creates inherit.
+  Address currentTask() const { return vmThreadAt(current_).task; }
+  void setCurrentTask(Address task) { vmThreadAt(current_).task = task; }
   std::uint32_t tickCount() const { return tickCount_; }
 
   void enumerateRoots(RootVisitor& visitor) override;

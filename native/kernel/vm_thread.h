@@ -70,7 +70,7 @@ struct VMThread {
   std::uint32_t entryQueueLock;  // the LockRecord whose entry queue holds the thread
   std::uint32_t waitSetLock;     // the LockRecord whose wait set holds the thread
   std::uint32_t heldLocks;       // first LockRecord the thread owns
-  std::int32_t taskId;
+  std::uint32_t task;  // the task object (a MIDletMap), inherited from the creator; 0 for none
   std::uint32_t savedNativeFrame;
   std::uint32_t event;  // WaitableEvent, created on first use
   std::uint32_t name;   // the java.lang.String Thread.getName reports; 0 until named

@@ -5,8 +5,8 @@
         .text
 #include "kernel/arm/context_offsets.inc"
 
-        KERNEL_ENTRY native_com_vorx_midp_MIDletMap__currentTaskId___7_8I, brevanic_midp_currentTaskId
-        KERNEL_ENTRY native_com_vorx_midp_MIDletMap__setCurrentTaskId___7I_8V, brevanic_midp_setCurrentTaskId
+        KERNEL_ENTRY native_com_vorx_midp_MIDletMap__currentTask___7_8Lcom_vorx_midp_MIDletMap_4, brevanic_midp_currentTask
+        KERNEL_ENTRY native_com_vorx_midp_MIDletMap__setCurrentTask___7Lcom_vorx_midp_MIDletMap_4_8V, brevanic_midp_setCurrentTask
         KERNEL_ENTRY native_com_vorx_midp_events_TimedEventLoop__monotonicMicros___7_8J, brevanic_midp_monotonicMicros
         KERNEL_ENTRY native_com_vorx_midp_PlatformRequests__openUrl___7Ljava_lang_String_4_8I, brevanic_midp_openUrl
         .ltorg

@@ -1,4 +1,4 @@
-// The natives of the MIDlet runtime's classes: the task number threads carry, the event
+// The natives of the MIDlet runtime's classes: the task object threads carry, the event
 // loops' clock and platform requests.
 #include <cstdint>
 #include <string>
@@ -13,12 +13,12 @@
 namespace k = brevanic::kernel;
 namespace midp = brevanic::midp;
 
-extern "C" std::int32_t brevanic_midp_currentTaskId() {
-  return k::ThreadScheduler::instance().currentTaskId();
+extern "C" k::Address brevanic_midp_currentTask() {
+  return k::ThreadScheduler::instance().currentTask();
 }
 
-extern "C" void brevanic_midp_setCurrentTaskId(std::int32_t id) {
-  k::ThreadScheduler::instance().setMainTaskId(id);
+extern "C" void brevanic_midp_setCurrentTask(k::Address task) {
+  k::ThreadScheduler::instance().setCurrentTask(task);
 }
 
 extern "C" std::int64_t brevanic_midp_monotonicMicros() {

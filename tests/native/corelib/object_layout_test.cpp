@@ -71,7 +71,7 @@ static_assert(vmt::kField_entryQueueNext == offsetof(VMThread, entryQueueNext));
 static_assert(vmt::kField_entryQueueLock == offsetof(VMThread, entryQueueLock));
 static_assert(vmt::kField_waitSetLock == offsetof(VMThread, waitSetLock));
 static_assert(vmt::kField_heldLocks == offsetof(VMThread, heldLocks));
-static_assert(vmt::kField_taskId == offsetof(VMThread, taskId));
+static_assert(vmt::kField_task == offsetof(VMThread, task));
 static_assert(vmt::kField_savedNativeFrame == offsetof(VMThread, savedNativeFrame));
 static_assert(vmt::kField_event == offsetof(VMThread, event));
 static_assert(vmt::kField_name == offsetof(VMThread, name));
@@ -129,7 +129,7 @@ TEST(KernelObjectClasses, ReferenceMapsNameTheObjectFieldsOnly) {
                 offsetof(VMThread, readyNext), offsetof(VMThread, readyPrevious),
                 offsetof(VMThread, waitSetNext), offsetof(VMThread, entryQueueNext),
                 offsetof(VMThread, entryQueueLock), offsetof(VMThread, waitSetLock),
-                offsetof(VMThread, heldLocks), offsetof(VMThread, event),
+                offsetof(VMThread, heldLocks), offsetof(VMThread, task), offsetof(VMThread, event),
                 offsetof(VMThread, name)}));
   EXPECT_EQ(referenceOffsets(ci_vtable_com_vorx_vm_LockRecord),
             (std::vector<std::uint32_t>{

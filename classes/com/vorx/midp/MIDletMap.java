@@ -4,9 +4,9 @@ import javax.microedition.lcdui.Display;
 import javax.microedition.midlet.MIDlet;
 
 /**
- * The context record of one MIDlet: the task every thread of the MIDlet carries. A thread
- * carries a task number, which its new threads inherit; the number is the record's place
- * in the table of records here plus one (0 for none), so the collector sees only the table.
+ * The context record of one MIDlet: the task object every thread of the MIDlet carries and
+ * its new threads inherit. The threads' records hold it, so it lives as long as a thread
+ * carries it or the MIDlet's objects name it, and goes with them.
  */
 public final class MIDletMap {
     /** The first MIDlet constructed while this record was current. */
@@ -14,10 +14,6 @@ public final class MIDletMap {
     /** The display bound to this context. */
     public Display display;
     public int trustflags;
-    private int taskId;
-
-    private static MIDletMap[] records = new MIDletMap[8];
-    private static int recordCount;
 
     public MIDletMap(boolean trusted) {
         trustflags = trusted ? 1 : 0;
@@ -38,15 +34,12 @@ public final class MIDletMap {
 
     /** The record of the running thread's task, or null. */
     public static MIDletMap getCurrent() {
-        int id = currentTaskId();
-        synchronized (MIDletMap.class) {
-            return id > 0 && id <= recordCount ? records[id - 1] : null;
-        }
+        return currentTask();
     }
 
     /** Makes map (null: none) the running thread's task; threads it creates inherit it. */
     public static void setCurrent(MIDletMap map) {
-        setCurrentTaskId(map == null ? 0 : map.id());
+        setCurrentTask(map);
     }
 
     public static Display getCurrentDisplay() {
@@ -54,23 +47,7 @@ public final class MIDletMap {
         return map == null ? null : map.display;
     }
 
-    private synchronized int id() {
-        if (taskId == 0) {
-            synchronized (MIDletMap.class) {
-                if (recordCount == records.length) {
-                    MIDletMap[] larger = new MIDletMap[recordCount * 2];
-                    System.arraycopy(records, 0, larger, 0, recordCount);
-                    records = larger;
-                }
-                records[recordCount++] = this;
-                taskId = recordCount;
-            }
-        }
-        return taskId;
-    }
+    private static native MIDletMap currentTask();
 
-    /** The running thread's task number. */
-    private static native int currentTaskId();
-
-    private static native void setCurrentTaskId(int id);
+    private static native void setCurrentTask(MIDletMap map);
 }

@@ -44,7 +44,7 @@ final class VMThread {
     private LockRecord entryQueueLock;
     private LockRecord waitSetLock;
     private LockRecord heldLocks;
-    private int taskId;
+    private Object task;
     private int savedNativeFrame;
     private Object event;
     private String name;
