@@ -9,7 +9,10 @@
 # brevanic_program_image(<var> CLASS_DIR <dir> [DEPENDS <files>...])
 # The class image of <dir>, built once per folder however many runtimes link it: sets <var>
 # to the name of its object library (the assembled image), whose stand-ins archive is
-# <var>_stubs and whose folder is the target's IMAGE_DIR property.
+# <var>_stubs and whose folder is the target's IMAGE_DIR property. DEPENDS names the stamp
+# the host tree touches whenever it makes the folder again (always whole): the image follows
+# the folder through it, so the folder is not globbed and a class added or gone does not
+# configure this tree again.
 function(brevanic_program_image var)
   cmake_parse_arguments(P "" "CLASS_DIR" "DEPENDS" ${ARGN})
   string(MD5 key "${P_CLASS_DIR}")
@@ -21,7 +24,6 @@ function(brevanic_program_image var)
   endif()
   set(dir "${CMAKE_BINARY_DIR}/program-images/${key}")
   file(MAKE_DIRECTORY "${dir}")
-  file(GLOB_RECURSE class_files CONFIGURE_DEPENDS "${P_CLASS_DIR}/*.class")
   add_custom_command(
     OUTPUT "${dir}/image.stamp"
     BYPRODUCTS "${dir}/classimage.S" "${dir}/classimage_stubs.S" "${dir}/classimage.lst"
@@ -30,7 +32,7 @@ function(brevanic_program_image var)
             --program "${P_CLASS_DIR}" --output "${dir}" "${BREVANIC_HOST_TREE}/classes/platform"
     COMMAND ${CMAKE_COMMAND} -E touch "${dir}/image.stamp"
     DEPENDS "${BREVANIC_IMAGE_BUILDER}" "${BREVANIC_HOST_TREE}/classes/platform_classes.stamp"
-            "${CMAKE_SOURCE_DIR}/classes/visible-by-name.txt" ${class_files} ${P_DEPENDS}
+            "${CMAKE_SOURCE_DIR}/classes/visible-by-name.txt" ${P_DEPENDS}
     COMMENT "Building the class image of ${P_CLASS_DIR}"
     VERBATIM)
   add_custom_target(${image}_build DEPENDS "${dir}/image.stamp")
@@ -47,7 +49,7 @@ endfunction()
 #                          [LIBS <libraries>...])
 # A runtime whose image also holds every class file under <dir> as program classes and
 # which runs <class>.main(String[]) after the image's static initialisers. LIBS define
-# natives of program classes. DEPENDS are files the class folder is made from.
+# natives of program classes. DEPENDS: the class folder's stamp (above).
 function(brevanic_program_runtime target)
   cmake_parse_arguments(P "" "CLASS_DIR;MAIN" "DEPENDS;LIBS" ${ARGN})
   brevanic_program_image(image CLASS_DIR "${P_CLASS_DIR}" DEPENDS ${P_DEPENDS})

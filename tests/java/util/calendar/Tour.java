@@ -85,6 +85,9 @@ public class Tour implements Test {
         Timer timer = new Timer();
         String[] names = {"third", "first", "second"};
         int[] delays = {30, 10, 20};
+        // The times count from one instant well ahead, so the order is the times' whatever
+        // the gaps between the schedule calls on a loaded machine.
+        long start = System.currentTimeMillis() + 500;
         for (int i = 0; i < names.length; i++) {
             final String name = names[i];
             timer.schedule(new TimerTask() {
@@ -95,7 +98,7 @@ public class Tour implements Test {
                         done.notifyAll();
                     }
                 }
-            }, delays[i]);
+            }, new Date(start + delays[i]));
         }
         timer.schedule(new TimerTask() {
             int runs;
