@@ -156,6 +156,8 @@ final class SuiteRegistry {
     private static void rollBack(SuiteDescriptor job, String path, String backup,
             SelectorEntry saved) {
         if (saved == null) {
+            // The commit may have failed before the suite had an entry: its files go first.
+            deleteFiles(job.storageName);
             try {
                 removeSuite(job.storageName);
             } catch (IOException e) {
@@ -240,12 +242,7 @@ final class SuiteRegistry {
         if (suite == null) {
             return;
         }
-        String path = AmsStorage.path(storageName);
-        RecordFile.deleteAll(path);
-        Vector files = AmsStorage.list(path);
-        for (int i = 0; i < files.size(); i++) {
-            AmsStorage.delete((String) files.elementAt(i));
-        }
+        deleteFiles(storageName);
         SelectorEntry parent = suite.parent;
         SelectorStream.remove(suite);
         try {
@@ -253,6 +250,16 @@ final class SuiteRegistry {
         } catch (IOException e) {
             SelectorStream.append(suite, parent);
             throw e;
+        }
+    }
+
+    /** Deletes every file of a storage name, record stores included. */
+    private static void deleteFiles(String storageName) {
+        String path = AmsStorage.path(storageName);
+        RecordFile.deleteAll(path);
+        Vector files = AmsStorage.list(path);
+        for (int i = 0; i < files.size(); i++) {
+            AmsStorage.delete((String) files.elementAt(i));
         }
     }
 

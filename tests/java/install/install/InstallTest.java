@@ -29,6 +29,7 @@ public final class InstallTest implements Test {
         accepted();
         questions();
         updates();
+        failedCommits();
         fullVolume();
         measured();
     }
@@ -219,6 +220,36 @@ public final class InstallTest implements Test {
         installer.removeSuite(job.getStorageName());
     }
 
+    /**
+     * A new suite whose commit fails at its nth change of file contents (suite.utf, the
+     * reserved record store, the database), for every n until the commit gets through,
+     * leaves neither an entry nor a file.
+     */
+    private void failedCommits() throws IOException {
+        for (int n = 1; ; n++) {
+            Check.that(n < 100, "the commit never got through");
+            SuiteDescriptor job = job("datasize.jad", true);
+            job.listener = new Listener(base, false, n);
+            boolean installed;
+            try {
+                installed = installer.install(job);
+            } catch (IOException e) {
+                installed = false;
+            } finally {
+                Volume.failChangesFrom(0, false);
+            }
+            installer.cleanUp(job);
+            if (installed) {
+                installer.removeSuite(job.getStorageName());
+                return;
+            }
+            Check.equal("failing change " + n + ": suites", 0,
+                SelectorStream.listAllSuites().size());
+            Check.equal("failing change " + n + ": files", 0,
+                NativeFile.list(base + job.getStorageName()).size());
+        }
+    }
+
     /** The load-optimised copy cannot be written: the suite keeps its plain JAR. */
     private void fullVolume() throws IOException {
         SuiteDescriptor job = job("ok.jad", true);
@@ -236,14 +267,23 @@ public final class InstallTest implements Test {
         return job;
     }
 
-    /** Blocks the database write at commit, or the volume while the copy is written. */
+    /**
+     * Blocks the database write at commit, or the volume while the copy is written, or
+     * fails the commit's failAt-th change of file contents.
+     */
     private static final class Listener implements com.vorx.ams.InstallListener {
         private final String base;
         private final boolean blockDatabase;
+        private final int failAt;
 
         Listener(String base, boolean blockDatabase) {
+            this(base, blockDatabase, 0);
+        }
+
+        Listener(String base, boolean blockDatabase, int failAt) {
             this.base = base;
             this.blockDatabase = blockDatabase;
+            this.failAt = failAt;
         }
 
         static void unblock(String base) throws IOException {
@@ -252,7 +292,7 @@ public final class InstallTest implements Test {
         }
 
         public void commitStarting() {
-            Volume.failChangesFrom(0, false);
+            Volume.failChangesFrom(failAt, true);
             if (blockDatabase) {
                 try {
                     NativeFile.mkdir(base + "selector.wrt");
@@ -265,7 +305,7 @@ public final class InstallTest implements Test {
         }
 
         public boolean showStatus(int textId, boolean flag) {
-            if (!blockDatabase && textId == 267) {
+            if (!blockDatabase && failAt == 0 && textId == 267) {
                 Volume.failChangesFrom(1, false);
             }
             return true;
