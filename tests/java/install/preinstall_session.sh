@@ -2,10 +2,11 @@
 # Preinstall runs on the runtime over folders of the JAD and JAR pairs of make_suites.py: a
 # folder of JARs alone installs nothing; the JADs of a folder install from the last listed to
 # the first, preinstalled; a run whose first-listed suite is installed installs nothing; a
-# second run removes the first run's suites before it installs again, unless -dontdelete; a
-# failing JAD stops the run, keeps the suites installed before it and shows its error until
-# dismissed (in a window under Xvfb), after which the runtime ends with a failure status; a
-# device whose suite database is missing installs \Windows\JPreinstall\ when it starts.
+# second run removes the first run's suites before it installs again, unless -dontdelete;
+# hidden suites are installed but not listed; a failing JAD stops the run, keeps the suites
+# installed before it and shows its error until dismissed (in a window under Xvfb), after
+# which the runtime ends with a failure status; a device whose suite database is missing
+# installs \Windows\JPreinstall\ when it starts.
 #
 #   preinstall_session.sh <emulator> <runtime> <fixtures>
 set -uo pipefail
@@ -61,6 +62,14 @@ expect_list "s2_:Beta s4_:Alpha" "the run with -dontdelete"
 brevanic -remove s2_ || fail "-remove ended with $?"
 preinstall /pre
 expect_list "s4_:Alpha" "the run whose first-listed suite is installed"
+
+# Hidden suites are not listed, but they count as installed for the next run.
+device pre $pair
+preinstall /pre -hidden
+expect_list "" "the hidden run"
+[ -n "$(find "$home" -name 's1_.jah')" ] || fail "the hidden suites are not installed"
+preinstall /pre
+expect_list "" "the run after the hidden one"
 
 # zeta.jad (Beta) installs, midp21.jad fails, alpha.jad is not tried. In a window, the
 # error alert waits until its soft key dismisses it, which ends the runtime with a failure
