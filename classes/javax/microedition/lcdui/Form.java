@@ -95,6 +95,24 @@ public class Form extends Screen {
         return count;
     }
 
+    /**
+     * Shown or hidden: the custom items that have native counterparts hear that they are
+     * shown or hidden with the form.
+     */
+    void setShown(Display display, Item item) {
+        super.setShown(display, item);
+        for (int i = 0; i < count; i++) {
+            if (items[i] instanceof CustomItem && items[i].data != null) {
+                CustomItem custom = (CustomItem) items[i];
+                if (display == null) {
+                    custom.fireHideNotify();
+                } else {
+                    custom.fireShowNotify();
+                }
+            }
+        }
+    }
+
     /** The item's place in the form, or -1. */
     int indexOf(Item item) {
         for (int i = 0; i < count; i++) {

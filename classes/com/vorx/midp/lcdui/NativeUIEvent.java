@@ -1,5 +1,6 @@
 package com.vorx.midp.lcdui;
 
+import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
@@ -25,6 +26,7 @@ final class NativeUIEvent implements Runnable {
     static final int ACTIVATE = 22;
     static final int DEACTIVATE = 23;
     static final int SIZE_CHANGED = 24;
+    static final int ALERT_SCROLLS = 3;
     static final int FOCUS = 4;
     static final int ITEM_PAINT = 25;
     static final int ITEM_PAINT_AGAIN = 26;
@@ -133,6 +135,13 @@ final class NativeUIEvent implements Runnable {
             int h = readInt();
             if (d != null) {
                 LcduiAccessor.displayableFireSizeChanged(d, w, h);
+            }
+            break;
+        }
+        case ALERT_SCROLLS: {
+            Displayable d = peer.lookupDisplayable(readInt());
+            if (d instanceof Alert) {
+                LcduiAccessor.alertSetContentScrolls((Alert) d);
             }
             break;
         }

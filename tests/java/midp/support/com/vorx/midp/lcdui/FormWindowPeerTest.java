@@ -202,8 +202,8 @@ public class FormWindowPeerTest implements Test {
         item.askInvalidate();
         Form form = new Form("custom", new Item[] {item});
         DisplayDriver.show(display, form);
-        Check.equal("made, then sized, shown and painted (white, then the colour restored)",
-                "size 80x30\nshowNotify\npaint 80x30 colour 0\n", awaitLog(display, item, "paint"));
+        Check.equal("shown with its form, then sized and painted (white, then the colour restored)",
+                "showNotify\nsize 80x30\npaint 80x30 colour 0\n", awaitLog(display, item, "paint"));
         int id = id(item);
         event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 0});
         event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 1});
@@ -214,6 +214,8 @@ public class FormWindowPeerTest implements Test {
         event(new int[] {NativeUIEvent.ITEM_POINTER, id, 6, 7, 2});
         Check.equal("keys and the pointer", "pressed 53\nrepeated 53\nreleased 53\n"
                 + "pointerPressed 4 5\npointerDragged 6 5\npointerReleased 6 7\n", item.take());
+        event(new int[] {NativeUIEvent.ITEM_PAINT, id, 0, 30});
+        Check.equal("an item without area paints nothing", "", item.take());
         event(new int[] {NativeUIEvent.ITEM_TRAVERSE, id, 6, 240, 268, 0, 0, 80, 30});
         Check.equal("a traversal refused leaves at once", "traverse 6 240x268 80x30\ntraverseOut\n",
                 item.take());
@@ -238,8 +240,8 @@ public class FormWindowPeerTest implements Test {
                 "traverse 0 240x320 80x30\nsize 100x30\npaint 100x30 colour 0\n",
                 awaitLog(display, item, "paint"));
         DisplayDriver.show(display, new TestCanvas("away"));
-        Check.equal("the switch leaves the item the traversal entered", "traverseOut\n",
-                item.take());
+        Check.equal("hidden with its form; the switch leaves the item the traversal entered",
+                "hideNotify\ntraverseOut\n", item.take());
         event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 0});
         Check.equal("an event after the switch is dropped", "", item.take());
     }
@@ -362,6 +364,14 @@ public class FormWindowPeerTest implements Test {
         DisplayDriver.handleEvents(display);
         Check.that(display.getCurrent() == under, "the dismiss command goes back");
         Check.equal("the alert lost its id", -1, id(alert));
+        Alert timed = new Alert("timed");
+        timed.setTimeout(5000);
+        display.setCurrent(timed, under);
+        DisplayDriver.handleEvents(display);
+        event(new int[] {NativeUIEvent.ALERT_SCROLLS, id(timed)});
+        Check.equal("the form window's word that the content scrolls", Alert.FOREVER,
+                timed.getTimeout());
+        DisplayDriver.show(display, under);
     }
 
     /** The diagnostic printouts: tables in id order, a screen and an item with their values. */
