@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "window/window_class.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
+#include "support/event_log.h"
 
 namespace brevanic::window {
 namespace {
@@ -108,35 +107,18 @@ TEST(ScrollBarTest, ScrollingMovesTheChildWindows) {
 }
 
 // Records the WM_VSCROLL codes a window gets, "code" or "code:position" for the thumb.
-std::mutex scrollMutex;
-std::vector<std::string> scrollCodes;
+brevanic::testing::EventLog scrollCodes;
 LResult scrollRecordingProc(Hwnd w, std::uint32_t m, WParam wp, LParam lp) {
   if (m == WM_VSCROLL) {
     const std::uint32_t code = loWord(wp);
     std::string entry = std::to_string(code);
     if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
       entry += ":" + std::to_string(static_cast<std::int16_t>(hiWord(wp)));
-    std::lock_guard lock(scrollMutex);
-    scrollCodes.push_back(entry);
+    scrollCodes.add(entry);
     return 0;
   }
   if (m == WM_DESTROY) postQuitMessage(0);
   return defWindowProc(w, m, wp, lp);
-}
-
-std::vector<std::string> waitForCodes(std::size_t n) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    {
-      std::lock_guard lock(scrollMutex);
-      if (scrollCodes.size() >= n || std::chrono::steady_clock::now() > deadline) {
-        std::vector<std::string> out;
-        out.swap(scrollCodes);
-        return out;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 }
 
 TEST(ScrollBarTest, PressesOnTheBarSendTheirCodes) {
@@ -160,11 +142,11 @@ TEST(ScrollBarTest, PressesOnTheBarSendTheirCodes) {
     injectPointer(PointerAction::up, {x, y});
   };
   tap(arrow / 2);
-  EXPECT_EQ(waitForCodes(2), (std::vector<std::string>{"0", "8"}));
+  EXPECT_EQ(scrollCodes.take(2), (std::vector<std::string>{"0", "8"}));
   tap(200 - arrow / 2);
-  EXPECT_EQ(waitForCodes(2), (std::vector<std::string>{"1", "8"}));
+  EXPECT_EQ(scrollCodes.take(2), (std::vector<std::string>{"1", "8"}));
   tap(150);  // the track below the thumb, which sits at the top
-  EXPECT_EQ(waitForCodes(2), (std::vector<std::string>{"3", "8"}));
+  EXPECT_EQ(scrollCodes.take(2), (std::vector<std::string>{"3", "8"}));
 
   // The thumb: 100 of 400 lines on the track between the arrows; dragging it by a half of
   // the track's free length reaches the middle of the positions 0..300.
@@ -176,11 +158,11 @@ TEST(ScrollBarTest, PressesOnTheBarSendTheirCodes) {
   injectPointer(PointerAction::move, {x, grab + travel + 40});  // past the end: the last position
   injectPointer(PointerAction::up, {x, grab + travel + 40});
   const std::int32_t middle = (travel / 2 * 300 + travel / 2) / travel;
-  EXPECT_EQ(waitForCodes(4), (std::vector<std::string>{"5:" + std::to_string(middle), "5:300",
+  EXPECT_EQ(scrollCodes.take(4), (std::vector<std::string>{"5:" + std::to_string(middle), "5:300",
                                                       "4:300", "8"}));
   // The window never moved its position: a tap below the thumb still pages down.
   tap(150);
-  EXPECT_EQ(waitForCodes(2), (std::vector<std::string>{"3", "8"}));
+  EXPECT_EQ(scrollCodes.take(2), (std::vector<std::string>{"3", "8"}));
 
   postMessage(window, WM_CLOSE, 0, 0);
   ui.join();
