@@ -18,9 +18,7 @@
 
 namespace brevanic::kernel {
 
-std::atomic<std::uint32_t> brevanic_rescheduleFlag{0};
-// The name compiled code reads the flag by.
-extern "C" std::atomic<std::uint32_t> rescheduleFlag __attribute__((alias("brevanic_rescheduleFlag")));
+PollBlock brevanic_pollBlock{};
 
 namespace {
 
@@ -68,7 +66,7 @@ struct ThreadControl {
   std::unique_ptr<KernelStack> stack;
 };
 
-ThreadScheduler::ThreadScheduler() : timer_(brevanic_rescheduleFlag) {
+ThreadScheduler::ThreadScheduler() : timer_(brevanic_pollBlock.rescheduleFlag) {
   if (theScheduler != nullptr) system::OPL_os_fatalError(u"A second thread scheduler");
   theScheduler = this;
   native_ = newThreadRecord();
@@ -82,7 +80,7 @@ ThreadScheduler::ThreadScheduler() : timer_(brevanic_rescheduleFlag) {
   attachJavaStack(native_, *nativeControl_->context);
   insertReady(native_);
   lastSwitch_ = lastAccounted_ = now();
-  brevanic_rescheduleFlag.store(0, std::memory_order_relaxed);
+  brevanic_pollBlock.rescheduleFlag.store(0, std::memory_order_relaxed);
   timer_.set_time_slice(kTimeSliceMicros);
   timer_.arm();
   if (kernel().roots != nullptr) kernel().roots->addSource(*this);
@@ -281,11 +279,11 @@ void ThreadScheduler::block() {
 }
 
 void ThreadScheduler::pollReschedule() {
-  if (brevanic_rescheduleFlag.load(std::memory_order_acquire) != 0) tick(true);
+  if (brevanic_pollBlock.rescheduleFlag.load(std::memory_order_acquire) != 0) tick(true);
 }
 
 void ThreadScheduler::setRescheduleFlag() {
-  brevanic_rescheduleFlag.store(1, std::memory_order_release);
+  brevanic_pollBlock.rescheduleFlag.store(1, std::memory_order_release);
   if (platform::Event* wakeup = runLoopWakeup.load(std::memory_order_acquire)) wakeup->set();
 }
 
@@ -295,7 +293,7 @@ void ThreadScheduler::setRunLoopWakeup(platform::Event* wakeup) {
 
 void ThreadScheduler::tick(bool fromPoll) {
   if (fromPoll) {
-    brevanic_rescheduleFlag.store(0, std::memory_order_relaxed);
+    brevanic_pollBlock.rescheduleFlag.store(0, std::memory_order_relaxed);
     timer_.arm();
     ++tickCount_;
   }

@@ -29,6 +29,7 @@
 
 #include "kernel/gc_roots.h"
 #include "kernel/memory_words.h"
+#include "kernel/poll_block.h"
 #include "kernel/stack_switch.h"
 #include "kernel/vm_thread.h"
 #include "platform/event.h"
@@ -38,9 +39,6 @@ namespace brevanic::kernel {
 
 struct ExecutionContext;
 struct ThreadControl;
-
-// The word the time-slice timer sets and compiled code polls.
-extern "C" std::atomic<std::uint32_t> brevanic_rescheduleFlag;
 
 class ThreadScheduler : public RootSource {
  public:

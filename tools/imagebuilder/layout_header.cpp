@@ -78,9 +78,7 @@ std::string ImageWriter::stubRuntime() const {
   out.raw("\t.section .note.GNU-stack,\"\",%progbits");
   std::vector<std::string> functions(natives_.begin(), natives_.end());
   for (auto e = 0u; e < unsigned(codegen::RuntimeEntry::Count); ++e) {
-    auto entry = codegen::RuntimeEntry(e);
-    if (entry == codegen::RuntimeEntry::RescheduleFlag) continue;
-    functions.emplace_back(codegen::runtimeEntrySymbol(entry));
+    functions.emplace_back(codegen::runtimeEntrySymbol(codegen::RuntimeEntry(e)));
   }
   out.section(".text");
   for (std::size_t i = 0; i < functions.size(); ++i) {
@@ -92,12 +90,6 @@ std::string ImageWriter::stubRuntime() const {
     out.instruction("b ci_missing_entry");
     out.raw("\t.ltorg");
   }
-  out.section(".data");
-  out.align(4);
-  std::string flag(codegen::runtimeEntrySymbol(codegen::RuntimeEntry::RescheduleFlag));
-  out.raw("\t.weak " + flag);
-  out.label(flag, false);
-  out.word(0);
   out.section(".section .rodata");
   for (std::size_t i = 0; i < functions.size(); ++i) {
     out.label(".Lname" + std::to_string(i), false);

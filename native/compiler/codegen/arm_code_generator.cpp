@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
 #include "kernel/class_layout.h"
+#include "kernel/poll_block.h"
 
 namespace brevanic::codegen {
 
@@ -366,9 +368,8 @@ void ArmCodeGenerator::nullCheck(Reg reg, int depth) {
 }
 
 void ArmCodeGenerator::reschedulePoll(int depth, CallSiteKind kind) {
-  ensureRoom(16, 1);
-  loadLiteral(lr, LiteralKind::DataAddress, Target::runtime(RuntimeEntry::RescheduleFlag));
-  emitInRoom(loadWord(lr, Address::imm(lr)));
+  ensureRoom(12);
+  emitInRoom(loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
   emitInRoom(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
   call(Target::runtime(RuntimeEntry::Reschedule), depth, kind, Cond::NE);
 }
@@ -383,11 +384,24 @@ void ArmCodeGenerator::virtualCall(uint32_t slot, int depth) {
   emitInRoom(loadWord(pc, Address::imm(ip, int32_t(offset & 0xFFF))));
 }
 
+// The receiver's first interface group is tried inline: when it is the interface's, no
+// lookup is called. A receiver without groups (0) or whose first group is another
+// interface's goes to lookupInterfaceMethod, which walks the chain (and traps when the
+// interface is not there).
 void ArmCodeGenerator::interfaceCall(const Target& interfaceRecord, uint32_t index, int depth) {
   uint32_t offset = 4 * (kernel::kInterfaceGroupFirstMethodWord + index);
-  ensureRoom(20, 1);
-  loadLiteral(ip, LiteralKind::Reference, interfaceRecord);
-  callRuntime(RuntimeEntry::LookupInterfaceMethod, depth);
+  constexpr int32_t groupWord = int32_t(offsetof(kernel::VTable, interfaceTable));
+  ensureRoom(52, 1);
+  loadLiteral(lr, LiteralKind::Reference, interfaceRecord);
+  emitInRoom(loadWord(ip, Address::imm(r0)));
+  emitInRoom(loadWord(ip, Address::imm(ip, groupWord)));
+  emitInRoom(dataProcessing(DpOp::CMP, 0, ip, Operand2::imm(1), true));  // 0: NE and CC
+  emitInRoom(loadWord(ip, Address::imm(ip, int32_t(offsetof(kernel::InterfaceGroup, interfaceClass))), Cond::CS));
+  emitInRoom(dataProcessing(DpOp::CMP, 0, ip, Operand2::reg(lr), true, Cond::CS));
+  emitInRoom(loadWord(ip, Address::imm(r0), Cond::EQ));
+  emitInRoom(loadWord(ip, Address::imm(ip, groupWord), Cond::EQ));
+  emitInRoom(dataProcessing(DpOp::MOV, ip, 0, Operand2::reg(lr), false, Cond::NE));
+  call(Target::runtime(RuntimeEntry::LookupInterfaceMethod), depth, CallSiteKind::Body, Cond::NE);
   if (offset >= 4096) emitInRoom(dataProcessing(DpOp::ADD, ip, ip, Operand2::imm(offset & ~0xFFFu)));
   emitInRoom(dataProcessing(DpOp::MOV, lr, 0, Operand2::reg(pc)));
   recordCall(position_ + 4, depth, CallSiteKind::Body);
@@ -433,14 +447,16 @@ MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecor
   uint32_t frameBytes = frame_.frameWordByPush ? 0 : frame_.frameBytes();
   if (frameBytes > kSmallFrameLimit) {
     addConstant(r0, sp, -int32_t(frameBytes), ip);
-    dp(DpOp::CMP, 0, sl, Operand2::reg(r0), true);
+    emit(loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)));
+    dp(DpOp::CMP, 0, ip, Operand2::reg(r0), true);
     call(Target::runtime(RuntimeEntry::StackOverflowLargeFrame), 0,
          CallSiteKind::LargeFrameStackCheck, Cond::HI);
     mov(sp, r0);
   } else {
     if (frameBytes > 0) dp(DpOp::SUB, sp, sp, Operand2::imm(frameBytes));
     if (shape.makesCalls) {
-      dp(DpOp::CMP, 0, sl, Operand2::reg(sp), true);
+      emit(loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)));
+      dp(DpOp::CMP, 0, ip, Operand2::reg(sp), true);
       call(Target::runtime(RuntimeEntry::StackOverflow), 0, CallSiteKind::StackCheck, Cond::HI);
     }
   }

@@ -1,4 +1,4 @@
-// The runtime routines and kernel words compiled code refers to. The generator names them
+// The runtime routines compiled code refers to. The generator names them
 // by this enumeration only; a back end turns one into a linker symbol (host image) or an
 // address (device).
 #pragma once
@@ -16,12 +16,11 @@ enum class RuntimeEntry : uint16_t {
   NoClassDefTrap,       // entry of methods whose references could not be resolved
   LinkErrorTrap,        // message String in r0, trap kind in r1 (5 Error, 7 NoClassDefFoundError)
   // Prologue and epilogue.
-  StackOverflow,            // BLHI after CMP sl, sp
-  StackOverflowLargeFrame,  // BLHI after CMP sl, r0; answers the frame's new sp in r0
+  StackOverflow,            // BLHI after comparing the stack limit with sp
+  StackOverflowLargeFrame,  // BLHI after comparing the stack limit with r0; answers the frame's new sp in r0
   MonitorEnter,             // object in r0
   MonitorExit,              // object in r0
   Reschedule,               // the scheduler's poll entry; preserves every register
-  RescheduleFlag,           // data: the word the time-slice timer sets
   EnsureInitialized,        // class record in r0; branched to (not called) by initialiser guards
   LookupInterfaceMethod,    // receiver in r0, interface record in ip; answers the group in ip
   SaveNativeCallRegisters,  // before a direct native call

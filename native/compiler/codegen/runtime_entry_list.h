@@ -14,7 +14,6 @@
   X(MonitorEnter, "monitorEnter") \
   X(MonitorExit, "monitorExit") \
   X(Reschedule, "pollReschedule") \
-  X(RescheduleFlag, "rescheduleFlag") \
   X(EnsureInitialized, "ensureInitialized") \
   X(LookupInterfaceMethod, "lookupInterfaceMethod") \
   X(SaveNativeCallRegisters, "saveNativeCallRegisters") \

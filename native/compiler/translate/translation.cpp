@@ -91,6 +91,12 @@ CompiledMethod Translation::run() {
   }
   nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, handlerAt_,
                                    [this](uint32_t pc) { return branchTargets(pc); });
+  static const std::vector<uint32_t> kNoStores;
+  countedLoops_ = countedLoops(
+      code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); },
+      [this](uint32_t local) -> const std::vector<uint32_t>& {
+        return local < localStores_.size() ? localStores_[local] : kNoStores;
+      });
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
   if (!shape_.isStatic) localReference_[local++] = 1;
@@ -388,6 +394,9 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
     if (nonNullOnEntry_[pc_] >> local & 1 && localReference_[local]) addNullChecked(local + 1);
   }
   boundsCheckedSet_.clear();
+  for (const CountedLoop& loop : countedLoops_) {
+    if (pc_ >= loop.body && pc_ < loop.increment) addBoundsChecked(loop.array + 1, loop.index + 1);
+  }
   gen_.bind(labels_[pc_]);
   reachable_ = true;
 }

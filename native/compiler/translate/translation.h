@@ -16,6 +16,7 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/frame_layout.h"
 #include "compiler/codegen/runtime_entry.h"
+#include "compiler/translate/counted_loops.h"
 #include "compiler/translate/environment.h"
 #include "compiler/translate/method_compiler.h"
 
@@ -218,6 +219,8 @@ class Translation {
   std::vector<std::optional<std::vector<uint32_t>>> edgeSets_;
   // Per frame offset, the locals the data-flow of null_facts.h knows non-null on entry.
   std::vector<uint64_t> nonNullOnEntry_;
+  // Loops whose index needs no bounds check against their array (counted_loops.h).
+  std::vector<CountedLoop> countedLoops_;
   uint32_t pc_ = 0;
   uint32_t next_ = 0;  // offset of the next instruction
   bool reachable_ = true;

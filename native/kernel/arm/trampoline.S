@@ -6,13 +6,14 @@
 @ just below the context's kernel position, links it into the chain, switches to the
 @ kernel stack (8-byte aligned, as the procedure call standard wants) and calls the
 @ target with r0-r3. On return it dispatches a pending exception; otherwise it unlinks
-@ the anchor, reloads r4-r9, fp and sp from it, r10 from the context (the stack limit),
-@ and for preserving entries r0-r3 and ip, and returns to compiled code with the
-@ result in r0:r1.
+@ the anchor, points r10 at the poll block with the context's stack limit copied into it
+@ (kernel/poll_block.h), reloads r4-r9, fp and sp from the anchor, and for preserving
+@ entries r0-r3 and ip, and returns to compiled code with the result in r0:r1.
 @
 @ Call-in. brevanic_callJava(context, call) saves the C++ callee-saved registers, writes a
 @ call-in record on the kernel stack, moves to the Java stack below the innermost
-@ stretch, and calls the code with fp = 0 and r10 = the stack limit. A normal return
+@ stretch, and calls the code with fp = 0 and r10 = the poll block, which holds the
+@ context's stack limit. A normal return
 @ stores r0:r1 in the call block; an exception that leaves the stretch comes back
 @ through brevanic_resumeRecord with the exception already in the block.
 
@@ -20,6 +21,7 @@
         .arm
         .text
 #include "context_offsets.inc"
+#include "kernel/poll_block.h"
 
 ENTRY brevanic_kernelCall
         ldr     ip, =brevanic_currentContext
@@ -72,7 +74,9 @@ resumeAnchor:                               @ ip = anchor, r6 = context, r0:r1 =
         ldr     r2, [ip, #REC_KIND]
         cmp     r2, #KIND_ANCHOR_PRESERVING
         ldmiaeq ip, {r0-r3}
-        ldr     r10, [r6, #CTX_STACK_LIMIT]
+        ldr     r4, [r6, #CTX_STACK_LIMIT]
+        ldr     r10, =brevanic_pollBlock
+        str     r4, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
         add     lr, ip, #REC_R4
         ldmia   lr, {r4-r9}
         ldr     fp, [ip, #REC_FP]
@@ -125,7 +129,9 @@ ENTRY brevanic_callJava
         mov     r5, r1
         mov     sp, r3
         mov     fp, #0
-        ldr     r10, [r4, #CTX_STACK_LIMIT]
+        ldr     r6, [r4, #CTX_STACK_LIMIT]
+        ldr     r10, =brevanic_pollBlock
+        str     r6, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
         ldr     ip, [r5, #CALL_CODE]
         add     r0, r5, #CALL_ARGS
         ldmia   r0, {r0-r3}
@@ -142,6 +148,7 @@ ENTRY brevanic_callJava
         ldr     sp, [ip, #REC_SP]
         add     sp, sp, #4
         pop     {r4-r11, pc}
+        .ltorg
 END brevanic_callJava
 
         .section .note.GNU-stack, "", %progbits

@@ -19,6 +19,7 @@
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
 #include "kernel/memory_words.h"
+#include "kernel/poll_block.h"
 
 namespace brevanic::codemap {
 namespace {
@@ -147,14 +148,16 @@ TEST(WalkExecution, ReferencesInRegistersAndFrameWordsAreFoundAndMoved) {
   gen.dp(DpOp::ADD, r0, r0, Operand2::reg(cLocal));
   gen.endMethod(false);
 
-  // An entry stub: sl 0, the frame chain ended, then C.
+  // An entry stub: sl at a poll block with stack limit 0, the frame chain ended, then C.
   uint32_t stub = sink.reserve(32, 32);
   sink.writeWord(stub, push(regRange(r4, 12) | regBit(lr)));
-  sink.writeWord(stub + 4, dataProcessing(DpOp::MOV, sl, 0, Operand2::imm(0)));
+  sink.writeWord(stub + 4, loadWord(sl, Address::imm(pc, 20 - 4 - 8)));
   sink.writeWord(stub + 8, dataProcessing(DpOp::MOV, fp, 0, Operand2::imm(0)));
   sink.writeBranch(stub + 12, branchCode(Cond::AL, true), Target::code(c));
   sink.writeWord(stub + 16, pop(regRange(r4, 12) | regBit(pc)));
-  sink.commit(stub + 20);
+  static kernel::PollBlock pollBlock;
+  sink.writeWord(stub + 20, uint32_t(reinterpret_cast<uintptr_t>(&pollBlock)));
+  sink.commit(stub + 24);
   sink.link(static_cast<uint8_t*>(p), base);
   __builtin___clear_cache(static_cast<char*>(p), static_cast<char*>(p) + kSize);
 

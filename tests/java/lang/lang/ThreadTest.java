@@ -6,6 +6,7 @@ import harness.Test;
 /** Threads: running, joining, waiting, interrupting and priorities. */
 public class ThreadTest implements Test {
     static int counter;
+    static volatile boolean spinning;
 
     public void run() throws Throwable {
         final int[] ran = new int[1];
@@ -61,6 +62,26 @@ public class ThreadTest implements Test {
 
         handshake();
         interrupts();
+        emptyLoop();
+    }
+
+    /**
+     * A loop with nothing in it still gives way at its back edge: the sleeping thread wakes
+     * and stops it.
+     */
+    static void emptyLoop() throws InterruptedException {
+        spinning = true;
+        Thread spinner = new Thread() {
+            public void run() {
+                while (spinning) {
+                }
+            }
+        };
+        spinner.start();
+        Thread.sleep(20);
+        spinning = false;
+        spinner.join();
+        Check.that(!spinner.isAlive(), "the empty loop ended");
     }
 
     /** A producer and a consumer pass five numbers through one slot with wait/notify. */

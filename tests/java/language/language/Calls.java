@@ -14,6 +14,35 @@ public class Calls implements Test {
         int size();
     }
 
+    interface Left {
+        int left(int x);
+    }
+
+    interface Right {
+        int right(int x);
+    }
+
+    /** Two classes with the same two interfaces, named in opposite orders. */
+    static class LeftFirst implements Left, Right {
+        public int left(int x) {
+            return x + 1;
+        }
+
+        public int right(int x) {
+            return x * 3;
+        }
+    }
+
+    static class RightFirst implements Right, Left {
+        public int right(int x) {
+            return x - 5;
+        }
+
+        public int left(int x) {
+            return x * 7;
+        }
+    }
+
     abstract static class Shape implements Sized {
         public String name() {
             return "shape";
@@ -103,6 +132,14 @@ public class Calls implements Test {
             Check.equal("interface name #" + i, shapes[i].name(), named.name());
             Check.equal("interface size #" + i, shapes[i].size(), sized.size());
         }
+        // One call site per interface, the receiver's class alternating at each.
+        Object[] both = {new LeftFirst(), new RightFirst()};
+        int l = 0, r = 0;
+        for (int i = 0; i < 10; i++) {
+            l = ((Left) both[i & 1]).left(l) & 0xFFFF;
+            r = ((Right) both[i & 1]).right(r) & 0xFFFF;
+        }
+        Check.equal("interface calls on alternating classes", "19607,64931", l + "," + r);
         Check.equal("non-overriding method", "t", new Cube(1).secret());
         Check.equal("eight arguments", 1 + 2L * 3 + 3 * 5 + 4L * 7 + 5 * 11 + 6 * 13 + 7L * 17
                 + 8 * 19, mix(1, 2L, 3, 4L, 5, 6, 7L, 8));

@@ -306,6 +306,71 @@ public class Snippets {
         return s;
     }
 
+    /** Counted loops over a.length, in both orders of the test: their elements need no check. */
+    static int countedSum(int n) {
+        int[] a = new int[n];
+        for (int i = 0; i < a.length; i++) {
+            a[i] = i * 3;
+        }
+        int s = 0;
+        for (int i = 0; a.length > i; i++) {
+            s += a[i];
+        }
+        return s;
+    }
+
+    /** The array is replaced inside the loop, by one of length 1: a[1] after that traps. */
+    static int countedReassigned(int n) {
+        int[] a = new int[n];
+        int[] shorter = new int[1];
+        int s = 0;
+        for (int i = 0; i < a.length; i++) {
+            s += a[i] + 1;
+            if (i == 1) {
+                a = shorter;
+            }
+            s += a[i];
+        }
+        return s;
+    }
+
+    /** The index moves inside the body: the second access traps, after counter = 1. */
+    static int countedIndexChanged(int n, int skip) {
+        int[] a = new int[n];
+        int s = 0;
+        for (int i = 0; i < a.length; i++) {
+            counter = 0;
+            s += a[i] + 1;
+            counter = 1;
+            i += skip;
+            s += a[i] + 1;
+            counter = 2;
+        }
+        return s;
+    }
+
+    /** The increment comes before the access: the last round reads a[a.length], which traps. */
+    static int countedIncrementFirst(int n) {
+        int[] a = new int[n];
+        int s = 0;
+        int i = 0;
+        while (i < a.length) {
+            i++;
+            s += a[i] + 1;
+        }
+        return s;
+    }
+
+    /** The index starts below 0. */
+    static int countedFromMinusOne(int n) {
+        int[] a = new int[n];
+        int s = 0;
+        for (int i = -1; i < a.length; i++) {
+            s += a[i] + 1;
+        }
+        return s;
+    }
+
     static int accumulate(int n, int k) {
         int s = 0;
         for (int i = 0; i < n; i += k) {

@@ -10,6 +10,7 @@
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
+#include "kernel/poll_block.h"
 #include "mini_arm.h"
 
 namespace brevanic::codegen {
@@ -289,26 +290,35 @@ TEST(CodeGenerator, VirtualAndInterfaceCallsReportTheirReturnAddresses) {
       dataProcessing(DpOp::MOV, lr, 0, Operand2::reg(pc)), loadWord(pc, Address::imm(ip, 4408 - 4096)),
   };
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(sink.readWord(start + 4 * i), expected[i]) << i;
-  uint32_t lookup = start + 4 * std::size(expected) + 4;
+  // The interface call: the interface record into lr, the receiver's first group tried
+  // inline, the lookup only when it is not the interface's.
+  uint32_t interface = start + 4 * std::size(expected);
+  EXPECT_EQ(sink.readWord(interface) & 0xFFFFF000, literalLoad(lr));
+  const uint32_t inline_[] = {
+      loadWord(ip, Address::imm(r0)), loadWord(ip, Address::imm(ip, 4)),
+      dataProcessing(DpOp::CMP, 0, ip, Operand2::imm(1), true),
+      loadWord(ip, Address::imm(ip), Cond::CS), dataProcessing(DpOp::CMP, 0, ip, Operand2::reg(lr), true, Cond::CS),
+      loadWord(ip, Address::imm(r0), Cond::EQ), loadWord(ip, Address::imm(ip, 4), Cond::EQ),
+      dataProcessing(DpOp::MOV, ip, 0, Operand2::reg(lr), false, Cond::NE),
+  };
+  for (size_t i = 0; i < std::size(inline_); ++i) EXPECT_EQ(sink.readWord(interface + 4 + 4 * i), inline_[i]) << i;
+  uint32_t lookup = interface + 4 + 4 * std::size(inline_);
   EXPECT_EQ(sink.relocations().at(lookup).target, Target::runtime(RuntimeEntry::LookupInterfaceMethod));
+  EXPECT_EQ(sink.relocations().at(lookup).branchCode, branchCode(Cond::NE, true));
   EXPECT_EQ(sink.readWord(lookup + 8), loadWord(pc, Address::imm(ip, 16)));
   EXPECT_EQ(recorder.returns, (std::vector<uint32_t>{start + 12, start + 28, lookup + 4, lookup + 12}));
 }
 
-TEST(CodeGenerator, ReschedulePollLoadsTheFlagAndCallsWhenSet) {
+TEST(CodeGenerator, ReschedulePollLoadsTheFlagThroughSlAndCallsWhenSet) {
   Harness h;
   h.gen.reschedulePoll(0);
   uint32_t poll = h.start;
   h.gen.endMethod(false);
-  EXPECT_EQ(h.sink.readWord(poll) & 0xFFFFF000, literalLoad(lr));
-  EXPECT_EQ(h.sink.readWord(poll + 4), loadWord(lr, Address::imm(lr)));
-  EXPECT_EQ(h.sink.readWord(poll + 8), dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
-  const Relocation& call = h.sink.relocations().at(poll + 12);
+  EXPECT_EQ(h.sink.readWord(poll), loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
+  EXPECT_EQ(h.sink.readWord(poll + 4), dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
+  const Relocation& call = h.sink.relocations().at(poll + 8);
   EXPECT_EQ(call.branchCode, branchCode(Cond::NE, true));
   EXPECT_EQ(call.target, Target::runtime(RuntimeEntry::Reschedule));
-  uint32_t literal = poll + 8 + (h.sink.readWord(poll) & 0xFFF);
-  EXPECT_EQ(h.sink.relocations().at(literal).target, Target::runtime(RuntimeEntry::RescheduleFlag));
-  EXPECT_EQ(h.sink.relocations().at(literal).use, WordUse::DataAddress);
 }
 
 }  // namespace

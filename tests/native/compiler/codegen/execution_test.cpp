@@ -14,11 +14,14 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
+#include "kernel/poll_block.h"
 
 namespace brevanic::codegen {
 namespace {
 
-volatile uint32_t rescheduleFlag;
+// What r10 points at while generated code runs: the reschedule flag and the stack limit.
+kernel::PollBlock pollBlock;
+std::atomic<uint32_t>& rescheduleFlag = pollBlock.rescheduleFlag;
 int polls, overflows, largeOverflows, nullTraps;
 uint32_t entered, exited, methodWord;
 
@@ -45,7 +48,6 @@ std::optional<uint32_t> runtimeForTests(const Target& target) {
   if (target.kind != TargetKind::RuntimeEntry) return std::nullopt;
   switch (RuntimeEntry(target.id)) {
     case RuntimeEntry::Reschedule: return addressOf(reinterpret_cast<void*>(testReschedule));
-    case RuntimeEntry::RescheduleFlag: return addressOf(const_cast<uint32_t*>(&rescheduleFlag));
     case RuntimeEntry::StackOverflow: return addressOf(reinterpret_cast<void*>(testStackOverflow));
     case RuntimeEntry::TrapNullPointer: return addressOf(reinterpret_cast<void*>(testTrapNullPointer));
     case RuntimeEntry::StackOverflowLargeFrame: return addressOf(reinterpret_cast<void*>(testLargeFrame));
@@ -88,7 +90,7 @@ class Executable : public ::testing::Test {
   void TearDown() override { munmap(memory_, kSize); }
 
   // Links everything generated so far and calls method(a, b, c) with the stack limit given,
-  // through an entry stub that sets sl and ends the frame chain.
+  // through an entry stub that points sl at the poll block and ends the frame chain.
   int run(uint32_t method, int a = 0, int b = 0, int c = 0, uint32_t stackLimit = 0) {
     uint32_t stub = sink_->reserve(32, 32);
     const uint16_t saved = regRange(r4, 12) | regBit(lr);
@@ -101,7 +103,8 @@ class Executable : public ::testing::Test {
     sink_->link(memory_, base_);
     __builtin___clear_cache(reinterpret_cast<char*>(memory_), reinterpret_cast<char*>(memory_ + kSize));
     auto entry = reinterpret_cast<int (*)(int, int, int, uint32_t)>(memory_ + (stub - kCodeBase));
-    return entry(a, b, c, stackLimit);
+    pollBlock.stackLimit = stackLimit;
+    return entry(a, b, c, addressOf(&pollBlock));
   }
 
   uint8_t* memory_ = nullptr;

@@ -7,11 +7,15 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/frame_layout.h"
+#include "kernel/poll_block.h"
 
 namespace brevanic::codegen {
 namespace {
 
 using O = Operand2;
+
+// The stack check reads the limit from the poll block r10 points at.
+const uint32_t limitLoad = loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset));
 
 uint32_t movReg(Reg rd, Reg rm) { return dataProcessing(DpOp::MOV, rd, 0, O::reg(rm)); }
 uint32_t addImm(Reg rd, Reg rn, uint32_t value) { return dataProcessing(DpOp::ADD, rd, rn, O::imm(value)); }
@@ -99,7 +103,7 @@ TEST(Prologue, SynchronizedMethodLocksThisAndParksItsResultInR5) {
   expectCode(m.sink, m.code.entry,
              {word(dataProcessing(DpOp::MOV, ip, 0, O::imm(2))), word(push(regRange(r4, 8) | kFrameRegs)),
               word(movReg(r5, r0)), word(movReg(r6, r1)), word(movReg(r4, r0)), word(addImm(fp, sp, 32)),
-              word(dataProcessing(DpOp::CMP, 0, sl, O::reg(sp))), call(RuntimeEntry::StackOverflow, Cond::HI),
+              word(limitLoad), word(dataProcessing(DpOp::CMP, 0, ip, O::reg(sp))), call(RuntimeEntry::StackOverflow, Cond::HI),
               word(movReg(r0, r4)), call(RuntimeEntry::MonitorEnter)});
   expectCode(m.sink, m.epilogue,
              {word(movReg(r0, r4)), call(RuntimeEntry::MonitorExit), word(movReg(r0, r5)),
@@ -117,7 +121,7 @@ TEST(Prologue, SingleFrameWordIsPushedAsR0AndPoppedIntoR3) {
   EXPECT_EQ(m.gen.frame().local(6).spOffset, 0u);
   expectCode(m.sink, m.code.entry,
              {word(movReg(ip, sp)), word(push(regBit(r0) | regRange(r4, 9) | kFrameRegs)), word(addImm(fp, sp, 40)),
-              word(dataProcessing(DpOp::CMP, 0, sl, O::reg(sp))), call(RuntimeEntry::StackOverflow, Cond::HI)});
+              word(limitLoad), word(dataProcessing(DpOp::CMP, 0, ip, O::reg(sp))), call(RuntimeEntry::StackOverflow, Cond::HI)});
   expectCode(m.sink, m.epilogue, {word(pop(regBit(r3) | regRange(r4, 9) | kReturnRegs))});
 }
 
@@ -128,7 +132,7 @@ TEST(Prologue, LargeFramesAreCheckedBeforeTheyAreAllocated) {
   EXPECT_EQ(m.gen.frame().local(39).spOffset, 132u);
   expectCode(m.sink, m.code.entry,
              {word(movReg(ip, sp)), word(push(regRange(r4, 9) | kFrameRegs)), word(addImm(fp, sp, 36)),
-              word(dataProcessing(DpOp::SUB, r0, sp, O::imm(136))), word(dataProcessing(DpOp::CMP, 0, sl, O::reg(r0))),
+              word(dataProcessing(DpOp::SUB, r0, sp, O::imm(136))), word(limitLoad), word(dataProcessing(DpOp::CMP, 0, ip, O::reg(r0))),
               call(RuntimeEntry::StackOverflowLargeFrame, Cond::HI), word(movReg(sp, r0))});
   expectCode(m.sink, m.epilogue, {word(addImm(sp, sp, 136)), word(pop(regRange(r4, 9) | kReturnRegs))});
   EXPECT_EQ(m.recorder.sites.at(0).second, CallSiteKind::LargeFrameStackCheck);
@@ -188,7 +192,7 @@ TEST(Epilogue, ExitPollKeepsAReferenceResultInR4) {
   uint32_t epilogue = gen.position();
   gen.endMethod(true);
   expectCode(sink, epilogue,
-             {word(movReg(r4, r0)), literal(lr), word(loadWord(lr, Address::imm(lr))),
+             {word(movReg(r4, r0)), word(loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset))),
               word(dataProcessing(DpOp::CMP, 0, lr, O::imm(0))), call(RuntimeEntry::Reschedule, Cond::NE),
               word(movReg(r0, r4)), word(pop(regRange(r4, 4) | kReturnRegs))});
   EXPECT_EQ(recorder.sites.back(), std::make_pair(-1, CallSiteKind::ExitPoll));

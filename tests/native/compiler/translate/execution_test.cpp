@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/code_address.h"
+#include "kernel/poll_block.h"
 #include "snippet_world.h"
 
 extern "C" {
@@ -31,7 +32,9 @@ namespace {
 
 using namespace codegen;
 
-volatile uint32_t rescheduleFlag;
+// What r10 points at while compiled code runs: the reschedule flag and a stack limit of 0.
+kernel::PollBlock pollBlock;
+std::atomic<uint32_t>& rescheduleFlag = pollBlock.rescheduleFlag;
 int polls;
 std::jmp_buf trapped;
 
@@ -66,7 +69,6 @@ std::optional<uint32_t> runtime(const Target& target) {
   if (target.kind != TargetKind::RuntimeEntry) return std::nullopt;
   switch (RuntimeEntry(target.id)) {
     case RuntimeEntry::Reschedule: return fn(snippetReschedule);
-    case RuntimeEntry::RescheduleFlag: return wordAddress(const_cast<uint32_t*>(&rescheduleFlag));
     case RuntimeEntry::StackOverflow: return fn(snippetNothing);
     case RuntimeEntry::TrapNullPointer: return fn(snippetNullPointer);
     case RuntimeEntry::TrapArrayIndex: return fn(snippetArrayIndex);
@@ -111,18 +113,20 @@ class Snippets : public ::testing::Test {
     __builtin___clear_cache(reinterpret_cast<char*>(memory), reinterpret_cast<char*>(memory + kSize));
   }
 
-  // An entry stub: saves the C++ registers, sets the stack limit and ends the frame chain.
+  // An entry stub: saves the C++ registers, points sl at the poll block and ends the frame
+  // chain.
   static void SinkEntry() {
     BlockCodeSink& sink = world->sink();
     stub = sink.reserve(32, 32);
     sink.writeWord(stub, push(regRange(r4, 12) | regBit(lr)));
-    sink.writeWord(stub + 4, dataProcessing(DpOp::MOV, sl, 0, Operand2::imm(0)));
+    sink.writeWord(stub + 4, loadWord(sl, Address::imm(pc, 28 - 4 - 8)));
     sink.writeWord(stub + 8, dataProcessing(DpOp::MOV, fp, 0, Operand2::imm(0)));
     sink.writeWord(stub + 12, dataProcessing(DpOp::MOV, ip, 0, Operand2::reg(r3)));
     sink.writeWord(stub + 16, dataProcessing(DpOp::MOV, lr, 0, Operand2::reg(pc)));
     sink.writeWord(stub + 20, dataProcessing(DpOp::MOV, pc, 0, Operand2::reg(ip)));
     sink.writeWord(stub + 24, pop(regRange(r4, 12) | regBit(pc)));
-    sink.commit(stub + 28);
+    sink.writeWord(stub + 28, wordAddress(&pollBlock));
+    sink.commit(stub + 32);
   }
 
   // Runs a static method of Snippets; answers its result or, after a trap, the trap kind in
@@ -276,6 +280,34 @@ TEST_F(Snippets, StaticsArraysAndObjects) {
   for (int32_t x : {0, 3, -7, 1000}) {
     for (int32_t y : {1, 5, -2}) EXPECT_EQ(call("points", x, y), x * y - y + y * (y + x));
   }
+}
+
+TEST_F(Snippets, CountedLoopsTrapWhereTheirIndexLeavesTheArray) {
+  EXPECT_EQ(call("countedSum", 100), 3 * 99 * 100 / 2);
+  EXPECT_EQ(trap, kNoTrap);
+  struct Case {
+    const char* method;
+    int32_t n, skip;
+    int32_t result;  // when it does not trap
+  };
+  const Case cases[] = {
+      {"countedReassigned", 1, 0, 1}, {"countedReassigned", 4, 0, -1},
+      {"countedIndexChanged", 4, 1, 4}, {"countedIndexChanged", 4, 4, -1},
+      {"countedIncrementFirst", 0, 0, 0}, {"countedIncrementFirst", 3, 0, -1},
+      {"countedFromMinusOne", 0, 0, -1}, {"countedFromMinusOne", 3, 0, -1},
+  };
+  for (const Case& c : cases) {
+    int32_t result = call(c.method, c.n, c.skip);
+    if (c.result >= 0) {
+      EXPECT_EQ(trap, kNoTrap) << c.method << " " << c.n;
+      EXPECT_EQ(result, c.result) << c.method << " " << c.n;
+    } else {
+      EXPECT_EQ(trap, kArrayIndex) << c.method << " " << c.n;
+    }
+  }
+  // The access behind the moved index trapped, not the one in front of it.
+  call("countedIndexChanged", 4, 4);
+  EXPECT_EQ(world->statics()[0], 1u);
 }
 
 TEST_F(Snippets, ALocalStoredInALoopIsCheckedAgain) {

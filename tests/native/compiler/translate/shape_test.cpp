@@ -7,6 +7,7 @@
 
 #include "compiler/codegen/arm_encoding.h"
 #include "compiler/codegen/code_address.h"
+#include "kernel/poll_block.h"
 #include "snippet_world.h"
 
 namespace brevanic::compiler::translate::testing {
@@ -143,12 +144,25 @@ TEST_F(Shapes, BoundsChecksAreMadeOncePerPairAndNotForKnownLengths) {
   EXPECT_EQ(checks(known, Cond::EQ), 0);
 }
 
+TEST_F(Shapes, CountedLoopsOverTheLengthNeedNoBoundsCheck) {
+  auto boundsChecks = [](const std::vector<uint32_t>& code) {
+    return count(code, [](uint32_t w) { return isBranch(w) && (w >> 24 & 1) && Cond(w >> 28) == Cond::LS; });
+  };
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedSum")), 0);
+  // A store to the array or the index in the loop, an access behind the increment, or a
+  // start below 0 keep the checks.
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedReassigned")), 2);
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedIndexChanged")), 2);
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedIncrementFirst")), 1);
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedFromMinusOne")), 1);
+}
+
 TEST_F(Shapes, BackwardBranchesPollFirst) {
   std::vector<uint32_t> code = words("snippets.Snippets", "squares");
   auto poll = std::find_if(code.begin(), code.end(), [](uint32_t w) { return isCall(w, Cond::NE); });
   ASSERT_NE(poll, code.end());
   EXPECT_EQ(*(poll - 1), dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0), true));
-  EXPECT_EQ(*(poll - 2), loadWord(lr, Address::imm(lr)));
+  EXPECT_EQ(*(poll - 2), loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
   // The loop's conditional branch back follows the poll.
   auto back = std::find_if(poll + 1, code.end(), [](uint32_t w) { return isBranch(w) && !(w >> 24 & 1); });
   ASSERT_NE(back, code.end());

@@ -2,6 +2,8 @@
 @ STMFD {r4.., fp, ip, lr} with the method word in ip, ADD fp, stack check, epilogue
 @ LDMFD), with exception tables in writable data that the tests fill in.
 
+#include "kernel/poll_block.h"
+
         .syntax unified
         .arm
         .text
@@ -25,7 +27,8 @@ FIXTURE fixture_outer
         ldr     ip, =fixture_outerTable + 1
         stmfd   sp!, {r4, fp, ip, lr}
         add     fp, sp, #16
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         ldr     r4, =0x4444AAAA
 MARK fixture_outerCall
@@ -55,7 +58,8 @@ FIXTURE fixture_divideTwoDeep
         mov     ip, sp
         stmfd   sp!, {r4, r5, fp, ip, lr}
         add     fp, sp, #20
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         mov     r4, #0x11
         mov     r5, #0x22
@@ -67,7 +71,8 @@ FIXTURE fixture_divide
         mov     ip, sp
         stmfd   sp!, {fp, ip, lr}
         add     fp, sp, #12
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
 MARK fixture_divideCall
         bl      intDivide
@@ -92,7 +97,8 @@ FIXTURE fixture_synchronizedLoad
         mov     r4, r0
         mov     r5, r1
         add     fp, sp, #20
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         mov     r0, r4
         bl      monitorEnter
@@ -111,7 +117,8 @@ FIXTURE fixture_releasedThenTrap
         stmfd   sp!, {r4, fp, ip, lr}
         mov     r4, r0
         add     fp, sp, #16
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         mov     r0, r4
         bl      monitorEnter
@@ -196,7 +203,8 @@ FIXTURE fixture_recurse
         stmfd   sp!, {r4-r9, fp, ip, lr}
         add     fp, sp, #36
         sub     sp, sp, #16
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         bl      fixture_recurse
         add     sp, sp, #16
@@ -208,7 +216,8 @@ FIXTURE fixture_recurseLarge
         stmfd   sp!, {r4-r9, fp, ip, lr}
         add     fp, sp, #36
         sub     r0, sp, #200
-        cmp     sl, r0
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, r0
         blhi    stackOverflowLargeFrame
         mov     sp, r0
         bl      fixture_recurseLarge

@@ -3,6 +3,8 @@
 @ setting the flag itself so that every back-edge is a scheduler tick. r4 and r5 carry
 @ its state across the polls. Answers 0x600D when r6-r9 came back as they were.
 
+#include "kernel/poll_block.h"
+
         .syntax unified
         .arm
         .text
@@ -14,7 +16,8 @@ fixture_pollLoop:
         mov     ip, sp
         stmfd   sp!, {r4-r9, fp, ip, lr}
         add     fp, sp, #36
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         mov     r4, r0
         mov     r5, r1
@@ -25,10 +28,9 @@ fixture_pollLoop:
 1:      ldr     r2, [r4]
         add     r2, r2, #1
         str     r2, [r4]
-        ldr     lr, =rescheduleFlag
         mov     r3, #1
-        str     r3, [lr]
-        ldr     lr, [lr]
+        str     r3, [sl, #BREVANIC_POLL_FLAG_OFFSET]
+        ldr     lr, [sl, #BREVANIC_POLL_FLAG_OFFSET]
         cmp     lr, #0
         blne    pollReschedule
         subs    r5, r5, #1
@@ -62,12 +64,14 @@ fixture_pollLoop:
         mov     r4, r0                      @ r0-r3 do not survive the stack check
         .if \large
         sub     r0, sp, #\extra
-        cmp     sl, r0
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, r0
         blhi    stackOverflowLargeFrame
         mov     sp, r0
         .else
         sub     sp, sp, #\extra
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         .endif
         mov     r0, r4
@@ -98,7 +102,8 @@ fixture_recurseInKernel:
         stmfd   sp!, {r4-r9, fp, ip, lr}
         add     fp, sp, #36
         sub     sp, sp, #16
-        cmp     sl, sp
+        ldr     ip, [sl, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     ip, sp
         blhi    stackOverflow
         ldr     r4, =0x4A4A4A4A
         str     r4, [sp]
