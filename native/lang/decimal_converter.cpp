@@ -1,5 +1,7 @@
 #include "lang/decimal_converter.h"
 
+#include <bit>
+
 #include "kernel/arith/conversion.h"
 #include "kernel/arith/ieee_bits.h"
 #include "lang/big_number.h"
@@ -10,33 +12,46 @@ namespace {
 
 namespace arith = brevanic::arith;
 
-// Enough for every double: 2^1075 times the largest significand, times ten.
+// Enough for every double: its significand times 2^1075 or times 5^1075, plus ten.
 constexpr int kFormatCapacity = 40;
 
-// number = number * 2^count, three binary places at a time.
-void doubleTimes(BigNumber& number, int count) {
-  for (; count >= 3; count -= 3) multiplySmall(number, 8);
-  if (count > 0) multiplySmall(number, 1u << count);
-}
+// floor(x * log10(2)) or one more, for |x| below 1650.
+int decimalExponentBelow(int x) { return (x * 78913) >> 18; }
 
 // The digits of a non-zero significand * 2^exponent (free-format generation on the exact
 // value: r/s is the value and m/s half the distance to the next higher value) and the
-// decimal position p, so that the value is 0.digits * 10^p.
+// decimal position p, so that the value is 0.digits * 10^p. Only the ratios of r, m and s
+// matter, so the powers of two they share are left out.
 int shortestDigits(std::uint64_t significand, std::int32_t exponent, bool fractionNonZero,
                    std::string& digits) {
-  BigNumber r = newBig(kFormatCapacity, 2 * significand);
-  BigNumber m = newBig(kFormatCapacity, 1);
-  BigNumber s = newBig(kFormatCapacity, 2);
-  BigNumber t(kFormatCapacity);
-  if (exponent > 0) {
-    doubleTimes(r, exponent);
-    doubleTimes(m, exponent);
+  // k with 10^(k-1) <= value < 10^k, from below: the value lies in
+  // [2^(exponent + bits - 1), 2^(exponent + bits)).
+  int k = decimalExponentBelow(exponent + std::bit_width(significand) - 1);
+  // value = 2 * significand * 2^exponent / 2, scaled by 10^-k: r = 2 * significand * 2^rTwos *
+  // 5^rFives, m = 2^rTwos * 5^rFives, s = 2 * 2^sTwos * 5^sFives.
+  int rTwos = exponent > 0 ? exponent : 0;
+  int sTwos = exponent < 0 ? -exponent : 0;
+  int rFives = 0;
+  int sFives = 0;
+  if (k > 0) {
+    sTwos += k;
+    sFives = k;
   } else {
-    doubleTimes(s, -exponent);
+    rTwos -= k;
+    rFives = -k;
   }
-  int k = 0;
+  const int shared = rTwos < sTwos ? rTwos : sTwos;
+  BigNumber m(kFormatCapacity, 1);
+  multiplyPowerOfFive(m, rFives);
+  shiftLeft(m, rTwos - shared);
+  BigNumber r(kFormatCapacity, 2 * significand);
+  multiplyPowerOfFive(r, rFives);
+  shiftLeft(r, rTwos - shared);
+  BigNumber s(kFormatCapacity, 2);
+  multiplyPowerOfFive(s, sFives);
+  shiftLeft(s, sTwos - shared);
   while (compare(r, s) >= 0) {
-    multiplySmall(s, 10);
+    multiplyAdd(s, 10);
     ++k;
   }
   // With an even significand the values half-way to the neighbours still read back as
@@ -46,28 +61,22 @@ int shortestDigits(std::uint64_t significand, std::int32_t exponent, bool fracti
   int low;
   int high;
   for (;;) {
-    multiplySmall(r, 10);
-    multiplySmall(m, 10);
+    multiplyAdd(r, 10);
+    multiplyAdd(m, 10);
     --k;
-    v = 10 * v + subtractQuotient(r, s);
-    if (fractionNonZero) {
-      low = compare(r, m) + odd;
-    } else {
-      // A power of two: the next lower value is half as far away as the next higher.
-      add(r, r, t);
-      low = compare(t, m);
-    }
-    add(m, r, t);
-    high = compare(s, t) + odd;
-    if (v >= 10 && (low <= 0 || high <= 0)) break;
+    v = 10 * v + divideRemainder(r, s);
+    if (v < 10) continue;
+    // A power of two: the next lower value is half as far away as the next higher.
+    low = fractionNonZero ? compare(r, m) + odd : compareSum(r, r, m);
+    high = odd - compareSum(m, r, s);
+    if (low <= 0 || high <= 0) break;
   }
   if (high <= 0) {
     if (low > 0) {
       ++v;
-    } else {
+    } else if (compareSum(r, r, s) + static_cast<int>(v & 1) > 0) {
       // Both v and v + 1 read back: the closer one, an even digit on a tie.
-      add(r, r, t);
-      if (compare(t, s) + static_cast<int>(v & 1) > 0) ++v;
+      ++v;
     }
   }
   digits = std::to_string(v);
@@ -102,6 +111,10 @@ constexpr std::int32_t kExponentLimit = 214748364;
 constexpr std::int64_t kZeroMagnitude = -324;
 constexpr std::int64_t kInfiniteMagnitude = 309;
 
+constexpr std::uint32_t kNineDigits = 1000000000;
+constexpr std::uint32_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
+                                           100000, 1000000, 10000000, 100000000};
+
 }  // namespace
 
 std::string DecimalConverter::toString(std::uint64_t significand, std::int32_t binaryExponent,
@@ -125,10 +138,14 @@ std::uint64_t DecimalConverter::parse(std::u16string_view text, bool isFloat) {
   if (negative) ++i;
   if (i == text.size()) throw NumberFormatError{};
 
+  // Four bits a character and 1280 more: room for the digits' value (under 3.33 bits a digit)
+  // and for 5^(digits + 325), with the quotient's bits on top.
   const int capacity = static_cast<int>(text.size() >> 3) + 40;
-  BigNumber n = newBig(capacity, 0);
-  BigNumber d = newBig(capacity, 1);
-  BigNumber digit(1);
+  BigNumber n(capacity);
+  BigNumber d(capacity, 1);
+  // Digits are gathered nine at a time in `chunk` and then added to n.
+  std::uint32_t chunk = 0;
+  int chunkDigits = 0;
   bool anyDigit = false;
   bool point = false;
   std::int64_t fractionDigits = 0;
@@ -136,10 +153,12 @@ std::uint64_t DecimalConverter::parse(std::u16string_view text, bool isFloat) {
   for (; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (isDigit(c)) {
-      multiplySmall(n, 10);
-      digit.setLimb(0, c - u'0');
-      digit.setCount(c == u'0' ? 0 : 1);
-      add(n, digit, n);
+      chunk = chunk * 10 + (c - u'0');
+      if (++chunkDigits == 9) {
+        multiplyAdd(n, kNineDigits, chunk);
+        chunk = 0;
+        chunkDigits = 0;
+      }
       anyDigit = true;
       if (significantDigits > 0 || c != u'0') ++significantDigits;
       if (point) ++fractionDigits;
@@ -149,6 +168,7 @@ std::uint64_t DecimalConverter::parse(std::u16string_view text, bool isFloat) {
       break;
     }
   }
+  multiplyAdd(n, kPowersOfTen[chunkDigits], chunk);
   if (!anyDigit) throw NumberFormatError{};
 
   // 64 bits: the exponent less the count of fraction digits must not wrap.
@@ -175,45 +195,38 @@ std::uint64_t DecimalConverter::parse(std::u16string_view text, bool isFloat) {
   if (significantDigits == 0 || exponent + significantDigits < kZeroMagnitude) return sign;
   if (exponent + significantDigits > kInfiniteMagnitude) return sign | arith::kDoubleExponentMask;
 
-  for (std::int64_t e = exponent; e > 0; --e) multiplySmall(n, 10);
-  for (std::int64_t e = exponent; e < 0; ++e) multiplySmall(d, 10);
-  // Scale n/d into [1/2, 1) by powers of two, stopping at the subnormal exponent. While the
-  // lengths differ by more than one binary digit, a step can take all but one of them.
-  int binary = 0;
-  const int shorter = bitLength(d) - bitLength(n) - 1;
-  if (shorter > 0) {
-    const int steps = shorter < binary + 1021 ? shorter : binary + 1021;
-    doubleTimes(n, steps);
-    binary -= steps;
+  // value = n / d * 2^twos; the powers of two of 10^exponent stay in `twos`.
+  const int twos = static_cast<int>(exponent);
+  if (exponent > 0) multiplyPowerOfFive(n, twos);
+  if (exponent < 0) multiplyPowerOfFive(d, -twos);
+  // Scale to value = n / d * 2^binary with n / d in [1/2, 1), binary kept within -1021..1025
+  // (a subnormal leaves n / d below 1/2, too large a value stops at 1025). The lengths put
+  // binary at the right place or one below it.
+  int binary = bitLength(n) - bitLength(d) + twos;
+  if (binary < -1021) binary = -1021;
+  if (binary > 1025) binary = 1025;
+  if (twos > binary) {
+    shiftLeft(n, twos - binary);
+  } else {
+    shiftLeft(d, binary - twos);
   }
-  while (binary > -1021 && compare(n, d) < 0) {
-    multiplySmall(n, 2);
-    --binary;
-  }
-  const int longer = bitLength(n) - bitLength(d) - 1;
-  if (longer > 0) {
-    const int steps = longer < 1025 - binary ? longer : 1025 - binary;
-    doubleTimes(d, steps);
-    binary += steps;
-  }
-  while (binary < 1025 && compare(n, d) >= 0) {
-    multiplySmall(d, 2);
+  if (binary < 1025 && compare(n, d) >= 0) {
+    shiftLeft(d, 1);
     ++binary;
   }
+  if (binary >= 1025) return sign | arith::kDoubleExponentMask;
 
   int precision = 53;
   if (isFloat) precision = binary < -125 ? binary + 149 : 24;
   std::uint64_t v = 0;
   if (precision >= 0) {
     for (int left = precision; left > 0;) {
-      const int step = left < 3 ? left : 3;
-      multiplySmall(n, 1u << step);
-      v = (v << step) + subtractQuotient(n, d);
+      const int step = left < 32 ? left : 32;
+      shiftLeft(n, step);
+      v = (v << step) + divideRemainder(n, d);
       left -= step;
     }
-    BigNumber t(capacity);
-    add(n, n, t);
-    if (compare(t, d) + static_cast<int>(v & 1) > 0) ++v;
+    if (compareSum(n, n, d) + static_cast<int>(v & 1) > 0) ++v;
     v <<= 53 - precision;
     if (v == std::uint64_t{1} << 53) {
       v = std::uint64_t{1} << 52;

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+
+#include "exact_reference.h"
 
 namespace {
 
@@ -275,6 +278,64 @@ TEST(DecimalConverterTest, LongTexts) {
       ASSERT_EQ(bitsOf(expected), parseDouble(wide(text))) << text;
     } else {
       ASSERT_EQ(i % 5 < 2 ? 0 : 0x7ff0000000000000ull, parseDouble(wide(text))) << text;
+    }
+  }
+}
+
+// The bits a text reads as, nothing for malformed text ("NaN", "Infinity").
+template <class Parse>
+std::optional<std::uint64_t> readOrNothing(Parse parse, const std::u16string& text) {
+  try {
+    return parse(text);
+  } catch (const NumberFormatError&) {
+    return std::nullopt;
+  }
+}
+
+// Random values and texts give exactly what the plain form gives: the same texts and the same
+// bits. Values come as random bits (every exponent alike), with a zero fraction (the power of
+// two, whose lower neighbour is closer) and with a few significant bits; texts as random digits
+// with random exponents, and as the texts of random doubles and floats with their last digit
+// moved.
+TEST(DecimalConverterTest, SameResultsAsThePlainForm) {
+#ifdef __arm__
+  constexpr int kRounds = 200;
+#else
+  constexpr int kRounds = 4000;
+#endif
+  std::mt19937_64 random(0x5eed14);
+  const auto variant = [&](std::uint64_t bits, int fractionBits) {
+    switch (random() % 4) {
+      case 0: return bits & ~((std::uint64_t{1} << fractionBits) - 1);
+      case 1: return bits & ~((std::uint64_t{1} << (fractionBits - 1 - random() % 8)) - 1);
+      default: return bits;
+    }
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    const std::uint64_t doubleBits = variant(random(), 52);
+    const std::string doubleText = doubleToString(doubleBits);
+    ASSERT_EQ(reference::doubleToString(doubleBits), doubleText) << std::hex << doubleBits;
+    const auto floatBits = static_cast<std::uint32_t>(variant(random() >> 32, 23));
+    const std::string floatText = floatToString(floatBits);
+    ASSERT_EQ(reference::floatToString(floatBits), floatText) << std::hex << floatBits;
+
+    std::string texts[3] = {doubleText, floatText, ""};
+    for (int t = 0; t < 2; ++t) {
+      const auto last = texts[t].find_last_of("0123456789", texts[t].find('E'));
+      if (last != std::string::npos && random() % 2) {
+        texts[t][last] = static_cast<char>('0' + random() % 10);
+      }
+    }
+    const int digits = 1 + static_cast<int>(random() % 40);
+    for (int d = 0; d < digits; ++d) texts[2] += static_cast<char>('0' + random() % 10);
+    if (random() % 2) texts[2].insert(random() % texts[2].size(), ".");
+    texts[2] += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
+    for (const std::string& text : texts) {
+      const std::u16string chars = wide(text);
+      ASSERT_EQ(readOrNothing(reference::parseDouble, chars), readOrNothing(parseDouble, chars))
+          << text;
+      ASSERT_EQ(readOrNothing(reference::parseFloat, chars), readOrNothing(parseFloat, chars))
+          << text;
     }
   }
 }
