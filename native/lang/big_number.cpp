@@ -134,12 +134,21 @@ int bitLength(const BigNumber& a) {
 
 std::uint32_t divideRemainder(BigNumber& a, const BigNumber& b) {
   if (compare(a, b) < 0) return 0;
-  const int shift = bitLength(b) > 32 ? bitLength(b) - 32 : 0;
-  // With a < 2^32 * b, the top bits of a fit in 64; against the top 32 bits of b plus one
-  // they give a quotient at most three short of the true one.
-  const std::uint64_t top = bitsFrom(a, shift);
-  const std::uint64_t divisor = bitsFrom(b, shift) + (shift != 0 ? 1 : 0);
-  auto quotient = static_cast<std::uint32_t>(top / divisor);
+  const int divisorBits = bitLength(b);
+  std::uint32_t quotient;
+  if (bitLength(a) - divisorBits <= 4) {
+    // A quotient below 32 (every digit of a decimal text): the top 27 bits of b and the bits
+    // of a from the same place fit a 32-bit division.
+    const int shift = divisorBits > 27 ? divisorBits - 27 : 0;
+    const auto top = static_cast<std::uint32_t>(bitsFrom(a, shift));
+    quotient = top / (static_cast<std::uint32_t>(bitsFrom(b, shift)) + (shift != 0 ? 1 : 0));
+  } else {
+    // With a < 2^32 * b, the bits of a from the place of b's top 32 bits fit in 64.
+    const int shift = divisorBits > 32 ? divisorBits - 32 : 0;
+    quotient = static_cast<std::uint32_t>(bitsFrom(a, shift) /
+                                          (bitsFrom(b, shift) + (shift != 0 ? 1 : 0)));
+  }
+  // b's top bits rounded up make the quotient at most a few short.
   if (quotient != 0) subtractMultiple(a, b, quotient);
   while (compare(a, b) >= 0) {
     subtractMultiple(a, b, 1);

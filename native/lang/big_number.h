@@ -37,7 +37,7 @@ class BigNumber {
 
  private:
   // Numbers up to this size keep their limbs inside the object.
-  static constexpr int kInlineLimbs = 40;
+  static constexpr int kInlineLimbs = 48;
 
   std::uint32_t* limbs_;
   int capacity_;

@@ -18,6 +18,72 @@ constexpr int kFormatCapacity = 40;
 // floor(x * log10(2)) or one more, for |x| below 1650.
 int decimalExponentBelow(int x) { return (x * 78913) >> 18; }
 
+// The digit generation on r, m and s with r < s: the digits as one number, k lowered by
+// their count. Digits go on until there are two and either the digits so far (low) or the
+// digits with the last one raised (high) read back; then the one of those that reads back,
+// the closer when both do, ties going to an even last digit.
+std::uint64_t wideDigits(BigNumber& r, BigNumber& m, const BigNumber& s, int odd,
+                         bool fractionNonZero, int& k) {
+  std::uint64_t v = 0;
+  int low;
+  int high;
+  for (;;) {
+    multiplyAdd(r, 10);
+    multiplyAdd(m, 10);
+    --k;
+    v = 10 * v + divideRemainder(r, s);
+    if (v < 10) continue;
+    // A power of two: the next lower value is half as far away as the next higher.
+    low = fractionNonZero ? compare(r, m) + odd : compareSum(r, r, m);
+    high = odd - compareSum(m, r, s);
+    if (low <= 0 || high <= 0) break;
+  }
+  if (high <= 0 && (low > 0 || compareSum(r, r, s) + static_cast<int>(v & 1) > 0)) ++v;
+  return v;
+}
+
+int sign(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// The same on 64-bit integers, for s below 2^60 and m below s / 8. Then 10 r stays below
+// 10 s (and 8 s below 2^63), m below 10 s before each step (at most two steps are taken with m above s, and from
+// below s / 8) and m + r below 14 s: nothing reaches 2^64.
+constexpr int kNarrowDivisorBits = 60;
+
+std::uint64_t narrowDigits(const BigNumber& wideR, const BigNumber& wideM, const BigNumber& wideS,
+                           int odd, bool fractionNonZero, int& k) {
+  const auto narrow = [](const BigNumber& a) {
+    std::uint64_t value = 0;
+    for (int i = a.count() - 1; i >= 0; --i) value = value << kLimbBits | a.limb(i);
+    return value;
+  };
+  std::uint64_t r = narrow(wideR);
+  std::uint64_t m = narrow(wideM);
+  const std::uint64_t s = narrow(wideS);
+  std::uint64_t v = 0;
+  int low;
+  int high;
+  for (;;) {
+    r *= 10;
+    m *= 10;
+    --k;
+    // The digit by restoring division (no divide instruction needed): r < 10 s < 16 s.
+    std::uint32_t digit = 0;
+    for (int bit = 3; bit >= 0; --bit) {
+      if (r >= s << bit) {
+        r -= s << bit;
+        digit += 1u << bit;
+      }
+    }
+    v = 10 * v + digit;
+    if (v < 10) continue;
+    low = fractionNonZero ? sign(r, m) + odd : sign(2 * r, m);
+    high = odd - sign(m + r, s);
+    if (low <= 0 || high <= 0) break;
+  }
+  if (high <= 0 && (low > 0 || sign(2 * r, s) + static_cast<int>(v & 1) > 0)) ++v;
+  return v;
+}
+
 // The digits of a non-zero significand * 2^exponent (free-format generation on the exact
 // value: r/s is the value and m/s half the distance to the next higher value) and the
 // decimal position p, so that the value is 0.digits * 10^p. Only the ratios of r, m and s
@@ -57,28 +123,9 @@ int shortestDigits(std::uint64_t significand, std::int32_t exponent, bool fracti
   // With an even significand the values half-way to the neighbours still read back as
   // this value, so the bounds are inclusive.
   const int odd = static_cast<int>(significand & 1);
-  std::uint64_t v = 0;
-  int low;
-  int high;
-  for (;;) {
-    multiplyAdd(r, 10);
-    multiplyAdd(m, 10);
-    --k;
-    v = 10 * v + divideRemainder(r, s);
-    if (v < 10) continue;
-    // A power of two: the next lower value is half as far away as the next higher.
-    low = fractionNonZero ? compare(r, m) + odd : compareSum(r, r, m);
-    high = odd - compareSum(m, r, s);
-    if (low <= 0 || high <= 0) break;
-  }
-  if (high <= 0) {
-    if (low > 0) {
-      ++v;
-    } else if (compareSum(r, r, s) + static_cast<int>(v & 1) > 0) {
-      // Both v and v + 1 read back: the closer one, an even digit on a tie.
-      ++v;
-    }
-  }
+  const std::uint64_t v = bitLength(s) <= kNarrowDivisorBits && bitLength(m) + 4 <= bitLength(s)
+                              ? narrowDigits(r, m, s, odd, fractionNonZero, k)
+                              : wideDigits(r, m, s, odd, fractionNonZero, k);
   digits = std::to_string(v);
   return k + static_cast<int>(digits.size());
 }
