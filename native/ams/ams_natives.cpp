@@ -1,9 +1,10 @@
-// The natives of the application manager's class side: the localised texts and the keeper
-// of the saved command state.
+// The natives of the application manager's class side: the localised texts, the keeper of
+// the saved command state and the manager's event queue.
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "ams/ams_event_queue.h"
 #include "ams/command_state_keeper.h"
 #include "kernel/exception_support.h"
 #include "kernel/heap.h"
@@ -11,10 +12,26 @@
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
 #include "kernel/object_layout.h"
+#include "runloop/vm_state.h"
+#include "startup/instance_inbox.h"
 #include "system/localisation.h"
+#include "upcall/process_queues.h"
 
 namespace k = brevanic::kernel;
 namespace ams = brevanic::ams;
+
+namespace {
+
+// The process's application-manager queue: the class side of each session creates and
+// destroys it; it outlives class sides, like the state block it registers with.
+ams::AmsEventQueue& processEventQueue() {
+  static ams::AmsEventQueue* const queue = new ams::AmsEventQueue(
+      brevanic::upcall::processUpcallQueues(), brevanic::runloop::processVmState(),
+      brevanic::startup::processInstanceInbox());
+  return *queue;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -46,6 +63,21 @@ k::Address brevanic_ams_takeCommandState() {
     std::copy(bytes.begin(), bytes.end(), k::at<std::uint8_t>(array + k::kArrayElementsOffset));
     keeper.forget();
     return array;
+  });
+}
+
+// AmsEventQueue.create: 1 when the queue exists (made now or before), 0 when it could not be
+// allocated.
+std::int32_t brevanic_ams_createEventQueue() {
+  return k::guardedEntry(k::currentContext(), []() -> std::int32_t {
+    return processEventQueue().create();
+  });
+}
+
+// AmsEventQueue.destroy: 1.
+std::int32_t brevanic_ams_destroyEventQueue() {
+  return k::guardedEntry(k::currentContext(), []() -> std::int32_t {
+    return processEventQueue().destroy();
   });
 }
 

@@ -161,6 +161,13 @@ brevanic_program_runtime(brevanic_program_MidletRun
   DEPENDS "${BREVANIC_HOST_TREE}/tests/java/midp/midp_program_classes.stamp"
   LIBS brevanic_test_midp_natives)
 brevanic_program_test(runtime_midlet MidletRun 0)
+# A scheduler session: shown, background and back, the end key once and twice.
+brevanic_program_runtime(brevanic_program_SessionRun
+  CLASS_DIR "${BREVANIC_HOST_TREE}/tests/java/midp/program_classes" MAIN SessionRun
+  DEPENDS "${BREVANIC_HOST_TREE}/tests/java/midp/midp_program_classes.stamp"
+  LIBS brevanic_test_midp_natives)
+add_dependencies(brevanic_program_SessionRun brevanic_texts)
+brevanic_program_test(runtime_session SessionRun 0)
 
 # Record stores: the harness suite (tests/java/harness/run_suite.py), also under the move
 # torture, with the file layer's changes made to fail by its test natives (rmstest.Volume);

@@ -26,13 +26,14 @@ class UpcallQueueList {
   // A new empty queue in the list, or nullptr when the capacity is below 2 or memory ran
   // out.
   UpcallQueue* createQueue(int32_t capacity, int32_t priority);
-  // Unlinks and frees the queue; nothing may post into it any more.
+  // Unlinks and frees the queue; nothing may post into it any more. While dispatchAll
+  // runs, the queue is only taken out of the dispatch and freed when that ends.
   void destroyQueue(UpcallQueue* queue);
 
   // Receives the event at the head of a queue and, when it could turn its arguments into
   // class-side objects, delivers it and answers true; answers false when it could not, and
-  // the event stays. Must not create or destroy queues, nor ask pending(): the list is
-  // locked while it runs.
+  // the event stays. The list is not locked while it runs: the class code it calls may
+  // give way to class threads, which create and destroy queues.
   using Consumer = std::function<bool(UpcallEventReader& event)>;
 
   // Hands every event to `consume`, queue by queue in list order, moving to the next queue
@@ -47,6 +48,9 @@ class UpcallQueueList {
   platform::Event& wakeup_;
   std::mutex mutex_;  // guards the list, not the queues
   std::vector<std::unique_ptr<UpcallQueue>> queues_;
+  // Queues destroyed while dispatchAll ran, freed when it ends.
+  std::vector<std::unique_ptr<UpcallQueue>> retired_;
+  bool dispatching_ = false;
 };
 
 }  // namespace brevanic::upcall

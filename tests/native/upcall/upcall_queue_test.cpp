@@ -190,6 +190,31 @@ TEST_F(UpcallQueueTest, AnEventTheClassSideCannotTakeStaysAtTheHead) {
   EXPECT_EQ(events[2].id, 301);
 }
 
+// The consumer runs class code, during which class threads may make and destroy queues on
+// the same OS thread: the list must not be locked then, and a queue destroyed while its
+// event is being handed over stays usable until the drain ends.
+TEST_F(UpcallQueueTest, QueuesMadeAndDestroyedDuringTheDrain) {
+  UpcallQueue* manager = list.createQueue(64, 0);
+  UpcallQueue* media = list.createQueue(64, 1);
+  ASSERT_TRUE(manager->post(-1, 111, 0, {}));
+  ASSERT_TRUE(manager->post(-1, 111, 1, {}));
+  ASSERT_TRUE(media->post(-1, 301, 0, {}));
+  UpcallQueue* made = nullptr;
+  std::vector<int32_t> seen;
+  EXPECT_TRUE(list.dispatchAll([&](UpcallEventReader& reader) {
+    seen.push_back(reader.eventId() * 10 + reader.subCode());
+    if (reader.eventId() == 111 && reader.subCode() == 0) {
+      list.destroyQueue(manager);
+      made = list.createQueue(64, 2);
+      EXPECT_TRUE(made->post(-1, 501, 0, {}));
+    }
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<int32_t>{1110, 3010, 5010}))
+      << "the destroyed queue's other event is dropped, the new queue drained";
+  EXPECT_FALSE(list.pending());
+}
+
 // Two OS threads post events of different sizes into one queue while the VM thread drains
 // it; every event must arrive whole, in each poster's order, or be dropped whole.
 TEST_F(UpcallQueueTest, PostsFromTwoThreadsNeverCorruptTheQueue) {

@@ -131,6 +131,28 @@ public final class AmsStorage {
         }
     }
 
+    /**
+     * Deletes every file whose path begins with path (a folder and a name prefix) and, unless
+     * flat, every folder there after emptying it the same way. A failure ends the walk.
+     */
+    public static synchronized void deleteTree(String path, boolean flat) {
+        try {
+            Vector entries = NativeFile.listImpl(path, flat);
+            for (int i = 0; i < entries.size(); i++) {
+                Thread.yield();
+                String entry = (String) entries.elementAt(i);
+                if (entry.endsWith("/")) {
+                    deleteTree(entry, false);
+                    NativeFile.delete(entry.substring(0, entry.length() - 1));
+                } else {
+                    NativeFile.delete(entry);
+                }
+            }
+        } catch (IOException e) {
+            // what is left stays
+        }
+    }
+
     /** Free bytes on the volume of the base directory, or 0 when unknown. */
     public static int freeSpace() {
         try {
@@ -150,6 +172,11 @@ public final class AmsStorage {
         } catch (IllegalArgumentException e) {
             throw new IOException();
         }
+    }
+
+    /** Opens a file of the base directory by name. */
+    public static InputStream openNamed(String name) throws IOException {
+        return NativeFile.openInputStream(path(name), NativeFile.READ);
     }
 
     /** A new file at path, replacing an old one. */

@@ -1,5 +1,7 @@
 package com.vorx.ams;
 
+import com.vorx.midp.lcdui.FormWindowPeer;
+
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
@@ -40,6 +42,7 @@ public final class Main {
      * of the class side. A command-line operation that fails prints its status and reason.
      */
     public static void main(String[] args) {
+        FormWindowPeer.install();
         SelectorStream.load();
         new DefaultLocalizer();
         state = new CommandState();
@@ -332,7 +335,7 @@ public final class Main {
         int status;
         if (failure != null) {
             status = EXIT_FAILED;
-        } else if (state.nextCommand == CommandState.IDLE || Scheduler.stopRequested()) {
+        } else if (state.nextCommand == CommandState.IDLE) {
             status = EXIT_END;
         } else {
             status = EXIT_RESTART;

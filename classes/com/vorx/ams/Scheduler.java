@@ -1,17 +1,17 @@
 package com.vorx.ams;
 
 import com.vorx.midp.DevSimMidpToolkit;
+import com.vorx.midp.EndKeyCounter;
+import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.ScreenRotation;
-import com.vorx.midp.lcdui.FormWindowPeer;
+import com.vorx.midp.lcdui.NetworkIndicatorHandler;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
-import com.vorx.util.ObjectList;
 import com.vorx.vm.VMStartup;
-import com.vorx.vm.WaitableEvent;
 import java.io.IOException;
 import java.util.Hashtable;
 import javax.microedition.io.ConnectionNotFoundException;
@@ -20,75 +20,215 @@ import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.midlet.MIDlet;
 
 /**
- * The part of the MIDlet scheduler that the MIDlet runtime calls, until the application
- * manager brings the scheduler itself: the lock, the list of MIDlets, the foreground MIDlet,
- * rotation and platform requests. Whatever would reach the application manager's screens
- * (task manager, end key, error dialogues) is written to the trace, which tests read.
+ * The MIDlet scheduler: one session per class side runs one suite. The session's running
+ * table holds the task manager at entry 0 and the suite's MIDlets after it; the scheduling
+ * loop moves the MIDlets through their life cycle, chooses the MIDlet whose display is
+ * shown, follows the platform's run-level requests (running, in the background, stop) with
+ * the kernel's hand-shake, and handles the end key and rotation. It also answers for the
+ * running suite: its storage, attributes, signing and permissions.
  *
- * Sessions: schedule runs one suite's MIDlet until it is destroyed or the platform asks the
- * class side to stop; while it runs, the suite answers for storage, attributes and
- * permissions. Without a session (a program started with -jar) the running suite is the
- * built-in "runclass_" record, and further suites are only what setSuite makes known, which
- * is how tests switch between two suites.
+ * The screens are those of the peer factory the class side installed (the form window's for
+ * the runtime). All state is guarded by the scheduler lock; the loop waits on it and every change
+ * notifies it. Outside a session (test programs that make MIDlets themselves) the table
+ * holds just what registered, and the running suite is a built-in "runclass_" record unless
+ * setSuite names one. What reaches the manager's screens is also written to a trace that
+ * tests read.
  */
 public final class Scheduler implements MIDletLifecycleState {
     /** The scheduler lock: every life-cycle state change happens under it. */
     public static final Object lock = new Object();
 
-    private static final ObjectList midlets = new ObjectList(4, 0);
+    /** Scheduler states: before a session, while its MIDlets run, while it ends. */
+    static final int INITIAL = 1;
+    static final int RUNNING = 2;
+    static final int ENDING = 3;
+
+    /** Run levels: stopped, in the background, running in front. */
+    static final int STOPPED = 0;
+    static final int BACKGROUND = 1;
+    static final int FRONT = 3;
+
+    private static final String TASK_MANAGER = "com.vorx.ams.TaskManager";
+    private static final String DIALOGUE = "com.vorx.ams.Dialogue";
+
+    private static int state = INITIAL;
+    private static SuiteInfo currentSuite;
+    private static MIDletProxy[] running = new MIDletProxy[5];
+    private static int runningCount;
+    private static int midletsAdded;
+    private static TaskManager taskManager;
+    private static MIDletProxy taskManagerProxy;
     private static MIDletProxy foreground;
-    private static MIDletProxy pendingForeground;
+    private static MIDletProxy lastForeground;
+    /** The MIDlet displaced when the task manager came to the front; taken once. */
+    static MIDletProxy returnTo;
+    private static MIDletProxy backgroundedMidlet;
+    /** The MIDlet that one end-key press asked to end. */
+    static MIDletProxy endKeyTarget;
+    /** URL of the last install request, read by the task manager. */
+    static String pendingInstallUrl;
+    /** The permission question waiting for the user. */
+    static PermissionQuestion pendingPrompt;
+    private static String runningStorageName;
+    private static int runLevel;
+    /** The run level the loop is to reach. */
+    static int requestedRunLevel;
+    private static int appliedRunLevel;
+    private static int platformRequestFlag;
+    /** Set by the task manager: the MIDlet whose platformRequest asked to install must exit. */
+    static boolean exitAnswer;
+    /** The wait object of the platform request the task manager answered last. */
+    static Object answeredWait;
+    private static boolean inBackground;
+
     private static MIDletMap managerContext;
     private static final Object traceLock = new Object();
     private static StringBuffer trace = new StringBuffer();
     private static String runningStorageId;
     private static final Hashtable suites = new Hashtable(4);
-    /** The suite of the session, or null between sessions. */
-    private static SuiteInfo currentSuite;
-    private static boolean ending;
-    private static boolean stopRequested;
 
     private Scheduler() {
     }
 
+    // Sessions.
+
     /**
-     * Runs the suite's MIDlet until it is destroyed, or until the platform asks the class
-     * side to stop, which destroys it first. A MIDlet class that cannot be made ends the
-     * session at once with that failure.
+     * Runs a session of the suite and returns when it is over: its MIDlet is made, started
+     * and shown, and the loop runs while any MIDlet besides the task manager is registered.
+     * A MIDlet class that cannot be made shows the error dialogue, ends the session and is
+     * thrown to the caller.
      */
     public static void schedule(SuiteInfo suite) throws Exception {
         synchronized (lock) {
-            if (currentSuite != null || midlets.size() > 0) {
+            if (currentSuite != null || runningCount > 0) {
                 throw new RuntimeException("Suite already scheduled");
             }
             currentSuite = suite;
-            ending = false;
-            runningStorageId = suite.storagePath;
+            running = new MIDletProxy[5];
         }
-        DevSimMidpToolkit toolkit = new DevSimMidpToolkit();
-        FormWindowPeer.install();
-        toolkit.startEventPump();
+        MIDPToolkit toolkit = new DevSimMidpToolkit();
+        Throwable failure = null;
         try {
-            MIDletProxy proxy = createMidlet(suite);
-            watchStopRequests(proxy);
-            record("start " + suite.mainClass);
-            proxy.requestState(START_REQUESTED);
+            toolkit.startEventPump();
+            openEventQueue();
+            createTaskManager();
             synchronized (lock) {
-                while (proxy.getState() != DESTROYED) {
+                taskManager.showSplash(startSplashKind(), false);
+            }
+            runningStorageName = suite.storageName;
+            if (platformRunLevel() == STOPPED) {
+                setNextCommand(CommandState.IDLE);
+                return;
+            }
+            synchronized (lock) {
+                requestedRunLevel = FRONT;
+            }
+            NetworkIndicatorHandler.install();
+            failure = createSuiteMidlet(suite);
+            synchronized (lock) {
+                appliedRunLevel = BACKGROUND;
+                runLevel = BACKGROUND;
+                requestedRunLevel = FRONT;
+                lastForeground = runningCount > 1 ? running[1] : null;
+                state = RUNNING;
+                record("session " + suite.storageName);
+                while (failure == null && runningCount > 1) {
+                    try {
+                        pass();
+                    } catch (InterruptedException e) {
+                        Thread.currentThread().interrupt();
+                    } catch (Throwable t) {
+                        System.out.println("Scheduler.schedule Exception: " + t);
+                        t.printStackTrace();
+                    }
+                }
+                state = ENDING;
+                if (appliedRunLevel >= FRONT && taskManager.showSplash(endSplashKind(), true)) {
                     lock.wait();
                 }
-                ending = true;
+                record("session end");
             }
-            record("end " + suite.mainClass);
+            NetworkIndicatorHandler.uninstall();
         } finally {
             toolkit.shutdown();
             synchronized (lock) {
                 currentSuite = null;
+                runLevel = STOPPED;
             }
+            closeEventQueue();
+        }
+        if (failure instanceof Exception) {
+            throw (Exception) failure;
+        }
+        if (failure != null) {
+            throw (Error) failure;
         }
     }
 
-    private static MIDletProxy createMidlet(SuiteInfo suite) throws Exception {
+    private static int startSplashKind() {
+        CommandState cs = Main.state;
+        if (cs != null && (cs.command == CommandState.RUN
+                || cs.command == CommandState.RUN_CLASS)) {
+            return cs.select ? 4 : 8;
+        }
+        return 1;
+    }
+
+    private static int endSplashKind() {
+        CommandState cs = Main.state;
+        if (cs == null) {
+            return 2;
+        }
+        if (cs.command == CommandState.RUN || cs.command == CommandState.RUN_CLASS) {
+            return 16;
+        }
+        if (cs.nextCommand == CommandState.RUN) {
+            return cs.select ? 4 : 8;
+        }
+        return 2;
+    }
+
+    private static void setNextCommand(int command) {
+        if (Main.state != null) {
+            Main.state.nextCommand = command;
+        }
+    }
+
+    /** The run level the platform requests now. */
+    private static int platformRunLevel() {
+        return VMStartup.getRunStateEvent().resultB();
+    }
+
+    private static void openEventQueue() {
+        com.vorx.vm.NativeEventDispatcher.dispatcherThread();
+        AmsEventQueue.open();
+    }
+
+    private static void closeEventQueue() {
+        AmsEventQueue.close();
+    }
+
+    private static void createTaskManager() {
+        MIDletMap previous = MIDletMap.getCurrent();
+        MIDletMap context = new MIDletMap(true);
+        MIDletMap.setCurrent(context);
+        try {
+            Display display = LcduiAccessor.displayGetOrCreate(TASK_MANAGER, false);
+            taskManager = new TaskManager();
+            LcduiAccessor.displayEndConstruction(display);
+            synchronized (lock) {
+                taskManagerProxy = running[0];
+                taskManagerProxy.setSuite(Main.BUILT_IN_MANAGER);
+                taskManagerProxy.setState(PAUSED);
+            }
+            LcduiAccessor.displaySetMIDletTrusted(display, true);
+        } finally {
+            MIDletMap.setCurrent(previous);
+        }
+    }
+
+    /** Makes the suite's MIDlet (entry 1); answers the failure, after its dialogue, or null. */
+    private static Throwable createSuiteMidlet(SuiteInfo suite) {
         String className = suite.mainClass;
         MIDletMap previous = MIDletMap.getCurrent();
         MIDletMap.setCurrent(new MIDletMap(false));
@@ -100,54 +240,335 @@ public final class Scheduler implements MIDletLifecycleState {
             Display display = LcduiAccessor.displayGetOrCreate(className, false);
             midletClass.newInstance();
             LcduiAccessor.displayEndConstruction(display);
-        } catch (Exception e) {
-            record("error " + Localizer.amsTextNoArgs(49) + ": "
-                    + Localizer.amsTextOneArg(145, e.toString()));
-            MIDletProxy[] made = midlets();
-            for (int i = 0; i < made.length; i++) {
-                made[i].requestState(DESTROYED);
+            MIDletProxy proxy;
+            synchronized (lock) {
+                proxy = running[1];
             }
-            throw e;
+            proxy.setSuite(suite.storageName);
+            if (isManagerSession() || suite.isSigned()) {
+                LcduiAccessor.displaySetMIDletTrusted(display, true);
+            }
+            return null;
+        } catch (Throwable e) {
+            MIDletMap.setCurrent(previous);
+            String text = Localizer.amsTextOneArg(145, e.toString());
+            synchronized (lock) {
+                if (runningCount > 1) {
+                    running[1].setState(DESTROYED);
+                }
+            }
+            showDialogue(Localizer.amsTextNoArgs(49), text);
+            return e;
         } finally {
             MIDletMap.setCurrent(previous);
         }
-        MIDletProxy proxy = midlets()[0];
-        proxy.setSuite(suite.storageName);
-        LcduiAccessor.displayControl(proxy.getDisplay(), true);
-        setForeground(proxy);
-        return proxy;
     }
 
-    /** A stop request of the platform destroys the MIDlet, and the program ends after it. */
-    private static void watchStopRequests(final MIDletProxy proxy) {
-        Thread watcher = new Thread() {
-            public void run() {
-                WaitableEvent requests = VMStartup.getRunStateEvent();
-                do {
-                    requests.waitFor(0);
-                } while (requests.resultB() != 0);
-                synchronized (lock) {
-                    stopRequested = true;
-                }
-                record("stop request");
-                if (!proxy.requestState(DESTROYING)) {
-                    proxy.notifyDestroyed();
-                }
+    /** The error dialogue of a session; outside a session the error is only recorded. */
+    private static void showDialogue(String title, String text) {
+        record("error " + title + ": " + text);
+        if (currentSuite == null) {
+            return;
+        }
+        System.out.println(title + ": " + text);
+    }
+
+    // The scheduling loop.
+
+    /** One pass of the loop; the lock is held. */
+    private static void pass() throws InterruptedException {
+        if (runLevel == STOPPED) {
+            requestedRunLevel = STOPPED;
+        }
+        while (runLevel != requestedRunLevel) {
+            int answer = VMStartup.requestRunState(requestedRunLevel, 0);
+            if (answer == VMStartup.STARTED) {
+                break;
             }
-        };
-        watcher.start();
+            if (answer == VMStartup.ALREADY_THERE) {
+                appliedRunLevel = requestedRunLevel;
+                break;
+            }
+            if (answer == VMStartup.REFUSED) {
+                // The platform's own request is lower. Its event may still carry an older
+                // value; stepping down each time keeps the hand-shake from going round.
+                int platform = platformRunLevel();
+                if (platform >= requestedRunLevel) {
+                    platform = requestedRunLevel == FRONT ? BACKGROUND : STOPPED;
+                }
+                requestedRunLevel = platform;
+                platformRequestFlag = 1;
+            }
+        }
+        if (runLevel != requestedRunLevel) {
+            if (requestedRunLevel == STOPPED) {
+                stopAll();
+                setNextCommand(CommandState.IDLE);
+            } else if (requestedRunLevel == BACKGROUND) {
+                enterBackground();
+            } else if (runLevel == BACKGROUND) {
+                leaveBackground();
+            }
+            record("run level " + requestedRunLevel);
+            runLevel = requestedRunLevel;
+        }
+        if (runLevel == FRONT || (appliedRunLevel == FRONT && requestedRunLevel != 2)) {
+            if (foreground == taskManagerProxy && taskManager.isListShown()
+                    && anyApplicationIn(ACTIVE)) {
+                taskManagerProxy.requestState(PAUSE_REQUESTED);
+            }
+            if (foreground == null || (foreground.getState() != ACTIVE_BACKGROUND
+                    && foreground != lastForeground)) {
+                setForeground(chooseForeground());
+            } else if (foreground.getState() == ACTIVE) {
+                show(foreground);
+            }
+        } else if (foreground != null) {
+            lastForeground = foreground == taskManagerProxy ? null : foreground;
+            foreground = null;
+        }
+
+        MIDletProxy picked = highestState();
+        int hint = -1;
+        switch (picked == null ? -1 : picked.getState()) {
+            case WAITING:
+                if (runLevel <= BACKGROUND) {
+                    picked.savedState = WAITING;
+                    picked.setState(PAUSED);
+                } else {
+                    picked.requestState(START_REQUESTED);
+                }
+                return;
+            case ACTIVE_BACKGROUND:
+                if (endKeyTarget != null) {
+                    MIDletProxy target = endKeyTarget;
+                    if (target.getState() == DESTROYING) {
+                        endKeyTarget = null;
+                        endMidlet(target);
+                    } else if (target.getState() != DESTROYED) {
+                        taskManager.askEndMidlet(target);
+                        showTaskManager();
+                    } else {
+                        endKeyTarget = null;
+                    }
+                    return;
+                }
+                hint = 3;
+                break;
+            case ACTIVE:
+                hint = 2;
+                break;
+            case PAUSED:
+                if (runLevel != BACKGROUND) {
+                    taskManager.showTaskList();
+                    showTaskManager();
+                    return;
+                }
+                hint = 1;
+                break;
+            default:
+                break;
+        }
+        int report = runLevel == BACKGROUND && picked == taskManagerProxy
+                && allApplicationsPaused() ? BACKGROUND : hint;
+        if (appliedRunLevel != runLevel && report == runLevel) {
+            appliedRunLevel = runLevel;
+            VMStartup.enterRunState(runLevel, 0);
+            record("entered " + runLevel);
+        }
+        lock.wait();
     }
 
-    /** Whether the platform asked the class side to stop during a session. */
-    public static boolean stopRequested() {
+    /** The registered MIDlet with the highest state number, the first of equals. */
+    private static MIDletProxy highestState() {
+        MIDletProxy best = null;
+        for (int i = 0; i < runningCount; i++) {
+            if (best == null || running[i].getState() > best.getState()) {
+                best = running[i];
+            }
+        }
+        return best;
+    }
+
+    private static boolean anyApplicationIn(int s) {
+        for (int i = 1; i < runningCount; i++) {
+            if (running[i].getState() == s) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private static boolean allApplicationsPaused() {
+        for (int i = 1; i < runningCount; i++) {
+            if (running[i].getState() != PAUSED) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    private static MIDletProxy chooseForeground() {
+        if (taskManagerProxy != null && taskManagerProxy.getState() >= ACTIVE
+                && taskManagerProxy.getState() != DESTROYED) {
+            return taskManagerProxy;
+        }
+        if (lastForeground != null) {
+            return lastForeground;
+        }
+        if (returnTo != null) {
+            MIDletProxy r = returnTo;
+            returnTo = null;
+            return r;
+        }
+        if (foreground != null && foreground.getState() == ACTIVE && foreground.wantsForeground) {
+            return foreground;
+        }
+        for (int i = runningCount - 1; i >= 1; i--) {
+            if (running[i].getState() == ACTIVE && running[i].wantsForeground) {
+                return running[i];
+            }
+        }
+        if (foreground != null && foreground.getState() == ACTIVE) {
+            return foreground;
+        }
+        for (int i = 1; i < runningCount; i++) {
+            if (running[i].getState() == ACTIVE) {
+                return running[i];
+            }
+        }
+        return null;
+    }
+
+    private static void show(MIDletProxy proxy) {
+        proxy.setState(ACTIVE_BACKGROUND);
+        record("shown " + proxy);
+    }
+
+    /** Makes proxy the foreground MIDlet and hands the screen from the old one's display. */
+    public static void setForeground(MIDletProxy proxy) {
+        Display from;
         synchronized (lock) {
-            return stopRequested;
+            if (proxy != null && proxy != taskManagerProxy) {
+                lastForeground = proxy;
+            }
+            if (proxy == foreground) {
+                return;
+            }
+            MIDletProxy old = foreground;
+            if (old != null && old.getState() == ACTIVE_BACKGROUND) {
+                old.setState(ACTIVE);
+            }
+            from = old == null ? null : old.getDisplay();
+            foreground = proxy;
+            record("foreground " + proxy);
+        }
+        LcduiAccessor.displaySwitch(from, proxy == null ? null : proxy.getDisplay());
+        synchronized (lock) {
+            if (proxy != null && proxy == foreground && proxy.getState() == ACTIVE) {
+                show(proxy);
+            }
+            lock.notifyAll();
         }
     }
 
-    /** The suite of the session, or null. */
-    public static SuiteInfo currentSuite() {
-        return currentSuite;
+    public static MIDletProxy getForeground() {
+        return foreground;
+    }
+
+    /** Brings the task manager to the front: it shows its most urgent screen. */
+    static void showTaskManager() {
+        synchronized (lock) {
+            if (taskManagerProxy == null) {
+                return;
+            }
+            if (foreground != taskManagerProxy) {
+                returnTo = foreground;
+            }
+            taskManager.startApp();
+            if (taskManagerProxy.getState() < ACTIVE) {
+                taskManagerProxy.setState(ACTIVE);
+            }
+            setForeground(taskManagerProxy);
+        }
+    }
+
+    /** Pauses every application MIDlet for the background; once until left. */
+    static void enterBackground() {
+        synchronized (lock) {
+            if (inBackground) {
+                return;
+            }
+            inBackground = true;
+            for (int i = 1; i < runningCount; i++) {
+                MIDletProxy proxy = running[i];
+                int s = proxy.getState();
+                proxy.savedState = s;
+                if (s == START_REQUESTED || s == WAITING) {
+                    proxy.setState(PAUSED);
+                } else if (s == STARTING || s == ACTIVE || s == ACTIVE_BACKGROUND) {
+                    proxy.requestState(PAUSE_REQUESTED);
+                    if (s == ACTIVE_BACKGROUND) {
+                        backgroundedMidlet = proxy;
+                    }
+                }
+            }
+            record("background");
+            lock.notifyAll();
+        }
+    }
+
+    /** Resumes what the background paused. */
+    static void leaveBackground() {
+        synchronized (lock) {
+            inBackground = false;
+            if (backgroundedMidlet != null) {
+                lastForeground = backgroundedMidlet;
+            }
+            for (int i = 1; i < runningCount; i++) {
+                MIDletProxy proxy = running[i];
+                if (proxy.savedState >= START_REQUESTED && proxy.savedState <= WAITING) {
+                    if (proxy.getState() == PAUSE_REQUESTED) {
+                        proxy.requestState(ACTIVE);
+                    } else {
+                        proxy.requestState(START_REQUESTED);
+                    }
+                }
+                lock.notifyAll();
+            }
+            record("foreground again");
+        }
+    }
+
+    /** Cancels a pending permission question and asks every application MIDlet to end. */
+    static void stopAll() {
+        synchronized (lock) {
+            if (pendingPrompt != null) {
+                pendingPrompt.cancel();
+            }
+            for (int i = 1; i < runningCount; i++) {
+                running[i].requestState(DESTROYING);
+            }
+            record("stop all");
+            lock.notifyAll();
+        }
+    }
+
+    /** Ends one MIDlet: a destroy request, or destroyed when one was made already. */
+    static void endMidlet(MIDletProxy proxy) {
+        synchronized (lock) {
+            int s = proxy.getState();
+            if (s == DESTROYED) {
+                return;
+            }
+            if (s == DESTROYING) {
+                proxy.setState(DESTROYED);
+            } else {
+                proxy.requestState(DESTROYING);
+            }
+            record("end " + proxy);
+            lock.notifyAll();
+        }
     }
 
     /** Whether the session runs the manager's built-in record. */
@@ -156,59 +577,101 @@ public final class Scheduler implements MIDletLifecycleState {
         return suite != null && suite.storageName == Main.BUILT_IN_MANAGER;
     }
 
+    /** The suite of the session, or null. */
+    public static SuiteInfo currentSuite() {
+        return currentSuite;
+    }
+
+    // Registration.
+
     /**
-     * Registers a new MIDlet. In a session the suite's MIDlet may not start another one
-     * unless the command state allows it.
+     * Registers a new MIDlet. In a session, a third MIDlet (the task manager and the suite's
+     * first MIDlet are the first two) is refused unless the command state allows spawning;
+     * the dialogue is exempt and gets a trusted display. A MIDlet of a session gets its
+     * display's control (its event thread); outside a session whoever made it does that.
      */
     public static void addMidlet(MIDletProxy proxy) {
         synchronized (lock) {
-            if (currentSuite != null && midlets.size() >= 1
+            String name = proxy.getClassName();
+            boolean system = name.equals(TASK_MANAGER) || name.equals(DIALOGUE);
+            if (name.equals(DIALOGUE)) {
+                if (proxy.getDisplay() != null) {
+                    LcduiAccessor.displaySetMIDletTrusted(proxy.getDisplay(), true);
+                }
+            } else if (currentSuite != null && midletsAdded >= 2
                     && (Main.state == null || !Main.state.allowSpawn)) {
                 throw new SecurityException("Spawning a MIDlet not permitted");
             }
-            midlets.addElement(proxy);
+            if (currentSuite != null) {
+                midletsAdded++;
+            }
+            if (system || isManagerSession()) {
+                proxy.getEndKeyCounter().count = 1;
+            }
+            if (runningCount == running.length) {
+                MIDletProxy[] larger = new MIDletProxy[runningCount + 5];
+                System.arraycopy(running, 0, larger, 0, runningCount);
+                running = larger;
+            }
+            running[runningCount++] = proxy;
+            if (currentSuite != null && proxy.getDisplay() != null) {
+                LcduiAccessor.displayControl(proxy.getDisplay(), true);
+            }
             record("add " + proxy);
         }
     }
 
+    /**
+     * Forgets a destroyed MIDlet: the last entry of the table takes its slot. Its display
+     * keeps the screen and its event queue until another display takes them: the window may
+     * be gone already when a stop request destroyed the MIDlet.
+     */
     public static void removeMidlet(MIDletProxy proxy) {
         synchronized (lock) {
-            midlets.removeElement(proxy);
             if (foreground == proxy) {
                 foreground = null;
             }
+            if (lastForeground == proxy) {
+                lastForeground = null;
+            }
+            if (returnTo == proxy) {
+                returnTo = null;
+            }
+            if (backgroundedMidlet == proxy) {
+                backgroundedMidlet = null;
+            }
+            if (endKeyTarget == proxy) {
+                endKeyTarget = null;
+            }
+            for (int i = 0; i < runningCount; i++) {
+                if (running[i] == proxy) {
+                    running[i] = running[runningCount - 1];
+                    running[--runningCount] = null;
+                    break;
+                }
+            }
             record("remove " + proxy);
+            lock.notifyAll();
+        }
+        synchronized (lock) {
+            if (taskManagerProxy != null && foreground == taskManagerProxy) {
+                taskManager.showNext(true);
+            }
         }
     }
 
-    /** The MIDlets added and not yet removed. */
+    /** The registered MIDlets, in table order. */
     public static MIDletProxy[] midlets() {
         synchronized (lock) {
-            MIDletProxy[] all = new MIDletProxy[midlets.size()];
-            midlets.copyInto(all);
+            MIDletProxy[] all = new MIDletProxy[runningCount];
+            System.arraycopy(running, 0, all, 0, runningCount);
             return all;
         }
     }
 
-    /** Forgets proxy as a MIDlet waiting to be brought to the foreground. */
-    public static void clearPendingForeground(MIDletProxy proxy) {
-        if (pendingForeground == proxy) {
-            pendingForeground = null;
-        }
-    }
-
-    public static MIDletProxy getForeground() {
-        return foreground;
-    }
-
-    /** Makes proxy the foreground MIDlet and switches the displays to it. */
-    public static void setForeground(MIDletProxy proxy) {
-        Display from;
-        synchronized (lock) {
-            from = foreground == null ? null : foreground.getDisplay();
-            foreground = proxy;
-        }
-        LcduiAccessor.displaySwitch(from, proxy == null ? null : proxy.getDisplay());
+    /** The task manager's proxy in a session, else null. */
+    static MIDletProxy taskManagerProxy() {
+        return taskManagerProxy;
     }
 
     /** The application manager's own start-up context. */
@@ -220,37 +683,114 @@ public final class Scheduler implements MIDletLifecycleState {
         managerContext = context;
     }
 
-    /** Records that display's MIDlet wants the foreground (true) or the background. */
-    public static void setBackground(Display display, boolean foregroundWanted) {
+    // Events of the runtime.
+
+    /** Display's MIDlet wants the foreground (true) or the background. */
+    public static void requestForeground(Display display, boolean wanted) {
         synchronized (lock) {
-            for (int i = 0; i < midlets.size(); i++) {
-                MIDletProxy proxy = (MIDletProxy) midlets.elementAt(i);
-                if (proxy.getDisplay() == display) {
-                    proxy.wantsForeground = foregroundWanted;
-                    if (foregroundWanted && foreground != proxy) {
-                        pendingForeground = proxy;
-                    }
-                    record((foregroundWanted ? "foreground " : "background ") + proxy);
+            if (foreground == null) {
+                return;
+            }
+            MIDletProxy owner = null;
+            for (int i = 0; i < runningCount; i++) {
+                if (running[i].getDisplay() == display) {
+                    owner = running[i];
+                    owner.wantsForeground = wanted;
                 }
+            }
+            record((wanted ? "wants foreground " : "wants background ") + owner);
+            if (!foreground.wantsForeground && foreground.getState() == ACTIVE_BACKGROUND
+                    && (foreground == owner || wanted)) {
+                foreground.setState(ACTIVE);
+                if (lastForeground == foreground) {
+                    lastForeground = null;
+                }
+                lock.notifyAll();
             }
         }
     }
 
-    public static void handleEndKey(int code) {
-        record("end key " + code);
-    }
-
-    /** A rotation event: the new rotation index 0..3. */
-    public static void setRotation(int index) {
-        MIDletProxy[] all;
+    /**
+     * The end key was released. Before a session it ends the program; in a session the
+     * first press on a suite's MIDlet lets the task manager ask, the second ends it.
+     */
+    public static void handleEndKey() {
         synchronized (lock) {
-            if (index == ScreenRotation.get()) {
+            record("end key");
+            if (state == INITIAL && currentSuite != null && Main.state != null) {
+                setNextCommand(CommandState.IDLE);
+                Main.shutdown();
                 return;
             }
-            ScreenRotation.set(index);
-            ScreenRotation.apply();
-            all = midlets();
-            record("rotation " + index);
+            if (state != RUNNING || foreground == null) {
+                return;
+            }
+            MIDletProxy concerned = foreground == taskManagerProxy
+                    ? (runningCount > 1 ? running[1] : null) : foreground;
+            if (concerned == null) {
+                return;
+            }
+            EndKeyCounter counter = concerned.getEndKeyCounter();
+            counter.count++;
+            if (counter.count > 1) {
+                endMidlet(concerned);
+            } else {
+                endKeyTarget = concerned;
+            }
+            lock.notifyAll();
+        }
+    }
+
+    public static void taskManagerShow() {
+        synchronized (lock) {
+            record("task manager");
+            if (taskManager != null) {
+                taskManager.showKey();
+                showTaskManager();
+            }
+        }
+    }
+
+    public static void taskManagerNext() {
+        synchronized (lock) {
+            record("next task");
+            if (taskManager != null) {
+                taskManager.nextKey();
+            }
+        }
+    }
+
+    public static void taskManagerPrevious() {
+        synchronized (lock) {
+            record("previous task");
+            if (taskManager != null) {
+                taskManager.previousKey();
+            }
+        }
+    }
+
+    /**
+     * A rotation event (quarter turns 0..3): the rotation is stored, applied and every
+     * display asked to rotate. False when it could not be applied: a value out of range
+     * changes nothing; without a foreground MIDlet the rotation stays stored only.
+     */
+    public static boolean setRotation(int quarterTurns) {
+        MIDletProxy[] all;
+        synchronized (lock) {
+            try {
+                if (quarterTurns == ScreenRotation.get()) {
+                    return true;
+                }
+                ScreenRotation.set(quarterTurns);
+                record("rotation " + quarterTurns);
+                if (foreground == null) {
+                    return false;
+                }
+                ScreenRotation.apply();
+                all = midlets();
+            } catch (RuntimeException e) {
+                return false;
+            }
         }
         for (int i = 0; i < all.length; i++) {
             Display display = all[i].getDisplay();
@@ -258,49 +798,123 @@ public final class Scheduler implements MIDletLifecycleState {
                 LcduiAccessor.displayRequestScreenRotation(display);
             }
         }
+        return true;
     }
 
-    public static void taskManagerShow() {
-        record("task manager");
-    }
-
-    public static void taskManagerNext() {
-        record("next task");
-    }
-
-    public static void taskManagerPrevious() {
-        record("previous task");
+    /** The run level to reach, from the event queue (fromPlatform 1) or the task manager. */
+    public static void setRunLevelRequest(int level, int fromPlatform) {
+        synchronized (lock) {
+            requestedRunLevel = level;
+            platformRequestFlag = fromPlatform;
+            record("run level request " + level);
+            lock.notifyAll();
+        }
     }
 
     /**
-     * A platform request of a MIDlet: a rotation request, or a URL the platform opens.
-     * Answers false (the MIDlet need not exit); ConnectionNotFoundException when nothing
-     * on the device handles the URL.
+     * A platform request of a MIDlet: a rotation request, a URL the platform opens, or a
+     * suite to install (".jad" or ".jar"), for which the task manager decides whether the
+     * MIDlet must exit first (true). ConnectionNotFoundException when nothing handles it.
      */
     public static boolean platformRequest(String url) throws ConnectionNotFoundException {
-        if (url != null && url.length() > 0) {
-            int rotation = ScreenRotation.parse(url);
-            if (rotation >= 0) {
-                ScreenRotation.request(rotation);
-                return true;
+        synchronized (lock) {
+            if (state == ENDING) {
+                throw new ConnectionNotFoundException();
             }
-            if (PlatformRequests.notify(PlatformRequests.OPEN_URL, 0, url)
-                    == PlatformRequests.HANDLED) {
-                return false;
-            }
+        }
+        if (url == null) {
             throw new ConnectionNotFoundException();
         }
-        return false;
+        if (url.length() == 0) {
+            return false;
+        }
+        int rotation = ScreenRotation.parse(url);
+        if (rotation >= 0) {
+            ScreenRotation.request(rotation);
+            return true;
+        }
+        int answer = PlatformRequests.notify(PlatformRequests.OPEN_URL, 0, url);
+        if (answer == PlatformRequests.HANDLED) {
+            return false;
+        }
+        if (answer == 10) {
+            return true;
+        }
+        String lower = url.toLowerCase();
+        if (url.indexOf(':') <= 0 || !(lower.endsWith(".jad") || lower.endsWith(".jar"))) {
+            throw new ConnectionNotFoundException();
+        }
+        Object wait = new Object();
+        synchronized (lock) {
+            if (taskManager == null || state != RUNNING) {
+                throw new ConnectionNotFoundException();
+            }
+            exitAnswer = false;
+        }
+        boolean jad = lower.endsWith(".jad");
+        queueInstall(jad ? url : null, jad ? null : url, wait, 1, null, null);
+        // The task manager may have answered at once, on this thread.
+        synchronized (wait) {
+            while (answeredWait != wait) {
+                try {
+                    wait.wait();
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                    break;
+                }
+            }
+        }
+        synchronized (lock) {
+            return exitAnswer;
+        }
     }
+
+    /** An install request from outside: the task manager hands it to the command state. */
+    public static void queueInstall(String jad, String jar) {
+        queueInstall(jad, jar, null, 1, null, null);
+    }
+
+    public static void queueInstall(String jad, String jar, Object wait, int flag,
+            String text1, String text2) {
+        synchronized (lock) {
+            pendingInstallUrl = jad != null ? jad : jar;
+            record("install request " + pendingInstallUrl);
+            if (taskManager == null) {
+                return;
+            }
+            taskManager.installRequest(pendingInstallUrl, wait, flag, text1, text2);
+            showTaskManager();
+        }
+    }
+
+    /** A life-cycle call failed: the dialogue shows the error (outside a session it is recorded). */
+    public static void reportLifecycleError(MIDletProxy proxy, Throwable error) {
+        if (currentSuite == null) {
+            record("error " + proxy.getDisplayName() + ": " + error);
+            return;
+        }
+        showDialogue(Localizer.amsTextNoArgs(49), Localizer.amsText(146,
+                new String[] {proxy.getDisplayName(), error.toString()}));
+    }
+
+    // Questions about the running suite.
 
     /** The running suite's storage path: the base directory and its storage name. */
     public static String currentSuiteStorageId() {
         synchronized (lock) {
+            if (currentSuite != null) {
+                return currentSuite.storagePath;
+            }
             if (runningStorageId == null) {
-                runningStorageId = storagePath("runclass_");
+                runningStorageId = AmsStorage.path(Main.BUILT_IN_CLASS);
             }
             return runningStorageId;
         }
+    }
+
+    /** The storage name of the running suite, or null between sessions. */
+    public static String runningStorageName() {
+        return runningStorageName;
     }
 
     /** The storage path of the suite with that vendor and name, or null when there is none. */
@@ -316,13 +930,13 @@ public final class Scheduler implements MIDletLifecycleState {
     }
 
     /**
-     * Makes a suite with that vendor, name and storage name known, and with running true the
-     * running suite; answers its storage path.
+     * Outside a session: makes a suite with that vendor, name and storage name known, and
+     * with running true the running suite; answers its storage path.
      */
     public static String setSuite(String vendor, String name, String storageName,
             boolean running) {
         synchronized (lock) {
-            String path = storagePath(storageName);
+            String path = AmsStorage.path(storageName);
             suites.put(vendor + '\n' + name, path);
             if (running) {
                 runningStorageId = path;
@@ -331,24 +945,19 @@ public final class Scheduler implements MIDletLifecycleState {
         }
     }
 
-    /** The base directory (made when missing) followed by the storage name. */
-    private static String storagePath(String storageName) {
-        return AmsStorage.path(storageName);
-    }
-
     /**
-     * The storage name of the suite with that vendor and name in the suite database, or
-     * null.
+     * The storage name of the running suite when its vendor and name are these, else that
+     * of the suite database's entry with them, or null.
      */
     public static String suiteStorageId(String vendor, String name) {
-        SuiteInfo running = currentSuite;
-        if (running != null && vendor != null && name != null
-                && vendor.equals(running.getAttribute("MIDlet-Vendor"))
-                && name.equals(running.getAttribute("MIDlet-Name"))) {
-            return running.storageName;
+        SuiteInfo suite = currentSuite;
+        if (suite != null && vendor != null && name != null
+                && vendor.equals(suite.getAttribute("MIDlet-Vendor"))
+                && name.equals(suite.getAttribute("MIDlet-Name"))) {
+            return suite.storageName;
         }
-        SelectorEntry suite = SelectorStream.findSuiteByVendorName(vendor, name);
-        return suite == null ? null : suite.root;
+        SelectorEntry entry = SelectorStream.findSuiteByVendorName(vendor, name);
+        return entry == null ? null : entry.root;
     }
 
     /** The running suite's attribute, or null. */
@@ -357,11 +966,23 @@ public final class Scheduler implements MIDletLifecycleState {
         return suite == null ? null : suite.getAttribute(key);
     }
 
-    /** Whether the running suite is signed; false without a session. */
-    public static boolean currentSuiteSigned() {
+    /** The running suite record's signed answer; false without a suite. */
+    public static boolean currentSuiteSignedFlag() {
         SuiteInfo suite = currentSuite;
         return suite != null && suite.isSigned();
     }
+
+    /** Whether the running suite is signed, its protection domain made first. */
+    public static boolean currentSuiteSigned() {
+        SuiteInfo suite = currentSuite;
+        if (suite == null) {
+            return false;
+        }
+        suite.getPermissions();
+        return suite.isSigned();
+    }
+
+    // Permissions.
 
     /**
      * Returns when the running suite may use the permission; SecurityException when its
@@ -375,7 +996,7 @@ public final class Scheduler implements MIDletLifecycleState {
         }
         int level = suite.getPermissions().getLevel(permission);
         if (SecurityPolicy.checkLevel(level) == 0) {
-            prompt(suite, permission, resource);
+            prompt(suite, level, permission, resource);
         }
     }
 
@@ -384,27 +1005,44 @@ public final class Scheduler implements MIDletLifecycleState {
     }
 
     /**
-     * Asks the user, one question at a time. Until the manager's screens exist the answer
-     * comes from the setting "Ams.permission-answer" ("yes" grants this once, anything else
-     * refuses this once, the default) and the question and answer are said on the console.
+     * Asks the user through the task manager, one question at a time, and waits for the
+     * answer outside the scheduler lock; the answer is stored in the suite's settings.
      */
-    private static synchronized void prompt(SuiteInfo suite, String permission,
+    private static synchronized void prompt(SuiteInfo suite, int level, String permission,
             String resource) {
+        PermissionQuestion question;
         synchronized (lock) {
-            if (ending) {
+            if (state == ENDING) {
                 throw new SecurityException();
             }
+            if ((runLevel == STOPPED && requestedRunLevel == STOPPED) || state == ENDING) {
+                throw new SecurityException("Operation not permitted when vm not ready");
+            }
+            SuitePermissions permissions = suite.getPermissions();
+            String name = suite.isBuiltIn() ? Localizer.amsTextNoArgs(152) : suite.entry.name;
+            String signer = suite.isBuiltIn() ? "" : suite.getSignerText();
+            String text = permissions.buildPromptText(permission, name, resource, signer);
+            int group = SecurityPolicy.groupOfPermission(
+                    SecurityPolicy.permissionIndex(permission));
+            question = new PermissionQuestion(level, text, group);
+            pendingPrompt = question;
+            record("permission question " + permission);
+            if (taskManager != null) {
+                taskManager.askPermission(question);
+                showTaskManager();
+            } else {
+                question.answerFromSetting();
+                question.takeAnswer();
+            }
         }
-        SuitePermissions permissions = suite.getPermissions();
-        String name = suite.isBuiltIn() ? Localizer.amsTextNoArgs(152) : suite.entry.name;
-        String question = permissions.buildPromptText(permission, name, resource,
-                suite.getSignerText());
-        int group = SecurityPolicy.groupOfPermission(SecurityPolicy.permissionIndex(permission));
-        boolean yes = "yes".equals(System.getProperty("Ams.permission-answer"));
-        int answer = yes ? SecurityPolicy.ONESHOT : SecurityPolicy.ONESHOT_REFUSAL;
-        System.out.println("Permission question: " + question + " Answer: " + (yes ? "yes" : "no"));
+        int answer = question.waitAnswer();
+        synchronized (lock) {
+            if (pendingPrompt == question) {
+                pendingPrompt = null;
+            }
+        }
         try {
-            suite.setPermission(group, answer);
+            suite.setPermission(question.group, answer);
         } catch (IOException e) {
             throw new SecurityException("the answer could not be stored");
         }
@@ -425,10 +1063,7 @@ public final class Scheduler implements MIDletLifecycleState {
         }
     }
 
-    /** A life-cycle call failed: the application manager shows the error to the user. */
-    public static void reportLifecycleError(MIDletProxy proxy, Throwable error) {
-        record("error " + proxy.getDisplayName() + ": " + error);
-    }
+    // The trace that tests read.
 
     public static void record(String entry) {
         synchronized (traceLock) {

@@ -361,6 +361,18 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
      * order, each as the folder's path followed by the file's name.
      */
     public static Vector list(String path) throws IOException {
+        return listing(path, false);
+    }
+
+    /**
+     * The entries of the path's folder whose paths start with the path, in name order: its
+     * files and, unless flat, its folders (their paths end with "/").
+     */
+    public static Vector listImpl(String path, boolean flat) throws IOException {
+        return listing(path, !flat);
+    }
+
+    private static Vector listing(String path, boolean folders) throws IOException {
         int[] state = new int[2];
         if (openDirectory(state) != 0) {
             throw new IOException(path);
@@ -375,7 +387,9 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
                     throw new IOException(path);
                 }
                 String entry = new String(buffer, 0, n);
-                if (entry.startsWith(path) && entry.indexOf('/', path.length()) < 0) {
+                int slash = entry.indexOf('/', path.length());
+                if (entry.startsWith(path)
+                        && (slash < 0 || (folders && slash == entry.length() - 1))) {
                     entries.addElement(entry);
                 }
             }

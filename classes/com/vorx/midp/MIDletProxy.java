@@ -28,6 +28,8 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
     private final Display display;
     /** Set and cleared by the scheduler as the MIDlet's display asks for the foreground. */
     public boolean wantsForeground;
+    /** The state the scheduler remembered when the program went to the background. */
+    public int savedState;
     private Thread worker;
     private String suiteId;
 
@@ -78,9 +80,6 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
             return;
         }
         state = newState;
-        if (newState < START_REQUESTED || newState > WAITING) {
-            Scheduler.clearPendingForeground(this);
-        }
         if (newState == DESTROYED) {
             Scheduler.removeMidlet(this);
         }

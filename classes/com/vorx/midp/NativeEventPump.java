@@ -78,7 +78,7 @@ public class NativeEventPump implements Runnable {
         switch (e & PackedEvent.TYPE_MASK) {
         case PackedEvent.KEY_RELEASED:
             if ((e >> PackedEvent.PAYLOAD_SHIFT) == endKeyCode) {
-                Scheduler.handleEndKey(0);
+                Scheduler.handleEndKey();
                 return true;
             }
             return false;

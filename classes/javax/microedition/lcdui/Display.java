@@ -258,11 +258,11 @@ public class Display {
     }
 
     void requestMIDletBackground() {
-        Scheduler.setBackground(this, false);
+        Scheduler.requestForeground(this, false);
     }
 
     void requestMIDletForeground() {
-        Scheduler.setBackground(this, true);
+        Scheduler.requestForeground(this, true);
     }
 
     /** Queues r to run on the event thread after the pending switch. */

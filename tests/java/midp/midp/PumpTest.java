@@ -56,7 +56,7 @@ public class PumpTest implements Test {
             Check.equal(what, words[i][1] == 1 ? words[i][0] : -1, got);
         }
         Check.equal("consumed words",
-                "end key 0\nrotation 1\n", Scheduler.takeTrace());
+                "end key\nrotation 1\n", Scheduler.takeTrace());
         Check.equal("rotation state", 1, ScreenRotation.get());
         Check.that(midlet.platformRequest("ScreenRotate: 180 "), "a rotation request is taken");
         ManualClock.settle();

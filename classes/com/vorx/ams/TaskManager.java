@@ -1,0 +1,279 @@
+package com.vorx.ams;
+
+import com.vorx.midp.MIDletLifecycleState;
+import com.vorx.midp.MIDletProxy;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.midlet.MIDlet;
+
+/**
+ * The task manager: the system MIDlet at entry 0 of every session, through which the
+ * scheduler talks to the user outside the suite's own screens. It keeps a state number; a
+ * request is taken at once only when the state is below the request's own number, otherwise
+ * it waits and showNext picks up the most urgent pending one.
+ *
+ * The manager's screens are not part of this system yet: the questions are said on the
+ * console and answered by settings ("Ams.end-key-answer": "end" ends the MIDlet, anything
+ * else keeps it running; "Ams.permission-answer": "yes" grants once, anything else refuses
+ * once), a background question is cancelled, an alert is dismissed, and there are no start
+ * and end screens. An answer arrives as the user's would, on a thread of its own, through
+ * commandAction.
+ */
+public final class TaskManager extends MIDlet implements CommandListener, MIDletLifecycleState {
+    /** State numbers: the higher, the more urgent what is shown. */
+    static final int NONE = 0;
+    static final int LIST = 1;
+    static final int SPLASH = 2;
+    static final int ALERT = 3;
+    static final int PERMISSION = 5;
+    static final int CLOSING = 13;
+    static final int INSTALL = 14;
+    static final int END_QUESTION = 15;
+    static final int BACKGROUND_QUESTION = 17;
+    static final int IN_BACKGROUND = 18;
+
+    private final Command endCommand = Localizer.makeCommand(243, 26, Command.STOP, 1);
+    private final Command pauseCommand = Localizer.makeCommand(244, 27, Command.ITEM, 1);
+    private final Command okCommand = Localizer.makeCommand(227, 9, Command.OK, 1);
+    private final Command cancelCommand = Localizer.makeCommand(222, 4, Command.CANCEL, 1);
+    private final Command endNowCommand = Localizer.makeCommand(221, 3, Command.OK, 1);
+    private final Command keepRunningCommand = Localizer.makeCommand(510, 509, Command.CANCEL, 1);
+    private final Command dispatchCommand = Localizer.makeCommand(236, 19, Command.SCREEN, 1);
+
+    private int state;
+    private Object installWait;
+    private boolean closing;
+    private MIDletProxy endQuestion;
+    private PermissionQuestion permissionQuestion;
+
+    public TaskManager() {
+    }
+
+    private void setState(int s) {
+        state = s;
+    }
+
+    int state() {
+        return state;
+    }
+
+    protected void startApp() {
+        synchronized (Scheduler.lock) {
+            if (state == NONE) {
+                showNext(true);
+            }
+        }
+    }
+
+    protected void pauseApp() {
+        state = NONE;
+    }
+
+    protected void destroyApp(boolean unconditional) {
+    }
+
+    /** No start and end screens yet: nothing is shown and the scheduler need not wait. */
+    boolean showSplash(int kind, boolean atEnd) {
+        return false;
+    }
+
+    /** The running-MIDlet list: state 1 (it has no screen yet). */
+    void showTaskList() {
+        synchronized (Scheduler.lock) {
+            if (state == NONE || state == LIST) {
+                setState(LIST);
+            }
+        }
+    }
+
+    boolean isListShown() {
+        return state == LIST;
+    }
+
+    /** The end key was pressed on proxy's MIDlet: asks whether to end it. */
+    void askEndMidlet(MIDletProxy proxy) {
+        endQuestion = proxy;
+        if (Scheduler.endKeyTarget == proxy) {
+            Scheduler.endKeyTarget = null;
+        }
+        int s = proxy.getState();
+        if (s == DESTROYING || s == DESTROYED) {
+            endQuestion = null;
+            showNext(false);
+            return;
+        }
+        if (state < 16) {
+            setState(END_QUESTION);
+            boolean end = "end".equals(System.getProperty("Ams.end-key-answer"));
+            System.out.println("End key question: " + Localizer.amsTextNoArgs(431) + ": "
+                    + Localizer.amsTextOneArg(432, proxy.getDisplayName()) + " Answer: "
+                    + (end ? "end" : "keep running"));
+            answer(end ? endNowCommand : keepRunningCommand);
+        }
+    }
+
+    /** A permission question of the running suite; one that cannot be taken now waits. */
+    void askPermission(PermissionQuestion question) {
+        if (state >= PERMISSION) {
+            return;
+        }
+        permissionQuestion = question;
+        setState(PERMISSION);
+        question.answerFromSetting();
+        answer(okCommand);
+    }
+
+    void installRequest(String url, Object wait, int flags, String text1, String text2) {
+        installWait = wait;
+        if (state < INSTALL) {
+            setState(INSTALL);
+            commandAction(dispatchCommand, null);
+        }
+    }
+
+    /** The task-manager key: asks whether to send the program to the background. */
+    void showKey() {
+        if (state < BACKGROUND_QUESTION) {
+            setState(BACKGROUND_QUESTION);
+            System.out.println("Background question: " + Localizer.amsTextNoArgs(138)
+                    + " Answer: cancel");
+            answer(cancelCommand);
+        }
+    }
+
+    void nextKey() {
+        if (state < BACKGROUND_QUESTION) {
+            Scheduler.requestedRunLevel = Scheduler.BACKGROUND;
+            Scheduler.lock.notifyAll();
+            setState(IN_BACKGROUND);
+        }
+    }
+
+    void previousKey() {
+        showNext(false);
+        Scheduler.requestedRunLevel = Scheduler.FRONT;
+        Scheduler.lock.notifyAll();
+    }
+
+    /** Shows the most urgent pending thing, or steps aside. */
+    void showNext(boolean showList) {
+        setState(NONE);
+        if (endQuestion != null) {
+            askEndMidlet(endQuestion);
+        } else if (Scheduler.pendingInstallUrl != null) {
+            installRequest(Scheduler.pendingInstallUrl, installWait, 1, null, null);
+        } else if (closing) {
+            showClosing();
+        } else if (permissionQuestion != null) {
+            askPermission(permissionQuestion);
+        } else if (Scheduler.pendingPrompt != null) {
+            askPermission(Scheduler.pendingPrompt);
+        } else if (showList) {
+            showTaskList();
+        } else {
+            setState(NONE);
+            notifyPaused();
+        }
+    }
+
+    private void showClosing() {
+        if (state < CLOSING) {
+            setState(CLOSING);
+        }
+    }
+
+    private void showBackgroundInfo() {
+        Scheduler.enterBackground();
+        setState(IN_BACKGROUND);
+    }
+
+    /** The user's answer: delivered as a command on a thread of its own. */
+    private void answer(final Command command) {
+        new Thread() {
+            public void run() {
+                commandAction(command, null);
+            }
+        }.start();
+    }
+
+    public void commandAction(Command c, Displayable d) {
+        synchronized (Scheduler.lock) {
+            switch (state) {
+                case LIST:
+                    break;
+                case PERMISSION:
+                    PermissionQuestion question = permissionQuestion;
+                    if (question != null && question.answered()) {
+                        question.takeAnswer();
+                        if (Scheduler.pendingPrompt == question) {
+                            Scheduler.pendingPrompt = null;
+                        }
+                        permissionQuestion = null;
+                        showNext(false);
+                    }
+                    break;
+                case INSTALL:
+                    if (c == dispatchCommand) {
+                        dispatchInstall();
+                    }
+                    break;
+                case END_QUESTION:
+                    MIDletProxy proxy = endQuestion;
+                    if (c == endNowCommand && proxy != null) {
+                        Scheduler.endMidlet(proxy);
+                        closing = true;
+                    }
+                    if (proxy != null) {
+                        proxy.getEndKeyCounter().count = 0;
+                    }
+                    endQuestion = null;
+                    Scheduler.lock.notifyAll();
+                    showNext(false);
+                    break;
+                case BACKGROUND_QUESTION:
+                    if (c == okCommand) {
+                        showBackgroundInfo();
+                    } else if (c == cancelCommand) {
+                        showNext(false);
+                    }
+                    break;
+                case IN_BACKGROUND:
+                    if (c == okCommand) {
+                        Scheduler.leaveBackground();
+                        showNext(false);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    /**
+     * An install request: the command state takes the URL and the install command. A request
+     * from outside ends every MIDlet so that the command runs; one of a MIDlet's
+     * platformRequest tells that MIDlet to exit.
+     */
+    private void dispatchInstall() {
+        CommandState cs = Main.state;
+        if (cs != null) {
+            cs.url = Scheduler.pendingInstallUrl;
+            cs.nextCommand = CommandState.GINSTALL;
+        }
+        Scheduler.pendingInstallUrl = null;
+        Object wait = installWait;
+        installWait = null;
+        if (wait == null) {
+            Scheduler.stopAll();
+            showNext(true);
+        } else {
+            Scheduler.exitAnswer = true;
+            showNext(false);
+            synchronized (wait) {
+                Scheduler.answeredWait = wait;
+                wait.notifyAll();
+            }
+        }
+    }
+}

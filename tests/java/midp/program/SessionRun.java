@@ -1,0 +1,72 @@
+import com.vorx.ams.Scheduler;
+import com.vorx.ams.SuiteInfo;
+import midptest.RecordingPeer;
+
+/**
+ * A scheduler session of KeyMidlet with the recording peer as native screens, driven as the
+ * platform and the keys would drive it: started and shown, sent to the background and
+ * brought back by run-level requests, the end key pressed once (the task manager asks; the
+ * answer, by default, keeps the MIDlet running) and twice (the MIDlet ends, and with it the
+ * session). After each step it prints the scheduler's trace of the session: run levels,
+ * the MIDlets shown, end-key targets, removals.
+ */
+public class SessionRun {
+    private static final StringBuffer trace = new StringBuffer();
+    private static volatile boolean over;
+
+    public static void main(String[] args) throws Exception {
+        RecordingPeer.install();
+        Thread session = new Thread() {
+            public void run() {
+                try {
+                    Scheduler.schedule(SuiteInfo.builtIn("runclass_", "KeyMidlet", null));
+                } catch (Exception e) {
+                    System.out.println("session failed " + e);
+                }
+                over = true;
+            }
+        };
+        session.start();
+        step("started", "entered 3");
+        Scheduler.setRunLevelRequest(1, 1);
+        step("in the background", "entered 1");
+        Scheduler.setRunLevelRequest(3, 1);
+        step("in front again", "entered 3");
+        Scheduler.handleEndKey();
+        step("end key once", "shown KeyMidlet");
+        synchronized (Scheduler.lock) {
+            Scheduler.handleEndKey();
+            Scheduler.handleEndKey();
+        }
+        step("end key twice", "session end");
+        session.join();
+        System.out.println("session over " + over);
+        System.exit(0);
+    }
+
+    /** Waits until the trace holds the line, then prints the trace's session lines. */
+    private static void step(String what, String line) {
+        for (int i = 0; i < 200000 && !holds(line); i++) {
+            Thread.yield();
+        }
+        System.out.println("-- " + what);
+        String text = trace.toString();
+        trace.setLength(0);
+        int start = 0;
+        while (start < text.length()) {
+            int end = text.indexOf('\n', start);
+            String entry = text.substring(start, end);
+            if (!entry.startsWith("run level request") && !entry.startsWith("wants ")
+                    && !entry.startsWith("add ")) {
+                System.out.println(entry);
+            }
+            start = end + 1;
+        }
+    }
+
+    private static boolean holds(String line) {
+        trace.append(Scheduler.takeTrace());
+        String text = trace.toString();
+        return text.startsWith(line + "\n") || text.indexOf("\n" + line + "\n") >= 0;
+    }
+}
