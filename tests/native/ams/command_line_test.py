@@ -6,7 +6,8 @@ letters, which reports its attribute, permissions and record store and ends itse
 "-domain" is ignored unless the test setting allows it; "-run 3" runs the probe as a
 run-once suite, which the class side that starts next removes from the kept state; "-run 0"
 runs the canvas MIDlet until the platform stops it; "-remove 1" removes a suite's files and
-entry; "-rename" renames a suite and a MIDlet; failing commands print their reason and
+entry; "-rename" renames a suite and a MIDlet; a second instance's "-ginstall" ends the
+running suite's session and the suite is installed; failing commands print their reason and
 end the process with status 1.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
@@ -200,6 +201,27 @@ def main():
     r.expect("-rename 0", status == 1 and out and
              out[-1] == "Error: Illegal rename command: illegal suite number 0",
              "%d %r" % (status, out))
+    # An install request handed over by a second instance while a suite runs: the session
+    # ends and the class side that starts next installs the suite.
+    shutil.copy(probe, os.path.join(home, "root", "probe.jar"))
+    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
+    seen = []
+    for line in process.stdout:
+        seen.append(line.rstrip("\n"))
+        if line.startswith("[JAVA]shown"):
+            break
+    status, out = r.run("-ginstall", "file:////probe.jar")
+    r.expect("-ginstall to the running instance", status == 0 and out == [],
+             "%d %r" % (status, out))
+    rest, _ = process.communicate(timeout=240)
+    out = lines("\n".join(seen) + "\n" + rest)
+    r.expect("handed-over install", process.returncode == 0
+             and "Installing file:////probe.jar without the manager's screens" in out,
+             "%d %r" % (process.returncode, out))
+    status, out = r.run("-list")
+    r.expect("-list after the handed-over install", "  Name: Probe" in out, repr(out))
+
     status, out = r.run("-remove", "all")
     status, out = r.run("-list")
     r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))

@@ -105,6 +105,12 @@ public final class Main {
 
     /** Performs the command; answers the status of its outcome. */
     private static int perform() throws Exception {
+        if (state.command == CommandState.GINSTALL && state.url != null && !managerPresent()) {
+            // An install request handed over while a suite ran, or "-ginstall": without the
+            // manager's screens the suite is installed as "-install" installs it.
+            System.out.println("Installing " + state.url + " without the manager's screens");
+            state.command = CommandState.INSTALL;
+        }
         switch (state.command) {
             case CommandState.IDLE:
             case 16:
@@ -210,6 +216,17 @@ public final class Main {
             reported(failure);
         } else {
             state.result = 0;
+        }
+    }
+
+    /** Whether the manager MIDlet's class is there. */
+    private static boolean managerPresent() {
+        String name = System.getProperty("com.vorx.ams.Main.manager");
+        try {
+            Class.forName(name == null ? "com.vorx.ams.Manager" : name);
+            return true;
+        } catch (ClassNotFoundException e) {
+            return false;
         }
     }
 

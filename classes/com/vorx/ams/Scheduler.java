@@ -15,6 +15,8 @@ import com.vorx.vm.VMStartup;
 import java.io.IOException;
 import java.util.Hashtable;
 import javax.microedition.io.ConnectionNotFoundException;
+import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.midlet.MIDlet;
@@ -270,7 +272,11 @@ public final class Scheduler implements MIDletLifecycleState {
         if (currentSuite == null) {
             return;
         }
-        System.out.println(title + ": " + text);
+        try {
+            Dialogue.show(title, text);
+        } catch (RuntimeException e) {
+            System.out.println(title + ": " + text);
+        }
     }
 
     // The scheduling loop.
@@ -618,6 +624,7 @@ public final class Scheduler implements MIDletLifecycleState {
                 LcduiAccessor.displayControl(proxy.getDisplay(), true);
             }
             record("add " + proxy);
+            lock.notifyAll();
         }
     }
 
@@ -883,6 +890,33 @@ public final class Scheduler implements MIDletLifecycleState {
                 return;
             }
             taskManager.installRequest(pendingInstallUrl, wait, flag, text1, text2);
+            showTaskManager();
+        }
+    }
+
+    /** Shows an alert through the task manager, titled by its type. */
+    public static void showAlert(String text, AlertType type) {
+        int title;
+        if (type == AlertType.ALARM) {
+            title = 643;
+        } else if (type == AlertType.CONFIRMATION) {
+            title = 644;
+        } else if (type == AlertType.ERROR) {
+            title = 49;
+        } else if (type == AlertType.INFO) {
+            title = 50;
+        } else if (type == AlertType.WARNING) {
+            title = 48;
+        } else {
+            title = 0;
+        }
+        Alert alert = new Alert(Localizer.amsTextNoArgs(title), text, null, type);
+        alert.setTimeout(Alert.FOREVER);
+        synchronized (lock) {
+            if (taskManager == null) {
+                return;
+            }
+            taskManager.showAlert(alert);
             showTaskManager();
         }
     }

@@ -2,6 +2,8 @@ package com.vorx.ams;
 
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.util.ObjectList;
+import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Displayable;
@@ -46,6 +48,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     private boolean closing;
     private MIDletProxy endQuestion;
     private PermissionQuestion permissionQuestion;
+    private Alert currentAlert;
+    private final ObjectList alerts = new ObjectList(10, 0);
 
     public TaskManager() {
     }
@@ -113,6 +117,18 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         }
     }
 
+    void showAlert(Alert alert) {
+        if (state >= ALERT) {
+            alerts.addElement(alert);
+            return;
+        }
+        alerts.removeElement(alert);
+        currentAlert = alert;
+        setState(ALERT);
+        System.out.println("Alert: " + alert.getTitle() + ": " + alert.getString());
+        answer(okCommand);
+    }
+
     /** A permission question of the running suite; one that cannot be taken now waits. */
     void askPermission(PermissionQuestion question) {
         if (state >= PERMISSION) {
@@ -169,6 +185,10 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             askPermission(permissionQuestion);
         } else if (Scheduler.pendingPrompt != null) {
             askPermission(Scheduler.pendingPrompt);
+        } else if (currentAlert != null) {
+            setState(ALERT);
+        } else if (!alerts.isEmpty()) {
+            showAlert((Alert) alerts.elementAt(0));
         } else if (showList) {
             showTaskList();
         } else {
@@ -201,6 +221,12 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         synchronized (Scheduler.lock) {
             switch (state) {
                 case LIST:
+                    break;
+                case ALERT:
+                    if (c == okCommand) {
+                        currentAlert = null;
+                        showNext(false);
+                    }
                     break;
                 case PERMISSION:
                     PermissionQuestion question = permissionQuestion;

@@ -1,5 +1,7 @@
+import com.vorx.ams.Dialogue;
 import com.vorx.ams.Scheduler;
 import com.vorx.ams.SuiteInfo;
+import com.vorx.midp.MIDletProxy;
 import midptest.RecordingPeer;
 
 /**
@@ -32,6 +34,7 @@ public class SessionRun {
         step("in the background", "entered 1");
         Scheduler.setRunLevelRequest(3, 1);
         step("in front again", "entered 3");
+        dialogues();
         Scheduler.handleEndKey();
         step("end key once", "shown KeyMidlet");
         synchronized (Scheduler.lock) {
@@ -42,6 +45,37 @@ public class SessionRun {
         session.join();
         System.out.println("session over " + over);
         System.exit(0);
+    }
+
+    /**
+     * Two errors in a row: two dialogues start beside the MIDlet, which wants the foreground
+     * and so keeps it; each ends by its own command. A dialogue needs a text, not a title.
+     */
+    private static void dialogues() {
+        try {
+            Dialogue.show("no text", null);
+            System.out.println("a dialogue without text");
+        } catch (NullPointerException e) {
+            System.out.println("a dialogue needs a text");
+        }
+        Dialogue.show("First", "one");
+        Dialogue.show(null, "two");
+        MIDletProxy[] all = Scheduler.midlets();
+        int shown = 0;
+        for (int i = 0; i < all.length; i++) {
+            if (all[i].getMIDlet() instanceof Dialogue) {
+                for (int j = 0; j < 200000 && all[i].getState() < 6; j++) {
+                    Thread.yield();
+                }
+                ((Dialogue) all[i].getMIDlet()).commandAction(null, null);
+                shown++;
+            }
+        }
+        System.out.println(shown + " dialogues");
+        for (int i = 0; i < 200000 && Scheduler.midlets().length > 2; i++) {
+            Thread.yield();
+        }
+        step("dialogues ended", "remove com.vorx.ams.Dialogue");
     }
 
     /** Waits until the trace holds the line, then prints the trace's session lines. */
