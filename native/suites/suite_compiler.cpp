@@ -264,6 +264,19 @@ class SuiteBuilder {
     return a ? views_.find(a->name) : 0;
   }
 
+  // The reference fields of an instance of `c`: the image ancestor's map first, since only it
+  // knows the image classes' fields that have no member records (and it lists a Reference's
+  // referent first), then the fields of the suite's own classes.
+  static std::vector<std::int16_t> referenceOffsets(const LinkClass& c, Address ancestor) {
+    std::vector<std::int16_t> offsets;
+    kernel::forEachReferenceOffset(kernel::at<kernel::ClassRecord>(ancestor)->vtable,
+                                   [&](std::uint32_t offset) { offsets.push_back(std::int16_t(offset)); });
+    for (const LinkClass* s = &c; s != nullptr && !s->image; s = s->super)
+      for (const compiler::link::FieldDesc& f : s->fields)
+        if (!f.isStatic() && f.isReference() && f.offset >= 0) offsets.push_back(std::int16_t(f.offset));
+    return offsets;
+  }
+
   // The code for a slot or interface method that dispatch names: the suite's own method, or
   // what the image ancestor's VTable holds for an inherited image slot.
   Target dispatchEntry(const MethodDesc* m, std::int32_t slot, Address ancestor) {
@@ -296,7 +309,7 @@ class SuiteBuilder {
       if (!dispatch.ok()) throw SuiteCompileError(SuiteCompileError::kFailed, c.name + ": " + dispatch.error().message);
       const compiler::link::DispatchTables& d = *dispatch;
       const Address ancestor = imageAncestor(c);
-      l.referenceMap = kernel::referenceMapWords(d.referenceOffsets);
+      l.referenceMap = kernel::referenceMapWords(c.isArray() ? d.referenceOffsets : referenceOffsets(c, ancestor));
       for (int depth = 1; depth <= kernel::kVTableDisplayDepthMax; ++depth)
         if (d.display[depth - 1]) l.display[depth - 1] = recordOf(*d.display[depth - 1]);
       l.sizeWord = d.sizeWord;

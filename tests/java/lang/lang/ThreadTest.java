@@ -63,6 +63,27 @@ public class ThreadTest implements Test {
         handshake();
         interrupts();
         emptyLoop();
+        subclassWithFields();
+    }
+
+    /**
+     * A Thread subclass with a field of its own still reaches the fields Thread keeps: the
+     * collections between construction and start must not take the thread's record.
+     */
+    static void subclassWithFields() throws InterruptedException {
+        final int[] ran = new int[1];
+        Thread t = new Thread() {
+            public void run() {
+                ran[0] = 1;
+            }
+        };
+        StringBuffer garbage = new StringBuffer();
+        for (int i = 0; i < 20; i++) {
+            garbage.append(new int[8].length).append(' ');
+        }
+        t.start();
+        t.join();
+        Check.equal("a subclass with fields of its own runs", 1, ran[0]);
     }
 
     /**
