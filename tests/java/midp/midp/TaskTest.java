@@ -70,8 +70,19 @@ public class TaskTest implements Test {
         carrier.join();
         Check.equal("the thread's record, after a collection", 0x5a, carrier.flagsSeen);
         carrier = null;
-        System.gc();
-        Check.that(record.get() == null, "the record goes once its thread is gone");
+        // The ended thread's VM record is released a moment after join returns.
+        boolean gone = false;
+        for (int round = 0; round < 20 && !gone; round++) {
+            System.gc();
+            gone = cleared(record);
+            if (!gone) Thread.sleep(10);
+        }
+        Check.that(gone, "the record goes once its thread is gone");
+    }
+
+    /** Asks in a frame of its own, so that no word of the caller's frame names the referent. */
+    private static boolean cleared(WeakReference record) {
+        return record.get() == null;
     }
 
     private static WeakReference[] makeAndDrop() {
