@@ -374,6 +374,45 @@ void ArmCodeGenerator::reschedulePoll(int depth, CallSiteKind kind) {
   call(Target::runtime(RuntimeEntry::Reschedule), depth, kind, Cond::NE);
 }
 
+Cond ArmCodeGenerator::pollGuard(Cond cond) {
+  ensureRoom(40);  // the whole sequence in one stretch, as a rule
+  pollRetry_ = Label();
+  bind(pollRetry_);
+  emit(loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
+  switch (cond) {
+    case Cond::NE:
+      // Flag 1 sets Z: the guard and NE fail.
+      emit(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(1)));
+      return Cond::NE;
+    case Cond::GE: case Cond::GT: case Cond::HI: case Cond::CS: case Cond::PL:
+      // Flag 1 becomes -1: N set, Z, C and V clear, so none of these holds.
+      emit(dataProcessing(DpOp::RSB, lr, lr, Operand2::imm(0), true));
+      return Cond::EQ;
+    default:
+      // Flag 1 against 0: Z, N and V clear, C set: EQ, LT, LE, LS, CC, MI fail.
+      emit(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
+      return Cond::EQ;
+  }
+}
+
+void ArmCodeGenerator::pollFallThrough(int depth) {
+  Label done;
+  emit(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
+  branch(Cond::EQ, done);
+  call(Target::runtime(RuntimeEntry::Reschedule), depth, CallSiteKind::Body);
+  branch(Cond::AL, pollRetry_);
+  bind(done);
+}
+
+void ArmCodeGenerator::pollingBranch(Label& target, int depth) {
+  ensureRoom(20);
+  emit(loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
+  emit(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
+  branch(Cond::EQ, target);
+  call(Target::runtime(RuntimeEntry::Reschedule), depth, CallSiteKind::Body);
+  branch(Cond::AL, target);
+}
+
 void ArmCodeGenerator::virtualCall(uint32_t slot, int depth) {
   uint32_t offset = 4 * (kernel::kVTableFirstSlotWord + slot);
   ensureRoom(16);

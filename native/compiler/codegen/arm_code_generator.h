@@ -128,6 +128,22 @@ class ArmCodeGenerator {
   // LDR lr, =flag; LDR lr, [lr]; CMP lr, #0; BLNE reschedule. The caller spills whatever
   // lives in lr first.
   void reschedulePoll(int depth, CallSiteKind kind = CallSiteKind::Body);
+  // A loop's conditional branch back with its reschedule poll folded into it, for a
+  // comparison of values no thread switch can change:
+  //   retry: LDR lr, [sl]; <flag test>; CMP<guard> ...; B<cond> target
+  //          CMP lr, #0; BEQ done; BL reschedule; B retry; done:
+  // The flag is 0 or 1. With no switch due the guard holds, the comparison runs and the
+  // branch goes as it would; with one due the flag test leaves both the guard and `cond`
+  // false, so control falls through to the poll, which comes back to compare again. On the
+  // loop's fast path that is one load, one flag test and no branch besides the loop's own.
+  // pollGuard emits the code up to the flag test and answers the guard for the comparison;
+  // after the comparison and the branch, pollFallThrough emits the rest. Nothing between
+  // them may use lr.
+  Cond pollGuard(Cond cond);
+  void pollFallThrough(int depth);
+  // A loop's unconditional branch back with its poll: LDR lr, [sl]; CMP lr, #0; BEQ target;
+  // BL reschedule; B target.
+  void pollingBranch(Label& target, int depth);
   // Receiver in r0: LDR ip, [r0]; MOV lr, pc; LDR pc, [ip, #(8 + 4 × slot)].
   void virtualCall(uint32_t slot, int depth);
   // LDR ip, =interface; BL lookupInterfaceMethod; MOV lr, pc; LDR pc, [ip, #(8 + 4 × index)].
@@ -178,6 +194,7 @@ class ArmCodeGenerator {
   uint32_t pushLocation_ = 0;  // the prologue's STMFD and ADD fp, sp, #pushed
   uint32_t framePointerLocation_ = 0;
   uint32_t lastBound_ = 0;    // position where a label was last bound
+  Label pollRetry_;           // the folded poll's comparison (pollGuard)
 };
 
 }  // namespace brevanic::codegen

@@ -460,6 +460,16 @@ void Translation::translateInstruction() {
     case op::goto_w: {
       uint32_t target = pc + uint32_t(opcode == op::goto_ ? int32_t(int16_t(u2(pc + 1)))
                                                           : verify::s4At(code_, pc + 1));
+      if (target <= pc && stack_.empty()) {
+        // The poll and the jump back in one: with no switch due, one load, a test and
+        // the loop's own branch.
+        noteEdge(target);
+        gen_.pollingBranch(labels_[target], 0);
+        ++owner_.stats_.polls;
+        reachable_ = false;
+        gen_.afterUnconditionalTransfer();
+        return;
+      }
       if (target <= pc) backEdgePoll();
       shapeStack();
       if (target != next_) branch(Cond::AL, target);
@@ -630,9 +640,14 @@ void Translation::branch(Cond cond, uint32_t target) {
   gen_.branch(cond, labels_[target]);
 }
 
+namespace {
+// The ARM conditions of the comparisons eq, ne, lt, ge, gt, le.
+constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
+}  // namespace
+
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
+  if (target <= pc_ && foldedPollBranch(opcode, target)) return;
   if (target <= pc_) backEdgePoll();
-  static constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
   // A local compared with null is non-null on the way that found it so.
   uint32_t tested = 0;
   if ((opcode == op::ifnull || opcode == op::ifnonnull) && top().origin <= 0xFFFF) tested = top().origin;
@@ -667,6 +682,45 @@ void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   }
   branch(cond, target);
   if (tested != 0 && opcode == op::ifnull) addNullChecked(tested);
+}
+
+bool Translation::foldedPollBranch(uint8_t opcode, uint32_t target) {
+  // Integers only, with nothing else on the stack: the values compared stay in their
+  // registers across the poll, which preserves all but lr, and no block-boundary move
+  // comes between the comparison and the branch to disturb lr.
+  bool single = opcode >= op::ifeq && opcode <= op::ifle;
+  bool pair = opcode >= op::if_icmpeq && opcode <= op::if_icmple;
+  if (!(single || pair) || depth() != (single ? 1u : 2u)) return false;
+  Cond cond = kConditions[single ? opcode - op::ifeq : opcode - op::if_icmpeq];
+  for (size_t i = 0; i < depth(); ++i) {
+    if (stack_[i].inScratch() && stack_[i].value == lr) spillToHome(i, true);
+  }
+  Reg x = use(0, bit(lr));
+  std::optional<uint32_t> immediate;
+  std::optional<uint32_t> negated;
+  Reg y = 0;
+  if (single) {
+    immediate = 0;
+  } else if (const StackEntry& b = stack_[1]; b.loc == Location::Constant && isImmediate(b.value)) {
+    immediate = b.value;
+  } else if (b.loc == Location::Constant && isImmediate(0u - b.value)) {
+    negated = 0u - b.value;
+  } else {
+    y = use(1, bit(x) | bit(lr));
+  }
+  Cond guard = gen_.pollGuard(cond);
+  if (immediate) {
+    gen_.cmpImm(x, *immediate, guard);
+  } else if (negated) {
+    gen_.dp(DpOp::CMN, 0, x, Operand2::imm(*negated), true, guard);
+  } else {
+    gen_.dp(DpOp::CMP, 0, x, Operand2::reg(y), true, guard);
+  }
+  drop(depth());
+  branch(cond, target);
+  gen_.pollFallThrough(0);
+  ++owner_.stats_.polls;
+  return true;
 }
 
 void Translation::returnValue(char letter) {

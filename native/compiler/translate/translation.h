@@ -145,6 +145,9 @@ class Translation {
   std::vector<uint32_t> carriedNullChecks() const;
   void rearrange(size_t count, std::initializer_list<int> pattern);
   void compareBranch(uint8_t opcode, uint32_t target);
+  // A loop's integer comparison and branch back with the reschedule poll folded in
+  // (ArmCodeGenerator::pollGuard); answers false, emitting nothing, where it does not apply.
+  bool foldedPollBranch(uint8_t opcode, uint32_t target);
   void returnValue(char letter);
   void ldc(uint16_t index, bool wide);
   void writeExceptionTable(CompiledMethod& out);

@@ -371,6 +371,59 @@ public class Snippets {
         return s;
     }
 
+    /** Loops closing with each kind of comparison, and one closing with a goto. */
+    static int downToZero(int n) {
+        int s = 0;
+        for (int i = n; i >= 0; i--) {
+            s = s * 3 + i;
+        }
+        return s;
+    }
+
+    static int bitsUntilZero(int n) {
+        int s = 1;
+        int x = n;
+        while (x != 0) {
+            s = s * 5 + (x & 3);
+            x >>>= 2;
+        }
+        return s;
+    }
+
+    static int aboveMinus(int n) {
+        int s = 0;
+        for (int j = 0; j > -n; j -= 2) {
+            s += j ^ 0x55;
+        }
+        for (int k = 0; k > -300; k -= 7) {
+            s += k;
+        }
+        return s;
+    }
+
+    static int whileEqual(int n) {
+        int s = 0;
+        int y = n;
+        do {
+            s += 11;
+            y -= 5;
+        } while (y == 0);
+        return s + y;
+    }
+
+    static int untilBreak(int n) {
+        int z = 0;
+        int s = 0;
+        while (true) {
+            if (z >= n) {
+                break;
+            }
+            s += z * z;
+            z++;
+        }
+        return s;
+    }
+
     static int accumulate(int n, int k) {
         int s = 0;
         for (int i = 0; i < n; i += k) {

@@ -5,11 +5,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -40,10 +42,14 @@ std::jmp_buf trapped;
 
 enum TrapKind { kNoTrap, kNullPointer, kArrayIndex, kArithmetic };
 
+// Polls that find the flag set again when they return (a switch due once more at once).
+int pollsHeld;
+
 extern "C" {
 void snippetReschedule() {
   ++polls;
-  rescheduleFlag = 0;
+  rescheduleFlag = pollsHeld > 0 ? 1 : 0;
+  if (pollsHeld > 0) --pollsHeld;
 }
 void snippetNothing() {}
 [[noreturn]] void snippetNullPointer() { std::longjmp(trapped, kNullPointer); }
@@ -192,6 +198,32 @@ TEST_F(Snippets, LoopsPollAtTheirBackEdges) {
     EXPECT_EQ(call("squares", n), s);
     EXPECT_EQ(polls, 1) << n;  // the loop test sits at the bottom, behind a back edge
   }
+  rescheduleFlag = 0;
+  // Every way a loop closes, with a switch due at its first back edge (and due again after
+  // the first poll): the loop goes on as it would have, and polls there alone.
+  struct Loop {
+    const char* name;
+    std::function<int32_t(int32_t)> java;
+  };
+  const Loop loops[] = {
+      {"downToZero", [](int32_t n) { int32_t s = 0; for (int32_t i = n; i >= 0; --i) s = wrap(int64_t(s) * 3 + i); return s; }},
+      {"bitsUntilZero", [](int32_t n) { int32_t s = 1; for (uint32_t x = uint32_t(n); x != 0; x >>= 2) s = wrap(int64_t(s) * 5 + (x & 3)); return s; }},
+      {"aboveMinus", [](int32_t n) { int32_t s = 0; for (int32_t j = 0; j > -n; j -= 2) s += j ^ 0x55; for (int32_t k = 0; k > -300; k -= 7) s += k; return s; }},
+      {"whileEqual", [](int32_t n) { int32_t s = 0, y = n; do { s += 11; y -= 5; } while (y == 0); return s + y; }},
+      {"untilBreak", [](int32_t n) { int32_t z = 0, s = 0; for (;;) { if (z >= n) break; s = wrap(int64_t(s) + z * z); ++z; } return s; }},
+  };
+  for (const Loop& loop : loops) {
+    for (int32_t n : {-3, 0, 1, 5, 10, 1000}) {
+      polls = 0;
+      pollsHeld = 1;
+      rescheduleFlag = 1;
+      EXPECT_EQ(call(loop.name, n), loop.java(n)) << loop.name << " " << n;
+      // untilBreak closes with a goto, which polls and goes on: it leaves before its first
+      // back edge when n <= 0, and after its first when n = 1.
+      EXPECT_EQ(polls, std::string_view(loop.name) == "untilBreak" ? std::clamp(n, 0, 2) : 2) << loop.name << " " << n;
+    }
+  }
+  pollsHeld = 0;
   rescheduleFlag = 0;
   int32_t d = 3 + 4, e = 4 + 5, f = 5 + 3, g = d * e, h = e * f, i = f * g, j = g - h, k = i ^ j,
           l = k + 3, m = l * 3;

@@ -157,16 +157,21 @@ TEST_F(Shapes, CountedLoopsOverTheLengthNeedNoBoundsCheck) {
   EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedFromMinusOne")), 1);
 }
 
-TEST_F(Shapes, BackwardBranchesPollFirst) {
+TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
+  // for (i = 1; i <= n; i++): the test at the bottom is the loop's only back edge. With no
+  // switch due the flag test lets the comparison run; the poll lies on the way out.
   std::vector<uint32_t> code = words("snippets.Snippets", "squares");
-  auto poll = std::find_if(code.begin(), code.end(), [](uint32_t w) { return isCall(w, Cond::NE); });
-  ASSERT_NE(poll, code.end());
-  EXPECT_EQ(*(poll - 1), dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0), true));
-  EXPECT_EQ(*(poll - 2), loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
-  // The loop's conditional branch back follows the poll.
-  auto back = std::find_if(poll + 1, code.end(), [](uint32_t w) { return isBranch(w) && !(w >> 24 & 1); });
-  ASSERT_NE(back, code.end());
-  EXPECT_LT(branchField(*back), 0);
+  auto load = std::find(code.begin(), code.end(), loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
+  ASSERT_LT(load + 8, code.end());
+  EXPECT_EQ(load[1], dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0), true));
+  EXPECT_EQ(load[2] & 0xFFF00000, 0x01500000u);  // CMPEQ i, n
+  EXPECT_TRUE(isBranch(load[3]) && Cond(load[3] >> 28) == Cond::LE && branchField(load[3]) < 0);
+  EXPECT_EQ(load[4], dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0), true));
+  EXPECT_TRUE(isBranch(load[5]) && Cond(load[5] >> 28) == Cond::EQ && branchField(load[5]) == 1);
+  EXPECT_TRUE(isCall(load[6], Cond::AL));
+  // Back to the flag's load, to compare again.
+  EXPECT_TRUE(isBranch(load[7]) && Cond(load[7] >> 28) == Cond::AL && branchField(load[7]) == -9);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::NE); }), 0);
   EXPECT_EQ(world.compiler().stats().polls, 1u);
 }
 
