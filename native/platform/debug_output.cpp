@@ -66,4 +66,9 @@ void debug_write(std::string_view text) { output().write(text); }
 
 void reopen_debug_output() { output().reopen(); }
 
+void trace_write(std::string_view text) {
+  const char* setting = std::getenv("BREVANIC_TRACE");
+  if (setting != nullptr && *setting != '\0') output().write(text);
+}
+
 }  // namespace brevanic::platform

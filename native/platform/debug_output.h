@@ -12,6 +12,11 @@ namespace brevanic::platform {
 
 void debug_write(std::string_view text);
 
+// The runtime's own trace lines (what a stand-in for a device service did, such as a beep),
+// kept out of the program's output: written to the debug output only while the environment
+// variable BREVANIC_TRACE is set and not empty (read at every call).
+void trace_write(std::string_view text);
+
 // Reads BREVANIC_DEBUG_LOG again (it is read once, on the first write).
 void reopen_debug_output();
 

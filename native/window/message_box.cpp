@@ -277,7 +277,7 @@ bool messageBeep(std::uint32_t type) {
     std::lock_guard lock(beepMutex);
     beeps().push_back(type);
   }
-  platform::debug_write("beep " + std::to_string(type) + "\n");
+  platform::trace_write("beep " + std::to_string(type) + "\n");
   return true;
 }
 

@@ -48,8 +48,8 @@ inline constexpr std::uint32_t MB_TOPMOST = 0x00040000;
 std::int32_t messageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption,
                         std::uint32_t type);
 
-// The beep of an alert type: a line "beep <type>" in the debug output and an entry that
-// tests take.
+// The beep of an alert type: an entry that tests take, and a trace line "beep <type>"
+// (platform::trace_write) while tracing is on.
 bool messageBeep(std::uint32_t type);
 std::vector<std::uint32_t> takeBeeps();
 

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
+#include "platform/debug_output.h"
+#include "support/temp_dir.h"
 #include "window/default_window_proc.h"
 #include "window/focus.h"
 #include "window/input.h"
@@ -109,12 +116,25 @@ TEST(MessageBoxTest, AQuitRequestEndsTheBoxAndReachesTheOuterLoop) {
   EXPECT_TRUE(run.quitPassedOn);
 }
 
-TEST(MessageBoxTest, BeepsAreRecorded) {
+// A beep is recorded; its line reaches the debug output, which carries the program's own
+// console lines, only while tracing is on.
+TEST(MessageBoxTest, BeepsAreRecordedAndTracedOnlyWhenAskedFor) {
+  brevanic::testing::TempDir temp;
+  const std::filesystem::path log = temp.path() / "debug.log";
+  setenv("BREVANIC_DEBUG_LOG", log.c_str(), 1);
+  platform::reopen_debug_output();
   takeBeeps();
   messageBeep(MB_ICONEXCLAMATION);
+  setenv("BREVANIC_TRACE", "1", 1);
   messageBeep(MB_OK);
+  unsetenv("BREVANIC_TRACE");
+  unsetenv("BREVANIC_DEBUG_LOG");
+  platform::reopen_debug_output();
   EXPECT_EQ(takeBeeps(), (std::vector<std::uint32_t>{MB_ICONEXCLAMATION, MB_OK}));
   EXPECT_TRUE(takeBeeps().empty());
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "beep 0\n");
 }
 
 }  // namespace

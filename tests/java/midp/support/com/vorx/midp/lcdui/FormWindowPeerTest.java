@@ -347,7 +347,7 @@ public class FormWindowPeerTest implements Test {
 
         TestCanvas under = new TestCanvas("under");
         DisplayDriver.show(display, under);
-        // Without a type, so that no sound is played (a beep is a line on the debug output).
+        // Without a type, so that no sound is played (a beep would be a trace line).
         Alert alert = new Alert("Error", "Something failed", null, null);
         alert.setTimeout(5000);
         display.setCurrent(alert, under);
