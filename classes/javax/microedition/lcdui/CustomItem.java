@@ -6,9 +6,10 @@ import com.vorx.midp.lcdui.NativeUIPeer;
 /**
  * A form item the application draws itself. Its callbacks run on the display's event
  * thread, each guarded: what the application throws is reported and goes no further (a
- * size query that fails answers 10). Repaints are queued with the peer and drawn later;
- * while the item is not visible (before its first paint or show notification, after a hide
- * notification) repaint and invalidate do nothing.
+ * size query that fails answers 10). Repaints are queued with the peer of the display its
+ * form is shown on and drawn later; while the item is not visible (before its first paint or
+ * show notification, after a hide notification) or its form is not shown, repaint and
+ * invalidate do nothing.
  */
 public abstract class CustomItem extends Item {
     protected static final int NONE = 0;
@@ -56,21 +57,38 @@ public abstract class CustomItem extends Item {
     }
 
     protected final void invalidate() {
-        if (visible) {
-            Display.currentUiPeer().invalidateCustomItem(this);
+        NativeUIPeer peer = shownPeer();
+        if (peer != null) {
+            peer.invalidateCustomItem(this);
         }
     }
 
     protected final void repaint() {
-        if (visible) {
-            Display.currentUiPeer().repaintCustomItem(this);
+        NativeUIPeer peer = shownPeer();
+        if (peer != null) {
+            peer.repaintCustomItem(this);
         }
     }
 
     protected final void repaint(int x, int y, int w, int h) {
-        if (visible) {
-            Display.currentUiPeer().repaintCustomItemRegion(this, x, y, w, h);
+        NativeUIPeer peer = shownPeer();
+        if (peer != null) {
+            peer.repaintCustomItemRegion(this, x, y, w, h);
         }
+    }
+
+    /**
+     * The peer of the display the item's screen is shown on, while the item is visible;
+     * null otherwise. Read without a lock: a screen that goes meanwhile leaves at most one
+     * request for an item the peer no longer knows, which it drops.
+     */
+    private NativeUIPeer shownPeer() {
+        if (!visible) {
+            return null;
+        }
+        Screen screen = owner;
+        Display display = screen == null ? null : screen.shownOn;
+        return display == null ? null : display.uiPeer;
     }
 
     protected abstract int getMinContentWidth();

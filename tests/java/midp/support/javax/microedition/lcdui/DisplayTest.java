@@ -37,6 +37,7 @@ public class DisplayTest implements Test {
             commands();
             sizes();
             repaints();
+            customItemRequests();
             background();
             Scheduler.takeTrace();
         } finally {
@@ -354,6 +355,22 @@ public class DisplayTest implements Test {
         Check.equal("runNow takes the canvas request", "paint canvas\n", peer.take());
         display.handleEvents();
         Check.equal("the item request stays", "paintItem item 40x20\n", peer.take());
+    }
+
+    /**
+     * A visible custom item whose form is not shown (or that is on no form) asks nothing of
+     * any peer: its requests would reach a display it is not on, or none at all.
+     */
+    private void customItemRequests() {
+        TestCustomItem item = new TestCustomItem("C");
+        item.fireShowNotify();
+        item.askRepaint();
+        item.askInvalidate();
+        new Form("F", new Item[] {item});
+        item.askRepaint();
+        item.askInvalidate();
+        display.handleEvents();
+        Check.equal("no shown screen: no repaint, no invalidation", "", peer.take());
     }
 
     private void background() {
