@@ -15,8 +15,12 @@ namespace {
 
 constexpr std::int64_t kFlushIntervalMs = 40;
 
+// A message to a window that the UI thread's shutdown took away (the class side may still
+// switch screens while it ends) fails with 0, as does one the window's end leaves
+// unanswered; before the window was ever made, sending is a fault.
 window::LResult send(std::uint32_t message, window::WParam wParam, window::LParam lParam) {
   const window::Hwnd g_formWnd = formWindow();
+  if (g_formWnd == window::kNoWindow && formWindowClosed()) return 0;
   BREVANIC_ASSERT(g_formWnd != window::kNoWindow);
   return window::sendMessage(g_formWnd, message, wParam, lParam);
 }

@@ -135,7 +135,12 @@ class FormWindow final : public MessageFilter {
 };
 
 std::atomic<Hwnd> g_formWnd{kNoWindow};
-FormWindow* instance = nullptr;  // UI thread
+std::atomic<bool> closed{false};
+FormWindow* instance = nullptr;  // made and deleted on the UI thread
+// Held by the VM thread's metric functions while they read the instance, and by its
+// deletion: the UI thread's shutdown may take the window away while the class side still
+// asks for sizes.
+std::mutex instanceMutex;
 
 LResult formProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
   if (instance == nullptr) return defWindowProc(window, message, wParam, lParam);
@@ -716,13 +721,16 @@ Hwnd createFormWindow(const FormWindowOptions& options) {
     return kNoWindow;
   }
   resetFlushLimit();
+  closed.store(false);
   g_formWnd.store(window, std::memory_order_release);
   return window;
 }
 
 void destroyFormWindow() {
+  closed.store(true);
   const Hwnd window = g_formWnd.exchange(kNoWindow);
   if (window != kNoWindow) destroyWindow(window);
+  std::lock_guard lock(instanceMutex);
   delete instance;
   instance = nullptr;
 }
@@ -759,11 +767,14 @@ void ensureFormWindow() {
 
 Hwnd formWindow() { return g_formWnd.load(std::memory_order_acquire); }
 
+bool formWindowClosed() { return closed.load(); }
+
 CommandManager* formCommandManager() { return instance ? instance->commandManager.get() : nullptr; }
 ItemManager* formItemManager() { return instance ? instance->itemManager.get() : nullptr; }
 
 std::int32_t getFormWindowMetric(std::int32_t width, std::int32_t height) {
   const std::int32_t bar = getSystemMetrics(SM_CXVSCROLL);
+  std::lock_guard lock(instanceMutex);
   if (instance == nullptr) return bar;
   instance->screenWidth = width;
   instance->screenHeight = height;
@@ -772,11 +783,19 @@ std::int32_t getFormWindowMetric(std::int32_t width, std::int32_t height) {
   return bar;
 }
 
-std::int32_t getScreenWidth() { return instance ? instance->screenWidth.load() : getSystemMetrics(SM_CXSCREEN); }
-std::int32_t getScreenHeight() { return instance ? instance->screenHeight.load() : getSystemMetrics(SM_CYSCREEN); }
+std::int32_t getScreenWidth() {
+  std::lock_guard lock(instanceMutex);
+  return instance ? instance->screenWidth.load() : getSystemMetrics(SM_CXSCREEN);
+}
+
+std::int32_t getScreenHeight() {
+  std::lock_guard lock(instanceMutex);
+  return instance ? instance->screenHeight.load() : getSystemMetrics(SM_CYSCREEN);
+}
 
 std::int32_t getDisplayableHeight(bool fullScreen) {
-  const std::int32_t height = getScreenHeight();
+  std::lock_guard lock(instanceMutex);
+  const std::int32_t height = instance ? instance->screenHeight.load() : getSystemMetrics(SM_CYSCREEN);
   if (fullScreen || instance == nullptr) return height;
   return height - instance->menuBarHeight - instance->topBarHeight;
 }

@@ -58,6 +58,9 @@ void setFormWindowStarter(std::function<void()> starter);
 void ensureFormWindow();
 // The form window; kNoWindow until it exists. Any thread.
 window::Hwnd formWindow();
+// True from destroyFormWindow (the UI thread's shutdown) until a form window is made
+// again: the window is gone for good, not yet to be made. Any thread.
+bool formWindowClosed();
 
 // The form window's managers; null without a form window. UI thread.
 CommandManager* formCommandManager();

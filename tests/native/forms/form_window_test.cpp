@@ -188,6 +188,19 @@ TEST_F(FormWindowTest, TheWindowOverTheWorkAreaLessTheMenuBar) {
   EXPECT_EQ(getWindowText(form_), u"Java");
 }
 
+// The UI thread's shutdown takes the window away while the class side may still switch
+// screens and ask for sizes: the senders fail with 0 and the sizes are the screen's.
+TEST_F(FormWindowTest, AfterTheWindowIsGoneSendersFailAndSizesStay) {
+  onUi([] { destroyFormWindow(); });
+  EXPECT_TRUE(formWindowClosed());
+  EXPECT_EQ(form_resetScreen(), 0);
+  EXPECT_EQ(form_setTitle({u"Late", true}), 0);
+  EXPECT_EQ(form_setDisplayable(3, 4), 0);
+  EXPECT_EQ(form_createItem(kCreateStringItem, CreateItemArgs{}), 0);
+  EXPECT_EQ(getDisplayableHeight(false), screen().height());
+  EXPECT_EQ(getFormWindowMetric(240, 300), getSystemMetrics(SM_CXVSCROLL));
+}
+
 TEST_F(FormWindowTest, CommandsReachTheSoftKeysOnlyWhenCommitted) {
   EXPECT_EQ(form_setDisplayable(0, kFormScreen), 1);
   const CommandEntry exit = command(u"Exit", kCommandExit, 1, 113);

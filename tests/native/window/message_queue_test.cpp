@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -168,6 +169,19 @@ TEST_F(MessageQueueTest, AThreadsWindowsEndWithItAndSendsToThemAnswerZero) {
   EXPECT_FALSE(isWindow(left));
   EXPECT_EQ(sendMessage(left, kDouble, 1, 0), 0);
   EXPECT_FALSE(postMessage(left, kDouble, 1, 0));
+
+  // A send still waiting when the window's thread ends without taking it is answered 0.
+  std::atomic<Hwnd> window{kNoWindow};
+  std::atomic<bool> sending{false};
+  std::thread owner([&] {
+    window = createWindowEx(0, "TestWorker", u"", 0, 0, 0, 1, 1, kNoWindow, 0);
+    while (!sending) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  while (window == kNoWindow) std::this_thread::yield();
+  sending = true;
+  EXPECT_EQ(sendMessage(window, kDouble, 1, 0), 0);
+  owner.join();
 }
 
 class Recorder final : public MessageFilter {
