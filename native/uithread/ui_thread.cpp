@@ -9,7 +9,7 @@
 #include "forms/form_window.h"
 #include "platform/debug_output.h"
 #include "platform/system_time.h"
-#include "shell/menu_bar.h"
+#include "shell/task_bar.h"
 #include "system/text_conversion.h"
 #include "uithread/card_watcher.h"
 #include "uithread/file_change_info.h"
@@ -35,9 +35,9 @@ namespace {
 
 constexpr const char* kMainWindowClass = "Vorx";
 constexpr const char16_t* kMainWindowTitle = u"Brevanic Vorx MIDP 2.0";
-// The shell's bars around the main window: the task bar above in the caption colour, the
-// soft-key bar below in the button colour. They take neither activation nor input.
-constexpr const char* kTaskBarClass = "VorxTaskBar";
+// The shell's bar below the main window, in the button colour, where the menu bars go
+// (the task bar above is the shell's, shell/task_bar.h). It takes neither activation nor
+// input.
 constexpr const char* kSoftKeyBarClass = "VorxSoftKeyBar";
 constexpr std::uint32_t kBarStyle = window::WS_POPUP | window::WS_VISIBLE | window::WS_DISABLED;
 
@@ -94,13 +94,10 @@ void UiThread::bringToFront() {
 
 void UiThread::main() {
   registerOnce(kMainWindowClass, windowProc, window::brushFromColourIndex(window::COLOR_WINDOW));
-  registerOnce(kTaskBarClass, window::defWindowProc, window::brushFromColourIndex(window::COLOR_ACTIVECAPTION));
   registerOnce(kSoftKeyBarClass, window::defWindowProc, window::brushFromColourIndex(window::COLOR_BTNFACE));
   window::MessageLoop loop;
   const MainWindow::Rect r = MainWindow::placement(window::screen().width(), window::screen().height());
-  taskBar_ = window::createWindowEx(window::WS_EX_NOACTIVATE, kTaskBarClass, u"", kBarStyle, 0, 0,
-                                    r.width, r.y, window::kNoWindow, 0, nullptr);
-  shell::setShellTaskBar(taskBar_);
+  taskBar_ = shell::createTaskBar({0, 0, r.width, r.y});
   softKeyBar_ = window::createWindowEx(window::WS_EX_NOACTIVATE, kSoftKeyBarClass, u"", kBarStyle, 0,
                                        r.y + r.height, r.width, r.y, window::kNoWindow, 0, nullptr);
   const window::Hwnd main = window::createWindowEx(0, kMainWindowClass, kMainWindowTitle,
@@ -133,8 +130,7 @@ void UiThread::main() {
   stopForms();
   cards_.reset();
   signals_.reset();
-  shell::setShellTaskBar(window::kNoWindow);
-  window::destroyWindow(taskBar_);
+  shell::destroyTaskBar(taskBar_);
   window::destroyWindow(softKeyBar_);
   window::screen().setChangeListener(nullptr);
   presenter_.reset();

@@ -5,7 +5,8 @@
 // the device's keys and pen; without one the screen exists all the same, headless.
 //
 // The UI thread also holds the shell's parts of the screen around the main window (the
-// task bar above, which the shell's full-screen switch hides and shows, the soft-key bar
+// task bar above, with the active window's title, which the shell's full-screen switch
+// hides and shows, the soft-key bar
 // below: windows that take neither activation nor input)
 // and serves its own requests, posted to the main window:
 // showing the screen again, writing it as a PNG (SIGUSR1, and once at start with a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "window/device_context.h"
 #include "window/focus.h"
@@ -9,6 +10,8 @@
 #include "window/message_numbers.h"
 #include "window/scroll_bar.h"
 #include "window/scroll_bar_track.h"
+#include "window/shell_hook.h"
+#include "window/styles.h"
 #include "window/window_manager.h"
 #include "window/window_position.h"
 #include "window/window_tree.h"
@@ -17,11 +20,16 @@ namespace brevanic::window {
 
 namespace {
 
-void storeText(Hwnd window, const char16_t* text) {
+// Answers whether the window is a top-level one whose text changed.
+bool storeText(Hwnd window, const char16_t* text) {
   detail::WindowManager& m = detail::manager();
   std::lock_guard lock(m.mutex);
   detail::WindowRecord* r = m.find(window);
-  if (r != nullptr) r->text.assign(text == nullptr ? u"" : text);
+  if (r == nullptr) return false;
+  const std::u16string_view next = text == nullptr ? u"" : text;
+  if (r->text == next) return false;
+  r->text.assign(next);
+  return (r->style & WS_CHILD) == 0;
 }
 
 std::u16string readText(Hwnd window) {
@@ -41,7 +49,8 @@ LResult defWindowProc(Hwnd window, std::uint32_t message, WParam wParam, LParam 
       return 1;
     }
     case WM_SETTEXT:
-      storeText(window, reinterpret_cast<const char16_t*>(lParam));
+      if (storeText(window, reinterpret_cast<const char16_t*>(lParam)))
+        detail::notifyShell(HSHELL_REDRAW, window);
       return 1;
     case WM_GETTEXTLENGTH:
       return static_cast<LResult>(readText(window).size());

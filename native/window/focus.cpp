@@ -5,6 +5,7 @@
 
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
+#include "window/shell_hook.h"
 #include "window/styles.h"
 #include "window/window_manager.h"
 #include "window/window_position.h"
@@ -35,6 +36,7 @@ Hwnd setActiveWindow(Hwnd window) {
     if (old == target) return old;
     wm().active = target;
   }
+  detail::notifyShell(HSHELL_WINDOWACTIVATED, target);
   if (old != kNoWindow) sendMessage(old, WM_ACTIVATE, WA_INACTIVE, toParam(target));
   if (target != kNoWindow)
     sendMessage(target, WM_ACTIVATE, WA_ACTIVE, toParam(old));

@@ -1,7 +1,7 @@
 // Menu bars: buttons built from a menu-bar resource, their texts, states and menus set and
 // read by id, the soft keys and the back key routed to the active bar's owner as hot keys
-// or pressing the buttons, taps, the full-screen switch of the task bar, and a bar with
-// its menu open against a golden.
+// or pressing the buttons, taps, the full-screen switch of the task bar and the title it
+// shows, and a bar with its menu open against a golden.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "../window/golden_screen.h"
+#include "../window/screen_pixels.h"
 #include "shell/menu_bar.h"
 #include "shell/resources.h"
+#include "shell/task_bar.h"
 #include "window/default_window_proc.h"
+#include "window/focus.h"
 #include "window/input.h"
 #include "window/menu.h"
 #include "window/message_numbers.h"
@@ -79,6 +82,10 @@ class MenuBarTest : public ::testing::Test {
         (*reinterpret_cast<std::function<void()>*>(lp))();
         return 0;
       }
+      if (m == WM_APP + 1) {
+        reinterpret_cast<std::atomic<bool>*>(lp)->store(true);
+        return 0;
+      }
       if (m == WM_DESTROY) postQuitMessage(0);
       return defWindowProc(w, m, wp, lp);
     };
@@ -103,6 +110,21 @@ class MenuBarTest : public ::testing::Test {
     ui_.join();
   }
   void run(std::function<void()> f) { sendMessage(caller_, WM_APP, 0, reinterpret_cast<LParam>(&f)); }
+  // Waits until the UI thread has taken what was posted to it so far and painted.
+  void settle() {
+    std::atomic<bool> reached{false};
+    postMessage(caller_, WM_APP + 1, 0, reinterpret_cast<LParam>(&reached));
+    while (!reached) std::this_thread::yield();
+    while (!screen().damage().empty()) std::this_thread::yield();
+    sendMessage(caller_, WM_NULL, 0, 0);
+  }
+  // The task bar's pixels, row after row.
+  static std::vector<std::uint16_t> taskBarPixels() {
+    std::vector<std::uint16_t> out;
+    for (std::int32_t y = 0; y < 26; ++y)
+      for (std::int32_t x = 0; x < 240; ++x) out.push_back(window::testing::pixelAt(x, y));
+    return out;
+  }
   std::u16string text(Hwnd bar, std::uint32_t id) {
     ButtonInfo info;
     info.mask = TBIF_TEXT;
@@ -211,16 +233,47 @@ TEST_F(MenuBarTest, TapsPressEnabledButtons) {
 TEST_F(MenuBarTest, FullScreenHidesAndShowsTheTaskBar) {
   Hwnd taskBar = kNoWindow;
   run([&] {
-    taskBar = createWindowEx(WS_EX_NOACTIVATE, "TestBarOwner", u"", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 240, 26, kNoWindow, 0);
-    setShellTaskBar(taskBar);
+    taskBar = createTaskBar({0, 0, 240, 26});
     shFullScreen(owner_, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
   });
   EXPECT_FALSE(isWindowVisible(taskBar));
   run([&] { shFullScreen(owner_, SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON); });
   EXPECT_TRUE(isWindowVisible(taskBar));
+  run([&] { destroyTaskBar(taskBar); });
+}
+
+// The task bar shows the active window's title; a new title (WM_SETTEXT, as the form window
+// gets the current screen's), another window activated and another program in front reach
+// it.
+TEST_F(MenuBarTest, TheTaskBarShowsTheActiveWindowsTitle) {
+  Hwnd taskBar = kNoWindow;
+  Hwnd other = kNoWindow;
   run([&] {
-    setShellTaskBar(kNoWindow);
-    destroyWindow(taskBar);
+    showWindow(keyBar_, SW_HIDE);
+    taskBar = createTaskBar({0, 0, 240, 26});
+  });
+  setWindowText(owner_, u"Contacts");
+  settle();
+  window::testing::expectScreenMatchesGolden("task_bar_title");
+  const std::vector<std::uint16_t> contacts = taskBarPixels();
+  const std::vector<std::uint16_t> plain(contacts.size(), window::testing::pixelOf(getSysColor(COLOR_ACTIVECAPTION)));
+  EXPECT_NE(contacts, plain);
+
+  setWindowText(owner_, u"Calendar");
+  settle();
+  const std::vector<std::uint16_t> calendar = taskBarPixels();
+  EXPECT_NE(calendar, contacts);
+  EXPECT_NE(calendar, plain);
+
+  run([&] { other = createWindowEx(0, "TestBarOwner", u"Contacts", WS_VISIBLE, 0, 26, 240, 100, kNoWindow, 0); });
+  settle();
+  EXPECT_EQ(taskBarPixels(), contacts) << "the newly active window's title";
+  run([&] { setForegroundWindow(kNoWindow); });
+  settle();
+  EXPECT_EQ(taskBarPixels(), plain) << "another program in front";
+  run([&] {
+    destroyWindow(other);
+    destroyTaskBar(taskBar);
   });
 }
 
