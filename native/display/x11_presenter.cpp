@@ -14,21 +14,6 @@ namespace brevanic::display {
 
 namespace {
 
-// One 8-bit channel placed at the top of a channel mask of the server's pixels.
-struct Channel {
-  std::int32_t shift = 0;  // left shift of the 8-bit value (negative: right)
-  std::uint32_t mask = 0;
-  explicit Channel(std::uint32_t m = 0) : mask(m) {
-    std::int32_t top = 31;
-    while (top > 0 && (m & (1u << top)) == 0) --top;
-    shift = top - 7;
-  }
-  std::uint32_t place(std::uint32_t value8) const {
-    const std::uint32_t v = shift >= 0 ? value8 << shift : value8 >> -shift;
-    return v & mask;
-  }
-};
-
 // The window manager's size hints: minimum and maximum both the window's size.
 void setFixedSize(xcb_connection_t* c, xcb_window_t window, std::uint32_t width,
                   std::uint32_t height) {
@@ -43,7 +28,7 @@ void setFixedSize(xcb_connection_t* c, xcb_window_t window, std::uint32_t width,
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   std::free(reply);
   return atom;
 }
@@ -51,6 +36,21 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
 }  // namespace
 
 struct X11Presenter::Connection {
+  // One 8-bit channel placed at the top of a channel mask of the server's pixels.
+  struct Channel {
+    std::int32_t shift = 0;  // left shift of the 8-bit value (negative: right)
+    std::uint32_t mask = 0;
+    explicit Channel(std::uint32_t m = 0) : mask(m) {
+      std::int32_t top = 31;
+      while (top > 0 && (m & (1u << top)) == 0) --top;
+      shift = top - 7;
+    }
+    std::uint32_t place(std::uint32_t value8) const {
+      const std::uint32_t v = shift >= 0 ? value8 << shift : value8 >> -shift;
+      return v & mask;
+    }
+  };
+
   xcb_connection_t* c = nullptr;
   xcb_window_t window = 0;
   xcb_gcontext_t gc = 0;
@@ -114,9 +114,9 @@ std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::i
   }
   connection->depth = screen->root_depth;
   connection->msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-  connection->red = Channel(visual->red_mask);
-  connection->green = Channel(visual->green_mask);
-  connection->blue = Channel(visual->blue_mask);
+  connection->red = Connection::Channel(visual->red_mask);
+  connection->green = Connection::Channel(visual->green_mask);
+  connection->blue = Connection::Channel(visual->blue_mask);
   connection->scale = scale;
   connection->width = width;
   connection->height = height;

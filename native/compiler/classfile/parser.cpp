@@ -22,38 +22,6 @@ void require(bool condition) {
   if (!condition) violation();
 }
 
-// A big-endian cursor over the class file. Reading past the end is a format violation.
-class Reader {
- public:
-  explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
-  std::uint8_t u1() {
-    require(pos_ < data_.size());
-    return data_[pos_++];
-  }
-  std::uint16_t u2() {
-    require(data_.size() - pos_ >= 2);
-    std::uint16_t v = data_[pos_] << 8 | data_[pos_ + 1];
-    pos_ += 2;
-    return v;
-  }
-  std::uint32_t u4() {
-    std::uint32_t high = u2();
-    return high << 16 | u2();
-  }
-  std::span<const std::uint8_t> bytes(std::size_t n) {
-    require(n <= left());
-    auto s = data_.subspan(pos_, n);
-    pos_ += n;
-    return s;
-  }
-  std::size_t left() const { return data_.size() - pos_; }
-  std::size_t position() const { return pos_; }
-
- private:
-  std::span<const std::uint8_t> data_;
-  std::size_t pos_ = 0;
-};
-
 std::string_view text(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -74,6 +42,38 @@ int ConstantPool::constantType(std::uint32_t index) const {
 }
 
 class Parser {
+  // A big-endian cursor over the class file. Reading past the end is a format violation.
+  class Reader {
+   public:
+    explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
+    std::uint8_t u1() {
+      require(pos_ < data_.size());
+      return data_[pos_++];
+    }
+    std::uint16_t u2() {
+      require(data_.size() - pos_ >= 2);
+      std::uint16_t v = data_[pos_] << 8 | data_[pos_ + 1];
+      pos_ += 2;
+      return v;
+    }
+    std::uint32_t u4() {
+      std::uint32_t high = u2();
+      return high << 16 | u2();
+    }
+    std::span<const std::uint8_t> bytes(std::size_t n) {
+      require(n <= left());
+      auto s = data_.subspan(pos_, n);
+      pos_ += n;
+      return s;
+    }
+    std::size_t left() const { return data_.size() - pos_; }
+    std::size_t position() const { return pos_; }
+
+   private:
+    std::span<const std::uint8_t> data_;
+    std::size_t pos_ = 0;
+  };
+
  public:
   Parser(const ParseInput& input, names::NameTables& names, names::ClassIndexer& classes,
          Arena& arena)

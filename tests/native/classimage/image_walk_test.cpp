@@ -213,8 +213,11 @@ TEST(ClassImage, FlagsFollowTheKindOfClass) {
     const kernel::ClassRecord& record = classNamed(c.name);
     EXPECT_EQ(record.flags & (c.set | c.clear), c.set) << c.name;
     EXPECT_EQ(record.flags & f::kImageClassState, f::kImageClassState) << c.name;
-    if (!c.memberRecords) EXPECT_EQ(record.memberCounts, 0u) << c.name;
-    if (c.memberRecords) EXPECT_NE(record.memberCounts, 0u) << c.name;
+    if (c.memberRecords) {
+      EXPECT_NE(record.memberCounts, 0u) << c.name;
+    } else {
+      EXPECT_EQ(record.memberCounts, 0u) << c.name;
+    }
   }
 }
 

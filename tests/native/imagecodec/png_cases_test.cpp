@@ -87,7 +87,9 @@ TEST(PngCases, SizesBeyondTheSurfaceAreRefusedBeforeAnyAllocation) {
     TestHost* host;
     auto bytes = PngBuilder().header(c.width, c.height, c.depth, c.type).imageData({0, 0}).end().bytes();
     EXPECT_EQ(outcome(bytes, &host), c.result);
-    if (c.result == kMalformed) EXPECT_EQ(host->allocations(), 0);
+    if (c.result == kMalformed) {
+      EXPECT_EQ(host->allocations(), 0);
+    }
   }
 }
 

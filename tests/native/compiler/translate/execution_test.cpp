@@ -167,7 +167,9 @@ TEST_F(Snippets, IntegerOperationsFollowJava) {
       int32_t mix = (wrap(int64_t(a) * b - c) ^ shl(a, b)) |
                     (ushr(c, wrap(int64_t(b) + 1)) & wrap(int64_t(shr(a, 3)) - a));
       EXPECT_EQ(call("mix", a, b, c), mix) << a << " " << b;
-      if (b != 0) EXPECT_EQ(call("divide", a, b), wrap(int64_t(div(a, b)) + rem(a, b))) << a << " " << b;
+      if (b != 0) {
+        EXPECT_EQ(call("divide", a, b), wrap(int64_t(div(a, b)) + rem(a, b))) << a << " " << b;
+      }
       EXPECT_EQ(call("conditions", a, b),
                 (a < b) | (a <= b) << 1 | (a > b) << 2 | (a >= b) << 3 | (a == b) << 4 |
                     (a != b) << 5 | (a < 0) << 6 | (b == 0) << 7 | (a > 100) << 8 | (b != -300) << 9);
