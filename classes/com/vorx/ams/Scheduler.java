@@ -324,7 +324,10 @@ public final class Scheduler implements MIDletLifecycleState {
                 taskManagerProxy.requestState(PAUSE_REQUESTED);
             }
             if (foreground == null || (foreground.getState() != ACTIVE_BACKGROUND
-                    && foreground != lastForeground)) {
+                    && foreground != lastForeground)
+                    || (foreground != taskManagerProxy
+                        && !foreground.getClassName().equals(DIALOGUE)
+                        && waitingDialogue() != null)) {
                 setForeground(chooseForeground());
             } else if (foreground.getState() == ACTIVE) {
                 show(foreground);
@@ -419,6 +422,10 @@ public final class Scheduler implements MIDletLifecycleState {
                 && taskManagerProxy.getState() != DESTROYED) {
             return taskManagerProxy;
         }
+        MIDletProxy dialogue = waitingDialogue();
+        if (dialogue != null) {
+            return dialogue;
+        }
         if (lastForeground != null) {
             return lastForeground;
         }
@@ -441,6 +448,22 @@ public final class Scheduler implements MIDletLifecycleState {
         for (int i = 1; i < runningCount; i++) {
             if (running[i].getState() == ACTIVE) {
                 return running[i];
+            }
+        }
+        return null;
+    }
+
+    /**
+     * The first error dialogue that is active and wants the foreground, or null. It comes
+     * before every MIDlet but the task manager: it reports over the running session, not once
+     * the MIDlet in front (which wants the foreground as well) has gone.
+     */
+    private static MIDletProxy waitingDialogue() {
+        for (int i = 1; i < runningCount; i++) {
+            MIDletProxy proxy = running[i];
+            if (proxy.getClassName().equals(DIALOGUE) && proxy.getState() == ACTIVE
+                    && proxy.wantsForeground) {
+                return proxy;
             }
         }
         return null;

@@ -48,8 +48,9 @@ public class SessionRun {
     }
 
     /**
-     * Two errors in a row: two dialogues start beside the MIDlet, which wants the foreground
-     * and so keeps it; each ends by its own command. A dialogue needs a text, not a title.
+     * Two errors in a row beside the MIDlet, which wants the foreground: the dialogues come
+     * to the front over it one after the other, each ended by its own command, and then the
+     * MIDlet is shown again. A dialogue needs a text, not a title.
      */
     private static void dialogues() {
         try {
@@ -60,22 +61,28 @@ public class SessionRun {
         }
         Dialogue.show("First", "one");
         Dialogue.show(null, "two");
+        step("a dialogue in front", "shown com.vorx.ams.Dialogue");
+        // The other one started as well, so that it, not the MIDlet, follows the first.
         MIDletProxy[] all = Scheduler.midlets();
-        int shown = 0;
         for (int i = 0; i < all.length; i++) {
-            if (all[i].getMIDlet() instanceof Dialogue) {
-                for (int j = 0; j < 200000 && all[i].getState() < 6; j++) {
-                    Thread.yield();
-                }
-                ((Dialogue) all[i].getMIDlet()).commandAction(null, null);
-                shown++;
+            for (int j = 0; j < 200000 && all[i].getMIDlet() instanceof Dialogue
+                    && all[i].getState() < 6; j++) {
+                Thread.yield();
             }
         }
-        System.out.println(shown + " dialogues");
-        for (int i = 0; i < 200000 && Scheduler.midlets().length > 2; i++) {
-            Thread.yield();
+        endForegroundDialogue();
+        step("the other dialogue in front", "shown com.vorx.ams.Dialogue");
+        endForegroundDialogue();
+        step("dialogues ended", "shown KeyMidlet");
+    }
+
+    private static void endForegroundDialogue() {
+        MIDletProxy front = Scheduler.getForeground();
+        if (front != null && front.getMIDlet() instanceof Dialogue) {
+            ((Dialogue) front.getMIDlet()).commandAction(null, null);
+        } else {
+            System.out.println("no dialogue in front: " + front);
         }
-        step("dialogues ended", "remove com.vorx.ams.Dialogue");
     }
 
     /** Waits until the trace holds the line, then prints the trace's session lines. */
