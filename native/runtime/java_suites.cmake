@@ -19,6 +19,8 @@
 #                                classes have natives or use platform internals, NO_JAR)
 #   <name>.suite_store           the same through the compiled-code store: compiled into it,
 #                                then loaded from it
+# The OpenJDK side of the comparison runs once per suite, <name>.jdk_reference (and
+# <name>.jdk_reference_threads with the harness's threads), a fixture of every run above.
 # An interval (mode:N) keeps a run that allocates much within a few seconds under qemu. A
 # suite WAITING_FOR something the runtime does not have yet is built, and its entries are
 # registered disabled until the argument goes. LIBS define natives of the suite's classes.
@@ -39,9 +41,40 @@ function(brevanic_java_suite name)
   foreach(torture ${S_THREADS_TORTURE})
     list(APPEND runs "threads/${torture}")
   endforeach()
+  set(reference "${CMAKE_CURRENT_BINARY_DIR}/suites/${name}.reference")
+  set(references)
+  if(NOT S_EXPECTED)
+    set(references plain)
+    if(S_THREADS_TORTURE)
+      list(APPEND references threads)
+    endif()
+  endif()
+  foreach(kind IN LISTS references)
+    set(test ${name}.jdk_reference)
+    set(file "${reference}")
+    set(harness_options)
+    if(kind STREQUAL "threads")
+      set(test ${name}.jdk_reference_threads)
+      set(file "${reference}-threads")
+      set(harness_options "-threads 2")
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} "-DWRITE_REFERENCE=${file}" "-DSUITE_DIR=${dir}" "-DNAME=${name}"
+              "-DJAVA=${BREVANIC_JAVA}" "-DPYTHON=${PYTHON3}"
+              "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
+              "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home"
+              "-DHARNESS_OPTIONS=${harness_options}"
+              -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
+    set_tests_properties(${test} PROPERTIES FIXTURES_SETUP ${test})
+    if(S_WAITING_FOR)
+      set_tests_properties(${test} PROPERTIES DISABLED TRUE)
+    endif()
+  endforeach()
   foreach(run IN LISTS runs)
     set(test ${name}.brevanic)
     set(harness_options)
+    set(fixture ${name}.jdk_reference)
+    set(file "${reference}")
     string(REGEX REPLACE "^threads/" "" torture "${run}")
     if(torture STREQUAL "plain")
       set(torture "")
@@ -53,17 +86,21 @@ function(brevanic_java_suite name)
       if(NOT run STREQUAL torture)
         set(test ${name}.brevanic_threads_${kind}_torture)
         set(harness_options "-threads 2")
+        set(fixture ${name}.jdk_reference_threads)
+        set(file "${reference}-threads")
       endif()
     endif()
     add_test(NAME ${test}
       COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:${runtime}>"
               "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DSUITE_DIR=${dir}" "-DNAME=${name}"
-              "-DJAVA=${BREVANIC_JAVA}" "-DPYTHON=${PYTHON3}"
-              "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
+              "-DPYTHON=${PYTHON3}" "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
               "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home" "-DTORTURE=${torture}"
               "-DEXPECTED=${S_EXPECTED}" "-DSTATUS=${S_STATUS}"
-              "-DHARNESS_OPTIONS=${harness_options}"
+              "-DHARNESS_OPTIONS=${harness_options}" "-DREFERENCE=${file}"
               -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
+    if(references)
+      set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${fixture})
+    endif()
     if(S_WAITING_FOR)
       set_tests_properties(${test} PROPERTIES DISABLED TRUE)
     endif()
@@ -101,11 +138,13 @@ function(brevanic_java_suite name)
     add_test(NAME ${test}
       COMMAND ${CMAKE_COMMAND} "-DRUNTIME=$<TARGET_FILE:brevanic>" "-DJAR=${jar}" "-DSTORE=${store}"
               "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DSUITE_DIR=${dir}" "-DNAME=${name}"
-              "-DJAVA=${BREVANIC_JAVA}" "-DPYTHON=${PYTHON3}"
-              "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
+              "-DPYTHON=${PYTHON3}" "-DJAVADIFF=${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"
               "-DHOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-home" "-DTORTURE=${torture}"
-              "-DEXPECTED=${S_EXPECTED}" "-DSTATUS=${S_STATUS}"
+              "-DEXPECTED=${S_EXPECTED}" "-DSTATUS=${S_STATUS}" "-DREFERENCE=${reference}"
               -P "${CMAKE_CURRENT_SOURCE_DIR}/run_suite.cmake")
+    if(references)
+      set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${name}.jdk_reference)
+    endif()
   endforeach()
 endfunction()
 
@@ -128,8 +167,8 @@ add_library(brevanic_test_manual_clock STATIC
 target_link_libraries(brevanic_test_manual_clock PRIVATE brevanic_kernel brevanic_platform)
 brevanic_java_suite(util TORTURE move LIBS brevanic_test_manual_clock)
 brevanic_java_suite(calendar FOLDER util)
-set_tests_properties(calendar.brevanic calendar.suite calendar.suite_store PROPERTIES
-  ENVIRONMENT "TZ=GMT")
+set_tests_properties(calendar.jdk_reference calendar.brevanic calendar.suite calendar.suite_store
+  PROPERTIES ENVIRONMENT "TZ=GMT")
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
 add_test(NAME calendar.brevanic_custom_zone
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff"

@@ -2,6 +2,9 @@
 # harness.Main as main class: the tests of <SUITE_DIR>/<NAME>.tests through javadiff against
 # OpenJDK (or, with EXPECTED, against that report and the exit status STATUS), then those of
 # <NAME>.platform-tests, which only this platform passes, against "N passed, 0 failed".
+# The OpenJDK side runs once per suite and harness options: with WRITE_REFERENCE set, only it
+# runs and writes its report to that file (and its exit status beside it, .status); every
+# other run compares with the report REFERENCE names.
 # TORTURE, when set, is the collector's torture mode; HARNESS_OPTIONS go to harness.Main
 # before the test classes. With JAR, RUNTIME is the plain runtime and the classes come from
 # that JAR, copied into the device root and compiled on the device ("-jar"); only the tests
@@ -42,16 +45,19 @@ function(run_tests list)
   if(count GREATER max_tests)
     message(FATAL_ERROR "${NAME}.${list}: ${count} test classes, at most ${max_tests} fit a command line")
   endif()
-  set(expected)
   if(list STREQUAL "tests" AND EXPECTED)
     set(expected --expected "${EXPECTED}" --status "${STATUS}")
+  elseif(list STREQUAL "tests")
+    file(READ "${REFERENCE}.status" reference_status)
+    string(STRIP "${reference_status}" reference_status)
+    set(expected --expected "${REFERENCE}" --status "${reference_status}")
   elseif(list STREQUAL "platform-tests")
     set(expected_file "${HOME}/${list}.out")
     file(WRITE "${expected_file}" "${count} passed, 0 failed\n")
     set(expected --expected "${expected_file}")
   endif()
   execute_process(
-    COMMAND "${PYTHON}" "${JAVADIFF}" --jdk "${JAVA} -cp" --runtime "${runtime_command}"
+    COMMAND "${PYTHON}" "${JAVADIFF}" --runtime "${runtime_command}"
             ${expected} "${classes}" harness.Main ${harness_options} ${tests}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${NAME}.${list}: ${output}")
@@ -61,6 +67,23 @@ function(run_tests list)
 endfunction()
 
 file(MAKE_DIRECTORY "${HOME}")
+if(WRITE_REFERENCE)
+  file(STRINGS "${SUITE_DIR}/${NAME}.tests" tests)
+  file(REMOVE "${WRITE_REFERENCE}" "${WRITE_REFERENCE}.status")
+  if(tests)
+    get_filename_component(reference_dir "${WRITE_REFERENCE}" DIRECTORY)
+    file(MAKE_DIRECTORY "${reference_dir}")
+    execute_process(
+      COMMAND "${PYTHON}" "${JAVADIFF}" --jdk "${JAVA} -cp" --write-reference "${WRITE_REFERENCE}"
+              "${classes}" harness.Main ${harness_options} ${tests}
+      RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    message("${NAME}: ${output}")
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${NAME}: OpenJDK did not run")
+    endif()
+  endif()
+  return()
+endif()
 run_tests(tests)
 if(STORE)
   run_tests(tests)

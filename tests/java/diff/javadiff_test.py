@@ -55,6 +55,25 @@ class JavadiffTest(unittest.TestCase):
         finally:
             os.unlink(f.name)
 
+    def test_written_reference_stands_for_the_jdk(self):
+        # One JDK run written down, then several runs compared with it: the verdicts are
+        # those of comparing with the JDK each time.
+        with tempfile.TemporaryDirectory() as work:
+            reference = os.path.join(work, "suite.reference")
+            rc, out = javadiff("--jdk", os.path.join(FAKES, "jdk"), "--write-reference",
+                               reference, "classes", "Same")
+            self.assertEqual(rc, 0, out)
+            with open(reference + ".status") as f:
+                status = f.read().strip()
+            self.assertEqual(status, "3")
+            for scenario, result in (("Same", 0), ("OtherBits", 1), ("Cut", 1), ("Status", 1)):
+                with self.subTest(scenario):
+                    rc, out = javadiff("--expected", reference, "--status", status,
+                                       "--vm", os.path.join(FAKES, "console"), "classes",
+                                       scenario)
+                    self.assertEqual(rc, result, out)
+                    self.assertEqual(rc, against_fake_jdk(scenario)[0], out)
+
     def test_prebuilt_runtime_gets_only_the_arguments(self):
         # The stand-in reads its second argument as the scenario: here "Same" comes from the
         # program's arguments, not from the class folder and main class.
