@@ -14,6 +14,8 @@
 
 namespace brevanic::kernel {
 
+extern "C" std::uint32_t brevanic_lockRecordClassWord = 0;
+
 namespace {
 
 LockRecord& recordAt(Address record) { return *at<LockRecord>(record); }
@@ -137,26 +139,30 @@ void restorePriority(Address owner) {
 }
 
 // Gives the record up completely: to the first thread of the entry queue, which becomes
-// ready, or to nobody.
-void release(Address record) {
+// ready, or to nobody. Answers whether another thread may now come before the owner: one
+// was handed the record, or the owner gave back a borrowed priority.
+bool release(Address record) {
   LockRecord& r = recordAt(record);
   Address owner = r.owner;
   removeHeld(record, owner);
+  bool rivals = false;
   if ((r.flags & kLockRecordRaisedPriority) != 0) {
     r.flags &= static_cast<std::uint8_t>(~kLockRecordRaisedPriority);
     restorePriority(owner);
+    rivals = true;
   }
   Address next = kEntryQueue.first(record);
   if (next == 0) {
     r.owner = 0;
     r.flags &= static_cast<std::uint8_t>(~kLockRecordLocked);
-    return;
+    return rivals;
   }
   kEntryQueue.remove(next);
   r.owner = next;
   r.recursion = 0;
   pushHeld(record, next);
   scheduler().makeReady(next);
+  return true;
 }
 
 void enterRecord(Address record, Address thread) {
@@ -182,15 +188,15 @@ void enterRecord(Address record, Address thread) {
   } while (recordAt(record).owner != thread);
 }
 
-// Releases one level of a record the thread owns; answers whether it gave the record up.
+// Releases one level of a record the thread owns; answers whether it gave the record up
+// in a way that may put another thread first (release).
 bool exitRecord(Address record) {
   LockRecord& r = recordAt(record);
   if (r.recursion > 0) {
     --r.recursion;
     return false;
   }
-  release(record);
-  return true;
+  return release(record);
 }
 
 // A record for the lock state in `cell`: the record already there, or a new one that takes
@@ -205,6 +211,7 @@ Address inflate(Address object) {
     pushHeld(record, cell);
   }
   cell = record;
+  brevanic_lockRecordClassWord = at<ObjectHeader>(record)->classWord;
   return record;
 }
 
@@ -250,7 +257,8 @@ void lockRecordEnter(ExecutionContext& context, Address record) {
 
 void lockRecordExit(ExecutionContext& context, Address record) {
   if (!isOwner(record, context.thread)) illegalState();
-  // A thread of higher priority that was handed the record runs at once.
+  // A thread of higher priority that was handed the record runs at once. A release nobody
+  // was waiting for leaves the scheduler alone: no thread can have come before this one.
   if (exitRecord(record) && ThreadScheduler::exists()) ThreadScheduler::instance().yieldCurrent();
 }
 

@@ -3,6 +3,10 @@
 // lock words and lock records name them by address, and they never move.
 #pragma once
 
+// Read by the monitor entries of compiled code (arm/entries.S).
+#define BREVANIC_THREAD_HELD_LOCKS_OFFSET 148
+
+#ifndef __ASSEMBLER__
 #include <cstddef>
 #include <cstdint>
 
@@ -78,7 +82,9 @@ struct VMThread {
 static_assert(offsetof(VMThread, stackTop) == 12 && offsetof(VMThread, joinLock) == 48);
 static_assert(offsetof(VMThread, wakeTime) == 80 && offsetof(VMThread, runTime) == 88);
 static_assert(offsetof(VMThread, name) == 164 && sizeof(VMThread) == 168);
+static_assert(offsetof(VMThread, heldLocks) == BREVANIC_THREAD_HELD_LOCKS_OFFSET);
 
 inline VMThread& vmThreadAt(Address record) { return *at<VMThread>(record); }
 
 }  // namespace brevanic::kernel
+#endif

@@ -11,6 +11,8 @@
         .arm
         .text
 #include "context_offsets.inc"
+#include "kernel/lock_record.h"
+#include "kernel/vm_thread.h"
 
 @ ---- Traps: never return -----------------------------------------------------------
 
@@ -48,18 +50,66 @@ ENTRY rethrowPendingException
         .ltorg
 END rethrowPendingException
 
-@ ---- Monitors: the thin form inline -------------------------------------------------
+@ ---- Monitors: the uncontended forms inline -----------------------------------------
+@
+@ A lock word (ObjectHeader word 2) holds 0, the owning VMThread (thin) or a LockRecord;
+@ odd words (image objects' side-table slots) go to the C++. Inline: taking and leaving a
+@ free thin lock; on a record, re-entry and leaving a re-entered level, taking a free
+@ record, and leaving it for good when no thread is queued, no priority was lent and it
+@ heads the owner's held list. Everything else (thin re-entry, which inflates, contention,
+@ priority hand-back, ownership errors) is the C++'s. Only the running thread changes
+@ lock state between two switches, so plain loads and stores suffice.
+
+        .equ LOCK_WORD, 8
+        .equ REC_FLAGS, BREVANIC_LOCK_RECORD_FLAGS_OFFSET
+        .equ REC_RECURSION, BREVANIC_LOCK_RECORD_RECURSION_OFFSET
+        .equ REC_OWNER, BREVANIC_LOCK_RECORD_OWNER_OFFSET
+        .equ REC_ENTRY_QUEUE, BREVANIC_LOCK_RECORD_ENTRY_QUEUE_OFFSET
+        .equ REC_NEXT_HELD, BREVANIC_LOCK_RECORD_NEXT_HELD_OFFSET
+        .equ THREAD_HELD_LOCKS, BREVANIC_THREAD_HELD_LOCKS_OFFSET
+
+@ Sets Z when the even, non-zero lock word in r2 is a LockRecord. Uses r3, ip.
+        .macro IS_LOCK_RECORD
+        ldr     r3, =brevanic_lockRecordClassWord
+        ldr     r3, [r3]
+        ldr     ip, [r2]
+        cmp     ip, r3
+        .endm
 
 ENTRY monitorEnter
         cmp     r0, #0
         beq     trapNullPointer
-        ldr     r2, [r0, #8]
-        cmp     r2, #0
-        bne     1f
         ldr     r1, =brevanic_currentContext
         ldr     r1, [r1]
         ldr     r1, [r1, #CTX_THREAD]
-        str     r1, [r0, #8]
+        ldr     r2, [r0, #LOCK_WORD]
+        cmp     r2, #0
+        streq   r1, [r0, #LOCK_WORD]
+        bxeq    lr
+        tst     r2, #1
+        bne     1f                          @ side-table slot
+        cmp     r2, r1
+        beq     1f                          @ thin re-entry: inflates
+        IS_LOCK_RECORD
+        bne     1f                          @ another thread's thin lock
+        ldrb    ip, [r2, #REC_FLAGS]
+        tst     ip, #BREVANIC_LOCK_RECORD_LOCKED
+        beq     2f
+        ldr     r3, [r2, #REC_OWNER]
+        cmp     r3, r1
+        bne     1f                          @ another thread's record
+        ldrh    r3, [r2, #REC_RECURSION]
+        add     r3, r3, #1
+        strh    r3, [r2, #REC_RECURSION]
+        bx      lr
+2:      orr     ip, ip, #BREVANIC_LOCK_RECORD_LOCKED
+        strb    ip, [r2, #REC_FLAGS]
+        str     r1, [r2, #REC_OWNER]
+        mov     r3, #0
+        strh    r3, [r2, #REC_RECURSION]
+        ldr     r3, [r1, #THREAD_HELD_LOCKS]
+        str     r3, [r2, #REC_NEXT_HELD]
+        str     r2, [r1, #THREAD_HELD_LOCKS]
         bx      lr
 1:      KERNEL_CALL brevanic_monitorEnter
         .ltorg
@@ -71,11 +121,42 @@ ENTRY monitorExit
         ldr     r1, =brevanic_currentContext
         ldr     r1, [r1]
         ldr     r1, [r1, #CTX_THREAD]
-        ldr     r2, [r0, #8]
+        ldr     r2, [r0, #LOCK_WORD]
         cmp     r2, r1
+        moveq   r2, #0
+        streq   r2, [r0, #LOCK_WORD]
+        bxeq    lr
+        cmp     r2, #0
+        beq     1f                          @ not held: the C++ throws
+        tst     r2, #1
+        bne     1f                          @ side-table slot
+        IS_LOCK_RECORD
+        bne     1f                          @ another thread's thin lock
+        ldr     r3, [r2, #REC_OWNER]
+        cmp     r3, r1
         bne     1f
-        mov     r2, #0
-        str     r2, [r0, #8]
+        ldrb    ip, [r2, #REC_FLAGS]
+        tst     ip, #BREVANIC_LOCK_RECORD_LOCKED
+        beq     1f
+        ldrh    r3, [r2, #REC_RECURSION]
+        subs    r3, r3, #1
+        strhpl  r3, [r2, #REC_RECURSION]
+        bxpl    lr
+        tst     ip, #BREVANIC_LOCK_RECORD_RAISED_PRIORITY
+        bne     1f                          @ a lent priority goes back in the C++
+        ldr     r3, [r2, #REC_ENTRY_QUEUE]
+        cmp     r3, #0
+        bne     1f                          @ hand-over
+        ldr     r3, [r1, #THREAD_HELD_LOCKS]
+        cmp     r3, r2
+        bne     1f                          @ not the last taken: the C++ unlinks it
+        ldr     r3, [r2, #REC_NEXT_HELD]
+        str     r3, [r1, #THREAD_HELD_LOCKS]
+        mov     r3, #0
+        str     r3, [r2, #REC_NEXT_HELD]
+        str     r3, [r2, #REC_OWNER]
+        bic     ip, ip, #BREVANIC_LOCK_RECORD_LOCKED
+        strb    ip, [r2, #REC_FLAGS]
         bx      lr
 1:      KERNEL_CALL brevanic_monitorExit
         .ltorg
