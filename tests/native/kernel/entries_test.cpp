@@ -14,7 +14,9 @@
 #include "kernel/context_roots.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/kernel_roots.h"
+#include "kernel/lock_record.h"
 #include "kernel/monitor.h"
+#include "kernel/vm_thread.h"
 #include "type_hierarchy.h"
 
 extern "C" {
@@ -38,6 +40,7 @@ extern char entryIsInstance[] __asm__("TypeCheck.isInstance");
 extern char entryCheckCast[] __asm__("TypeCheck.checkCast");
 extern char entryCheckArrayStore[] __asm__("TypeCheck.checkArrayStore");
 extern char entryNewObject[] __asm__("Heap.newObject");
+extern char monitorEnter[], monitorExit[];
 extern char entryNewArray[] __asm__("Heap.newArray");
 extern char entryNewArrayOfArrays[] __asm__("Heap.newArrayOfArrays");
 extern char copyForward[], copyBackward[], zeroFill[], callPointer[];
@@ -201,6 +204,71 @@ TEST_F(EntriesTest, MonitorReleasedByTheMethodItselfSurfacesAsIllegalMonitorStat
   Address lock = w.newPlainObject();
   Outcome caught = outer(fixture_releasedThenTrap, lock);
   EXPECT_EQ(caught.exception, kernelRoot(KernelRoot::kIllegalMonitorStateException));
+}
+
+// The monitor entries' inline paths over a record leave it as the C++ would: re-entry
+// counts, only the last exit frees and unlinks, a record under another held one is
+// unlinked from the middle of the held list, and exits beyond the entries raise.
+TEST_F(EntriesTest, MonitorEntriesKeepAnInflatedRecordExact) {
+  auto enter = [&](Address object) {
+    return callJava(w.context, code(::monitorEnter), {object}).thrown;
+  };
+  auto exit = [&](Address object) {
+    return callJava(w.context, code(::monitorExit), {object}).thrown;
+  };
+  VMThread& self = vmThreadAt(w.thread);
+  Address object = w.newPlainObject();
+  ASSERT_EQ(enter(object), 0u);
+  EXPECT_EQ(at<ObjectHeader>(object)->lock, w.thread);
+  ASSERT_EQ(enter(object), 0u);  // thin re-entry inflates
+  Address record = at<ObjectHeader>(object)->lock;
+  ASSERT_EQ(classOf(record), w.classes.lockRecord);
+  const LockRecord& r = *at<LockRecord>(record);
+  for (int depth = 2; depth <= 4; ++depth) ASSERT_EQ(enter(object), 0u);
+  EXPECT_EQ(r.recursion, 4);
+  for (int depth = 4; depth > 0; --depth) {
+    ASSERT_EQ(exit(object), 0u);
+    EXPECT_EQ(r.recursion, depth - 1);
+    EXPECT_TRUE(isHeldByCurrentThread(w.context, object));
+  }
+  ASSERT_EQ(exit(object), 0u);
+  EXPECT_FALSE(isHeldByCurrentThread(w.context, object));
+  EXPECT_EQ(r.owner, 0u);
+  EXPECT_EQ(r.flags & kLockRecordLocked, 0);
+  EXPECT_EQ(self.heldLocks, 0u);
+  Address unheld = exit(object);
+  ASSERT_NE(unheld, 0u);
+  EXPECT_EQ(classOf(unheld), w.classes.illegalMonitorStateException);
+
+  // A free record taken inline goes on the held list; leaving it while a later one is
+  // still held unlinks it from behind that one.
+  Address later = w.newPlainObject();
+  monitorEnter(w.context, later);
+  monitorEnter(w.context, later);
+  monitorExit(w.context, later);
+  monitorExit(w.context, later);
+  Address laterRecord = at<ObjectHeader>(later)->lock;
+  ASSERT_EQ(enter(object), 0u);
+  EXPECT_EQ(r.owner, w.thread);
+  EXPECT_EQ(self.heldLocks, record);
+  ASSERT_EQ(enter(later), 0u);
+  EXPECT_EQ(self.heldLocks, laterRecord);
+  EXPECT_EQ(at<LockRecord>(laterRecord)->nextHeld, record);
+  ASSERT_EQ(exit(object), 0u);
+  EXPECT_EQ(self.heldLocks, laterRecord);
+  EXPECT_EQ(at<LockRecord>(laterRecord)->nextHeld, 0u);
+  EXPECT_FALSE(isHeldByCurrentThread(w.context, object));
+  ASSERT_EQ(exit(later), 0u);
+  EXPECT_EQ(self.heldLocks, 0u);
+
+  // Another thread's record: neither taken nor left by this one.
+  Address other = w.world.take(sizeof(VMThread));
+  at<LockRecord>(record)->owner = other;
+  at<LockRecord>(record)->flags |= kLockRecordLocked;
+  Address foreign = exit(object);
+  ASSERT_NE(foreign, 0u);
+  EXPECT_EQ(classOf(foreign), w.classes.illegalMonitorStateException);
+  EXPECT_EQ(r.owner, other);
 }
 
 TEST_F(EntriesTest, ThrowRaisesTheObjectAndNullRaisesNullPointerException) {

@@ -8,11 +8,13 @@
 
 #include "kernel/call_in.h"
 #include "kernel/kernel_roots.h"
+#include "kernel/lock_record.h"
 #include "kernel/thread_stack.h"
 #include "thread_world.h"
 
 extern "C" char fixture_pollLoop[], fixture_recurseDepth[], fixture_recurseDepthLarge[];
 extern "C" char fixture_recurseInKernel[];
+extern "C" char monitorEnter[], monitorExit[];
 
 // Reached from fixture_recurseInKernel through the trampoline: recursion in a stretch of
 // its own, which makes the stack grow under the outer one.
@@ -97,6 +99,61 @@ TEST_F(ThreadEntriesTest, GrowthUnderAnOuterStretchMovesItsFramesToo) {
   runUntilIdle();
   EXPECT_EQ(result, 0x10000u + 200);
   EXPECT_GT(size, 22000);
+}
+
+// A record taken and re-entered through the monitor entries while another thread queues
+// for it: the owner's inline exits only count down and its last exit hands the record over
+// (a waiter of higher priority, which lent it its priority, runs at once; one of equal
+// priority after the owner's slice); the new owner then leaves the record inline.
+TEST_F(ThreadEntriesTest, ContendedRecordIsHandedOverFromTheEntries) {
+  auto enter = [](Address object) {
+    EXPECT_EQ(callJava(context(), addressOf(monitorEnter), {object}).thrown, 0u);
+  };
+  auto exit = [](Address object) {
+    EXPECT_EQ(callJava(context(), addressOf(monitorExit), {object}).thrown, 0u);
+  };
+  struct Case {
+    std::int32_t waiterPriority;
+    std::vector<const char*> order;
+  };
+  for (const Case& c : {Case{7, {"owner leaves", "waiter entered", "owner left"}},
+                        Case{5, {"owner leaves", "owner left", "waiter entered"}}}) {
+    SCOPED_TRACE(c.waiterPriority);
+    Address object = newObject();
+    Address record = 0;
+    Address waiter = 0;
+    std::vector<const char*> order;
+    spawn(5, [&] {
+      Address self = context().thread;
+      enter(object);
+      enter(object);  // inflates
+      record = at<ObjectHeader>(object)->lock;
+      enter(object);
+      waiter = spawn(c.waiterPriority, [&] {
+        enter(object);
+        order.push_back("waiter entered");
+        EXPECT_EQ(at<LockRecord>(record)->owner, context().thread);
+        exit(object);
+      });
+      threads().sleep(kMs);  // the waiter queues
+      EXPECT_EQ(at<LockRecord>(record)->entryQueue, waiter);
+      exit(object);
+      exit(object);
+      EXPECT_EQ(at<LockRecord>(record)->owner, self);
+      order.push_back("owner leaves");
+      exit(object);
+      order.push_back("owner left");
+      EXPECT_EQ(vmThreadAt(self).effectivePriority, 5);
+      EXPECT_EQ(vmThreadAt(self).heldLocks, 0u);
+    });
+    runUntilIdle();
+    EXPECT_EQ(order, c.order);
+    ASSERT_NE(record, 0u);
+    EXPECT_EQ(at<ObjectHeader>(object)->lock, record);
+    EXPECT_EQ(at<LockRecord>(record)->owner, 0u);
+    EXPECT_EQ(at<LockRecord>(record)->flags, 0);
+    EXPECT_EQ(vmThreadAt(waiter).heldLocks, 0u);
+  }
 }
 
 }  // namespace
