@@ -59,6 +59,11 @@ constexpr std::int32_t arrayLengthLimit(unsigned shift) {
   return static_cast<std::int32_t>(0x7fff0000u >> shift);
 }
 
+// Every array of a running system is shorter than this, since all of its memory is far
+// smaller than 2^30 bytes (runtime/heap_area.h holds it to that): compiled code adds two
+// indexes below an array's length without the sum wrapping.
+inline constexpr std::uint32_t kArrayLengthBound = 1u << 30;
+
 // Bytes an array of `length` elements of 2^shift bytes needs before rounding.
 constexpr std::uint32_t arrayBytes(std::int32_t length, unsigned shift) {
   return kArrayElementsOffset + (static_cast<std::uint32_t>(length) << shift);

@@ -25,7 +25,8 @@ inline constexpr std::int32_t kPollFlagOffset = BREVANIC_POLL_FLAG_OFFSET;
 inline constexpr std::int32_t kPollStackLimitOffset = BREVANIC_POLL_STACK_LIMIT_OFFSET;
 
 struct PollBlock {
-  std::atomic<std::uint32_t> rescheduleFlag;  // non-zero: a thread switch is due
+  // 1: a thread switch is due; else 0 (compiled loops test for exactly these two values).
+  std::atomic<std::uint32_t> rescheduleFlag;
   std::uint32_t stackLimit;                    // compiled frames stay above it
 };
 static_assert(offsetof(PollBlock, rescheduleFlag) == kPollFlagOffset);

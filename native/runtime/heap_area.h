@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kernel/memory_services.h"
+#include "kernel/object_layout.h"
 
 namespace brevanic::runtime {
 
@@ -13,6 +14,8 @@ inline constexpr std::uint32_t kHeapAreaBytes = 0x800000;
 // The arena of code compiled on the device lies right after the heap area, within branch
 // reach of the runtime's code.
 inline constexpr std::uint32_t kCodeArenaAddress = kHeapAreaAddress + kHeapAreaBytes;
+// Arrays stay below kArrayLengthBound elements even with the move torture's second segment.
+static_assert(2 * kHeapAreaBytes < kernel::kArrayLengthBound);
 
 // Maps the heap area; on failure answers false with a description in `error`. Also fails
 // when the executable does not end below the area.

@@ -8,12 +8,12 @@
 
 namespace brevanic::compiler::translate {
 
-// A loop `for (i = c; i < a.length; i++)` with c >= 0 constant: on every way through
-// [body, increment) the int local `index` lies in [0, a.length) for the array in local
-// `array`, so a[i] needs no bounds check there.
+// A loop `for (i = start; i < a.length; i += step)` with start and step known >= 0 and
+// small (counted_loops.cpp): on every way through [body, increment) the int local `index`
+// lies in [0, a.length) for the array in local `array`, so a[i] needs no bounds check there.
 struct CountedLoop {
   uint32_t body = 0;       // the first instruction of the body, reached only by the back edge
-  uint32_t increment = 0;  // the loop's `iinc index 1`
+  uint32_t increment = 0;  // the first instruction of the loop's step
   uint32_t array = 0, index = 0;  // local numbers
 };
 

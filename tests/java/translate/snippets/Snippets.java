@@ -424,6 +424,43 @@ public class Snippets {
         return s;
     }
 
+    /** The multiples of every unmarked number marked: j starts at i + i and steps by i. */
+    static int sieve(int n, int unused) {
+        boolean[] composite = new boolean[n];
+        int count = 0;
+        for (int i = 2; i < composite.length; i++) {
+            if (!composite[i]) {
+                count++;
+                for (int j = i + i; j < composite.length; j += i) {
+                    composite[j] = true;
+                }
+            }
+        }
+        return count;
+    }
+
+    /** Steps by an argument, which may be negative: j then goes below 0 and traps. */
+    static int steppedBy(int n, int k) {
+        int[] a = new int[n];
+        int s = 0;
+        for (int j = 0; j < a.length; j += k) {
+            s += a[j] + 1;
+        }
+        return s;
+    }
+
+    /** Starts at an argument plus a counted index: a negative argument traps. */
+    static int startsAtSum(int n, int k) {
+        int[] a = new int[n];
+        int s = 0;
+        for (int i = 0; i < a.length; i++) {
+            for (int j = i + k; j < a.length; j += 3) {
+                s += a[j] + 1;
+            }
+        }
+        return s;
+    }
+
     static int accumulate(int n, int k) {
         int s = 0;
         for (int i = 0; i < n; i += k) {

@@ -329,6 +329,9 @@ TEST_F(Snippets, CountedLoopsTrapWhereTheirIndexLeavesTheArray) {
       {"countedIndexChanged", 4, 1, 4}, {"countedIndexChanged", 4, 4, -1},
       {"countedIncrementFirst", 0, 0, 0}, {"countedIncrementFirst", 3, 0, -1},
       {"countedFromMinusOne", 0, 0, -1}, {"countedFromMinusOne", 3, 0, -1},
+      {"sieve", 100, 0, 25}, {"sieve", 2, 0, 0}, {"sieve", 0, 0, 0},
+      {"steppedBy", 10, 3, 4}, {"steppedBy", 10, 0x7FFFFFFF, 1}, {"steppedBy", 10, -1, -1},
+      {"startsAtSum", 4, 1, 3}, {"startsAtSum", 4, -1, -1},
   };
   for (const Case& c : cases) {
     int32_t result = call(c.method, c.n, c.skip);

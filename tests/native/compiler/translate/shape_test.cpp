@@ -155,6 +155,11 @@ TEST_F(Shapes, CountedLoopsOverTheLengthNeedNoBoundsCheck) {
   EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedIndexChanged")), 2);
   EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedIncrementFirst")), 1);
   EXPECT_EQ(boundsChecks(words("snippets.Snippets", "countedFromMinusOne")), 1);
+  // Starting at the sum of enclosing indexes and stepping by one: none in the sieve.
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "sieve")), 0);
+  // A step or a start that may be negative keeps the check.
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "steppedBy")), 1);
+  EXPECT_EQ(boundsChecks(words("snippets.Snippets", "startsAtSum")), 1);
 }
 
 TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
