@@ -15,7 +15,7 @@ bool DeviceEffectsSink::switchLed(std::int32_t led, bool on, std::int32_t onMs) 
     if (refusing_) return false;
     effects_.push_back({platform::monotonic_ms(), led, on, on ? onMs : 0});
   }
-  platform::debug_write(line);
+  platform::trace_write(line);
   return true;
 }
 

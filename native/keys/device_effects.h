@@ -1,7 +1,7 @@
 // The device effects sink: where the runtime's vibrator (and lights, on a device that has
 // them) end up on this platform. It stands for the device's notification-LED interface:
-// each switch is written to the debug output as a line "DEVICE led <n> on <ms> ms" or
-// "DEVICE led <n> off", and kept with its time so that tests can read what happened.
+// each switch is kept with its time so that tests can read what happened, and traced as a
+// line "DEVICE led <n> on <ms> ms" or "DEVICE led <n> off" (platform::trace_write).
 #pragma once
 
 #include <cstdint>

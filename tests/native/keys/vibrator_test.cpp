@@ -2,12 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "keys/device_control.h"
 #include "keys/vibrator.h"
 #include "platform/clock.h"
+#include "platform/debug_output.h"
+#include "support/temp_dir.h"
 
 namespace brevanic::keys {
 namespace {
@@ -93,6 +100,26 @@ TEST(DeviceControl, DevicesAndTheirAnswers) {
   ASSERT_EQ(e.size(), before + 3);
   EXPECT_TRUE(e[before + 1].on && e[before + 1].onMs == -1);
   EXPECT_FALSE(e[before + 2].on);
+}
+
+// A switch is recorded; its line reaches the debug output, which carries the program's own
+// console lines, only while tracing is on.
+TEST(DeviceEffectsTest, SwitchesAreTracedOnlyWhenAskedFor) {
+  brevanic::testing::TempDir temp;
+  const std::filesystem::path log = temp.path() / "debug.log";
+  setenv("BREVANIC_DEBUG_LOG", log.c_str(), 1);
+  platform::reopen_debug_output();
+  DeviceEffectsSink sink;
+  EXPECT_TRUE(sink.switchLed(kVibratorLed, true, 300));
+  setenv("BREVANIC_TRACE", "1", 1);
+  EXPECT_TRUE(sink.switchLed(kVibratorLed, false, 0));
+  unsetenv("BREVANIC_TRACE");
+  unsetenv("BREVANIC_DEBUG_LOG");
+  platform::reopen_debug_output();
+  EXPECT_EQ(sink.effects().size(), 2u);
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "DEVICE led 1 off\n");
 }
 
 }  // namespace
