@@ -6,9 +6,8 @@
 //
 // The UI thread also holds the shell's parts of the screen around the main window (the
 // task bar above, with the active window's title, which the shell's full-screen switch
-// hides and shows, the soft-key bar
-// below: windows that take neither activation nor input)
-// and serves its own requests, posted to the main window:
+// hides and shows, and the soft-key bar below: windows that take neither activation nor
+// input) and serves its own requests, posted to the main window:
 // showing the screen again, writing it as a PNG (SIGUSR1, and once at start with a
 // snapshot path), turning it by 90 degrees (the main window moves and gets WM_SIZE), and
 // sending the program to the background and back (another program to the front, then
