@@ -39,7 +39,7 @@ namespace {
 // The local an instruction of the given kind (iload 21 / aload 25) reads, if it is one.
 std::optional<uint32_t> loaded(std::span<const uint8_t> code, uint32_t pc, uint8_t longForm) {
   uint8_t opcode = code[pc];
-  uint8_t shortBase = longForm == op::iload ? op::iload_0 : uint8_t(op::aload_3 - 3);
+  uint8_t shortBase = longForm == op::iload ? uint8_t(op::iload_0) : uint8_t(op::aload_3 - 3);
   if (opcode >= shortBase && opcode < shortBase + 4) return opcode - shortBase;
   if (opcode == longForm) return verify::u1At(code, pc + 1);
   if (opcode == op::wide && verify::u1At(code, pc + 1) == longForm) return verify::u2At(code, pc + 2);

@@ -1,9 +1,9 @@
 // Which locals are known non-null where control joins: a forward data-flow over the
 // method's bytecode, before translation. A local becomes known non-null when an instruction
 // that would have thrown NullPointerException for it completes (a field, array element,
-// length or call through it, right after it is loaded), or when a new array is stored in
-// it, or on the way out of a null test that finds it non-null; any store to it makes it
-// unknown again. At a frame the locals known on every way in
+// length or call through it, right after it is loaded), when a new array or a local known
+// non-null is stored in it, or on the way out of a null test that finds it non-null; any
+// other store to it makes it unknown again. At a frame the locals known on every way in
 // stay known; a handler and the method's start know nothing.
 #include "compiler/translate/null_facts.h"
 
@@ -102,10 +102,13 @@ std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::v
       if (frameAt[pc] || pc == 0) known = entry[pc];
       const uint8_t opcode = code[pc];
       if (auto [first, count] = storedLocals(code, pc); count != 0) {
+        // A copy of a local known non-null (aload k; astore j) is known too.
+        const int64_t copied = opcode != op::iinc && straight(i, 1) ? loadedReference(code, starts[i - 1]) : -1;
+        const bool copiesNonNull = copied >= 0 && (known & bitOf(uint32_t(copied))) != 0;
         for (uint32_t w = 0; w < count; ++w) known &= ~bitOf(first + w);
         if (opcode != op::iinc && straight(i, 1)) {
           uint8_t before = code[starts[i - 1]];
-          if (before == op::newarray || before == op::anewarray || before == op::multianewarray) {
+          if (before == op::newarray || before == op::anewarray || before == op::multianewarray || copiesNonNull) {
             known |= bitOf(first);
           }
         }

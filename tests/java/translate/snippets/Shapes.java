@@ -38,6 +38,30 @@ public class Shapes {
         return s;
     }
 
+    /** Two new arrays swapped through a third local every round: all stay non-null. */
+    static int swapped(int n) {
+        int[] a = new int[4];
+        int[] b = new int[5];
+        int s = 0;
+        for (int r = 0; r < n; r++) {
+            s += a.length * 10 + b.length;
+            int[] t = a;
+            a = b;
+            b = t;
+        }
+        return s;
+    }
+
+    /** A copy of an argument, which may be null: it keeps its check. */
+    static int copied(int[] p, int n) {
+        int s = 0;
+        for (int r = 0; r < n; r++) {
+            int[] q = p;
+            s += q.length;
+        }
+        return s;
+    }
+
     static int testedForNull(Point p) {
         return p != null ? p.x : 0;
     }

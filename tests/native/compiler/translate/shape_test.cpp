@@ -102,6 +102,10 @@ TEST_F(Shapes, NullChecksHoldWhileTheLocalIsNotStored) {
   // The loop's test reads a.length before every way into the body: no check in the body.
   EXPECT_EQ(checks(words("snippets.Shapes", "testedInLoop"), Cond::EQ), 1);
   EXPECT_EQ(checks(words("snippets.Snippets", "lengthInLoop"), Cond::EQ), 1);
+  // Copies of locals known non-null are known non-null: new arrays swapped in a loop need
+  // no check; a copy of an argument does.
+  EXPECT_EQ(checks(words("snippets.Shapes", "swapped"), Cond::EQ), 0);
+  EXPECT_EQ(checks(words("snippets.Shapes", "copied"), Cond::EQ), 1);
   // p is read only where the test found it non-null.
   EXPECT_EQ(checks(words("snippets.Shapes", "testedForNull"), Cond::EQ), 0);
   // this is never null.
