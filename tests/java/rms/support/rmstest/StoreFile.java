@@ -119,15 +119,18 @@ public final class StoreFile {
         return 72 + dataOffset + 4 <= bytes.length ? intAt(bytes, 72 + dataOffset) : 0;
     }
 
-    private void require(boolean condition, String what) {
-        if (!condition) {
-            throw new IllegalStateException(path + ": " + what);
-        }
+    /** A breach of the layout; callers test first, so a check that holds builds no text. */
+    private IllegalStateException breach(String what) {
+        return new IllegalStateException(path + ": " + what);
     }
 
     private void verify(Hashtable model) {
-        require(bytes.length >= 112, "shorter than its headers: " + bytes.length);
-        require(intAt(bytes, 0) == 0x524D5330, "magic");
+        if (bytes.length < 112) {
+            throw breach("shorter than its headers: " + bytes.length);
+        }
+        if (intAt(bytes, 0) != 0x524D5330) {
+            throw breach("magic");
+        }
         lengthWord = intAt(bytes, 4);
         StringBuffer text = new StringBuffer();
         for (int i = 0; i < 32; i++) {
@@ -146,9 +149,15 @@ public final class StoreFile {
         freeHead = word(20);
         lastModified = ((long) word(24) << 32) | (word(28) & 0xffffffffL);
         dataEnd = word(36);
-        require(word(32) == 40, "data start " + word(32));
-        require(mode >= 0 && mode <= 2, "mode " + mode);
-        require(dataEnd >= 40, "data end " + dataEnd);
+        if (word(32) != 40) {
+            throw breach("data start " + word(32));
+        }
+        if (mode < 0 || mode > 2) {
+            throw breach("mode " + mode);
+        }
+        if (dataEnd < 40) {
+            throw breach("data end " + dataEnd);
+        }
         Hashtable free = new Hashtable();
         generation++;
         int records = 0;
@@ -159,21 +168,31 @@ public final class StoreFile {
             int prev = word(at + 4);
             int size = word(at + 8);
             int length = word(at + 12);
-            require(size >= 16 && (size & 15) == 0 && at + size <= dataEnd
-                    && 72 + at + 16 <= bytes.length, "size " + size + " at " + at);
-            require(prev == previous, "link " + prev + " at " + at + ", expected " + previous);
+            if (size < 16 || (size & 15) != 0 || at + size > dataEnd
+                    || 72 + at + 16 > bytes.length) {
+                throw breach("size " + size + " at " + at);
+            }
+            if (prev != previous) {
+                throw breach("link " + prev + " at " + at + ", expected " + previous);
+            }
             if (id == -1) {
                 free.put(new Integer(at), "");
             } else {
-                require(id > 0 && id < nextId, "id " + id + " at " + at);
-                require(length >= 0 && length <= size - 16
-                        && 72 + at + 16 + length <= bytes.length, "length " + length + " at " + at);
+                if (id <= 0 || id >= nextId) {
+                    throw breach("id " + id + " at " + at);
+                }
+                if (length < 0 || length > size - 16
+                        || 72 + at + 16 + length > bytes.length) {
+                    throw breach("length " + length + " at " + at);
+                }
                 if (id >= seen.length) {
                     int[] grown = new int[2 * id];
                     System.arraycopy(seen, 0, grown, 0, seen.length);
                     seen = grown;
                 }
-                require(seen[id] != generation, "id " + id + " twice");
+                if (seen[id] == generation) {
+                    throw breach("id " + id + " twice");
+                }
                 seen[id] = generation;
                 records++;
                 if (model == null) {
@@ -183,22 +202,34 @@ public final class StoreFile {
                     this.records.put(key, data);
                     order.addElement(key);
                 } else {
-                    require(sameAs((byte[]) model.get(new Integer(id)), at + 16, length),
-                            "record " + id + " differs from the model");
+                    if (!sameAs((byte[]) model.get(new Integer(id)), at + 16, length)) {
+                        throw breach("record " + id + " differs from the model");
+                    }
                 }
             }
             previous = at;
             at += size;
         }
-        require(at == dataEnd, "blocks end at " + at + ", data end " + dataEnd);
-        require(lastBlock == previous, "last block " + lastBlock + ", expected " + previous);
-        require(numRecords == records, "record count " + numRecords + ", blocks " + records);
-        require(model == null || model.size() == records,
-                records + " records, the model has " + (model == null ? 0 : model.size()));
+        if (at != dataEnd) {
+            throw breach("blocks end at " + at + ", data end " + dataEnd);
+        }
+        if (lastBlock != previous) {
+            throw breach("last block " + lastBlock + ", expected " + previous);
+        }
+        if (numRecords != records) {
+            throw breach("record count " + numRecords + ", blocks " + records);
+        }
+        if (model != null && model.size() != records) {
+            throw breach(records + " records, the model has " + model.size());
+        }
         freeBlocks = free.size();
         for (int next = freeHead; next != 0; next = word(next + 12)) {
-            require(free.remove(new Integer(next)) != null, "free list reaches " + next);
+            if (free.remove(new Integer(next)) == null) {
+                throw breach("free list reaches " + next);
+            }
         }
-        require(free.isEmpty(), free.size() + " free blocks not in the free list");
+        if (!free.isEmpty()) {
+            throw breach(free.size() + " free blocks not in the free list");
+        }
     }
 }
