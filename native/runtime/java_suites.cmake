@@ -180,6 +180,9 @@ set_tests_properties(calendar.brevanic_custom_zone PROPERTIES ENVIRONMENT
 # The cryptographic library allocates much (ten thousand big-integer cases): one moving run
 # at an interval keeps it within a minute under qemu.
 brevanic_java_suite(crypto TORTURE move:2000 NO_JAR)
+# The longest runs (seconds under qemu on a quiet machine) start first in a tree that has no
+# ctest cost data yet, so that none of them is left running alone at the end.
+set_tests_properties(crypto.brevanic crypto.brevanic_move_torture PROPERTIES COST 40)
 brevanic_java_suite(kernel TORTURE ${torture} THREADS_TORTURE collect move)
 
 # Graphics, Image and Font: drawing read back through getRGB; images made under the move
@@ -236,6 +239,7 @@ add_test(NAME rms.kill
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/kill_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.kill-home" 55 25 ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_program_KillLoop>)
+set_tests_properties(rms.kill PROPERTIES COST 30)
 
 
 # The application manager's class side: the suite database, suite records, the command state
@@ -277,4 +281,4 @@ add_test(NAME install.preinstall
   COMMAND "${CMAKE_SOURCE_DIR}/tests/java/install/preinstall_session.sh" "${install_emulator}"
           $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
 set_tests_properties(install.preinstall PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
-  FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300)
+  FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300 COST 25)

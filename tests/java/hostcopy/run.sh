@@ -26,6 +26,7 @@ sed -e 's/^package java\.lang;/package hostcopy;/' \
 grep -q 'Sharing.handedOut' "$work/src/hostcopy/StringBuffer.java"
 grep -q 'Sharing.shrunk' "$work/src/hostcopy/StringBuffer.java"
 cp "$(dirname "$0")"/*.java "$work/src/hostcopy/"
-javac -nowarn -encoding UTF-8 -d "$work/classes" "$work/src/hostcopy"/*.java
+# javac on the JVM's quick compiler alone: half its CPU time for a run this short.
+javac -J-XX:TieredStopAtLevel=1 -nowarn -encoding UTF-8 -d "$work/classes" "$work/src/hostcopy"/*.java
 java -cp "$work/classes" hostcopy.WrapperDiff
 java -cp "$work/classes" hostcopy.BufferSharing
