@@ -506,7 +506,8 @@ ImageOutput ImageWriter::write() {
   result.report = std::to_string(stats.methods) + " methods compiled, " +
                   std::to_string(stats.callSites) + " call sites, " + std::to_string(stats.polls) +
                   " reschedule polls, " + std::to_string(stats.pollsWithReferencesMoved) +
-                  " with references moved home";
+                  " with references moved home, " + std::to_string(stats.frameless) +
+                  " without a frame";
   return result;
 }
 

@@ -25,7 +25,8 @@ struct ImageOutput {
   // each stopping the program with its name, so the image links before the kernel has them.
   std::string stubs;
   std::vector<std::string> warnings;
-  // "N methods compiled, N call sites, N reschedule polls, N with references moved home".
+  // "N methods compiled, N call sites, N reschedule polls, N with references moved home, N
+  // without a frame".
   std::string report;
 };
 

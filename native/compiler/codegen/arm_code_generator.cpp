@@ -282,6 +282,7 @@ void ArmCodeGenerator::branchTo(Cond cond, const Target& target) {
 }
 
 void ArmCodeGenerator::recordCall(uint32_t returnAddress, int depth, CallSiteKind kind) {
+  if (shape_.frameless) throw FrameNeeded("a call");
   if (recorder_) recorder_->recordCallSite(returnAddress, depth, kind);
 }
 
@@ -466,6 +467,7 @@ MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecor
     branchTo(Cond::AL, Target::runtime(RuntimeEntry::EnsureInitialized));
   }
   code.body = position_;
+  if (shape.frameless) return code;
 
   // The method word: the exception-table literal, 2, or the caller's sp. sp itself is never
   // stored by a writeback STM (the stored value would be unpredictable).
@@ -544,7 +546,9 @@ void ArmCodeGenerator::keepStackHomes(uint32_t count) {
 }
 
 uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
-  if (shape_.isSynchronized) {
+  if (shape_.frameless) {
+    mov(pc, lr);
+  } else if (shape_.isSynchronized) {
     mov(r0, r4);
     call(Target::runtime(RuntimeEntry::MonitorExit), -2, CallSiteKind::MonitorExit);
     if (shape_.result != ResultKind::None) mov(r0, r5);
@@ -558,14 +562,16 @@ uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
     reschedulePoll(-1, CallSiteKind::ExitPoll);
     if (keep) mov(r0, r4);
   }
-  uint32_t discard = frame_.frameBytes() + 4 * uint32_t(std::popcount(unsigned(frame_.pushedArguments)));
-  uint16_t popList = regRange(r4, 3 + frame_.savedRegisters) | regBit(fp) | regBit(ip) | regBit(pc);
-  if (discard == 4) {
-    popList |= regBit(r3);
-  } else if (discard > 0) {
-    addConstant(sp, sp, int32_t(discard), ip);
+  if (!shape_.frameless) {
+    uint32_t discard = frame_.frameBytes() + 4 * uint32_t(std::popcount(unsigned(frame_.pushedArguments)));
+    uint16_t popList = regRange(r4, 3 + frame_.savedRegisters) | regBit(fp) | regBit(ip) | regBit(pc);
+    if (discard == 4) {
+      popList |= regBit(r3);
+    } else if (discard > 0) {
+      addConstant(sp, sp, int32_t(discard), ip);
+    }
+    emit(pop(popList));
   }
-  emit(pop(popList));
   placePool();
   emitFarStubs();
   farTargets_.resize(2);

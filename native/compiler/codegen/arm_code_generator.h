@@ -51,7 +51,9 @@ class ArmCodeGenerator {
 
   // Prologue: reserves room, lays out the frame, pushes the register block (the method word
   // at fp - 8), moves the arguments to their registers, allocates and checks the frame,
-  // enters the monitor. The recorder (may be null) hears of every call site.
+  // enters the monitor. The recorder (may be null) hears of every call site. A frameless
+  // method (MethodShape::frameless) has no prologue, and any call or trap in it raises
+  // FrameNeeded before anything of it is recorded.
   MethodCode beginMethod(const MethodShape& shape, CallSiteRecorder* recorder);
   // Epilogue: monitor exit or the exit poll (only for methods that make calls), frame
   // release, return; then the literal pool and the method's far-target stubs; closes the

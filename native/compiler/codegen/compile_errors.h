@@ -21,4 +21,11 @@ class CodeGenerationError : public std::runtime_error {
   explicit CodeGenerationError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A method being compiled without a frame reached something that needs one (a call, a trap,
+// a stack entry's home); the method compiler compiles it again with a frame.
+class FrameNeeded : public std::runtime_error {
+ public:
+  explicit FrameNeeded(const std::string& what) : std::runtime_error(what) {}
+};
+
 }  // namespace brevanic::codegen

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <bit>
 
+#include "compiler/codegen/compile_errors.h"
+
 namespace brevanic::codegen {
 
 FrameLayout FrameLayout::compute(const MethodShape& shape) {
   FrameLayout f;
+  if (shape.frameless) {
+    f.frameless = true;
+    f.argWords = f.regArgWords = shape.argWords;
+    return f;
+  }
   int remaining = 6;
   auto claim = [&](int wanted) {
     int got = std::clamp(wanted, 0, remaining);
@@ -64,6 +71,7 @@ uint16_t FrameLayout::pushList() const {
 }
 
 Home FrameLayout::local(uint32_t index) const {
+  if (frameless) return {true, Reg(index), 0};
   Reg firstArg = Reg(4 + lockRegisters);
   if (index < argWords) {
     if (index < argsInRegisters) return {true, Reg(firstArg + index), 0};
@@ -79,6 +87,7 @@ Home FrameLayout::local(uint32_t index) const {
 }
 
 Home FrameLayout::stackEntry(uint32_t index) const {
+  if (frameless) throw FrameNeeded("a stack entry's home");
   if (index < stackInRegisters) {
     return {true, Reg(4 + lockRegisters + argsInRegisters + localsInRegisters + index), 0};
   }

@@ -47,6 +47,11 @@ struct MethodShape {
   // registers left over go to the lowest other ones.
   std::array<uint16_t, 6> preferredLocals{};
   uint8_t preferredLocalCount = 0;
+  // A leaf without a frame: no register saved, nothing pushed, the arguments (at most four
+  // words, no other locals) stay in r0-r3 where they arrive, and the return is MOV pc, lr.
+  // Only for code that makes no call and cannot trap: nothing can walk the stack while it
+  // runs. A stack entry's home is refused (FrameNeeded).
+  bool frameless = false;
 };
 
 // Where a local, argument or operand-stack entry lives for the whole method.
@@ -70,6 +75,7 @@ struct FrameLayout {
   uint32_t pushedBytes = 0;     // the register block, without the r0 frame word
   // The non-argument locals (local index - argWords) in the registers after the arguments.
   std::array<uint16_t, 6> registerLocals{};
+  bool frameless = false;       // MethodShape::frameless: local n is rn
 
   static FrameLayout compute(const MethodShape& shape);
 

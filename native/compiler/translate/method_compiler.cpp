@@ -1,5 +1,6 @@
 #include "compiler/translate/method_compiler.h"
 
+#include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/translation.h"
 
 namespace brevanic::compiler::translate {
@@ -12,13 +13,22 @@ MethodCompiler::~MethodCompiler() = default;
 CompiledMethod MethodCompiler::translate(const classfile::ClassFile& cls,
                                          const classfile::Method& method, uint32_t verifierFlags,
                                          Environment& env) {
-  Translation translation(*this, cls, method, verifierFlags, env);
-  current_ = &translation;
+  ++stats_.methods;
   struct Clear {
     Translation*& current;
     ~Clear() { current = nullptr; }
   } clear{current_};
-  ++stats_.methods;
+  try {
+    Translation frameless(*this, cls, method, verifierFlags, env, true);
+    current_ = &frameless;
+    CompiledMethod compiled = frameless.run();
+    if (compiled.frame.frameless) ++stats_.frameless;
+    return compiled;
+  } catch (const codegen::FrameNeeded&) {
+    ++stats_.framelessRefused;
+  }
+  Translation translation(*this, cls, method, verifierFlags, env, false);
+  current_ = &translation;
   return translation.run();
 }
 

@@ -58,6 +58,9 @@ struct TranslationStats {
   // Reschedule polls before which references were moved out of scratch registers into their
   // homes, so that the call-site mask covers them.
   uint32_t pollsWithReferencesMoved = 0;
+  // Methods compiled without a frame, and those tried so that needed one after all.
+  uint32_t frameless = 0;
+  uint32_t framelessRefused = 0;
 };
 
 class Translation;

@@ -79,7 +79,7 @@ uint16_t Translation::busy(size_t limit) const {
 
 Reg Translation::allocate(size_t index, uint16_t exclude) {
   for (;;) {
-    uint16_t taken = busy() | exclude;
+    uint16_t taken = busy() | exclude | reservedScratch_;
     for (size_t k = 0; k < 6; ++k) {
       Reg r = kScratchOrder[(index % 4 + k) % 6];
       if (!(taken & bit(r))) return r;

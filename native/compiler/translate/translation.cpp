@@ -57,9 +57,10 @@ uint8_t typeOfLetter(char letter) {
 }
 
 Translation::Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
-                         const classfile::Method& method, uint32_t verifierFlags, Environment& env)
+                         const classfile::Method& method, uint32_t verifierFlags, Environment& env,
+                         bool mayBeFrameless)
     : owner_(owner), gen_(owner.gen_), cls_(cls), method_(method), code_(method.code),
-      verifierFlags_(verifierFlags), env_(env) {}
+      verifierFlags_(verifierFlags), env_(env), mayBeFrameless_(mayBeFrameless) {}
 
 CompiledMethod Translation::run() {
   CompiledMethod out;
@@ -78,6 +79,11 @@ CompiledMethod Translation::run() {
   shape_.argWords = uint16_t(signature_.argWords + (shape_.isStatic ? 0 : 1));
   shape_.maxStack = method_.maxStack;
   prescan();
+  shape_.frameless = mayBeFrameless_ && !shape_.isSynchronized &&
+                     !shape_.hasExceptionTable && !shape_.isStaticInitializer && shape_.argWords <= 4 &&
+                     shape_.maxLocals == shape_.argWords && method_.stackMap.empty();
+  // Its arguments stay where they arrive, and lr holds the way back.
+  if (shape_.frameless) reservedScratch_ = uint16_t(((1u << shape_.argWords) - 1) | bit(lr));
   shape_.codeSizeEstimate = uint32_t(10 * code_.size() + 64 + 12 * shape_.maxLocals);
 
   labels_.assign(code_.size() + 1, Label{});
@@ -149,6 +155,9 @@ CompiledMethod Translation::run() {
     frame_ = out.frame = gen_.frame();
     for (auto [start, end] : gen_.codeRanges()) out.codeBytes += end - start;
     writeExceptionTable(out);
+  } catch (const codegen::FrameNeeded&) {
+    gen_.abandonMethod();
+    throw;
   } catch (const Failure& failure) {
     if (failure.error().kind == ErrorKind::OutOfMemory) throw;
     abandon(out, failure.error());

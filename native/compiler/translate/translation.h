@@ -65,8 +65,12 @@ inline bool isWide(char letter) { return letter == 'J' || letter == 'D'; }
 
 class Translation {
  public:
+  // mayBeFrameless: a leaf of straight-line code over its arguments alone is tried without
+  // a frame (codegen::MethodShape::frameless); run() then raises codegen::FrameNeeded when it
+  // needs one after all, and the caller translates the method again with it false.
   Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
-              const classfile::Method& method, uint32_t verifierFlags, Environment& env);
+              const classfile::Method& method, uint32_t verifierFlags, Environment& env,
+              bool mayBeFrameless);
   CompiledMethod run();
 
   // The mask of the call being emitted (see MethodCompiler::recordCallSite).
@@ -196,6 +200,8 @@ class Translation {
   std::span<const uint8_t> code_;
   uint32_t verifierFlags_;
   Environment& env_;
+  bool mayBeFrameless_;
+  uint16_t reservedScratch_ = 0;  // a frameless method's argument registers and lr
   codegen::FrameLayout frame_;
   codegen::MethodShape shape_;
   CallShape signature_;

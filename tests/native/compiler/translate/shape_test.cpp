@@ -184,6 +184,28 @@ TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
   EXPECT_EQ(world.compiler().stats().polls, 1u);
 }
 
+TEST_F(Shapes, LeavesThatCannotCallOrTrapHaveNoFrame) {
+  auto pushes = [](const std::vector<uint32_t>& code) {
+    return count(code, [](uint32_t w) { return (w & 0x0FFF0000) == 0x092D0000; });  // STMFD sp!
+  };
+  const uint32_t ret = dataProcessing(DpOp::MOV, pc, 0, Operand2::reg(lr));
+  // this.x + this.y: two loads, the sum computed into r0, the return.
+  std::vector<uint32_t> sum = words("snippets.Point", "sum");
+  EXPECT_EQ(sum.size(), 4u);
+  EXPECT_EQ(sum.back(), ret);
+  EXPECT_EQ(pushes(sum), 0);
+  // a + b: the arguments are read where they arrive.
+  std::vector<uint32_t> add = words("snippets.Snippets", "add");
+  EXPECT_EQ(add, (std::vector<uint32_t>{dataProcessing(DpOp::ADD, r0, r0, Operand2::reg(r1)), ret}));
+  EXPECT_EQ(world.compiler().stats().frameless, 2u);
+  // A field of an argument needs a null check, whose trap needs a frame: compiled again with
+  // one.
+  std::vector<uint32_t> field = words("snippets.Shapes", "twoFields");
+  EXPECT_EQ(pushes(field), 1);
+  EXPECT_EQ(checks(field, Cond::EQ), 1);
+  EXPECT_EQ(world.compiler().stats().framelessRefused, 1u);
+}
+
 TEST_F(Shapes, ProloguesSaveOnlyTheRegistersUsed) {
   // n lives in r4 and is read from there after the recursive call: the homes of the three
   // stack entries (r5-r7) are never used, so none is saved.
