@@ -87,7 +87,11 @@ Reg Translation::allocate(size_t index, uint16_t exclude) {
     auto held = std::find_if(stack_.begin(), stack_.end(), [&](const StackEntry& e) {
       return e.inScratch() && !(exclude & bit(Reg(e.value)));
     });
-    if (held == stack_.end()) throw codegen::CodeGenerationError("no scratch register left");
+    if (held == stack_.end()) {
+      // Without a frame the arguments keep four of them: the method needs one after all.
+      if (shape_.frameless) throw codegen::FrameNeeded("a scratch register");
+      throw codegen::CodeGenerationError("no scratch register left");
+    }
     spillToHome(size_t(held - stack_.begin()));
   }
 }

@@ -15,4 +15,9 @@ public class Point {
     int sum() {
         return x + y;
     }
+
+    /** Four argument words and a field incremented in place: no scratch register to spare. */
+    void bump(int a, int b, int c) {
+        x++;
+    }
 }

@@ -62,6 +62,11 @@ public class Shapes {
         return s;
     }
 
+    /** Four argument words leave a frameless method one scratch register: too few here. */
+    static int fourWords(int a, int b, int c, int d) {
+        return (a + b) * (c - d) + (a ^ d);
+    }
+
     static int testedForNull(Point p) {
         return p != null ? p.x : 0;
     }

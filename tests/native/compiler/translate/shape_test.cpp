@@ -204,6 +204,11 @@ TEST_F(Shapes, LeavesThatCannotCallOrTrapHaveNoFrame) {
   EXPECT_EQ(pushes(field), 1);
   EXPECT_EQ(checks(field, Cond::EQ), 1);
   EXPECT_EQ(world.compiler().stats().framelessRefused, 1u);
+  // Four argument words leave only ip for the operand stack, too few for these.
+  for (auto [cls, name] : {std::pair{"snippets.Shapes", "fourWords"}, std::pair{"snippets.Point", "bump"}}) {
+    EXPECT_EQ(pushes(words(cls, name)), 1) << name;
+  }
+  EXPECT_EQ(world.compiler().stats().framelessRefused, 3u);
 }
 
 TEST_F(Shapes, ProloguesSaveOnlyTheRegistersUsed) {
