@@ -4,6 +4,16 @@
 // Made of 32-bit target words for both the ARM runtime and the host image builder.
 #pragma once
 
+// Words of a class record and flags the allocation entries (arm/entries.S) read.
+#define BREVANIC_CLASS_FLAGS_OFFSET 12
+#define BREVANIC_CLASS_INSTANCE_SIZE_OFFSET 28
+#define BREVANIC_CLASS_VTABLE_OFFSET 36
+#define BREVANIC_CLASS_FLAG_INTERFACE 0x0200
+#define BREVANIC_CLASS_FLAG_ABSTRACT 0x0400
+#define BREVANIC_CLASS_FLAG_THROWABLE 0x08000000
+#define BREVANIC_CLASS_FLAG_NATIVE_RESOURCE 0x10000000
+
+#ifndef __ASSEMBLER__
 #include <cstddef>
 #include <cstdint>
 
@@ -98,9 +108,9 @@ struct RuntimeClassRecord {
 inline constexpr unsigned kLoadErrorWord = 16;
 
 static_assert(sizeof(ClassRecord) == 15 * 4);
-static_assert(offsetof(ClassRecord, flags) == 3 * 4);
-static_assert(offsetof(ClassRecord, instanceSize) == 7 * 4);
-static_assert(offsetof(ClassRecord, vtable) == 9 * 4);
+static_assert(offsetof(ClassRecord, flags) == BREVANIC_CLASS_FLAGS_OFFSET);
+static_assert(offsetof(ClassRecord, instanceSize) == BREVANIC_CLASS_INSTANCE_SIZE_OFFSET);
+static_assert(offsetof(ClassRecord, vtable) == BREVANIC_CLASS_VTABLE_OFFSET);
 static_assert(offsetof(ClassRecord, indexAndLoader) == 12 * 4);
 static_assert(offsetof(ClassRecord, memberCounts) == 14 * 4);
 static_assert(sizeof(RuntimeClassRecord) == 84);
@@ -117,8 +127,8 @@ inline constexpr std::uint32_t kAccessMask = 0xFFF;
 inline constexpr std::uint32_t kPublic = 0x0001;
 inline constexpr std::uint32_t kFinal = 0x0010;
 inline constexpr std::uint32_t kSuper = 0x0020;
-inline constexpr std::uint32_t kInterface = 0x0200;
-inline constexpr std::uint32_t kAbstract = 0x0400;
+inline constexpr std::uint32_t kInterface = BREVANIC_CLASS_FLAG_INTERFACE;
+inline constexpr std::uint32_t kAbstract = BREVANIC_CLASS_FLAG_ABSTRACT;
 inline constexpr std::uint32_t kArrayAccess = 0x19;
 inline constexpr std::uint32_t kNewInstanceAnyPackage = 1u << 14;
 inline constexpr std::uint32_t kNewInstanceRefused = 1u << 15;
@@ -130,8 +140,8 @@ inline constexpr std::uint32_t kInitialized = 1u << 21;
 inline constexpr std::uint32_t kVisibleByName = 1u << 23;
 inline constexpr std::uint32_t kPrimitive = 1u << 24;
 inline constexpr std::uint32_t kArray = 1u << 25;
-inline constexpr std::uint32_t kThrowable = 1u << 27;
-inline constexpr std::uint32_t kNativeResource = 1u << 28;
+inline constexpr std::uint32_t kThrowable = BREVANIC_CLASS_FLAG_THROWABLE;
+inline constexpr std::uint32_t kNativeResource = BREVANIC_CLASS_FLAG_NATIVE_RESOURCE;
 inline constexpr std::uint32_t kNoInitCheck = 1u << 29;
 inline constexpr std::uint32_t kNamed = 1u << 31;
 // What the linker records in the same word while it links a class. A linked class has not
@@ -208,3 +218,4 @@ constexpr std::uint32_t runtimeClassSlot(std::int32_t index) {
 }
 
 }  // namespace brevanic::kernel
+#endif

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "kernel/allocation_cursor.h"
 #include "kernel/heap_layout.h"
 #include "kernel/java_throw.h"
 #include "kernel/memory_services.h"
@@ -33,6 +34,7 @@ class Heap {
   static constexpr std::uint32_t kNoRequest = 0x7fffffff;
 
   explicit Heap(BlockProvider& provider) : provider_(provider) {}
+  ~Heap();
   Heap(const Heap&) = delete;
   Heap& operator=(const Heap&) = delete;
 
@@ -67,7 +69,7 @@ class Heap {
   // collection reclaims; a length that needs more room yields a fresh, empty array.
   Address shrinkArray(Address array, std::int32_t newLength);
 
-  std::int32_t freeBytes() const { return static_cast<std::int32_t>(total_ - allocated_); }
+  std::int32_t freeBytes() const { return static_cast<std::int32_t>(total_ - cursor_.allocated); }
   std::int32_t totalBytes() const { return static_cast<std::int32_t>(total_); }
 
   // Pinning. Pinned objects never move and live in pin-area segments. Image objects are
@@ -90,8 +92,8 @@ class Heap {
   // The torture modes: the collector (and then the compactor, when `compact` is set) runs
   // before every `interval`-th creation of an object or array (0: never).
   void setCollectEvery(std::uint32_t interval, bool compact = false) {
-    collectEvery_ = interval;
-    collectCountdown_ = interval;
+    cursor_.collectEvery = interval;
+    cursor_.collectCountdown = interval;
     compactEvery_ = compact;
   }
   // Runs the collector, then the compactor, when `percent` >= 100 or the free share of
@@ -121,15 +123,15 @@ class Heap {
   // set the bytes that the live and dead-but-unswept objects still occupy.
   void resetFreeList();
   void appendFreeChunk(Address chunk, std::uint32_t size);
-  void setAllocatedBytes(std::uint32_t bytes) { allocated_ = bytes; }
+  void setAllocatedBytes(std::uint32_t bytes) { cursor_.allocated = bytes; }
 
   // State the collector, the compactor and the heap verifier work on.
   Address firstSegment() const { return segments_; }
-  Address freeListHead() const { return freeList_; }
-  Address sentinel() const { return sentinel_; }
-  std::uint32_t allocatedBytes() const { return allocated_; }
+  Address freeListHead() const { return cursor_.freeList; }
+  Address sentinel() const { return cursor_.sentinel; }
+  std::uint32_t allocatedBytes() const { return cursor_.allocated; }
   std::uint32_t failedRequestSize() const { return failedRequest_; }
-  std::int32_t pinMode() const { return pinMode_; }
+  std::int32_t pinMode() const { return cursor_.pinMode; }
   Address lowestSegmentBase() const { return lowest_; }
   Address highestSegmentEnd() const { return highest_; }
   Address nativeResourceHead() const { return nativeResources_; }
@@ -159,7 +161,7 @@ class Heap {
   void linkNativeResource(Address object, Address classRecord);
   [[noreturn]] void fail(ThrowableKind kind, const char* message = nullptr);
 
-  void invalidateResumeLink() { lastRequest_ = kNoRequest; }
+  void invalidateResumeLink() { cursor_.lastRequest = kNoRequest; }
   bool makePinArea(std::uint32_t size);
   void orderByPinArea(std::uint8_t keepFirst);
   bool isEmpty(const HeapSegment& segment) const;
@@ -171,26 +173,19 @@ class Heap {
 
   BlockProvider& provider_;
   HeapImage image_;
-  Address freeList_ = 0;
-  std::uint32_t* resumeLink_ = &freeList_;
-  std::uint32_t* freeListTail_ = &freeList_;  // link to the sentinel, while rebuilding
-  std::uint32_t lastRequest_ = kNoRequest;
-  std::int32_t pinMode_ = kPinModeNormal;
-  std::uint32_t allocated_ = 0;
+  AllocationCursor cursor_;
+  std::uint32_t* freeListTail_ = &cursor_.freeList;  // link to the sentinel, while rebuilding
   std::uint32_t total_ = 0;
   std::uint32_t failedRequest_ = 0;
   Address segments_ = 0;
   Address lowest_ = 0xFFFFFFFF;
   Address highest_ = 0;
-  Address sentinel_ = 0;
   MemoryService* collector_ = nullptr;
   MemoryService* compactor_ = nullptr;
   Address nativeResources_ = 0;
   Address outOfMemoryError_ = 0;
   bool segmentAdded_ = false;
   bool collectionInProgress_ = false;
-  std::uint32_t collectEvery_ = 0;
-  std::uint32_t collectCountdown_ = 0;
   bool compactEvery_ = false;
   void (*recordThrowPoint_)(Address) = nullptr;
 };

@@ -13,25 +13,25 @@ FreeChunk& chunkAt(Address chunk) { return *at<FreeChunk>(chunk); }
 
 Address Heap::allocate(std::uint32_t size) {
   if (size > kNoRequest - kGranule) {
-    lastRequest_ = kNoRequest;
+    cursor_.lastRequest = kNoRequest;
     failedRequest_ = size;
     return 0;
   }
   std::uint32_t n = size <= kGranule ? kGranule : roundToGranule(size);
   // Every chunk before the resume link was smaller than the last request; when this one is
   // not smaller, the search can start there.
-  std::uint32_t* startLink = n < lastRequest_ ? &freeList_ : resumeLink_;
-  if (pinMode_ != kPinModeNormal) return allocatePinned(n, startLink);
+  std::uint32_t* startLink = n < cursor_.lastRequest ? &cursor_.freeList : cursor_.resumeLink;
+  if (cursor_.pinMode != kPinModeNormal) return allocatePinned(n, startLink);
 
   std::uint32_t* link = startLink;
   while (chunkAt(*link).size < n) link = &chunkAt(*link).next;
   Address chunk = *link;
-  if (chunk == sentinel_) {
-    lastRequest_ = kNoRequest;
+  if (chunk == cursor_.sentinel) {
+    cursor_.lastRequest = kNoRequest;
     failedRequest_ = n;
     return 0;
   }
-  lastRequest_ = n;
+  cursor_.lastRequest = n;
   FreeChunk& c = chunkAt(chunk);
   if (c.size == n) {
     *link = c.next;
@@ -40,8 +40,8 @@ Address Heap::allocate(std::uint32_t size) {
     chunkAt(rest) = {rest + kFreeChunkClassOffset, 0, c.next, c.size - n};
     *link = rest;
   }
-  resumeLink_ = link;
-  allocated_ += n;
+  cursor_.resumeLink = link;
+  cursor_.allocated += n;
   zeroFill(at<void>(chunk + 4), n - 4);
   return chunk;
 }
@@ -58,10 +58,10 @@ bool Heap::isPinCandidate(Address chunk) const {
 // segment's end or right below a pinned object, so pinned objects gather together.
 Address Heap::allocatePinned(std::uint32_t n, std::uint32_t* startLink) {
   std::uint32_t* found = nullptr;
-  for (std::uint32_t* link = startLink; *link != sentinel_; link = &chunkAt(*link).next) {
+  for (std::uint32_t* link = startLink; *link != cursor_.sentinel; link = &chunkAt(*link).next) {
     if (chunkAt(*link).size >= n && isPinCandidate(*link)) found = link;
   }
-  lastRequest_ = kNoRequest;
+  cursor_.lastRequest = kNoRequest;
   if (found == nullptr) {
     failedRequest_ = n;
     return 0;
@@ -76,59 +76,59 @@ Address Heap::allocatePinned(std::uint32_t n, std::uint32_t* startLink) {
     c.size -= n;
     object = chunk + c.size;
   }
-  resumeLink_ = found;
-  allocated_ += n;
+  cursor_.resumeLink = found;
+  cursor_.allocated += n;
   zeroFill(at<void>(object + 4), n - 4);
-  if (pinMode_ == kPinModeNext) {
-    pinMode_ = kPinModeNormal;
+  if (cursor_.pinMode == kPinModeNext) {
+    cursor_.pinMode = kPinModeNormal;
     at<ObjectHeader>(object)->status = 1u << kPinCountShift;
   }
   return object;
 }
 
 bool Heap::retry(std::uint32_t size, std::int32_t pinMode, Address& result) {
-  pinMode_ = pinMode;
-  if (static_cast<std::uint64_t>(allocated_) + size > total_) return false;
+  cursor_.pinMode = pinMode;
+  if (static_cast<std::uint64_t>(cursor_.allocated) + size > total_) return false;
   result = allocate(size);
   return result != 0;
 }
 
 Address Heap::allocateAfterFailure() {
   const std::uint32_t size = failedRequest_;
-  const std::int32_t savedMode = pinMode_;
+  const std::int32_t savedMode = cursor_.pinMode;
   const bool pinned = savedMode != kPinModeNormal;
   Address result = 0;
 
-  pinMode_ = kPinModeNormal;
+  cursor_.pinMode = kPinModeNormal;
   runService(collector_);
   if (retry(size, savedMode, result)) return result;
 
-  pinMode_ = kPinModeNormal;
-  if (total_ - allocated_ >= size) runService(compactor_);
+  cursor_.pinMode = kPinModeNormal;
+  if (total_ - cursor_.allocated >= size) runService(compactor_);
   if (retry(size, savedMode, result)) return result;
 
   if (pinned) {
-    pinMode_ = kPinModeNormal;
+    cursor_.pinMode = kPinModeNormal;
     if (makePinArea(size) && retry(size, savedMode, result)) return result;
   }
 
-  pinMode_ = kPinModeNormal;
+  cursor_.pinMode = kPinModeNormal;
   if (growFromNative(size) && (!pinned || makePinArea(size)) &&
       retry(size, savedMode, result)) {
     return result;
   }
-  pinMode_ = kPinModeNormal;
+  cursor_.pinMode = kPinModeNormal;
   return 0;
 }
 
 std::int32_t Heap::pinNextAllocation() {
-  pinMode_ = kPinModeNext;
+  cursor_.pinMode = kPinModeNext;
   return 1;
 }
 
 bool Heap::setPinRegionMode(bool on) {
-  bool wasOn = pinMode_ == kPinModeRegion;
-  pinMode_ = on ? kPinModeRegion : kPinModeNormal;
+  bool wasOn = cursor_.pinMode == kPinModeRegion;
+  cursor_.pinMode = on ? kPinModeRegion : kPinModeNormal;
   return wasOn;
 }
 
@@ -181,7 +181,7 @@ void Heap::runCollector() { runService(collector_); }
 void Heap::collectIfNeeded(std::int32_t percent) {
   if (percent < 100 && total_ != 0 &&
       static_cast<std::int64_t>(percent) <
-          static_cast<std::int64_t>(total_ - allocated_) * 100 / total_) {
+          static_cast<std::int64_t>(total_ - cursor_.allocated) * 100 / total_) {
     return;
   }
   runService(collector_);
@@ -204,7 +204,7 @@ std::int32_t Heap::heapControl(std::int32_t code) {
 }
 
 void Heap::fail(ThrowableKind kind, const char* message) {
-  pinMode_ = kPinModeNormal;
+  cursor_.pinMode = kPinModeNormal;
   throw ThrowRequest{kind, message};
 }
 

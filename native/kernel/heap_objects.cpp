@@ -6,30 +6,37 @@
 
 namespace brevanic::kernel {
 
+extern "C" AllocationCursor* brevanic_allocationCursor = nullptr;
+
+Heap::~Heap() {
+  if (brevanic_allocationCursor == &cursor_) brevanic_allocationCursor = nullptr;
+}
+
 void Heap::initialize(const HeapImage& image) {
   image_ = image;
   const ImageHeader& header = *at<ImageHeader>(image.header);
   if (header.staticDataEnd > header.staticDataStart) {
     zeroFill(at<void>(header.staticDataStart), header.staticDataEnd - header.staticDataStart);
   }
-  sentinel_ = image.header + kSentinelChunkWord * 4;
+  cursor_.sentinel = image.header + kSentinelChunkWord * 4;
   segments_ = 0;
   lowest_ = 0xFFFFFFFF;
   highest_ = 0;
   total_ = 0;
-  allocated_ = 0;
-  freeList_ = sentinel_;
-  resumeLink_ = &freeList_;
-  lastRequest_ = kNoRequest;
-  pinMode_ = kPinModeNormal;
+  cursor_.allocated = 0;
+  cursor_.freeList = cursor_.sentinel;
+  cursor_.resumeLink = &cursor_.freeList;
+  cursor_.lastRequest = kNoRequest;
+  cursor_.pinMode = kPinModeNormal;
   nativeResources_ = 0;
   if (growFromNative(0)) at<HeapSegment>(segments_)->pinArea = 1;
   outOfMemoryError_ = newObjectOrNull(image.outOfMemoryErrorClass);
+  brevanic_allocationCursor = &cursor_;
 }
 
 Address Heap::allocateNew(std::uint32_t size) {
-  if (collectEvery_ != 0 && --collectCountdown_ == 0) {
-    collectCountdown_ = collectEvery_;
+  if (cursor_.collectEvery != 0 && --cursor_.collectCountdown == 0) {
+    cursor_.collectCountdown = cursor_.collectEvery;
     if (compactEvery_) {
       collectIfNeeded(100);
     } else {

@@ -57,8 +57,8 @@ bool Heap::addSegment(Address block, std::uint32_t size, bool releasable) {
   total_ += segment.usableSize;
 
   Address chunk = segment.usableBase;
-  chunkAt(chunk) = {chunk + kFreeChunkClassOffset, 0, freeList_, segment.usableSize};
-  freeList_ = chunk;
+  chunkAt(chunk) = {chunk + kFreeChunkClassOffset, 0, cursor_.freeList, segment.usableSize};
+  cursor_.freeList = chunk;
   segmentAdded_ = true;
   invalidateResumeLink();
   return true;
@@ -74,7 +74,7 @@ bool Heap::growFromNative(std::uint32_t size) {
 }
 
 bool Heap::makePinArea(std::uint32_t size) {
-  for (Address c = freeList_; c != sentinel_; c = chunkAt(c).next) {
+  for (Address c = cursor_.freeList; c != cursor_.sentinel; c = chunkAt(c).next) {
     if (chunkAt(c).size < size) continue;
     HeapSegment* segment = segmentContaining(c);
     if (segment != nullptr && segment->releasable && !segment->pinArea) {
@@ -104,18 +104,18 @@ void Heap::moveSegmentToEnd(HeapSegment* segment) {
   *tail = addressOf(segment);
 
   // Cut the segment's run of chunks out of the free list and put it before the sentinel.
-  std::uint32_t* link = &freeList_;
-  while (*link != sentinel_ && !inside(*segment, *link)) link = &chunkAt(*link).next;
-  if (*link != sentinel_) {
+  std::uint32_t* link = &cursor_.freeList;
+  while (*link != cursor_.sentinel && !inside(*segment, *link)) link = &chunkAt(*link).next;
+  if (*link != cursor_.sentinel) {
     Address first = *link;
     Address last = first;
-    while (chunkAt(last).next != sentinel_ && inside(*segment, chunkAt(last).next)) {
+    while (chunkAt(last).next != cursor_.sentinel && inside(*segment, chunkAt(last).next)) {
       last = chunkAt(last).next;
     }
     *link = chunkAt(last).next;
-    while (*link != sentinel_) link = &chunkAt(*link).next;
+    while (*link != cursor_.sentinel) link = &chunkAt(*link).next;
     *link = first;
-    chunkAt(last).next = sentinel_;
+    chunkAt(last).next = cursor_.sentinel;
   }
   invalidateResumeLink();
 }
@@ -140,7 +140,7 @@ bool Heap::isEmpty(const HeapSegment& segment) const {
 
 std::uint32_t Heap::usedBytes(const HeapSegment& segment) const {
   std::uint32_t used = segment.usableSize;
-  for (Address c = freeList_; c != sentinel_; c = chunkAt(c).next) {
+  for (Address c = cursor_.freeList; c != cursor_.sentinel; c = chunkAt(c).next) {
     if (inside(segment, c)) used -= chunkAt(c).size;
   }
   return used;
@@ -161,8 +161,8 @@ bool Heap::releaseSegment(HeapSegment* segment, bool forced) {
   if (segment->pinArea) return false;
   if (!isEmpty(*segment) && !(forced && evacuate(segment))) return false;
   Address chunk = segment->usableBase;
-  std::uint32_t* link = &freeList_;
-  while (*link != sentinel_ && *link != chunk) link = &chunkAt(*link).next;
+  std::uint32_t* link = &cursor_.freeList;
+  while (*link != cursor_.sentinel && *link != chunk) link = &chunkAt(*link).next;
   if (*link == chunk) *link = chunkAt(chunk).next;
   invalidateResumeLink();
   total_ -= segment->usableSize;
@@ -201,13 +201,13 @@ bool Heap::replaceSegment(Address oldBlock, Address newBlock, std::uint32_t newS
 }
 
 void Heap::resetFreeList() {
-  freeList_ = sentinel_;
-  freeListTail_ = &freeList_;
+  cursor_.freeList = cursor_.sentinel;
+  freeListTail_ = &cursor_.freeList;
   invalidateResumeLink();
 }
 
 void Heap::appendFreeChunk(Address chunk, std::uint32_t size) {
-  chunkAt(chunk) = {chunk + kFreeChunkClassOffset, 0, sentinel_, size};
+  chunkAt(chunk) = {chunk + kFreeChunkClassOffset, 0, cursor_.sentinel, size};
   *freeListTail_ = chunk;
   freeListTail_ = &chunkAt(chunk).next;
 }
@@ -218,9 +218,9 @@ void Heap::releaseAllSegments() {
     segments_ = segment->next;
     provider_.releaseHeapArea(segment->rawBlock);
   }
-  freeList_ = sentinel_;
+  cursor_.freeList = cursor_.sentinel;
   invalidateResumeLink();
-  total_ = allocated_ = 0;
+  total_ = cursor_.allocated = 0;
   lowest_ = 0xFFFFFFFF;
   highest_ = 0;
 }

@@ -11,6 +11,8 @@
         .arm
         .text
 #include "context_offsets.inc"
+#include "kernel/allocation_cursor.h"
+#include "kernel/class_layout.h"
 #include "kernel/lock_record.h"
 #include "kernel/vm_thread.h"
 
@@ -163,9 +165,125 @@ ENTRY monitorExit
 END monitorExit
 
 @ ---- Allocation and initialisation -------------------------------------------------
+@
+@ Objects and arrays below 2^20 elements take the first chunk of the heap's first-fit
+@ search inline when it fits (kernel/allocation_cursor.h): the same chunk, split the same
+@ way, with the same resume link, request size, byte count and torture countdown as
+@ Heap::allocate would leave. The C++ does everything else: a chunk too small (it
+@ searches on), the end of the list, pinning, a creation the torture collects before,
+@ interfaces and abstract classes, throwables (their throw point) and native resources.
 
-        KERNEL_ENTRY Heap.newObject, brevanic_newObject
-        KERNEL_ENTRY Heap.newArray, brevanic_newArray
+        .equ CURSOR_PIN_MODE, BREVANIC_CURSOR_PIN_MODE
+        .equ CURSOR_LAST_REQUEST, BREVANIC_CURSOR_LAST_REQUEST
+        .equ CURSOR_ALLOCATED, BREVANIC_CURSOR_ALLOCATED
+        .equ CURSOR_SENTINEL, BREVANIC_CURSOR_SENTINEL
+        .equ CURSOR_COLLECT_EVERY, BREVANIC_CURSOR_COLLECT_EVERY
+        .equ CURSOR_COLLECT_COUNTDOWN, BREVANIC_CURSOR_COLLECT_COUNTDOWN
+        .equ CURSOR_RESUME_LINK, BREVANIC_CURSOR_RESUME_LINK
+        .equ CLASS_FLAGS, BREVANIC_CLASS_FLAGS_OFFSET
+        .equ CLASS_INSTANCE_SIZE, BREVANIC_CLASS_INSTANCE_SIZE_OFFSET
+        .equ CLASS_VTABLE, BREVANIC_CLASS_VTABLE_OFFSET
+
+@ FIRST_FIT slow: r2 = the request, a multiple of 32; answers in r3 the chunk, zeroed
+@ from word 1 on, or branches to \slow having changed nothing in the heap. Keeps r0, r1;
+@ uses r2-r8, ip and lr (the caller saved r4-r8 and lr).
+        .macro FIRST_FIT slow
+        ldr     ip, =brevanic_allocationCursor
+        ldr     ip, [ip]
+        cmp     ip, #0
+        beq     \slow
+        ldr     r3, [ip, #CURSOR_PIN_MODE]
+        cmp     r3, #0
+        bne     \slow
+        ldr     r4, [ip, #CURSOR_COLLECT_EVERY]
+        cmp     r4, #0
+        beq     1f
+        ldr     r4, [ip, #CURSOR_COLLECT_COUNTDOWN]
+        cmp     r4, #1
+        bls     \slow                      @ this creation collects first
+        sub     r4, r4, #1                  @ stored once the request is met
+1:      ldr     r5, [ip, #CURSOR_LAST_REQUEST]
+        cmp     r2, r5
+        movlo   r5, ip                      @ smaller than the last: from the list's head
+        ldrhs   r5, [ip, #CURSOR_RESUME_LINK]
+        ldr     r3, [r5]                    @ the chunk
+        ldr     r6, [ip, #CURSOR_SENTINEL]
+        cmp     r3, r6
+        beq     \slow
+        ldr     r6, [r3, #12]               @ its size
+        subs    r6, r6, r2
+        blo     \slow                      @ too small: the C++ searches on
+        ldr     r7, [r3, #8]                @ the next chunk
+        addne   r8, r3, r2                  @ the rest, a chunk of its own: class word
+        addne   lr, r8, #16                 @ = its address + 16, status 0, next, size
+        strne   lr, [r8]
+        movne   lr, #0
+        strne   lr, [r8, #4]
+        strne   r7, [r8, #8]
+        strne   r6, [r8, #12]
+        movne   r7, r8
+        str     r7, [r5]
+        str     r5, [ip, #CURSOR_RESUME_LINK]
+        str     r2, [ip, #CURSOR_LAST_REQUEST]
+        ldr     r6, [ip, #CURSOR_ALLOCATED]
+        add     r6, r6, r2
+        str     r6, [ip, #CURSOR_ALLOCATED]
+        ldr     r6, [ip, #CURSOR_COLLECT_EVERY]
+        cmp     r6, #0
+        strne   r4, [ip, #CURSOR_COLLECT_COUNTDOWN]
+        add     r2, r3, r2                  @ the end
+        add     ip, r3, #8
+        mov     r4, #0
+        mov     r5, #0
+        str     r4, [r3, #4]
+2:      stmia   ip!, {r4, r5}               @ words 2 .. end: an even count
+        cmp     ip, r2
+        blo     2b
+        .endm
+
+@ Heap.newObject(class) -> object
+ENTRY Heap.newObject
+        ldr     r2, [r0, #CLASS_FLAGS]
+        tst     r2, #(BREVANIC_CLASS_FLAG_INTERFACE | BREVANIC_CLASS_FLAG_ABSTRACT)
+        bne     9f
+        tst     r2, #(BREVANIC_CLASS_FLAG_THROWABLE | BREVANIC_CLASS_FLAG_NATIVE_RESOURCE)
+        bne     9f
+        ldr     r2, [r0, #CLASS_INSTANCE_SIZE]
+        add     r2, r2, #31
+        bic     r2, r2, #31
+        push    {r4-r8, lr}
+        FIRST_FIT 8f
+        ldr     r2, [r0, #CLASS_VTABLE]
+        str     r2, [r3]
+        mov     r0, r3
+        pop     {r4-r8, pc}
+8:      pop     {r4-r8, lr}
+9:      KERNEL_CALL brevanic_newObject
+        .ltorg
+END Heap.newObject
+
+@ Heap.newArray(length, array class) -> array
+ENTRY Heap.newArray
+        cmp     r0, #0x100000
+        bhs     9f                          @ negative or long: the C++ checks
+        ldr     r2, [r1, #CLASS_VTABLE]
+        ldr     r2, [r2, #-4]               @ the size word: the array code
+        and     r2, r2, #3                  @ log2 of the element size
+        mov     r2, r0, lsl r2
+        add     r2, r2, #(16 + 31)
+        bic     r2, r2, #31
+        push    {r4-r8, lr}
+        FIRST_FIT 8f
+        ldr     r2, [r1, #CLASS_VTABLE]
+        str     r2, [r3]
+        str     r0, [r3, #12]
+        mov     r0, r3
+        pop     {r4-r8, pc}
+8:      pop     {r4-r8, lr}
+9:      KERNEL_CALL brevanic_newArray
+        .ltorg
+END Heap.newArray
+
         KERNEL_ENTRY Heap.newArrayOfArrays, brevanic_newArrayOfArrays
 @ ensureInitialized(class): called, or branched to from an initialiser's guard with lr
 @ = the guard's caller; returns to lr once the class is initialised.

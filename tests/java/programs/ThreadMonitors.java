@@ -289,6 +289,56 @@ public class ThreadMonitors {
     System.out.println("inheritance " + order);
   }
 
+  static int nested;
+  static boolean nestedInside;
+  static String nestedViolation = "none";
+
+  // A shared lock re-entered and waited on while each thread also holds a lock of its own
+  // taken later: after the wait the shared lock is retaken above the private one, so the
+  // locks are let go in another order than they were taken. Other threads queue for the
+  // shared lock meanwhile and the objects made inside move under the torture modes.
+  static void nestedRecords() throws InterruptedException {
+    final Object shared = new Object();
+    Thread[] workers = new Thread[3];
+    for (int i = 0; i < workers.length; i++) {
+      workers[i] = new Thread() {
+        public void run() {
+          Object own = new Object();
+          Object[] garbage = new Object[4];
+          for (int n = 0; n < 100; n++) {
+            synchronized (shared) {
+              synchronized (shared) {
+                synchronized (own) {
+                  garbage[n % 4] = new int[16];
+                  try {
+                    if (n % 3 == 0) shared.wait(1);
+                  } catch (InterruptedException e) {
+                    nestedViolation = "interrupted";
+                  }
+                  if (nestedInside) nestedViolation = "two threads inside";
+                  nestedInside = true;
+                  int seen = nested;
+                  if (n % 2 == 0) Thread.yield();
+                  nested = seen + 1;
+                  nestedInside = false;
+                }
+              }
+              nested++;
+            }
+          }
+          try {
+            shared.notify();
+            nestedViolation = "shared lock still held";
+          } catch (IllegalMonitorStateException e) {
+          }
+        }
+      };
+      workers[i].start();
+    }
+    for (int i = 0; i < workers.length; i++) workers[i].join();
+    System.out.println("nested records " + nested + " " + nestedViolation);
+  }
+
   public static void main(String[] args) throws InterruptedException {
     handOff();
     notifyAllWakesEveryone();
@@ -298,5 +348,6 @@ public class ThreadMonitors {
     mutualExclusion();
     preemptedCounters();
     inheritance();
+    nestedRecords();
   }
 }

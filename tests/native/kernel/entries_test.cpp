@@ -347,6 +347,85 @@ TEST_F(EntriesTest, CollectionsWhileThrowingKeepWhatCompiledCodeHolds) {
   kernel().codeMaps.removeRegions(kRegion);
 }
 
+// Over a fragmented free list, the allocation entries leave exactly what the C++
+// first-fit search leaves (the same addresses, splits, list head and byte count) whether
+// they take the chunk inline or hand over, and every word but the class word and an
+// array's length comes out zeroed however dirty the chunk was.
+TEST_F(EntriesTest, AllocationEntriesFollowTheFirstFitSearchExactly) {
+  Address ints = w.world.makeArrayClass(w.world.makePrimitiveClass(ElementShift::kWord),
+                                        ElementShift::kWord);
+  Address bytes = w.world.makeArrayClass(w.world.makePrimitiveClass(ElementShift::kByte),
+                                         ElementShift::kByte);
+  Address object = w.world.objectClass();
+  Address wide = w.world.makeClass(0, 40, object);
+  constexpr std::int32_t kRegionBytes = 8192;
+  Address region = w.heap.newArray(kRegionBytes, bytes);
+  struct Request {
+    Address type;
+    std::int32_t length;  // -1: an object
+  };
+  const Request requests[] = {{wide, -1},  {object, -1}, {bytes, 100}, {ints, 0},
+                              {ints, 5},   {object, -1}, {bytes, 300}, {wide, -1},
+                              {ints, 60},  {object, -1}, {bytes, 1},   {ints, 1000}};
+  auto run = [&](bool entries) {
+    std::memset(at<void>(region), 0xA5, kRegionBytes);
+    w.heap.resetFreeList();
+    Address chunk = region;
+    for (std::uint32_t size : {32u, 64u, 96u, 32u, 512u, 160u, 7168u}) {
+      w.heap.appendFreeChunk(chunk, size);
+      chunk += size;
+    }
+    w.heap.setAllocatedBytes(1000);
+    std::vector<std::uint32_t> seen;
+    for (const Request& r : requests) {
+      Address made;
+      if (entries) {
+        JavaCall call = r.length < 0
+            ? callJava(w.context, code(entryNewObject), {r.type})
+            : callJava(w.context, code(entryNewArray), {static_cast<std::uint32_t>(r.length), r.type});
+        if (call.thrown != 0) {
+          ADD_FAILURE() << "raised";
+          return seen;
+        }
+        made = static_cast<Address>(call.result);
+      } else {
+        made = r.length < 0 ? w.heap.newObject(r.type) : w.heap.newArray(r.length, r.type);
+      }
+      EXPECT_EQ(classOf(made), r.type);
+      std::uint32_t bytesUsed = r.length < 0
+          ? roundToGranule(classRecordAt(r.type).instanceSize)
+          : roundToGranule(arrayBytes(r.length, elementShift(sizeWordOf(classRecordAt(r.type)))));
+      for (std::uint32_t word = 1; word < bytesUsed / 4; ++word) {
+        std::uint32_t expected = word == 3 && r.length >= 0 ? static_cast<std::uint32_t>(r.length) : 0;
+        EXPECT_EQ(wordAt(made + 4 * word), expected) << "word " << word;
+      }
+      seen.push_back(made - region);
+      seen.push_back(w.heap.freeListHead() - region);
+      seen.push_back(w.heap.allocatedBytes());
+    }
+    return seen;
+  };
+  EXPECT_EQ(run(true), run(false));
+}
+
+// Under the collect torture the entries leave the creations it collects before to the C++,
+// and count the others down as it would.
+TEST_F(EntriesTest, AllocationEntriesKeepTheTortureCountdown) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  w.heap.registerCollector(&collector);
+  w.heap.setCollectEvery(4);
+  for (int n = 0; n < 12; ++n) {
+    ASSERT_EQ(callJava(w.context, code(entryNewObject), {w.world.objectClass()}).thrown, 0u);
+  }
+  EXPECT_EQ(collector.collections(), 3u);
+  w.heap.setCollectEvery(0);
+  roots.removeSource(running);
+}
+
 TEST_F(EntriesTest, InterfaceLookupAnswersTheGroupOrRaisesError) {
   catchAllInOuter();
   TypeHierarchy h(w);
