@@ -37,7 +37,7 @@ function(brevanic_program_image var)
     VERBATIM)
   add_custom_target(${image}_build DEPENDS "${dir}/image.stamp")
   set_source_files_properties("${dir}/classimage.S" "${dir}/classimage_stubs.S"
-    PROPERTIES GENERATED TRUE)
+    PROPERTIES GENERATED TRUE COMPILE_OPTIONS "${BREVANIC_IMAGE_ASM_OPTIONS}")
   add_library(${image} OBJECT "${dir}/classimage.S")
   add_dependencies(${image} ${image}_build)
   set_target_properties(${image} PROPERTIES IMAGE_DIR "${dir}")
