@@ -52,18 +52,69 @@ endfunction()
 # natives of program classes. DEPENDS: the class folder's stamp (above).
 function(brevanic_program_runtime target)
   cmake_parse_arguments(P "" "CLASS_DIR;MAIN" "DEPENDS;LIBS" ${ARGN})
+  brevanic_program_executable(${target} CLASS_DIR "${P_CLASS_DIR}" PROGRAMS "-" "${P_MAIN}"
+    DEPENDS ${P_DEPENDS} LIBS ${P_LIBS})
+endfunction()
+
+# brevanic_program_runtimes(<target> CLASS_DIR <dir> MAINS <class>... [DEPENDS <files>...])
+# The runtimes of one class folder that differ only in their main class, linked once: the
+# executable <target> runs the program of the name it was started under, and each
+# brevanic_program_<class> beside it is a link to it under that name, made whenever it is
+# linked, and an imported executable, so $<TARGET_FILE:brevanic_program_<class>> names the
+# link. Classes in the default package.
+function(brevanic_program_runtimes target)
+  cmake_parse_arguments(P "" "CLASS_DIR" "MAINS;DEPENDS" ${ARGN})
+  set(programs)
+  foreach(main ${P_MAINS})
+    list(APPEND programs "brevanic_program_${main}" "${main}")
+  endforeach()
+  brevanic_program_executable(${target} CLASS_DIR "${P_CLASS_DIR}" PROGRAMS ${programs}
+    DEPENDS ${P_DEPENDS})
+  foreach(main ${P_MAINS})
+    # The link replaces whatever file had its name (the executable of an older build).
+    set(link "$<TARGET_FILE_DIR:${target}>/brevanic_program_${main}")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink "$<TARGET_FILE_NAME:${target}>" "${link}"
+      VERBATIM)
+    add_executable(brevanic_program_${main} IMPORTED GLOBAL)
+    set_target_properties(brevanic_program_${main} PROPERTIES
+      IMPORTED_LOCATION "${CMAKE_CURRENT_BINARY_DIR}/brevanic_program_${main}")
+  endforeach()
+endfunction()
+
+# brevanic_program_executable(<target> CLASS_DIR <dir> PROGRAMS <name> <class>...
+#                             [DEPENDS <files>...] [LIBS <libraries>...])
+# The executable of the two functions above. PROGRAMS are pairs of the name the executable
+# is started under and the main class it then runs; a single pair's name is "-" (any name).
+function(brevanic_program_executable target)
+  cmake_parse_arguments(P "" "CLASS_DIR" "PROGRAMS;DEPENDS;LIBS" ${ARGN})
   brevanic_program_image(image CLASS_DIR "${P_CLASS_DIR}" DEPENDS ${P_DEPENDS})
   get_target_property(image_dir ${image} IMAGE_DIR)
 
-  # Image symbols of the main class: the image builder's mangling.
-  set(name "${P_MAIN}")
-  string(REPLACE "_" "_1" name "${name}")
-  string(REPLACE "$" "_2" name "${name}")
-  string(REPLACE "." "_" name "${name}")
-  string(REPLACE "/" "_" name "${name}")
-  set(CLASS_SYMBOL "ci_class_${name}")
-  set(MAIN_SYMBOL "ci_m_${name}__main___7_3Ljava_lang_String_4_8V")
-  string(REPLACE "/" "." MAIN_CLASS "${P_MAIN}")
+  set(DECLARATIONS)
+  set(PROGRAMS)
+  while(P_PROGRAMS)
+    list(POP_FRONT P_PROGRAMS started main)
+    # Image symbols of the main class: the image builder's mangling.
+    set(name "${main}")
+    string(REPLACE "_" "_1" name "${name}")
+    string(REPLACE "$" "_2" name "${name}")
+    string(REPLACE "." "_" name "${name}")
+    string(REPLACE "/" "_" name "${name}")
+    set(class_symbol "ci_class_${name}")
+    set(main_symbol "ci_m_${name}__main___7_3Ljava_lang_String_4_8V")
+    string(REPLACE "/" "." main_class "${main}")
+    if(started STREQUAL "-")
+      set(started_text "nullptr")
+    else()
+      set(started_text "\"${started}\"")
+    endif()
+    string(APPEND DECLARATIONS
+      "extern \"C\" char ${class_symbol}[] __attribute__((weak));\n"
+      "extern \"C\" char ${main_symbol}[] __attribute__((weak));\n")
+    string(APPEND PROGRAMS
+      "    {${started_text}, \"${main_class}\", ${class_symbol}, ${main_symbol}},\n")
+  endwhile()
   set(entry "${CMAKE_CURRENT_BINARY_DIR}/${target}-entry.cpp")
   configure_file("${CMAKE_SOURCE_DIR}/native/runtime/program_entry.cpp.in" "${entry}" @ONLY)
 
@@ -77,4 +128,3 @@ function(brevanic_program_runtime target)
             "${image_dir}/classimage.lst" "$<TARGET_FILE:${target}>.lst"
     VERBATIM)
 endfunction()
-
