@@ -30,7 +30,6 @@ function(brevanic_java_classes target)
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp")
   set(generate)
   if(J_GENERATOR)
-    find_program(PYTHON3 python3 REQUIRED)
     set(generate COMMAND ${PYTHON3} "${J_GENERATOR}" "${J_OUTPUT_DIR}")
   endif()
   add_custom_command(

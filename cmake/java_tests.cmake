@@ -16,7 +16,6 @@
 #   class a line, for the ARM tree, which runs the suite on brevanic (native/runtime).
 #   GENERATOR is handed to brevanic_java_classes (class files written after the compile).
 find_package(Java 17 REQUIRED COMPONENTS Runtime)
-find_program(PYTHON3 python3 REQUIRED)
 set(BREVANIC_JAVA_HARNESS_DIR "${CMAKE_SOURCE_DIR}/tests/java/harness/harness")
 set(BREVANIC_JAVADIFF "${CMAKE_SOURCE_DIR}/tests/java/diff/javadiff")
 

@@ -10,7 +10,10 @@ if(CMAKE_CROSSCOMPILING)
   # Built from Debian's source package for the target.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  # Its build looks for Python, which only its own tests use (not built here).
+  set(CMAKE_DISABLE_FIND_PACKAGE_Python ON)
   add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  unset(CMAKE_DISABLE_FIND_PACKAGE_Python)
   # The framework's own speed does not matter under qemu; -O1 compiles it in two thirds of
   # the time -O2 takes.
   target_compile_options(gtest PRIVATE -O1)

@@ -25,7 +25,6 @@
 # suite WAITING_FOR something the runtime does not have yet is built, and its entries are
 # registered disabled until the argument goes. LIBS define natives of the suite's classes.
 find_program(BREVANIC_JAVA java REQUIRED)
-find_program(PYTHON3 python3 REQUIRED)
 
 function(brevanic_java_suite name)
   cmake_parse_arguments(S "NO_JAR" "FOLDER;EXPECTED;STATUS;WAITING_FOR" "TORTURE;THREADS_TORTURE;LIBS"
