@@ -303,20 +303,33 @@ public final class BigInt {
         if (words.length == 0) {
             return "0";
         }
+        // Each pass divides by the largest power of the radix below 2^31 and yields that
+        // many digits, least significant first; the last group has no leading zeros.
+        int group = 1;
+        int divisor = radix;
+        while (divisor <= Integer.MAX_VALUE / radix) {
+            divisor *= radix;
+            group++;
+        }
         int[] work = new int[words.length];
         System.arraycopy(words, 0, work, 0, words.length);
         int n = work.length;
-        StringBuffer digits = new StringBuffer(words.length * 10);
+        StringBuffer digits = new StringBuffer(words.length * 32);
         while (n > 0) {
             long remainder = 0;
             for (int i = n - 1; i >= 0; i--) {
                 long cur = (remainder << 32) | (work[i] & MASK);
-                work[i] = (int) (cur / radix);
-                remainder = cur % radix;
+                long quotient = cur / divisor;
+                work[i] = (int) quotient;
+                remainder = cur - quotient * divisor;
             }
-            digits.append(DIGITS.charAt((int) remainder));
             while (n > 0 && work[n - 1] == 0) {
                 n--;
+            }
+            int r = (int) remainder;
+            for (int k = 0; k < group && (n > 0 || r != 0); k++) {
+                digits.append(DIGITS.charAt(r % radix));
+                r /= radix;
             }
         }
         return digits.reverse().toString();
