@@ -11,8 +11,9 @@ namespace brevanic::window {
 namespace detail {
 
 // Timers: what a thread takes once no message is waiting; its waits honour the
-// earliest timer.
-bool takeDueTimer(const ThreadQueue& queue, Message& out, bool remove);
+// earliest timer. A timer is due as of `nowMs`.
+bool takeDueTimer(const ThreadQueue& queue, std::int64_t nowMs, Message& out, bool remove);
+// Milliseconds to wait for the earliest timer: 0 once it is due, -1 without one.
 std::int64_t msUntilNextTimer(const ThreadQueue& queue);
 Point pointerPosition();
 
@@ -39,11 +40,16 @@ bool take(Message& out, bool remove, bool wait) {
   const std::shared_ptr<ThreadQueue>& queue = detail::currentQueue();
   for (;;) {
     queue->serveSent();
+    // The clock is read before the posted messages are looked at, so that a WM_TIMER never
+    // overtakes a message posted before its deadline passed.
+    const std::int64_t now = platform::monotonic_ms();
     if (queue->takePosted(out, remove)) return true;
     if (detail::paintDamage()) continue;
-    if (detail::takeDueTimer(*queue, out, remove)) return true;
+    if (detail::takeDueTimer(*queue, now, out, remove)) return true;
     if (!wait) return false;
-    queue->waitForWakeup(detail::msUntilNextTimer(*queue));
+    const std::int64_t untilTimer = detail::msUntilNextTimer(*queue);
+    if (untilTimer == 0) continue;  // one came due since the clock was read
+    queue->waitForWakeup(untilTimer);
   }
 }
 

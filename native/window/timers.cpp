@@ -64,8 +64,7 @@ void forgetWindowTimers(Hwnd window) {
   std::erase_if(timers(), [&](const Timer& t) { return t.window == window; });
 }
 
-bool takeDueTimer(const ThreadQueue& queue, Message& out, bool remove) {
-  const std::int64_t now = platform::monotonic_ms();
+bool takeDueTimer(const ThreadQueue& queue, std::int64_t now, Message& out, bool remove) {
   std::lock_guard lock(timerMutex);
   Timer* due = nullptr;
   for (Timer& t : timers())
@@ -83,9 +82,11 @@ std::int64_t msUntilNextTimer(const ThreadQueue& queue) {
   for (const Timer& t : timers())
     if (t.queue == &queue) next = std::min(next, t.deadlineMs);
   if (next == std::numeric_limits<std::int64_t>::max()) return -1;
-  // Rounded down, so that a wait never passes the deadline (in manual time the clock
-  // may stand exactly on it).
-  return std::max<std::int64_t>((next * 1000 - platform::monotonic_us()) / 1000, 0);
+  const std::int64_t leftUs = next * 1000 - platform::monotonic_us();
+  if (leftUs <= 0) return 0;
+  // Rounded down (at least 1 ms), so that a wait does not pass a deadline a whole number
+  // of milliseconds away (in manual time the clock may stand exactly on it).
+  return std::max<std::int64_t>(leftUs / 1000, 1);
 }
 
 }  // namespace detail

@@ -2,7 +2,9 @@
 // that take a key wherever the focus is, and pointer input with capture and activation.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "message_log.h"
 #include "platform/alarm.h"
@@ -90,6 +92,44 @@ TEST_F(TimersAndInputTest, AThreadWaitingForMessagesWakesForItsTimerOnTheManualC
   waiter.join();
   EXPECT_EQ(got.message, WM_TIMER);
   EXPECT_EQ(got.wParam, 1u);
+}
+
+// A message posted before the clock reaches a timer's deadline comes before that WM_TIMER,
+// however the waiting thread's look at its queue and the clock's step interleave (a pen
+// move within the slack must not be left behind a tap-and-hold's timer).
+TEST_F(TimersAndInputTest, AMessagePostedBeforeATimerIsDueComesBeforeTheTimer) {
+  platform::enter_manual_time();
+  constexpr int kRounds = 3000;
+  std::atomic<Hwnd> window{kNoWindow};
+  std::atomic<int> timersSeen{0};
+  std::vector<std::uint32_t> order;
+  std::thread waiter([&] {
+    const Hwnd w = createWindowEx(0, "TestLogging", u"", 0, 0, 0, 1, 1, kNoWindow, 0);
+    setTimer(w, 1, 10);
+    window = w;
+    Message m;
+    while (timersSeen.load() < kRounds && getMessage(m)) {
+      order.push_back(m.message);
+      if (m.message == WM_TIMER) timersSeen.fetch_add(1);
+    }
+    destroyWindow(w);
+  });
+  while (window.load() == kNoWindow) std::this_thread::yield();
+  for (int round = 0; round < kRounds; ++round) {
+    // A varying pause lets the post land at every point of the waiter's next look.
+    for (volatile int spin = 0; spin < round % 50 * 20; spin = spin + 1) {
+    }
+    postMessage(window, WM_USER, 0, 0);
+    platform::advance_time_us(10'000);
+    while (timersSeen.load() == round) std::this_thread::yield();
+  }
+  waiter.join();
+  std::vector<std::uint32_t> expected;
+  for (int round = 0; round < kRounds; ++round) {
+    expected.push_back(WM_USER);
+    expected.push_back(WM_TIMER);
+  }
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
