@@ -27,7 +27,7 @@ void poison(Address from, Address to) {
   for (Address word = from; word < to; word += 4) wordAt(word) = Compactor::kPoison;
 }
 
-void abortOnFault(const std::string& fault) {
+void abortOnCompactionFault(const std::string& fault) {
   std::fprintf(stderr, "heap verification failed after a compaction: %s\n", fault.c_str());
   std::abort();
 }
@@ -122,7 +122,7 @@ class Compactor::Placement {
 };
 
 Compactor::Compactor(Heap& heap, RootSet& roots)
-    : heap_(heap), roots_(roots), faultHandler_(abortOnFault) {}
+    : heap_(heap), roots_(roots), faultHandler_(abortOnCompactionFault) {}
 
 // Forces the caller's callee-saved registers into this frame, so that the running kernel
 // stack, scanned upwards from a local of this frame, holds every reference they carry.

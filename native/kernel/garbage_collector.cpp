@@ -13,7 +13,7 @@
 namespace brevanic::kernel {
 namespace {
 
-void abortOnFault(const std::string& fault) {
+void abortOnCollectionFault(const std::string& fault) {
   std::fprintf(stderr, "heap verification failed after a collection: %s\n", fault.c_str());
   std::abort();
 }
@@ -51,7 +51,7 @@ class GarbageCollector::RootMarker : public RootVisitor {
 };
 
 GarbageCollector::GarbageCollector(Heap& heap, RootSet& roots, const CollectorImage& image)
-    : heap_(heap), roots_(roots), image_(image), faultHandler_(abortOnFault) {
+    : heap_(heap), roots_(roots), image_(image), faultHandler_(abortOnCollectionFault) {
   roots.addExactSlots({&heap.outOfMemoryErrorRoot(), 1});
   roots.addExactSlots(slotsBetween(image.referenceStaticsStart, image.referenceStaticsEnd));
   Address head = image.referenceListHead;

@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/last_error.h"
+
 namespace brevanic::platform {
 namespace {
 
 constexpr int kServerReadTimeoutMs = 5000;
-
-std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
 
 // The socket's address. A path too long for an address is reached through the directory's
 // descriptor ("/proc/self/fd/<n>/<name>"), which stays open in `directory_fd` until the

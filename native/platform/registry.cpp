@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/last_error.h"
+
 namespace brevanic::platform {
 namespace {
-
-std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
 
 // The key path as it is compared: without trailing '\', ASCII letters in lower case.
 std::string comparable_key(std::string_view key) {
