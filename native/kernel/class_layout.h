@@ -4,9 +4,12 @@
 // Made of 32-bit target words for both the ARM runtime and the host image builder.
 #pragma once
 
-// Words of a class record and flags the allocation entries (arm/entries.S) read.
+// Words of a class record and flags the allocation and type-check entries (arm/entries.S)
+// read.
 #define BREVANIC_CLASS_FLAGS_OFFSET 12
+#define BREVANIC_CLASS_SUPERCLASS_OFFSET 20
 #define BREVANIC_CLASS_INSTANCE_SIZE_OFFSET 28
+#define BREVANIC_CLASS_DEPTH_OFFSET 32
 #define BREVANIC_CLASS_VTABLE_OFFSET 36
 #define BREVANIC_CLASS_FLAG_INTERFACE 0x0200
 #define BREVANIC_CLASS_FLAG_ABSTRACT 0x0400
@@ -109,7 +112,9 @@ inline constexpr unsigned kLoadErrorWord = 16;
 
 static_assert(sizeof(ClassRecord) == 15 * 4);
 static_assert(offsetof(ClassRecord, flags) == BREVANIC_CLASS_FLAGS_OFFSET);
+static_assert(offsetof(ClassRecord, superclass) == BREVANIC_CLASS_SUPERCLASS_OFFSET);
 static_assert(offsetof(ClassRecord, instanceSize) == BREVANIC_CLASS_INSTANCE_SIZE_OFFSET);
+static_assert(offsetof(ClassRecord, depthAndSlots) == BREVANIC_CLASS_DEPTH_OFFSET);
 static_assert(offsetof(ClassRecord, vtable) == BREVANIC_CLASS_VTABLE_OFFSET);
 static_assert(offsetof(ClassRecord, indexAndLoader) == 12 * 4);
 static_assert(offsetof(ClassRecord, memberCounts) == 14 * 4);

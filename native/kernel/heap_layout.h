@@ -3,6 +3,13 @@
 // object, in 32-bit target words.
 #pragma once
 
+// Words of a free chunk the allocation entries (arm/entries.S) read and write.
+#define BREVANIC_FREE_CHUNK_STATUS_OFFSET 4
+#define BREVANIC_FREE_CHUNK_NEXT_OFFSET 8
+#define BREVANIC_FREE_CHUNK_SIZE_OFFSET 12
+#define BREVANIC_FREE_CHUNK_CLASS_OFFSET 16
+
+#ifndef __ASSEMBLER__
 #include <cstddef>
 #include <cstdint>
 
@@ -18,9 +25,12 @@ struct FreeChunk {
   std::uint32_t next;       // next chunk of the free list
   std::uint32_t size;       // bytes, a multiple of 32, at least 32
 };
-static_assert(sizeof(FreeChunk) == 16 && offsetof(FreeChunk, size) == 12);
+static_assert(sizeof(FreeChunk) == 16);
+static_assert(offsetof(FreeChunk, status) == BREVANIC_FREE_CHUNK_STATUS_OFFSET);
+static_assert(offsetof(FreeChunk, next) == BREVANIC_FREE_CHUNK_NEXT_OFFSET);
+static_assert(offsetof(FreeChunk, size) == BREVANIC_FREE_CHUNK_SIZE_OFFSET);
 
-inline constexpr std::uint32_t kFreeChunkClassOffset = 16;
+inline constexpr std::uint32_t kFreeChunkClassOffset = BREVANIC_FREE_CHUNK_CLASS_OFFSET;
 
 constexpr bool isFreeChunk(std::uint32_t objectAddress, std::uint32_t classWord) {
   return classWord == objectAddress + kFreeChunkClassOffset;
@@ -41,3 +51,4 @@ struct HeapSegment {
 static_assert(sizeof(HeapSegment) == 32 && offsetof(HeapSegment, pinArea) == 28);
 
 }  // namespace brevanic::kernel
+#endif

@@ -5,6 +5,14 @@
 // addresses (uint32_t), never host pointers.
 #pragma once
 
+// Words of the object header and sizes the allocation and monitor entries (arm/entries.S)
+// read; the structures below are checked against them.
+#define BREVANIC_OBJECT_LOCK_OFFSET 8
+#define BREVANIC_ARRAY_LENGTH_OFFSET 12
+#define BREVANIC_ARRAY_ELEMENTS_OFFSET 16
+#define BREVANIC_GRANULE 32
+
+#ifndef __ASSEMBLER__
 #include <cstddef>
 #include <cstdint>
 
@@ -24,8 +32,10 @@ struct ArrayHeader {
 };
 
 static_assert(sizeof(ObjectHeader) == 12);
-static_assert(offsetof(ObjectHeader, status) == 4 && offsetof(ObjectHeader, lock) == 8);
-static_assert(offsetof(ArrayHeader, length) == 12 && sizeof(ArrayHeader) == 16);
+static_assert(offsetof(ObjectHeader, status) == 4 &&
+              offsetof(ObjectHeader, lock) == BREVANIC_OBJECT_LOCK_OFFSET);
+static_assert(offsetof(ArrayHeader, length) == BREVANIC_ARRAY_LENGTH_OFFSET &&
+              sizeof(ArrayHeader) == BREVANIC_ARRAY_ELEMENTS_OFFSET);
 
 inline constexpr std::uint32_t kArrayLengthOffset = offsetof(ArrayHeader, length);
 inline constexpr std::uint32_t kArrayElementsOffset = sizeof(ArrayHeader);
@@ -48,7 +58,7 @@ constexpr std::uint32_t pinCount(std::uint32_t status) {
 }
 
 // Allocation granule: every object occupies its size rounded up to a multiple of this.
-inline constexpr std::uint32_t kGranule = 32;
+inline constexpr std::uint32_t kGranule = BREVANIC_GRANULE;
 
 constexpr std::uint32_t roundToGranule(std::uint32_t bytes) {
   return (bytes + kGranule - 1) & ~(kGranule - 1);
@@ -70,3 +80,4 @@ constexpr std::uint32_t arrayBytes(std::int32_t length, unsigned shift) {
 }
 
 }  // namespace brevanic::kernel
+#endif

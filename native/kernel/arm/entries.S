@@ -13,7 +13,9 @@
 #include "context_offsets.inc"
 #include "kernel/allocation_cursor.h"
 #include "kernel/class_layout.h"
+#include "kernel/heap_layout.h"
 #include "kernel/lock_record.h"
+#include "kernel/object_layout.h"
 #include "kernel/vm_thread.h"
 
 @ ---- Traps: never return -----------------------------------------------------------
@@ -62,7 +64,7 @@ END rethrowPendingException
 @ priority hand-back, ownership errors) is the C++'s. Only the running thread changes
 @ lock state between two switches, so plain loads and stores suffice.
 
-        .equ LOCK_WORD, 8
+        .equ LOCK_WORD, BREVANIC_OBJECT_LOCK_OFFSET
         .equ REC_FLAGS, BREVANIC_LOCK_RECORD_FLAGS_OFFSET
         .equ REC_RECURSION, BREVANIC_LOCK_RECORD_RECURSION_OFFSET
         .equ REC_OWNER, BREVANIC_LOCK_RECORD_OWNER_OFFSET
@@ -181,8 +183,17 @@ END monitorExit
         .equ CURSOR_COLLECT_COUNTDOWN, BREVANIC_CURSOR_COLLECT_COUNTDOWN
         .equ CURSOR_RESUME_LINK, BREVANIC_CURSOR_RESUME_LINK
         .equ CLASS_FLAGS, BREVANIC_CLASS_FLAGS_OFFSET
+        .equ CLASS_SUPERCLASS, BREVANIC_CLASS_SUPERCLASS_OFFSET
         .equ CLASS_INSTANCE_SIZE, BREVANIC_CLASS_INSTANCE_SIZE_OFFSET
+        .equ CLASS_DEPTH, BREVANIC_CLASS_DEPTH_OFFSET
         .equ CLASS_VTABLE, BREVANIC_CLASS_VTABLE_OFFSET
+        .equ CHUNK_STATUS, BREVANIC_FREE_CHUNK_STATUS_OFFSET
+        .equ CHUNK_NEXT, BREVANIC_FREE_CHUNK_NEXT_OFFSET
+        .equ CHUNK_SIZE, BREVANIC_FREE_CHUNK_SIZE_OFFSET
+        .equ CHUNK_CLASS, BREVANIC_FREE_CHUNK_CLASS_OFFSET
+        .equ ARRAY_LENGTH, BREVANIC_ARRAY_LENGTH_OFFSET
+        .equ ARRAY_ELEMENTS, BREVANIC_ARRAY_ELEMENTS_OFFSET
+        .equ GRANULE, BREVANIC_GRANULE
 
 @ FIRST_FIT slow: r2 = the request, a multiple of 32; answers in r3 the chunk, zeroed
 @ from word 1 on, or branches to \slow having changed nothing in the heap. Keeps r0, r1;
@@ -210,17 +221,17 @@ END monitorExit
         ldr     r6, [ip, #CURSOR_SENTINEL]
         cmp     r3, r6
         beq     \slow
-        ldr     r6, [r3, #12]               @ its size
+        ldr     r6, [r3, #CHUNK_SIZE]       @ its size
         subs    r6, r6, r2
         blo     \slow                      @ too small: the C++ searches on
-        ldr     r7, [r3, #8]                @ the next chunk
+        ldr     r7, [r3, #CHUNK_NEXT]       @ the next chunk
         addne   r8, r3, r2                  @ the rest, a chunk of its own: class word
-        addne   lr, r8, #16                 @ = its address + 16, status 0, next, size
+        addne   lr, r8, #CHUNK_CLASS        @ = its address + 16, status 0, next, size
         strne   lr, [r8]
         movne   lr, #0
-        strne   lr, [r8, #4]
-        strne   r7, [r8, #8]
-        strne   r6, [r8, #12]
+        strne   lr, [r8, #CHUNK_STATUS]
+        strne   r7, [r8, #CHUNK_NEXT]
+        strne   r6, [r8, #CHUNK_SIZE]
         movne   r7, r8
         str     r7, [r5]
         str     r5, [ip, #CURSOR_RESUME_LINK]
@@ -249,8 +260,8 @@ ENTRY Heap.newObject
         tst     r2, #(BREVANIC_CLASS_FLAG_THROWABLE | BREVANIC_CLASS_FLAG_NATIVE_RESOURCE)
         bne     9f
         ldr     r2, [r0, #CLASS_INSTANCE_SIZE]
-        add     r2, r2, #31
-        bic     r2, r2, #31
+        add     r2, r2, #(GRANULE - 1)
+        bic     r2, r2, #(GRANULE - 1)
         push    {r4-r8, lr}
         FIRST_FIT 8f
         ldr     r2, [r0, #CLASS_VTABLE]
@@ -270,13 +281,13 @@ ENTRY Heap.newArray
         ldr     r2, [r2, #-4]               @ the size word: the array code
         and     r2, r2, #3                  @ log2 of the element size
         mov     r2, r0, lsl r2
-        add     r2, r2, #(16 + 31)
-        bic     r2, r2, #31
+        add     r2, r2, #(ARRAY_ELEMENTS + GRANULE - 1)
+        bic     r2, r2, #(GRANULE - 1)
         push    {r4-r8, lr}
         FIRST_FIT 8f
         ldr     r2, [r1, #CLASS_VTABLE]
         str     r2, [r3]
-        str     r0, [r3, #12]
+        str     r0, [r3, #ARRAY_LENGTH]
         mov     r0, r3
         pop     {r4-r8, pc}
 8:      pop     {r4-r8, lr}
@@ -297,10 +308,10 @@ END Heap.newArray
 @ left to the C++. Uses r2, r3.
         .macro QUICK_INSTANCE_TEST
         ldr     r2, [r0]                    @ the object's VTable
-        ldr     r3, [r1, #36]               @ the class's VTable
+        ldr     r3, [r1, #CLASS_VTABLE]     @ the class's VTable
         cmp     r2, r3
         beq     8f
-        ldr     r3, [r1, #32]               @ depth in the low half
+        ldr     r3, [r1, #CLASS_DEPTH]      @ depth in the low half
         mov     r3, r3, lsl #16
         movs    r3, r3, lsr #16
         beq     7f                          @ depth 0: java.lang.Object or an interface
@@ -310,7 +321,7 @@ END Heap.newArray
         ldr     r2, [r2, #-4]               @ display word -(depth + 1)
         cmp     r2, r1
         b       8f
-7:      ldr     r3, [r1, #20]               @ the superclass: 0 for java.lang.Object alone
+7:      ldr     r3, [r1, #CLASS_SUPERCLASS] @ the superclass: 0 for java.lang.Object alone
         cmp     r3, #0                      @ Z: java.lang.Object; an interface clears it
         b       8f
 9:      cmp     r3, #0                      @ clears Z (r3 > 4)
@@ -346,24 +357,24 @@ ENTRY TypeCheck.checkArrayStore
         beq     1f
         ldr     r3, [r0]                    @ the array's VTable
         ldr     r3, [r3]                    @ its class record
-        ldr     r3, [r3, #20]               @ the element class
-        ldr     ip, [r3, #32]
+        ldr     r3, [r3, #CLASS_SUPERCLASS] @ the element class
+        ldr     ip, [r3, #CLASS_DEPTH]
         mov     ip, ip, lsl #16
         movs    ip, ip, lsr #16
         bne     3f
-        ldr     ip, [r3, #20]               @ depth 0: Object[] takes anything, an
+        ldr     ip, [r3, #CLASS_SUPERCLASS] @ depth 0: Object[] takes anything, an
         cmp     ip, #0                      @ interface's array only its implementors
         beq     1f
         b       2f
-3:      ldr     r3, [r3, #36]               @ the element class's VTable
+3:      ldr     r3, [r3, #CLASS_VTABLE]     @ the element class's VTable
         ldr     ip, [r2]
         cmp     r3, ip
         bne     2f
-1:      ldr     r3, [r0, #12]
+1:      ldr     r3, [r0, #ARRAY_LENGTH]
         cmp     r1, r3
         bhs     2f                          @ negative or too large: the C++ raises
         add     r3, r0, r1, lsl #2
-        str     r2, [r3, #16]
+        str     r2, [r3, #ARRAY_ELEMENTS]
         bx      lr
 2:      KERNEL_CALL brevanic_checkArrayStore
         .ltorg
