@@ -295,19 +295,12 @@ public class Asn1Object {
     }
 
     private static String readOid(byte[] b, boolean relative) throws IOException {
-        StringBuffer text = new StringBuffer(32);
-        int i = 0;
-        if (!relative) {
-            if (b.length == 0) {
-                throw new IOException("Invalid encoding (EOF)!");
-            }
-            int v = b[0] & 0xFF;
-            if (v > 120) {
-                throw new IOException("Invalid ObjectID, first element > 2!");
-            }
-            text.append(v < 40 ? "0." + v : v < 80 ? "1." + (v - 40) : "2." + (v - 80));
-            i = 1;
+        if (!relative && b.length == 0) {
+            throw new IOException("Invalid encoding (EOF)!");
         }
+        StringBuffer text = new StringBuffer(32);
+        boolean first = !relative;
+        int i = 0;
         while (i < b.length) {
             long arc = 0;
             int c;
@@ -318,7 +311,14 @@ public class Asn1Object {
                 c = b[i++];
                 arc = (arc << 7) | (c & 0x7F);
             } while ((c & 0x80) != 0);
-            text.append('.').append(arc);
+            if (first) {
+                // 40 * first arc + second arc; under the first arc 2 the second has no
+                // bound, so this subidentifier may take several bytes.
+                text.append(arc < 40 ? "0." + arc : arc < 80 ? "1." + (arc - 40) : "2." + (arc - 80));
+                first = false;
+            } else {
+                text.append('.').append(arc);
+            }
         }
         return text.toString();
     }
@@ -636,10 +636,11 @@ public class Asn1Object {
 
     private static void encodeOid(ByteArrayOutputStream out, String text) {
         long[] arcs = arcs(text, 0, text);
-        if (arcs.length < 3 || arcs[0] > 2 || arcs[1] > (arcs[0] < 2 ? 39 : 40)) {
+        if (arcs.length < 2 || arcs[0] > 2 || (arcs[0] < 2 && arcs[1] > 39)
+            || arcs[1] > Long.MAX_VALUE / 2) {
             throw new RuntimeException("Invalid ObjectID " + text);
         }
-        out.write((int) (40 * arcs[0] + arcs[1]));
+        writeBase128(out, 40 * arcs[0] + arcs[1]);
         for (int i = 2; i < arcs.length; i++) {
             writeBase128(out, arcs[i]);
         }

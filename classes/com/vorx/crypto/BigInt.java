@@ -206,14 +206,17 @@ public final class BigInt {
 
     /** this^exponent mod modulus by Montgomery products over a sliding window. */
     public BigInt modPow(BigInt exponent, BigInt modulus) {
-        if (words.length == 0) {
+        if (modulus.words.length == 0) {
+            throw new ArithmeticException("Modulus <= 0!");
+        }
+        if (modulus.equals(ONE)) {
             return ZERO;
         }
         if (exponent.words.length == 0) {
             return ONE;
         }
-        if (modulus.words.length == 0) {
-            throw new ArithmeticException("Modulus <= 0!");
+        if (words.length == 0) {
+            return ZERO;
         }
         MontgomeryContext context = context(modulus);
         BigInt base = compareTo(modulus) >= 0 ? mod(modulus) : this;

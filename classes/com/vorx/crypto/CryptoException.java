@@ -1,8 +1,9 @@
 package com.vorx.crypto;
 
 /**
- * The failure of the cryptographic library. The reason code is not kept: the constructor
- * writes the message and the code as one line on the standard output.
+ * The failure of the cryptographic library. The reason code is not kept; the message says
+ * what failed. Making one prints nothing: callers that expect failures (signature checks,
+ * certificate walks) decide themselves what to report.
  */
 public class CryptoException extends Exception {
     /** Algorithm, mode or name not available. */
@@ -20,6 +21,5 @@ public class CryptoException extends Exception {
 
     public CryptoException(String message, int reason) {
         super(message);
-        System.out.println(message + " " + reason);
     }
 }

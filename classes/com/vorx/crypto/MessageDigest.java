@@ -40,7 +40,7 @@ public abstract class MessageDigest {
     public static MessageDigest getInstance(String name) throws CryptoException {
         String upper = Asn1Object.oidName(name).toUpperCase();
         MessageDigest digest;
-        if (upper.equals("SHA") || upper.equals("SHA1")) {
+        if (upper.equals("SHA") || upper.equals("SHA1") || upper.equals("SHA-1")) {
             digest = new Sha1Digest();
         } else if (upper.equals("MD5")) {
             digest = new Md5Digest();

@@ -117,9 +117,16 @@ public final class RsaCipher extends Cipher {
         return opmode == ENCRYPT_MODE ? pad(data) : unpad(data);
     }
 
-    /** x^e mod n with a public key; the CRT private operation with a private one. */
-    private byte[] raw(byte[] data) {
+    /**
+     * x^e mod n with a public key; the CRT private operation with a private one. An input
+     * of n or more is refused: reduced, s + n would pass for the signature s.
+     */
+    private byte[] raw(byte[] data) throws CryptoException {
         BigInt x = new BigInt(1, data);
+        if (x.compareTo(key.getBigInt(CryptoBag.RSA_N)) >= 0) {
+            throw new CryptoException("RSA input out of range: not less than the modulus!",
+                                      CryptoException.BAD_LENGTH);
+        }
         BigInt result;
         if (key.getType() == CryptoBag.RSA_PUBLIC) {
             result = x.modPow(key.getBigInt(CryptoBag.RSA_E), key.getBigInt(CryptoBag.RSA_N));

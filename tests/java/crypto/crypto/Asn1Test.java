@@ -82,11 +82,28 @@ public class Asn1Test extends QuietTest {
         Check.equal("1.0.0", "060228" + "00",
                     Hex.text(new Asn1Object(Asn1Object.OBJECT_ID, "1.0.0").getEncoded()));
         Check.equal("0x28", "1.0", parse("060128").getOid());
-        Check.equal("two arcs", "java.lang.RuntimeException: Invalid ObjectID 2.5", new Failure() {
-            void run() {
-                new Asn1Object(Asn1Object.OBJECT_ID, "2.5").getEncoded();
-            }
-        }.thrown());
+        // Two arcs, and a second arc of 40 or more under the first arc 2 (X.690's 2.999.3).
+        String[][] oids = {
+            { "1.0", "060128" }, { "2.5", "060155" }, { "2.41", "060179" },
+            { "2.999.3", "0603883703" }, { "2.100", "06028134" },
+        };
+        for (int i = 0; i < oids.length; i++) {
+            Asn1Object made = new Asn1Object(Asn1Object.OBJECT_ID, oids[i][0]);
+            Asn1Object read = parse(oids[i][1]);
+            Check.equal("encoding of " + oids[i][0], oids[i][1], Hex.text(made.getEncoded()));
+            Check.equal("reading of " + oids[i][1], oids[i][0], read.getOid());
+            Check.that(read.equals(made) && read.hashCode() == made.hashCode(),
+                       "equals and hashCode of " + oids[i][0]);
+        }
+        String[] invalid = { "0.40", "3.1", "1", "" };
+        for (int i = 0; i < invalid.length; i++) {
+            final String text = invalid[i];
+            Check.equal(text, "java.lang.RuntimeException: Invalid ObjectID " + text, new Failure() {
+                void run() {
+                    new Asn1Object(Asn1Object.OBJECT_ID, text).getEncoded();
+                }
+            }.thrown());
+        }
         Check.equal("2050", 2524608000000L, parse("170d3530303130313030303030305a").getDate().getTime());
         Check.equal("1951", -599616000000L, parse("170d3531303130313030303030305a").getDate().getTime());
         long z = parse("170d3231303130313132303030305a").getDate().getTime();
@@ -110,7 +127,7 @@ public class Asn1Test extends QuietTest {
             { "0500", "java.io.IOException: Not a integer type: 5" },
             { "050101", "java.io.IOException: Invalid NULL encoding!" },
             { "030108", "java.io.IOException: Unused bits must be between 0 and 7" },
-            { "060179", "java.io.IOException: Invalid ObjectID, first element > 2!" },
+            { "060188", "java.io.IOException: Invalid encoding (object identifier)" },
             { "1e03616263", "java.io.IOException: Invalid length for bmp string: 3" },
             { "2380040100", "java.io.IOException: Constructed bit string must consist of bit strings: 4" },
             { "3003020105ff", "" },

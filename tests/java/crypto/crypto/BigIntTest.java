@@ -83,8 +83,15 @@ public class BigIntTest extends QuietTest {
         Check.that(qr[0].bitLength() == 0 && qr[1].equals(BigInt.valueOf(3)), "3 / 7");
         Check.equal("4^13 mod 497", "445", BigInt.valueOf(4).modPow(BigInt.valueOf(13),
                                                                      BigInt.valueOf(497)).toString());
-        Check.equal("0^0", "0", BigInt.ZERO.modPow(BigInt.ZERO, BigInt.valueOf(7)).toString());
-        Check.equal("5^0", "1", five.modPow(BigInt.ZERO, BigInt.valueOf(7)).toString());
+        // base, exponent, modulus, BigInteger's answer: x^0 is 1 and everything mod 1 is 0
+        int[][] small = { { 0, 0, 7, 1 }, { 5, 0, 7, 1 }, { 0, 3, 7, 0 }, { 5, 3, 1, 0 },
+                          { 0, 0, 1, 0 }, { 5, 0, 1, 0 } };
+        for (int i = 0; i < small.length; i++) {
+            int[] c = small[i];
+            Check.equal(c[0] + "^" + c[1] + " mod " + c[2], String.valueOf(c[3]),
+                        BigInt.valueOf(c[0]).modPow(BigInt.valueOf(c[1]), BigInt.valueOf(c[2]))
+                            .toString());
+        }
 
         String[][] failures = {
             { "java.lang.ArithmeticException: Subtract: negative result!", "subtract" },

@@ -3,6 +3,8 @@ package crypto;
 import com.vorx.crypto.CryptoException;
 import com.vorx.crypto.MessageDigest;
 import harness.Check;
+import java.io.ByteArrayOutputStream;
+import java.io.PrintStream;
 
 /**
  * MD2, MD5 and SHA-1: the RFC 1319, RFC 1321 and FIPS 180-1 vectors; random messages fed in
@@ -109,5 +111,17 @@ public class DigestTest extends QuietTest {
                             MessageDigest.getInstance("SHA-256");
                         }
                     }.thrown());
+        Check.equal("SHA-1 of abc", "a9993e364706816aba3e25717850c26c9cd0d89d",
+                    Hex.text(MessageDigest.getInstance("SHA-1").digestBytes(Hex.ascii("abc"))));
+
+        PrintStream out = System.out;
+        ByteArrayOutputStream printed = new ByteArrayOutputStream();
+        System.out = new PrintStream(printed);
+        try {
+            new CryptoException("made, not thrown", CryptoException.NOT_AVAILABLE);
+        } finally {
+            System.out = out;
+        }
+        Check.equal("a CryptoException prints nothing", 0, printed.size());
     }
 }

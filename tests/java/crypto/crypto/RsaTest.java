@@ -5,6 +5,7 @@ import com.vorx.crypto.BigInt;
 import com.vorx.crypto.Cipher;
 import com.vorx.crypto.CryptoBag;
 import com.vorx.crypto.CryptoException;
+import com.vorx.crypto.MessageDigest;
 import com.vorx.crypto.SecureRandom;
 import com.vorx.crypto.SecurityProvider;
 import com.vorx.crypto.Signature;
@@ -114,6 +115,8 @@ public class RsaTest extends QuietTest {
         Check.that(!verify("SHA1withRSA", e3Public, Hex.bytes(Reference.E3_FORGED[0]),
                            Hex.bytes(Reference.E3_FORGED[1])), "forged e=3 signature refused");
 
+        signatureBeyondModulus();
+
         final byte[] md5Msg = Hex.bytes(Reference.OPENSSL_MD5_SIGNED[0]);
         final byte[] md5Sig = Hex.bytes(Reference.OPENSSL_MD5_SIGNED[1]);
         String mismatch = new Failure() {
@@ -142,6 +145,33 @@ public class RsaTest extends QuietTest {
                             Signature.getInstance("SHA1withDSA");
                         }
                     }.thrown());
+    }
+
+    /**
+     * s + n reduces to s, so a representative of the modulus's length but not below it must
+     * be refused. Messages are signed until one gives an s with s + n still of that length.
+     */
+    private void signatureBeyondModulus() throws Exception {
+        BigInt n = privateKey.getBigInt(CryptoBag.RSA_N);
+        for (int i = 0; ; i++) {
+            byte[] msg = Hex.ascii("message " + i);
+            byte[] info = Hex.bytes("3021300906052b0e03021a05000414"
+                                    + Hex.text(MessageDigest.getInstance("SHA1").digestBytes(msg)));
+            byte[] sig = apply("RSA", Cipher.ENCRYPT_MODE, privateKey, info);
+            BigInt beyond = new BigInt(1, sig).add(n);
+            if (beyond.bitLength() > 1024) {
+                continue;
+            }
+            Check.that(verify("SHA1withRSA", publicKey, msg, sig), "own signature " + i);
+            final byte[] msgFinal = msg;
+            final byte[] beyondSig = beyond.toByteArray(false);
+            Check.that(new Failure() {
+                void run() throws Exception {
+                    Check.that(!verify("SHA1withRSA", publicKey, msgFinal, beyondSig), "s + n verified");
+                }
+            }.thrown().indexOf("out of range") > 0, "s + n refused");
+            return;
+        }
     }
 
     private void padding() throws Exception {

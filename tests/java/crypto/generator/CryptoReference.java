@@ -123,9 +123,7 @@ public class CryptoReference {
                 quo.append(check(magnitude(qr[0])));
                 rem.append(check(magnitude(qr[1])));
             }
-            BigInteger p = a.signum() == 0 ? BigInteger.ZERO
-                : e.signum() == 0 ? BigInteger.ONE : a.modPow(e, m);
-            pow.append(check(magnitude(p)));
+            pow.append(check(magnitude(a.modPow(e, m))));
             dec.append(check(a.toString(s.radix()).getBytes()));
         }
         text("ADD", add.toString());
