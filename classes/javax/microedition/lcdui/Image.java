@@ -138,13 +138,18 @@ public class Image implements NativeResource {
         return image;
     }
 
-    /** Reads the stream to its end and decodes what it gave. */
+    /**
+     * Reads the stream to its end and decodes what it gave. available() only sizes the first
+     * buffer, within reason: streams answer anything from negative figures to
+     * Integer.MAX_VALUE. The buffer doubles as it fills.
+     */
     private static Image decodeStream(InputStream in) throws IOException {
-        byte[] data = new byte[in.available() + 1];
+        int hint = in.available();
+        byte[] data = new byte[hint > 0 && hint < 65536 ? hint + 1 : 4096];
         int count = 0;
         for (;;) {
             if (count == data.length) {
-                byte[] larger = new byte[data.length + 4096];
+                byte[] larger = new byte[data.length * 2];
                 System.arraycopy(data, 0, larger, 0, count);
                 data = larger;
             }

@@ -195,6 +195,14 @@ public class ImageTest implements Test {
             Check.equal("WBMP from a stream " + i, white ? Pixels.WHITE : Pixels.BLACK, got[i]);
         }
 
+        // available() is only a hint: a stream that lies about it still gives the image,
+        // and one that hands out a few bytes a read still gives the whole of it.
+        int[] claims = {-5, 0, 1, Integer.MAX_VALUE, 50000000};
+        for (int i = 0; i < claims.length; i++) {
+            Image lied = Image.createImage(new LyingStream(png, claims[i]));
+            Check.equal("PNG with available() " + claims[i], 6, lied.getWidth());
+        }
+
         final byte[] cut = new byte[png.length - 20];
         System.arraycopy(png, 0, cut, 0, cut.length);
         final byte[] junk = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -254,5 +262,23 @@ public class ImageTest implements Test {
                 image.getRGB(null, 0, 4, 0, 0, 1, 1);
             }
         }.thrown());
+    }
+
+    /** Hands out at most seven bytes a read and answers available() with a fixed figure. */
+    private static final class LyingStream extends ByteArrayInputStream {
+        private final int claim;
+
+        LyingStream(byte[] data, int claim) {
+            super(data);
+            this.claim = claim;
+        }
+
+        public synchronized int available() {
+            return claim;
+        }
+
+        public synchronized int read(byte[] b, int off, int len) {
+            return super.read(b, off, Math.min(len, 7));
+        }
     }
 }
