@@ -1,8 +1,10 @@
 // The natives of the kernel's event classes: WaitableEvent over kernel/waitable_event.h,
 // and the services NativeEventDispatcher needs (graph copies, a monitor entry that never
-// blocks, throwing a reply's throwable).
+// blocks, throwing a reply's throwable), and the loop of KNISupport around natives that
+// finish later (kernel/async_native_call.h).
 #include <cstdint>
 
+#include "kernel/async_native_call.h"
 #include "kernel/deep_copy.h"
 #include "kernel/exception_support.h"
 #include "kernel/monitor.h"
@@ -36,6 +38,14 @@ extern "C" void brevanic_vm_eventSignalWithValue(k::Address event, std::int32_t 
 
 extern "C" void brevanic_vm_eventSignalWithValueA(k::Address event, std::int32_t value) {
   k::signalWithValueA(event, value);
+}
+
+extern "C" std::uint32_t brevanic_vm_asyncNativeCall() {
+  k::ExecutionContext& context = k::currentContext();
+  return k::guardedEntry(context, [] {
+    k::ThreadScheduler& scheduler = k::ThreadScheduler::instance();
+    return k::AsyncNativeCall::ofCurrentThread(scheduler).next(scheduler) ? 1u : 0u;
+  });
 }
 
 extern "C" k::Address brevanic_vm_deepCopy(k::Address object) {

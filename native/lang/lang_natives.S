@@ -61,6 +61,7 @@
         KERNEL_ENTRY native_java_lang_Math__sin___7D_8D, brevanic_lang_sin
         KERNEL_ENTRY native_java_lang_Math__cos___7D_8D, brevanic_lang_cos
         KERNEL_ENTRY native_java_lang_Math__tan___7D_8D, brevanic_lang_tan
+        KERNEL_ENTRY native_com_vorx_vm_KNISupport__asyncNativeCall___7_8Z, brevanic_vm_asyncNativeCall
         KERNEL_ENTRY native_com_vorx_vm_NativeEventDispatcher__deepCopy___7Ljava_lang_Object_4_8Ljava_lang_Object_4, brevanic_vm_deepCopy
         KERNEL_ENTRY native_com_vorx_vm_NativeEventDispatcher__exit___7Ljava_lang_Object_4_8V, brevanic_vm_exit
         KERNEL_ENTRY native_com_vorx_vm_NativeEventDispatcher__throwChecked___7Ljava_lang_Throwable_4_8V, brevanic_vm_throwChecked

@@ -281,3 +281,14 @@ add_test(NAME install.preinstall
           $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
 set_tests_properties(install.preinstall PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
   FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300 COST 25)
+
+# Connections: URLs and the dispatch, then sockets and name lookups against the loopback
+# servers, hosts file and DNS responder of tests/java/net/run_net.py.
+set(net_dir "${BREVANIC_HOST_TREE}/tests/java/net")
+brevanic_program_runtime(brevanic_suite_net CLASS_DIR "${net_dir}/net_classes" MAIN harness.Main
+  DEPENDS "${net_dir}/net_classes.stamp")
+add_test(NAME net.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/net/run_net.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/net.brevanic-home" "${net_dir}/net.platform-tests"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_net>)
+set_tests_properties(net.brevanic PROPERTIES TIMEOUT 600)

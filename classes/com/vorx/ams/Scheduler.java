@@ -15,6 +15,7 @@ import com.vorx.vm.VMStartup;
 import java.io.IOException;
 import java.util.Hashtable;
 import javax.microedition.io.ConnectionNotFoundException;
+import javax.microedition.io.Connector;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Display;
@@ -870,8 +871,15 @@ public final class Scheduler implements MIDletLifecycleState {
         if (answer == 10) {
             return true;
         }
+        String[] parts;
+        try {
+            parts = Connector.splitUrl(url);
+        } catch (IllegalArgumentException e) {
+            throw new ConnectionNotFoundException(url);
+        }
+        Connector.checkSupported(parts[0], parts[1]);
         String lower = url.toLowerCase();
-        if (url.indexOf(':') <= 0 || !(lower.endsWith(".jad") || lower.endsWith(".jar"))) {
+        if (!(lower.endsWith(".jad") || lower.endsWith(".jar"))) {
             throw new ConnectionNotFoundException();
         }
         Object wait = new Object();

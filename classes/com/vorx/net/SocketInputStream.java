@@ -1,0 +1,101 @@
+package com.vorx.net;
+
+import com.vorx.vm.KNISupport;
+import java.io.IOException;
+import java.io.InputStream;
+
+/** The input stream of a socket connection, reading straight from the native socket. */
+class SocketInputStream extends InputStream {
+    final SocketConnectionImpl connection;
+    private boolean endOfStream;
+    private final byte[] one = new byte[1];
+
+    SocketInputStream(SocketConnectionImpl connection) {
+        this.connection = connection;
+    }
+
+    void ensureOpen() throws IOException {
+        if (connection.inputState != 1) {
+            throw new IOException("Stream closed");
+        }
+    }
+
+    public synchronized int read(byte[] b, int off, int len) throws IOException {
+        ensureOpen();
+        if (endOfStream) {
+            return -1;
+        }
+        if (b == null) {
+            throw new NullPointerException();
+        }
+        if (len == 0) {
+            return 0;
+        }
+        if (len < 0) {
+            throw new IndexOutOfBoundsException();
+        }
+        int n;
+        do {
+            n = fill(b, off, len);
+        } while (n == 0);
+        if (n < 0) {
+            endOfStream = true;
+        }
+        return n;
+    }
+
+    /** One read of the native socket: a count, or -1 at the end of the stream. */
+    int fill(byte[] b, int off, int len) throws IOException {
+        int result = 0;
+        while (KNISupport.asyncNativeCall()) {
+            if (connection.inputState == 1) {
+                result = connection.read0(b, off, len);
+            }
+        }
+        if (connection.inputState == 2) {
+            result = NativeErrors.INTERRUPTED;
+        }
+        return NativeErrors.check(result);
+    }
+
+    public int read() throws IOException {
+        synchronized (this) {
+            int n = read(one, 0, 1);
+            return n == 1 ? one[0] & 0xff : n;
+        }
+    }
+
+    /** Bytes the native socket holds now. */
+    int nativeAvailable() throws IOException {
+        int result = 0;
+        while (KNISupport.asyncNativeCall()) {
+            if (connection.inputState == 1) {
+                result = connection.available0();
+            }
+        }
+        if (connection.inputState == 2) {
+            result = NativeErrors.INTERRUPTED;
+        }
+        return NativeErrors.check(result);
+    }
+
+    public synchronized int available() throws IOException {
+        ensureOpen();
+        return nativeAvailable();
+    }
+
+    public void close() throws IOException {
+        synchronized (connection) {
+            if (connection.inputState != 1) {
+                return;
+            }
+            connection.inputState = 2;
+        }
+        int result = 0;
+        while (KNISupport.asyncNativeCall()) {
+            result = connection.shutdown0(1);
+        }
+        NativeErrors.check(result);
+        connection.releaseIfDone();
+    }
+}

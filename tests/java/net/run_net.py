@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Runs the connection tests on brevanic against loopback servers this script starts.
+
+    run_net.py HOME TESTS COMMAND...
+
+TESTS is a file with one test class a line. The servers' ports reach the tests as system
+properties ("net.<server>" = port) through the instance's registry. Names resolve through
+the C library of the runtime: with qemu-arm, its -L folder holds the test's own hosts file,
+nsswitch.conf and resolv.conf, which names a DNS responder on a loopback address, so the
+machine's resolver is never asked. SocketTest runs a second time with an input buffer
+("com.sun.cldc.io.j2me.socket.buffersize"). Passes when every run ends "N passed, 0 failed"
+with status 0."""
+import os
+import random
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import servers  # noqa: E402
+
+PROPERTIES_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic Java\\Properties"
+
+
+def registry(properties):
+    lines = ["[%s]" % PROPERTIES_KEY]
+    lines += ['"%s"="%s"' % (k, v) for k, v in sorted(properties.items())]
+    return "\n".join(lines) + "\n"
+
+
+def run(home, tests, command, properties):
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(os.path.join(home, "root"))
+    with open(os.path.join(home, "registry.reg"), "w") as f:
+        f.write(registry(properties))
+    env = dict(os.environ, BREVANIC_HOME=home, BREVANIC_TEST_EXIT="1")
+    env.pop("DISPLAY", None)
+    done = subprocess.run(command + tests, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True, errors="replace", timeout=600)
+    report = [line[6:] if line.startswith("[JAVA]") else line for line in done.stdout.splitlines()]
+    expected = "%d passed, 0 failed" % len(tests)
+    ok = done.returncode == 0 and report and report[-1] == expected and \
+        not any(line.startswith("FAIL") for line in report)
+    print("\n".join(report if ok else report[-60:]))
+    if not ok:
+        print("run_net: expected '%s', status %d" % (expected, done.returncode))
+    return ok
+
+
+def main():
+    home, listing, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+    with open(listing) as f:
+        tests = f.read().split()
+    properties = {"net." + name: str(port) for name, port in servers.start_stream_servers().items()}
+    properties["net.hosts-name"] = "echo.hosts.brevanic.test"
+    properties["net.unknown-name"] = "nosuch.brevanic.test"
+    if "qemu" in os.path.basename(command[0]):
+        prefix = os.path.join(home + "-resolver", "etc")
+        shutil.rmtree(prefix, ignore_errors=True)
+        os.makedirs(prefix)
+        resolver = "127.53.%d.%d" % (random.randint(1, 254), random.randint(1, 254))
+        try:
+            servers.DnsResponder(resolver, "slow.dns.brevanic.test", 1.5)
+            properties["net.dns-name"] = "slow.dns.brevanic.test"
+        except OSError:
+            resolver = "127.0.0.1"  # no port 53 here: that part of the test is left out
+        with open(os.path.join(prefix, "hosts"), "w") as f:
+            f.write("127.0.0.1 localhost\n127.0.0.1 echo.hosts.brevanic.test\n")
+        with open(os.path.join(prefix, "nsswitch.conf"), "w") as f:
+            f.write("hosts: files dns\n")
+        with open(os.path.join(prefix, "resolv.conf"), "w") as f:
+            f.write("nameserver %s\noptions timeout:3 attempts:1\n" % resolver)
+        command = command[:1] + ["-L", os.path.dirname(prefix)] + command[1:]
+    else:
+        tests = [t for t in tests if t != "net.ResolverTest"]
+    ok = run(home, tests, command, properties)
+    if "net.SocketTest" in tests:
+        buffered = dict(properties)
+        buffered["com.sun.cldc.io.j2me.socket.buffersize"] = "512"
+        ok = run(home + "-buffered", ["net.SocketTest"], command, buffered) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
