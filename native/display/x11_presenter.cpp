@@ -64,6 +64,22 @@ struct X11Presenter::Connection {
   xcb_keycode_t minKeycode = 0;
   std::uint8_t keysymsPerKeycode = 0;
   std::vector<xcb_keysym_t> keysyms;
+  // The server's pixel for every 5-6-5 value, as the bytes go out (the server's order).
+  std::vector<std::uint32_t> pixelOf565;
+  // The pixels of the rectangle being sent, kept between frames.
+  std::vector<std::uint32_t> strip;
+
+  void makePixelTable() {
+    pixelOf565.resize(0x10000);
+    for (std::uint32_t p = 0; p < 0x10000; ++p) {
+      const std::uint32_t rgb = graphics::rgbFrom565(static_cast<std::uint16_t>(p));
+      const std::uint32_t word = red.place(rgb >> 16 & 0xFF) | green.place(rgb >> 8 & 0xFF) |
+                                 blue.place(rgb & 0xFF);
+      std::uint8_t bytes[4];
+      for (int b = 0; b < 4; ++b) bytes[b] = static_cast<std::uint8_t>(word >> (msbFirst ? 24 - 8 * b : 8 * b));
+      std::memcpy(&pixelOf565[p], bytes, 4);
+    }
+  }
 
   ~Connection() {
     if (c != nullptr) xcb_disconnect(c);
@@ -117,6 +133,7 @@ std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::i
   connection->red = Connection::Channel(visual->red_mask);
   connection->green = Connection::Channel(visual->green_mask);
   connection->blue = Connection::Channel(visual->blue_mask);
+  connection->makePixelTable();
   connection->scale = scale;
   connection->width = width;
   connection->height = height;
@@ -200,42 +217,61 @@ void X11Presenter::resize(std::int32_t width, std::int32_t height) {
   exposed_ = true;
 }
 
+void X11Presenter::markChanged(const window::Rect& area) {
+  std::lock_guard lock(changedMutex_);
+  changed_ = window::unite(changed_, area);
+}
+
 void X11Presenter::show(window::Screen& screen, bool force) {
-  Connection& x = *connection_;
   const bool exposed = exposed_.exchange(false);
-  const bool changed = changed_.exchange(false);
-  if (!force && !exposed && !changed) return;
-  const std::int32_t scale = x.scale;
-  std::int32_t width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
+  window::Rect area;
+  {
+    std::lock_guard lock(changedMutex_);
+    area = changed_;
+    changed_ = {};
+  }
+  if (!force && !exposed && area.empty()) return;
   screen.read([&](const graphics::ImageSurface& s) {
-    width = s.width * scale;
-    height = s.height * scale;
-    pixels.resize(std::size_t(width) * std::size_t(height) * 4);
-    std::uint8_t* out = pixels.data();
-    for (std::int32_t y = 0; y < height; ++y) {
-      const std::uint16_t* row = graphics::surfaceRow(s, y / scale);
-      for (std::int32_t px = 0; px < width; ++px) {
-        const std::uint32_t rgb = graphics::rgbFrom565(row[px / scale]);
-        const std::uint32_t word = x.red.place(rgb >> 16 & 0xFF) |
-                                   x.green.place(rgb >> 8 & 0xFF) | x.blue.place(rgb & 0xFF);
-        for (int b = 0; b < 4; ++b) {
-          const int shift = x.msbFirst ? 24 - 8 * b : 8 * b;
-          *out++ = static_cast<std::uint8_t>(word >> shift);
+    const window::Rect whole{0, 0, s.width, s.height};
+    put(s, force || exposed ? whole : window::intersect(area, whole));
+  });
+}
+
+void X11Presenter::put(const graphics::ImageSurface& s, const window::Rect& area) {
+  Connection& x = *connection_;
+  if (area.empty()) return;
+  const std::int32_t scale = x.scale;
+  const std::int32_t width = area.width() * scale;
+  const std::size_t rowWords = std::size_t(width);
+  // Strips of whole window rows that fit one request, converted into the kept buffer.
+  const std::int32_t rowsPerStrip = std::max<std::int32_t>(
+      scale, static_cast<std::int32_t>((x.maxRequestBytes - 64) / (rowWords * 4)) / scale * scale);
+  const std::int32_t screenRowsPerStrip = rowsPerStrip / scale;
+  x.strip.resize(rowWords * std::size_t(rowsPerStrip));
+  const std::uint32_t* table = x.pixelOf565.data();
+  for (std::int32_t top = area.top; top < area.bottom; top += screenRowsPerStrip) {
+    const std::int32_t screenRows = std::min(screenRowsPerStrip, area.bottom - top);
+    std::uint32_t* out = x.strip.data();
+    for (std::int32_t y = top; y < top + screenRows; ++y) {
+      const std::uint16_t* row = graphics::surfaceRow(s, y) + area.left;
+      std::uint32_t* first = out;
+      if (scale == 1) {
+        for (std::int32_t i = 0; i < area.width(); ++i) *out++ = table[row[i]];
+      } else {
+        for (std::int32_t i = 0; i < area.width(); ++i) {
+          const std::uint32_t pixel = table[row[i]];
+          for (std::int32_t k = 0; k < scale; ++k) *out++ = pixel;
         }
       }
+      for (std::int32_t k = 1; k < scale; ++k, out += rowWords)
+        std::memcpy(out, first, rowWords * 4);
     }
-  });
-  if (width == 0) return;
-  // Strips of whole rows that fit one request.
-  const std::size_t rowBytes = std::size_t(width) * 4;
-  const std::int32_t rowsPerStrip =
-      std::max<std::int32_t>(1, static_cast<std::int32_t>((x.maxRequestBytes - 64) / rowBytes));
-  for (std::int32_t y = 0; y < height; y += rowsPerStrip) {
-    const std::int32_t rows = std::min(rowsPerStrip, height - y);
+    const std::int32_t rows = screenRows * scale;
     xcb_put_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.window, x.gc, static_cast<std::uint16_t>(width),
-                  static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, x.depth,
-                  static_cast<std::uint32_t>(rowBytes * rows), pixels.data() + rowBytes * y);
+                  static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(area.left * scale),
+                  static_cast<std::int16_t>(top * scale), 0, x.depth,
+                  static_cast<std::uint32_t>(rowWords * 4 * std::size_t(rows)),
+                  reinterpret_cast<const std::uint8_t*>(x.strip.data()));
   }
   xcb_flush(x.c);
 }

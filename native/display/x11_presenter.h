@@ -2,7 +2,10 @@
 // integer factor and turns the keyboard and pointer into device input.
 //
 // show() runs on the UI thread: it puts the screen's pixels into the window when the screen
-// changed since (markChanged, from the screen's change listener) or the window was exposed. An input thread of the presenter's own reads
+// changed since (markChanged, from the screen's change listener, with the changed rectangle)
+// or the window was exposed. Only the changed rectangles go out, through a table from 5-6-5
+// to the server's pixel made once and a pixel buffer kept from frame to frame, so a frame
+// costs a table lookup per screen pixel and no allocation. An input thread of the presenter's own reads
 // the connection and reports to the DeviceInput: key presses with the X keysyms mapped by
 // display/key_mapping.h (a release followed at once by a press of the same key at the same
 // time is the server's auto-repeat: one repeated press), button 1 as the pen in screen
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -35,10 +39,10 @@ class X11Presenter {
   X11Presenter(const X11Presenter&) = delete;
   X11Presenter& operator=(const X11Presenter&) = delete;
 
-  // Any thread: the screen's pixels changed.
-  void markChanged() { changed_ = true; }
-  // UI thread. Shows the screen when it changed or the window was exposed since the last
-  // show, or when `force`.
+  // Any thread: the screen's pixels in `area` (screen coordinates) changed.
+  void markChanged(const window::Rect& area);
+  // UI thread. Shows what changed since the last show, all of the screen when the window
+  // was exposed or when `force`.
   void show(window::Screen& screen, bool force = false);
   // UI thread. The screen was turned: the window takes the new size.
   void resize(std::int32_t width, std::int32_t height);
@@ -49,10 +53,13 @@ class X11Presenter {
   struct Connection;
   X11Presenter(std::unique_ptr<Connection> connection, DeviceInput& input);
   void readInput();
+  // Converts `area` of the surface into the window's pixels and sends them.
+  void put(const graphics::ImageSurface& surface, const window::Rect& area);
 
   std::unique_ptr<Connection> connection_;
   DeviceInput& input_;
-  std::atomic<bool> changed_{true};
+  std::mutex changedMutex_;
+  window::Rect changed_;  // screen pixels not shown yet
   std::atomic<bool> exposed_{false};
   int stopPipe_[2] = {-1, -1};
   std::thread reader_;

@@ -13,7 +13,8 @@ namespace brevanic::forms {
 
 namespace {
 
-constexpr std::int64_t kFlushIntervalMs = 40;
+// The display's pace: a flush sooner than one frame of 60 a second after the last is dropped.
+constexpr std::int64_t kFlushIntervalMs = 16;
 
 // A message to a window that the UI thread's shutdown took away (the class side may still
 // switch screens while it ends) fails with 0, as does one the window's end leaves

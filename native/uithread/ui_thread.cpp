@@ -176,8 +176,8 @@ void UiThread::startPresenter() {
   windowId_ = presenter_->windowId();
   std::shared_ptr<display::X11Presenter> presenter = presenter_;
   const window::Hwnd main = mainWindow();
-  window::screen().setChangeListener([presenter, main](const window::Rect&) {
-    presenter->markChanged();
+  window::screen().setChangeListener([presenter, main](const window::Rect& changed) {
+    presenter->markChanged(changed);
     window::postMessage(main, kUiShowScreen, 0, 0);
   });
   presenter_->show(window::screen(), true);

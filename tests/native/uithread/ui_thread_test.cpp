@@ -288,7 +288,7 @@ TEST_F(UiThreadOptionsTest, TheFormWindowStandsForTheMainWindow) {
   EXPECT_EQ(state.requested(), runloop::kRunning);
   EXPECT_EQ(ui.background().load(), 0);
 
-  // A flush within 40 ms of the last is dropped and the refresh timer catches up: the
+  // A flush within 16 ms of the last is dropped and the refresh timer catches up: the
   // class side is told to refresh its display.
   graphics::ImageSurface image{};
   ASSERT_TRUE(graphics::createBitmap(image, 8, 8));
