@@ -435,7 +435,7 @@ TEST_F(FormWindowTest, PointerDragsAtMostEvery40Ms) {
   EXPECT_EQ(waitEvents(2), (std::vector<std::string>{"0: 21 9 13 20 1", "0: 21 9 13 20 2"}));
 }
 
-TEST_F(FormWindowTest, FlushesComeAtMostEvery40Ms) {
+TEST_F(FormWindowTest, FlushesComeAtMostEvery16Ms) {
   platform::enter_manual_time();
   std::vector<std::pair<std::int64_t, std::int64_t>> armed;
   setRefreshTimerHook([&](std::int64_t now, std::int64_t deadline) { armed.emplace_back(now, deadline); });
@@ -452,12 +452,12 @@ TEST_F(FormWindowTest, FlushesComeAtMostEvery40Ms) {
   form_flushGraphics(image, 0, 0, 20, 20);  // dropped: the timer is armed instead
   ASSERT_EQ(armed.size(), 1u);
   EXPECT_EQ(armed[0].first, first + 10);
-  EXPECT_EQ(armed[0].second, first + 40);
+  EXPECT_EQ(armed[0].second, first + 16);
   const Rect r = getWindowRect(form_);
   const auto red = window::testing::pixelOf(rgb(255, 0, 0));
   EXPECT_EQ(window::testing::pixelAt(r.left + 5, r.top + 5), red);
   EXPECT_NE(window::testing::pixelAt(r.left + 15, r.top + 15), red);
-  platform::advance_time_us(30000);
+  platform::advance_time_us(6000);
   form_flushGraphics(image, 0, 0, 20, 20);
   EXPECT_EQ(window::testing::pixelAt(r.left + 15, r.top + 15), red);
   graphics::deleteBitmap(image);
