@@ -39,6 +39,7 @@
 #include "lang/uncaught_exception.h"
 #include "runtime/heap_area.h"
 #include "runtime/running_suite.h"
+#include "suites/suite_installer.h"
 #include "system/text_conversion.h"
 #include "system/console.h"
 
@@ -113,20 +114,6 @@ kernel::KernelClasses imageKernelClasses() {
   return c;
 }
 
-// The image class of a dotted name, else the running suite's.
-Address lookupClass(std::u16string_view name) {
-  Address table = ci_header.classTable;
-  const auto& array = *kernel::at<kernel::ArrayHeader>(table);
-  for (std::int32_t i = 0; i < array.length; ++i) {
-    Address record = kernel::wordAt(table + sizeof(kernel::ArrayHeader) + 4 * i);
-    if (record == 0) continue;
-    Address className = kernel::classRecordAt(record).name;
-    if (className != 0 && kernel::stringCharacters(className) == name) return record;
-  }
-  const suites::LoadedSuite* suite = runningSuite();
-  return suite != nullptr ? suite->find(name) : 0;
-}
-
 // A class of the running suite that failed to load throws its error when looked up.
 void throwLoadError(std::u16string_view name) {
   const suites::LoadedSuite* suite = runningSuite();
@@ -137,6 +124,36 @@ void throwLoadError(std::u16string_view name) {
                        ? "java/lang/NoClassDefFoundError"
                        : "java/lang/Error",
                    failed->message.c_str());
+}
+
+// The image class of a dotted name, else the running suite's. An array class ("[LX;",
+// "[[I") that neither has is made for the running suite when its element class exists.
+Address lookupClass(std::u16string_view name) {
+  Address table = ci_header.classTable;
+  const auto& array = *kernel::at<kernel::ArrayHeader>(table);
+  for (std::int32_t i = 0; i < array.length; ++i) {
+    Address record = kernel::wordAt(table + sizeof(kernel::ArrayHeader) + 4 * i);
+    if (record == 0) continue;
+    Address className = kernel::classRecordAt(record).name;
+    if (className != 0 && kernel::stringCharacters(className) == name) return record;
+  }
+  suites::LoadedSuite* suite = runningSuite();
+  if (suite == nullptr) return 0;
+  if (Address record = suite->find(name)) return record;
+  if (name.size() < 2 || name[0] != u'[' || name.find_first_not_of(u'[') > 255) return 0;
+  Address element = 0;
+  if (name[1] == u'[') {
+    element = lookupClass(name.substr(1));
+  } else if (name[1] == u'L' && name.back() == u';' && name.size() > 3) {
+    const std::u16string_view elementName = name.substr(2, name.size() - 3);
+    if (elementName[0] == u'[') return 0;
+    throwLoadError(elementName);
+    element = lookupClass(elementName);
+  }
+  if (element == 0 || kernel::isPrimitiveClass(kernel::classRecordAt(element)) ||
+      !kernel::isVisible(element))
+    return 0;
+  return suites::makeArrayClass(*suite, suiteTarget(), name, element);
 }
 
 [[noreturn]] void startFailure(const char* what, const char* reason) {

@@ -53,7 +53,6 @@ class SuiteBuilder {
         generator_(sink_),
         compiler_(generator_, sink_) {
     errorTrap_ = generator_.trapEntry(codegen::RuntimeEntry::ErrorTrap);
-    noClassDefTrap_ = generator_.trapEntry(codegen::RuntimeEntry::NoClassDefTrap);
     setUpNaming();
   }
 
@@ -230,17 +229,19 @@ class SuiteBuilder {
     const LinkClass* c = &klass;
     recordOf(*c);
     auto facts = compiler::verify::verifyLinkedClass(verifier_, linker_, *c);
+    // The methods of a class that failed raise its error with its message, which names it.
+    std::uint32_t trap = 0;
     if (!facts.ok()) {
       if (facts.error().kind == ErrorKind::OutOfMemory) outOfMemory();
       classFailed("verify", c->name, facts.error());
+      const bool noClassDef = facts.error().kind == ErrorKind::NoClassDefFoundError;
+      trap = generator_.linkErrorEntry(stringOf(wide(facts.error().message)), noClassDef ? 7 : 5);
     }
     for (const MethodDesc& m : c->methods) {
       if (m.owner != c || !m.method || m.isAbstract() || (m.flags & acc::kNative) || !m.method->hasCode)
         continue;
       const Target entry = entryOf(m);
       if (!facts.ok()) {
-        const bool noClassDef = facts.error().kind == ErrorKind::NoClassDefFoundError;
-        const std::uint32_t trap = noClassDef ? noClassDefTrap_ : errorTrap_;
         sink_.setSymbolValue(entry.id, trap);
         bodies_[&m] = trap;
         continue;
@@ -390,7 +391,7 @@ class SuiteBuilder {
   compiler::translate::LinkNaming naming_;
 
   compiler::verify::Verifier verifier_;
-  std::uint32_t errorTrap_ = 0, noClassDefTrap_ = 0;
+  std::uint32_t errorTrap_ = 0;
   bool met_ = false;  // a class entry was met
   std::set<const LinkClass*> seen_;
   std::set<std::string> entryNames_;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <map>
+#include <span>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,34 @@ void writeWords(Address start, const Words& words) {
   for (std::uint32_t word : words) *w++ = word;
 }
 
+// Objects outside the heap (class records and strings of the suite) lock through slots of
+// the side table, which grows for them.
+void giveLockWords(std::span<const Address> objects, const ImageViews& views) {
+  kernel::NativeHandles handles;
+  Address old = kernel::kernelRoot(kernel::KernelRoot::kLockSideTable);
+  handles.hold(old);
+  const auto length = std::uint32_t(kernel::at<kernel::ArrayHeader>(old)->length);
+  const Address table = kernel::kernel().heap->newArray(std::int32_t(length + objects.size()),
+                                                        views.find("[Ljava.lang.Object;"));
+  std::memcpy(kernel::at<std::uint8_t>(table + kernel::kArrayElementsOffset),
+              kernel::at<std::uint8_t>(old + kernel::kArrayElementsOffset), 4 * length);
+  kernel::kernelRoot(kernel::KernelRoot::kLockSideTable) = table;
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    kernel::at<kernel::ObjectHeader>(objects[i])->lock = kernel::sideTableLockWord(length + std::uint32_t(i));
+}
+
+// A string object of the text in suite memory.
+Address suiteString(SuiteMemory& memory, std::u16string_view text, const ImageViews& views) {
+  const Address s = memory.allocate(kStringObjectBytes + 2 * std::uint32_t(text.size()));
+  kernel::StringContent<std::uint32_t> string;
+  string.stringVTable = kernel::at<kernel::ClassRecord>(views.find("java.lang.String"))->vtable;
+  string.characters = s + kStringObjectBytes;
+  string.count = std::uint32_t(text.size());
+  writeWords(s, kernel::stringWords(string, constantWord));
+  std::memcpy(kernel::at<char16_t>(s + kStringObjectBytes), text.data(), 2 * text.size());
+  return s;
+}
+
 bool inBranchRange(std::uint32_t location, std::uint32_t target) {
   const std::int64_t distance = std::int64_t(std::int32_t(target - location)) - 8;
   return distance >= -0x2000000 && distance < 0x2000000;
@@ -65,7 +95,6 @@ class Installer {
       loaded_->addMethodRange(real(m.start), real(m.end), std::u16string(m.name.begin(), m.name.end()));
     for (std::size_t i = 0; i < s_.classes.size(); ++i) {
       const ClassLayout& c = s_.classes[i];
-      if (c.name.starts_with('[')) continue;
       loaded_->addClass(std::u16string(c.name.begin(), c.name.end()), records_[i], resolve(c.main));
     }
     for (const FailedClass& f : s_.failed) loaded_->addFailure(f);
@@ -105,16 +134,8 @@ class Installer {
     strings_.resize(s_.strings.size());
     for (Address& r : records_) r = memory.allocate(sizeof(kernel::RuntimeClassRecord));
     for (std::size_t i = 0; i < s_.strings.size(); ++i) {
-      const std::u16string& text = s_.strings[i];
-      const Address s = memory.allocate(kStringObjectBytes + 2 * std::uint32_t(text.size()));
-      kernel::StringContent<std::uint32_t> string;
-      string.stringVTable = kernel::at<kernel::ClassRecord>(views_.find("java.lang.String"))->vtable;
-      string.characters = s + kStringObjectBytes;
-      string.count = std::uint32_t(text.size());
-      writeWords(s, kernel::stringWords(string, constantWord));
-      std::memcpy(kernel::at<char16_t>(s + kStringObjectBytes), text.data(), 2 * text.size());
-      strings_[i] = s;
-      lockedObjects_.push_back(s);
+      strings_[i] = suiteString(memory, s_.strings[i], views_);
+      lockedObjects_.push_back(strings_[i]);
     }
     symbolAddress_.assign(s_.symbols.size() + 1, 0);
     for (std::uint32_t id = 1; id <= s_.symbols.size(); ++id) {
@@ -256,21 +277,7 @@ class Installer {
     damaged("a class without its name");
   }
 
-  // Class records and strings of the suite lock through slots of the side table, which grows
-  // for them.
-  void assignLockWords() {
-    kernel::NativeHandles handles;
-    Address old = kernel::kernelRoot(kernel::KernelRoot::kLockSideTable);
-    handles.hold(old);
-    const auto length = std::uint32_t(kernel::at<kernel::ArrayHeader>(old)->length);
-    const Address table = kernel::kernel().heap->newArray(
-        std::int32_t(length + lockedObjects_.size()), views_.find("[Ljava.lang.Object;"));
-    std::memcpy(kernel::at<std::uint8_t>(table + kernel::kArrayElementsOffset),
-                kernel::at<std::uint8_t>(old + kernel::kArrayElementsOffset), 4 * length);
-    kernel::kernelRoot(kernel::KernelRoot::kLockSideTable) = table;
-    for (std::size_t i = 0; i < lockedObjects_.size(); ++i)
-      kernel::at<kernel::ObjectHeader>(lockedObjects_[i])->lock = kernel::sideTableLockWord(length + std::uint32_t(i));
-  }
+  void assignLockWords() { giveLockWords(lockedObjects_, views_); }
 
   // The suite's strings join the run-time intern table, unless an equal one is there already.
   void internStrings() {
@@ -296,6 +303,31 @@ class Installer {
 };
 
 }  // namespace
+
+Address makeArrayClass(LoadedSuite& suite, const SuiteTarget& target, std::u16string_view name,
+                       Address element) {
+  const ImageViews views(*target.image);
+  const auto& model = *kernel::at<kernel::ClassRecord>(views.find("[Ljava.lang.Object;"));
+  SuiteMemory& memory = suite.memory();
+  const Address record = memory.allocate(sizeof(kernel::RuntimeClassRecord));
+  const Address nameString = suiteString(memory, name, views);
+  kernel::ClassRecordContent<std::uint32_t> r;
+  r.classVTable = model.header.classWord;
+  r.flags = (model.flags & ~kernel::class_flags::kPublic) |
+            (kernel::classRecordAt(element).flags & kernel::class_flags::kPublic);
+  r.name = nameString;
+  r.superclass = element;
+  r.interfaces = model.interfaces;
+  r.instanceSize = model.instanceSize;
+  r.depthAndSlots = model.depthAndSlots;
+  r.vtable = model.vtable;
+  r.indexAndLoader = model.indexAndLoader;
+  writeWords(record, kernel::classRecordWords(r, constantWord));
+  const Address locked[] = {record, nameString};
+  giveLockWords(locked, views);
+  suite.addClass(std::u16string(name), record, 0);
+  return record;
+}
 
 std::unique_ptr<LoadedSuite> installSuite(const CompiledSuite& suite, const SuiteTarget& target) {
   try {

@@ -16,4 +16,14 @@ namespace brevanic::suites {
 // VM thread, on a class thread's kernel stack (it allocates on the heap).
 std::unique_ptr<LoadedSuite> installSuite(const CompiledSuite& suite, const SuiteTarget& target);
 
+// The array class `name` ("[LX;", "[[LX;" ...) of the element class `element`, made in the
+// suite's memory when a lookup by name asks for an array class that neither the image nor
+// the suite's compiled code has (a class literal such as X[].class compiles into such a
+// lookup), and added to the suite's classes. Compiled code makes instances only of the
+// array classes it names, which were all laid out when it was compiled, so this one never
+// has instances: it takes the VTable of Object[] and is known by its element class, as
+// every array class's assignability is. VM thread (it allocates on the heap).
+kernel::Address makeArrayClass(LoadedSuite& suite, const SuiteTarget& target,
+                               std::u16string_view name, kernel::Address element);
+
 }  // namespace brevanic::suites

@@ -360,6 +360,16 @@ uint32_t ArmCodeGenerator::trapEntry(RuntimeEntry trap) {
   return far.stub;
 }
 
+uint32_t ArmCodeGenerator::linkErrorEntry(const Target& message, uint32_t kind) {
+  const uint32_t stub = sink_.allocate(20);
+  sink_.writeWord(stub, loadWord(r0, Address::imm(pc, 8)));                       // stub + 16
+  sink_.writeWord(stub + 4, dataProcessing(DpOp::MOV, r1, r0, Operand2::imm(kind)));
+  sink_.writeWord(stub + 8, kFarStubLoad);                                       // stub + 12
+  sink_.writeCodeAddress(stub + 12, Target::runtime(RuntimeEntry::LinkErrorTrap));
+  sink_.writeReference(stub + 16, message);
+  return stub;
+}
+
 // ---- calls and checks ----
 
 void ArmCodeGenerator::nullCheck(Reg reg, int depth) {

@@ -155,6 +155,10 @@ class ArmCodeGenerator {
   // trap or the no-class-definition trap, one each, shared by all such methods. Being a code
   // address it can also settle the calls waiting for the method (relink).
   uint32_t trapEntry(RuntimeEntry trap);
+  // The entry of the methods of a class that failed to load, which raise its error with its
+  // message (a String): LDR r0, =message; MOV r1, #kind; LDR pc, =trapLinkError. `kind` is
+  // 5 (Error) or 7 (NoClassDefFoundError).
+  uint32_t linkErrorEntry(const Target& message, uint32_t kind);
 
  private:
   struct Literal {

@@ -10,7 +10,7 @@ import java.util.Hashtable;
 public class Main {
   static final String WORD = "suite";
 
-  public static void main(String[] args) throws java.io.IOException {
+  public static void main(String[] args) throws Exception {
     System.out.println("args " + args.length + (args.length > 0 ? " " + args[0] : ""));
     Shape[] shapes = {new Square(3), new Circle(2)};
     for (int i = 0; i < shapes.length; i++) {
@@ -49,10 +49,31 @@ public class Main {
         System.out.println(names[i] + ": " + e);
       }
     }
+    // Arrays by name: of the suite's classes (the compiled Shape[] itself, others made when
+    // asked for), of platform classes, and names that are no array class.
+    String[] arrays = {"[Lrun.Shape;", "[Lrun.Circle;", "[[Lrun.Circle;", "[[[Lrun.Named;",
+                       "[Lrun.Main$Inner;", "[[[[[Ljava.lang.String;", "[[I", "[Lrun.Gone;",
+                       "[Lrun.Bad;", "[LCircle;", "[Lrun.Circle", "[V", "[L[I;"};
+    for (int i = 0; i < arrays.length; i++) {
+      try {
+        Class a = Class.forName(arrays[i]);
+        System.out.println(a.getName() + " array " + a.isArray() + " again "
+                           + (a == Class.forName(arrays[i])));
+      } catch (ClassNotFoundException e) {
+        System.out.println("no " + e.getMessage());
+      } catch (Error e) {
+        System.out.println(arrays[i] + ": " + e);
+      }
+    }
+    System.out.println((Class.forName("[Lrun.Shape;") == shapes.getClass()) + " "
+                       + Class.forName("[Lrun.Named;").isInstance(shapes) + " "
+                       + Class.forName("[Lrun.Circle;").isInstance(shapes) + " "
+                       + Class.forName("[Lrun.Named;").isAssignableFrom(Class.forName("[Lrun.Circle;"))
+                       + " " + Inner[].class.getName() + " " + (Inner[][].class == Inner[][].class));
     try {
       System.out.println(Bad.seven());
     } catch (Error e) {
-      System.out.println("bad: " + e.getClass().getName());
+      System.out.println("bad: " + e);
     }
     try {
       ((Square) shapes[0]).grow(-1);
@@ -63,5 +84,8 @@ public class Main {
       System.out.println(new Square(1).equals(new Square(1)) + " " + (shapes instanceof Shape[]));
     }
     Resources.show();
+  }
+
+  static class Inner {
   }
 }
