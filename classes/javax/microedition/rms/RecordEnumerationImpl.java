@@ -158,18 +158,34 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
 
     public synchronized void recordAdded(RecordStore recordStore, int recordId) {
         if (store != null) {
-            insert(recordId);
+            insert(recordId, false);
         }
     }
 
+    /**
+     * A changed record is filtered and placed anew. Without a comparator there is no order
+     * to apply and it keeps its place (moved to the front, a visited record would come
+     * again, or an unvisited one be skipped); a record the cursor had passed stays passed
+     * when the order puts it back at the cursor, so a loop that changes each record it
+     * visits ends.
+     */
     public synchronized void recordChanged(RecordStore recordStore, int recordId) {
-        if (store != null) {
-            int index = indexOf(recordId);
-            if (index >= 0) {
-                remove(index);
-                insert(recordId);
-            }
+        if (store == null) {
+            return;
         }
+        int index = indexOf(recordId);
+        if (index < 0) {
+            return;
+        }
+        if (comparator == null) {
+            if (filter != null && !accepts(recordId)) {
+                remove(index);
+            }
+            return;
+        }
+        boolean passed = index < nextIndex;
+        remove(index);
+        insert(recordId, passed);
     }
 
     public synchronized void recordDeleted(RecordStore recordStore, int recordId) {
@@ -251,22 +267,32 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         }
     }
 
-    /** Puts a new or changed record's ID in place, keeping the cursor on its elements. */
-    private void insert(int id) {
-        if (filter != null) {
-            byte[] record;
-            try {
-                record = store.getRecord(id);
-            } catch (RecordStoreException e) {
-                return;
-            }
-            try {
-                if (!filter.matches(record)) {
-                    return;
-                }
-            } catch (Throwable e) {
-                // A failing filter lets the record in.
-            }
+    /**
+     * Whether the filter lets a new or changed record in: not when it cannot be fetched or
+     * does not match; a failing filter lets it in.
+     */
+    private boolean accepts(int id) {
+        byte[] record;
+        try {
+            record = store.getRecord(id);
+        } catch (RecordStoreException e) {
+            return false;
+        }
+        try {
+            return filter.matches(record);
+        } catch (Throwable e) {
+            return true;
+        }
+    }
+
+    /**
+     * Puts a new or changed record's ID in place, keeping the cursor on its elements: one
+     * placed before the element nextRecordId answers next is behind the cursor, and so is
+     * one placed right at it that the cursor had passed already.
+     */
+    private void insert(int id, boolean passed) {
+        if (filter != null && !accepts(id)) {
+            return;
         }
         int[] grown = new int[ids.length + 1];
         grown[0] = id;
@@ -297,18 +323,26 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 position = 0;
             }
         }
-        if (position <= prevIndex) {
+        if (position < nextIndex) {
             prevIndex++;
+            nextIndex++;
+        } else if (position == nextIndex && passed) {
             nextIndex++;
         }
     }
 
+    /**
+     * Takes the element out. The cursor keeps its elements: the one nextRecordId answers
+     * next moves down only when an element before it goes (when it goes itself, the one
+     * after it takes its place), the one previousRecordId answers when it or one before it
+     * goes.
+     */
     private void remove(int index) {
         int[] fewer = new int[ids.length - 1];
         System.arraycopy(ids, 0, fewer, 0, index);
         System.arraycopy(ids, index + 1, fewer, index, fewer.length - index);
         ids = fewer;
-        if (index <= nextIndex) {
+        if (index < nextIndex) {
             nextIndex--;
         }
         if (index <= prevIndex) {

@@ -36,6 +36,7 @@ public final class EnumerationTest implements Test {
         }
         cursor();
         keptUpdated();
+        walksThatChangeTheStore();
         filterAndSort();
         destroyed();
         store.closeRecordStore();
@@ -94,6 +95,53 @@ public final class EnumerationTest implements Test {
         e.rebuild();
         Check.equal("rebuilt", 4, e.numRecords());
         e.destroy();
+    }
+
+    /**
+     * Walks over a kept-updated enumeration that change the store at every step: each record
+     * of the walk comes once, whatever the change. The store holds records with first bytes
+     * 1 to 4 (in that order without a comparator, since the walk starts at the newest).
+     */
+    private void walksThatChangeTheStore() throws Exception {
+        // change at each step, comparator, what the walk must see (first bytes)
+        Object[][] walks = {
+            {"set the visited record", null, "4 3 2 1 "},
+            {"set the visited record", BY_FIRST_BYTE, "1 2 3 4 "},
+            {"add a record", null, "4 3 2 1 "},
+            {"delete the next record", null, "4 2 "},
+            {"delete the next record", BY_FIRST_BYTE, "1 3 "},
+            {"delete the visited record", null, "4 3 2 1 "},
+        };
+        for (int w = 0; w < walks.length; w++) {
+            String change = (String) walks[w][0];
+            RecordComparator order = (RecordComparator) walks[w][1];
+            RecordStore s = RecordStore.openRecordStore("walk" + w, true);
+            for (int i = 1; i <= 4; i++) {
+                s.addRecord(new byte[] {(byte) i}, 0, 1);
+            }
+            RecordEnumeration e = s.enumerateRecords(null, order, true);
+            StringBuffer seen = new StringBuffer();
+            for (int steps = 0; e.hasNextElement() && steps < 10; steps++) {
+                int id = e.nextRecordId();
+                byte[] record = s.getRecord(id);
+                seen.append(record[0]).append(' ');
+                if (change.startsWith("set")) {
+                    s.setRecord(id, record, 0, 1);
+                } else if (change.startsWith("add")) {
+                    s.addRecord(new byte[] {9}, 0, 1);
+                } else if (change.equals("delete the visited record")) {
+                    s.deleteRecord(id);
+                } else if (e.hasNextElement()) {
+                    int next = e.nextRecordId();
+                    e.previousRecordId();
+                    s.deleteRecord(next);
+                }
+            }
+            Check.equal(change + (order != null ? ", sorted" : ""), walks[w][2], seen.toString());
+            e.destroy();
+            s.closeRecordStore();
+            RecordStore.deleteRecordStore("walk" + w);
+        }
     }
 
     private void filterAndSort() throws Exception {
