@@ -15,8 +15,8 @@ class DeviceInput {
 
   virtual ~DeviceInput() = default;
   // A key went down (again, when the platform repeats it) or up; a press gives the
-  // character it types (0: none).
-  virtual void key(bool down, std::uint32_t virtualKey, std::uint32_t character) = 0;
+  // character it types (0: none). `keypad`: a key of the phone's keypad.
+  virtual void key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad) = 0;
   virtual void pen(Pen pen, std::int32_t x, std::int32_t y) = 0;
   // Turns the screen by another 90 degrees.
   virtual void rotate() = 0;

@@ -1,11 +1,15 @@
 #include "display/key_mapping.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace brevanic::display {
 
 namespace {
 
 // X keysyms.
 constexpr std::uint32_t kBackSpace = 0xff08, kTab = 0xff09, kReturn = 0xff0d, kEscape = 0xff1b;
+constexpr std::uint32_t kHome = 0xff50, kEnd = 0xff57, kDelete = 0xffff;
 constexpr std::uint32_t kLeft = 0xff51, kUp = 0xff52, kRight = 0xff53, kDown = 0xff54;
 constexpr std::uint32_t kPageUp = 0xff55, kPageDown = 0xff56;
 constexpr std::uint32_t kKeypadEnter = 0xff8d, kKeypadMultiply = 0xffaa;
@@ -14,13 +18,40 @@ constexpr std::uint32_t kF1 = 0xffbe, kF2 = 0xffbf, kF3 = 0xffc0, kF4 = 0xffc1;
 constexpr std::uint32_t kF8 = 0xffc5, kF9 = 0xffc6, kF12 = 0xffc9;
 constexpr std::uint32_t kShiftLeft = 0xffe1, kShiftRight = 0xffe2;
 
-bool printable(std::uint32_t keysym) {
-  return (keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff);
+struct KeysymCharacter {
+  std::uint32_t keysym;
+  std::uint32_t character;
+};
+constexpr KeysymCharacter kKeysymCharacters[] = {
+#include "display/keysym_unicode.inc"
+};
+constexpr std::uint32_t kUnicodeKeysyms = 0x01000000;
+
+MappedKey key(std::uint32_t virtualKey, std::uint32_t character = 0, bool keypad = false) {
+  return {virtualKey, character, MappedKey::Request::none, keypad};
 }
 
-MappedKey key(std::uint32_t virtualKey, std::uint32_t character = 0) {
-  return {virtualKey, character, MappedKey::Request::none};
+}  // namespace
+
+std::uint32_t keysymCharacter(std::uint32_t keysym) {
+  std::uint32_t c = 0;
+  if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff)) {
+    c = keysym;
+  } else if (keysym > kUnicodeKeysyms && keysym <= kUnicodeKeysyms + 0xFFFF) {
+    c = keysym - kUnicodeKeysyms;
+  } else {
+    const auto it = std::lower_bound(std::begin(kKeysymCharacters), std::end(kKeysymCharacters), keysym,
+                                     [](const KeysymCharacter& e, std::uint32_t k) { return e.keysym < k; });
+    if (it != std::end(kKeysymCharacters) && it->keysym == keysym) c = it->character;
+  }
+  // Characters the UTF-16 key messages carry in one unit; control characters type nothing.
+  if (c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0xFFFF) return 0;
+  return c;
 }
+
+namespace {
+
+bool printable(std::uint32_t keysym) { return keysymCharacter(keysym) != 0; }
 
 }  // namespace
 
@@ -30,12 +61,13 @@ MappedKey mapKey(std::uint32_t plain, std::uint32_t shifted, bool shift, bool co
     return {};
   }
   if (plain >= '0' && plain <= '9') {
-    const std::uint32_t typed = shift && printable(shifted) ? shifted : plain;
+    const std::uint32_t typed = keysymCharacter(shift && printable(shifted) ? shifted : plain);
     return key(plain, typed);
   }
-  if (plain >= kKeypad0 && plain <= kKeypad9) return key('0' + (plain - kKeypad0), '0' + (plain - kKeypad0));
+  if (plain >= kKeypad0 && plain <= kKeypad9)
+    return key('0' + (plain - kKeypad0), '0' + (plain - kKeypad0), true);
   switch (plain) {
-    case kKeypadMultiply: return key(0x77, '*');
+    case kKeypadMultiply: return key(0x77, '*', true);
     case kF8: return key(0x77);
     case kF9: return key(0x78);
     case kLeft: return key(0x25);
@@ -53,13 +85,16 @@ MappedKey mapKey(std::uint32_t plain, std::uint32_t shifted, bool shift, bool co
     case kF3: return key(0x72);
     case kF4: return key(0x73);
     case kTab: return key(0x09, 9);
+    case kHome: return key(0x24);
+    case kEnd: return key(0x23);
+    case kDelete: return key(0x2E);
     case kShiftLeft:
     case kShiftRight: return key(0x10);
     case kF12: return {0, 0, MappedKey::Request::toggleForeground};
     default: break;
   }
   if (!printable(plain)) return {};
-  const std::uint32_t typed = shift && printable(shifted) ? shifted : plain;
+  const std::uint32_t typed = keysymCharacter(shift && printable(shifted) ? shifted : plain);
   std::uint32_t virtualKey = 0;
   if (plain >= 'a' && plain <= 'z') virtualKey = plain - 'a' + 'A';
   if (plain >= 'A' && plain <= 'Z') virtualKey = plain;

@@ -293,7 +293,7 @@ void X11Presenter::readInput() {
       return;
     }
     if (mapped.virtualKey != 0 || (down && mapped.character != 0))
-      input_.key(down, mapped.virtualKey, down ? mapped.character : 0);
+      input_.key(down, mapped.virtualKey, down ? mapped.character : 0, mapped.keypad);
   };
   const auto penAt = [&](DeviceInput::Pen pen, std::int16_t px, std::int16_t py) {
     input_.pen(pen, px / x.scale, py / x.scale);

@@ -106,6 +106,9 @@ struct CreateItemArgs {
   // CustomItem: its preferred content size
   std::int32_t width = 0;
   std::int32_t height = 0;
+  // TextBox and TextField (with `text`): constraints and maximum size
+  std::int32_t constraints = 0;
+  std::int32_t maxSize = 0;
 };
 
 // 0x807A: a custom item's operation and its values.
@@ -142,6 +145,16 @@ struct BlitArgs {
 struct TextArgs {
   std::u16string text;
   bool present = true;
+};
+
+// 0x806A and 0x8078: an operation of a text box or text field (text_editor.h) and its
+// values; the item's handle is wParam.
+struct TextOperationArgs {
+  std::int32_t op;
+  std::int32_t index = 0;  // replace: count characters at index by text (or by nothing)
+  std::int32_t count = 0;
+  TextArgs text{u"", false};
+  std::int32_t value = 0;  // constraints, maximum size
 };
 
 // 0x8082 and 0x8083.

@@ -18,6 +18,7 @@
 #include "forms/item_manager.h"
 #include "forms/native_item.h"
 #include "forms/string_item.h"
+#include "forms/text_editor.h"
 #include "forms/ticker.h"
 #include "shell/menu_bar.h"
 #include "system/fatal.h"
@@ -120,6 +121,7 @@ class FormWindow final : public MessageFilter {
   LResult createItem(std::int32_t kind, const CreateItemArgs* args);
   LResult alertOperation(std::int32_t op, LParam lParam);
   LResult customItemOperation(NativeCustomItem* item, const CustomItemArgs& args);
+  LResult textOperation(NativeTextEditor* editor, const TextOperationArgs& args);
   bool hasScrollBar() const { return (getWindowLong(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; }
   void setFullScreen(std::int32_t displayableId, bool on);
   // Full screen has no room for the ticker: hidden, or shown again, the form laid out anew.
@@ -415,7 +417,7 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
   }
   if (message == WM_CHAR) {
     if (vk == 8 || vk == 13 || vk == VK_ACTION) return true;
-    if (hiWord(flags) == 0 && pendingKey != 0) {
+    if ((flags & (kKeyPreviouslyDown | kKeyReleased)) == 0 && pendingKey != 0) {
       keyChars.push_back({pendingKey, static_cast<char16_t>(vk)});
       pendingKey = 0;
     }
@@ -480,6 +482,12 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
     case kCreateCustomItem:
       item = itemManager->createCustomItem(args->width, args->height, args->layout);
       break;
+    case kCreateTextBox:
+      item = itemManager->createTextBox(args->text, args->constraints, args->maxSize);
+      break;
+    case kCreateTextField:
+      item = itemManager->createTextField(args->text, args->constraints, args->maxSize, args->layout);
+      break;
     default:
       return 0;
   }
@@ -536,6 +544,27 @@ LResult FormWindow::customItemOperation(NativeCustomItem* item, const CustomItem
       return item->contentWidth();
     case kCustomItemHeight:
       return item->contentHeight();
+    default:
+      return 1;
+  }
+}
+
+// An edit of the class side, new constraints or a new maximum size, the caret's position;
+// the input mode is taken and changes nothing. A text box or field gone answers 0.
+LResult FormWindow::textOperation(NativeTextEditor* editor, const TextOperationArgs& args) {
+  if (editor == nullptr) return 0;
+  switch (args.op) {
+    case kTextReplace:
+      editor->replaceText(args.index, args.count, args.text.present ? &args.text.text : nullptr);
+      return 1;
+    case kTextSetConstraints:
+      editor->setConstraints(args.value);
+      return 1;
+    case kTextSetMaxSize:
+      editor->setMaxSize(args.value);
+      return 1;
+    case kTextGetCaretPosition:
+      return editor->caretPosition();
     default:
       return 1;
   }
@@ -671,6 +700,10 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
     case kCustomItemOperation:
       return customItemOperation(itemAs<NativeCustomItem>(static_cast<std::int32_t>(wParam)),
                                  *reinterpret_cast<const CustomItemArgs*>(lParam));
+    case kTextBoxOperation:
+    case kTextFieldOperation:
+      return textOperation(itemAs<NativeTextEditor>(static_cast<std::int32_t>(wParam)),
+                           *reinterpret_cast<const TextOperationArgs*>(lParam));
     case kCommitItem:
       if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam))) item->fireStateChanged();
       return 0;

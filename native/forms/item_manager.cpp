@@ -6,7 +6,9 @@
 #include "forms/form_messages.h"
 #include "forms/image_item.h"
 #include "forms/string_item.h"
+#include "forms/text_editor.h"
 #include "forms/ticker.h"
+#include "window/focus.h"
 #include "window/scroll_bar.h"
 #include "window/styles.h"
 #include "window/system_metrics.h"
@@ -238,6 +240,22 @@ NativeCustomItem* ItemManager::createCustomItem(std::int32_t width, std::int32_t
     item = NativeCustomItem::create(form_, width, height, layout);
   if (item != nullptr) appendItem(item);
   return item;
+}
+
+NativeTextBox* ItemManager::createTextBox(std::u16string_view text, std::int32_t constraints,
+                                          std::int32_t maxSize) {
+  NativeTextBox* box = NativeTextBox::create(form_, text, constraints, maxSize);
+  if (box != nullptr) appendItem(box);
+  return box;
+}
+
+NativeTextField* ItemManager::createTextField(std::u16string_view text, std::int32_t constraints,
+                                              std::int32_t maxSize, std::int32_t layout) {
+  NativeTextField* field = NativeTextField::create(form_, text, constraints, maxSize, itemWidth(), layout);
+  if (field == nullptr) return nullptr;
+  appendItem(field);
+  if (findItemByWindow(getFocus()) == nullptr) setFocus(field->getHwnd());
+  return field;
 }
 
 NativeTicker* ItemManager::createTicker(std::u16string_view text) {

@@ -28,6 +28,8 @@ namespace brevanic::forms {
 class NativeCustomItem;
 class NativeImageItem;
 class NativeStringItem;
+class NativeTextBox;
+class NativeTextField;
 class NativeTicker;
 
 class ItemManager {
@@ -69,6 +71,12 @@ class ItemManager {
   NativeTicker* createTicker(std::u16string_view text);
   NativeImageItem* createImageItem(const graphics::ImageSurface* image, std::int32_t appearance,
                                    std::int32_t layout);
+  // A text box fills the client area and takes the focus; a text field takes it when no
+  // item has it.
+  NativeTextBox* createTextBox(std::u16string_view text, std::int32_t constraints,
+                               std::int32_t maxSize);
+  NativeTextField* createTextField(std::u16string_view text, std::int32_t constraints,
+                                   std::int32_t maxSize, std::int32_t layout);
 
   const std::vector<NativeItem*>& items() const { return items_; }
   std::size_t pooled(ItemPool pool) const { return pools_[static_cast<int>(pool)].size(); }

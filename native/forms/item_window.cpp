@@ -17,22 +17,31 @@ namespace brevanic::forms {
 using namespace window;
 
 bool ItemWindow::createItemWindow(std::string_view className, std::uint32_t style,
-                                  const Rect& rect, Hwnd formWindow) {
+                                  const Rect& rect, Hwnd formWindow, std::string_view baseClass,
+                                  std::u16string_view text) {
   static std::mutex registered;
   static std::set<std::string> names;
+  WindowClass base;
+  if (!baseClass.empty() && !getClassInfo(baseClass, base)) return false;
+  base_ = baseClass.empty() ? nullptr : base.proc;
   {
     std::lock_guard lock(registered);
     if (names.insert(std::string(className)).second) {
-      WindowClass c;
+      WindowClass c = base;
       c.name = std::string(className);
       c.proc = procedure;
-      c.background = brushFromColourIndex(COLOR_WINDOW);
+      if (baseClass.empty()) c.background = brushFromColourIndex(COLOR_WINDOW);
       registerClass(c);
     }
   }
-  hwnd_ = createWindowEx(0, className, u"", style, rect.left, rect.top, rect.width(), rect.height(),
-                         formWindow, 0, this);
+  hwnd_ = createWindowEx(0, className, text, style, rect.left, rect.top, rect.width(),
+                         rect.height(), formWindow, 0, this);
   return hwnd_ != kNoWindow;
+}
+
+LResult ItemWindow::passOn(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (base_ != nullptr) return callWindowProc(base_, hwnd_, message, wParam, lParam);
+  return defWindowProc(hwnd_, message, wParam, lParam);
 }
 
 LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
@@ -46,7 +55,7 @@ LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam,
   if (item == nullptr) return defWindowProc(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     setWindowLong(window, GWL_USERDATA, 0);
-    defWindowProc(window, message, wParam, lParam);
+    item->passOn(message, wParam, lParam);
     delete item;
     return 0;
   }
@@ -63,12 +72,12 @@ LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam,
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
     case WM_CHAR:
-      if (wParam != 13) return defWindowProc(window, message, wParam, lParam);
+      if (wParam != 13) return item->passOn(message, wParam, lParam);
       item->fireStateChanged();
       fireDefaultCommand(item);
       return 0;
     default:
-      return defWindowProc(window, message, wParam, lParam);
+      return item->passOn(message, wParam, lParam);
   }
 }
 

@@ -1,7 +1,8 @@
 // The window side of an item: each item class registers its own window class once, whose
 // procedure finds the item object (GWL_USERDATA) and hands it the message; what the item
 // does not handle goes to the handling every form item shares, then to the default
-// procedure. The window's last message deletes the object.
+// procedure, or to the procedure of the control class the item's class superclasses. The
+// window's last message deletes the object.
 //
 // Shared handling: WM_SETFOCUS and WM_KILLFOCUS tell the form (item_manager.h), WM_GETDLGCODE
 // answers DLGC_WANTALLKEYS, Enter (WM_CHAR 13) reports the item's value and then fires its
@@ -22,9 +23,12 @@ class ItemWindow : public NativeItem {
 
  protected:
   // Creates the item's window of that class (registered with the class background on first
-  // use) as a child of the form window.
+  // use, or as a superclass of `baseClass`) as a child of the form window, with that text.
   bool createItemWindow(std::string_view className, std::uint32_t style, const window::Rect& rect,
-                        window::Hwnd formWindow);
+                        window::Hwnd formWindow, std::string_view baseClass = {},
+                        std::u16string_view text = {});
+  // What the item's class passes on: the superclassed control's procedure, or the default.
+  window::LResult passOn(std::uint32_t message, window::WParam wParam, window::LParam lParam);
   // The item's own handling; `handled` false passes the message on.
   virtual window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
                                         window::LParam lParam, bool& handled) = 0;
@@ -33,6 +37,7 @@ class ItemWindow : public NativeItem {
   static window::LResult procedure(window::Hwnd window, std::uint32_t message,
                                    window::WParam wParam, window::LParam lParam);
   window::Hwnd hwnd_ = window::kNoWindow;
+  window::WindowProc base_ = nullptr;
 };
 
 }  // namespace brevanic::forms

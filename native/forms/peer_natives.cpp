@@ -40,7 +40,9 @@ std::int32_t NativeUIPeer_showScreen(const ScreenDescription& screen) {
   form_setTicker(screen.tickerText);
   addCommands(screen.commands);
   if (screen.kind == kAlertScreen) form_createItem(kCreateAlert, screen.alert);
-  const std::int32_t id = displayableCounter++;
+  // A text box's id is its editor's handle.
+  const std::int32_t id = screen.kind == kTextBoxScreen ? form_createItem(kCreateTextBox, screen.textBox)
+                                                        : displayableCounter++;
   currentScreenId = id;
   form_setDisplayable(id, screen.kind);
   if (screen.kind == kCanvasScreen || screen.kind == kGameCanvasScreen)

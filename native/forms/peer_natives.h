@@ -18,7 +18,7 @@
 namespace brevanic::forms {
 
 // What showing a screen needs of its displayable (kind kAlertScreen, kCanvasScreen,
-// kGameCanvasScreen or kFormScreen).
+// kGameCanvasScreen, kFormScreen or kTextBoxScreen).
 struct ScreenDescription {
   std::int32_t kind = kFormScreen;
   TextArgs title{u"", false};
@@ -26,6 +26,7 @@ struct ScreenDescription {
   std::vector<CommandEntry> commands;
   bool fullScreen = false;  // a canvas's full-screen flag
   CreateItemArgs alert;     // an alert's text and image
+  CreateItemArgs textBox;   // a text box's text, constraints and maximum size
 };
 
 // Leaves full screen, empties the form window and sets the command counter to 112.

@@ -277,8 +277,8 @@ void UiThread::turnScreen() {
     window::sendMessage(mainWindow(), window::WM_SIZE, 0, window::makeLParam(r.width, r.height));
 }
 
-void UiThread::key(bool down, std::uint32_t virtualKey, std::uint32_t character) {
-  window::injectKey(virtualKey, down, static_cast<char16_t>(character));
+void UiThread::key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad) {
+  window::injectKey(virtualKey, down, static_cast<char16_t>(character), keypad);
 }
 
 void UiThread::pen(Pen pen, std::int32_t x, std::int32_t y) {

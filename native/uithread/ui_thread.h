@@ -129,7 +129,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   void pause(std::int32_t ms) override;
 
   // DeviceInput (the presenter's input thread)
-  void key(bool down, std::uint32_t virtualKey, std::uint32_t character) override;
+  void key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad) override;
   void pen(Pen pen, std::int32_t x, std::int32_t y) override;
   void rotate() override;
   void toggleForeground() override;

@@ -24,7 +24,11 @@ namespace {
 struct InputState {
   std::mutex mutex;
   std::array<bool, 256> down{};
-  std::array<char16_t, 256> character{};
+  // The characters of the latest presses by their serial numbers: a press's character is
+  // found by the serial its message carries, however many presses follow before it is
+  // translated.
+  std::array<char16_t, 256> typed{};
+  std::uint8_t serial = 0;
   Point pointer;
   bool penDown = false;
 };
@@ -41,16 +45,20 @@ std::uint32_t modifiersLocked(const InputState& s) {
 
 }  // namespace
 
-void injectKey(std::uint32_t virtualKey, bool down, char16_t character) {
+void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool keypad) {
   const std::uint32_t key = virtualKey & 0xFF;
   bool wasDown;
   std::uint32_t modifiers;
+  std::uint32_t serial = 0;
   {
     InputState& s = state();
     std::lock_guard lock(s.mutex);
     wasDown = s.down[key];
     s.down[key] = down;
-    if (down) s.character[key] = character;
+    if (down) {
+      serial = ++s.serial;
+      s.typed[serial] = character;
+    }
     modifiers = modifiersLocked(s);
   }
   Message hot;
@@ -61,7 +69,8 @@ void injectKey(std::uint32_t virtualKey, bool down, char16_t character) {
   Hwnd target = getFocus();
   if (target == kNoWindow) target = getActiveWindow();
   if (target == kNoWindow) return;
-  const std::uint32_t flags = 1 | (wasDown ? kKeyPreviouslyDown : 0) | (down ? 0 : kKeyReleased);
+  const std::uint32_t flags = 1 | (serial << 16) | (wasDown ? kKeyPreviouslyDown : 0) |
+                              (down ? 0 : kKeyReleased) | (keypad ? kKeypadKey : 0);
   postMessage(target, down ? WM_KEYDOWN : WM_KEYUP, key,
               static_cast<LParam>(static_cast<std::int32_t>(flags)));
 }
@@ -116,7 +125,7 @@ bool translateMessage(const Message& message) {
   {
     InputState& s = state();
     std::lock_guard lock(s.mutex);
-    character = s.character[message.wParam & 0xFF];
+    character = s.typed[(static_cast<std::uint32_t>(message.lParam) >> 16) & 0xFF];
   }
   return character != 0 && postMessage(message.window, WM_CHAR, character, message.lParam);
 }

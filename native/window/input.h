@@ -2,9 +2,11 @@
 //
 // A key goes as WM_KEYDOWN or WM_KEYUP to the focus window, or to the active window when
 // nothing has the focus, unless a hot key (hot_keys.h) takes it. lParam: repeat count 1,
-// bit 30 set when the key was already down (auto-repeat), bit 31 set on release.
+// bits 16-23 a press's serial number (which finds its character), bit 30 set when the key
+// was already down (auto-repeat), bit 31 set on release.
 // The character a key makes is given with its press; translateMessage turns the press
-// into WM_CHAR with that character and the same lParam.
+// into WM_CHAR with that character and the same lParam. A key of the phone's keypad has
+// kKeypadKey set in lParam (its messages and its character's).
 //
 // The pointer goes to the window holding the capture, else to the window under it, in
 // that window's client coordinates (WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP; wParam
@@ -19,8 +21,10 @@
 
 namespace brevanic::window {
 
+inline constexpr std::uint32_t kKeypadKey = 1u << 24;
+
 // `character` 0: the key makes no character.
-void injectKey(std::uint32_t virtualKey, bool down, char16_t character = 0);
+void injectKey(std::uint32_t virtualKey, bool down, char16_t character = 0, bool keypad = false);
 
 enum class PointerAction { down, move, up };
 void injectPointer(PointerAction action, Point screenPoint);

@@ -41,7 +41,15 @@ TEST(KeyMapping, KeysymsToVirtualKeysAndCharacters) {
       {"Ctrl+R", 'r', 'R', false, true, 0, 0, R::rotate},
       {"Ctrl+A", 'a', 'A', false, true, 0, 0, R::none},
       {"F12", 0xffc9, 0xffc9, false, false, 0, 0, R::toggleForeground},
-      {"Home", 0xff50, 0xff50, false, false, 0, 0, R::none},
+      {"Home", 0xff50, 0xff50, false, false, 0x24, 0, R::none},
+      {"Delete", 0xffff, 0xffff, false, false, 0x2E, 0, R::none},
+      {"l stroke", 0x1b3, 0x1a3, false, false, 0, 0x142, R::none},
+      {"shift l stroke", 0x1b3, 0x1a3, true, false, 0, 0x141, R::none},
+      {"Cyrillic zhe", 0x6d6, 0x6f6, false, false, 0, 0x436, R::none},
+      {"Unicode keysym", 0x1004e2d, 0x1004e2d, false, false, 0, 0x4e2d, R::none},
+      {"beyond one unit", 0x101f600, 0x101f600, false, false, 0, 0, R::none},
+      {"Unicode control", 0x1000009, 0x1000009, false, false, 0, 0, R::none},
+      {"no character", 0xfe03, 0xfe03, false, false, 0, 0, R::none},
   };
   for (const auto& c : cases) {
     const MappedKey m = mapKey(c.plain, c.shifted, c.shift, c.control);
@@ -49,6 +57,10 @@ TEST(KeyMapping, KeysymsToVirtualKeysAndCharacters) {
     EXPECT_EQ(m.character, c.character) << c.what;
     EXPECT_EQ(m.request, c.request) << c.what;
   }
+  // The PC's numeric keypad is the phone's keypad; the digits above the letters are not.
+  EXPECT_TRUE(mapKey(0xffb2, 0xffb2, false, false).keypad);
+  EXPECT_TRUE(mapKey(0xffaa, 0xffaa, false, false).keypad);
+  EXPECT_FALSE(mapKey('2', '@', false, false).keypad);
 }
 
 }  // namespace

@@ -167,7 +167,9 @@ TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
     EXPECT_EQ(got[0].window, c.window) << c.key << " " << c.down;
     EXPECT_EQ(got[0].message, c.message) << c.key << " " << c.down;
     EXPECT_EQ(got[0].wParam, c.wParam) << c.key << " " << c.down;
-    EXPECT_EQ(static_cast<std::uint32_t>(got[0].lParam), c.lParam) << c.key << " " << c.down;
+    // Bits 16-23 of a key message number its press.
+    const std::uint32_t serial = got[0].message == WM_HOTKEY ? 0 : 0x00FF0000;
+    EXPECT_EQ(static_cast<std::uint32_t>(got[0].lParam) & ~serial, c.lParam) << c.key << " " << c.down;
   }
 
   // A press that makes a character becomes WM_CHAR with the same lParam.
@@ -185,6 +187,28 @@ TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
   ASSERT_TRUE(peekMessage(press, true));  // the release of 7
   ASSERT_TRUE(peekMessage(press, true));
   EXPECT_FALSE(translateMessage(press));  // an arrow makes no character
+  drain();
+
+  // Presses that come faster than they are translated keep their own characters, also
+  // when they share a virtual key (characters without a letter key have none); a key of
+  // the keypad is marked so.
+  injectKey(0, true, u'\u00e9');
+  injectKey(0, false);
+  injectKey(0, true, u'\u4e2d');
+  injectKey('2', true, u'2', true);
+  std::u16string typed;
+  std::vector<bool> keypad;
+  while (peekMessage(press, true)) {
+    if (press.message == WM_KEYDOWN) EXPECT_TRUE(translateMessage(press));
+    if (press.message != WM_CHAR) continue;
+    typed += static_cast<char16_t>(press.wParam);
+    keypad.push_back((static_cast<std::uint32_t>(press.lParam) & kKeypadKey) != 0);
+  }
+  EXPECT_EQ(typed, u"\u00e9\u4e2d2");
+  EXPECT_EQ(keypad, (std::vector<bool>{false, false, true}));
+  injectKey(0, false);
+  injectKey('2', false);
+  drain();
 
   EXPECT_TRUE(unregisterHotKey(bar, 3));
   injectKey(VK_F1, true);

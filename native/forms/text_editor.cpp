@@ -1,0 +1,384 @@
+#include "forms/text_editor.h"
+
+#include <algorithm>
+
+#include "forms/form_events.h"
+#include "forms/form_window.h"
+#include "window/edit_control.h"
+#include "window/focus.h"
+#include "window/input.h"
+#include "window/message_numbers.h"
+#include "window/message_queue.h"
+#include "window/styles.h"
+#include "window/timers.h"
+#include "window/virtual_keys.h"
+#include "window/window_position.h"
+#include "window/window_tree.h"
+
+namespace brevanic::forms {
+
+using namespace window;
+
+namespace {
+
+bool digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+std::int32_t type(std::int32_t constraints) { return constraints & kConstraintMask; }
+
+bool multiTapType(std::int32_t constraints) {
+  const std::int32_t t = type(constraints);
+  return t == kConstraintAny || t == kConstraintEmail || t == kConstraintUrl;
+}
+
+// "\n" as the control's "\r\n".
+std::u16string toControlText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+    out += text[i];
+  }
+  return out;
+}
+
+std::u16string fromControlText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) out += text[i];
+  return out;
+}
+
+}  // namespace
+
+bool acceptChar(std::int32_t constraints, char16_t c, std::u16string_view text, std::size_t position) {
+  if (c < 32 || c == 127) return true;
+  const bool minusFirst = !text.empty() && text[0] == u'-';
+  switch (type(constraints)) {
+    case kConstraintNumeric:
+      if (digit(c)) return !(position == 0 && minusFirst);
+      return c == u'-' && position == 0 && !minusFirst;
+    case kConstraintPhone:
+      return digit(c) || std::u16string_view(u" #()*+-").find(c) != std::u16string_view::npos;
+    case kConstraintDecimal:
+      if (digit(c)) return !(position == 0 && minusFirst);
+      if (c != u'-' && c != u'.') return false;
+      if (text.empty()) return true;
+      if (c == u'-') return position == 0 && !minusFirst;
+      return !(position == 0 && minusFirst) && text.find(u'.') == std::u16string_view::npos;
+    default:
+      return true;
+  }
+}
+
+std::u16string_view multiTapSeries(char16_t key) {
+  switch (key) {
+    case u'1': return u".,?!1@'-_/:";
+    case u'2': return u"abc2";
+    case u'3': return u"def3";
+    case u'4': return u"ghi4";
+    case u'5': return u"jkl5";
+    case u'6': return u"mno6";
+    case u'7': return u"pqrs7";
+    case u'8': return u"tuv8";
+    case u'9': return u"wxyz9";
+    case u'0': return u" 0";
+    default: return {};
+  }
+}
+
+bool NativeTextEditor::createEditor(std::string_view className, std::uint32_t style, const Rect& rect,
+                                    Hwnd formWindow, std::int32_t constraints, std::int32_t maxSize,
+                                    std::u16string_view text) {
+  registerEditControl();
+  if (!createItemWindow(className, style, rect, formWindow, kEditClass)) return false;
+  setConstraints(constraints);
+  setMaxSize(maxSize);
+  setString(text);
+  return true;
+}
+
+LResult NativeTextEditor::base(std::uint32_t message, WParam wParam, LParam lParam) {
+  return passOn(message, wParam, lParam);
+}
+
+std::u16string NativeTextEditor::controlText() const { return getWindowText(getHwnd()); }
+
+std::u16string NativeTextEditor::text() const {
+  return masked() ? hidden_ : fromControlText(controlText());
+}
+
+void NativeTextEditor::selection(std::uint32_t& start, std::uint32_t& end) const {
+  sendMessage(getHwnd(), EM_GETSEL, reinterpret_cast<WParam>(&start), reinterpret_cast<LParam>(&end));
+}
+
+void NativeTextEditor::select(std::uint32_t start, std::uint32_t end) {
+  sendMessage(getHwnd(), EM_SETSEL, start, static_cast<LParam>(end));
+  sendMessage(getHwnd(), EM_SCROLLCARET, 0, 0);
+}
+
+std::size_t NativeTextEditor::toControl(std::size_t index) const {
+  if (masked()) return index;
+  const std::u16string shown = controlText();
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < index && position < shown.size(); ++i)
+    position += shown.compare(position, 2, u"\r\n") == 0 ? 2 : 1;
+  return position;
+}
+
+std::size_t NativeTextEditor::toClass(std::size_t position) const {
+  if (masked()) return position;
+  const std::u16string shown = controlText();
+  std::size_t index = 0;
+  for (std::size_t p = 0; p < position && p < shown.size(); ++index)
+    p += shown.compare(p, 2, u"\r\n") == 0 ? 2 : 1;
+  return index;
+}
+
+void NativeTextEditor::showMasked(std::size_t caret) {
+  setWindowText(getHwnd(), std::u16string(hidden_.size(), u'*'));
+  const auto at = static_cast<std::uint32_t>(std::min(caret, hidden_.size()));
+  select(at, at);
+}
+
+void NativeTextEditor::setString(std::u16string_view text) {
+  endMultiTap();
+  if (masked()) {
+    hidden_ = text;
+    showMasked(0);
+  } else {
+    setWindowText(getHwnd(), toControlText(text));
+    const auto end = static_cast<std::uint32_t>(controlText().size());
+    select(end, end);
+  }
+  reported_ = this->text();
+}
+
+void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const std::u16string* text) {
+  endMultiTap();
+  const std::u16string inserted = text != nullptr ? *text : std::u16string();
+  const auto from = static_cast<std::size_t>(std::max(index, 0));
+  const auto removed = static_cast<std::size_t>(std::max(count, 0));
+  if (masked()) {
+    const std::size_t at = std::min(from, hidden_.size());
+    hidden_.replace(at, std::min(removed, hidden_.size() - at), inserted);
+    select(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + removed));
+    const std::u16string stars(inserted.size(), u'*');
+    sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(stars.c_str()));
+  } else {
+    const std::size_t start = toControl(from);
+    const std::size_t end = toControl(from + removed);
+    select(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end));
+    const std::u16string shown = toControlText(inserted);
+    sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(shown.c_str()));
+  }
+  reported_ = this->text();
+}
+
+void NativeTextEditor::setConstraints(std::int32_t constraints) {
+  endMultiTap();
+  if (masked() != ((constraints & kConstraintPassword) != 0)) {
+    // Masking on or off, keeping the text and the selection.
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    selection(start, end);
+    const std::size_t from = toClass(start);
+    const std::size_t to = toClass(end);
+    const std::u16string current = text();
+    constraints_ = constraints;
+    if (masked()) {
+      hidden_ = current;
+      setWindowText(getHwnd(), std::u16string(hidden_.size(), u'*'));
+    } else {
+      hidden_.clear();
+      setWindowText(getHwnd(), toControlText(current));
+    }
+    select(static_cast<std::uint32_t>(toControl(from)), static_cast<std::uint32_t>(toControl(to)));
+  }
+  constraints_ = constraints;
+  const auto style = static_cast<std::uint32_t>(getWindowLong(getHwnd(), GWL_STYLE));
+  const bool numeric = type(constraints) == kConstraintNumeric;
+  setWindowLong(getHwnd(), GWL_STYLE, static_cast<std::intptr_t>(numeric ? style | ES_NUMBER : style & ~ES_NUMBER));
+  sendMessage(getHwnd(), EM_SETREADONLY, readOnly() ? 1 : 0, 0);
+}
+
+void NativeTextEditor::setMaxSize(std::int32_t maxSize) {
+  sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(maxSize, 0)), 0);
+}
+
+std::int32_t NativeTextEditor::caretPosition() const {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  selection(start, end);
+  return static_cast<std::int32_t>(toClass(start) & 0xFFFF);
+}
+
+void NativeTextEditor::reportChange() {
+  std::u16string now = text();
+  if (now == reported_) return;
+  reported_ = std::move(now);
+  postChanged(reported_);
+}
+
+// A typed character: the constraint filter, the password's own editing, the control.
+void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
+  if (readOnly()) return;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  selection(start, end);
+  const std::int32_t t = type(constraints_);
+  if (t == kConstraintNumeric || t == kConstraintPhone || t == kConstraintDecimal) {
+    std::u16string rest = masked() ? hidden_ : fromControlText(controlText());
+    const std::size_t from = masked() ? start : toClass(start);
+    const std::size_t to = masked() ? end : toClass(end);
+    rest.erase(std::min(from, rest.size()), to - from);
+    if (!acceptChar(constraints_, c, rest, from)) return;
+  }
+  if (!masked()) {
+    base(WM_CHAR, c, lParam);
+    return;
+  }
+  if (c == 13) return;
+  if (c == 8) {
+    if (start < end) {
+      hidden_.erase(start, end - start);
+    } else if (start > 0) {
+      hidden_.erase(start - 1, 1);
+    }
+    base(WM_CHAR, c, lParam);
+    return;
+  }
+  if (c < 32 || c == 127) return;
+  if (start < end) {
+    hidden_.erase(start, end - start);
+  } else if (hidden_.size() >= static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0))) {
+    return;
+  }
+  hidden_.insert(start, 1, c);
+  showMasked(start + 1);
+}
+
+void NativeTextEditor::typed(char16_t c, LParam lParam) {
+  const auto flags = static_cast<std::uint32_t>(lParam);
+  if ((flags & kKeypadKey) != 0 && digit(c) && multiTapType(constraints_) && !readOnly()) {
+    multiTap(c, lParam);
+  } else {
+    endMultiTap();
+    typedCharacter(c, lParam);
+  }
+  reportChange();
+}
+
+void NativeTextEditor::multiTap(char16_t key, LParam lParam) {
+  const std::u16string_view series = multiTapSeries(key);
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  selection(start, end);
+  const bool again = tapKey_ == key && start == tapPosition_ && end == tapPosition_ + 1;
+  if (again) {
+    tapIndex_ = (tapIndex_ + 1) % series.size();
+  } else {
+    endMultiTap();
+    selection(start, end);
+    tapIndex_ = 0;
+  }
+  const std::u16string before = controlText();
+  typedCharacter(series[tapIndex_], lParam & ~static_cast<LParam>(kKeypadKey));
+  selection(start, end);
+  if (controlText() == before && !again) {
+    tapKey_ = 0;
+    return;
+  }
+  tapKey_ = key;
+  tapPosition_ = start - 1;
+  select(tapPosition_, start);
+  setTimer(getHwnd(), kMultiTapTimer, kMultiTapMs);
+}
+
+void NativeTextEditor::endMultiTap() {
+  if (tapKey_ == 0) return;
+  tapKey_ = 0;
+  killTimer(getHwnd(), kMultiTapTimer);
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  selection(start, end);
+  if (start == tapPosition_ && end == tapPosition_ + 1) select(end, end);
+}
+
+bool NativeTextEditor::keyDown(std::uint32_t vk, LParam lParam) {
+  // A keypad key's character decides (typed); any other key keeps the pending letter.
+  if ((static_cast<std::uint32_t>(lParam) & kKeypadKey) == 0) endMultiTap();
+  if (vk != VK_DELETE || readOnly()) return false;
+  if (masked()) {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    selection(start, end);
+    if (start >= hidden_.size()) return false;
+    hidden_.erase(start, std::max<std::uint32_t>(end - start, 1));
+    showMasked(start);
+  } else {
+    base(WM_KEYDOWN, vk, lParam);
+  }
+  reportChange();
+  return true;
+}
+
+LResult NativeTextEditor::handleMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled) {
+  switch (message) {
+    case WM_CHAR:
+      typed(static_cast<char16_t>(wParam), lParam);
+      return 0;
+    case WM_KEYDOWN:
+      if (keyDown(static_cast<std::uint32_t>(wParam), lParam)) return 0;
+      handled = false;
+      return 0;
+    case WM_TIMER:
+      if (wParam != kMultiTapTimer) break;
+      endMultiTap();
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (message == WM_KILLFOCUS) endMultiTap();
+      base(message, wParam, lParam);
+      handled = false;
+      return 0;
+    case WM_LBUTTONDOWN:
+      endMultiTap();
+      break;
+    default:
+      break;
+  }
+  handled = false;
+  return 0;
+}
+
+NativeTextBox* NativeTextBox::create(Hwnd formWindow, std::u16string_view text, std::int32_t constraints,
+                                     std::int32_t maxSize) {
+  auto* box = new NativeTextBox;
+  box->layout = kLayoutFill;
+  if (!box->createEditor(kClassName, kStyle, getClientRect(formWindow), formWindow, constraints, maxSize,
+                         text)) {
+    delete box;
+    return nullptr;
+  }
+  setFocus(box->getHwnd());
+  return box;
+}
+
+void NativeTextBox::postChanged(std::u16string_view text) { NativeUI_postTextBoxChangedEvent(handle(), text); }
+
+NativeTextField* NativeTextField::create(Hwnd formWindow, std::u16string_view text, std::int32_t constraints,
+                                         std::int32_t maxSize, std::int32_t width, std::int32_t layoutWord) {
+  auto* field = new NativeTextField;
+  field->layout = layoutWord;
+  if (!field->createEditor(kClassName, kStyle, {0, 1000, std::max(width, 1), 1020}, formWindow, constraints,
+                           maxSize, text)) {
+    delete field;
+    return nullptr;
+  }
+  return field;
+}
+
+void NativeTextField::postChanged(std::u16string_view text) { NativeUI_postTextFieldChangedEvent(handle(), text); }
+
+}  // namespace brevanic::forms

@@ -1,0 +1,145 @@
+// The native text editor: a MIDP TextBox (a whole screen) or TextField (a form item) shown as
+// an edit control (window/edit_control.h) under a window class of its own that superclasses
+// it, with the MIDP input constraints kept on top of the control.
+//
+// - Constraints: the low 16 bits are the type (ANY, EMAILADDR, NUMERIC, PHONENUMBER, URL,
+//   DECIMAL); of the modifiers PASSWORD and UNEDITABLE take effect, the others are kept and
+//   ignored. NUMERIC gives the control its digits-only style, UNEDITABLE makes it read-only.
+//   Typed characters are filtered by acceptChar for NUMERIC, PHONENUMBER and DECIMAL.
+// - PASSWORD: the true text is kept apart and the control shows one "*" per character; all
+//   edits are made on the true text and shown masked again.
+// - The class side numbers a line break as one character ("\n") where the control has two
+//   ("\r\n"): texts and positions are converted both ways, so the class side's positions
+//   mean the same characters in the control.
+// - Every change the user makes is reported to the class side with the whole text (line
+//   breaks as "\n"): native-form event 8 for a text box, 13 for a text field. Only changes
+//   are reported: a refused character, a caret movement, or a text the class side set
+//   itself reports nothing. Nothing is sent to the main window: the post wakes the VM.
+// - Multi-tap: a digit of the phone's keypad (kKeypadKey) in an editor of type ANY,
+//   EMAILADDR or URL types the first character of the key's series; the same key again
+//   within kMultiTapMs replaces it by the next one (the pending character is shown
+//   selected). The time-out, another key, a typed character or the focus leaving keeps the
+//   pending character. Other types take the keypad's digits as they are typed.
+// - A text box takes the whole client area of the form window and the focus; a text field
+//   is a bordered line in the form's column and takes the focus when no item has it. The
+//   back key handed to the editor deletes the character before the caret.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "forms/item_window.h"
+
+namespace brevanic::forms {
+
+// Constraint words.
+inline constexpr std::int32_t kConstraintMask = 0xFFFF;
+inline constexpr std::int32_t kConstraintAny = 0;
+inline constexpr std::int32_t kConstraintEmail = 1;
+inline constexpr std::int32_t kConstraintNumeric = 2;
+inline constexpr std::int32_t kConstraintPhone = 3;
+inline constexpr std::int32_t kConstraintUrl = 4;
+inline constexpr std::int32_t kConstraintDecimal = 5;
+inline constexpr std::int32_t kConstraintPassword = 0x10000;
+inline constexpr std::int32_t kConstraintUneditable = 0x20000;
+
+// Operations of the text box and text field messages (0x806A, 0x8078).
+inline constexpr std::int32_t kTextReplace = 0;
+inline constexpr std::int32_t kTextSetConstraints = 1;
+inline constexpr std::int32_t kTextSetInputMode = 2;
+inline constexpr std::int32_t kTextSetMaxSize = 3;
+inline constexpr std::int32_t kTextGetCaretPosition = 4;
+
+inline constexpr std::uint32_t kMultiTapMs = 1000;
+inline constexpr std::uintptr_t kMultiTapTimer = 0x7A9;
+
+// Whether an editor with these constraints takes character c typed at `position` of
+// `text` (its text with the selection already removed). Control characters always pass.
+bool acceptChar(std::int32_t constraints, char16_t c, std::u16string_view text, std::size_t position);
+
+// The characters a keypad digit ('0'-'9') types in turn; empty for another character.
+std::u16string_view multiTapSeries(char16_t digit);
+
+class NativeTextEditor : public ItemWindow {
+ public:
+  // The whole text (class-side line breaks); the control's text is replaced by it, the caret
+  // at its end.
+  void setString(std::u16string_view text);
+  // Replaces count characters at index (class-side positions) by text (nullptr: deletes).
+  void replaceText(std::int32_t index, std::int32_t count, const std::u16string* text);
+  void setConstraints(std::int32_t constraints);
+  void setMaxSize(std::int32_t maxSize);
+  // The caret's class-side position (the selection's start).
+  std::int32_t caretPosition() const;
+  // The text as the class side sees it.
+  std::u16string text() const;
+  std::int32_t constraints() const { return constraints_; }
+
+  // Reports the text unless the class side has it already.
+  void fireStateChanged() override { reportChange(); }
+
+ protected:
+  bool createEditor(std::string_view className, std::uint32_t style, const window::Rect& rect,
+                    window::Hwnd formWindow, std::int32_t constraints, std::int32_t maxSize,
+                    std::u16string_view text);
+  virtual void postChanged(std::u16string_view text) = 0;
+  window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
+                                window::LParam lParam, bool& handled) override;
+
+ private:
+  bool masked() const { return (constraints_ & kConstraintPassword) != 0; }
+  bool readOnly() const { return (constraints_ & kConstraintUneditable) != 0; }
+  window::LResult base(std::uint32_t message, window::WParam wParam, window::LParam lParam);
+  std::u16string controlText() const;
+  void selection(std::uint32_t& start, std::uint32_t& end) const;
+  void select(std::uint32_t start, std::uint32_t end);
+  void showMasked(std::size_t caret);
+  void reportChange();
+  void typed(char16_t c, window::LParam lParam);
+  void typedCharacter(char16_t c, window::LParam lParam);
+  bool keyDown(std::uint32_t vk, window::LParam lParam);
+  void multiTap(char16_t digit, window::LParam lParam);
+  void endMultiTap();
+  // Positions between the class side's text and the control's (identical while masked).
+  std::size_t toControl(std::size_t index) const;
+  std::size_t toClass(std::size_t position) const;
+
+  std::int32_t constraints_ = 0;
+  std::u16string hidden_;    // the true text while PASSWORD is set
+  std::u16string reported_;  // the text the class side has
+  char16_t tapKey_ = 0;      // the keypad digit of the pending character, 0: none
+  std::size_t tapIndex_ = 0;
+  std::uint32_t tapPosition_ = 0;  // the pending character's place in the control
+};
+
+class NativeTextBox final : public NativeTextEditor {
+ public:
+  static constexpr const char* kClassName = "NativeTextBox";
+  static constexpr std::uint32_t kStyle = 0x50011044;
+
+  // Fills the form window's client area and takes the focus; null when it could not be made.
+  static NativeTextBox* create(window::Hwnd formWindow, std::u16string_view text,
+                               std::int32_t constraints, std::int32_t maxSize);
+
+ private:
+  NativeTextBox() = default;
+  void postChanged(std::u16string_view text) override;
+};
+
+class NativeTextField final : public NativeTextEditor {
+ public:
+  static constexpr const char* kClassName = "NativeTextField";
+  static constexpr std::uint32_t kStyle = 0x508110C4;
+
+  // A new field at (0, 1000), as wide as the form's items and a line high.
+  static NativeTextField* create(window::Hwnd formWindow, std::u16string_view text,
+                                 std::int32_t constraints, std::int32_t maxSize,
+                                 std::int32_t width, std::int32_t layout);
+
+ private:
+  NativeTextField() = default;
+  void postChanged(std::u16string_view text) override;
+};
+
+}  // namespace brevanic::forms

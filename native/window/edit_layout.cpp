@@ -1,0 +1,94 @@
+#include "window/edit_layout.h"
+
+#include <algorithm>
+
+namespace brevanic::window {
+
+namespace {
+
+bool lowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool highSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Appends the lines of one paragraph [start, end), wrapped at wrapWidth (0: not wrapped).
+void wrap(std::u16string_view text, std::size_t start, std::size_t end, std::int32_t wrapWidth,
+          const CharWidth& width, std::vector<EditLine>& lines) {
+  if (wrapWidth <= 0) {
+    lines.push_back({start, end});
+    return;
+  }
+  std::size_t lineStart = start;
+  std::int32_t x = 0;
+  std::size_t wordStart = start;  // where the current word begins (after spaces)
+  for (std::size_t i = start; i < end; ++i) {
+    const char16_t c = text[i];
+    if (c == u' ') {
+      x += width(c);
+      wordStart = i + 1;
+      continue;
+    }
+    if (i > start && text[i - 1] == u' ') wordStart = i;
+    const std::int32_t w = lowSurrogate(c) ? 0 : width(c);
+    if (x + w > wrapWidth && i > lineStart) {
+      std::size_t at = wordStart > lineStart ? wordStart : i;
+      if (lowSurrogate(text[at])) --at;
+      lines.push_back({lineStart, at});
+      lineStart = at;
+      x = 0;
+      for (std::size_t j = at; j < i; ++j) x += lowSurrogate(text[j]) ? 0 : width(text[j]);
+      wordStart = at;
+    }
+    x += w;
+  }
+  lines.push_back({lineStart, end});
+}
+
+}  // namespace
+
+std::vector<EditLine> breakLines(std::u16string_view text, bool multiLine, std::int32_t wrapWidth,
+                                 const CharWidth& width) {
+  std::vector<EditLine> lines;
+  if (!multiLine) {
+    lines.push_back({0, text.size()});
+    return lines;
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t brk = text.find(u"\r\n", start);
+    const std::size_t end = brk == std::u16string_view::npos ? text.size() : brk;
+    wrap(text, start, end, wrapWidth, width, lines);
+    if (brk == std::u16string_view::npos) break;
+    start = brk + 2;
+  }
+  return lines;
+}
+
+std::size_t lineOf(const std::vector<EditLine>& lines, std::size_t position) {
+  const auto it = std::upper_bound(lines.begin(), lines.end(), position,
+                                   [](std::size_t p, const EditLine& l) { return p < l.start; });
+  return it == lines.begin() ? 0 : static_cast<std::size_t>(it - lines.begin() - 1);
+}
+
+std::size_t unitStart(std::u16string_view text, std::size_t position) {
+  position = std::min(position, text.size());
+  if (position == 0 || position == text.size()) return position;
+  if (text[position] == u'\n' && text[position - 1] == u'\r') return position - 1;
+  if (lowSurrogate(text[position]) && highSurrogate(text[position - 1])) return position - 1;
+  return position;
+}
+
+std::size_t nextPosition(std::u16string_view text, std::size_t position) {
+  position = unitStart(text, position);
+  if (position >= text.size()) return text.size();
+  if (text.substr(position, 2) == u"\r\n") return position + 2;
+  if (highSurrogate(text[position]) && position + 1 < text.size() && lowSurrogate(text[position + 1]))
+    return position + 2;
+  return position + 1;
+}
+
+std::size_t previousPosition(std::u16string_view text, std::size_t position) {
+  position = unitStart(text, position);
+  if (position == 0) return 0;
+  return unitStart(text, position - 1);
+}
+
+}  // namespace brevanic::window

@@ -1,0 +1,364 @@
+// The native text editor on a real form window: text boxes and text fields made through the
+// protocol, typed into through the window system's input (characters, the keypad on the
+// manual clock, the back key), what the class side hears, and how they look.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../window/golden_screen.h"
+#include "form_window_fixture.h"
+#include "forms/text_editor.h"
+#include "platform/clock.h"
+#include "window/edit_control.h"
+#include "window/input.h"
+#include "window/virtual_keys.h"
+
+namespace brevanic::forms {
+namespace {
+
+using namespace window;
+using testing::takeEvents;
+using testing::utf8;
+
+class TextEditorTest : public testing::FormWindowTest {
+ protected:
+  std::int32_t textBox(std::u16string text, std::int32_t constraints = 0, std::int32_t maxSize = 100) {
+    CreateItemArgs args;
+    args.text = std::move(text);
+    args.constraints = constraints;
+    args.maxSize = maxSize;
+    const std::int32_t id = form_createItem(kCreateTextBox, args);
+    form_setDisplayable(id, kTextBoxScreen);
+    drain();
+    takeEvents();
+    return id;
+  }
+  std::int32_t textField(std::u16string label, std::u16string text, std::int32_t constraints = 0,
+                         std::int32_t maxSize = 100) {
+    CreateItemArgs args;
+    args.label = std::move(label);
+    args.hasLabel = !args.label.empty();
+    args.text = std::move(text);
+    args.constraints = constraints;
+    args.maxSize = maxSize;
+    const std::int32_t id = form_createItem(kCreateTextField, args);
+    drain();
+    takeEvents();
+    return id;
+  }
+  // Lets the UI thread handle what was posted so far, and the characters the keys among it
+  // make.
+  void drain() {
+    std::atomic<bool> done{false};
+    std::function<void()> second = [&] { done = true; };
+    std::function<void()> first = [&] { postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&second)); };
+    postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&first));
+    while (!done) std::this_thread::yield();
+  }
+  void type(std::u16string_view text) {
+    for (const char16_t c : text) {
+      injectKey(0, true, c);
+      injectKey(0, false);
+    }
+    drain();
+  }
+  void press(std::uint32_t vk, char16_t c = 0) {
+    injectKey(vk, true, c);
+    injectKey(vk, false);
+    drain();
+  }
+  void keypad(std::u16string_view digits) {
+    for (const char16_t d : digits) {
+      injectKey(d, true, d, true);
+      injectKey(d, false, 0, true);
+    }
+    drain();
+  }
+  NativeTextEditor* editor(std::int32_t id) { return itemAs<NativeTextEditor>(id); }
+  std::string text(std::int32_t id) {
+    std::u16string t;
+    onUi([&] { t = editor(id)->text(); });
+    return utf8(t);
+  }
+  std::string shown(std::int32_t id) {
+    std::u16string t;
+    onUi([&] { t = getWindowText(editor(id)->getHwnd()); });
+    return utf8(t);
+  }
+  std::pair<std::uint32_t, std::uint32_t> selection(std::int32_t id) {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    onUi([&] {
+      sendMessage(editor(id)->getHwnd(), EM_GETSEL, reinterpret_cast<WParam>(&start), reinterpret_cast<LParam>(&end));
+    });
+    return {start, end};
+  }
+  void select(std::int32_t id, std::uint32_t start, std::uint32_t end) {
+    onUi([&] { sendMessage(editor(id)->getHwnd(), EM_SETSEL, start, end); });
+  }
+  std::vector<std::string> events() {
+    std::vector<std::string> out = takeEvents();
+    std::erase_if(out, [](const std::string& e) { return e.find(": 4 ") != std::string::npos; });  // focus
+    return out;
+  }
+  std::string changed(std::int32_t code, std::int32_t id, const std::string& text) {
+    return "0: " + std::to_string(code) + " " + std::to_string(id) + " s:" + text;
+  }
+};
+
+TEST(AcceptChar, TheConstraintsFilterTypedCharacters) {
+  const struct {
+    std::int32_t constraints;
+    const char16_t* text;  // with the selection removed
+    std::size_t position;
+    char16_t c;
+    bool accepted;
+  } cases[] = {
+      {kConstraintNumeric, u"-5", 0, u'7', false},
+      {kConstraintNumeric, u"-5", 1, u'7', true},
+      {kConstraintNumeric, u"12", 0, u'-', true},
+      {kConstraintNumeric, u"-12", 0, u'-', false},
+      {kConstraintNumeric, u"12", 1, u'-', false},
+      {kConstraintNumeric, u"", 0, u'a', false},
+      {kConstraintNumeric, u"", 0, u'.', false},
+      {kConstraintNumeric | kConstraintPassword, u"1", 1, u'2', true},
+      {kConstraintPhone, u"", 0, u'a', false},
+      {kConstraintPhone, u"12", 2, u'*', true},
+      {kConstraintPhone, u"12", 2, u'#', true},
+      {kConstraintPhone, u"", 0, u'+', true},
+      {kConstraintPhone, u"1", 1, u'(', true},
+      {kConstraintPhone, u"1", 1, u'.', false},
+      {kConstraintDecimal, u"1.5", 3, u'.', false},
+      {kConstraintDecimal, u"15", 0, u'.', true},
+      {kConstraintDecimal, u"-1", 0, u'.', false},
+      {kConstraintDecimal, u"-1", 1, u'.', true},
+      {kConstraintDecimal, u"", 0, u'.', true},
+      {kConstraintDecimal, u"", 0, u'-', true},
+      {kConstraintDecimal, u"5", 1, u'-', false},
+      {kConstraintDecimal, u"5", 0, u'e', false},
+      {kConstraintAny, u"", 0, u'\u4E2D', true},
+      {kConstraintEmail, u"a", 1, u'@', true},
+      {kConstraintNumeric, u"1", 1, u'\b', true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(acceptChar(c.constraints, c.c, c.text, c.position), c.accepted)
+        << c.constraints << " \"" << utf8(c.text) << "\" at " << c.position << ": " << static_cast<int>(c.c);
+}
+
+TEST(MultiTap, EveryDigitHasItsSeries) {
+  EXPECT_EQ(multiTapSeries(u'2'), u"abc2");
+  EXPECT_EQ(multiTapSeries(u'7'), u"pqrs7");
+  EXPECT_EQ(multiTapSeries(u'0'), u" 0");
+  EXPECT_TRUE(multiTapSeries(u'*').empty());
+}
+
+// Typed characters (ASCII and beyond) reach the text box and each change is posted with the
+// whole text; a backspace and the back key delete, and arrows move the caret without an event.
+TEST_F(TextEditorTest, TypedTextReachesTheClassSide) {
+  const std::int32_t id = textBox(u"");
+  type(u"Hi \u00e9\u0142\u0436\u4e2d");
+  const std::vector<std::string> got = events();
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_EQ(got.front(), changed(kEventTextBoxChanged, id, "H"));
+  EXPECT_EQ(got.back(), changed(kEventTextBoxChanged, id, "Hi éłж中"));
+  press(VK_LEFT);
+  press(VK_LEFT);
+  EXPECT_TRUE(events().empty());
+  press(VK_BACK, 8);
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "Hi éж中")}));
+  press(VK_ESCAPE);  // the back key, handed back to the editor
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "Hi ж中")}));
+  press(VK_DELETE);
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "Hi 中")}));
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 3);
+}
+
+// Line breaks are "\n" for the class side and "\r\n" in the control: a text set with them
+// shows on several lines, Enter inserts one, and positions mean the same characters.
+TEST_F(TextEditorTest, LineBreaksAndPositionsAgreeWithTheClassSide) {
+  const std::int32_t id = textBox(u"one\ntwo");
+  EXPECT_EQ(shown(id), "one\r\ntwo");
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 7);
+  Hwnd w = kNoWindow;
+  onUi([&] { w = editor(id)->getHwnd(); });
+  EXPECT_EQ(sendMessage(w, EM_GETLINECOUNT, 0, 0), 2);
+  const TextArgs x{u"X\nY", true};
+  form_updateTextBox(id, 5, 1, x);  // "one\ntXYo" with a break in the middle
+  EXPECT_EQ(text(id), "one\ntX\nYo");
+  form_updateTextBox(id, 3, 1, {u"", false});
+  EXPECT_EQ(text(id), "onetX\nYo");
+  EXPECT_TRUE(events().empty());  // the class side's own changes come back as nothing
+  select(id, 7, 7);               // "onetX\r\n|Yo" in the control
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 6);
+  press(VK_RETURN, 13);
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "onetX\n\nYo")}));
+}
+
+// NUMERIC: the control takes digits only and the filter keeps "-" first; the refused
+// characters post nothing. UNEDITABLE refuses everything.
+TEST_F(TextEditorTest, ConstraintsRefuseCharactersSilently) {
+  const std::int32_t id = textBox(u"-5", kConstraintNumeric);
+  select(id, 0, 0);
+  type(u"7a");
+  EXPECT_TRUE(events().empty());
+  select(id, 1, 1);
+  type(u"7");
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75")}));
+  form_setTextBoxConstraints(id, kConstraintDecimal);
+  select(id, 3, 3);
+  type(u".5.");
+  EXPECT_EQ(text(id), "-75.5");
+  form_setTextBoxConstraints(id, kConstraintAny | kConstraintUneditable);
+  type(u"x");
+  press(VK_BACK, 8);
+  press(VK_DELETE);
+  EXPECT_EQ(text(id), "-75.5");
+  form_setTextBoxConstraints(id, kConstraintAny);
+  form_setTextBoxMaxSize(id, 6);
+  type(u"xy");
+  EXPECT_EQ(text(id), "-75.5x");
+  form_setTextBoxInputMode(id);
+  EXPECT_EQ(text(id), "-75.5x");
+}
+
+// PASSWORD: one "*" per character, edits made on the true text, which the class side hears;
+// the limit holds; masking goes off and on keeping the text and the selection.
+TEST_F(TextEditorTest, PasswordsShowStarsAndKeepTheTrueText) {
+  const std::int32_t id = textBox(u"ab", kConstraintPassword, 4);
+  EXPECT_EQ(shown(id), "**");
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 0);
+  select(id, 2, 2);
+  type(u"cde");
+  EXPECT_EQ(shown(id), "****");
+  EXPECT_EQ(text(id), "abcd");
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "abc"),
+                                                changed(kEventTextBoxChanged, id, "abcd")}));
+  select(id, 1, 1);
+  press(VK_BACK, 8);
+  press(VK_DELETE);
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "bcd"),
+                                                changed(kEventTextBoxChanged, id, "cd")}));
+  EXPECT_EQ(shown(id), "**");
+  type(u"\r");
+  EXPECT_EQ(text(id), "cd");
+  form_updateTextBox(id, 2, 0, {u"ef", true});
+  EXPECT_EQ(shown(id), "****");
+  select(id, 1, 3);
+  form_setTextBoxConstraints(id, kConstraintAny);
+  EXPECT_EQ(shown(id), "cdef");
+  EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
+  form_setTextBoxConstraints(id, kConstraintPassword);
+  EXPECT_EQ(shown(id), "****");
+  EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
+  EXPECT_TRUE(events().empty());
+}
+
+// The keypad types letters by multi-tap on the window system's clock: the same key within a
+// second takes the next letter of its series, a pause or another key keeps the letter.
+TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {
+  platform::enter_manual_time();
+  const std::int32_t id = textBox(u"");
+  const auto pause = [&] {
+    platform::advance_time_us(kMultiTapMs * 1000 + 1000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (selection(id).first != selection(id).second && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+  };
+  keypad(u"44");
+  EXPECT_EQ(text(id), "h");
+  EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{0, 1}));  // pending
+  keypad(u"33555");
+  pause();
+  keypad(u"555666");
+  pause();
+  EXPECT_EQ(text(id), "hello");
+  keypad(u"022222");  // the series goes round
+  EXPECT_EQ(text(id), "hello a");
+  type(u"!");        // a typed character keeps the pending letter
+  EXPECT_EQ(text(id), "hello a!");
+  const std::vector<std::string> got = events();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), changed(kEventTextBoxChanged, id, "hello a!"));
+  form_setTextBoxConstraints(id, kConstraintNumeric);
+  form_setTextBoxConstraints(id, kConstraintPhone);
+  form_updateTextBox(id, 0, 8, {u"", false});
+  keypad(u"555");
+  EXPECT_EQ(text(id), "555");
+}
+
+// A text field: in the form's column under its label, the focus when no item has it, its
+// changes posted as its own events; Enter never fires its default command.
+TEST_F(TextEditorTest, TextFieldsTakeTheFocusAndPostTheirOwnEvents) {
+  form_setDisplayable(3, kFormScreen);
+  const std::int32_t name = textField(u"Name", u"Ann");
+  const std::int32_t pin = textField(u"PIN", u"", kConstraintNumeric | kConstraintPassword, 4);
+  Hwnd nameWindow = kNoWindow;
+  Hwnd pinWindow = kNoWindow;
+  onUi([&] {
+    nameWindow = editor(name)->getHwnd();
+    pinWindow = editor(pin)->getHwnd();
+  });
+  EXPECT_EQ(getFocus(), nameWindow);
+  EXPECT_EQ(getClassName(nameWindow), "NativeTextField");
+  const CommandEntry ok{u"OK", u"OK", 4, 1, 200};
+  form_setDefaultItemCommand(name, &ok);
+  type(u"e\r");
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextFieldChanged, name, "Anne"),
+                                                changed(kEventTextFieldChanged, name, "Anne\n")}));
+  const Rect r = getWindowRect(pinWindow);
+  injectPointer(PointerAction::down, {r.left + 5, r.top + 5});
+  injectPointer(PointerAction::up, {r.left + 5, r.top + 5});
+  drain();
+  EXPECT_EQ(getFocus(), pinWindow);
+  type(u"12x34");
+  EXPECT_EQ(shown(pin), "****");
+  EXPECT_EQ(events().back(), changed(kEventTextFieldChanged, pin, "1234"));
+  EXPECT_EQ(form_getTextFieldCaretPosition(pin), 4);
+  form_commitItem(pin);  // nothing new to report
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_F(TextEditorTest, Goldens) {
+  // A form of text fields: plain with the caret, a password, an uneditable one.
+  form_setDisplayable(3, kFormScreen);
+  textField(u"Name", u"Ann Lee");
+  textField(u"Password", u"secret", kConstraintPassword);
+  textField(u"Fixed", u"cannot change", kConstraintUneditable);
+  textField(u"Empty", u"");
+  settle();
+  window::testing::expectScreenMatchesGolden("text_fields");
+  form_resetScreen();
+  // A text box scrolled to the end of a long text, the caret there.
+  std::u16string longText;
+  for (int i = 1; i <= 30; ++i) longText += u"Line " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\n";
+  longText += u"The end: caf\u00e9, \u0142\u00f3d\u017a, \u0436\u0443\u043a";
+  const std::int32_t box = textBox(longText);
+  settle();
+  window::testing::expectScreenMatchesGolden("text_box_scrolled");
+  Hwnd w = kNoWindow;
+  onUi([&] { w = editor(box)->getHwnd(); });
+  EXPECT_GT(sendMessage(w, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  form_resetScreen();
+  // The screen turned: a text box over the wider form window, its text wrapped.
+  ASSERT_TRUE(screen().configure(240, 320, 90));
+  onUi([&] {
+    moveWindow(main_, 0, 26, 320, 188, true);
+    placeFormWindow();
+  });
+  textBox(u"Typed on a turned screen, the words wrap at the wider edge of the box.");
+  settle();
+  window::testing::expectScreenMatchesGolden("text_box_rotated");
+  form_resetScreen();
+  ASSERT_TRUE(screen().configure(240, 320, 0));
+  onUi([&] {
+    moveWindow(main_, 0, 26, 240, 268, true);
+    placeFormWindow();
+  });
+}
+
+}  // namespace
+}  // namespace brevanic::forms
