@@ -239,6 +239,12 @@ add_test(NAME rms.kill
           "${CMAKE_CURRENT_BINARY_DIR}/rms.kill-home" 55 25 ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_program_KillLoop>)
 set_tests_properties(rms.kill PROPERTIES COST 30)
+brevanic_program_runtime(brevanic_program_FullVolume CLASS_DIR "${rms_dir}/rms_classes"
+  MAIN rms.FullVolume DEPENDS "${rms_dir}/rms_classes.stamp" LIBS brevanic_test_rms_natives)
+add_test(NAME rms.full_volume
+  COMMAND "${CMAKE_SOURCE_DIR}/tests/java/rms/full_volume_test.sh"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_program_FullVolume>)
+set_tests_properties(rms.full_volume PROPERTIES SKIP_RETURN_CODE 77)
 
 
 # The application manager's class side: the suite database, suite records, the command state

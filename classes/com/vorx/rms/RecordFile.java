@@ -94,7 +94,7 @@ public final class RecordFile {
             file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
             write(0, new byte[RecordStoreImpl.STORE_HEADER_SIZE]);
         } else {
-            if (freeSpace() < MIN_FREE_FOR_NEW_FILE) {
+            if (freeSpace() < MIN_FREE_FOR_NEW_FILE + RecordJournal.RESERVE) {
                 throw new RecordStoreFullException();
             }
             int number = files.size();
@@ -104,7 +104,24 @@ public final class RecordFile {
             path = prefix + "_d" + number + ".db";
         }
         this.name = null;
-        writeHeader(name, 0);
+        try {
+            writeHeader(name, 0);
+        } catch (IOException e) {
+            if (freeSpace() < MIN_FREE_FOR_NEW_FILE + RecordJournal.RESERVE) {
+                throw new RecordStoreFullException();
+            }
+            throw e;
+        }
+        journal = new RecordJournal(journalPath());
+        try {
+            journal.reserve(RecordJournal.RESERVE);
+        } catch (IOException e) {
+            journal.delete();
+            journal = null;
+            closeQuietly();
+            deleteQuietly(path);
+            throw new RecordStoreFullException();
+        }
         names.put(prefix + "_d" + name, new String[] {path, name});
         found = true;
         created = true;
@@ -265,6 +282,11 @@ public final class RecordFile {
         return available > Integer.MAX_VALUE ? Integer.MAX_VALUE : (int) available;
     }
 
+    /** Whether the volume has less room left than a rollback file keeps. */
+    public boolean volumeFull() {
+        return freeSpace() < RecordJournal.RESERVE;
+    }
+
     /** Whether the last failed write was one that needed more space. */
     public boolean failedGrowing() {
         return failedGrowing;
@@ -296,12 +318,36 @@ public final class RecordFile {
         journal.rollBack(this);
     }
 
-    /** Completes a change that a crash interrupted, before the store is read. */
+    /**
+     * Completes a change that a crash interrupted, before the store is read, and makes sure
+     * the rollback file has its space where the volume still has it.
+     */
     private void recover() throws IOException {
         if (journal == null) {
             journal = new RecordJournal(journalPath());
         }
         journal.recover(this);
+        try {
+            journal.reserve(RecordJournal.RESERVE);
+        } catch (IOException e) {
+            // A full volume: the store opens all the same; its changes fail until there is room.
+        }
+    }
+
+    /**
+     * Makes sure the rollback file has room for a change that writes a record of n bytes,
+     * before the change begins: RecordStoreFullException when the volume has none. Its space
+     * stays, so making that record shorter later needs no more.
+     */
+    public void reserveForRecord(int n) throws RecordStoreFullException {
+        try {
+            if (journal == null) {
+                journal = new RecordJournal(journalPath());
+            }
+            journal.reserve(RecordJournal.CHANGE_OVERHEAD + n);
+        } catch (IOException e) {
+            throw new RecordStoreFullException();
+        }
     }
 
     private String journalPath() {

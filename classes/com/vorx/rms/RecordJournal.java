@@ -18,12 +18,25 @@ import java.io.IOException;
  * Every saved range is written to this file before the store file is touched, and the magic
  * is cleared only after the store header of the change is written: a process that dies at
  * any point leaves either the old store or an open change with everything needed to undo it.
+ *
+ * The file stays as long as the store and keeps bytes written (not a hole) for the changes
+ * to come: at least RESERVE, and what the largest record written so far needs. So on a full
+ * volume a change that frees room (a deletion, a record made shorter) still has its rollback
+ * file's space, and a MIDlet can always make room.
  */
 final class RecordJournal {
     private static final int MAGIC = 0x524D534A;
     private static final int CHECK = 0x5A17C0DE;
     private static final int HEAD_SIZE = 16;
     private static final int ENTRY_HEAD_SIZE = 16;
+    /** The least space the file keeps: a deletion needs a few block headers and the store's. */
+    static final int RESERVE = 2048;
+    /**
+     * What a change of a record of n bytes saves besides its data: the head, the block headers
+     * it rewrites (its own, a split-off rest, the next one, a free-list link) and the store
+     * header, each in an entry of its own.
+     */
+    static final int CHANGE_OVERHEAD = 512;
 
     private final String path;
     private NativeFile file;
@@ -38,6 +51,13 @@ final class RecordJournal {
     /** The saved ranges of the running change, as {offset, count} pairs. */
     private int[] saved = new int[16];
     private int savedCount;
+    /** The file's length, all of it written; -1 until known. */
+    private int reserved = -1;
+    /**
+     * The length the file keeps when the store closes: RESERVE, its length when the store
+     * opened and what reserve asked for since (saves beyond it, a compaction's, are cut).
+     */
+    private int kept = RESERVE;
 
     RecordJournal(String path) {
         this.path = path;
@@ -77,7 +97,31 @@ final class RecordJournal {
         file.seekWrite(end);
         file.write(entry, 0, entry.length);
         end += entry.length;
+        if (end > reserved) {
+            reserved = end;
+        }
         remember(dataOffset, stop);
+    }
+
+    /**
+     * Makes the file hold at least bytes, written with zeros where it was shorter, between
+     * changes. IOException when the volume has no room for them; what was written stays.
+     */
+    void reserve(int bytes) throws IOException {
+        openFile();
+        if (bytes > kept) {
+            kept = bytes;
+        }
+        if (bytes <= reserved) {
+            return;
+        }
+        byte[] zeros = new byte[bytes - reserved < 4096 ? bytes - reserved : 4096];
+        file.seekWrite(reserved);
+        while (reserved < bytes) {
+            int n = bytes - reserved < zeros.length ? bytes - reserved : zeros.length;
+            file.write(zeros, 0, n);
+            reserved += n;
+        }
     }
 
     /** Ends the running change: it is kept. */
@@ -102,7 +146,7 @@ final class RecordJournal {
         changing = false;
     }
 
-    /** Undoes a change that was open when the process ended, if any, and removes the file. */
+    /** Undoes a change that was open when the process ended, if any. */
     void recover(RecordFile store) throws IOException {
         if (NativeFile.typeOf(path) == -1) {
             return;
@@ -119,31 +163,35 @@ final class RecordJournal {
             undo(store, number, RecordFile.readInt(head, 8));
             open = false;
         }
-        delete();
     }
 
     /**
-     * Closes the file and removes it, unless it holds a change that could not be undone yet:
-     * the next open of the store undoes that.
+     * Closes the file; it stays with its space (and a change that could not be undone yet,
+     * which the next open of the store undoes).
      */
     void close() throws IOException {
-        if (open) {
-            NativeFile held = file;
-            file = null;
-            changing = false;
-            if (held != null) {
+        NativeFile held = file;
+        file = null;
+        changing = false;
+        reserved = -1;
+        if (held != null) {
+            try {
+                if (!open && held.getLength() > kept) {
+                    held.truncate(kept);
+                }
+            } finally {
                 held.close();
             }
-            return;
         }
-        delete();
     }
 
+    /** Removes the file, with the store. */
     void delete() throws IOException {
         NativeFile open = file;
         file = null;
         this.open = false;
         changing = false;
+        reserved = -1;
         if (open != null) {
             open.close();
         }
@@ -169,6 +217,10 @@ final class RecordJournal {
     private void openFile() throws IOException {
         if (file == null) {
             file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+            reserved = (int) file.getLength();
+            if (reserved > kept) {
+                kept = reserved;
+            }
         }
     }
 

@@ -83,8 +83,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 engine.commitChange();
             }
         } catch (IOException e) {
+            boolean full = file.failedGrowing();
             engine.abandon();
-            throw new RecordStoreException();
+            throw full ? new RecordStoreFullException() : new RecordStoreException();
         } catch (RecordStoreException e) {
             engine.abandon();
             throw e;
@@ -119,6 +120,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     public int addRecord(final byte[] data, final int offset, final int numBytes)
             throws RecordStoreException {
+        checkUsable();
+        file.reserveForRecord(numBytes);
         return apply(new Change() {
             int run() throws IOException, RecordStoreException {
                 int id = nextId;
@@ -137,6 +140,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     public void setRecord(final int id, final byte[] data, final int offset, final int numBytes)
             throws RecordStoreException {
+        checkUsable();
+        file.reserveForRecord(numBytes);
         apply(new Change() {
             int run() throws IOException, RecordStoreException {
                 RecordBlock block = find(id, false);
@@ -280,6 +285,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 compact();
                 file.truncate(dataEnd);
             }
+        } catch (RecordStoreFullException e) {
+            // No room to pack on a full volume: the free blocks stay, the store is whole, and
+            // closing must not fail for it (a MIDlet could do nothing about it).
+            failed = !file.volumeFull();
         } catch (IOException e) {
             failed = true;
         } catch (RecordStoreException e) {
