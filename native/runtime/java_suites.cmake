@@ -288,11 +288,16 @@ add_test(NAME install.preinstall
 set_tests_properties(install.preinstall PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
   FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300 COST 25)
 
-# Connections: URLs and the dispatch, then sockets and name lookups against the loopback
-# servers, hosts file and DNS responder of tests/java/net/run_net.py.
+# Connections: URLs, the dispatch and HTTP dates, then sockets, name lookups and HTTP against
+# the loopback servers, hosts file, DNS responder, nginx and tinyproxy of
+# tests/java/net/run_net.py; the test natives set the HTTP proxy properties.
+add_library(brevanic_test_net_natives STATIC
+  "${CMAKE_SOURCE_DIR}/tests/java/net/natives/net_test_natives.cpp"
+  "${CMAKE_SOURCE_DIR}/tests/java/net/natives/net_test_natives.S")
+target_link_libraries(brevanic_test_net_natives PRIVATE brevanic_kernel brevanic_system)
 set(net_dir "${BREVANIC_HOST_TREE}/tests/java/net")
 brevanic_program_runtime(brevanic_suite_net CLASS_DIR "${net_dir}/net_classes" MAIN harness.Main
-  DEPENDS "${net_dir}/net_classes.stamp")
+  DEPENDS "${net_dir}/net_classes.stamp" LIBS brevanic_test_net_natives)
 add_test(NAME net.brevanic
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/net/run_net.py"
           "${CMAKE_CURRENT_BINARY_DIR}/net.brevanic-home" "${net_dir}/net.platform-tests"

@@ -86,6 +86,10 @@ public final class System {
         if (key.length() == 0) {
             throw new IllegalArgumentException();
         }
+        if (key.startsWith("com.sun.midp.io.http.proxy.")
+                && (key.endsWith(".login") || key.endsWith(".password"))) {
+            return null;  // the proxy's credentials are for the HTTP classes alone
+        }
         String value = nativeProperty(key);
         if (value == null) {
             value = getBuiltinProperty(key);

@@ -17,6 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import peers  # noqa: E402
 import servers  # noqa: E402
 
 PROPERTIES_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic Java\\Properties"
@@ -47,11 +48,52 @@ def run(home, tests, command, properties):
     return ok
 
 
+def pattern(n):
+    return bytes(ord("a") + i % 26 for i in range(n))
+
+
+def start_http_peers(folder, properties):
+    """The HTTP test server, nginx in front of it and tinyproxy; their ports as properties."""
+    capture = servers.start_http_capture()
+    www = os.path.join(folder, "www")
+    shutil.rmtree(www, ignore_errors=True)
+    os.makedirs(os.path.join(www, "secret"))
+    for name in ("file.txt", "secret/file.txt"):
+        with open(os.path.join(www, name), "wb") as f:
+            f.write(pattern(3000))
+    with open(os.path.join(www, "app.jad"), "w") as f:
+        f.write("MIDlet-Name: App\n")
+    with open(os.path.join(folder, "htpasswd"), "w") as f:
+        f.write(peers.htpasswd("user", "secret"))
+    locations = """
+        location /chunked { proxy_pass http://127.0.0.1:%(c)d/eof; }
+        location /echo-body { proxy_pass http://127.0.0.1:%(c)d/body; }
+        location = /r1 { return 302 /r2; }
+        location /secret/ { auth_basic "test"; auth_basic_user_file %(htpasswd)s; }
+""" % {"c": capture, "htpasswd": os.path.join(folder, "htpasswd")}
+    nginx = peers.start_nginx(os.path.join(folder, "nginx"), www, locations)
+    proxy = peers.start_tinyproxy(os.path.join(folder, "tinyproxy"), "pu", "pp")
+    properties.update({"net.http": str(capture), "net.nginx": str(nginx.port),
+                       "net.tinyproxy": str(proxy.port)})
+    return [nginx, proxy]
+
+
 def main():
     home, listing, command = sys.argv[1], sys.argv[2], sys.argv[3:]
     with open(listing) as f:
         tests = f.read().split()
     properties = {"net." + name: str(port) for name, port in servers.start_stream_servers().items()}
+    properties["microedition.ua.prefix"] = "Pre/1 "
+    properties["microedition.ua.postfix"] = " Post/2"
+    started = start_http_peers(home + "-peers", properties)
+    try:
+        return run_all(home, tests, command, properties)
+    finally:
+        for peer in started:
+            peer.stop()
+
+
+def run_all(home, tests, command, properties):
     properties["net.hosts-name"] = "echo.hosts.brevanic.test"
     properties["net.unknown-name"] = "nosuch.brevanic.test"
     if "qemu" in os.path.basename(command[0]):

@@ -137,3 +137,130 @@ class DnsResponder:
             answers, flags = [], 0x8183
         reply = struct.pack(">HHHHHH", ident, flags, 1, len(answers), 0, 0) + question
         self.sock.sendto(reply + b"".join(answers), peer)
+
+
+def _read_request(sock):
+    """The raw bytes of one request: its head, then its body by Content-Length or chunks."""
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = sock.recv(65536)
+        if not chunk:
+            return data
+        data += chunk
+    head, _, body = data.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    fields = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        fields[name.strip().lower()] = value.strip()
+    if fields.get("transfer-encoding") == "chunked":
+        while not body.endswith(b"0\r\n\r\n") or not _chunks_complete(body):
+            chunk = sock.recv(65536)
+            if not chunk:
+                break
+            body += chunk
+    else:
+        length = int(fields.get("content-length", "0") or 0)
+        while len(body) < length:
+            chunk = sock.recv(65536)
+            if not chunk:
+                break
+            body += chunk
+    return head + b"\r\n\r\n" + body
+
+
+def _chunks_complete(body):
+    pos = 0
+    while True:
+        end = body.find(b"\r\n", pos)
+        if end < 0:
+            return False
+        size = int(body[pos:end].split(b";")[0], 16)
+        if size == 0:
+            return body[end + 2:] == b"\r\n"
+        pos = end + 2 + size + 2
+        if pos > len(body):
+            return False
+
+
+def _dechunk(body):
+    out, pos = b"", 0
+    while True:
+        end = body.find(b"\r\n", pos)
+        size = int(body[pos:end].split(b";")[0], 16)
+        if size == 0:
+            return out
+        out += body[end + 2:end + 2 + size]
+        pos = end + 2 + size + 2
+
+
+# Canned answers of the HTTP test server by path: the bytes sent, then the connection closes.
+CANNED = {
+    "/continue": b"HTTP/1.1 100 Continue\r\nX-First: 1\r\n\r\n"
+                 b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+    "/noreason": b"HTTP/1.1 200\r\nContent-Length: 0\r\n\r\n",
+    "/emptyreason": b"HTTP/1.1 200 \r\nContent-Length: 0\r\n\r\n",
+    "/eof": b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + b"to the end " * 100,
+    "/chunkext": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                 b"1a;name=value\r\nabcdefghijklmnopqrstuvwxyz\r\n3\r\n123\r\n0\r\n\r\n",
+    "/badchunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc",
+    "/badterminator": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcXY0\r\n\r\n",
+    "/lyingchunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n64\r\n0123456789",
+    "/hugechunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffff\r\nabc",
+    "/garbage": b"FOO/1.0 200 OK\r\n\r\n",
+    "/nospace": b"HTTPgarbage\r\n\r\n",
+    "/notanumber": b"HTTP/1.1 2x0 OK\r\n\r\n",
+    "/empty": b"",
+    "/malformed": b"HTTP/1.1 200 OK\r\nno colon here\r\n\r\n",
+    "/nokey": b"HTTP/1.1 200 OK\r\n: value\r\n\r\n",
+    "/hugeheader": b"HTTP/1.1 200 OK\r\nX-Big: " + b"x" * (1 << 20) + b"\r\n\r\n",
+    "/negativelength": b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc",
+    "/hugelength": b"HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nabc",
+    "/head": b"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n",
+    "/nocontent": b"HTTP/1.1 204 No Content\r\nContent-Length: 10\r\n\r\n",
+    "/headers": b"HTTP/1.1 203 Fine Thanks\r\nContent-TYPE: text/x-test; charset=utf-8\r\n"
+                b"X-Folded: first\r\n second\r\nX-Twice: 1\r\nX-Twice: 2\r\nX-Number: 12a\r\n"
+                b"X-Int: 42\r\nContent-Encoding: identity\r\n"
+                b"Date: Sun, 06 Nov 1994 08:49:37 GMT\r\nExpires: Sunday, 06-Nov-94 08:49:37 GMT\r\n"
+                b"Last-Modified: Sun Nov  6 08:49:37 1994 GMT\r\nContent-Length: 4\r\n\r\nbody",
+}
+
+
+class Capture(socketserver.BaseRequestHandler):
+    """The HTTP test server: "/capture" answers with the raw request as its body, "/body" with
+    the request's body de-chunked, "/date/<seconds>" with a Date header that Python's
+    email.utils writes for that time, the canned paths with their bytes."""
+
+    def handle(self):
+        import email.utils
+        request = _read_request(self.request)
+        if not request:
+            return
+        line = request.split(b"\r\n", 1)[0].decode("latin-1")
+        parts = line.split(" ")
+        target = parts[1] if len(parts) > 1 else ""
+        path = target.split("?")[0]
+        if "://" in path:  # a proxy's request line
+            path = "/" + path.split("://", 1)[1].split("/", 1)[1] if "/" in path.split("://", 1)[1] else "/"
+        if path in CANNED:
+            self.request.sendall(CANNED[path])
+            return
+        if path.startswith("/capture"):
+            body = request
+        elif path.startswith("/body"):
+            head, _, raw = request.partition(b"\r\n\r\n")
+            body = _dechunk(raw) if b"chunked" in head.lower() else raw
+        elif path.startswith("/date/"):
+            seconds = int(path[6:])
+            date = email.utils.formatdate(seconds, usegmt=True)
+            self.request.sendall(("HTTP/1.1 200 OK\r\nDate: %s\r\nContent-Length: 0\r\n\r\n"
+                                  % date).encode())
+            return
+        else:
+            self.request.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+            return
+        self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
+
+
+def start_http_capture():
+    return _serve(Capture).server_address[1]

@@ -27,6 +27,7 @@ public class Connector {
      * Handlers are made by name, so each is listed in classes/visible-by-name.txt.
      */
     private static final String[] HANDLERS = {
+        "http", "com.vorx.net.http.HttpConnectionImpl",
         "socket", "com.vorx.net.SocketConnectionImpl",
     };
 

@@ -1,0 +1,925 @@
+package com.vorx.net.http;
+
+import com.vorx.ams.Scheduler;
+import com.vorx.crypto.Base64;
+import com.vorx.net.ParsedUrl;
+import com.vorx.net.ProtocolHandler;
+import com.vorx.util.PropertyTable;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import javax.microedition.io.Connection;
+import javax.microedition.io.Connector;
+import javax.microedition.io.HttpConnection;
+import javax.microedition.io.SocketConnection;
+import javax.microedition.io.StreamConnection;
+
+/**
+ * An HTTP/1.1 connection as the MIDlet sees it (set-up, streams, response, close) and the
+ * request engine that talks to the server: request line and header block, a body with a
+ * Content-Length or in chunks, the response head, and a body delimited by its length, by
+ * chunks or by the end of the stream. Every connection has a transport of its own (a
+ * socket, or a TLS connection for https), opened when the request is first sent and closed
+ * when the connection and its streams are closed.
+ *
+ * The https handler builds on this class: it sets protocol, default port and tunnelled in its
+ * constructor and replaces connect (a TLS connection, tunnelled through the proxy with
+ * openTunnel), closeTransport, and the request properties whose names start with "proxy-"
+ * (they go into the CONNECT request only).
+ */
+public abstract class HttpConnectionBase implements HttpConnection, ProtocolHandler {
+    private static final int INPUT_BUFFER_SIZE =
+            sizeProperty("com.sun.midp.io.http.inputBufferSize", 256, 0);
+    private static final int OUTPUT_BUFFER_SIZE =
+            sizeProperty("com.sun.midp.io.http.outputBufferSize", 2048, 33);
+    /** Bytes of body an output buffer holds: 24 in front and 8 behind stay for the chunk frame. */
+    private static final int OUTPUT_DATA_SIZE = OUTPUT_BUFFER_SIZE - 32;
+    private static final int DATA_OFFSET = 24;
+    /** The longest response line (status, header, chunk size, tunnel reply) read. */
+    private static final int LONGEST_LINE = 16384;
+
+    protected String proxy;
+    protected String proxyLogin;
+    protected String proxyPassword;
+    /** Through a proxy's CONNECT tunnel: the request line names only the path. */
+    protected byte tunnelled;
+    private byte opened;
+    private HttpInputStream inputStream;
+    private HttpOutputStream outputStream;
+    private byte inputOpened;
+    private byte outputOpened;
+    protected String protocol = "http";
+    private String urlText;
+    protected int defaultPort = 80;
+    protected ParsedUrl url;
+    protected String hostPort;
+    private int responseCode = -1;
+    private String responseMessage;
+    protected final PropertyTable requestProperties = new PropertyTable();
+    private final PropertyTable responseHeaders = new PropertyTable();
+    protected final PropertyTable tunnelProperties = new PropertyTable();
+    private String method = GET;
+
+    // The request engine.
+    protected Connection transport;
+    private DataOutputStream transportOut;
+    private DataInputStream transportIn;
+    private final StringBuffer lineBuffer = new StringBuffer(32);
+    private String httpVersion;
+    private byte connectionClose;
+    private int contentLength = -1;
+    /** Bytes of the current body part; -1 to the end of the stream; 0 no more. */
+    private int bodyExpected = -1;
+    private int bodyRead;
+    private byte chunkedIn;
+    private byte chunkedOut;
+    private byte busy;
+    private byte requestFinished;
+    private byte endOfBody;
+    private final byte[] inputBuffer;
+    private int inputCount;
+    private int inputPosition;
+    private byte[] outputBuffer;
+    private int outputCount;
+    private byte reading;
+
+    protected HttpConnectionBase() {
+        inputBuffer = new byte[INPUT_BUFFER_SIZE];
+        updateProxy();
+        proxy = getProperty("com.sun.midp.io.http.proxy");
+        if (proxy != null && proxy.length() == 0) {
+            proxy = null;  // an empty setting is no proxy
+        }
+        if (proxy != null) {
+            proxyLogin = proxyCredential(0);
+            if (proxyLogin != null && proxyLogin.length() == 0) {
+                proxyLogin = null;  // an empty login is none
+            }
+            proxyPassword = proxyCredential(1);
+        }
+    }
+
+    private static int sizeProperty(String key, int defaultSize, int least) {
+        String text = System.getProperty(key);
+        if (text != null) {
+            try {
+                int size = Integer.parseInt(text);
+                if (size >= least) {
+                    return size;
+                }
+            } catch (NumberFormatException e) {
+                // The default.
+            }
+        }
+        return defaultSize;
+    }
+
+    static String getProperty(String key) {
+        if (key.length() == 0) {
+            throw new IllegalArgumentException("key can't be empty");
+        }
+        return System.getProperty(key);
+    }
+
+    /** Refreshes the proxy settings from the data connection. */
+    private static native void updateProxy();
+
+    /**
+     * The proxy's login (0) or password (1) of "com.sun.midp.io.http.proxy.login" and
+     * ".password", which System.getProperty does not show to suites; null when not set.
+     */
+    private static native String proxyCredential(int which);
+
+    public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
+        urlText = rest;
+        url = new ParsedUrl(protocol, rest);
+        if (url.port == -1) {
+            url.port = defaultPort;
+        }
+        if (url.host == null) {
+            throw new IllegalArgumentException("missing host in URL");
+        }
+        hostPort = url.host + ":" + url.port;
+        responseCode = -1;
+        inputStream = null;
+        outputStream = null;
+        if (mode != Connector.READ && mode != Connector.WRITE && mode != Connector.READ_WRITE) {
+            throw new IllegalArgumentException("Illegal mode");
+        }
+        opened = 1;
+        return this;
+    }
+
+    protected void ensureOpen() throws IOException {
+        if (opened == 0) {
+            throw new IOException("Connection closed");
+        }
+    }
+
+    /** The set-up guards: open, no request sent yet; false while an output stream is open. */
+    private boolean inSetup() throws IOException {
+        ensureOpen();
+        if (transport != null) {
+            throw new IOException("connection already open");
+        }
+        return outputStream == null;
+    }
+
+    // Set-up.
+
+    public void setRequestMethod(String m) throws IOException {
+        if (!inSetup()) {
+            return;
+        }
+        if (!(HEAD.equals(m) || GET.equals(m) || POST.equals(m))) {
+            throw new IOException("unsupported method: " + m);
+        }
+        method = m;
+    }
+
+    public void setRequestProperty(String key, String value) throws IOException {
+        if (!inSetup()) {
+            return;
+        }
+        for (int i = value.indexOf("\r\n"); i >= 0; i = value.indexOf("\r\n", i + 2)) {
+            if (i + 2 >= value.length() || (value.charAt(i + 2) != ' ' && value.charAt(i + 2) != '\t')) {
+                throw new IllegalArgumentException("illegal value found");
+            }
+        }
+        setRequestPropertyInternal(key, value);
+    }
+
+    protected void setRequestPropertyInternal(String key, String value) {
+        if (key.equals("Connection") && value.equals("close")) {
+            connectionClose = 1;
+        }
+        if (key.equals("Transfer-Encoding") && value.equals("chunked")) {
+            chunkedOut = 1;
+        }
+        requestProperties.put(key, value);
+    }
+
+    public String getRequestProperty(String key) {
+        return requestProperties.get(key);
+    }
+
+    // Streams.
+
+    public InputStream openInputStream() throws IOException {
+        ensureOpen();
+        if (inputOpened != 0) {
+            throw new IOException();
+        }
+        sendRequest(false, false);
+        inputStream = new HttpInputStream(this);
+        inputOpened = 1;
+        return inputStream;
+    }
+
+    public DataInputStream openDataInputStream() throws IOException {
+        return new DataInputStream(openInputStream());
+    }
+
+    public OutputStream openOutputStream() throws IOException {
+        ensureOpen();
+        if (outputOpened != 0) {
+            throw new IOException();
+        }
+        outputBuffer = new byte[OUTPUT_BUFFER_SIZE];
+        outputStream = new HttpOutputStream(this);
+        outputOpened = 1;
+        return outputStream;
+    }
+
+    public DataOutputStream openDataOutputStream() throws IOException {
+        return new DataOutputStream(openOutputStream());
+    }
+
+    /** The positions off, len - 1 and off + len - 1 of b, which the streams check. */
+    static void checkPositions(byte[] b, int off, int len) {
+        if (b == null) {
+            throw new NullPointerException();
+        }
+        int n = b.length;
+        if (off < 0 || off >= n || len - 1 < 0 || len - 1 >= n || off + len - 1 < 0
+                || off + len - 1 >= n) {
+            throw new ArrayIndexOutOfBoundsException();
+        }
+    }
+
+    // Closing.
+
+    public void close() throws IOException {
+        if (opened != 0) {
+            opened = 0;
+            disconnectIfDone();
+        }
+    }
+
+    void inputStreamClosed() throws IOException {
+        inputStream = null;
+        disconnectIfDone();
+    }
+
+    void outputStreamClosed() throws IOException {
+        sendRequest(false, true);
+        outputStream = null;
+        disconnectIfDone();
+    }
+
+    private void disconnectIfDone() throws IOException {
+        if (opened == 0 && inputStream == null && outputStream == null) {
+            disconnect();
+        }
+    }
+
+    // The response.
+
+    /** Sends what is unsent and reads the response head. */
+    private void finish() throws IOException {
+        ensureOpen();
+        sendRequest(false, true);
+    }
+
+    public int getResponseCode() throws IOException {
+        finish();
+        return responseCode;
+    }
+
+    public String getResponseMessage() throws IOException {
+        finish();
+        return responseMessage;
+    }
+
+    public String getHeaderField(String name) throws IOException {
+        finish();
+        return responseHeaders.get(name.toLowerCase());
+    }
+
+    public String getHeaderField(int n) throws IOException {
+        finish();
+        return n >= 0 && n < responseHeaders.size() ? responseHeaders.valueAt(n) : null;
+    }
+
+    public String getHeaderFieldKey(int n) throws IOException {
+        finish();
+        return n >= 0 && n < responseHeaders.size() ? responseHeaders.keyAt(n) : null;
+    }
+
+    public int getHeaderFieldInt(String name, int def) throws IOException {
+        String value = getHeaderField(name);
+        if (value == null) {
+            return def;
+        }
+        try {
+            return Integer.parseInt(value);
+        } catch (NumberFormatException e) {
+            return def;
+        }
+    }
+
+    public long getHeaderFieldDate(String name, long def) throws IOException {
+        String value = getHeaderField(name);
+        try {
+            return HttpDateParser.parse(value);
+        } catch (IllegalArgumentException e) {
+            return def;
+        } catch (NullPointerException e) {
+            return def;
+        }
+    }
+
+    public long getExpiration() throws IOException {
+        return getHeaderFieldDate("expires", 0);
+    }
+
+    public long getDate() throws IOException {
+        return getHeaderFieldDate("date", 0);
+    }
+
+    public long getLastModified() throws IOException {
+        return getHeaderFieldDate("last-modified", 0);
+    }
+
+    public String getType() {
+        try {
+            return getHeaderField("content-type");
+        } catch (IOException e) {
+            return null;
+        }
+    }
+
+    public String getEncoding() {
+        try {
+            return getHeaderField("content-encoding");
+        } catch (IOException e) {
+            return null;
+        }
+    }
+
+    public long getLength() {
+        try {
+            finish();
+        } catch (IOException e) {
+            // What was read stands.
+        }
+        return contentLength;
+    }
+
+    // The URL.
+
+    public String getURL() {
+        return protocol + ":" + urlText;
+    }
+
+    public String getProtocol() {
+        return protocol;
+    }
+
+    public String getHost() {
+        return url.host;
+    }
+
+    public String getFile() {
+        return url.path;
+    }
+
+    public String getRef() {
+        return url.fragment;
+    }
+
+    public String getQuery() {
+        return url.query;
+    }
+
+    public int getPort() {
+        return url.port;
+    }
+
+    public String getRequestMethod() {
+        return method;
+    }
+
+    // The request engine.
+
+    /**
+     * Sends the head (opening the transport) when it has not gone yet and the buffered body,
+     * in a chunk when chunkMode; with finish, ends the request and reads the response head.
+     * Does nothing once the request is finished or while it runs.
+     */
+    protected void sendRequest(boolean chunkMode, boolean finish) throws IOException {
+        if (busy != 0 || requestFinished != 0) {
+            return;
+        }
+        busy = 1;
+        try {
+            if (chunkMode) {
+                chunkedOut = 1;
+            }
+            if (transport == null) {
+                openStreamConnection();
+                String head = requestLine() + requestHeaders();
+                transportOut.write(head.getBytes("ISO8859_1"));
+            }
+            writeBufferedBody();
+            if (finish) {
+                finishRequest();
+            }
+        } finally {
+            busy = 0;
+        }
+    }
+
+    private void openStreamConnection() throws IOException {
+        transport = connect();
+        if (transportOut == null) {
+            transportOut = ((StreamConnection) transport).openDataOutputStream();
+            transportIn = ((StreamConnection) transport).openDataInputStream();
+        }
+    }
+
+    /** The transport to the server, or to the proxy: a socket whose small writes go out at once. */
+    protected Connection connect() throws IOException {
+        String target = proxy != null ? proxy : hostPort;
+        SocketConnection socket = (SocketConnection) Connector.openInternal("socket://" + target,
+                Connector.READ_WRITE, false, true);
+        socket.setSocketOption(SocketConnection.DELAY, 0);
+        return socket;
+    }
+
+    private String requestLine() {
+        String target = url.path != null ? url.path : "/";
+        if (proxy != null && tunnelled == 0) {
+            target = protocol + "://" + url.authority + target;
+        }
+        if (url.query != null) {
+            target = target + "?" + url.query;
+        }
+        return method + " " + target + " HTTP/1.1\r\n";
+    }
+
+    private String requestHeaders() {
+        if (chunkedOut == 0 && getRequestProperty("Content-Length") == null) {
+            setRequestPropertyInternal("Content-Length", String.valueOf(outputCount));
+        }
+        setRequestPropertyInternal("Host", url.authority);
+        String agent = getRequestProperty("User-Agent");
+        boolean decorated = agent == null;
+        if (decorated) {
+            agent = UserAgentBuilder.getUserAgent();
+        }
+        String value = Scheduler.currentSuiteSignedFlag() ? agent : agent + " UNTRUSTED/1.0";
+        if (decorated) {
+            value = text(System.getProperty("microedition.ua.prefix")) + value
+                    + text(System.getProperty("microedition.ua.postfix"));
+        }
+        if (chunkedOut != 0) {
+            setRequestPropertyInternal("Transfer-Encoding", "chunked");
+        }
+        if (proxy != null && tunnelled == 0) {
+            if (proxyLogin != null) {
+                setRequestPropertyInternal("Proxy-Authorization", "Basic " + credentials());
+            }
+            setRequestPropertyInternal("Cache-Control", "no-cache");
+            setRequestPropertyInternal("Pragma", "no-cache");
+            setRequestPropertyInternal("Cache-Control", "no-store");
+        }
+        StringBuffer head = new StringBuffer(256);
+        boolean agentWritten = false;
+        for (int i = 0; i < requestProperties.size(); i++) {
+            String key = requestProperties.keyAt(i);
+            if (key.equals("Content-Length")) {
+                if (chunkedOut == 0) {
+                    head.append("Content-Length: ").append(outputOpened == 0 ? 0 : outputCount)
+                            .append("\r\n");
+                }
+            } else if (key.equals("User-Agent")) {
+                head.append("User-Agent: ").append(value).append("\r\n");
+                agentWritten = true;
+            } else {
+                head.append(key).append(": ").append(requestProperties.valueAt(i)).append("\r\n");
+            }
+        }
+        if (!agentWritten) {
+            head.append("User-Agent: ").append(value).append("\r\n");
+        }
+        return head.append("\r\n").toString();
+    }
+
+    private static String text(String property) {
+        return property == null ? "" : property;
+    }
+
+    /** Base64 of the proxy's login, with ":" and its password when it has one. */
+    private String credentials() {
+        String user = proxyPassword != null ? proxyLogin + ":" + proxyPassword : proxyLogin;
+        return Base64.encode(user.getBytes());
+    }
+
+    /** Takes body bytes into the output buffer; a full buffer goes out as a chunk first. */
+    int bufferRequestBody(byte[] b, int off, int len) throws IOException {
+        if (requestFinished != 0) {
+            throw new IllegalStateException("Write attempted after request finished");
+        }
+        if (outputCount == OUTPUT_DATA_SIZE) {
+            sendRequest(true, false);
+        }
+        int n = Math.min(len, OUTPUT_DATA_SIZE - outputCount);
+        System.arraycopy(b, off, outputBuffer, DATA_OFFSET + outputCount, n);
+        outputCount += n;
+        return n;
+    }
+
+    void flushRequestBody() throws IOException {
+        if (outputCount > 0) {
+            sendRequest(true, false);
+        }
+    }
+
+    /** Writes the buffered body, framed as a chunk when the request is chunked. */
+    private void writeBufferedBody() throws IOException {
+        if (outputBuffer == null || outputCount == 0) {
+            return;
+        }
+        if (chunkedOut != 0) {
+            String size = Integer.toHexString(outputCount);
+            int start = DATA_OFFSET - 2 - size.length();
+            for (int i = 0; i < size.length(); i++) {
+                outputBuffer[start + i] = (byte) size.charAt(i);
+            }
+            outputBuffer[DATA_OFFSET - 2] = '\r';
+            outputBuffer[DATA_OFFSET - 1] = '\n';
+            outputBuffer[DATA_OFFSET + outputCount] = '\r';
+            outputBuffer[DATA_OFFSET + outputCount + 1] = '\n';
+            transportOut.write(outputBuffer, start, size.length() + 4 + outputCount);
+        } else {
+            transportOut.write(outputBuffer, DATA_OFFSET, outputCount);
+        }
+        outputCount = 0;
+    }
+
+    private void finishRequest() throws IOException {
+        requestFinished = 1;
+        if (chunkedOut != 0) {
+            transportOut.write("0\r\n\r\n".getBytes());
+        }
+        transportOut.flush();
+        readResponseHead();
+    }
+
+    private void readResponseHead() throws IOException {
+        readStatusLine();
+        readHeaders();
+        if (responseCode == 100) {
+            readStatusLine();
+            readHeaders();
+        }
+    }
+
+    /** One line of the response: CRs dropped, up to the LF; null at the end of the stream. */
+    private String readLine() throws IOException {
+        try {
+            int c;
+            while ((c = transportIn.read()) != -1) {
+                if (c == '\n') {
+                    return lineBuffer.toString();
+                }
+                if (c != '\r') {
+                    if (lineBuffer.length() == LONGEST_LINE) {
+                        throw new IOException("response line too long");
+                    }
+                    lineBuffer.append((char) c);
+                }
+            }
+            return null;
+        } finally {
+            lineBuffer.setLength(0);
+        }
+    }
+
+    private static String cut(String text) {
+        return text.length() > 10 ? text.substring(0, 10) : text;
+    }
+
+    private void readStatusLine() throws IOException {
+        responseCode = -1;
+        responseMessage = null;
+        String line = readLine();
+        if (line != null && line.length() == 0) {
+            line = readLine();
+        }
+        if (line == null) {
+            throw new IOException("response empty");
+        }
+        int blank = line.indexOf(' ');
+        if (blank < 0) {
+            throw new IOException("cannot find status code in response: " + cut(line));
+        }
+        String version = line.substring(0, blank);
+        if (!version.startsWith("HTTP")) {
+            throw new IOException("response does not start with HTTP it starts with: " + cut(version));
+        }
+        httpVersion = version;
+        int second = line.indexOf(' ', blank + 1);
+        if (second < 0) {
+            throw new IOException("cannot find reason phrase in response");
+        }
+        int code;
+        try {
+            code = Integer.parseInt(line.substring(blank + 1, second));
+        } catch (NumberFormatException e) {
+            throw new IOException("status code in response is not a number");
+        }
+        responseCode = code;
+        responseMessage = line.substring(second + 1);
+    }
+
+    private void readHeaders() throws IOException {
+        inputCount = 0;
+        inputPosition = 0;
+        bodyRead = 0;
+        chunkedIn = 0;
+        endOfBody = 0;
+        bodyExpected = -1;
+        int last = -1;
+        while (true) {
+            String line;
+            try {
+                line = readLine();
+            } catch (IOException e) {
+                throw new IOException(e.getMessage());
+            }
+            if (line == null || line.length() == 0) {
+                break;
+            }
+            char first = line.charAt(0);
+            if ((first == ' ' || first == '\t') && last >= 0) {
+                responseHeaders.setValueAt(last, responseHeaders.valueAt(last) + "\r\n" + line);
+                continue;
+            }
+            int colon = line.indexOf(':');
+            if (colon < 0) {
+                throw new IOException("malformed header field " + line);
+            }
+            if (colon == 0) {
+                throw new IOException("malformed header field, no key " + line);
+            }
+            String name = line.substring(0, colon).toLowerCase();
+            String value = line.substring(colon + 1).trim();
+            if (name.equals("connection") && value.equals("close")) {
+                connectionClose = 1;
+            } else if (name.equals("transfer-encoding") && value.length() > 0
+                    && "chunked".startsWith(value.toLowerCase())) {
+                chunkedIn = 1;
+            } else if (name.equals("content-length")) {
+                try {
+                    int length = Integer.parseInt(value);
+                    if (length >= 0) {
+                        contentLength = length;
+                    }
+                } catch (NumberFormatException e) {
+                    // Left as it was.
+                }
+            }
+            responseHeaders.add(name, value);
+            last = responseHeaders.size() - 1;
+        }
+        if (responseCode < 200 || responseCode == 204 || responseCode == 304) {
+            bodyExpected = 0;  // answers that never have a body, whatever their head says
+        } else if (chunkedIn != 0) {
+            bodyExpected = readChunkSize();
+        } else if (method.equals(HEAD)) {
+            bodyExpected = 0;
+        } else {
+            bodyExpected = contentLength;
+        }
+        if (bodyExpected == 0) {
+            endOfBody = 1;
+        }
+    }
+
+    private int readChunkSize() throws IOException {
+        String line;
+        try {
+            line = readLine();
+        } catch (IOException e) {
+            line = null;
+        }
+        if (line == null) {
+            throw new IOException("No Chunk Size");
+        }
+        int size = 0;
+        int digits = 0;
+        while (digits < line.length()) {
+            int d = Character.digit(line.charAt(digits), 16);
+            if (d < 0) {
+                break;
+            }
+            if (size > 0x07ffffff) {
+                throw new IOException("invalid chunk size number format");
+            }
+            size = size * 16 + d;
+            digits++;
+        }
+        if (digits == 0) {
+            throw new IOException("invalid chunk size number format");
+        }
+        return size;
+    }
+
+    private void readChunkTerminator() throws IOException {
+        if (transportIn.read() != '\r' || transportIn.read() != '\n') {
+            throw new IOException("bad chunk terminator");
+        }
+    }
+
+    int readBody(byte[] b, int off, int len) throws IOException {
+        if (endOfBody != 0) {
+            return -1;
+        }
+        sendRequest(false, true);
+        DataInputStream in = transportIn;
+        synchronized (in) {
+            reading = 1;
+        }
+        try {
+            if (bodyExpected >= 0) {
+                return readKnownLength(b, off, len);
+            }
+            if (inputCount > 0) {
+                return readFromBuffer(b, off, len);
+            }
+            int n;
+            if (len >= inputBuffer.length) {
+                n = in.read(b, off, len);
+            } else {
+                n = in.read(inputBuffer, 0, inputBuffer.length);
+                if (n > 0) {
+                    inputCount = n;
+                    inputPosition = 0;
+                }
+            }
+            if (n < 0) {
+                endOfBody = 1;
+                return -1;
+            }
+            bodyRead += n;
+            return inputCount > 0 ? readFromBuffer(b, off, len) : n;
+        } finally {
+            synchronized (in) {
+                reading = 0;
+            }
+        }
+    }
+
+    private int readFromBuffer(byte[] b, int off, int len) {
+        int n = Math.min(len, inputCount);
+        System.arraycopy(inputBuffer, inputPosition, b, off, n);
+        inputPosition += n;
+        inputCount -= n;
+        return n;
+    }
+
+    private int readKnownLength(byte[] b, int off, int len) throws IOException {
+        int n = 0;
+        if (inputCount == 0) {
+            if (bodyExpected == 0) {
+                endOfBody = 1;
+                return -1;
+            }
+            int remaining = bodyExpected - bodyRead;
+            if (remaining > 0) {
+                if (len >= remaining || len >= inputBuffer.length) {
+                    n = transportIn.read(b, off, Math.min(len, remaining));
+                    if (n < 0) {
+                        endOfBody = 1;
+                        throw new IOException("unexpected end of stream");
+                    }
+                    bodyRead += n;
+                } else {
+                    int r = transportIn.read(inputBuffer, 0, Math.min(remaining, inputBuffer.length));
+                    if (r < 0) {
+                        endOfBody = 1;
+                        throw new IOException("unexpected end of stream");
+                    }
+                    bodyRead += r;
+                    inputCount = r;
+                    inputPosition = 0;
+                }
+            }
+        }
+        if (inputCount > 0) {
+            n = readFromBuffer(b, off, len);
+        }
+        if (bodyExpected != 0 && bodyRead == bodyExpected) {
+            bodyRead = 0;
+            if (chunkedIn != 0) {
+                readChunkTerminator();
+                bodyExpected = readChunkSize();
+            } else {
+                bodyExpected = 0;
+            }
+        }
+        return n;
+    }
+
+    int bodyAvailable() throws IOException {
+        sendRequest(false, true);
+        if (requestFinished == 0 || endOfBody != 0) {
+            return 0;
+        }
+        int more = transportIn.available();
+        if (chunkedIn != 0) {
+            more = Math.min(more, bodyExpected - bodyRead);
+        }
+        return inputCount + Math.max(more, 0);
+    }
+
+    /** Closes the transport once the connection and both streams are closed. */
+    private void disconnect() throws IOException {
+        if (transport == null) {
+            return;
+        }
+        if (transportIn != null) {
+            synchronized (transportIn) {
+                if (reading != 0) {
+                    connectionClose = 1;
+                }
+            }
+        }
+        Connection t = transport;
+        transport = null;
+        closeTransport(t, transportIn, transportOut);
+    }
+
+    /** Closes the transport and its streams; the last failure is thrown after all were tried. */
+    protected void closeTransport(Connection transport, DataInputStream in, DataOutputStream out)
+            throws IOException {
+        IOException failure = null;
+        try {
+            transport.close();
+        } catch (IOException e) {
+            failure = e;
+        }
+        try {
+            if (out != null) {
+                out.close();
+            }
+        } catch (IOException e) {
+            failure = e;
+        }
+        try {
+            if (in != null) {
+                in.close();
+            }
+        } catch (IOException e) {
+            failure = e;
+        }
+        if (failure != null) {
+            throw failure;
+        }
+    }
+
+    /**
+     * The CONNECT exchange that opens a tunnel to hostPort through the proxy (for https):
+     * IOException unless the proxy answers 200.
+     */
+    protected void openTunnel(DataOutputStream out, DataInputStream in) throws IOException {
+        out.write(("CONNECT " + hostPort + " HTTP/1.1\r\n").getBytes());
+        if (proxyLogin != null) {
+            out.write(("Proxy-Authorization: Basic " + credentials() + "\r\n").getBytes());
+            out.write("Cache-Control: no-cache\r\n".getBytes());
+            out.write("Pragma: no-cache\r\n".getBytes());
+            out.write("Cache-Control: no-store\r\n".getBytes());
+        }
+        for (int i = 0; i < tunnelProperties.size(); i++) {
+            out.write((tunnelProperties.keyAt(i) + ": " + tunnelProperties.valueAt(i) + "\r\n")
+                    .getBytes());
+        }
+        out.write("\r\n".getBytes());
+        out.flush();
+        StringBuffer reply = new StringBuffer();
+        boolean afterLineFeed = false;
+        int c;
+        while ((c = in.read()) != -1) {
+            if (reply.length() == LONGEST_LINE) {
+                throw new IOException("Error initializing HTTP tunnel connection: reply too long");
+            }
+            reply.append((char) c);
+            if (c == '\n') {
+                if (afterLineFeed) {
+                    break;
+                }
+                afterLineFeed = true;
+            } else if (c != '\r') {
+                afterLineFeed = false;
+            }
+        }
+        String text = reply.length() == 0 ? "none" : reply.toString();
+        if (text.indexOf(" 200 ") < 0) {
+            throw new IOException("Error initializing HTTP tunnel connection: \n" + text);
+        }
+    }
+}
