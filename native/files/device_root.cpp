@@ -52,6 +52,19 @@ std::optional<std::string> DeviceRoot::map(std::u16string_view devicePath) const
   return host;
 }
 
+std::optional<std::u16string> DeviceRoot::resolve(std::u16string_view devicePath) const {
+  const std::optional<std::string> host = map(devicePath);
+  if (!host) return std::nullopt;
+  const std::string existing = existingAncestor(*host);
+  const std::optional<std::string> resolved = resolveLinks(existing);
+  if (!resolved) return std::nullopt;
+  std::string inside = *resolved + host->substr(existing.size());
+  inside.erase(0, directory_ == "/" ? 0 : directory_.size());
+  if (inside.empty() || inside.front() != '/') inside.insert(inside.begin(), '/');
+  if (!devicePath.empty() && isSeparator(devicePath.back()) && inside.back() != '/') inside += '/';
+  return system::utf8ToUtf16Exact(inside);
+}
+
 bool DeviceRoot::contains(const std::string& hostPath) const {
   const std::optional<std::string> resolved = resolveLinks(existingAncestor(hostPath));
   if (!resolved) return false;

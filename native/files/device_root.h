@@ -27,6 +27,11 @@ class DeviceRoot {
   // The host path of a device path, or nothing when it does not map.
   std::optional<std::string> map(std::u16string_view devicePath) const;
 
+  // The device path ("/" separated, from "/") that a device path reaches once the symbolic
+  // links of its existing part are followed; a final separator stays. Nothing when it does
+  // not map.
+  std::optional<std::u16string> resolve(std::u16string_view devicePath) const;
+
   // Whether a host path lies inside the root, following the links of its existing part.
   bool contains(const std::string& hostPath) const;
 

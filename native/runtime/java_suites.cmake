@@ -303,3 +303,14 @@ add_test(NAME net.brevanic
           "${CMAKE_CURRENT_BINARY_DIR}/net.brevanic-home" "${net_dir}/net.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_net>)
 set_tests_properties(net.brevanic PROPERTIES TIMEOUT 600)
+
+# FileConnection and the roots: the device tree that tests/java/files/run_files.py makes,
+# the tests on it, then the host's view of what they changed.
+set(files_dir "${BREVANIC_HOST_TREE}/tests/java/files")
+brevanic_program_runtime(brevanic_suite_files CLASS_DIR "${files_dir}/files_classes" MAIN harness.Main
+  DEPENDS "${files_dir}/files_classes.stamp")
+add_test(NAME files.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/files/run_files.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/files.brevanic-home" "${files_dir}/files.platform-tests"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_files>)
+set_tests_properties(files.brevanic PROPERTIES TIMEOUT 600)

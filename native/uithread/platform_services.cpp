@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/root_events.h"
 #include "forms/command_manager.h"
 #include "platform/debug_output.h"
 #include "system/localisation.h"
@@ -48,6 +49,10 @@ void PlatformServices::launchHelp(const std::string& page) {
 }
 
 bool PlatformServices::formMenuMode() { return forms::getMenuMode(); }
+
+void PlatformServices::rootChanged(std::int32_t change, const std::u16string& path) {
+  files::processRootEvents().notifyRootChanged(change, path);
+}
 
 void PlatformServices::installRequest(const std::string& url) {
   platform::debug_write("INSTALL " + url + "\n");

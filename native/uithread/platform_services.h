@@ -33,8 +33,9 @@ class PlatformServices {
   virtual void socketEvent(window::WParam /*wParam*/, window::LParam /*lParam*/) {}
   // Whether the native form window shows its menu (activation is then left alone).
   virtual bool formMenuMode();
-  // A storage card was added (0) or removed (1); the path of the card's root, twice.
-  virtual void rootChanged(std::int32_t /*change*/, const std::u16string& /*path*/) {}
+  // A storage card was added (0) or removed (1), its folder with one leading separator: the
+  // file-system root events hear of it (files/root_events.h).
+  virtual void rootChanged(std::int32_t change, const std::u16string& path);
 
   // A yes/no question to the user (topmost, information icon); true unless the answer is no.
   virtual bool askYesNo(const std::u16string& caption, const std::u16string& text);

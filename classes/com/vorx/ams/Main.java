@@ -1,7 +1,7 @@
 package com.vorx.ams;
 
+import com.vorx.io.file.FileSystemRegistryImpl;
 import com.vorx.midp.lcdui.FormWindowPeer;
-
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
@@ -51,6 +51,7 @@ public final class Main {
         } else {
             state.parse(args);
         }
+        FileSystemRegistryImpl.startRootEvents(0);
         if (state.command == CommandState.MANAGER) {
             state.manage = true;
         }
@@ -342,6 +343,7 @@ public final class Main {
 
     /** Ends the class side: the state for the next one is kept unless the program ends. */
     public static void shutdown() {
+        FileSystemRegistryImpl.stopRootEvents();
         if (state.nextCommand != CommandState.IDLE) {
             saveCommandState(state);
         }

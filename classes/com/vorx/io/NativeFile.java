@@ -434,6 +434,15 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         return nativeCheckName(name, mode) == 0;
     }
 
+    /**
+     * The device path that a path reaches once the symbolic links of its existing part are
+     * followed ("/" separated, from "/"; a final "/" stays), or null when the file layer
+     * cannot reach it.
+     */
+    public static String resolve(String path) {
+        return nativeResolve(path);
+    }
+
     /** 0 when the path is the base directory (or none is set), else 3. */
     public static int checkRoot(String path) {
         return nativeCheckRoot(path);
@@ -548,6 +557,8 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     private static native int nativeCheckName(String name, int mode);
 
     private static native int nativeCheckRoot(String path);
+
+    private static native String nativeResolve(String path);
 
     /** A new listing state in state[0..1]; 0. */
     private static native int openDirectory(int[] state);

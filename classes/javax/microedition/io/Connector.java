@@ -29,6 +29,7 @@ public class Connector {
     private static final String[] HANDLERS = {
         "http", "com.vorx.net.http.HttpConnectionImpl",
         "socket", "com.vorx.net.SocketConnectionImpl",
+        "file", "com.vorx.io.file.FileConnectionImpl",
     };
 
     /** The schemes a handler serves. */

@@ -1,0 +1,558 @@
+package com.vorx.io.file;
+
+import com.vorx.io.NativeFile;
+import com.vorx.net.ProtocolHandler;
+import com.vorx.net.UriUtil;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.io.UnsupportedEncodingException;
+import java.util.Enumeration;
+import java.util.Vector;
+import javax.microedition.io.Connection;
+import javax.microedition.io.Connector;
+import javax.microedition.io.file.ConnectionClosedException;
+import javax.microedition.io.file.FileConnection;
+import javax.microedition.io.file.IllegalModeException;
+
+/**
+ * The connection of a "file" URL: a file or directory under one of the mounted roots
+ * (FileSystemRegistryImpl), kept in two forms, the URL's path and the device path the file
+ * layer reads. Operations check, in this order, the connection's access to the target (none
+ * inside the runtime's own folders), that it is open, and that its mode allows them.
+ *
+ * The runtime's folders — the storage base directory, the security root and the certificate
+ * folders — are out of reach: a path into them, also through a symbolic link or a spelling
+ * the file layer reads the same way ("//", "\"), gets no access at all.
+ */
+public final class FileConnectionImpl extends NativeFile implements FileConnection, ProtocolHandler {
+    private static final int ACCESS_READ = 1;
+    private static final int ACCESS_WRITE = 2;
+    /** checkName's kinds: a file, a directory, a listing filter ("*" allowed). */
+    private static final int NAME_FILE = 1;
+    private static final int NAME_DIRECTORY = 2;
+    private static final int NAME_FILTER = 3;
+
+    private String host;
+    private String urlPath;
+    private String deviceParent;
+    private String urlParent;
+    private String name;
+    private int access;
+
+    public FileConnectionImpl() {
+        super(null, 0);
+    }
+
+    /** Opens the connection on rest, the URL after "file:". */
+    public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
+        String text = UriUtil.unescape(rest);
+        if (!text.startsWith("//")) {
+            throw new IllegalArgumentException();
+        }
+        String path;
+        if (text.length() > 2 && text.charAt(2) == '/') {
+            host = "";
+            path = text.substring(3);
+        } else if (text.length() > 12 && text.substring(2, 12).equalsIgnoreCase("localhost/")) {
+            host = "localhost";
+            path = text.substring(12);
+        } else if (text.startsWith("//127.0.0.1/")) {
+            host = "127.0.0.1";
+            path = text.substring(12);
+        } else {
+            throw new IOException();
+        }
+        checkPath(path);
+        String device = FileSystemRegistryImpl.getInstance().toDevicePath(path);
+        int type = typeOf(device);
+        if (type == 2 && !path.endsWith("/")) {
+            path += "/";
+            device += "/";
+        } else if (type == 1 && path.endsWith("/")) {
+            path = path.substring(0, path.length() - 1);
+            device = device.substring(0, device.length() - 1);
+        }
+        if (!checkName(device, type == 2 ? NAME_DIRECTORY : NAME_FILE)) {
+            throw new IllegalArgumentException();
+        }
+        int newAccess = accessOf(device);
+        if ((newAccess & mode) == 0) {
+            throw new SecurityException();
+        }
+        target(path, device);
+        access = newAccess;
+        this.mode = mode;
+        return this;
+    }
+
+    // Queries.
+
+    public long availableSize() {
+        checkRead();
+        try {
+            return availableSize(path);
+        } catch (IOException e) {
+            return -1;
+        }
+    }
+
+    public long totalSize() {
+        checkRead();
+        try {
+            return totalSize(path);
+        } catch (IOException e) {
+            return -1;
+        }
+    }
+
+    public long usedSize() {
+        checkRead();
+        try {
+            return usedSize(path);
+        } catch (IOException e) {
+            return -1;
+        }
+    }
+
+    public boolean canRead() {
+        checkRead();
+        return canRead(path);
+    }
+
+    public boolean canWrite() {
+        checkRead();
+        return canWrite(path);
+    }
+
+    public boolean exists() {
+        checkRead();
+        return typeOf(path) != -1;
+    }
+
+    public boolean isDirectory() {
+        checkRead();
+        return typeOf(path) == 2;
+    }
+
+    public boolean isHidden() {
+        checkRead();
+        return isHidden(path);
+    }
+
+    public long lastModified() {
+        checkRead();
+        return lastModified(path);
+    }
+
+    public long fileSize() throws IOException {
+        checkAccess(ACCESS_READ);
+        checkOpen();
+        int type = typeOf(path);
+        if (type == 2) {
+            throw new IOException();
+        }
+        checkMode(READ);
+        return type == -1 ? -1 : sizeOf(path);
+    }
+
+    public long directorySize(boolean includeSubDirs) throws IOException {
+        checkAccess(ACCESS_READ);
+        checkOpen();
+        int type = typeOf(path);
+        if (type == 1) {
+            throw new IOException();
+        }
+        if (type == -1) {
+            return -1;
+        }
+        checkMode(READ);
+        int size = directorySize(path, includeSubDirs);
+        if (size < 0) {
+            throw new IOException(path);
+        }
+        return size;
+    }
+
+    public Enumeration list() throws IOException {
+        checkListable();
+        return names(null, false);
+    }
+
+    public Enumeration list(String filter, boolean includeHidden) throws IOException {
+        checkListable();
+        if (filter == null) {
+            throw new NullPointerException();
+        }
+        filter = UriUtil.unescape(filter);
+        checkPath(filter);
+        if (!checkName(filter, NAME_FILTER) || filter.indexOf('/') >= 0) {
+            throw new IllegalArgumentException();
+        }
+        return names(new FileNameFilter(filter), includeHidden);
+    }
+
+    // Changes.
+
+    public void create() throws IOException {
+        checkAccess(ACCESS_WRITE);
+        checkOpen();
+        checkMode(WRITE);
+        if (typeOf(path) != -1 || urlPath.endsWith("/") || typeOf(deviceParent) != 2) {
+            throw new IOException();
+        }
+        NativeFile.open(path, mode).closeNative();
+    }
+
+    public void mkdir() throws IOException {
+        checkAccess(ACCESS_WRITE);
+        checkOpen();
+        if (typeOf(path) != -1) {
+            throw new IOException();
+        }
+        checkMode(WRITE);
+        if (typeOf(deviceParent) != 2) {
+            throw new IOException();
+        }
+        if (!urlPath.endsWith("/")) {
+            urlPath += "/";
+            name += "/";
+            path += "/";
+        }
+        mkdir(path);
+    }
+
+    public void delete() throws IOException {
+        checkAccess(ACCESS_WRITE);
+        checkOpen();
+        checkMode(WRITE);
+        if (typeOf(path) == -1) {
+            throw new IOException();
+        }
+        delete(path);
+    }
+
+    public void rename(String newName) throws IOException {
+        checkAccess(ACCESS_WRITE);
+        checkOpen();
+        checkMode(WRITE);
+        newName = UriUtil.unescape(newName);
+        checkPath(newName);
+        int type = typeOf(path);
+        if (!checkName(newName, NAME_FILE)) {
+            throw new IOException();
+        }
+        int slash = newName.indexOf('/');
+        if (slash >= 0 && slash != newName.length() - 1) {
+            throw new IllegalArgumentException();
+        }
+        if (type == -1 || (type == 1 && newName.endsWith("/"))) {
+            throw new IOException();
+        }
+        if (type == 2 && !newName.endsWith("/")) {
+            newName += "/";
+        }
+        String newUrlPath = urlParent + newName;
+        String newDevice = FileSystemRegistryImpl.getInstance().toDevicePath(newUrlPath);
+        rename(path, newDevice);
+        urlPath = newUrlPath;
+        name = newName;
+        path = newDevice;
+    }
+
+    public void truncate(long byteOffset) throws IOException {
+        checkAccess(ACCESS_WRITE);
+        checkOpen();
+        checkMode(WRITE);
+        if (typeOf(path) != 1) {
+            throw new IOException();
+        }
+        if (byteOffset < 0) {
+            throw new IllegalArgumentException();
+        }
+        boolean wasOpen = handleValid != 0;
+        if (!wasOpen) {
+            length = -1;
+        }
+        openNative();
+        try {
+            if (byteOffset < getLength()) {
+                truncate((int) byteOffset);
+            }
+        } finally {
+            if (!wasOpen) {
+                closeNative();
+            }
+        }
+    }
+
+    public void setHidden(boolean hidden) throws IOException {
+        changeAttribute(setHidden(pathForAttributes(), hidden));
+    }
+
+    public void setReadable(boolean readable) throws IOException {
+        changeAttribute(setReadable(pathForAttributes(), readable));
+    }
+
+    public void setWritable(boolean writable) throws IOException {
+        changeAttribute(setWritable(pathForAttributes(), writable));
+    }
+
+    // Streams.
+
+    public InputStream openInputStream() throws IOException {
+        checkStreamable(READ);
+        return super.openInputStream();
+    }
+
+    public OutputStream openOutputStream() throws IOException {
+        checkStreamable(WRITE);
+        return super.openOutputStream();
+    }
+
+    public OutputStream openOutputStream(long byteOffset) throws IOException {
+        if (byteOffset < 0) {
+            throw new IllegalArgumentException();
+        }
+        OutputStream out = openOutputStream();
+        long end = getLength();
+        seekWrite((int) (byteOffset < end ? byteOffset : end));
+        return out;
+    }
+
+    // Moving the connection.
+
+    public void setFileConnection(String fileName) throws IOException {
+        checkOpen();
+        if (fileName == null) {
+            throw new NullPointerException();
+        }
+        if (typeOf(path) != 2) {
+            throw new IOException();
+        }
+        String newUrlPath;
+        if (fileName.equals("..")) {
+            if (urlParent.length() == 0) {
+                throw new IOException();
+            }
+            newUrlPath = urlParent;
+        } else {
+            checkPath(fileName);
+            if (!checkName(fileName, fileName.endsWith("/") ? NAME_DIRECTORY : NAME_FILE)) {
+                throw new IOException();
+            }
+            boolean listed = false;
+            for (Enumeration e = list(); e.hasMoreElements() && !listed;) {
+                listed = fileName.equals(e.nextElement());
+            }
+            int slash = fileName.indexOf('/');
+            if (!listed || (slash >= 0 && slash != fileName.length() - 1)) {
+                throw new IllegalArgumentException();
+            }
+            newUrlPath = urlParent + name + fileName;
+        }
+        String device = FileSystemRegistryImpl.getInstance().toDevicePath(newUrlPath);
+        int newAccess = accessOf(device);
+        if ((newAccess & mode) == 0) {
+            throw new SecurityException();
+        }
+        access = newAccess;
+        target(newUrlPath, device);
+    }
+
+    // Names.
+
+    public String getName() {
+        return urlParent.length() == 0 ? "" : name;
+    }
+
+    public String getPath() {
+        return "/" + (urlParent.length() == 0 ? name : urlParent);
+    }
+
+    public String getURL() {
+        return "file://" + host + "/" + escape(urlPath);
+    }
+
+    public boolean isOpen() {
+        return connectionOpen != 0;
+    }
+
+    // The checks.
+
+    private void checkAccess(int bit) {
+        if ((access & bit) == 0) {
+            throw new SecurityException();
+        }
+    }
+
+    private void checkOpen() {
+        if (connectionOpen == 0) {
+            throw new ConnectionClosedException();
+        }
+    }
+
+    /** A read-type operation needs a mode with READ, a write-type one a mode with WRITE. */
+    private void checkMode(int needed) {
+        if ((mode & needed) == 0) {
+            throw new IllegalModeException();
+        }
+    }
+
+    private void checkRead() {
+        checkAccess(ACCESS_READ);
+        checkOpen();
+        checkMode(READ);
+    }
+
+    private void checkListable() throws IOException {
+        checkAccess(ACCESS_READ);
+        checkOpen();
+        if (typeOf(path) != 2) {
+            throw new IOException();
+        }
+        checkMode(READ);
+    }
+
+    private void checkStreamable(int needed) throws IOException {
+        checkAccess(needed == READ ? ACCESS_READ : ACCESS_WRITE);
+        if (connectionOpen == 0 || typeOf(path) != 1) {
+            throw new IOException();
+        }
+        checkMode(needed);
+    }
+
+    /** The checks of the attribute changes; the device path to change. */
+    private String pathForAttributes() throws IOException {
+        checkAccess(ACCESS_WRITE);
+        checkOpen();
+        if (typeOf(path) == -1) {
+            throw new IOException();
+        }
+        checkMode(WRITE);
+        return path;
+    }
+
+    private void changeAttribute(int answer) throws IOException {
+        if (answer != 0) {
+            throw new IOException(path);
+        }
+    }
+
+    /** IllegalArgumentException for a path with a "." or ".." name. */
+    private static void checkPath(String path) {
+        if (path.indexOf("/../") >= 0 || path.indexOf("/./") >= 0 || path.startsWith("../")
+                || path.startsWith("./") || path.equals("..") || path.equals(".")
+                || path.endsWith("/..") || path.endsWith("/.")) {
+            throw new IllegalArgumentException();
+        }
+    }
+
+    /**
+     * Read and write, unless the path or the place its links lead to lies in one of the
+     * runtime's own folders (compared without regard to the case of ASCII letters), or is a
+     * path the file layer cannot reach at all: then nothing.
+     */
+    private static int accessOf(String device) {
+        String resolved = resolve(device);
+        if (resolved == null || isReserved(device) || isReserved(resolved)) {
+            return 0;
+        }
+        return ACCESS_READ | ACCESS_WRITE;
+    }
+
+    private static boolean isReserved(String device) {
+        String[] folders = reservedFolders();
+        String path = device.endsWith("/") ? device : device + "/";
+        if (!path.startsWith("/")) {
+            path = "/" + path;
+        }
+        for (int i = 0; i < folders.length; i++) {
+            String folder = folders[i];
+            if (folder != null && path.length() >= folder.length()
+                    && path.substring(0, folder.length()).equalsIgnoreCase(folder)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** The storage base directory, the security root and the certificate folders, each ending with "/". */
+    private static String[] reservedFolders() {
+        String root = System.getProperty("File.rootdir");
+        return new String[] {
+            folder(System.getProperty("File.basedir")),
+            folder(System.getProperty("Ams.securityroot")),
+            root == null ? null : folder(folder(root) + "certs"),
+        };
+    }
+
+    private static String folder(String path) {
+        if (path == null) {
+            return null;
+        }
+        String resolved = resolve(path);
+        String folder = resolved != null ? resolved : path;
+        return folder.endsWith("/") ? folder : folder + "/";
+    }
+
+    /** Takes a new target: its URL path and device path and the parts derived from them. */
+    private void target(String newUrlPath, String device) {
+        urlPath = newUrlPath;
+        path = device;
+        deviceParent = parentOf(device);
+        urlParent = parentOf(newUrlPath);
+        name = newUrlPath.substring(urlParent.length());
+        if (newUrlPath.equals("/")) {
+            name = "/";
+        }
+    }
+
+    /** Everything up to and including the last "/" before the final character. */
+    private static String parentOf(String path) {
+        if (path.length() <= 1) {
+            return "";
+        }
+        return path.substring(0, path.lastIndexOf('/', path.length() - 2) + 1);
+    }
+
+    private Enumeration names(FileNameFilter filter, boolean includeHidden) throws IOException {
+        Vector entries = listImpl(path, false);
+        Vector names = new Vector(entries.size());
+        for (int i = 0; i < entries.size(); i++) {
+            String entry = (String) entries.elementAt(i);
+            if (!includeHidden && isHidden(entry)) {
+                continue;
+            }
+            String last = entry.substring(parentOf(entry).length());
+            if (filter == null || filter.matches(last)) {
+                names.addElement(last);
+            }
+        }
+        return names.elements();
+    }
+
+    /** Letters, digits and "-_.!~*'()/:" as they are; every other character as %XX of its bytes. */
+    private static String escape(String text) {
+        StringBuffer out = new StringBuffer(text.length());
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                    || "-_.!~*'()/:".indexOf(c) >= 0) {
+                out.append(c);
+                continue;
+            }
+            byte[] bytes;
+            try {
+                bytes = String.valueOf(c).getBytes(System.getProperty("microedition.encoding"));
+            } catch (UnsupportedEncodingException e) {
+                bytes = String.valueOf(c).getBytes();
+            }
+            for (int b = 0; b < bytes.length; b++) {
+                out.append('%').append("0123456789ABCDEF".charAt((bytes[b] >> 4) & 15))
+                        .append("0123456789ABCDEF".charAt(bytes[b] & 15));
+            }
+        }
+        return out.toString();
+    }
+}

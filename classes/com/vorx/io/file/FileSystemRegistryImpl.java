@@ -1,0 +1,172 @@
+package com.vorx.io.file;
+
+import com.vorx.util.ObjectList;
+import com.vorx.vm.NativeEventDispatcher;
+import com.vorx.vm.NativeEventItem;
+import com.vorx.vm.NativeEventListener;
+import java.util.Enumeration;
+import java.util.Vector;
+import javax.microedition.io.file.FileSystemListener;
+
+/**
+ * The mounted roots that file URLs name, each with its device path, and the listeners told of
+ * storage cards coming and going (native event 201). The application manager starts the root
+ * events when it starts and stops them when it ends; card changes arrive on the dispatcher's
+ * thread.
+ */
+public final class FileSystemRegistryImpl implements NativeEventListener {
+    /** The native event of a root added (sub-code 0) or removed (1). */
+    public static final int ROOT_EVENT = 201;
+
+    private static final FileSystemRegistryImpl INSTANCE = new FileSystemRegistryImpl();
+    /** Whether the root events run: the manager starts them, else the first use does. */
+    private static boolean started;
+
+    private final ObjectList listeners = new ObjectList(10, 10);
+    private final Vector roots = new Vector(10);
+    private final ObjectList deviceRoots = new ObjectList(10, 10);
+
+    private FileSystemRegistryImpl() {
+    }
+
+    /** The registry, with its root events started (a program run without the manager starts them here). */
+    public static FileSystemRegistryImpl getInstance() {
+        synchronized (INSTANCE) {
+            if (!started) {
+                startRootEvents(0);
+            }
+        }
+        return INSTANCE;
+    }
+
+    /** Registers for card changes and lists the roots known now; once per start of the manager. */
+    public static synchronized void startRootEvents(int mode) {
+        if (started) {
+            return;
+        }
+        started = true;
+        NativeEventDispatcher.getInstance().register(ROOT_EVENT, INSTANCE);
+        String joined = startNative();
+        if (joined == null) {
+            throw new RuntimeException();
+        }
+        int start = 0;
+        while (start < joined.length()) {
+            int nameEnd = joined.indexOf('\0', start);
+            int pathEnd = joined.indexOf('\0', nameEnd + 1);
+            INSTANCE.add(joined.substring(start, nameEnd), joined.substring(nameEnd + 1, pathEnd));
+            start = pathEnd + 1;
+        }
+    }
+
+    public static synchronized void stopRootEvents() {
+        if (!started) {
+            return;
+        }
+        started = false;
+        NativeEventDispatcher.getInstance().unregister(ROOT_EVENT);
+        if (stopNative() != 0) {
+            throw new RuntimeException();
+        }
+    }
+
+    public boolean addListener(FileSystemListener listener) {
+        if (listener == null) {
+            throw new NullPointerException();
+        }
+        synchronized (listeners) {
+            if (listeners.indexOfIdentity(listener, 0) >= 0) {
+                return false;
+            }
+            listeners.addElement(listener);
+            return true;
+        }
+    }
+
+    public boolean removeListener(FileSystemListener listener) {
+        if (listener == null) {
+            throw new NullPointerException();
+        }
+        synchronized (listeners) {
+            int index = listeners.indexOfIdentity(listener, 0);
+            if (index < 0) {
+                return false;
+            }
+            listeners.removeElementAt(index);
+            return true;
+        }
+    }
+
+    /** The names of the roots, live: roots added or removed later show in it. */
+    public Enumeration listRoots() {
+        return roots.elements();
+    }
+
+    /**
+     * The device path of a URL path: the first root (in list order) that the path begins with,
+     * followed by the rest of the path; SecurityException when no root matches.
+     */
+    public String toDevicePath(String urlPath) {
+        synchronized (roots) {
+            for (int i = 0; i < roots.size(); i++) {
+                String name = (String) roots.elementAt(i);
+                if (urlPath.startsWith(name)) {
+                    return (String) deviceRoots.elementAt(i) + urlPath.substring(name.length());
+                }
+            }
+        }
+        throw new SecurityException();
+    }
+
+    private void add(String name, String devicePath) {
+        synchronized (roots) {
+            int index = roots.indexOf(name);
+            if (index >= 0) {
+                deviceRoots.setElementAt(devicePath, index);
+            } else {
+                roots.addElement(name);
+                deviceRoots.addElement(devicePath);
+            }
+        }
+    }
+
+    private void remove(String name) {
+        synchronized (roots) {
+            int index = roots.indexOf(name);
+            if (index >= 0) {
+                roots.removeElementAt(index);
+                deviceRoots.removeElementAt(index);
+            }
+        }
+    }
+
+    /** A card added (0) or removed: the table follows, then every listener is told. */
+    public void event(int key, int subCode, Object data) {
+        Object[] names = (Object[]) data;
+        String name = (String) names[0];
+        if (subCode == FileSystemListener.ROOT_ADDED) {
+            add(name, (String) names[1]);
+        } else {
+            remove(name);
+        }
+        Object[] told;
+        synchronized (listeners) {
+            told = new Object[listeners.size()];
+            listeners.copyInto(told);
+        }
+        for (int i = 0; i < told.length; i++) {
+            try {
+                ((FileSystemListener) told[i]).rootChanged(subCode, name);
+            } catch (Throwable t) {
+                // A listener's failure keeps none of the others from being told.
+            }
+        }
+    }
+
+    public void request(NativeEventItem item) {
+    }
+
+    private static native String startNative();
+
+    private static native int stopNative();
+}

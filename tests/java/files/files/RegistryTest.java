@@ -1,0 +1,78 @@
+package files;
+
+import harness.Check;
+import harness.Test;
+import java.util.Enumeration;
+import javax.microedition.io.file.FileConnection;
+import javax.microedition.io.file.FileSystemListener;
+import javax.microedition.io.file.FileSystemRegistry;
+
+/**
+ * The roots and the listeners: the local root alone at first, then a storage card inserted
+ * and removed by making and deleting its folder in the device root while listeners are
+ * registered (one of them throws, which must not keep the other from hearing).
+ */
+public final class RegistryTest implements Test {
+    private final StringBuffer heard = new StringBuffer();
+
+    public void run() throws Exception {
+        Check.equal("roots at start", "/", Files.join(FileSystemRegistry.listRoots()));
+        FileSystemListener thrower = new FileSystemListener() {
+            public void rootChanged(int state, String rootName) {
+                throw new RuntimeException("a listener that fails");
+            }
+        };
+        FileSystemListener recorder = new FileSystemListener() {
+            public void rootChanged(int state, String rootName) {
+                synchronized (heard) {
+                    heard.append(state).append(' ').append(rootName).append(';');
+                    heard.notifyAll();
+                }
+            }
+        };
+        Check.that(FileSystemRegistry.addFileSystemListener(thrower), "first registration");
+        Check.that(FileSystemRegistry.addFileSystemListener(recorder), "second listener");
+        Check.that(!FileSystemRegistry.addFileSystemListener(recorder), "registered twice");
+        Enumeration live = FileSystemRegistry.listRoots();
+
+        FileConnection card = Files.open("file:////Storage Card/");
+        card.mkdir();
+        waitFor("0 Storage Card/;");
+        Check.equal("roots with the card", "/,Storage Card/", Files.join(FileSystemRegistry.listRoots()));
+        FileConnection onCard = Files.open("file:///Storage Card/x.txt");
+        onCard.create();
+        Check.equal("the card's file", "file:///Storage%20Card/x.txt", onCard.getURL());
+        Check.that(Files.open("file:////Storage Card/x.txt").exists(), "the same file through the local root");
+        onCard.delete();
+        onCard.close();
+        card.delete();
+        card.close();
+        waitFor("0 Storage Card/;1 Storage Card/;");
+        Check.equal("roots without the card", "/", Files.join(FileSystemRegistry.listRoots()));
+        Check.that(live.hasMoreElements(), "an enumeration taken before");
+        Check.equal("a removed card's root", "SecurityException", Files.thrown(new Files.Body() {
+            public void run() throws Exception {
+                Files.open("file:///Storage Card/x.txt");
+            }
+        }));
+
+        Check.that(FileSystemRegistry.removeFileSystemListener(thrower), "removed");
+        Check.that(!FileSystemRegistry.removeFileSystemListener(thrower), "removed twice");
+        Check.equal("null listener", "NullPointerException", Files.thrown(new Files.Body() {
+            public void run() throws Exception {
+                FileSystemRegistry.addFileSystemListener(null);
+            }
+        }));
+        FileSystemRegistry.removeFileSystemListener(recorder);
+    }
+
+    private void waitFor(String expected) throws InterruptedException {
+        long end = System.currentTimeMillis() + 20000;
+        synchronized (heard) {
+            while (!heard.toString().equals(expected) && System.currentTimeMillis() < end) {
+                heard.wait(200);
+            }
+            Check.equal("listener heard", expected, heard.toString());
+        }
+    }
+}
