@@ -1,8 +1,6 @@
 package com.vorx.midp.lcdui;
 
-import com.vorx.ams.Localizer;
 import com.vorx.midp.DisplayInfo;
-import java.util.Enumeration;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Canvas;
@@ -16,7 +14,6 @@ import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
-import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.game.GameAccessor;
 import javax.microedition.lcdui.game.GameCanvas;
@@ -34,7 +31,7 @@ import javax.microedition.lcdui.game.GameCanvas;
  * copy per 40 ms and catches up through the display's refresh.
  */
 public final class FormWindowPeer extends NativeUIPeer
-        implements AlertPeer, CanvasPeer, FormPeer, StringItemPeer {
+        implements AlertPeer, CanvasPeer, FormPeer {
     /** Makes a form-window peer for every new display. */
     static final class Factory implements PeerFactory {
         public NativeUIPeer create(String midletClassName, boolean flag) {
@@ -42,17 +39,7 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
-    static final int LIST = 1;
-    static final int ALERT = 3;
-    static final int FORM = 4;
-    static final int CANVAS = 5;
-    static final int GAME_CANVAS = 6;
-    /** The width a custom item's preferred height is asked for. */
-    static final int CUSTOM_ITEM_WIDTH_LIMIT = 160;
-
     private static final NativeUIUpcallHandler HANDLER = new NativeUIUpcallHandler();
-    /** What the alerts' dismiss command shows, looked up when it is first shown. */
-    private static String dismissLabel;
     /** Whether the handler takes the native-form events (from the first peer on). */
     private static boolean handlerInstalled;
 
@@ -60,17 +47,13 @@ public final class FormWindowPeer extends NativeUIPeer
     private Displayable current;
     private Ticker currentTicker;
     private final int eventTargetId;
-    private final NativeUIIdMap itemMap = new NativeUIIdMap(16);
-    private final NativeUIIdMap displayableMap = new NativeUIIdMap(16);
-    private final NativeUIIdMap commandMap = new NativeUIIdMap(16);
+    private final PeerIds ids = new PeerIds();
+    private final CanvasPainter painter = new CanvasPainter(this);
+    private final ItemPeers items = new ItemPeers(this, ids);
     /** The custom item a traversal entered last (its traverse answered true), or null. */
     private CustomItem traversedItem;
     /** The item the form window reported focused last, or null. */
     private Item focusedItem;
-    private Graphics offscreen;
-    private Image offscreenImage;
-    private int bufferWidth;
-    private int bufferHeight;
 
     private FormWindowPeer(boolean flag) {
         super(flag);
@@ -109,15 +92,15 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     Displayable lookupDisplayable(int id) {
-        return (Displayable) displayableMap.get(id);
+        return ids.displayable(id);
     }
 
     Item lookupItem(int id) {
-        return (Item) itemMap.get(id);
+        return ids.item(id);
     }
 
     Command lookupCommand(int id) {
-        return (Command) commandMap.get(id);
+        return ids.command(id);
     }
 
     Displayable current() {
@@ -161,7 +144,7 @@ public final class FormWindowPeer extends NativeUIPeer
             }
         }
         if (current != null) {
-            attach(current, null);
+            attach(current, false);
         }
         focusedItem = null;
         if (traversedItem != null) {
@@ -170,11 +153,8 @@ public final class FormWindowPeer extends NativeUIPeer
             LcduiAccessor.customItemFireTraverseOut(item);
         }
         FormNatives.resetScreen();
-        forget(commandMap);
-        forget(itemMap);
-        forget(displayableMap);
-        offscreen = null;
-        offscreenImage = null;
+        ids.forgetAll();
+        painter.drop();
         current = d;
         currentTicker = d == null ? null : d.getTicker();
         if (d == null) {
@@ -182,56 +162,16 @@ public final class FormWindowPeer extends NativeUIPeer
         }
         int count = LcduiAccessor.displayableGetCommandCount(d);
         for (int i = 0; i < count; i++) {
-            registerCommand(LcduiAccessor.displayableGetCommand(d, i));
+            ids.registerCommand(LcduiAccessor.displayableGetCommand(d, i));
         }
-        int kind;
-        if (d instanceof GameCanvas) {
-            kind = GAME_CANVAS;
-        } else if (d instanceof Canvas) {
-            kind = CANVAS;
-        } else if (d instanceof Alert) {
-            kind = ALERT;
-        } else if (d instanceof Form) {
-            kind = FORM;
-        } else {
-            throw new IllegalArgumentException();
-        }
-        Command[] screenCommands = commandsOf(d);
-        String[] texts = commandTexts(screenCommands);
-        int[] words = commandWords(screenCommands);
-        Alert alert = d instanceof Alert ? (Alert) d : null;
-        int id = FormNatives.showScreen(kind, d.getTitle(), tickerText(currentTicker), texts, words,
-                d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d),
-                alert == null ? null : alert.getString(),
-                alert == null ? null : LcduiAccessor.alertGetDisplayImage(alert));
-        if (d instanceof Form) {
-            Form form = (Form) d;
-            for (int i = 0; i < form.size(); i++) {
-                createItemPeer(form.get(i));
-            }
-        }
-        displayableMap.put(id, d);
-        LcduiAccessor.displayableSetData(d, new Integer(id));
-        attach(d, this);
-    }
-
-    /** Every object of the table loses its id, and the table is emptied. */
-    private static void forget(NativeUIIdMap map) {
-        for (Enumeration e = map.elements(); e.hasMoreElements();) {
-            Object o = e.nextElement();
-            if (o instanceof Command) {
-                LcduiAccessor.commandSetData((Command) o, null);
-            } else if (o instanceof Displayable) {
-                LcduiAccessor.displayableSetData((Displayable) o, null);
-            } else if (o instanceof Item) {
-                LcduiAccessor.itemSetData((Item) o, null);
-            }
-        }
-        map.clear();
+        int id = ScreenShower.show(ids, d, currentTicker);
+        ids.putDisplayable(id, d);
+        attach(d, true);
     }
 
     /** The peer becomes (or with null stops being) the listener of d and of its items. */
-    private static void attach(Displayable d, FormWindowPeer peer) {
+    private void attach(Displayable d, boolean on) {
+        FormWindowPeer peer = on ? this : null;
         if (d instanceof Canvas) {
             LcduiAccessor.canvasSetCanvasListener((Canvas) d, peer);
         } else if (d instanceof Alert) {
@@ -240,52 +180,9 @@ public final class FormWindowPeer extends NativeUIPeer
             Form form = (Form) d;
             LcduiAccessor.formSetFormListener(form, peer);
             for (int i = 0; i < form.size(); i++) {
-                LcduiAccessor.itemSetItemListener(form.get(i), peer);
+                LcduiAccessor.itemSetItemListener(form.get(i), on ? items : null);
             }
         }
-    }
-
-    /**
-     * Makes the item's native counterpart, with its commands and default command, on the
-     * form shown and records its id.
-     */
-    void createItemPeer(Item item) {
-        Command defaultCommand = LcduiAccessor.itemGetDefaultCommand(item);
-        if (defaultCommand != null) {
-            registerCommand(defaultCommand);
-        }
-        int count = LcduiAccessor.itemGetCommandCount(item);
-        Command[] itemCommands = new Command[count];
-        for (int i = 0; i < count; i++) {
-            itemCommands[i] = LcduiAccessor.itemGetCommand(item, i);
-            registerCommand(itemCommands[i]);
-        }
-        int defaultId = defaultCommand == null ? 0 : idOf(defaultCommand);
-        int id;
-        if (item instanceof CustomItem) {
-            CustomItem c = (CustomItem) item;
-            LcduiAccessor.customItemMinContentWidth(c);
-            LcduiAccessor.customItemMinContentHeight(c);
-            int height = LcduiAccessor.customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
-            int width = LcduiAccessor.customItemPrefContentWidth(c, height);
-            // The item is entered first: its size, show and paint events may come at once.
-            id = FormNatives.createCustomItem(c.getLabel(), c.getLayout(), width, height,
-                    commandTexts(itemCommands), commandWords(itemCommands), defaultId);
-        } else if (item instanceof StringItem) {
-            StringItem s = (StringItem) item;
-            id = FormNatives.createStringItem(s.getLabel(), s.getText(),
-                    LcduiAccessor.stringItemGetEffectiveMode(s), s.getLayout(),
-                    commandTexts(itemCommands), commandWords(itemCommands), defaultId);
-        } else {
-            return;
-        }
-        itemMap.put(id, item);
-        LcduiAccessor.itemSetData(item, new Integer(id));
-    }
-
-    private static int idOf(Item item) {
-        Object data = LcduiAccessor.itemGetData(item);
-        return data == null ? 0 : ((Integer) data).intValue();
     }
 
     // The form's items.
@@ -302,135 +199,14 @@ public final class FormWindowPeer extends NativeUIPeer
 
     public void layoutFormItems(Form form, Item item, int index, int count) {
         if (item != null) {
-            createItemPeer(item);
-            LcduiAccessor.itemSetItemListener(item, this);
+            ItemCreator.create(ids, item);
+            LcduiAccessor.itemSetItemListener(item, items);
         }
-        FormNatives.replaceItems(id(form), item == null ? 0 : idOf(item), index, count);
-    }
-
-    public void setItemLabel(Item item, String label) {
-        if (idOf(item) != 0) {
-            FormNatives.setItemLabel(idOf(item), label);
-        }
-    }
-
-    public void setItemLayout(Item item, int layout) {
-        if (idOf(item) != 0) {
-            FormNatives.setItemLayout(idOf(item), layout);
-        }
-    }
-
-    public void setStringItemText(StringItem item, String text) {
-        if (idOf(item) != 0) {
-            FormNatives.setStringItemText(idOf(item), text);
-        }
-    }
-
-    /** A string item shows its new appearance by being made again in its place. */
-    public void stringItemCommandsChanged(StringItem item, int mode) {
-        Object owner = LcduiAccessor.itemGetParent(item);
-        if (idOf(item) == 0 || !(owner instanceof Form)) {
-            return;
-        }
-        Form form = (Form) owner;
-        int index = LcduiAccessor.formIndexOf(form, item);
-        updateFormItems(form, item, index, 1);
-        layoutFormItems(form, item, index, 1);
-    }
-
-    // Item commands.
-
-    public void addItemCommand(Item item, Command c) {
-        registerCommand(c);
-        if (idOf(item) != 0) {
-            FormNatives.addItemCommand(idOf(item), label(c), longLabel(c), c.getCommandType(),
-                    c.getPriority(), idOf(c));
-        }
-    }
-
-    public void removeItemCommand(Item item, Command c) {
-        Object id = LcduiAccessor.commandGetData(c);
-        if (idOf(item) != 0 && id instanceof Integer) {
-            FormNatives.removeItemCommand(idOf(item), ((Integer) id).intValue());
-        }
-    }
-
-    public void setDefaultItemCommand(Item item, Command c) {
-        if (c != null) {
-            registerCommand(c);
-        }
-        if (idOf(item) != 0) {
-            FormNatives.setDefaultItemCommand(idOf(item), c == null ? 0 : idOf(c));
-        }
-    }
-
-    private static int id(Displayable d) {
-        return ((Integer) LcduiAccessor.displayableGetData(d)).intValue();
+        FormNatives.replaceItems(PeerIds.of(form), item == null ? 0 : PeerIds.of(item), index, count);
     }
 
     public void registerListeners(Displayable d) {
-        attach(d, this);
-    }
-
-    /** Gives the command an id unless it has one. */
-    void registerCommand(Command c) {
-        if (LcduiAccessor.commandGetData(c) instanceof Integer) {
-            return;
-        }
-        int id = FormNatives.nextCommandId();
-        commandMap.put(id, c);
-        LcduiAccessor.commandSetData(c, new Integer(id));
-    }
-
-    private static int idOf(Command c) {
-        return ((Integer) LcduiAccessor.commandGetData(c)).intValue();
-    }
-
-    private static Command[] commandsOf(Displayable d) {
-        int count = LcduiAccessor.displayableGetCommandCount(d);
-        Command[] list = new Command[count];
-        for (int i = 0; i < count; i++) {
-            list[i] = LcduiAccessor.displayableGetCommand(d, i);
-        }
-        return list;
-    }
-
-    private static String[] commandTexts(Command[] list) {
-        String[] texts = new String[list.length * 2];
-        for (int i = 0; i < list.length; i++) {
-            texts[2 * i] = label(list[i]);
-            texts[2 * i + 1] = longLabel(list[i]);
-        }
-        return texts;
-    }
-
-    /** A command's label; the alerts' dismiss command shows the system's text instead. */
-    private static String label(Command c) {
-        if (c != Alert.DISMISS_COMMAND) {
-            return c.getLabel();
-        }
-        if (dismissLabel == null) {
-            dismissLabel = Localizer.text(2, 6, null);
-        }
-        return dismissLabel;
-    }
-
-    private static String longLabel(Command c) {
-        return c == Alert.DISMISS_COMMAND ? label(c) : c.getLongLabel();
-    }
-
-    private static int[] commandWords(Command[] list) {
-        int[] words = new int[list.length * 3];
-        for (int i = 0; i < list.length; i++) {
-            words[3 * i] = list[i].getCommandType();
-            words[3 * i + 1] = list[i].getPriority();
-            words[3 * i + 2] = idOf(list[i]);
-        }
-        return words;
-    }
-
-    private static String tickerText(Ticker t) {
-        return t == null ? null : t.getString();
+        attach(d, true);
     }
 
     public void requestScreenRotation(Display d) {
@@ -454,8 +230,8 @@ public final class FormWindowPeer extends NativeUIPeer
     // What a displayable tells its screen.
 
     public void setShown(Display d, Displayable displayable, Object item) {
-        if (displayable instanceof Form && item instanceof Item && idOf((Item) item) != 0) {
-            FormNatives.focusItem(idOf((Item) item));
+        if (displayable instanceof Form && item instanceof Item && PeerIds.of((Item) item) != 0) {
+            FormNatives.focusItem(PeerIds.of((Item) item));
         }
         if (displayable instanceof Canvas || displayable instanceof Form) {
             LcduiAccessor.displayableFireSizeChanged(displayable, getWidth(displayable),
@@ -479,8 +255,9 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public void updateCommands(Displayable displayable, Command c) {
-        registerCommand(c);
-        FormNatives.addCommand(label(c), longLabel(c), c.getCommandType(), c.getPriority(), idOf(c));
+        ids.registerCommand(c);
+        FormNatives.addCommand(CommandTexts.label(c), CommandTexts.longLabel(c),
+                c.getCommandType(), c.getPriority(), PeerIds.of(c));
     }
 
     public void commandRemoved(Displayable displayable, Command c) {
@@ -493,10 +270,10 @@ public final class FormWindowPeer extends NativeUIPeer
     public void notifyCommandsChanged(Displayable displayable) {
         int count = LcduiAccessor.displayableGetCommandCount(displayable);
         for (int i = 0; i < count; i++) {
-            registerCommand(LcduiAccessor.displayableGetCommand(displayable, i));
+            ids.registerCommand(LcduiAccessor.displayableGetCommand(displayable, i));
         }
-        Command[] list = commandsOf(displayable);
-        FormNatives.setCommands(commandTexts(list), commandWords(list));
+        Command[] list = CommandTexts.of(displayable);
+        FormNatives.setCommands(CommandTexts.texts(list), CommandTexts.words(list));
     }
 
     public void setCommandListener(Displayable displayable, CommandListener listener) {
@@ -523,7 +300,7 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public void alertTimerEvent(Alert alert, boolean timedOut) {
-        if (hasId(alert)) {
+        if (PeerIds.has(alert)) {
             FormNatives.alertTimeout(timedOut);
         }
     }
@@ -580,93 +357,31 @@ public final class FormWindowPeer extends NativeUIPeer
         throw new IllegalArgumentException(String.valueOf(d));
     }
 
-    // Painting.
+    // Painting (under the paint lock).
 
-    /** The off-screen Graphics for the canvas, reset; a new image when the canvas outgrew it. */
-    private Graphics offscreenGraphics(Displayable canvas) {
-        int w = getWidth(canvas);
-        int h = getHeight(canvas);
-        if (offscreen != null && bufferWidth >= w && bufferHeight >= h) {
-            LcduiAccessor.graphicsReset(offscreen);
-            return offscreen;
-        }
-        offscreenImage = Image.createImage(w, h);
-        offscreen = offscreenImage.getGraphics();
-        bufferWidth = w;
-        bufferHeight = h;
-        LcduiAccessor.graphicsSetScreenGraphicsBehavior(offscreen, true);
-        return offscreen;
-    }
-
-    private static boolean hasId(Displayable d) {
-        return LcduiAccessor.displayableGetData(d) != null;
-    }
-
-    /** Under the paint lock: paints the whole canvas and copies it to the form window. */
     public void paintDisplayable(Object target) {
-        Canvas canvas = (Canvas) target;
-        Graphics g = offscreenGraphics(canvas);
-        Image picture = offscreenImage;
-        int w = getWidth(canvas);
-        int h = getHeight(canvas);
-        LcduiAccessor.canvasFirePaint(canvas, g, 0, 0, w, h);
-        if (hasId(canvas)) {
-            FormNatives.flush(picture, 0, 0, w, h);
-        }
+        painter.paint((Canvas) target);
     }
 
     void paintDisplayableRegion(Canvas canvas, int x, int y, int w, int h) {
-        Graphics g = offscreenGraphics(canvas);
-        Image picture = offscreenImage;
-        g.clipRect(x, y, w, h);
-        LcduiAccessor.canvasFirePaint(canvas, g, x, y, w, h);
-        if (hasId(canvas)) {
-            FormNatives.flush(picture, x, y, w, h);
-        }
+        painter.paintRegion(canvas, x, y, w, h);
     }
 
     public void flushGraphics(Object canvas, Image buffer) {
-        Displayable d = (Displayable) canvas;
-        Graphics g = offscreenGraphics(d);
-        Image picture = offscreenImage;
-        g.drawImage(buffer, 0, 0, Graphics.TOP | Graphics.LEFT);
-        if (hasId(d)) {
-            FormNatives.flush(picture, 0, 0, bufferWidth, bufferHeight);
-        }
+        painter.flush((Displayable) canvas, buffer);
     }
 
     public void flushGraphicsRegion(Object canvas, Image buffer, int x, int y, int w, int h) {
-        Displayable d = (Displayable) canvas;
-        Graphics g = offscreenGraphics(d);
-        Image picture = offscreenImage;
-        g.drawRegion(buffer, x, y, w, h, 0, x, y, Graphics.TOP | Graphics.LEFT);
-        if (hasId(d)) {
-            FormNatives.flush(picture, x, y, w, h);
-        }
+        painter.flushRegion((Displayable) canvas, buffer, x, y, w, h);
     }
 
     /** The display's refresh: the off-screen picture goes to the form window again. */
     public void refresh(int x, int y, int w, int h) {
-        Image picture = offscreenImage;
-        if (picture != null) {
-            FormNatives.flush(picture, 0, 0, bufferWidth, bufferHeight);
-        }
+        painter.refresh();
     }
 
-    /**
-     * Paints a custom item into a new image of its content size and hands the picture to its
-     * native item. An item without area paints nothing.
-     */
     public void paintCustomItem(Object target, int contentWidth, int contentHeight) {
-        CustomItem item = (CustomItem) target;
-        if (contentWidth <= 0 || contentHeight <= 0) {
-            return;
-        }
-        Image picture = Image.createImage(contentWidth, contentHeight);
-        LcduiAccessor.customItemFirePaint(item, picture.getGraphics(), contentWidth, contentHeight);
-        if (idOf(item) != 0) {
-            FormNatives.paintCustomItem(idOf(item), picture);
-        }
+        CanvasPainter.paintCustomItem((CustomItem) target, contentWidth, contentHeight);
     }
 
     public void paintCustomItemAgain(Object item, int x, int y, int w, int h, int contentWidth,
@@ -675,23 +390,24 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     protected int contentWidth(Object item) {
-        int id = idOf((Item) item);
+        int id = PeerIds.of((Item) item);
         return id == 0 ? 0 : FormNatives.customItemWidth(id);
     }
 
     protected int contentHeight(Object item) {
-        int id = idOf((Item) item);
+        int id = PeerIds.of((Item) item);
         return id == 0 ? 0 : FormNatives.customItemHeight(id);
     }
 
     public void invalidateCustomItem(Object target) {
         CustomItem item = (CustomItem) target;
-        if (idOf(item) == 0) {
+        if (PeerIds.of(item) == 0) {
             return;
         }
-        int height = LcduiAccessor.customItemPrefContentHeight(item, CUSTOM_ITEM_WIDTH_LIMIT);
+        int height = LcduiAccessor.customItemPrefContentHeight(item,
+                ItemCreator.CUSTOM_ITEM_WIDTH_LIMIT);
         int width = LcduiAccessor.customItemPrefContentWidth(item, height);
-        FormNatives.invalidateCustomItem(idOf(item), width, height);
+        FormNatives.invalidateCustomItem(PeerIds.of(item), width, height);
     }
 
     /** A traversal into the custom item: traverse, then the form window hears the result. */
@@ -704,8 +420,8 @@ public final class FormWindowPeer extends NativeUIPeer
         } else {
             LcduiAccessor.customItemFireTraverseOut(item);
         }
-        if (idOf(item) != 0) {
-            FormNatives.traverseCustomItem(idOf(item), result, direction);
+        if (PeerIds.of(item) != 0) {
+            FormNatives.traverseCustomItem(PeerIds.of(item), result, direction);
         }
     }
 
@@ -718,16 +434,16 @@ public final class FormWindowPeer extends NativeUIPeer
     void focusItem(Form form, Item item) {
         Item previous = focusedItem;
         focusedItem = item;
-        if (previous != null && previous != item && idOf(previous) != 0) {
-            FormNatives.commitItem(idOf(previous));
+        if (previous != null && previous != item && PeerIds.of(previous) != 0) {
+            FormNatives.commitItem(PeerIds.of(previous));
         }
     }
 
     NativeUIIdMap itemTable() {
-        return itemMap;
+        return ids.items;
     }
 
     NativeUIIdMap commandTable() {
-        return commandMap;
+        return ids.commands;
     }
 }

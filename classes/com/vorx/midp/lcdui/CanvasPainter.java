@@ -1,0 +1,111 @@
+package com.vorx.midp.lcdui;
+
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.LcduiAccessor;
+
+/**
+ * The pictures the peer hands the form window: a canvas paints into an off-screen image
+ * that only grows while the screen stays (dropped at every switch), and each paint or
+ * game-canvas flush copies from it; a custom item paints into a new image of its content
+ * size each time.
+ */
+final class CanvasPainter {
+    private final FormWindowPeer peer;
+    private Graphics offscreen;
+    private Image offscreenImage;
+    private int bufferWidth;
+    private int bufferHeight;
+
+    CanvasPainter(FormWindowPeer peer) {
+        this.peer = peer;
+    }
+
+    /** A new screen: the off-screen picture goes. */
+    void drop() {
+        offscreen = null;
+        offscreenImage = null;
+    }
+
+    /** The off-screen Graphics for the canvas, reset; a new image when the canvas outgrew it. */
+    private Graphics graphicsFor(Displayable canvas) {
+        int w = peer.getWidth(canvas);
+        int h = peer.getHeight(canvas);
+        if (offscreen != null && bufferWidth >= w && bufferHeight >= h) {
+            LcduiAccessor.graphicsReset(offscreen);
+            return offscreen;
+        }
+        offscreenImage = Image.createImage(w, h);
+        offscreen = offscreenImage.getGraphics();
+        bufferWidth = w;
+        bufferHeight = h;
+        LcduiAccessor.graphicsSetScreenGraphicsBehavior(offscreen, true);
+        return offscreen;
+    }
+
+    /** Paints the whole canvas and copies it to the form window. */
+    void paint(Canvas canvas) {
+        Graphics g = graphicsFor(canvas);
+        Image picture = offscreenImage;
+        int w = peer.getWidth(canvas);
+        int h = peer.getHeight(canvas);
+        LcduiAccessor.canvasFirePaint(canvas, g, 0, 0, w, h);
+        if (PeerIds.has(canvas)) {
+            FormNatives.flush(picture, 0, 0, w, h);
+        }
+    }
+
+    void paintRegion(Canvas canvas, int x, int y, int w, int h) {
+        Graphics g = graphicsFor(canvas);
+        Image picture = offscreenImage;
+        g.clipRect(x, y, w, h);
+        LcduiAccessor.canvasFirePaint(canvas, g, x, y, w, h);
+        if (PeerIds.has(canvas)) {
+            FormNatives.flush(picture, x, y, w, h);
+        }
+    }
+
+    void flush(Displayable canvas, Image buffer) {
+        Graphics g = graphicsFor(canvas);
+        Image picture = offscreenImage;
+        g.drawImage(buffer, 0, 0, Graphics.TOP | Graphics.LEFT);
+        if (PeerIds.has(canvas)) {
+            FormNatives.flush(picture, 0, 0, bufferWidth, bufferHeight);
+        }
+    }
+
+    void flushRegion(Displayable canvas, Image buffer, int x, int y, int w, int h) {
+        Graphics g = graphicsFor(canvas);
+        Image picture = offscreenImage;
+        g.drawRegion(buffer, x, y, w, h, 0, x, y, Graphics.TOP | Graphics.LEFT);
+        if (PeerIds.has(canvas)) {
+            FormNatives.flush(picture, x, y, w, h);
+        }
+    }
+
+    /** The off-screen picture goes to the form window again. */
+    void refresh() {
+        Image picture = offscreenImage;
+        if (picture != null) {
+            FormNatives.flush(picture, 0, 0, bufferWidth, bufferHeight);
+        }
+    }
+
+    /**
+     * Paints a custom item into a new image of its content size and hands the picture to its
+     * native item. An item without area paints nothing.
+     */
+    static void paintCustomItem(CustomItem item, int contentWidth, int contentHeight) {
+        if (contentWidth <= 0 || contentHeight <= 0) {
+            return;
+        }
+        Image picture = Image.createImage(contentWidth, contentHeight);
+        LcduiAccessor.customItemFirePaint(item, picture.getGraphics(), contentWidth, contentHeight);
+        if (PeerIds.of(item) != 0) {
+            FormNatives.paintCustomItem(PeerIds.of(item), picture);
+        }
+    }
+}

@@ -1,0 +1,52 @@
+package com.vorx.midp.lcdui;
+
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.StringItem;
+
+/**
+ * Makes the native counterpart of an item on the form shown, by the item's class, with its
+ * label, layout, commands and default command, and records its id.
+ */
+final class ItemCreator {
+    /** The width a custom item's preferred height is asked for. */
+    static final int CUSTOM_ITEM_WIDTH_LIMIT = 160;
+
+    private ItemCreator() {
+    }
+
+    static void create(PeerIds ids, Item item) {
+        Command defaultCommand = LcduiAccessor.itemGetDefaultCommand(item);
+        if (defaultCommand != null) {
+            ids.registerCommand(defaultCommand);
+        }
+        Command[] commands = CommandTexts.of(item);
+        for (int i = 0; i < commands.length; i++) {
+            ids.registerCommand(commands[i]);
+        }
+        String[] texts = CommandTexts.texts(commands);
+        int[] words = CommandTexts.words(commands);
+        int defaultId = defaultCommand == null ? 0 : PeerIds.of(defaultCommand);
+        int id;
+        if (item instanceof CustomItem) {
+            CustomItem c = (CustomItem) item;
+            LcduiAccessor.customItemMinContentWidth(c);
+            LcduiAccessor.customItemMinContentHeight(c);
+            int height = LcduiAccessor.customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
+            int width = LcduiAccessor.customItemPrefContentWidth(c, height);
+            // The item is entered first: its size, show and paint events may come at once.
+            id = FormNatives.createCustomItem(c.getLabel(), c.getLayout(), width, height, texts,
+                    words, defaultId);
+        } else if (item instanceof StringItem) {
+            StringItem s = (StringItem) item;
+            id = FormNatives.createStringItem(s.getLabel(), s.getText(),
+                    LcduiAccessor.stringItemGetEffectiveMode(s), s.getLayout(), texts, words,
+                    defaultId);
+        } else {
+            return;
+        }
+        ids.putItem(id, item);
+    }
+}

@@ -1,0 +1,85 @@
+package com.vorx.midp.lcdui;
+
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.StringItem;
+
+/**
+ * What the items of the shown form tell their native counterparts: one object serves every
+ * item kind of a peer (the form hands each item the listener of its kind, which is this
+ * object). A change reaches the form window only while the item has its id; before that,
+ * the item's fields are the only copy and its native counterpart is made from them.
+ */
+final class ItemPeers implements StringItemPeer {
+    private final FormWindowPeer peer;
+    private final PeerIds ids;
+
+    ItemPeers(FormWindowPeer peer, PeerIds ids) {
+        this.peer = peer;
+        this.ids = ids;
+    }
+
+    // Every item.
+
+    public void addItemCommand(Item item, Command c) {
+        ids.registerCommand(c);
+        if (PeerIds.of(item) != 0) {
+            FormNatives.addItemCommand(PeerIds.of(item), CommandTexts.label(c),
+                    CommandTexts.longLabel(c), c.getCommandType(), c.getPriority(), PeerIds.of(c));
+        }
+    }
+
+    public void removeItemCommand(Item item, Command c) {
+        int command = PeerIds.ofOrZero(c);
+        if (PeerIds.of(item) != 0 && command != 0) {
+            FormNatives.removeItemCommand(PeerIds.of(item), command);
+        }
+    }
+
+    public void setDefaultItemCommand(Item item, Command c) {
+        if (c != null) {
+            ids.registerCommand(c);
+        }
+        if (PeerIds.of(item) != 0) {
+            FormNatives.setDefaultItemCommand(PeerIds.of(item), c == null ? 0 : PeerIds.of(c));
+        }
+    }
+
+    public void setItemLabel(Item item, String label) {
+        if (PeerIds.of(item) != 0) {
+            FormNatives.setItemLabel(PeerIds.of(item), label);
+        }
+    }
+
+    public void setItemLayout(Item item, int layout) {
+        if (PeerIds.of(item) != 0) {
+            FormNatives.setItemLayout(PeerIds.of(item), layout);
+        }
+    }
+
+    /** An item whose look changes with its commands is made again in its place. */
+    private void rebuild(Item item) {
+        Object owner = LcduiAccessor.itemGetParent(item);
+        if (PeerIds.of(item) == 0 || !(owner instanceof Form)) {
+            return;
+        }
+        Form form = (Form) owner;
+        int index = LcduiAccessor.formIndexOf(form, item);
+        peer.updateFormItems(form, item, index, 1);
+        peer.layoutFormItems(form, item, index, 1);
+    }
+
+    // String items.
+
+    public void setStringItemText(StringItem item, String text) {
+        if (PeerIds.of(item) != 0) {
+            FormNatives.setStringItemText(PeerIds.of(item), text);
+        }
+    }
+
+    public void stringItemCommandsChanged(StringItem item, int mode) {
+        rebuild(item);
+    }
+}

@@ -1,0 +1,54 @@
+package com.vorx.midp.lcdui;
+
+import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.Ticker;
+import javax.microedition.lcdui.game.GameCanvas;
+
+/**
+ * Shows a displayable in the emptied form window by its class (game canvas, canvas, alert,
+ * form with its items), with its title, ticker and commands (registered already), and
+ * answers the screen's id. A displayable of any other class is refused.
+ */
+final class ScreenShower {
+    static final int ALERT = 3;
+    static final int FORM = 4;
+    static final int CANVAS = 5;
+    static final int GAME_CANVAS = 6;
+
+    private ScreenShower() {
+    }
+
+    static int show(PeerIds ids, Displayable d, Ticker ticker) {
+        int kind;
+        if (d instanceof GameCanvas) {
+            kind = GAME_CANVAS;
+        } else if (d instanceof Canvas) {
+            kind = CANVAS;
+        } else if (d instanceof Alert) {
+            kind = ALERT;
+        } else if (d instanceof Form) {
+            kind = FORM;
+        } else {
+            throw new IllegalArgumentException();
+        }
+        Command[] commands = CommandTexts.of(d);
+        Alert alert = d instanceof Alert ? (Alert) d : null;
+        int id = FormNatives.showScreen(kind, d.getTitle(), ticker == null ? null : ticker.getString(),
+                CommandTexts.texts(commands), CommandTexts.words(commands),
+                d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d),
+                alert == null ? null : alert.getString(),
+                alert == null ? null : LcduiAccessor.alertGetDisplayImage(alert));
+        if (d instanceof Form) {
+            Form form = (Form) d;
+            for (int i = 0; i < form.size(); i++) {
+                ItemCreator.create(ids, form.get(i));
+            }
+        }
+        return id;
+    }
+}
