@@ -102,17 +102,14 @@ void NativeCustomItem::traversed(bool result, std::int32_t direction) {
     return;
   }
   if (getFocus() != getHwnd()) return;
-  const Hwnd form = getParent(getHwnd());
-  Hwnd next = kNoWindow;
-  if (direction == kTraverseNone) {
-    if (previousFocus_ != form && isWindow(previousFocus_)) next = previousFocus_;
-  } else {
-    const bool back = direction == kTraverseUp || direction == kTraverseLeft;
-    next = getNextDlgTabItem(form, getHwnd(), back);
+  if (direction != kTraverseNone) {
+    traverseItems(this, direction == kTraverseRight || direction == kTraverseDown);
+    return;
   }
-  if (next != kNoWindow && next != getHwnd()) {
-    setFocus(next);
-    scrollIntoView(form, next);
+  const Hwnd form = getParent(getHwnd());
+  if (previousFocus_ != form && previousFocus_ != getHwnd() && isWindow(previousFocus_)) {
+    setFocus(previousFocus_);
+    scrollIntoView(form, previousFocus_);
   }
 }
 

@@ -93,7 +93,20 @@ struct ImageArgs {
   const graphics::ImageSurface* surface() const { return present ? &image : nullptr; }
 };
 
-// 0x806E: what the factories need of the LCDUI object (the kinds built so far).
+// 0x8080 and 0x8074: a text, or none.
+struct TextArgs {
+  std::u16string text;
+  bool present = true;
+};
+
+// One element of a List or ChoiceGroup.
+struct ChoiceElementArgs {
+  std::u16string text;
+  ImageArgs image;
+  bool selected = false;
+};
+
+// 0x806E: what the factories need of the LCDUI object.
 struct CreateItemArgs {
   std::u16string label;
   bool hasLabel = false;
@@ -109,6 +122,24 @@ struct CreateItemArgs {
   // TextBox and TextField (with `text`): constraints and maximum size
   std::int32_t constraints = 0;
   std::int32_t maxSize = 0;
+  // List and ChoiceGroup: the choice type, the elements and a List's select command (0: none)
+  std::int32_t type = 0;
+  std::vector<ChoiceElementArgs> elements;
+  std::int32_t selectCommand = 0;
+};
+
+// 0x8068 (on the List shown) and 0x807B (on a ChoiceGroup): an operation and its values.
+inline constexpr std::int32_t kChoiceSelectCommand = 0;  // a List's select command
+inline constexpr std::int32_t kChoiceSelected = 1;       // one element selected or not
+inline constexpr std::int32_t kChoiceElements = 2;       // count elements at index replaced
+struct ChoiceOperationArgs {
+  std::int32_t op;
+  std::int32_t index = 0;
+  bool selected = false;
+  std::int32_t command = 0;
+  std::int32_t count = 0;
+  TextArgs text{u"", false};  // the new element's text; none removes
+  ImageArgs image;
 };
 
 // 0x807A: a custom item's operation and its values.
@@ -139,12 +170,6 @@ struct BlitArgs {
   std::int32_t y;
   std::int32_t width;
   std::int32_t height;
-};
-
-// 0x8080 and 0x8074: a text, or none.
-struct TextArgs {
-  std::u16string text;
-  bool present = true;
 };
 
 // 0x806A and 0x8078: an operation of a text box or text field (text_editor.h) and its

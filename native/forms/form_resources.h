@@ -1,5 +1,6 @@
 // The form window's resources: its title (string 128), the texts of the soft-key buttons
-// (40001, 40002), menu 128 and the menu bars 128, 129 and 130; and the localised texts of
+// (40001, 40002, 40003 "Done"), menu 128, the menu bars 128, 129 and 130 and the pop-up
+// choice list's bar 107 (one button, "Done", id 1); and the localised texts of
 // the command code (4000 the "Menu" key, 4633 and 4235 the manager's two sub-menus, 46666
 // the menu-mode entry), read from the language's text library with built-in English
 // defaults.
@@ -13,6 +14,7 @@
 namespace brevanic::forms {
 
 inline constexpr std::uint32_t kTitleString = 128;
+inline constexpr std::uint32_t kPopupMenuBar = 107;
 
 const shell::ResourceSet& formResources();
 

@@ -55,6 +55,47 @@ std::int32_t form_resetScreen() { return result(send(kResetScreen, 0, 0)); }
 std::int32_t form_createItem(std::int32_t kind, const CreateItemArgs& args) {
   return result(send(kCreateItem, id(kind), record(&args)));
 }
+std::int32_t form_setListSelectCommand(std::int32_t command) {
+  ChoiceOperationArgs args{};
+  args.op = kChoiceSelectCommand;
+  args.command = command;
+  return result(send(kListOperation, 0, record(&args)));
+}
+std::int32_t form_setListSelected(std::int32_t index, bool selected) {
+  ChoiceOperationArgs args{};
+  args.op = kChoiceSelected;
+  args.index = index;
+  args.selected = selected;
+  return result(send(kListOperation, 0, record(&args)));
+}
+std::int32_t form_updateListElements(const TextArgs& text, const ImageArgs& image,
+                                     std::int32_t index, std::int32_t count) {
+  ChoiceOperationArgs args{};
+  args.op = kChoiceElements;
+  args.text = text;
+  args.image = image;
+  args.index = index;
+  args.count = count;
+  return result(send(kListOperation, 0, record(&args)));
+}
+std::int32_t form_setChoiceSelected(std::int32_t item, std::int32_t index, bool selected) {
+  ChoiceOperationArgs args{};
+  args.op = kChoiceSelected;
+  args.index = index;
+  args.selected = selected;
+  return result(send(kChoiceOperation, id(item), record(&args)));
+}
+std::int32_t form_updateChoiceElements(std::int32_t item, const TextArgs& text,
+                                       const ImageArgs& image, std::int32_t index,
+                                       std::int32_t count) {
+  ChoiceOperationArgs args{};
+  args.op = kChoiceElements;
+  args.text = text;
+  args.image = image;
+  args.index = index;
+  args.count = count;
+  return result(send(kChoiceOperation, id(item), record(&args)));
+}
 std::int32_t form_replaceItems(std::int32_t formId, std::int32_t item, std::int32_t index,
                                std::int32_t count) {
   const ReplaceItemsArgs args{item, index, count};

@@ -30,6 +30,17 @@ std::int32_t form_addItemCommand(std::int32_t item, const CommandEntry& command)
 std::int32_t form_removeItemCommand(std::int32_t item, const CommandEntry* command);
 std::int32_t form_setDefaultItemCommand(std::int32_t item, const CommandEntry* command);
 std::int32_t form_setStringItemText(std::int32_t item, const TextArgs& text);
+// The List shown: its select command (0: none), one element selected or not, count elements
+// at index replaced by an element (a text not present: removed).
+std::int32_t form_setListSelectCommand(std::int32_t command);
+std::int32_t form_setListSelected(std::int32_t index, bool selected);
+std::int32_t form_updateListElements(const TextArgs& text, const ImageArgs& image,
+                                     std::int32_t index, std::int32_t count);
+// The same for a ChoiceGroup.
+std::int32_t form_setChoiceSelected(std::int32_t item, std::int32_t index, bool selected);
+std::int32_t form_updateChoiceElements(std::int32_t item, const TextArgs& text,
+                                       const ImageArgs& image, std::int32_t index,
+                                       std::int32_t count);
 // The alert's text or image (nullptr: none); each answers whether the content now scrolls.
 std::int32_t form_setAlertString(std::int32_t alert, const TextArgs& text);
 std::int32_t form_setAlertImage(std::int32_t alert, const ImageArgs& image);

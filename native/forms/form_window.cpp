@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/choice_group.h"
 #include "forms/command_manager.h"
 #include "forms/custom_item.h"
 #include "forms/form_events.h"
@@ -17,6 +18,8 @@
 #include "forms/image_item.h"
 #include "forms/item_manager.h"
 #include "forms/native_item.h"
+#include "forms/native_list.h"
+#include "forms/popup_choice.h"
 #include "forms/string_item.h"
 #include "forms/text_editor.h"
 #include "forms/ticker.h"
@@ -61,6 +64,18 @@ bool isEditClass(Hwnd window) {
   return name == "edit" || name == "nativetextbox" || name == "nativetextfield";
 }
 
+// An element as the list keeps it: its text, a copy of its image's pixels, its flag.
+ChoiceElement choiceElement(const ChoiceElementArgs& args) {
+  return {args.text, SurfaceCopy(args.image.surface()), args.selected};
+}
+
+std::vector<ChoiceElement> choiceElements(const std::vector<ChoiceElementArgs>& args) {
+  std::vector<ChoiceElement> elements;
+  elements.reserve(args.size());
+  for (const ChoiceElementArgs& a : args) elements.push_back(choiceElement(a));
+  return elements;
+}
+
 struct KeyChar {
   std::uint32_t virtualKey;
   char16_t character;
@@ -83,6 +98,7 @@ class FormWindow final : public MessageFilter {
   std::vector<CommandEntry> pendingCommands;
   std::int32_t formState = kNoScreen;
   NativeTicker* ticker = nullptr;
+  NativeList* currentList = nullptr;
   NativeImageItem* alertImage = nullptr;
   NativeStringItem* alertText = nullptr;
   Hwnd savedFocus = kNoWindow;
@@ -122,6 +138,7 @@ class FormWindow final : public MessageFilter {
   LResult alertOperation(std::int32_t op, LParam lParam);
   LResult customItemOperation(NativeCustomItem* item, const CustomItemArgs& args);
   LResult textOperation(NativeTextEditor* editor, const TextOperationArgs& args);
+  static void choiceOperation(ChoiceListBase* list, const ChoiceOperationArgs& args);
   bool hasScrollBar() const { return (getWindowLong(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; }
   void setFullScreen(std::int32_t displayableId, bool on);
   // Full screen has no room for the ticker: hidden, or shown again, the form laid out anew.
@@ -327,7 +344,7 @@ void FormWindow::activate(WParam wParam, LParam lParam) {
     if (fullScreen) shell::shFullScreen(hwnd, kFullScreenHide);
   }
   const Hwnd other = toHwnd(static_cast<std::uintptr_t>(lParam));
-  if (other != kNoWindow && getClassName(other) == "PopupChoiceGroup") return;
+  if (other != kNoWindow && getClassName(other) == kPopupChoiceClass) return;
   toMain(WM_ACTIVATE, wParam, lParam);
 }
 
@@ -453,6 +470,7 @@ void FormWindow::resetScreen() {
   commandManager->setFullScreenMenu(false);
   itemManager->releaseAll();
   ticker = nullptr;
+  currentList = nullptr;
   alertImage = nullptr;
   alertText = nullptr;
   savedFocus = kNoWindow;
@@ -479,6 +497,10 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
     case kCreateStringItem:
       item = itemManager->createStringItem(args->text, args->appearance, args->layout);
       break;
+    case kCreateList:
+      currentList = itemManager->createList(args->type, choiceElements(args->elements),
+                                            args->selectCommand);
+      return currentList != nullptr ? currentList->handle() : 0;
     case kCreateCustomItem:
       item = itemManager->createCustomItem(args->width, args->height, args->layout);
       break;
@@ -487,6 +509,9 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
       break;
     case kCreateTextField:
       item = itemManager->createTextField(args->text, args->constraints, args->maxSize, args->layout);
+      break;
+    case kCreateChoiceGroup:
+      item = itemManager->createChoiceGroup(args->type, choiceElements(args->elements), args->layout);
       break;
     default:
       return 0;
@@ -521,6 +546,29 @@ LResult FormWindow::alertOperation(std::int32_t op, LParam lParam) {
       return 0;
     default:
       return 0;
+  }
+}
+
+// A List's or ChoiceGroup's operation.
+void FormWindow::choiceOperation(ChoiceListBase* list, const ChoiceOperationArgs& args) {
+  if (list == nullptr) return;
+  switch (args.op) {
+    case kChoiceSelectCommand:
+      if (auto* screen = dynamic_cast<NativeList*>(list)) screen->setSelectCommand(args.command);
+      break;
+    case kChoiceSelected:
+      list->setSelected(args.index, args.selected);
+      break;
+    case kChoiceElements:
+      if (args.text.present) {
+        const ChoiceElement element = choiceElement({args.text.text, args.image, false});
+        list->updateElements(&element, args.index, args.count);
+      } else {
+        list->updateElements(nullptr, args.index, args.count);
+      }
+      break;
+    default:
+      break;
   }
 }
 
@@ -640,6 +688,13 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
       return 1;
     case kAlertOperation:
       return alertOperation(static_cast<std::int32_t>(wParam), lParam);
+    case kListOperation:
+      choiceOperation(currentList, *reinterpret_cast<const ChoiceOperationArgs*>(lParam));
+      return 1;
+    case kChoiceOperation:
+      choiceOperation(itemAs<NativeChoiceGroup>(static_cast<std::int32_t>(wParam)),
+                      *reinterpret_cast<const ChoiceOperationArgs*>(lParam));
+      return 1;
     case kCreateItem:
       return createItem(static_cast<std::int32_t>(wParam), reinterpret_cast<const CreateItemArgs*>(lParam));
     case kReplaceItems: {

@@ -1,7 +1,5 @@
 #include "forms/image_item.h"
 
-#include <cstring>
-
 #include "forms/string_item.h"
 #include "window/device_context.h"
 #include "window/focus.h"
@@ -30,17 +28,8 @@ NativeImageItem* NativeImageItem::create(Hwnd formWindow, const graphics::ImageS
   return item;
 }
 
-NativeImageItem::~NativeImageItem() { graphics::deleteBitmap(copy_); }
-
 void NativeImageItem::setImage(const graphics::ImageSurface* image) {
-  graphics::deleteBitmap(copy_);
-  copy_ = {};
-  if (image != nullptr && image->bitmap != nullptr && image->width > 0 && image->height > 0 &&
-      graphics::createBitmap(copy_, image->width, image->height)) {
-    for (std::int32_t y = 0; y < image->height; ++y)
-      std::memcpy(graphics::surfaceRow(copy_, y), graphics::surfaceRow(*image, y),
-                  static_cast<std::size_t>(image->width) * 2);
-  }
+  copy_ = SurfaceCopy(image);
   resize();
 }
 
@@ -71,15 +60,7 @@ void NativeImageItem::paint() {
     drawFrameControl(dc, client, DFC_BUTTON, DFCS_BUTTONPUSH);
     client = {client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
   }
-  if (copy_.bitmap != nullptr) {
-    const Hbitmap bitmap = createBitmapOverSurface(&copy_);
-    const Hdc memory = createCompatibleDC(dc);
-    const Hgdi old = selectObject(memory, bitmap);
-    bitBlt(dc, client.left, client.top, copy_.width, copy_.height, memory, 0, 0, SRCCOPY);
-    selectObject(memory, old);
-    deleteDC(memory);
-    deleteObject(bitmap);
-  }
+  drawSurface(dc, copy_.get(), client.left, client.top);
   if (getFocus() == getHwnd()) drawFocusRect(dc, getClientRect(getHwnd()));
   endPaint(getHwnd(), ps);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "forms/item_window.h"
+#include "forms/surface_copy.h"
 #include "graphics/image_surface.h"
 
 namespace brevanic::forms {
@@ -19,7 +20,6 @@ class NativeImageItem final : public ItemWindow {
   // not be made.
   static NativeImageItem* create(window::Hwnd formWindow, const graphics::ImageSurface* image,
                                  std::int32_t appearance, std::int32_t layout);
-  ~NativeImageItem() override;
 
   // The image shown from now on (nullptr: none); the window takes its size.
   void setImage(const graphics::ImageSurface* image);
@@ -28,8 +28,8 @@ class NativeImageItem final : public ItemWindow {
 
   ItemPool pool() const override { return ItemPool::imageItem; }
 
-  std::int32_t imageWidth() const { return copy_.bitmap != nullptr ? copy_.width : 0; }
-  std::int32_t imageHeight() const { return copy_.bitmap != nullptr ? copy_.height : 0; }
+  std::int32_t imageWidth() const { return copy_.width(); }
+  std::int32_t imageHeight() const { return copy_.height(); }
 
  private:
   NativeImageItem() = default;
@@ -39,7 +39,7 @@ class NativeImageItem final : public ItemWindow {
   void paint();
 
   std::int32_t appearance_ = 0;
-  graphics::ImageSurface copy_{};
+  SurfaceCopy copy_;
 };
 
 }  // namespace brevanic::forms

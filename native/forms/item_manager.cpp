@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "forms/choice_group.h"
 #include "forms/custom_item.h"
 #include "forms/form_messages.h"
 #include "forms/image_item.h"
+#include "forms/native_list.h"
 #include "forms/string_item.h"
 #include "forms/text_editor.h"
 #include "forms/ticker.h"
@@ -13,6 +15,7 @@
 #include "window/styles.h"
 #include "window/system_metrics.h"
 #include "window/window_position.h"
+#include "window/focus.h"
 #include "window/window_tree.h"
 
 namespace brevanic::forms {
@@ -273,6 +276,32 @@ NativeImageItem* ItemManager::createImageItem(const graphics::ImageSurface* imag
     item = NativeImageItem::create(form_, image, appearance, layout);
   if (item != nullptr) appendItem(item);
   return item;
+}
+
+void ItemManager::focusIfFirst(NativeItem* item) {
+  if (findItemByWindow(getFocus()) == nullptr) setFocus(item->getHwnd());
+}
+
+NativeList* ItemManager::createList(std::int32_t type, std::vector<ChoiceElement> elements,
+                                    std::int32_t selectCommand) {
+  NativeList* list = NativeList::create(form_, type, std::move(elements), selectCommand);
+  if (list != nullptr) appendItem(list);
+  return list;
+}
+
+NativeChoiceGroup* ItemManager::createChoiceGroup(std::int32_t type,
+                                                  std::vector<ChoiceElement> elements,
+                                                  std::int32_t layout) {
+  const ItemPool pool = type == kChoicePopup ? ItemPool::popupChoiceGroup : ItemPool::choiceGroup;
+  auto* group = static_cast<NativeChoiceGroup*>(takeFromPool(pool));
+  if (group != nullptr)
+    group->reset(std::move(elements), itemWidth(), layout);
+  else
+    group = NativeChoiceGroup::create(form_, type, std::move(elements), itemWidth(), layout);
+  if (group == nullptr) return nullptr;
+  appendItem(group);
+  focusIfFirst(group);
+  return group;
 }
 
 void scrollFormBy(Hwnd formWindow, std::int32_t delta) {

@@ -19,13 +19,16 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/choice_list.h"
 #include "forms/native_item.h"
 #include "graphics/image_surface.h"
 #include "window/types.h"
 
 namespace brevanic::forms {
 
+class NativeChoiceGroup;
 class NativeCustomItem;
+class NativeList;
 class NativeImageItem;
 class NativeStringItem;
 class NativeTextBox;
@@ -77,6 +80,15 @@ class ItemManager {
                                std::int32_t maxSize);
   NativeTextField* createTextField(std::u16string_view text, std::int32_t constraints,
                                    std::int32_t maxSize, std::int32_t layout);
+  // The List screen over the whole client area, focused.
+  NativeList* createList(std::int32_t type, std::vector<ChoiceElement> elements,
+                         std::int32_t selectCommand);
+  // A choice group as wide as the items; pooled apart for POPUP and the other types.
+  NativeChoiceGroup* createChoiceGroup(std::int32_t type, std::vector<ChoiceElement> elements,
+                                       std::int32_t layout);
+
+  // A focusable item made while no item of the form has the focus takes it.
+  void focusIfFirst(NativeItem* item);
 
   const std::vector<NativeItem*>& items() const { return items_; }
   std::size_t pooled(ItemPool pool) const { return pools_[static_cast<int>(pool)].size(); }

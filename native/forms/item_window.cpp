@@ -1,15 +1,20 @@
 #include "forms/item_window.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "forms/form_window.h"
+#include "forms/item_manager.h"
 #include "window/default_window_proc.h"
+#include "window/focus.h"
 #include "window/message_numbers.h"
 #include "window/styles.h"
 #include "window/system_colours.h"
+#include "window/virtual_keys.h"
 #include "window/window_class.h"
+#include "window/window_position.h"
 #include "window/window_tree.h"
 
 namespace brevanic::forms {
@@ -76,8 +81,51 @@ LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam,
       item->fireStateChanged();
       fireDefaultCommand(item);
       return 0;
+    case WM_KEYDOWN:
+      if (wParam != VK_UP && wParam != VK_DOWN) return defWindowProc(window, message, wParam, lParam);
+      traverseItems(item, wParam == VK_DOWN);
+      return 0;
     default:
       return item->passOn(message, wParam, lParam);
+  }
+}
+
+namespace {
+
+// A window's rectangle in the form's client coordinates.
+Rect inForm(Hwnd form, const Rect& screen) {
+  Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
+  mapWindowPoints(kNoWindow, form, corners, 2);
+  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+}  // namespace
+
+void traverseItems(NativeItem* item, bool down) {
+  const Hwnd self = item->getHwnd();
+  const Hwnd form = getParent(self);
+  const Rect p = getClientRect(form);
+  const std::int32_t third = p.height() / 3;
+  const Rect i = inForm(form, item->getBoundingRect());
+  if (down && i.bottom > p.bottom) {
+    scrollFormBy(form, third);
+    return;
+  }
+  if (!down && i.top < p.top) {
+    scrollFormBy(form, -third);
+    return;
+  }
+  const Hwnd next = getNextDlgTabItem(form, self, !down);
+  if (next == kNoWindow || next == self) return;
+  const Rect n = inForm(form, getWindowRect(next));
+  if (down) {
+    if (n.bottom < i.bottom) return;
+    if (n.bottom > p.bottom) scrollFormBy(form, std::min(n.top - p.top, third));
+    setFocus(next);
+  } else {
+    if (n.top > i.top) return;
+    setFocus(next);
+    if (n.top < p.top) scrollFormBy(form, -std::min(p.bottom - n.bottom, third));
   }
 }
 

@@ -6,7 +6,7 @@
 //
 // Shared handling: WM_SETFOCUS and WM_KILLFOCUS tell the form (item_manager.h), WM_GETDLGCODE
 // answers DLGC_WANTALLKEYS, Enter (WM_CHAR 13) reports the item's value and then fires its
-// default command.
+// default command, Up and Down move between the form's items (traverseItems).
 #pragma once
 
 #include <cstdint>
@@ -39,5 +39,12 @@ class ItemWindow : public NativeItem {
   window::Hwnd hwnd_ = window::kNoWindow;
   window::WindowProc base_ = nullptr;
 };
+
+// Up (down false) or Down from the item: an item reaching beyond the form's view on that
+// side scrolls the form by a third of the view and keeps the focus; otherwise the focus
+// moves to the previous or next tab item (nothing when that one wraps around to the other
+// end), the form scrolling first (Down) or then (Up) by as much as brings it into view, at
+// most a third.
+void traverseItems(NativeItem* item, bool down);
 
 }  // namespace brevanic::forms

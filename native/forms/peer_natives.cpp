@@ -40,9 +40,14 @@ std::int32_t NativeUIPeer_showScreen(const ScreenDescription& screen) {
   form_setTicker(screen.tickerText);
   addCommands(screen.commands);
   if (screen.kind == kAlertScreen) form_createItem(kCreateAlert, screen.alert);
-  // A text box's id is its editor's handle.
-  const std::int32_t id = screen.kind == kTextBoxScreen ? form_createItem(kCreateTextBox, screen.textBox)
-                                                        : displayableCounter++;
+  // A list's id is its native list's handle, a text box's its editor's.
+  std::int32_t id;
+  if (screen.kind == kListScreen)
+    id = form_createItem(kCreateList, screen.list);
+  else if (screen.kind == kTextBoxScreen)
+    id = form_createItem(kCreateTextBox, screen.textBox);
+  else
+    id = displayableCounter++;
   currentScreenId = id;
   form_setDisplayable(id, screen.kind);
   if (screen.kind == kCanvasScreen || screen.kind == kGameCanvasScreen)

@@ -17,8 +17,8 @@
 
 namespace brevanic::forms {
 
-// What showing a screen needs of its displayable (kind kAlertScreen, kCanvasScreen,
-// kGameCanvasScreen, kFormScreen or kTextBoxScreen).
+// What showing a screen needs of its displayable (kind kListScreen, kAlertScreen,
+// kCanvasScreen, kGameCanvasScreen, kFormScreen or kTextBoxScreen).
 struct ScreenDescription {
   std::int32_t kind = kFormScreen;
   TextArgs title{u"", false};
@@ -27,6 +27,7 @@ struct ScreenDescription {
   bool fullScreen = false;  // a canvas's full-screen flag
   CreateItemArgs alert;     // an alert's text and image
   CreateItemArgs textBox;   // a text box's text, constraints and maximum size
+  CreateItemArgs list;      // a list's type, elements and select command
 };
 
 // Leaves full screen, empties the form window and sets the command counter to 112.
@@ -34,7 +35,8 @@ void NativeUIPeer_resetScreen();
 // The next command id.
 std::int32_t NativeUIPeer_nextId();
 // Shows the screen: title, ticker, commands (committed with the last), then by kind;
-// answers the screen id, which NativeUIPeer_currentScreenState answers from then on.
+// answers the screen id, which NativeUIPeer_currentScreenState answers from then on (a
+// list's id is its native handle, 0 when it could not be made).
 std::int32_t NativeUIPeer_showScreen(const ScreenDescription& screen);
 std::int32_t NativeUIPeer_currentScreenState();
 

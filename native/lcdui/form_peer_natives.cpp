@@ -50,6 +50,24 @@ std::vector<f::CommandEntry> commands(k::Address texts, k::Address words) {
   return entries;
 }
 
+// The elements of a List or ChoiceGroup: texts, images (null: none) and flags (nonzero:
+// selected), as parallel arrays.
+std::vector<f::ChoiceElementArgs> choiceElements(k::Address texts, k::Address images,
+                                                 k::Address selected) {
+  std::vector<f::ChoiceElementArgs> elements;
+  if (texts == 0) return elements;
+  const std::int32_t count = arrayLength(texts);
+  const k::Address* strings = k::at<k::Address>(arrayData(texts));
+  const k::Address* pictures = images == 0 ? nullptr : k::at<k::Address>(arrayData(images));
+  const std::int32_t* flags = selected == 0 ? nullptr : k::at<std::int32_t>(arrayData(selected));
+  const std::int32_t pictureCount = images == 0 ? 0 : arrayLength(images);
+  const std::int32_t flagCount = selected == 0 ? 0 : arrayLength(selected);
+  for (std::int32_t i = 0; i < count; ++i)
+    elements.push_back({plain(strings[i]), i < pictureCount ? image(pictures[i]) : f::ImageArgs{},
+                        i < flagCount && flags[i] != 0});
+  return elements;
+}
+
 template <class Body>
 auto noArguments(Body body) {
   return k::guardedEntry(k::currentContext(), body);
@@ -340,5 +358,75 @@ extern "C" void brevanic_forms_traverseCustomItem(NATIVE_ARGS) {
 extern "C" void brevanic_forms_commitItem(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_commitItem(args.intAt(0));
+  });
+}
+
+// showList(String title, String ticker, String[] texts, int[] words, int type,
+// String[] elements, Image[] images, int[] selected, int selectCommand): the list's id.
+extern "C" std::int32_t brevanic_forms_showList(NATIVE_ARGS) {
+  return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::ScreenDescription screen;
+    screen.kind = f::kListScreen;
+    screen.title = text(args.referenceAt(0));
+    screen.tickerText = text(args.referenceAt(1));
+    screen.commands = commands(args.referenceAt(2), args.referenceAt(3));
+    screen.list.type = args.intAt(4);
+    screen.list.elements = choiceElements(args.referenceAt(5), args.referenceAt(6), args.referenceAt(7));
+    screen.list.selectCommand = args.intAt(8);
+    screen.list.layout = f::kLayoutFill;
+    return f::NativeUIPeer_showScreen(screen);
+  });
+}
+
+// listElements(String text, Image image, int index, int count): a null text removes.
+extern "C" void brevanic_forms_listElements(NATIVE_ARGS) {
+  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_updateListElements(text(args.referenceAt(0)), image(args.referenceAt(1)), args.intAt(2),
+                               args.intAt(3));
+  });
+}
+
+extern "C" void brevanic_forms_listSelected(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setListSelected(args.intAt(0), args.intAt(1) != 0);
+  });
+}
+
+extern "C" void brevanic_forms_listSelectCommand(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setListSelectCommand(args.intAt(0));
+  });
+}
+
+// createChoiceGroup(String label, int layout, int type, String[] elements, Image[] images,
+// int[] selected, String[] texts, int[] words, int defaultCommand): the item's id.
+extern "C" std::int32_t brevanic_forms_createChoiceGroup(NATIVE_ARGS) {
+  return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    const f::TextArgs label = text(args.referenceAt(0));
+    f::CreateItemArgs item;
+    item.label = label.text;
+    item.hasLabel = label.present;
+    item.layout = args.intAt(1);
+    item.type = args.intAt(2);
+    item.elements = choiceElements(args.referenceAt(3), args.referenceAt(4), args.referenceAt(5));
+    f::CommandEntry defaultCommand;
+    defaultCommand.id = args.intAt(8);
+    return f::NativeUIPeer_createItem(f::kCreateChoiceGroup, item,
+                                      commands(args.referenceAt(6), args.referenceAt(7)),
+                                      defaultCommand.id != 0 ? &defaultCommand : nullptr);
+  });
+}
+
+// choiceElements(int item, String text, Image image, int index, int count).
+extern "C" void brevanic_forms_choiceElements(NATIVE_ARGS) {
+  withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_updateChoiceElements(args.intAt(0), text(args.referenceAt(1)), image(args.referenceAt(2)),
+                                 args.intAt(3), args.intAt(4));
+  });
+}
+
+extern "C" void brevanic_forms_choiceSelected(NATIVE_ARGS) {
+  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setChoiceSelected(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
   });
 }

@@ -41,7 +41,10 @@
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__addItemCommand___7ILjava_lang_String_4Ljava_lang_String_4III_8V, brevanic_forms_addItemCommand
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__alertTimeout___7Z_8V, brevanic_forms_alertTimeout
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__beep___7I_8V, brevanic_forms_beep
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__choiceElements___7ILjava_lang_String_4Ljavax_microedition_lcdui_Image_4II_8V, brevanic_forms_choiceElements
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__choiceSelected___7IIZ_8V, brevanic_forms_choiceSelected
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__commitItem___7I_8V, brevanic_forms_commitItem
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createChoiceGroup___7Ljava_lang_String_4II_3Ljava_lang_String_4_3Ljavax_microedition_lcdui_Image_4_3I_3Ljava_lang_String_4_3II_8I, brevanic_forms_createChoiceGroup
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createCustomItem___7Ljava_lang_String_4III_3Ljava_lang_String_4_3II_8I, brevanic_forms_createCustomItem
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createEventQueue___7_8V, brevanic_forms_createEventQueue
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__createStringItem___7Ljava_lang_String_4Ljava_lang_String_4II_3Ljava_lang_String_4_3II_8I, brevanic_forms_createStringItem
@@ -53,6 +56,9 @@
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__focusItem___7I_8V, brevanic_forms_focusItem
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__getColor___7I_8I, brevanic_forms_getColor
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__invalidateCustomItem___7III_8V, brevanic_forms_invalidateCustomItem
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__listElements___7Ljava_lang_String_4Ljavax_microedition_lcdui_Image_4II_8V, brevanic_forms_listElements
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__listSelectCommand___7I_8V, brevanic_forms_listSelectCommand
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__listSelected___7IZ_8V, brevanic_forms_listSelected
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__nextCommandId___7_8I, brevanic_forms_nextCommandId
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__paintCustomItem___7ILjavax_microedition_lcdui_Image_4_8V, brevanic_forms_paintCustomItem
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__removeCommand___7I_8V, brevanic_forms_removeCommand
@@ -73,5 +79,6 @@
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setStringItemText___7ILjava_lang_String_4_8V, brevanic_forms_setStringItemText
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setTicker___7Ljava_lang_String_4_8V, brevanic_forms_setTicker
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__setTitle___7Ljava_lang_String_4_8V, brevanic_forms_setTitle
+        KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__showList___7Ljava_lang_String_4Ljava_lang_String_4_3Ljava_lang_String_4_3II_3Ljava_lang_String_4_3Ljavax_microedition_lcdui_Image_4_3II_8I, brevanic_forms_showList
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__showScreen___7ILjava_lang_String_4Ljava_lang_String_4_3Ljava_lang_String_4_3IZLjava_lang_String_4Ljavax_microedition_lcdui_Image_4_8I, brevanic_forms_showScreen
         KERNEL_ENTRY native_com_vorx_midp_lcdui_FormNatives__traverseCustomItem___7IZI_8V, brevanic_forms_traverseCustomItem

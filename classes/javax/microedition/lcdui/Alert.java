@@ -4,6 +4,7 @@ import com.vorx.midp.events.EventTask;
 import com.vorx.midp.events.TimerHandle;
 import com.vorx.midp.lcdui.AlertPeer;
 import com.vorx.midp.lcdui.DisplayablePeer;
+import com.vorx.midp.lcdui.GaugePeer;
 
 /**
  * A screen that shows a message, with an optional image and type, for a while or until the
@@ -28,6 +29,8 @@ public class Alert extends Screen {
     private TimerHandle timerHandle;
     private final CommandListener defaultListener;
     private DisplayablePeer alertListener;
+    private Gauge indicator;
+    private GaugePeer gaugeListener;
 
     public Alert(String title) {
         this(title, null, null, null);
@@ -259,6 +262,58 @@ public class Alert extends Screen {
         if (display != null) {
             display.forceCurrent(nextScreen);
         }
+    }
+
+    public Gauge getIndicator() {
+        return indicator;
+    }
+
+    /**
+     * The alert's progress indicator (null: none): a non-interactive gauge without label,
+     * layout, owner, commands, command listener or locked size that is no other alert's
+     * indicator.
+     */
+    public void setIndicator(Gauge indicator) {
+        synchronized (Display.LCDUILock) {
+            if (indicator == this.indicator) {
+                return;
+            }
+            if (indicator != null) {
+                checkIndicator(indicator);
+            }
+            Gauge old = this.indicator;
+            AlertPeer peer = alertPeer();
+            if (peer != null) {
+                peer.setAlertIndicator(this, old, indicator);
+            }
+            if (old != null) {
+                old.setAlert(null);
+            }
+            if (indicator != null) {
+                indicator.setAlert(this);
+            }
+            this.indicator = indicator;
+            if (peer != null) {
+                peer.createAlertIndicator(this, old, indicator);
+            }
+        }
+    }
+
+    private static void checkIndicator(Gauge g) {
+        if (g.isInteractive() || g.getLabel() != null || g.layout != Item.LAYOUT_DEFAULT
+                || g.owner != null || g.getCommandCount() != 0
+                || g.getItemCommandListener() != null || g.getPreferredWidthValue() != -1
+                || g.getPreferredHeightValue() != -1 || g.isInsideAlert()) {
+            throw new IllegalArgumentException();
+        }
+    }
+
+    GaugePeer getGaugeListener() {
+        return gaugeListener;
+    }
+
+    void setGaugeListener(GaugePeer listener) {
+        gaugeListener = listener;
     }
 
     void setAlertListener(DisplayablePeer listener) {

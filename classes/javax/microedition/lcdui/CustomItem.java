@@ -1,6 +1,7 @@
 package javax.microedition.lcdui;
 
 import com.vorx.ams.AppErrorListeners;
+import com.vorx.midp.lcdui.ItemPeer;
 import com.vorx.midp.lcdui.NativeUIPeer;
 
 /**
@@ -27,7 +28,7 @@ public abstract class CustomItem extends Item {
     private boolean visible;
 
     protected CustomItem(String label) {
-        this.label = label;
+        super(label);
     }
 
     public int getGameAction(int keyCode) {
@@ -86,9 +87,17 @@ public abstract class CustomItem extends Item {
         if (!visible) {
             return null;
         }
-        Screen screen = owner;
-        Display display = screen == null ? null : screen.shownOn;
+        Form form = owner;
+        Display display = form == null ? null : form.shownOn;
         return display == null ? null : display.uiPeer;
+    }
+
+    ItemPeer getCustomItemListener() {
+        return owner == null ? null : owner.getCustomItemListener();
+    }
+
+    ItemPeer getItemListener() {
+        return getCustomItemListener();
     }
 
     protected abstract int getMinContentWidth();

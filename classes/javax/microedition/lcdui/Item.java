@@ -2,12 +2,17 @@ package javax.microedition.lcdui;
 
 import com.vorx.ams.AppErrorListeners;
 import com.vorx.midp.lcdui.ItemPeer;
+import com.vorx.midp.lcdui.NativeUIPeer;
 import com.vorx.util.ObjectList;
 
 /**
- * The base of the items a form holds: label, layout and the command listener; a display
- * focuses an item through its owner. While its form is shown natively the peer is its
- * listener and its id is in the data slot.
+ * The base of the items a form holds: label, layout with the alignment the form gave it,
+ * locked preferred sizes, commands and their listener, the owning form and the peer's tie
+ * to the native control. An item reaches its peer only through its owner: each kind answers
+ * getItemListener with its form's listener for that kind (null outside a form whose screen
+ * is shown), so a change is mirrored at once while the form is shown and otherwise lives in
+ * the fields, from which the peer makes the native control later. Every change runs under
+ * the LCDUI lock, checks first.
  */
 public abstract class Item {
     public static final int LAYOUT_DEFAULT = 0;
@@ -28,36 +33,45 @@ public abstract class Item {
     public static final int HYPERLINK = 1;
     public static final int BUTTON = 2;
 
-    private static final int LAYOUT_BITS = 0x7F33;
+    /** Every valid layout bit. */
+    static final int LAYOUT_BITS = 0x7F33;
 
-    Screen owner;
-    final ObjectList commands = new ObjectList(10, 0);
+    final ObjectList commands;
     Command defaultCommand;
     ItemCommandListener commandListener;
     String label;
     int layout;
-    ItemPeer itemListener;
-    /** The peer's tie to the native item. */
-    Object data;
+    /** The horizontal alignment the owning form gave the item; 0 until it is placed. */
+    int alignment;
+    int lockedWidth;
+    int lockedHeight;
+    Form owner;
+    /** The peer's tie to the native control; null while there is none. */
+    Object peerData;
 
     Item() {
+        commands = new ObjectList(10, 0);
+        lockedWidth = -1;
+        lockedHeight = -1;
     }
 
-    Screen getParent() {
-        return owner;
-    }
-
-    public String getLabel() {
-        return label;
+    Item(String label) {
+        this();
+        this.label = label;
     }
 
     public void setLabel(String label) {
         synchronized (Display.LCDUILock) {
             this.label = label;
-            if (itemListener != null) {
-                itemListener.setItemLabel(this, label);
+            ItemPeer peer = getItemListener();
+            if (peer != null) {
+                peer.setItemLabel(this, label);
             }
         }
+    }
+
+    public String getLabel() {
+        return label;
     }
 
     public int getLayout() {
@@ -69,11 +83,104 @@ public abstract class Item {
             throw new IllegalArgumentException();
         }
         synchronized (Display.LCDUILock) {
+            if (layout == this.layout) {
+                return;
+            }
+            int oldLayout = getCurrentLayout();
+            boolean hadAlignment = hasExplicitAlignment();
             this.layout = layout;
-            if (itemListener != null) {
-                itemListener.setItemLayout(this, layout);
+            boolean hasAlignment = hasExplicitAlignment();
+            if (owner == null) {
+                alignment = 0;
+            } else {
+                owner.updateItemAlignments(this, oldLayout, hadAlignment || hasAlignment);
             }
         }
+    }
+
+    /** The layout with the alignment the form gave the item. */
+    int getCurrentLayout() {
+        return layout | alignment;
+    }
+
+    boolean hasExplicitAlignment() {
+        return (layout & 3) != 0;
+    }
+
+    int getExplicitAlignment() {
+        return layout & 3;
+    }
+
+    public void setPreferredSize(int width, int height) {
+        if (width < -1 || height < -1) {
+            throw new IllegalArgumentException();
+        }
+        if (isInsideAlert()) {
+            throw new IllegalStateException();
+        }
+        synchronized (Display.LCDUILock) {
+            setPreferredSizeImpl(width, height);
+        }
+    }
+
+    void setPreferredSizeImpl(int width, int height) {
+        lockedWidth = width;
+        lockedHeight = height;
+        ItemPeer peer = getItemListener();
+        if (peer != null) {
+            peer.setItemPreferredSize(this, width, height);
+        }
+    }
+
+    /** The locked width when set and not below the minimum, else the native answer. */
+    public int getPreferredWidth() {
+        synchronized (Display.LCDUILock) {
+            NativeUIPeer peer = displayPeer();
+            if (lockedWidth == -1) {
+                return peer == null ? NativeUIPeer.ITEM_SIZE : peer.getPreferredWidth(this);
+            }
+            return Math.max(lockedWidth,
+                    peer == null ? NativeUIPeer.ITEM_SIZE : peer.getMinimumWidth(this));
+        }
+    }
+
+    public int getPreferredHeight() {
+        synchronized (Display.LCDUILock) {
+            NativeUIPeer peer = displayPeer();
+            if (lockedHeight == -1) {
+                return peer == null ? NativeUIPeer.ITEM_SIZE : peer.getPreferredHeight(this);
+            }
+            return Math.max(lockedHeight,
+                    peer == null ? NativeUIPeer.ITEM_SIZE : peer.getMinimumHeight(this));
+        }
+    }
+
+    int getPreferredWidthValue() {
+        return lockedWidth;
+    }
+
+    int getPreferredHeightValue() {
+        return lockedHeight;
+    }
+
+    public int getMinimumWidth() {
+        synchronized (Display.LCDUILock) {
+            NativeUIPeer peer = displayPeer();
+            return peer == null ? NativeUIPeer.ITEM_SIZE : peer.getMinimumWidth(this);
+        }
+    }
+
+    public int getMinimumHeight() {
+        synchronized (Display.LCDUILock) {
+            NativeUIPeer peer = displayPeer();
+            return peer == null ? NativeUIPeer.ITEM_SIZE : peer.getMinimumHeight(this);
+        }
+    }
+
+    /** The current display's peer, which answers the sizes; null outside any display. */
+    static NativeUIPeer displayPeer() {
+        Display display = Display.currentDisplay();
+        return display == null ? null : display.uiPeer;
     }
 
     public void addCommand(Command cmd) {
@@ -85,13 +192,14 @@ public abstract class Item {
                 return;
             }
             commands.addElement(cmd);
-            if (itemListener != null) {
-                itemListener.addItemCommand(this, cmd);
+            ItemPeer peer = getItemListener();
+            if (peer != null) {
+                peer.addItemCommand(this, cmd);
             }
-            commandsChanged();
         }
     }
 
+    /** Removing the default command leaves it the default. */
     public void removeCommand(Command cmd) {
         if (cmd == null) {
             return;
@@ -102,11 +210,15 @@ public abstract class Item {
                 return;
             }
             commands.removeElementAt(index);
-            if (itemListener != null) {
-                itemListener.removeItemCommand(this, cmd);
+            ItemPeer peer = getItemListener();
+            if (peer != null) {
+                peer.removeItemCommand(this, cmd);
             }
-            commandsChanged();
         }
+    }
+
+    Command getCommand(int index) {
+        return (Command) commands.elementAt(index);
     }
 
     /** The command the item's select action delivers (null: none); it joins the commands. */
@@ -116,43 +228,67 @@ public abstract class Item {
             if (cmd != null && commands.indexOfIdentity(cmd, 0) < 0) {
                 addCommand(cmd);
             }
-            if (itemListener != null) {
-                itemListener.setDefaultItemCommand(this, cmd);
+            ItemPeer peer = getItemListener();
+            if (peer != null) {
+                peer.setDefaultItemCommand(this, cmd);
             }
         }
-    }
-
-    /** Under the lock, after a command came or went: subclasses whose look follows. */
-    void commandsChanged() {
-    }
-
-    int getCommandCount() {
-        return commands.size();
-    }
-
-    Command getCommand(int index) {
-        return (Command) commands.elementAt(index);
     }
 
     Command getDefaultCommand() {
         return defaultCommand;
     }
 
-    /** PLAIN shows as HYPERLINK with commands; HYPERLINK and BUTTON as PLAIN without. */
-    int effectiveAppearanceMode(int mode) {
-        int n = commands.size();
-        if (mode == PLAIN && n > 0) {
-            return HYPERLINK;
-        }
-        if ((mode == HYPERLINK || mode == BUTTON) && n == 0) {
-            return PLAIN;
-        }
-        return mode;
-    }
-
     public void setItemCommandListener(ItemCommandListener l) {
         synchronized (Display.LCDUILock) {
             commandListener = l;
+            ItemPeer peer = getItemListener();
+            if (peer != null) {
+                peer.setItemCommandListener(this, l);
+            }
+        }
+    }
+
+    ItemCommandListener getItemCommandListener() {
+        return commandListener;
+    }
+
+    /** Has the form's item state listener told of a change the application made. */
+    public void notifyStateChanged() {
+        if (owner == null && !isInsideAlert()) {
+            throw new IllegalStateException();
+        }
+        synchronized (Display.LCDUILock) {
+            if (owner != null) {
+                owner.scheduleItemStateChanged(this);
+            }
+        }
+    }
+
+    /** Refuses a second owner, and any owner for an alert's indicator; null always passes. */
+    void checkSetParent(Screen screen) {
+        if (screen != null && (owner != null || isInsideAlert())) {
+            throw new IllegalStateException();
+        }
+    }
+
+    void setParent(Form form) {
+        owner = form;
+    }
+
+    Form getParent() {
+        return owner;
+    }
+
+    boolean isInsideAlert() {
+        return false;
+    }
+
+    /** The user changed the item: the form's listener hears of it later on the event thread. */
+    void fireItemStateChanged() {
+        Form form = owner;
+        if (form != null) {
+            form.scheduleItemStateChanged(this);
         }
     }
 
@@ -168,9 +304,32 @@ public abstract class Item {
         }
     }
 
-    void setItemListener(ItemPeer listener) {
-        synchronized (Display.LCDUILock) {
-            itemListener = listener;
+    /** The peer of the item's kind from its form; null outside a shown form. */
+    ItemPeer getItemListener() {
+        return null;
+    }
+
+    void setData(Object data) {
+        peerData = data;
+    }
+
+    Object getData() {
+        return peerData;
+    }
+
+    int getCommandCount() {
+        return commands.size();
+    }
+
+    /** PLAIN shows as HYPERLINK with commands; HYPERLINK and BUTTON as PLAIN without. */
+    int effectiveAppearanceMode(int mode) {
+        int n = commands.size();
+        if (mode == PLAIN && n > 0) {
+            return HYPERLINK;
         }
+        if ((mode == HYPERLINK || mode == BUTTON) && n == 0) {
+            return PLAIN;
+        }
+        return mode;
     }
 }

@@ -3,11 +3,20 @@ package javax.microedition.lcdui;
 import com.vorx.midp.DisplayInfo;
 import com.vorx.midp.events.TimerHandle;
 import com.vorx.midp.lcdui.CanvasPeer;
+import com.vorx.midp.lcdui.ChoiceGroupPeer;
+import com.vorx.midp.lcdui.DateFieldPeer;
 import com.vorx.midp.lcdui.DeferredRunnable;
 import com.vorx.midp.lcdui.DisplayablePeer;
 import com.vorx.midp.lcdui.FormPeer;
+import com.vorx.midp.lcdui.GaugePeer;
+import com.vorx.midp.lcdui.ImageItemPeer;
 import com.vorx.midp.lcdui.ItemPeer;
+import com.vorx.midp.lcdui.ListFocusListener;
+import com.vorx.midp.lcdui.ListPeer;
 import com.vorx.midp.lcdui.NativeUIPeer;
+import com.vorx.midp.lcdui.SpacerPeer;
+import com.vorx.midp.lcdui.StringItemPeer;
+import com.vorx.midp.lcdui.TextFieldPeer;
 
 /**
  * The package-internal operations of the LCDUI classes for code outside the package (the
@@ -177,11 +186,11 @@ public final class LcduiAccessor {
     }
 
     public static void itemSetData(Item item, Object data) {
-        item.data = data;
+        item.setData(data);
     }
 
     public static Object itemGetData(Item item) {
-        return item.data;
+        return item.getData();
     }
 
     public static void customItemFirePaint(CustomItem item, Graphics g, int w, int h) {
@@ -256,19 +265,110 @@ public final class LcduiAccessor {
         return item.getEffectiveMode();
     }
 
-    public static void itemSetItemListener(Item item, ItemPeer listener) {
-        item.setItemListener(listener);
-    }
-
     public static void formSetFormListener(Form form, FormPeer listener) {
         form.setFormListener(listener);
+    }
+
+    /** The form's item listener of every kind the peer serves; null clears them all. */
+    public static void formSetItemListeners(Form form, ItemPeer peer) {
+        form.setChoiceGroupListener(peer instanceof ChoiceGroupPeer ? (ChoiceGroupPeer) peer : null);
+        form.setDateFieldListener(peer instanceof DateFieldPeer ? (DateFieldPeer) peer : null);
+        form.setGaugeListener(peer instanceof GaugePeer ? (GaugePeer) peer : null);
+        form.setImageItemListener(peer instanceof ImageItemPeer ? (ImageItemPeer) peer : null);
+        form.setStringItemListener(peer instanceof StringItemPeer ? (StringItemPeer) peer : null);
+        form.setTextFieldListener(peer instanceof TextFieldPeer ? (TextFieldPeer) peer : null);
+        form.setSpacerListener(peer instanceof SpacerPeer ? (SpacerPeer) peer : null);
+        form.setCustomItemListener(peer);
+    }
+
+    public static void formFireItemStateChanged(Item item) {
+        item.fireItemStateChanged();
+    }
+
+    public static void alertSetGaugeListener(Alert alert, GaugePeer listener) {
+        alert.setGaugeListener(listener);
+    }
+
+    public static void listSetListListener(List list, ListPeer listener) {
+        list.setListListener(listener);
+    }
+
+    public static void listSetListFocusListener(List list, ListFocusListener listener) {
+        list.setListFocusListener(listener);
+    }
+
+    public static void listFireFocusChanged(List list, int index) {
+        list.fireFocusChanged(index);
+    }
+
+    public static void listSetSelectedFlagsInternal(List list, boolean[] flags, int start,
+            int count) {
+        list.setSelectedFlagsInternal(flags, start, count);
+    }
+
+    public static void listSetSelectedIndexInternal(List list, int index, boolean selected) {
+        list.setSelectedIndexInternal(index, selected);
+    }
+
+    public static int listGetType(List list) {
+        return list.getListType();
+    }
+
+    public static Image listGetDisplayImage(List list, int index) {
+        return list.getDisplayImage(index);
+    }
+
+    public static Command listGetSelectCommand(List list) {
+        return list.getSelectCommand();
+    }
+
+    public static void choiceGroupSetSelectedFlagsInternal(ChoiceGroup group, boolean[] flags,
+            int start, int count) {
+        group.setSelectedFlagsInternal(flags, start, count);
+    }
+
+    public static void choiceGroupSetSelectedIndexInternal(ChoiceGroup group, int index,
+            boolean selected) {
+        group.setSelectedIndexInternal(index, selected);
+    }
+
+    public static int choiceGroupGetType(ChoiceGroup group) {
+        return group.getChoiceType();
+    }
+
+    public static Image choiceGroupGetDisplayImage(ChoiceGroup group, int index) {
+        return group.getDisplayImage(index);
+    }
+
+    public static void dateFieldSetDateInternal(DateField field, java.util.Date date) {
+        field.setDateInternal(date);
+    }
+
+    public static void gaugeSetValueInternal(Gauge gauge, int value) {
+        gauge.setValueInternal(value);
+    }
+
+    public static Image imageItemGetDisplayImage(ImageItem item) {
+        return item.getDisplayImage();
+    }
+
+    public static int imageItemGetEffectiveMode(ImageItem item) {
+        return item.getEffectiveMode();
+    }
+
+    public static int spacerGetMinWidth(Spacer spacer) {
+        return spacer.getMinWidth();
+    }
+
+    public static int spacerGetMinHeight(Spacer spacer) {
+        return spacer.getMinHeight();
     }
 
     public static void itemFireCommandAction(Item item, Command c) {
         item.fireCommandAction(c);
     }
 
-    public static Screen itemGetParent(Item item) {
+    public static Form itemGetParent(Item item) {
         return item.getParent();
     }
 

@@ -6,14 +6,18 @@ import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.List;
 
 /**
  * Commands as the natives take them: two texts each (label and long label) and three words
- * each (type, priority and id). The alerts' dismiss command shows the system's text.
+ * each (type, priority and id). The alerts' dismiss command and the lists' select command
+ * show the system's texts (the command manager knows the select command by its text).
  */
 final class CommandTexts {
     /** What the alerts' dismiss command shows, looked up when it is first shown. */
     private static String dismissLabel;
+    /** What the lists' select command shows. */
+    private static String selectLabel;
 
     private CommandTexts() {
     }
@@ -57,16 +61,23 @@ final class CommandTexts {
     }
 
     static String label(Command c) {
-        if (c != Alert.DISMISS_COMMAND) {
-            return c.getLabel();
+        if (c == Alert.DISMISS_COMMAND) {
+            if (dismissLabel == null) {
+                dismissLabel = Localizer.text(2, 6, null);
+            }
+            return dismissLabel;
         }
-        if (dismissLabel == null) {
-            dismissLabel = Localizer.text(2, 6, null);
+        if (c == List.SELECT_COMMAND) {
+            if (selectLabel == null) {
+                selectLabel = Localizer.text(2, 5, null);
+            }
+            return selectLabel;
         }
-        return dismissLabel;
+        return c.getLabel();
     }
 
     static String longLabel(Command c) {
-        return c == Alert.DISMISS_COMMAND ? label(c) : c.getLongLabel();
+        return c == Alert.DISMISS_COMMAND || c == List.SELECT_COMMAND ? label(c)
+                : c.getLongLabel();
     }
 }

@@ -31,6 +31,23 @@ final class FormNatives {
     static native int showScreen(int kind, String title, String ticker, String[] commandTexts,
             int[] commandWords, boolean fullScreen, String alertText, Image alertImage);
 
+    /**
+     * Shows a list of that type with its title, ticker and commands, its elements (texts,
+     * images, selection: 1 selected, 0 not) and its select command's id (0: none); answers
+     * its id.
+     */
+    static native int showList(String title, String ticker, String[] commandTexts,
+            int[] commandWords, int type, String[] elements, Image[] images, int[] selected,
+            int selectCommand);
+
+    /** The list shown: count elements at index are replaced by the element (text null: none). */
+    static native void listElements(String text, Image image, int index, int count);
+
+    static native void listSelected(int index, boolean selected);
+
+    /** The list shown takes that select command (0: none). */
+    static native void listSelectCommand(int command);
+
     /** The alert shown gets that text or image; each answers whether its content scrolls. */
     static native boolean setAlertString(String text);
 
@@ -70,6 +87,19 @@ final class FormNatives {
      */
     static native int createCustomItem(String label, int layout, int width, int height,
             String[] commandTexts, int[] commandWords, int defaultCommand);
+
+    /**
+     * Makes a choice group of that type with its elements (texts, images, selection), its
+     * commands and default command (0: none) on the form shown; answers its id.
+     */
+    static native int createChoiceGroup(String label, int layout, int type, String[] elements,
+            Image[] images, int[] selected, String[] commandTexts, int[] commandWords,
+            int defaultCommand);
+
+    /** Count elements of the group at index are replaced by the element (text null: none). */
+    static native void choiceElements(int item, String text, Image image, int index, int count);
+
+    static native void choiceSelected(int item, int index, boolean selected);
 
     /** The custom item shows what was painted into the image. */
     static native void paintCustomItem(int item, Image image);

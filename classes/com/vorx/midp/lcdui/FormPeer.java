@@ -2,6 +2,7 @@ package com.vorx.midp.lcdui;
 
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.ItemStateListener;
 
 /** What a form tells its native screen: its items change (before and after the change). */
 public interface FormPeer extends DisplayablePeer {
@@ -10,4 +11,6 @@ public interface FormPeer extends DisplayablePeer {
 
     /** After the change: item (or none) is at index in place of the count items there. */
     void layoutFormItems(Form form, Item item, int index, int count);
+
+    void setItemStateListener(Form form, ItemStateListener listener);
 }

@@ -9,11 +9,15 @@ import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.ItemStateListener;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.game.GameAccessor;
 import javax.microedition.lcdui.game.GameCanvas;
@@ -31,7 +35,7 @@ import javax.microedition.lcdui.game.GameCanvas;
  * copy per 40 ms and catches up through the display's refresh.
  */
 public final class FormWindowPeer extends NativeUIPeer
-        implements AlertPeer, CanvasPeer, FormPeer {
+        implements AlertPeer, CanvasPeer, FormPeer, ListPeer {
     /** Makes a form-window peer for every new display. */
     static final class Factory implements PeerFactory {
         public NativeUIPeer create(String midletClassName, boolean flag) {
@@ -167,6 +171,9 @@ public final class FormWindowPeer extends NativeUIPeer
         int id = ScreenShower.show(ids, d, currentTicker);
         ids.putDisplayable(id, d);
         attach(d, true);
+        if (d instanceof List && ((List) d).getSelectedIndex() != -1) {
+            LcduiAccessor.listFireFocusChanged((List) d, ((List) d).getSelectedIndex());
+        }
     }
 
     /** The peer becomes (or with null stops being) the listener of d and of its items. */
@@ -176,12 +183,11 @@ public final class FormWindowPeer extends NativeUIPeer
             LcduiAccessor.canvasSetCanvasListener((Canvas) d, peer);
         } else if (d instanceof Alert) {
             LcduiAccessor.alertSetAlertListener((Alert) d, peer);
+        } else if (d instanceof List) {
+            LcduiAccessor.listSetListListener((List) d, peer);
         } else if (d instanceof Form) {
-            Form form = (Form) d;
-            LcduiAccessor.formSetFormListener(form, peer);
-            for (int i = 0; i < form.size(); i++) {
-                LcduiAccessor.itemSetItemListener(form.get(i), on ? items : null);
-            }
+            LcduiAccessor.formSetFormListener((Form) d, peer);
+            LcduiAccessor.formSetItemListeners((Form) d, on ? items : null);
         }
     }
 
@@ -200,9 +206,48 @@ public final class FormWindowPeer extends NativeUIPeer
     public void layoutFormItems(Form form, Item item, int index, int count) {
         if (item != null) {
             ItemCreator.create(ids, item);
-            LcduiAccessor.itemSetItemListener(item, items);
         }
         FormNatives.replaceItems(PeerIds.of(form), item == null ? 0 : PeerIds.of(item), index, count);
+    }
+
+    public void setItemStateListener(Form form, ItemStateListener listener) {
+    }
+
+    // The list shown.
+
+    public void setListFitPolicy(List list, int policy) {
+    }
+
+    public void updateListElements(List list, String text, Image image, int index, int count) {
+        if (PeerIds.has(list)) {
+            FormNatives.listElements(text, image, index, count);
+        }
+    }
+
+    public void setListFont(List list, int index, Font font) {
+    }
+
+    public void setListSelectCommand(List list, Command command) {
+        if (command != null) {
+            ids.registerCommand(command);
+        }
+        if (PeerIds.has(list)) {
+            FormNatives.listSelectCommand(PeerIds.ofOrZero(command));
+        }
+    }
+
+    public void setListSelectedFlags(List list, boolean[] flags) {
+        if (PeerIds.has(list)) {
+            for (int i = 0; i < flags.length; i++) {
+                FormNatives.listSelected(i, flags[i]);
+            }
+        }
+    }
+
+    public void setListSelectedIndex(List list, int index, boolean selected) {
+        if (PeerIds.has(list)) {
+            FormNatives.listSelected(index, selected);
+        }
     }
 
     public void registerListeners(Displayable d) {
@@ -290,6 +335,16 @@ public final class FormWindowPeer extends NativeUIPeer
     public void setAlertImage(Alert alert) {
         if (FormNatives.setAlertImage(LcduiAccessor.alertGetDisplayImage(alert))) {
             LcduiAccessor.alertSetContentScrolls(alert);
+        }
+    }
+
+    public void setAlertIndicator(Alert alert, Gauge old, Gauge gauge) {
+    }
+
+    /** The old indicator's native counterpart goes with its id. */
+    public void createAlertIndicator(Alert alert, Gauge old, Gauge gauge) {
+        if (old != null) {
+            LcduiAccessor.itemSetData(old, null);
         }
     }
 

@@ -1,5 +1,6 @@
 package com.vorx.midp.lcdui;
 
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.Item;
@@ -39,6 +40,12 @@ final class ItemCreator {
             // The item is entered first: its size, show and paint events may come at once.
             id = FormNatives.createCustomItem(c.getLabel(), c.getLayout(), width, height, texts,
                     words, defaultId);
+        } else if (item instanceof ChoiceGroup) {
+            ChoiceGroup g = (ChoiceGroup) item;
+            Choices elements = Choices.of(g);
+            id = FormNatives.createChoiceGroup(g.getLabel(), g.getLayout(),
+                    LcduiAccessor.choiceGroupGetType(g), elements.texts, elements.images,
+                    elements.selected, texts, words, defaultId);
         } else if (item instanceof StringItem) {
             StringItem s = (StringItem) item;
             id = FormNatives.createStringItem(s.getLabel(), s.getText(),

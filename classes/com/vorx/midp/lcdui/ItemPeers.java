@@ -1,8 +1,12 @@
 package com.vorx.midp.lcdui;
 
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.Font;
+import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.ItemCommandListener;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.StringItem;
 
@@ -12,7 +16,7 @@ import javax.microedition.lcdui.StringItem;
  * object). A change reaches the form window only while the item has its id; before that,
  * the item's fields are the only copy and its native counterpart is made from them.
  */
-final class ItemPeers implements StringItemPeer {
+final class ItemPeers implements StringItemPeer, ChoiceGroupPeer {
     private final FormWindowPeer peer;
     private final PeerIds ids;
 
@@ -59,6 +63,12 @@ final class ItemPeers implements StringItemPeer {
         }
     }
 
+    public void setItemPreferredSize(Item item, int width, int height) {
+    }
+
+    public void setItemCommandListener(Item item, ItemCommandListener listener) {
+    }
+
     /** An item whose look changes with its commands is made again in its place. */
     private void rebuild(Item item) {
         Object owner = LcduiAccessor.itemGetParent(item);
@@ -79,7 +89,39 @@ final class ItemPeers implements StringItemPeer {
         }
     }
 
+    public void setStringItemFont(StringItem item, Font font) {
+    }
+
     public void stringItemCommandsChanged(StringItem item, int mode) {
         rebuild(item);
+    }
+
+    // Choice groups.
+
+    public void setChoiceFitPolicy(ChoiceGroup group, int policy) {
+    }
+
+    public void updateChoiceElements(ChoiceGroup group, String text, Image image, int index,
+            int count) {
+        if (PeerIds.of(group) != 0) {
+            FormNatives.choiceElements(PeerIds.of(group), text, image, index, count);
+        }
+    }
+
+    public void setChoiceFont(ChoiceGroup group, int index, Font font) {
+    }
+
+    public void setChoiceSelectedFlags(ChoiceGroup group, boolean[] flags) {
+        if (PeerIds.of(group) != 0) {
+            for (int i = 0; i < flags.length; i++) {
+                FormNatives.choiceSelected(PeerIds.of(group), i, flags[i]);
+            }
+        }
+    }
+
+    public void setChoiceSelectedIndex(ChoiceGroup group, int index, boolean selected) {
+        if (PeerIds.of(group) != 0) {
+            FormNatives.choiceSelected(PeerIds.of(group), index, selected);
+        }
     }
 }

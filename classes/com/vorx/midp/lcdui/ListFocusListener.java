@@ -1,6 +1,11 @@
 package com.vorx.midp.lcdui;
 
-/** Hears when the focused entry of a list changes (-1: no entry has the focus). */
+import javax.microedition.lcdui.List;
+
+/** Hears when the focused entry of a list changes. */
 public interface ListFocusListener {
-    void focusChanged(int index);
+    /** No entry has the focus. */
+    int NO_FOCUS = -1;
+
+    void focusChanged(int index, List list);
 }

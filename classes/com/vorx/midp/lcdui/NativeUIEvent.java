@@ -2,6 +2,7 @@ package com.vorx.midp.lcdui;
 
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.Display;
@@ -9,6 +10,7 @@ import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.List;
 
 /**
  * One native-form event, decoded on the display's event thread into the LCDUI callback it
@@ -19,6 +21,11 @@ import javax.microedition.lcdui.LcduiAccessor;
 final class NativeUIEvent implements Runnable {
     static final int COMMAND = 1;
     static final int ITEM_COMMAND = 2;
+    static final int LIST_FLAGS = 10;
+    static final int LIST_SELECTION = 11;
+    static final int LIST_FOCUS = 12;
+    static final int CHOICE_FLAGS = 16;
+    static final int CHOICE_SELECTION = 17;
     static final int PAINT = 18;
     static final int PAINT_REGION = 19;
     static final int KEY = 20;
@@ -54,6 +61,20 @@ final class NativeUIEvent implements Runnable {
         return ((int[]) args[position++])[0];
     }
 
+    boolean readBoolean() {
+        return readInt() != 0;
+    }
+
+    /** The next argument, an int array, as flags (nonzero: true). */
+    boolean[] readBooleans() {
+        int[] values = (int[]) args[position++];
+        boolean[] flags = new boolean[values.length];
+        for (int i = 0; i < values.length; i++) {
+            flags[i] = values[i] != 0;
+        }
+        return flags;
+    }
+
     public void run() {
         int code = readInt();
         switch (code) {
@@ -74,6 +95,15 @@ final class NativeUIEvent implements Runnable {
             }
             break;
         }
+        case LIST_FLAGS:
+        case LIST_SELECTION:
+        case LIST_FOCUS:
+            list(code);
+            break;
+        case CHOICE_FLAGS:
+        case CHOICE_SELECTION:
+            choiceGroup(code);
+            break;
         case PAINT: {
             Displayable d = peer.lookupDisplayable(readInt());
             if (d instanceof Canvas) {
@@ -167,6 +197,42 @@ final class NativeUIEvent implements Runnable {
                 customItem(code);
             }
             break;
+        }
+    }
+
+    /** A list's selection or cursor; dropped when the list is no longer shown. */
+    private void list(int code) {
+        Displayable d = peer.lookupDisplayable(readInt());
+        if (!(d instanceof List)) {
+            return;
+        }
+        List list = (List) d;
+        if (code == LIST_FLAGS) {
+            boolean[] flags = readBooleans();
+            int start = readInt();
+            LcduiAccessor.listSetSelectedFlagsInternal(list, flags, start, readInt());
+        } else if (code == LIST_SELECTION) {
+            int index = readInt();
+            LcduiAccessor.listSetSelectedIndexInternal(list, index, readBoolean());
+        } else {
+            LcduiAccessor.listFireFocusChanged(list, readInt());
+        }
+    }
+
+    /** A choice group's selection; dropped when the group is no longer shown. */
+    private void choiceGroup(int code) {
+        Item item = peer.lookupItem(readInt());
+        if (!(item instanceof ChoiceGroup)) {
+            return;
+        }
+        ChoiceGroup group = (ChoiceGroup) item;
+        if (code == CHOICE_FLAGS) {
+            boolean[] flags = readBooleans();
+            int start = readInt();
+            LcduiAccessor.choiceGroupSetSelectedFlagsInternal(group, flags, start, readInt());
+        } else {
+            int index = readInt();
+            LcduiAccessor.choiceGroupSetSelectedIndexInternal(group, index, readBoolean());
         }
     }
 

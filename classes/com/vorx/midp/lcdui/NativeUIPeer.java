@@ -8,10 +8,16 @@ import com.vorx.midp.events.MidpEventThread;
 import com.vorx.util.ObjectList;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.Spacer;
+import javax.microedition.lcdui.StringItem;
 
 /**
  * The native peer of one display: it owns the display's event thread, its device effects,
@@ -134,6 +140,53 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
 
     public int getKeyCode(int gameAction) {
         return DeviceKeys.keyCodeForKey(gameAction);
+    }
+
+    /** What the form window answers for every item's minimum and preferred sizes. */
+    public static final int ITEM_SIZE = 100;
+
+    public int getMinimumWidth(Item item) {
+        return ITEM_SIZE;
+    }
+
+    public int getMinimumHeight(Item item) {
+        return ITEM_SIZE;
+    }
+
+    public int getPreferredWidth(Item item) {
+        return ITEM_SIZE;
+    }
+
+    public int getPreferredHeight(Item item) {
+        return ITEM_SIZE;
+    }
+
+    /** The default fonts of list elements, choice elements and string items. */
+    public Font getListFont(List list) {
+        return fontFromSpec(0);
+    }
+
+    public Font getChoiceGroupFont(ChoiceGroup group) {
+        return fontFromSpec(0);
+    }
+
+    public Font getStringItemFont(StringItem item) {
+        return fontFromSpec(0);
+    }
+
+    /** The font of a spec word: face bits 0x60, style bits 0x07, size bits 0x18. */
+    public static Font fontFromSpec(int spec) {
+        return Font.getFont(spec & 0x60, spec & 0x07, spec & 0x18);
+    }
+
+    /** A spacer is at most as wide as the screen. */
+    public int limitSpacerWidth(Spacer spacer, int width, int height) {
+        return Math.min(width, DisplayInfo.fullScreenWidth);
+    }
+
+    /** A spacer is at most as high as the screen. */
+    public int limitSpacerHeight(Spacer spacer, int width, int height) {
+        return Math.min(height, DisplayInfo.fullScreenHeight);
     }
 
     /** An alert's time-out unless it is set: forever. */

@@ -2,12 +2,19 @@ package com.vorx.midp.lcdui;
 
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Choice;
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.DateField;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
+import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 
 /**
@@ -72,6 +79,8 @@ final class NativeUIPrinter {
                     + LcduiAccessor.canvasIsFullScreenMode((Canvas) d)).append('\n');
         } else if (d instanceof Form) {
             out.append("  size = " + ((Form) d).size()).append('\n');
+        } else if (d instanceof List) {
+            elements(out, (List) d);
         } else if (d instanceof Alert) {
             out.append("  string = " + ((Alert) d).getString()).append('\n');
             out.append("  timeout = " + ((Alert) d).getTimeout()).append('\n');
@@ -88,12 +97,29 @@ final class NativeUIPrinter {
         }
         out.append(item.getClass().getName()).append('\n');
         out.append("  label = " + item.getLabel()).append('\n');
-        if (item instanceof StringItem) {
+        if (item instanceof ChoiceGroup) {
+            elements(out, (ChoiceGroup) item);
+        } else if (item instanceof DateField) {
+            out.append("  date = " + ((DateField) item).getDate()).append('\n');
+        } else if (item instanceof Gauge) {
+            out.append("  value = " + ((Gauge) item).getValue()).append('\n');
+            out.append("  maxValue = " + ((Gauge) item).getMaxValue()).append('\n');
+        } else if (item instanceof ImageItem) {
+            out.append("  appearance = " + ((ImageItem) item).getAppearanceMode()).append('\n');
+        } else if (item instanceof StringItem) {
             out.append("  appearance = " + ((StringItem) item).getAppearanceMode()).append('\n');
             out.append("  string = " + ((StringItem) item).getText()).append('\n');
-        } else if (!(item instanceof CustomItem)) {
+        } else if (!(item instanceof CustomItem) && !(item instanceof Spacer)) {
             out.append("Unknown Item " + item).append('\n');
         }
         return out.toString();
+    }
+
+    /** One line per element: its index, "X" when selected or "_", and its text. */
+    private static void elements(StringBuffer out, Choice choice) {
+        for (int i = 0; i < choice.size(); i++) {
+            out.append("  item[" + i + "] = [" + (choice.isSelected(i) ? "X" : "_") + "] "
+                    + choice.getString(i)).append('\n');
+        }
     }
 }

@@ -6,15 +6,18 @@ import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.game.GameCanvas;
 
 /**
- * Shows a displayable in the emptied form window by its class (game canvas, canvas, alert,
- * form with its items), with its title, ticker and commands (registered already), and
- * answers the screen's id. A displayable of any other class is refused.
+ * Shows a displayable in the emptied form window by its class (list with its elements, game
+ * canvas, canvas, alert, form with its items), with its title, ticker and commands
+ * (registered already), and answers the screen's id. A displayable of any other class is
+ * refused.
  */
 final class ScreenShower {
+    static final int LIST = 1;
     static final int ALERT = 3;
     static final int FORM = 4;
     static final int CANVAS = 5;
@@ -24,6 +27,16 @@ final class ScreenShower {
     }
 
     static int show(PeerIds ids, Displayable d, Ticker ticker) {
+        String tickerText = ticker == null ? null : ticker.getString();
+        Command[] commands = CommandTexts.of(d);
+        if (d instanceof List) {
+            List list = (List) d;
+            Choices elements = Choices.of(list);
+            Command select = LcduiAccessor.listGetSelectCommand(list);
+            return FormNatives.showList(list.getTitle(), tickerText, CommandTexts.texts(commands),
+                    CommandTexts.words(commands), LcduiAccessor.listGetType(list), elements.texts,
+                    elements.images, elements.selected, PeerIds.ofOrZero(select));
+        }
         int kind;
         if (d instanceof GameCanvas) {
             kind = GAME_CANVAS;
@@ -36,9 +49,8 @@ final class ScreenShower {
         } else {
             throw new IllegalArgumentException();
         }
-        Command[] commands = CommandTexts.of(d);
         Alert alert = d instanceof Alert ? (Alert) d : null;
-        int id = FormNatives.showScreen(kind, d.getTitle(), ticker == null ? null : ticker.getString(),
+        int id = FormNatives.showScreen(kind, d.getTitle(), tickerText,
                 CommandTexts.texts(commands), CommandTexts.words(commands),
                 d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d),
                 alert == null ? null : alert.getString(),

@@ -3,6 +3,7 @@ package javax.microedition.lcdui;
 import com.vorx.ams.Scheduler;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
+import com.vorx.midp.lcdui.DisplayablePeer;
 import harness.Check;
 import harness.Test;
 import midptest.RecordingPeer;
@@ -221,7 +222,7 @@ public class DisplayTest implements Test {
         Check.that(!display.flashBacklight(100), "no backlight on this device");
         Display behind = Display.createInstance("B", false);
         Check.that(!behind.vibrate(100), "vibrate on a display in the background");
-        TestScreen owned = screen("owned");
+        final TestScreen owned = screen("owned");
         Item item = new Item() {
         };
         try {
@@ -229,16 +230,25 @@ public class DisplayTest implements Test {
             Check.fail("an item without owner");
         } catch (IllegalStateException expected) {
         }
-        item.owner = new Alert("a");
+        Gauge indicator = new Gauge(null, false, 10, 0);
+        new Alert("a").setIndicator(indicator);
         try {
-            display.setCurrentItem(item);
-            Check.fail("an item of an alert");
+            display.setCurrentItem(indicator);
+            Check.fail("an alert's indicator");
         } catch (IllegalStateException expected) {
         }
-        item.owner = owned;
+        Form form = new Form("owned") {
+            DisplayablePeer getDisplayableListener() {
+                return owned.getDisplayableListener();
+            }
+        };
+        form.append(item);
         display.setCurrentItem(item);
         display.handleEvents();
         Check.that(peer.take().endsWith("setShown owned " + item + "\n"), "focused item");
+        display.setCurrent(owned);
+        display.handleEvents();
+        peer.take();
         Check.that(display.isColor() && display.numColors() == 65536 && display.numAlphaLevels() == 256,
                 "capabilities");
     }
