@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/form_events.h"
+#include "forms/form_messages.h"
 #include "forms/form_window.h"
 #include "window/edit_control.h"
 #include "window/focus.h"
