@@ -82,7 +82,7 @@ LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam,
       fireDefaultCommand(item);
       return 0;
     case WM_KEYDOWN:
-      if (wParam != VK_UP && wParam != VK_DOWN) return defWindowProc(window, message, wParam, lParam);
+      if (wParam != VK_UP && wParam != VK_DOWN) return item->passOn(message, wParam, lParam);
       traverseItems(item, wParam == VK_DOWN);
       return 0;
     default:
