@@ -314,3 +314,25 @@ add_test(NAME files.brevanic
           "${CMAKE_CURRENT_BINARY_DIR}/files.brevanic-home" "${files_dir}/files.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_files>)
 set_tests_properties(files.brevanic PROPERTIES TIMEOUT 600)
+
+# X.509, the trusted store and the TLS client: the suite with the openssl-made certificates
+# under /fixtures, then the peer tests against JSSE, gnutls-serv and openssl s_server, over
+# the blocking test sockets of tlstest.TestSocket.
+add_library(brevanic_test_tls_natives STATIC
+  "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.cpp"
+  "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.S")
+target_link_libraries(brevanic_test_tls_natives PRIVATE brevanic_kernel)
+set(tls_dir "${BREVANIC_HOST_TREE}/tests/java/tls")
+brevanic_program_runtime(brevanic_suite_tls CLASS_DIR "${tls_dir}/tls_classes" MAIN harness.Main
+  DEPENDS "${tls_dir}/tls_classes.stamp" LIBS brevanic_test_tls_natives)
+add_test(NAME tls.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
+          --fixtures "${tls_dir}/certs" "${CMAKE_CURRENT_BINARY_DIR}/tls.brevanic-home"
+          "${tls_dir}/tls.platform-tests" ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:brevanic_suite_tls>)
+add_test(NAME tls.peers
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/tls/peer_test.py"
+          --certs "${tls_dir}/certs" --peer-classes "${tls_dir}/peer_classes"
+          --loopback "${tls_dir}/libbrevanic_test_loopback_bind.so"
+          --home "${CMAKE_CURRENT_BINARY_DIR}/tls.peers-home" @tls.PeerTest
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_tls>)

@@ -29,6 +29,10 @@ public abstract class Cipher {
         return name;
     }
 
+    public final int getBlockSize() {
+        return blockSize;
+    }
+
     /** Keys the cipher for a direction; parameters and random as the cipher needs them. */
     public abstract void init(int opmode, CryptoBag key, CryptoBag parameters, SecureRandom random)
         throws CryptoException;

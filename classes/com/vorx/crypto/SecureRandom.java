@@ -78,14 +78,15 @@ public class SecureRandom {
         return output[output.length - available--];
     }
 
+    /** The default generator starts from the platform's entropy; others from the default. */
     private void seedItself() {
         byte[] seed = new byte[20];
         if (this == getDefault()) {
-            System.err.println("WARNING: SecureRandom seed generator not initialized.");
             SysUtil util = SysUtil.instance();
-            if (util != null) {
-                util.fillSeed(seed, new java.util.Random());
+            if (util == null) {
+                throw new RuntimeException("SecureRandom seed generator not initialized");
             }
+            util.fillSeed(seed, null);
         } else {
             getDefault().nextBytes(seed);
         }

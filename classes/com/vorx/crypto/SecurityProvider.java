@@ -2,7 +2,9 @@ package com.vorx.crypto;
 
 import com.vorx.crypto.security.PrivateKey;
 import com.vorx.crypto.security.PublicKey;
+import java.io.IOException;
 import java.util.Hashtable;
+import java.util.Vector;
 
 /** Digests, MACs, signatures, ciphers and random generators by name, keyed as asked. */
 public class SecurityProvider {
@@ -17,6 +19,15 @@ public class SecurityProvider {
     private static final Boolean FALSE = new Boolean(false);
     private static final String RSA_PKCS1 = "RSA/ECB/PKCS1Padding";
     private static final Hashtable AVAILABILITY = new Hashtable(16);
+    private static SecurityProvider instance;
+
+    /** The process's provider, made on first use. */
+    public static synchronized SecurityProvider getInstance() {
+        if (instance == null) {
+            instance = new SecurityProvider();
+        }
+        return instance;
+    }
 
     /** Whether what the name needs can be made; every failure answers false. */
     public boolean isAlgorithmAvailable(String name) {
@@ -84,5 +95,28 @@ public class SecurityProvider {
 
     public SecureRandom newSecureRandom() {
         return new SecureRandom();
+    }
+
+    /**
+     * The names a server certificate claims: the subjectAltName's DNS name, the Netscape SSL
+     * server name, then every common name of the subject in name order.
+     */
+    public String[] getServerNames(X509Certificate certificate) throws IOException {
+        Vector names = new Vector();
+        X509Extension alt = certificate.getExtension("2.5.29.17");
+        if (alt != null && alt.getParameter(X509Extension.DNS_NAME) != null) {
+            names.addElement(alt.getParameter(X509Extension.DNS_NAME));
+        }
+        X509Extension server = certificate.getExtension("2.16.840.1.113730.1.12");
+        if (server != null && server.getParameter(X509Extension.SERVER_NAME) != null) {
+            names.addElement(server.getParameter(X509Extension.SERVER_NAME));
+        }
+        String[] common = certificate.getSubjectName().getAttributes("2.5.4.3");
+        for (int i = 0; i < common.length; i++) {
+            names.addElement(common[i]);
+        }
+        String[] out = new String[names.size()];
+        names.copyInto(out);
+        return out;
     }
 }

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Runs the TLS peer tests: starts the servers on 127.0.0.1, writes their ports, runs the
+test classes on brevanic, and stops the servers by their process ids.
+
+    peer_test.py --certs DIR --peer-classes DIR --loopback LIB --home HOME TESTS COMMAND...
+
+Servers: OpenJDK's JSSE (peers/TlsPeer.java) with the disabled-algorithm lists cleared, for
+a good chain and for refused ones; gnutls-serv (TLS 1.0, RC4) as an echo server; openssl
+s_server, which has no suite in common with the client; and a plain-text talker."""
+import argparse
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RC4_SUITES = "SSL_RSA_WITH_RC4_128_SHA,SSL_RSA_WITH_RC4_128_MD5,SSL_RSA_EXPORT_WITH_RC4_40_MD5"
+JAVA_SECURITY = ("jdk.tls.disabledAlgorithms=\njdk.certpath.disabledAlgorithms=\n"
+                 "jdk.tls.legacyAlgorithms=\n")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_listening(port, process, what):
+    for _ in range(300):
+        if process.poll() is not None:
+            raise RuntimeError("%s ended at start (status %d)" % (what, process.returncode))
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise RuntimeError("%s does not listen on %d" % (what, port))
+
+
+def plain_talker():
+    server = socket.socket()
+    server.bind(("127.0.0.1", 0))
+    server.listen(5)
+
+    def serve():
+        while True:
+            try:
+                connection, _ = server.accept()
+            except OSError:
+                return
+            connection.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n")
+            connection.close()
+
+    threading.Thread(target=serve, daemon=True).start()
+    return server
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--certs", required=True)
+    parser.add_argument("--peer-classes", required=True)
+    parser.add_argument("--loopback", required=True)
+    parser.add_argument("--home", required=True)
+    parser.add_argument("tests")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    work = tempfile.mkdtemp(prefix="tls-peers-")
+    processes = []
+    talker = None
+    try:
+        fixtures = os.path.join(work, "fixtures")
+        shutil.copytree(args.certs, fixtures)
+        security = os.path.join(work, "java.security")
+        with open(security, "w") as f:
+            f.write(JAVA_SECURITY)
+        ports_file = os.path.join(work, "jsse-ports")
+        specs = ["%s=%s:TLSv1:%s" % (name, os.path.join(args.certs, keystore + ".p12"), RC4_SUITES)
+                 for name, keystore in (("jsse", "server"), ("jsse_expired", "expired"),
+                                        ("jsse_stranger", "stranger"),
+                                        ("jsse_not_ca", "under_not_ca"))]
+        log = open(os.path.join(work, "peers.log"), "w")
+        jsse = subprocess.Popen(
+            ["java", "-Djava.security.properties=" + security,
+             "-Djdk.tls.useExtendedMasterSecret=false",
+             "-Dsun.security.ssl.allowUnsafeRenegotiation=true", "-cp", args.peer_classes,
+             "TlsPeer", ports_file] + specs, stdout=log, stderr=log)
+        processes.append(jsse)
+        chain = os.path.join(work, "server-chain.pem")
+        with open(chain, "w") as f:
+            for name in ("server", "intermediate"):
+                with open(os.path.join(args.certs, name + ".pem")) as g:
+                    f.write(g.read())
+        gnutls_port = free_port()
+        gnutls = subprocess.Popen(
+            ["gnutls-serv", "--echo", "-p", str(gnutls_port), "--x509certfile", chain,
+             "--x509keyfile", os.path.join(args.certs, "server.key"),
+             "--priority", "NONE:+VERS-TLS1.0:+ARCFOUR-128:+RSA:+SHA1:+MD5:+COMP-NULL:"
+             "+SIGN-ALL:%COMPAT"], stdout=log, stderr=log,
+            env=dict(os.environ, LD_PRELOAD=args.loopback))
+        processes.append(gnutls)
+        openssl_port = free_port()
+        openssl = subprocess.Popen(
+            ["openssl", "s_server", "-accept", "127.0.0.1:%d" % openssl_port, "-tls1",
+             "-cipher", "AES128-SHA:@SECLEVEL=0", "-cert", os.path.join(args.certs, "server.pem"),
+             "-key", os.path.join(args.certs, "server.key"), "-quiet"],
+            stdin=subprocess.PIPE, stdout=log, stderr=log)
+        processes.append(openssl)
+        talker = plain_talker()
+        for _ in range(600):
+            if os.path.exists(ports_file) or jsse.poll() is not None:
+                break
+            time.sleep(0.05)
+        with open(ports_file) as f:
+            lines = f.read()
+        wait_listening(gnutls_port, gnutls, "gnutls-serv")
+        wait_listening(openssl_port, openssl, "openssl s_server")
+        with open(os.path.join(fixtures, "ports.txt"), "w") as f:
+            f.write(lines)
+            f.write("gnutls %d\nopenssl %d\nplain %d\n"
+                    % (gnutls_port, openssl_port, talker.getsockname()[1]))
+        done = subprocess.run([sys.executable, os.path.join(HERE, "..", "harness", "run_suite.py"),
+                               "--fixtures", fixtures, args.home, args.tests] + args.command)
+        if done.returncode != 0:
+            log.flush()
+            with open(os.path.join(work, "peers.log")) as f:
+                print("peers' log:\n" + f.read()[-3000:])
+        return done.returncode
+    finally:
+        for p in processes:
+            p.kill()
+            p.wait()
+        if talker:
+            talker.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

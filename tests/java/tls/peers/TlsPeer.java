@@ -1,0 +1,163 @@
+import java.io.ByteArrayOutputStream;
+import java.io.FileInputStream;
+import java.io.FileWriter;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.net.InetAddress;
+import java.net.Socket;
+import java.security.KeyStore;
+import java.security.MessageDigest;
+import javax.net.ssl.KeyManagerFactory;
+import javax.net.ssl.SSLContext;
+import java.net.ServerSocket;
+import javax.net.ssl.SSLSocket;
+import javax.net.ssl.SSLSocketFactory;
+
+/**
+ * The JSSE servers the TLS tests talk to, on 127.0.0.1 at ports they pick and write to a
+ * file. Each connection is served on a thread of its own; the client sends commands, one a
+ * line:
+ *   DATA n      the server sends n bytes of the test pattern
+ *   SINK n      the server reads n bytes and answers "SHA1 <hex>"
+ *   SESSION     answers "<session id hex> <protocol> <suite>"
+ *   RENEG       starts a new handshake (hello_request), then answers "RENEGOTIATED"
+ *   CLOSE       closes the connection with close_notify
+ *   DROP        closes the socket without close_notify
+ *
+ *   TlsPeer PORT_FILE NAME=KEYSTORE.p12:PROTOCOLS:SUITES...
+ * starts a server for each specification (PROTOCOLS and SUITES comma-separated JSSE names)
+ * and writes "NAME PORT" lines to PORT_FILE once all listen.
+ */
+public class TlsPeer {
+    public static void main(String[] args) throws Exception {
+        StringBuilder ports = new StringBuilder();
+        for (int i = 1; i < args.length; i++) {
+            String[] spec = args[i].split("[=:]");
+            ServerSocket server = new ServerSocket(0, 50, InetAddress.getByName("127.0.0.1"));
+            ports.append(spec[0]).append(' ').append(server.getLocalPort()).append('\n');
+            SSLSocketFactory factory = context(spec[1]).getSocketFactory();
+            String[] protocols = spec[2].split(",");
+            String[] suites = spec[3].split(",");
+            Thread t = new Thread(() -> accept(server, factory, protocols, suites));
+            t.setDaemon(true);
+            t.start();
+        }
+        try (FileWriter f = new FileWriter(args[0] + ".tmp")) {
+            f.write(ports.toString());
+        }
+        new java.io.File(args[0] + ".tmp").renameTo(new java.io.File(args[0]));
+        Thread.sleep(Long.MAX_VALUE);
+    }
+
+    static SSLContext context(String keystore) throws Exception {
+        KeyStore keys = KeyStore.getInstance("PKCS12");
+        try (FileInputStream in = new FileInputStream(keystore)) {
+            keys.load(in, "secret".toCharArray());
+        }
+        KeyManagerFactory kmf = KeyManagerFactory.getInstance("SunX509");
+        kmf.init(keys, "secret".toCharArray());
+        SSLContext context = SSLContext.getInstance("TLS");
+        context.init(kmf.getKeyManagers(), null, null);
+        return context;
+    }
+
+    static void accept(ServerSocket server, SSLSocketFactory factory, String[] protocols,
+                       String[] suites) {
+        try {
+            while (true) {
+                Socket plain = server.accept();
+                SSLSocket socket = (SSLSocket) factory.createSocket(plain, null, true);
+                socket.setUseClientMode(false);
+                socket.setEnabledProtocols(protocols);
+                socket.setEnabledCipherSuites(suites);
+                Thread t = new Thread(() -> serve(socket, plain));
+                t.setDaemon(true);
+                t.start();
+            }
+        } catch (Exception e) {
+            System.err.println("TlsPeer: " + e);
+        }
+    }
+
+    static byte pattern(long i) {
+        return (byte) (i * 31 + 7);
+    }
+
+    static String line(InputStream in) throws Exception {
+        ByteArrayOutputStream b = new ByteArrayOutputStream();
+        int c;
+        while ((c = in.read()) != '\n') {
+            if (c < 0) {
+                return null;
+            }
+            b.write(c);
+        }
+        return b.toString("US-ASCII");
+    }
+
+    static void serve(SSLSocket socket, Socket plain) {
+        try {
+            InputStream in = socket.getInputStream();
+            OutputStream out = socket.getOutputStream();
+            String command;
+            while ((command = line(in)) != null) {
+                String[] w = command.split(" ");
+                if (w[0].equals("DATA")) {
+                    int n = Integer.parseInt(w[1]);
+                    byte[] chunk = new byte[8192];
+                    for (int sent = 0; sent < n;) {
+                        int k = Math.min(chunk.length, n - sent);
+                        for (int i = 0; i < k; i++) {
+                            chunk[i] = pattern(sent + i);
+                        }
+                        out.write(chunk, 0, k);
+                        sent += k;
+                    }
+                    out.flush();
+                } else if (w[0].equals("SINK")) {
+                    int n = Integer.parseInt(w[1]);
+                    MessageDigest sha = MessageDigest.getInstance("SHA-1");
+                    byte[] chunk = new byte[8192];
+                    for (int got = 0; got < n;) {
+                        int k = in.read(chunk, 0, Math.min(chunk.length, n - got));
+                        if (k < 0) {
+                            return;
+                        }
+                        sha.update(chunk, 0, k);
+                        got += k;
+                    }
+                    answer(out, "SHA1 " + hex(sha.digest()));
+                } else if (w[0].equals("SESSION")) {
+                    answer(out, hex(socket.getSession().getId()) + " "
+                           + socket.getSession().getProtocol() + " "
+                           + socket.getSession().getCipherSuite());
+                } else if (w[0].equals("RENEG")) {
+                    socket.startHandshake();
+                    answer(out, "RENEGOTIATED");
+                } else if (w[0].equals("CLOSE")) {
+                    socket.close();
+                    return;
+                } else if (w[0].equals("DROP")) {
+                    plain.close();
+                    return;
+                }
+            }
+            socket.close();
+        } catch (Exception e) {
+            System.err.println("TlsPeer: " + e);
+        }
+    }
+
+    static void answer(OutputStream out, String text) throws Exception {
+        out.write((text + "\n").getBytes("US-ASCII"));
+        out.flush();
+    }
+
+    static String hex(byte[] b) {
+        StringBuilder s = new StringBuilder();
+        for (byte x : b) {
+            s.append(String.format("%02x", x & 0xFF));
+        }
+        return s.toString();
+    }
+}

@@ -1,0 +1,218 @@
+package tls;
+
+import com.vorx.crypto.MessageDigest;
+import com.vorx.tls.SSLContext;
+import com.vorx.tls.SslSession;
+import com.vorx.tls.SslStreamConnection;
+import harness.Check;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.InterruptedIOException;
+import java.io.OutputStream;
+import java.util.Hashtable;
+import javax.microedition.pki.CertificateException;
+import tlstest.TestSocket;
+
+/**
+ * The client against real servers on 127.0.0.1 (peer_test.py starts them and writes their
+ * ports to /fixtures/ports.txt): OpenJDK's JSSE with the legacy suites enabled, gnutls-serv
+ * and openssl s_server, and a plain-text talker.
+ */
+public class PeerTest extends QuietTest {
+    private static final int MEGABYTE = 1 << 20;
+    private Hashtable ports;
+
+    void check() throws Exception {
+        ports = Fixtures.table("ports.txt");
+        SslSession first = jsseSession();
+        resumption(first);
+        renegotiation();
+        endings();
+        timeouts();
+        refusedChains();
+        gnutls();
+        Check.equal("openssl: no common suite", "Peer send alert: Alert Fatal: handshake failure",
+                    failure("openssl", 14));
+        Check.equal("plain text", "Invalid SSL message, peer seems to be talking plain!",
+                    failure("plain", 14));
+    }
+
+    private final class Session {
+        final TestSocket socket;
+        final SslStreamConnection connection = new SslStreamConnection();
+        final InputStream in;
+        final OutputStream out;
+
+        Session(String peer) throws Exception {
+            int port = Integer.parseInt((String) ports.get(peer));
+            socket = new TestSocket(port);
+            SSLContext context = new SSLContext();
+            context.setAcceptEofWithoutCloseNotify(true);
+            context.addTrustedCertificate(Fixtures.cert("root"));
+            connection.openTls("127.0.0.1", port, socket.input(), socket.output(), socket, context);
+            in = connection.openInputStream();
+            out = connection.openOutputStream();
+        }
+
+        String ask(String command) throws IOException {
+            out.write((command + "\n").getBytes());
+            return line();
+        }
+
+        String line() throws IOException {
+            StringBuffer b = new StringBuffer();
+            int c;
+            while ((c = in.read()) != '\n') {
+                if (c < 0) {
+                    return b + "<EOF>";
+                }
+                b.append((char) c);
+            }
+            return b.toString();
+        }
+
+        void close() throws IOException {
+            connection.close();
+            in.close();
+            out.close();
+        }
+
+        SslSession session() {
+            return connection.getTransport().getSession();
+        }
+    }
+
+    private static byte pattern(int i) {
+        return (byte) (i * 31 + 7);
+    }
+
+    private SslSession jsseSession() throws Exception {
+        Session s = new Session("jsse");
+        Check.equal("protocol", "TLS 3.1 SSL_RSA_WITH_RC4_128_SHA", s.connection.getProtocolName()
+                    + " " + s.connection.getProtocolVersion() + " " + s.connection.getCipherSuite());
+        Check.equal("server", "O=Brevanic Test;CN=localhost", s.connection.getServerCertificate().getSubject());
+        s.out.write(("DATA " + MEGABYTE + "\n").getBytes());
+        byte[] buffer = new byte[5000];
+        int bad = -1;
+        for (int got = 0; got < MEGABYTE;) {
+            int n = s.in.read(buffer, 0, Math.min(buffer.length, MEGABYTE - got));
+            if (n < 0) {
+                Check.fail("end of data at " + got);
+                break;
+            }
+            for (int i = 0; i < n && bad < 0; i++) {
+                if (buffer[i] != pattern(got + i)) {
+                    bad = got + i;
+                }
+            }
+            got += n;
+        }
+        Check.equal("a megabyte from the server", -1, bad);
+        s.out.write(("SINK " + MEGABYTE + "\n").getBytes());
+        MessageDigest sha = MessageDigest.getInstance("SHA");
+        byte[] chunk = new byte[3000];
+        for (int sent = 0; sent < MEGABYTE;) {
+            int n = Math.min(chunk.length, MEGABYTE - sent);
+            for (int i = 0; i < n; i++) {
+                chunk[i] = pattern(sent + i);
+            }
+            s.out.write(chunk, 0, n);
+            sha.updateRange(chunk, 0, n);
+            sent += n;
+        }
+        Check.equal("a megabyte to the server", "SHA1 " + Fixtures.hex(sha.digest()), s.line());
+        String id = s.ask("SESSION");
+        s.out.write("CLOSE\n".getBytes());
+        Check.equal("close_notify ends the stream", -1, s.in.read());
+        Check.that(s.session().isValid(), "session kept after close_notify");
+        s.close();
+        Check.that(s.socket.isClosed(), "socket closed with the connection and its streams");
+        lastId = id;
+        return s.session();
+    }
+
+    private String lastId;
+
+    private void resumption(SslSession first) throws Exception {
+        Session s = new Session("jsse");
+        Check.that(s.session() == first, "cached session offered and taken");
+        Check.equal("server resumed it", lastId, s.ask("SESSION"));
+        s.close();
+    }
+
+    private void renegotiation() throws Exception {
+        Session s = new Session("jsse");
+        Check.equal("renegotiated", "RENEGOTIATED", s.ask("RENEG"));
+        s.out.write("DATA 3000\n".getBytes());
+        byte[] b = new byte[3000];
+        int got = 0;
+        while (got < b.length) {
+            got += s.in.read(b, got, b.length - got);
+        }
+        Check.that(b[2999] == pattern(2999), "data after renegotiation");
+        s.close();
+    }
+
+    private void endings() throws Exception {
+        Session s = new Session("jsse");
+        s.out.write("DROP\n".getBytes());
+        Check.equal("end without close_notify between records", -1, s.in.read());
+        Check.that(s.session().isValid(), "session kept at a record boundary");
+        final Session closed = s;
+        Check.equal("write after the end", "java.io.IOException: Connection closed", new Failure() {
+            void run() throws Exception {
+                closed.out.write(1);
+            }
+        }.thrown());
+        Check.equal("available after the end", -1, s.in.available());
+        s.close();
+    }
+
+    private void timeouts() throws Exception {
+        Session s = new Session("jsse");
+        s.socket.setTimeout(300);
+        try {
+            s.in.read();
+            Check.fail("no time-out");
+        } catch (InterruptedIOException e) {
+            // the connection stays usable between records
+        }
+        s.socket.setTimeout(0);
+        Check.equal("usable after a time-out", "SHA1 da39a3ee5e6b4b0d3255bfef95601890afd80709",
+                    s.ask("SINK 0"));
+        s.close();
+    }
+
+    private void refusedChains() throws Exception {
+        Check.equal("expired", "Server certificate rejected by ChainVerifier: Certificate is expired",
+                    failure("jsse_expired", CertificateException.EXPIRED));
+        Check.equal("unknown issuer",
+                    "Server certificate rejected by ChainVerifier: No trusted certificate found, rejected",
+                    failure("jsse_stranger", CertificateException.UNRECOGNIZED_ISSUER));
+        Check.equal("issuer without CA flag", "Server certificate rejected by ChainVerifier: "
+                    + "Intermediate certificate in the chain does not have the authority to be an "
+                    + "intermediate CA", failure("jsse_not_ca",
+                                                 CertificateException.UNAUTHORIZED_INTERMEDIATE_CA));
+    }
+
+    private void gnutls() throws Exception {
+        Session s = new Session("gnutls");
+        Check.equal("gnutls", "TLS SSL_RSA_WITH_RC4_128_SHA", s.connection.getProtocolName() + " "
+                    + s.connection.getCipherSuite());
+        Check.equal("echo", "through gnutls", s.ask("through gnutls"));
+        s.close();
+    }
+
+    /** The message of the CertificateException of opening, which must have the reason. */
+    private String failure(String peer, int reason) {
+        try {
+            new Session(peer).close();
+            return "opened";
+        } catch (CertificateException e) {
+            Check.equal(peer + " reason", reason, e.getReason());
+            return e.getMessage();
+        } catch (Exception e) {
+            return e.toString();
+        }
+    }
+}

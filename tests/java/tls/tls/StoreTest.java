@@ -1,0 +1,119 @@
+package tls;
+
+import com.vorx.crypto.X509Certificate;
+import com.vorx.io.NativeFile;
+import com.vorx.security.SecurityFiles;
+import com.vorx.security.TrustedCertificateEntry;
+import com.vorx.security.TrustedCertificateStore;
+import harness.Check;
+import java.io.ByteArrayOutputStream;
+import java.io.DataOutputStream;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.util.Hashtable;
+
+/**
+ * The trusted store built from the certificate folders of the device root: purposes, the
+ * first copy of a certificate, the rule for unmapped device roots in the signing store,
+ * domains from "dommap.utf", and the user's flags in "certs.dat".
+ */
+public class StoreTest extends QuietTest {
+    private static final String ROOT = "/Windows/certs/";
+    private static final String WIM = ROOT + "SIM/WIM/trustedCertificates/";
+    private static final String DF = ROOT + "SIM/DF/trustedCertificates/";
+    private static final String DEVICE = ROOT + "DEVICE/";
+
+    void check() throws Exception {
+        Hashtable facts = Fixtures.table("facts.txt");
+        place(WIM, "code");
+        place(DF, "server");
+        place(DF, "root");
+        place(DEVICE, "root");
+        place(DEVICE, "intermediate");
+        write(DEVICE + "broken.cer", new byte[] { 0x30, 0x03, 1 });
+
+        TrustedCertificateStore tls = TrustedCertificateStore.load(TrustedCertificateStore.PURPOSE_TLS);
+        Check.equal("TLS store", "C=XX;O=Brevanic Test;CN=Test Root|O=Brevanic Test;CN=localhost|"
+                    + "C=XX;O=Brevanic Test;CN=Test Intermediate", subjects(tls.getCertificates(null)));
+        Check.equal("fingerprint as openssl's", facts.get("root.fingerprint"),
+                    tls.getFingerprintOf(Fixtures.cert("root")));
+        Check.equal("by subject", 1, tls.getCertificates("C=XX;O=Brevanic Test;CN=Test Root").length);
+
+        TrustedCertificateStore suites = TrustedCertificateStore.load(TrustedCertificateStore.PURPOSE_SUITES);
+        Check.equal("signing store", "CN=Code Signer|C=XX;O=Brevanic Test;CN=Test Root",
+                    subjects(suites.getCertificates(null)));
+
+        String intermediate = (String) facts.get("intermediate.fingerprint");
+        writeDomainMap(new String[] { "# operator root", intermediate, "operator" });
+        suites = TrustedCertificateStore.load(TrustedCertificateStore.PURPOSE_SUITES);
+        TrustedCertificateEntry[] operators = suites.getEntries("operator");
+        Check.equal("mapped device root", 1, operators.length);
+        String keyHash = operators[0].getKeyHash();
+        Check.equal("operator authorised", TrustedCertificateStore.AUTHORIZED,
+                    suites.getAuthorizationStatus(keyHash, intermediate, "operator"));
+        Check.equal("operator root gone", TrustedCertificateStore.OPERATOR_ROOT_MISSING,
+                    suites.getAuthorizationStatus("AAAA", intermediate, "operator"));
+        final TrustedCertificateStore store = suites;
+        Check.equal("no key hash", "java.lang.SecurityException: Missing root key hash",
+                    new Failure() {
+                        void run() {
+                            store.getAuthorizationStatus(null, "x", "operator");
+                        }
+                    }.thrown());
+
+        String code = (String) facts.get("code.fingerprint");
+        TrustedCertificateEntry codeEntry = suites.getEntries("trusted")[0];
+        Check.equal("first trusted entry", code, codeEntry.getFingerprint());
+        suites.setFlag(codeEntry, false, true);
+        Check.that(suites.saveFlags(), "flags written");
+        TrustedCertificateStore again = TrustedCertificateStore.load(TrustedCertificateStore.PURPOSE_SUITES);
+        Check.equal("not offered", 2, again.getCertificates(null).length);
+        Check.equal("still authorised", TrustedCertificateStore.AUTHORIZED,
+                    again.getAuthorizationStatus(null, code, "trusted"));
+        again.setFlag(again.getEntries("trusted")[0], false, false);
+        again.saveFlags();
+        again = TrustedCertificateStore.load(TrustedCertificateStore.PURPOSE_SUITES);
+        Check.equal("disabled", TrustedCertificateStore.ROOT_DISABLED,
+                    again.getAuthorizationStatus(null, code, "trusted"));
+        Check.equal("TLS store has no flags", 3,
+                    TrustedCertificateStore.load(TrustedCertificateStore.PURPOSE_TLS)
+                        .getCertificates(null).length);
+    }
+
+    private static String subjects(X509Certificate[] certs) {
+        StringBuffer out = new StringBuffer();
+        for (int i = 0; i < certs.length; i++) {
+            out.append(i > 0 ? "|" : "").append(certs[i].getSubject());
+        }
+        return out.toString();
+    }
+
+    private static void place(String folder, String name) throws IOException {
+        write(folder + name + ".cer", Fixtures.bytes(name + ".cer"));
+    }
+
+    private static void write(String path, byte[] bytes) throws IOException {
+        makeFolders(path);
+        OutputStream out = NativeFile.openOutputStream(path, NativeFile.WRITE);
+        out.write(bytes);
+        out.close();
+    }
+
+    private static void makeFolders(String path) throws IOException {
+        for (int slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+            String folder = path.substring(0, slash);
+            if (NativeFile.typeOf(folder) == -1) {
+                NativeFile.mkdir(folder);
+            }
+        }
+    }
+
+    private static void writeDomainMap(String[] lines) throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        DataOutputStream data = new DataOutputStream(bytes);
+        for (int i = 0; i < lines.length; i++) {
+            data.writeUTF(lines[i]);
+        }
+        write(SecurityFiles.getSecurityRoot() + "dommap.utf", bytes.toByteArray());
+    }
+}
