@@ -10,8 +10,9 @@ import java.io.InputStream;
 import java.io.OutputStream;
 import java.util.Random;
 import javax.microedition.io.Connection;
+import javax.microedition.io.SecureConnection;
 import javax.microedition.io.SecurityInfo;
-import javax.microedition.io.StreamConnection;
+import javax.microedition.io.SocketConnection;
 import javax.microedition.pki.Certificate;
 import javax.microedition.pki.CertificateException;
 
@@ -19,7 +20,7 @@ import javax.microedition.pki.CertificateException;
  * A TLS connection over a socket's streams: the open with its handshake, the application's
  * streams and the security information. The ssl: handler and HTTPS use it.
  */
-public class SslStreamConnection implements StreamConnection, SecurityInfo {
+public class SslStreamConnection implements SecureConnection, SecurityInfo {
     private SSLContext context;
     private SslTransport transport;
     private String host;
@@ -28,6 +29,8 @@ public class SslStreamConnection implements StreamConnection, SecurityInfo {
     private Connection socket;
     private OutputStream rawOutput;
     private InputStream rawInput;
+    /** The socket for its options and addresses; none under HTTPS. */
+    SocketConnection socketConnection;
 
     /** Opens TLS to the host and port over the socket's streams, trusting the TLS store. */
     public void openTls(String host, int port, InputStream in, OutputStream out,
@@ -148,6 +151,38 @@ public class SslStreamConnection implements StreamConnection, SecurityInfo {
     public String getCipherSuite() {
         CipherSuite suite = transport.getCipherSuite();
         return suite == null ? null : suite.getName();
+    }
+
+    /** The socket whose options and addresses this connection answers with. */
+    private SocketConnection getSocket() throws IOException {
+        if (socketConnection == null) {
+            throw new IOException("no connection");
+        }
+        return socketConnection;
+    }
+
+    public String getAddress() throws IOException {
+        return getSocket().getAddress();
+    }
+
+    public int getPort() throws IOException {
+        return getSocket().getPort();
+    }
+
+    public String getLocalAddress() throws IOException {
+        return getSocket().getLocalAddress();
+    }
+
+    public int getLocalPort() throws IOException {
+        return getSocket().getLocalPort();
+    }
+
+    public int getSocketOption(byte option) throws IOException {
+        return getSocket().getSocketOption(option);
+    }
+
+    public void setSocketOption(byte option, int value) throws IOException {
+        getSocket().setSocketOption(option, value);
     }
 
     /** "host:port", the session-cache key of the peer. */

@@ -30,6 +30,7 @@ public class Connector {
         "http", "com.vorx.net.http.HttpConnectionImpl",
         "socket", "com.vorx.net.SocketConnectionImpl",
         "file", "com.vorx.io.file.FileConnectionImpl",
+        "ssl", "com.vorx.tls.SslConnectionImpl",
     };
 
     /** The schemes a handler serves. */

@@ -1,8 +1,10 @@
 package tls;
 
 import com.vorx.crypto.X509Certificate;
+import com.vorx.io.NativeFile;
 import com.vorx.security.SecurityFiles;
 import java.io.IOException;
+import java.io.OutputStream;
 import java.util.Hashtable;
 
 /** The files the test drivers put under /fixtures of the device root. */
@@ -36,6 +38,24 @@ final class Fixtures {
             start = end + 1;
         }
         return table;
+    }
+
+    /** Writes a file of the device root, making its folders. */
+    static void write(String path, byte[] bytes) throws IOException {
+        for (int slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+            String folder = path.substring(0, slash);
+            if (NativeFile.typeOf(folder) == -1) {
+                NativeFile.mkdir(folder);
+            }
+        }
+        OutputStream out = NativeFile.openOutputStream(path, NativeFile.WRITE);
+        out.write(bytes);
+        out.close();
+    }
+
+    /** Puts the test root among the TLS store's certificates (read once per run). */
+    static void trustTestRoot() throws IOException {
+        write("/Windows/certs/DEVICE/root.cer", bytes("root.cer"));
     }
 
     /** The bytes of a text of hex digit pairs. */

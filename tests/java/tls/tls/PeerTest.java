@@ -2,6 +2,7 @@ package tls;
 
 import com.vorx.crypto.MessageDigest;
 import com.vorx.tls.SSLContext;
+import com.vorx.tls.SslConnectionImpl;
 import com.vorx.tls.SslSession;
 import com.vorx.tls.SslStreamConnection;
 import harness.Check;
@@ -10,6 +11,9 @@ import java.io.InputStream;
 import java.io.InterruptedIOException;
 import java.io.OutputStream;
 import java.util.Hashtable;
+import javax.microedition.io.Connector;
+import javax.microedition.io.SecureConnection;
+import javax.microedition.io.SecurityInfo;
 import javax.microedition.pki.CertificateException;
 import tlstest.TestSocket;
 
@@ -31,6 +35,7 @@ public class PeerTest extends QuietTest {
         timeouts();
         refusedChains();
         gnutls();
+        sslScheme();
         Check.equal("openssl: no common suite", "Peer send alert: Alert Fatal: handshake failure",
                     failure("openssl", 14));
         Check.equal("plain text", "Invalid SSL message, peer seems to be talking plain!",
@@ -201,6 +206,66 @@ public class PeerTest extends QuietTest {
                     + s.connection.getCipherSuite());
         Check.equal("echo", "through gnutls", s.ask("through gnutls"));
         s.close();
+    }
+
+    /** ssl:// through Connector, trusting the store's root, with its refusals. */
+    private void sslScheme() throws Exception {
+        Fixtures.trustTestRoot();
+        String address = "ssl://127.0.0.1:" + ports.get("jsse");
+        SecureConnection c = (SecureConnection) Connector.open(address);
+        SecurityInfo info = c.getSecurityInfo();
+        Check.equal("ssl security info", "TLS 3.1 SSL_RSA_WITH_RC4_128_SHA O=Brevanic Test;CN=localhost",
+                    info.getProtocolName() + " " + info.getProtocolVersion() + " "
+                    + info.getCipherSuite() + " " + info.getServerCertificate().getSubject());
+        Check.equal("socket address", "127.0.0.1", c.getAddress());
+        final InputStream in = c.openInputStream();
+        OutputStream out = c.openOutputStream();
+        out.write("DATA 5\n".getBytes());
+        byte[] five = new byte[5];
+        int got = 0;
+        while (got < 5) {
+            got += in.read(five, got, 5 - got);
+        }
+        Check.that(five[4] == pattern(4), "data over ssl://");
+        final SecureConnection open = c;
+        Check.equal("second input stream", "java.io.IOException: Input stream already opened",
+                    failure(new Failure() {
+                        void run() throws Exception {
+                            open.openInputStream();
+                        }
+                    }));
+        final SecureConnection closed = c;
+        c.close();
+        in.close();
+        out.close();
+        Check.equal("open after close", "java.io.IOException: Connection closed", failure(new Failure() {
+            void run() throws Exception {
+                closed.openInputStream();
+            }
+        }));
+        final String port = (String) ports.get("jsse");
+        Check.equal("path", "java.lang.IllegalArgumentException: Malformed address",
+                    failure(new Failure() {
+                        void run() throws Exception {
+                            new SslConnectionImpl().openPrim("//127.0.0.1:" + port + "/path", 3, false);
+                        }
+                    }));
+        Check.equal("no slashes", "java.lang.IllegalArgumentException: Protocol must start with \"//\"",
+                    failure(new Failure() {
+                        void run() throws Exception {
+                            new SslConnectionImpl().openPrim("127.0.0.1:" + port, 3, false);
+                        }
+                    }));
+        final String refused = "ssl://127.0.0.1:" + ports.get("jsse_stranger");
+        Check.equal("ssl refused chain", CertificateException.UNRECOGNIZED_ISSUER, new Failure() {
+            void run() throws Exception {
+                Connector.open(refused);
+            }
+        }.reason());
+    }
+
+    private static String failure(Failure f) {
+        return f.thrown();
     }
 
     /** The message of the CertificateException of opening, which must have the reason. */

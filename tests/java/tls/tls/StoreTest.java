@@ -1,7 +1,6 @@
 package tls;
 
 import com.vorx.crypto.X509Certificate;
-import com.vorx.io.NativeFile;
 import com.vorx.security.SecurityFiles;
 import com.vorx.security.TrustedCertificateEntry;
 import com.vorx.security.TrustedCertificateStore;
@@ -9,7 +8,6 @@ import harness.Check;
 import java.io.ByteArrayOutputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
-import java.io.OutputStream;
 import java.util.Hashtable;
 
 /**
@@ -89,23 +87,11 @@ public class StoreTest extends QuietTest {
     }
 
     private static void place(String folder, String name) throws IOException {
-        write(folder + name + ".cer", Fixtures.bytes(name + ".cer"));
+        Fixtures.write(folder + name + ".cer", Fixtures.bytes(name + ".cer"));
     }
 
     private static void write(String path, byte[] bytes) throws IOException {
-        makeFolders(path);
-        OutputStream out = NativeFile.openOutputStream(path, NativeFile.WRITE);
-        out.write(bytes);
-        out.close();
-    }
-
-    private static void makeFolders(String path) throws IOException {
-        for (int slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
-            String folder = path.substring(0, slash);
-            if (NativeFile.typeOf(folder) == -1) {
-                NativeFile.mkdir(folder);
-            }
-        }
+        Fixtures.write(path, bytes);
     }
 
     private static void writeDomainMap(String[] lines) throws IOException {
