@@ -1,0 +1,169 @@
+package com.vorx.pim;
+
+import java.io.IOException;
+import java.io.OutputStream;
+import java.io.OutputStreamWriter;
+import java.io.UnsupportedEncodingException;
+import java.io.Writer;
+import javax.microedition.pim.Contact;
+import javax.microedition.pim.PIMItem;
+
+/**
+ * Writes a contact as vCard 2.1 or 3.0. A value holding a line break is written
+ * quoted-printable over its UTF-8 bytes, so that no value can add lines of its own.
+ */
+final class VCardWriter {
+    static final String[] FORMATS = {"VCARD/2.1", "VCARD/3.0"};
+    /** Attribute bits and words in the order each property writes them. */
+    private static final int[] ADDR_ORDER = {Contact.ATTR_HOME, Contact.ATTR_WORK,
+            Contact.ATTR_PREFERRED};
+    private static final String[] ADDR_WORDS = {"HOME", "WORK", "PREF"};
+    private static final int[] EMAIL_ORDER = {Contact.ATTR_PREFERRED, Contact.ATTR_HOME,
+            Contact.ATTR_WORK};
+    private static final String[] EMAIL_WORDS = {"PREF", "HOME", "WORK"};
+    private static final int[] TEL_ORDER = {Contact.ATTR_PREFERRED, Contact.ATTR_HOME,
+            Contact.ATTR_WORK, Contact.ATTR_FAX, Contact.ATTR_MOBILE, Contact.ATTR_PAGER,
+            Contact.ATTR_AUTO, Contact.ATTR_SMS};
+    private static final String[] TEL_WORDS = {"PREF", "HOME", "WORK", "FAX", "CELL", "PAGER",
+            "CAR", "MSG"};
+
+    private final Writer out;
+    private final boolean version30;
+
+    VCardWriter(OutputStream stream, String format, String encoding)
+            throws UnsupportedEncodingException {
+        out = new OutputStreamWriter(stream, encoding);
+        version30 = format.equals(FORMATS[1]);
+    }
+
+    void writeHeader() throws IOException {
+        out.write("BEGIN: VCARD\r\nVERSION: " + (version30 ? "3.0" : "2.1") + "\r\n");
+        out.flush();
+    }
+
+    void writeCategories(String[] names) throws IOException {
+        out.write(version30 ? "CATEGORIES: " : "X-VORX-CATEGORIES: ");
+        for (int i = 0; i < names.length; i++) {
+            if (i > 0) {
+                out.write(',');
+            }
+            out.write(names[i]);
+        }
+        out.write("\r\n");
+        out.flush();
+    }
+
+    void writeField(int field, PIMItem item) throws IOException {
+        String name = propertyName(field);
+        if (name == null) {
+            return;
+        }
+        for (int i = 0; i < item.countValues(field); i++) {
+            String value = valueText(field, item, i);
+            if (value == null) {
+                continue;
+            }
+            StringBuffer line = new StringBuffer(name);
+            line.append(parameters(field, item.getAttributes(field, i)));
+            if (field == Contact.PHOTO || field == Contact.PUBLIC_KEY) {
+                line.append(";ENCODING=BASE64");
+            }
+            VCalendarWriter.appendValue(line, value);
+            out.write(line.toString());
+        }
+        out.flush();
+    }
+
+    void writeFooter() throws IOException {
+        out.write("END: VCARD\r\n");
+        out.flush();
+    }
+
+    private String propertyName(int field) {
+        switch (field) {
+            case Contact.ADDR: return "ADR";
+            case Contact.BIRTHDAY: return "BDAY";
+            case Contact.CLASS: return version30 ? "CLASS" : "X-VORX-CLASS";
+            case Contact.EMAIL: return "EMAIL";
+            case Contact.FORMATTED_ADDR: return "LABEL";
+            case Contact.FORMATTED_NAME: return "FN";
+            case Contact.NAME: return "N";
+            case Contact.NICKNAME: return "NICKNAME";
+            case Contact.NOTE: return "NOTE";
+            case Contact.ORG: return "ORG";
+            case Contact.PHOTO: return "PHOTO";
+            case Contact.PHOTO_URL: return "PHOTO;VALUE=URL";
+            case Contact.PUBLIC_KEY: return "KEY";
+            case Contact.PUBLIC_KEY_STRING: return "X-VORX-KEY-STR";
+            case Contact.REVISION: return "REV";
+            case Contact.TEL: return "TEL";
+            case Contact.TITLE: return "TITLE";
+            case Contact.UID: return "UID";
+            case Contact.URL: return "URL";
+            default: return null;
+        }
+    }
+
+    private String parameters(int field, int attributes) {
+        int[] order;
+        String[] words;
+        switch (field) {
+            case Contact.ADDR:
+            case Contact.FORMATTED_ADDR:
+                order = ADDR_ORDER;
+                words = ADDR_WORDS;
+                break;
+            case Contact.EMAIL:
+                order = EMAIL_ORDER;
+                words = EMAIL_WORDS;
+                break;
+            case Contact.TEL:
+                order = TEL_ORDER;
+                words = TEL_WORDS;
+                break;
+            default:
+                return "";
+        }
+        StringBuffer text = new StringBuffer();
+        for (int i = 0; i < order.length; i++) {
+            if ((attributes & order[i]) == 0) {
+                continue;
+            }
+            if (version30) {
+                text.append(text.length() == 0 ? ";TYPE=" : ",");
+            } else {
+                text.append(';');
+            }
+            text.append(words[i]);
+        }
+        return text.toString();
+    }
+
+    private static String valueText(int field, PIMItem item, int i) {
+        switch (field) {
+            case Contact.NAME:
+            case Contact.ADDR:
+                String[] parts = item.getStringArray(field, i);
+                StringBuffer joined = new StringBuffer();
+                for (int k = 0; k < parts.length; k++) {
+                    if (k > 0) {
+                        joined.append(';');
+                    }
+                    if (parts[k] != null) {
+                        joined.append(parts[k]);
+                    }
+                }
+                return joined.toString();
+            case Contact.BIRTHDAY:
+            case Contact.REVISION:
+                return VCalendarWriter.dateTimeText(item.getDate(field, i));
+            case Contact.CLASS:
+                return VCalendarWriter.classWord(item.getInt(field, i));
+            case Contact.PHOTO:
+            case Contact.PUBLIC_KEY:
+                return new String(item.getBinary(field, i));
+            default:
+                return item.getString(field, i);
+        }
+    }
+}
