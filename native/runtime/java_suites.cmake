@@ -246,6 +246,38 @@ add_test(NAME rms.full_volume
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_program_FullVolume>)
 set_tests_properties(rms.full_volume PROPERTIES SKIP_RETURN_CODE 77)
 
+# PIM: the harness suite over the device store; the writer killed at random moments
+# (pim_kill.py); vCard, vCalendar and repeat rules against python3-vobject and python3-dateutil
+# (pim_reference.py), all in the UTC zone.
+set(pim_dir "${BREVANIC_HOST_TREE}/tests/java/pim")
+brevanic_program_runtime(brevanic_suite_pim CLASS_DIR "${pim_dir}/pim_classes" MAIN harness.Main
+  DEPENDS "${pim_dir}/pim_classes.stamp")
+brevanic_program_runtime(brevanic_program_PimTool CLASS_DIR "${pim_dir}/pim_classes"
+  MAIN pim.Tool DEPENDS "${pim_dir}/pim_classes.stamp")
+brevanic_program_runtime(brevanic_program_PimKillLoop CLASS_DIR "${pim_dir}/pim_classes"
+  MAIN pim.KillLoop DEPENDS "${pim_dir}/pim_classes.stamp")
+add_test(NAME pim.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/pim.brevanic-home" "${pim_dir}/pim.platform-tests"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_pim>)
+add_test(NAME pim.brevanic_move_torture
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/pim.brevanic_move_torture-home"
+          "@pim.ItemTest,pim.SerialTest,pim.StoreTest"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_pim>)
+set_tests_properties(pim.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move")
+foreach(mode export import rrule)
+  add_test(NAME pim.reference_${mode}
+    COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/pim/pim_reference.py" ${mode}
+            "${CMAKE_CURRENT_BINARY_DIR}/pim.reference_${mode}-home"
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_program_PimTool>)
+endforeach()
+add_test(NAME pim.kill
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/pim/pim_kill.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/pim.kill-home" 40 44 ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:brevanic_program_PimKillLoop>)
+set_tests_properties(pim.kill PROPERTIES COST 30)
+
 
 # The application manager's class side: the suite database, suite records, the command state
 # and the security model (tests/java/harness/run_suite.py, since the database reader warns on

@@ -16,10 +16,11 @@ public final class ContactListImpl extends PIMListImpl implements ContactList {
     private static final int[] NAME_LABELS = {37, 38, 39, 40, 41};
     private static Hashtable attributeLabels;
     private static Hashtable elementLabels;
+    private static final Object labelsLock = new Object();
 
     ContactListImpl(String name) {
         super(name, PIM.CONTACT_LIST);
-        synchronized (ContactListImpl.class) {
+        synchronized (labelsLock) {
             if (attributeLabels == null) {
                 Hashtable attrs = new Hashtable(16);
                 for (int i = 0; i < ATTRIBUTES.length; i++) {

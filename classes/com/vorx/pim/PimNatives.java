@@ -13,74 +13,72 @@ import javax.microedition.pim.PIMException;
  * (count, then each name's byte length and bytes, big-endian), item records (the text's
  * byte length, then its UTF-8 bytes) and store ids as lower-case hexadecimal text. The store
  * connection lives while the PIM instance or an open list holds it. Each open of a list gets
- * a store list of its own, so no open ever waits on another's.
+ * a store list of its own, so no open ever waits on another's. The class has no static
+ * initialiser: the PIM instance, made at start-up, opens the store through it.
  */
 final class PimNatives {
-    private static final String[] LIST_NAMES = {null, "Contacts", "Events", "Tasks"};
-    private static final Object lock = new Object();
     private static int storeCount;
     private static PimStore store;
     /** The open store lists; a list object's handle is its slot + 1. */
-    private static final ObjectList lists = new ObjectList(4, 4);
+    private static ObjectList lists;
 
     private PimNatives() {
     }
 
     // The store connection.
 
-    static int openStore() {
-        synchronized (lock) {
-            if (storeCount++ == 0) {
-                store = new PimStore();
-            }
-            return 0;
+    static synchronized int openStore() {
+        if (storeCount++ == 0) {
+            store = new PimStore();
+        }
+        return 0;
+    }
+
+    static synchronized void releaseStore() {
+        if (storeCount > 0 && --storeCount == 0) {
+            store.close();
+            store = null;
         }
     }
 
-    static void releaseStore() {
-        synchronized (lock) {
-            if (storeCount > 0 && --storeCount == 0) {
-                store.close();
-                store = null;
-            }
-        }
+    private static String listName(int type) {
+        return type == 1 ? "Contacts" : type == 2 ? "Events" : "Tasks";
     }
 
     static byte[] listNames(int type) throws PIMException {
         if (type < 1 || type > 3) {
             throw new PIMException();
         }
-        return encodeNames(new String[] {LIST_NAMES[type]});
+        return encodeNames(new String[] {listName(type)});
     }
 
     // Lists.
 
     /** Opens the store list of a list object: the type's list by its exact name, or the default. */
-    static String openList(PIMListImpl list) throws PIMException {
-        synchronized (lock) {
-            String name = list.name;
-            if (name != null && !name.equals(LIST_NAMES[list.type])) {
-                throw new PIMException();
-            }
-            openStore();
-            StoreList storeList = list.type == 1 ? (StoreList) new ContactStore(store)
-                    : list.type == 2 ? (StoreList) new EventStore(store) : new TaskStore(store);
-            list.storeHandle = lists.addToFreeSlot(storeList) + 1;
-            list.storeOpen = true;
-            return storeList.name;
+    static synchronized String openList(PIMListImpl list) throws PIMException {
+        String name = list.name;
+        if (name != null && !name.equals(listName(list.type))) {
+            throw new PIMException();
         }
+        openStore();
+        StoreList storeList = list.type == 1 ? (StoreList) new ContactStore(store)
+                : list.type == 2 ? (StoreList) new EventStore(store) : new TaskStore(store);
+        if (lists == null) {
+            lists = new ObjectList(4, 4);
+        }
+        list.storeHandle = lists.addToFreeSlot(storeList) + 1;
+        list.storeOpen = true;
+        return storeList.name;
     }
 
-    static void closeList(PIMListImpl list) {
-        synchronized (lock) {
-            if (!list.storeOpen) {
-                return;
-            }
-            lists.setElementAt(null, list.storeHandle - 1);
-            list.storeHandle = 0;
-            list.storeOpen = false;
-            releaseStore();
+    static synchronized void closeList(PIMListImpl list) {
+        if (!list.storeOpen) {
+            return;
         }
+        lists.setElementAt(null, list.storeHandle - 1);
+        list.storeHandle = 0;
+        list.storeOpen = false;
+        releaseStore();
     }
 
     private static StoreList storeList(PIMListImpl list) {
@@ -150,57 +148,51 @@ final class PimNatives {
      * none), or null at the end or on a store failure. The enumeration's last id becomes the
      * returned item's.
      */
-    static byte[] nextItem(PIMItemEnumeration enumeration, PIMListImpl list) {
-        synchronized (lock) {
-            StoreList s = storeList(list);
-            if (s == null) {
+    static synchronized byte[] nextItem(PIMItemEnumeration enumeration, PIMListImpl list) {
+        StoreList s = storeList(list);
+        if (s == null) {
+            return null;
+        }
+        try {
+            int[] id = new int[1];
+            String text = s.nextText(StoreList.parseId(enumeration.lastId), id);
+            if (text == null) {
                 return null;
             }
-            try {
-                int[] id = new int[1];
-                String text = s.nextText(StoreList.parseId(enumeration.lastId), id);
-                if (text == null) {
-                    return null;
-                }
-                enumeration.lastId = Integer.toHexString(id[0]);
-                byte[] bytes = text.getBytes("UTF-8");
-                byte[] record = new byte[bytes.length + 4];
-                writeInt(bytes.length, record, 0);
-                System.arraycopy(bytes, 0, record, 4, bytes.length);
-                return record;
-            } catch (IOException e) {
-                return null;
-            }
+            enumeration.lastId = Integer.toHexString(id[0]);
+            byte[] bytes = text.getBytes("UTF-8");
+            byte[] record = new byte[bytes.length + 4];
+            writeInt(bytes.length, record, 0);
+            System.arraycopy(bytes, 0, record, 4, bytes.length);
+            return record;
+        } catch (IOException e) {
+            return null;
         }
     }
 
     /** Saves the item in its list's folder; answers its id. The item's revision becomes -1. */
-    static String commitItem(PIMItemImpl item) throws PIMException {
-        synchronized (lock) {
-            StoreList s = storeList(item.list);
-            if (s == null) {
-                throw new PIMException();
-            }
-            try {
-                String id = s.commit(item);
-                item.revision = -1;
-                return id;
-            } catch (IOException e) {
-                throw new PIMException();
-            }
+    static synchronized String commitItem(PIMItemImpl item) throws PIMException {
+        StoreList s = storeList(item.list);
+        if (s == null) {
+            throw new PIMException();
+        }
+        try {
+            String id = s.commit(item);
+            item.revision = -1;
+            return id;
+        } catch (IOException e) {
+            throw new PIMException();
         }
     }
 
-    static void removeItem(PIMListImpl list, PIMItemImpl item) throws PIMException {
-        synchronized (lock) {
-            StoreList s = storeList(list);
-            try {
-                if (s == null || !s.remove(item.key)) {
-                    throw new PIMException();
-                }
-            } catch (IOException e) {
+    static synchronized void removeItem(PIMListImpl list, PIMItemImpl item) throws PIMException {
+        StoreList s = storeList(list);
+        try {
+            if (s == null || !s.remove(item.key)) {
                 throw new PIMException();
             }
+        } catch (IOException e) {
+            throw new PIMException();
         }
     }
 

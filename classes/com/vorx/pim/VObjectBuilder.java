@@ -73,27 +73,33 @@ final class VObjectBuilder {
             return null;
         }
         PIMItemImpl item = list.newItem();
-        try {
-            for (int i = 0; i < node.properties.size(); i++) {
-                VProperty p = (VProperty) node.properties.elementAt(i);
-                if (p.value == null || p.value.length() == 0) {
-                    continue;
-                }
-                String name = p.name.toUpperCase();
-                boolean binary = name.equals("KEY") || name.equals("PHOTO")
-                        && p.indexOf("ENCODING") >= 0
-                        && (p.indexOf("VALUE") < 0 || p.indexOf("VALUE") > p.indexOf("ENCODING"));
-                String value = decoded(p, binary);
-                if (value == null || !contactProperty(item, list, name, p, value, version)) {
-                    return null;
-                }
+        for (int i = 0; i < node.properties.size(); i++) {
+            VProperty p = (VProperty) node.properties.elementAt(i);
+            if (p.value == null || p.value.length() == 0) {
+                continue;
             }
-        } catch (RuntimeException e) {
-            return null;
-        } catch (PIMException e) {
-            return null;
+            String name = p.name.toUpperCase();
+            boolean binary = name.equals("KEY") || name.equals("PHOTO")
+                    && p.indexOf("ENCODING") >= 0
+                    && (p.indexOf("VALUE") < 0 || p.indexOf("VALUE") > p.indexOf("ENCODING"));
+            String value = decoded(p, binary);
+            if (value == null || !applied(item, list, name, p, value, version)) {
+                return null;
+            }
         }
         return finish(item);
+    }
+
+    /** Applies one property; false when the contact must be dropped, as when a value is refused. */
+    private boolean applied(PIMItemImpl item, PIMListImpl list, String name, VProperty p,
+            String value, String version) {
+        try {
+            return contactProperty(item, list, name, p, value, version);
+        } catch (RuntimeException e) {
+            return false;
+        } catch (PIMException e) {
+            return false;
+        }
     }
 
     /** Applies one property; false when the contact must be dropped. */
@@ -361,14 +367,14 @@ final class VObjectBuilder {
         PIMItemImpl item = list.newItem();
         long alarmTime = Long.MIN_VALUE;
         Vector exceptions = new Vector();
-        try {
-            for (int i = 0; i < node.properties.size(); i++) {
-                VProperty p = (VProperty) node.properties.elementAt(i);
-                String value = decoded(p, false);
-                if (value == null) {
-                    return null;
-                }
-                String name = p.name.toUpperCase();
+        for (int i = 0; i < node.properties.size(); i++) {
+            VProperty p = (VProperty) node.properties.elementAt(i);
+            String value = decoded(p, false);
+            if (value == null) {
+                return null;
+            }
+            String name = p.name.toUpperCase();
+            try {
                 if (name.equals("SUMMARY")) {
                     addString(item, list, event ? Event.SUMMARY : ToDo.SUMMARY, value, 0);
                 } else if (name.equals("DESCRIPTION")) {
@@ -441,11 +447,11 @@ final class VObjectBuilder {
                         item.addInt(ToDo.PRIORITY, 0, Integer.parseInt(value.trim()));
                     }
                 }
+            } catch (RuntimeException e) {
+                return null;
+            } catch (PIMException e) {
+                return null;
             }
-        } catch (RuntimeException e) {
-            return null;
-        } catch (PIMException e) {
-            return null;
         }
         if (event && ((EventImpl) item).repeat != null) {
             for (int i = 0; i < exceptions.size(); i++) {

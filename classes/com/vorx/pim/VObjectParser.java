@@ -126,15 +126,16 @@ final class VObjectParser {
                 }
             }
             if (stopped) {
-                if (inNested) {
-                    state = OBJECT_COMPLETE;
-                }
                 break;
             }
             handle();
             if (state == SYNTAX_ERROR || state == OBJECT_COMPLETE) {
                 stopped = true;
             }
+        }
+        if (inNested && state != SYNTAX_ERROR) {
+            // The input ended inside a nested component: the nodes completed so far count.
+            state = OBJECT_COMPLETE;
         }
         if (state != OBJECT_COMPLETE || nodes == null) {
             return null;

@@ -1,0 +1,191 @@
+package pim;
+
+import harness.Check;
+import harness.Test;
+import java.util.Enumeration;
+import java.util.Vector;
+import javax.microedition.pim.Contact;
+import javax.microedition.pim.ContactList;
+import javax.microedition.pim.Event;
+import javax.microedition.pim.EventList;
+import javax.microedition.pim.PIM;
+import javax.microedition.pim.RepeatRule;
+import javax.microedition.pim.ToDo;
+import javax.microedition.pim.ToDoList;
+
+/**
+ * Items committed to the device store and read back through the enumerations: the store's
+ * mapping of fields, updates and removal, and the searches.
+ */
+public final class StoreTest implements Test {
+    private static final long DAY = 86400000L;
+
+    public void run() throws Throwable {
+        contacts();
+        events();
+        todos();
+    }
+
+    private static Contact only(ContactList list) throws Exception {
+        Vector all = Pims.items(list.items());
+        Check.equal("one contact", 1, all.size());
+        return all.isEmpty() ? list.createContact() : (Contact) all.elementAt(0);
+    }
+
+    private void contacts() throws Exception {
+        ContactList list = (ContactList) Pims.empty(PIM.CONTACT_LIST);
+        Check.that(!list.items().hasMoreElements(), "empty list");
+        Contact c = list.createContact();
+        c.addStringArray(Contact.NAME, 0, new String[] {"Doe", "John", null, "Dr", null});
+        c.addString(Contact.FORMATTED_NAME, 0, "John Doe");
+        c.addString(Contact.NOTE, 0, "caf\u00e9 line\r\nEND:VCARD\r\nnext");
+        c.addString(Contact.TEL, Contact.ATTR_FAX, "3");
+        c.addString(Contact.TEL, Contact.ATTR_HOME, "555.123.4567");
+        c.addString(Contact.TEL, Contact.ATTR_WORK, "555.123.4567");
+        c.addString(Contact.EMAIL, Contact.ATTR_HOME, "a@x");
+        c.addString(Contact.EMAIL, Contact.ATTR_HOME | Contact.ATTR_WORK, "b@x");
+        c.addStringArray(Contact.ADDR, Contact.ATTR_WORK,
+                new String[] {null, null, "Main St 1", "Town", null, null, null});
+        c.addBinary(Contact.PHOTO, 0, "AAEC/w==".getBytes(), 0, 8);
+        c.addDate(Contact.BIRTHDAY, 0, 10 * DAY);
+        c.commit();
+        String uid = c.getString(Contact.UID, 0);
+        Contact back = only(list);
+        Check.that(!back.isModified() && back.getPIMList() == list, "read back unmodified");
+        Check.equal("uid", uid, back.getString(Contact.UID, 0));
+        Check.equal("name", "[Doe|John||Dr|]", Pims.join(back.getStringArray(Contact.NAME, 0)));
+        Check.equal("note with a line break and an accent", "caf\u00e9 line\r\nEND:VCARD\r\nnext",
+                back.getString(Contact.NOTE, 0));
+        Check.equal("birthday", 10 * DAY, back.getDate(Contact.BIRTHDAY, 0));
+        Check.equal("photo", "AAEC/w==", new String(back.getBinary(Contact.PHOTO, 0)));
+        Check.equal("address without a country", "[null|null|Main St 1|Town|||]",
+                Pims.join(back.getStringArray(Contact.ADDR, 0)));
+        Check.equal("address attributes", Contact.ATTR_WORK, back.getAttributes(Contact.ADDR, 0));
+        String tels = "";
+        for (int i = 0; i < back.countValues(Contact.TEL); i++) {
+            tels += back.getString(Contact.TEL, i) + "/" + back.getAttributes(Contact.TEL, i) + " ";
+        }
+        Check.equal("equal numbers one value, fax in both slots", "555.123.4567/520 3/4 ", tels);
+        Check.equal("overlapping e-mail dropped", 1, back.countValues(Contact.EMAIL));
+        Check.equal("e-mail", "a@x", back.getString(Contact.EMAIL, 0));
+
+        back.setString(Contact.FORMATTED_NAME, 0, 0, "Jack");
+        back.removeValue(Contact.PHOTO, 0);
+        back.commit();
+        Contact again = only(list);
+        Check.equal("updated in place", uid, again.getString(Contact.UID, 0));
+        Check.equal("new name", "Jack", again.getString(Contact.FORMATTED_NAME, 0));
+        Check.equal("photo removed", 0, again.countValues(Contact.PHOTO));
+
+        Contact other = list.createContact();
+        other.addString(Contact.FORMATTED_NAME, 0, "Mary Major");
+        other.addString(Contact.TEL, Contact.ATTR_MOBILE, "0301234");
+        other.commit();
+        Check.equal("search lower case", 1, Pims.items(list.items("mary")).size());
+        Check.equal("search empty", 2, Pims.items(list.items("")).size());
+        Contact match = list.createContact();
+        match.addString(Contact.TEL, Contact.ATTR_MOBILE, "1234");
+        Vector found = Pims.items(list.items(match));
+        Check.equal("match by part of a mobile number", 1, found.size());
+        match.setString(Contact.TEL, 0, Contact.ATTR_HOME, "1234");
+        Check.equal("attributes must be covered", 0, Pims.items(list.items(match)).size());
+        Check.equal("uncategorized", 2, Pims.items(list.itemsByCategory(null)).size());
+        Check.equal("a category", 0, Pims.items(list.itemsByCategory("x")).size());
+        Enumeration e = list.items();
+        Contact first = (Contact) e.nextElement();
+        list.removeContact(first);
+        Check.that(first.getPIMList() == null && !first.isModified(), "removed is detached");
+        Check.equal("one left", 1, Pims.items(list.items()).size());
+        list.close();
+    }
+
+    private void events() throws Exception {
+        EventList list = (EventList) Pims.empty(PIM.EVENT_LIST);
+        long day = 20000 * DAY;
+        Event evening = list.createEvent();
+        evening.addString(Event.SUMMARY, 0, "evening");
+        evening.addDate(Event.START, 0, day - 3600000L);
+        evening.addDate(Event.END, 0, day + 1800000L);
+        evening.addInt(Event.ALARM, 0, 90);
+        evening.commit();
+        Event daily = list.createEvent();
+        daily.addString(Event.SUMMARY, 0, "daily");
+        daily.addDate(Event.START, 0, day - 5 * DAY + 9 * 3600000L);
+        daily.addDate(Event.END, 0, day - 5 * DAY + 10 * 3600000L);
+        daily.addInt(Event.CLASS, 0, Event.CLASS_PRIVATE);
+        RepeatRule rule = new RepeatRule();
+        rule.setInt(RepeatRule.FREQUENCY, RepeatRule.DAILY);
+        rule.setInt(RepeatRule.COUNT, 10);
+        rule.setInt(RepeatRule.INTERVAL, 1);
+        rule.addExceptDate(day - 4 * DAY + 9 * 3600000L);
+        daily.setRepeat(rule);
+        daily.commit();
+        Event plain = list.createEvent();
+        plain.addString(Event.SUMMARY, 0, "plain");
+        plain.commit();
+
+        Vector all = Pims.items(list.items());
+        Check.equal("three events", 3, all.size());
+        Event e0 = (Event) all.elementAt(0);
+        Check.equal("alarm of 90 s kept as a minute", 60, e0.getInt(Event.ALARM, 0));
+        Event e1 = (Event) all.elementAt(1);
+        Check.equal("class", Event.CLASS_PRIVATE, e1.getInt(Event.CLASS, 0));
+        Check.that(rule.equals(e1.getRepeat()), "repeat rule kept with its exception");
+        Check.equal("plain class", Event.CLASS_PUBLIC, ((Event) all.elementAt(2)).getInt(Event.CLASS, 0));
+
+        Vector occurring = Pims.items(list.items(EventList.OCCURRING, day, day + DAY - 1, false));
+        Check.equal("occurring over the day", "evening daily ", summaries(occurring));
+        Vector starting = Pims.items(list.items(EventList.STARTING, day, day + DAY - 1, false));
+        Check.equal("starting within the day", "daily ", summaries(starting));
+        Vector initial = Pims.items(list.items(EventList.OCCURRING, day, day + DAY - 1, true));
+        Check.equal("initial events only", "evening ", summaries(initial));
+        Vector zero = Pims.items(list.items(EventList.OCCURRING, day + 30 * DAY, day + 31 * DAY,
+                false));
+        Check.equal("after the count", "", summaries(zero));
+        list.close();
+    }
+
+    private static String summaries(Vector events) {
+        String text = "";
+        for (int i = 0; i < events.size(); i++) {
+            text += ((Event) events.elementAt(i)).getString(Event.SUMMARY, 0) + " ";
+        }
+        return text;
+    }
+
+    private void todos() throws Exception {
+        ToDoList list = (ToDoList) Pims.empty(PIM.TODO_LIST);
+        ToDo t = list.createToDo();
+        t.addString(ToDo.SUMMARY, 0, "t");
+        t.addInt(ToDo.PRIORITY, 0, 5);
+        t.addDate(ToDo.DUE, 0, 5 * DAY);
+        t.addBoolean(ToDo.COMPLETED, 0, true);
+        t.addDate(ToDo.COMPLETION_DATE, 0, 3 * DAY);
+        t.commit();
+        ToDo u = list.createToDo();
+        u.addString(ToDo.SUMMARY, 0, "u");
+        u.addBoolean(ToDo.COMPLETED, 0, false);
+        u.commit();
+        Vector all = Pims.items(list.items());
+        ToDo a = (ToDo) all.elementAt(0);
+        Check.equal("priority 5 reads as normal", 4, a.getInt(ToDo.PRIORITY, 0));
+        Check.that(a.getBoolean(ToDo.COMPLETED, 0), "completed");
+        Check.equal("completion date", 3 * DAY, a.getDate(ToDo.COMPLETION_DATE, 0));
+        ToDo b = (ToDo) all.elementAt(1);
+        Check.equal("not completed: no status", 0, b.countValues(ToDo.COMPLETED));
+        Check.equal("due range", 1, Pims.items(list.items(ToDo.DUE, 5 * DAY, 6 * DAY)).size());
+        Check.equal("due range missed", 0, Pims.items(list.items(ToDo.DUE, 0, DAY)).size());
+        final ToDoList l = list;
+        new Attempt() {
+            void run() throws Exception {
+                l.items(ToDo.SUMMARY, 0, 1);
+            }
+        }.fails("range of a string", "IllegalArgumentException", "Invalid field data type");
+        new Attempt() {
+            void run() throws Exception {
+                l.items(ToDo.DUE, 2, 1);
+            }
+        }.fails("reversed range", "IllegalArgumentException", "End date is less than start date");
+        list.close();
+    }
+}
