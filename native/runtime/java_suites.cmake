@@ -246,9 +246,10 @@ add_test(NAME rms.full_volume
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_program_FullVolume>)
 set_tests_properties(rms.full_volume PROPERTIES SKIP_RETURN_CODE 77)
 
-# PIM: the harness suite over the device store; the writer killed at random moments
+# PIM: the harness suite over the device store (under the move torture without the serial
+# suite, whose 200 000-character line takes minutes there); the writer killed at random moments
 # (pim_kill.py); vCard, vCalendar and repeat rules against python3-vobject and python3-dateutil
-# (pim_reference.py), all in the UTC zone.
+# (pim_reference.py).
 set(pim_dir "${BREVANIC_HOST_TREE}/tests/java/pim")
 brevanic_program_runtime(brevanic_suite_pim CLASS_DIR "${pim_dir}/pim_classes" MAIN harness.Main
   DEPENDS "${pim_dir}/pim_classes.stamp")
@@ -263,7 +264,7 @@ add_test(NAME pim.brevanic
 add_test(NAME pim.brevanic_move_torture
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
           "${CMAKE_CURRENT_BINARY_DIR}/pim.brevanic_move_torture-home"
-          "@pim.ItemTest,pim.SerialTest,pim.StoreTest"
+          "@pim.ItemTest,pim.StoreTest"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_pim>)
 set_tests_properties(pim.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move")
 foreach(mode export import rrule)
