@@ -17,9 +17,6 @@ import javax.microedition.pim.RepeatRule;
 
 /** The PIM instance: opens lists after the suite's permission checks, and the serial formats. */
 public final class PIMImpl extends PIM {
-    private static final String[] PERMISSION_TYPES = {null, "ContactList", "EventList",
-            "ToDoList"};
-
     public PIMImpl() {
         if (PimNatives.openStore() != 0) {
             new IOException("PIM store cannot be opened").printStackTrace();
@@ -39,7 +36,7 @@ public final class PIMImpl extends PIM {
         if (name == null) {
             throw new NullPointerException("The name is null");
         }
-        String prefix = "javax.microedition.pim." + PERMISSION_TYPES[pimListType];
+        String prefix = permissionPrefix(pimListType);
         if ((mode & PIM.READ_ONLY) != 0) {
             Scheduler.checkPermissionNoResource(prefix + ".read");
         }
@@ -47,6 +44,11 @@ public final class PIMImpl extends PIM {
             Scheduler.checkPermissionNoResource(prefix + ".write");
         }
         return PIMListImpl.open(pimListType, mode, name);
+    }
+
+    private static String permissionPrefix(int type) {
+        return "javax.microedition.pim." + (type == PIM.CONTACT_LIST ? "ContactList"
+                : type == PIM.EVENT_LIST ? "EventList" : "ToDoList");
     }
 
     /** Opens the default list of a type without the permission checks. */
@@ -70,8 +72,7 @@ public final class PIMImpl extends PIM {
 
     public String[] listPIMLists(int pimListType) {
         checkType(pimListType);
-        Scheduler.checkPermissionNoResource("javax.microedition.pim."
-                + PERMISSION_TYPES[pimListType] + ".read");
+        Scheduler.checkPermissionNoResource(permissionPrefix(pimListType) + ".read");
         try {
             return PimNatives.decodeNames(PimNatives.listNames(pimListType));
         } catch (PIMException e) {
