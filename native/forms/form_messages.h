@@ -84,6 +84,7 @@ inline constexpr std::int32_t kLayoutFill = 0x200000;
 // 0x8069 operations (wParam).
 inline constexpr std::int32_t kAlertSetText = 2;
 inline constexpr std::int32_t kAlertSetImage = 3;
+inline constexpr std::int32_t kAlertIndicator = 4;
 inline constexpr std::int32_t kAlertTimeout = 5;
 
 // An image's surface record, or none.
@@ -122,6 +123,14 @@ struct CreateItemArgs {
   // TextBox and TextField (with `text`): constraints and maximum size
   std::int32_t constraints = 0;
   std::int32_t maxSize = 0;
+  // Gauge: interactive, its maximum (-1: indefinite) and value; DateField: its mode and
+  // value (the field's wall-clock milliseconds) when it has one; Spacer: `width`, `height`
+  bool interactive = false;
+  std::int32_t maximum = 0;
+  std::int32_t value = 0;
+  std::int32_t mode = 0;
+  bool hasDate = false;
+  std::int64_t date = 0;
   // List and ChoiceGroup: the choice type, the elements and a List's select command (0: none)
   std::int32_t type = 0;
   std::vector<ChoiceElementArgs> elements;
@@ -140,6 +149,28 @@ struct ChoiceOperationArgs {
   std::int32_t count = 0;
   TextArgs text{u"", false};  // the new element's text; none removes
   ImageArgs image;
+};
+
+// 0x8079: a gauge's new value, and its maximum with it when `withMaximum` (the maximum -1
+// is the indefinite gauge, so it cannot also mean "unchanged").
+struct GaugeArgs {
+  bool withMaximum;
+  std::int32_t maximum;
+  std::int32_t value;
+};
+
+// 0x8077: a date field's value, and its mode with it when `withMode`.
+struct DateArgs {
+  bool withMode;
+  std::int32_t mode;
+  bool hasValue;
+  std::int64_t ms;
+};
+
+// 0x807F.
+struct SizeArgs {
+  std::int32_t width;
+  std::int32_t height;
 };
 
 // 0x807A: a custom item's operation and its values.

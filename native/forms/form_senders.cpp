@@ -78,6 +78,26 @@ std::int32_t form_updateListElements(const TextArgs& text, const ImageArgs& imag
   args.count = count;
   return result(send(kListOperation, 0, record(&args)));
 }
+std::int32_t form_setGauge(std::int32_t item, bool withMaximum, std::int32_t maximum,
+                           std::int32_t value) {
+  const GaugeArgs args{withMaximum, maximum, value};
+  return result(send(kGaugeOperation, id(item), record(&args)));
+}
+std::int32_t form_setDate(std::int32_t item, bool withMode, std::int32_t mode, bool hasValue,
+                          std::int64_t ms) {
+  const DateArgs args{withMode, mode, hasValue, ms};
+  return result(send(kDateFieldOperation, id(item), record(&args)));
+}
+std::int32_t form_setImageItemImage(std::int32_t item, const ImageArgs& image) {
+  return result(send(kSetImage, id(item), record(&image)));
+}
+std::int32_t form_setSpacerMinimumSize(std::int32_t item, std::int32_t width, std::int32_t height) {
+  const SizeArgs args{width, height};
+  return result(send(kSpacerSize, id(item), record(&args)));
+}
+std::int32_t form_setAlertIndicator(std::int32_t, std::int32_t item) {
+  return result(send(kAlertOperation, kAlertIndicator, item));
+}
 std::int32_t form_setChoiceSelected(std::int32_t item, std::int32_t index, bool selected) {
   ChoiceOperationArgs args{};
   args.op = kChoiceSelected;

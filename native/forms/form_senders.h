@@ -36,6 +36,16 @@ std::int32_t form_setListSelectCommand(std::int32_t command);
 std::int32_t form_setListSelected(std::int32_t index, bool selected);
 std::int32_t form_updateListElements(const TextArgs& text, const ImageArgs& image,
                                      std::int32_t index, std::int32_t count);
+// A gauge's value (with its maximum), a date field's value (with its mode, or none), an
+// image item's image (not present: none), a spacer's size.
+std::int32_t form_setGauge(std::int32_t item, bool withMaximum, std::int32_t maximum,
+                           std::int32_t value);
+std::int32_t form_setDate(std::int32_t item, bool withMode, std::int32_t mode, bool hasValue,
+                          std::int64_t ms);
+std::int32_t form_setImageItemImage(std::int32_t item, const ImageArgs& image);
+std::int32_t form_setSpacerMinimumSize(std::int32_t item, std::int32_t width, std::int32_t height);
+// The alert shown takes that item (0: none) as its indicator; the previous one goes.
+std::int32_t form_setAlertIndicator(std::int32_t alert, std::int32_t item);
 // The same for a ChoiceGroup.
 std::int32_t form_setChoiceSelected(std::int32_t item, std::int32_t index, bool selected);
 std::int32_t form_updateChoiceElements(std::int32_t item, const TextArgs& text,

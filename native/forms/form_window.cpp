@@ -11,6 +11,8 @@
 #include "forms/choice_group.h"
 #include "forms/command_manager.h"
 #include "forms/custom_item.h"
+#include "forms/date_field.h"
+#include "forms/gauge.h"
 #include "forms/form_events.h"
 #include "forms/form_messages.h"
 #include "forms/form_resources.h"
@@ -20,6 +22,7 @@
 #include "forms/native_item.h"
 #include "forms/native_list.h"
 #include "forms/popup_choice.h"
+#include "forms/spacer.h"
 #include "forms/string_item.h"
 #include "forms/text_editor.h"
 #include "forms/ticker.h"
@@ -101,6 +104,7 @@ class FormWindow final : public MessageFilter {
   NativeList* currentList = nullptr;
   NativeImageItem* alertImage = nullptr;
   NativeStringItem* alertText = nullptr;
+  NativeItem* alertIndicator = nullptr;
   Hwnd savedFocus = kNoWindow;
   bool fullScreen = false;
   std::atomic<std::int32_t> screenWidth;
@@ -473,6 +477,7 @@ void FormWindow::resetScreen() {
   currentList = nullptr;
   alertImage = nullptr;
   alertText = nullptr;
+  alertIndicator = nullptr;
   savedFocus = kNoWindow;
   setWindowLong(hwnd, GWL_STYLE, getWindowLong(hwnd, GWL_STYLE) & ~static_cast<std::intptr_t>(WS_VSCROLL));
   invalidateRect(hwnd, nullptr, true);
@@ -513,6 +518,18 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
     case kCreateChoiceGroup:
       item = itemManager->createChoiceGroup(args->type, choiceElements(args->elements), args->layout);
       break;
+    case kCreateDateField:
+      item = itemManager->createDateField(args->mode, args->hasDate, args->date, args->layout);
+      break;
+    case kCreateImageItem:
+      item = itemManager->createImageItem(args->image.surface(), args->appearance, args->layout);
+      break;
+    case kCreateGauge:
+      item = itemManager->createGauge(args->interactive, args->maximum, args->value, args->layout);
+      break;
+    case kCreateSpacer:
+      item = itemManager->createSpacer(args->width, args->height, args->layout);
+      break;
     default:
       return 0;
   }
@@ -538,11 +555,24 @@ LResult FormWindow::alertOperation(std::int32_t op, LParam lParam) {
       alertImage->setImage(reinterpret_cast<const ImageArgs*>(lParam)->surface());
       itemManager->relayoutFromItem(alertImage);
       return hasScrollBar() ? 1 : 0;
+    case kAlertIndicator: {
+      // The new indicator was made as the form's last item; the previous one goes.
+      NativeItem* previous = alertIndicator;
+      alertIndicator = findItem(static_cast<std::int32_t>(lParam));
+      if (previous != nullptr && previous != alertIndicator) {
+        const auto& items = itemManager->items();
+        const auto at = std::find(items.begin(), items.end(), previous);
+        if (at != items.end())
+          itemManager->replaceItems(nullptr, static_cast<std::int32_t>(at - items.begin()), 1);
+      }
+      return 0;
+    }
     case kAlertTimeout:
       itemManager->releaseAll();
       ticker = nullptr;
       alertImage = nullptr;
       alertText = nullptr;
+      alertIndicator = nullptr;
       return 0;
     default:
       return 0;
@@ -752,6 +782,34 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
         itemManager->relayoutFromItem(item);
       }
       return 1;
+    case kGaugeOperation:
+      if (auto* gauge = itemAs<NativeGauge>(static_cast<std::int32_t>(wParam))) {
+        const auto* args = reinterpret_cast<const GaugeArgs*>(lParam);
+        if (args->withMaximum) gauge->setMaximum(args->maximum);
+        gauge->setValue(args->value);
+        itemManager->relayoutFromItem(gauge);
+      }
+      return 1;
+    case kDateFieldOperation:
+      if (auto* field = itemAs<NativeDateField>(static_cast<std::int32_t>(wParam))) {
+        const auto* args = reinterpret_cast<const DateArgs*>(lParam);
+        if (args->withMode) field->setMode(args->mode);
+        field->setValue(args->hasValue, args->ms);
+      }
+      return 1;
+    case kSetImage:
+      if (auto* image = itemAs<NativeImageItem>(static_cast<std::int32_t>(wParam))) {
+        image->setImage(reinterpret_cast<const ImageArgs*>(lParam)->surface());
+        itemManager->relayoutFromItem(image);
+      }
+      return 1;
+    case kSpacerSize:
+      if (auto* spacer = itemAs<NativeSpacer>(static_cast<std::int32_t>(wParam))) {
+        const auto* args = reinterpret_cast<const SizeArgs*>(lParam);
+        spacer->resizeTo(args->width, args->height);
+        itemManager->relayoutFromItem(spacer);
+      }
+      return 0;
     case kCustomItemOperation:
       return customItemOperation(itemAs<NativeCustomItem>(static_cast<std::int32_t>(wParam)),
                                  *reinterpret_cast<const CustomItemArgs*>(lParam));

@@ -4,9 +4,12 @@
 
 #include "forms/choice_group.h"
 #include "forms/custom_item.h"
+#include "forms/date_field.h"
+#include "forms/gauge.h"
 #include "forms/form_messages.h"
 #include "forms/image_item.h"
 #include "forms/native_list.h"
+#include "forms/spacer.h"
 #include "forms/string_item.h"
 #include "forms/text_editor.h"
 #include "forms/ticker.h"
@@ -276,6 +279,33 @@ NativeImageItem* ItemManager::createImageItem(const graphics::ImageSurface* imag
     item = NativeImageItem::create(form_, image, appearance, layout);
   if (item != nullptr) appendItem(item);
   return item;
+}
+
+NativeGauge* ItemManager::createGauge(bool interactive, std::int32_t maximum,
+                                      std::int32_t value, std::int32_t layout) {
+  auto* gauge = static_cast<NativeGauge*>(takeFromPool(ItemPool::gauge));
+  if (gauge != nullptr)
+    gauge->reset(interactive, maximum, value, layout);
+  else
+    gauge = NativeGauge::create(form_, interactive, maximum, value, layout);
+  if (gauge == nullptr) return nullptr;
+  appendItem(gauge);
+  if (interactive) focusIfFirst(gauge);
+  return gauge;
+}
+
+NativeDateField* ItemManager::createDateField(std::int32_t mode, bool hasValue, std::int64_t ms,
+                                              std::int32_t layout) {
+  NativeDateField* field = NativeDateField::create(form_, mode, hasValue, ms, itemWidth(), layout);
+  if (field != nullptr) appendItem(field);
+  return field;
+}
+
+NativeSpacer* ItemManager::createSpacer(std::int32_t width, std::int32_t height,
+                                        std::int32_t layout) {
+  NativeSpacer* spacer = NativeSpacer::create(form_, width, height, layout);
+  if (spacer != nullptr) appendItem(spacer);
+  return spacer;
 }
 
 void ItemManager::focusIfFirst(NativeItem* item) {

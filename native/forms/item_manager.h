@@ -28,6 +28,9 @@ namespace brevanic::forms {
 
 class NativeChoiceGroup;
 class NativeCustomItem;
+class NativeDateField;
+class NativeGauge;
+class NativeSpacer;
 class NativeList;
 class NativeImageItem;
 class NativeStringItem;
@@ -86,6 +89,13 @@ class ItemManager {
   // A choice group as wide as the items; pooled apart for POPUP and the other types.
   NativeChoiceGroup* createChoiceGroup(std::int32_t type, std::vector<ChoiceElement> elements,
                                        std::int32_t layout);
+
+  // An interactive gauge takes the focus when no item has it.
+  NativeGauge* createGauge(bool interactive, std::int32_t maximum, std::int32_t value,
+                           std::int32_t layout);
+  NativeDateField* createDateField(std::int32_t mode, bool hasValue, std::int64_t ms,
+                                   std::int32_t layout);
+  NativeSpacer* createSpacer(std::int32_t width, std::int32_t height, std::int32_t layout);
 
   // A focusable item made while no item of the form has the focus takes it.
   void focusIfFirst(NativeItem* item);

@@ -430,3 +430,109 @@ extern "C" void brevanic_forms_choiceSelected(NATIVE_ARGS) {
     f::form_setChoiceSelected(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
   });
 }
+
+namespace {
+
+// A created item's label, layout, commands and default command, from the arguments at
+// `at` (label, layout) and the last three (command texts, words, default command id).
+template <class Args>
+std::int32_t createItem(std::int32_t kind, f::CreateItemArgs& item, const Args& args,
+                        std::int32_t commandsAt) {
+  const f::TextArgs label = text(args.referenceAt(0));
+  item.label = label.text;
+  item.hasLabel = label.present;
+  item.layout = args.intAt(1);
+  f::CommandEntry defaultCommand;
+  defaultCommand.id = args.intAt(commandsAt + 2);
+  return f::NativeUIPeer_createItem(kind, item,
+                                    commands(args.referenceAt(commandsAt), args.referenceAt(commandsAt + 1)),
+                                    defaultCommand.id != 0 ? &defaultCommand : nullptr);
+}
+
+std::int64_t joined(std::int32_t high, std::int32_t low) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
+                                   static_cast<std::uint32_t>(low));
+}
+
+}  // namespace
+
+// createGauge(String label, int layout, boolean interactive, int max, int value,
+// String[] texts, int[] words, int defaultCommand): the item's id.
+extern "C" std::int32_t brevanic_forms_createGauge(NATIVE_ARGS) {
+  return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::CreateItemArgs item;
+    item.interactive = args.intAt(2) != 0;
+    item.maximum = args.intAt(3);
+    item.value = args.intAt(4);
+    return createItem(f::kCreateGauge, item, args, 5);
+  });
+}
+
+// gauge(int item, boolean withMaximum, int max, int value).
+extern "C" void brevanic_forms_gauge(NATIVE_ARGS) {
+  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setGauge(args.intAt(0), args.intAt(1) != 0, args.intAt(2), args.intAt(3));
+  });
+}
+
+// createDateField(String label, int layout, int mode, boolean hasDate, int high, int low,
+// String[] texts, int[] words, int defaultCommand): the item's id; the date is the field's
+// wall-clock milliseconds in two halves.
+extern "C" std::int32_t brevanic_forms_createDateField(NATIVE_ARGS) {
+  return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::CreateItemArgs item;
+    item.mode = args.intAt(2);
+    item.hasDate = args.intAt(3) != 0;
+    item.date = joined(args.intAt(4), args.intAt(5));
+    return createItem(f::kCreateDateField, item, args, 6);
+  });
+}
+
+// dateField(int item, boolean withMode, int mode, boolean hasDate, int high, int low).
+extern "C" void brevanic_forms_dateField(NATIVE_ARGS) {
+  withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setDate(args.intAt(0), args.intAt(1) != 0, args.intAt(2), args.intAt(3) != 0,
+                    joined(args.intAt(4), args.intAt(5)));
+  });
+}
+
+// createImageItem(String label, int layout, Image image, int appearance, String[] texts,
+// int[] words, int defaultCommand): the item's id.
+extern "C" std::int32_t brevanic_forms_createImageItem(NATIVE_ARGS) {
+  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::CreateItemArgs item;
+    item.image = image(args.referenceAt(2));
+    item.appearance = args.intAt(3);
+    return createItem(f::kCreateImageItem, item, args, 4);
+  });
+}
+
+extern "C" void brevanic_forms_imageItemImage(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setImageItemImage(args.intAt(0), image(args.referenceAt(1)));
+  });
+}
+
+// createSpacer(String label, int layout, int width, int height): the item's id.
+extern "C" std::int32_t brevanic_forms_createSpacer(NATIVE_ARGS) {
+  return withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::CreateItemArgs item;
+    item.layout = args.intAt(1);
+    item.width = args.intAt(2);
+    item.height = args.intAt(3);
+    return f::NativeUIPeer_createItem(f::kCreateSpacer, item, {}, nullptr);
+  });
+}
+
+extern "C" void brevanic_forms_spacerSize(NATIVE_ARGS) {
+  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setSpacerMinimumSize(args.intAt(0), args.intAt(1), args.intAt(2));
+  });
+}
+
+// alertIndicator(int item): the alert shown takes that item (0: none) as its indicator.
+extern "C" void brevanic_forms_alertIndicator(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setAlertIndicator(f::NativeUIPeer_currentScreenState(), args.intAt(0));
+  });
+}

@@ -178,19 +178,43 @@ public class ChoiceGroup extends Item implements Choice {
         }
     }
 
-    /** The user changed the selection: the model, then the form's listener hears of it. */
+    /**
+     * The user changed the selection: the model, then the form's listener hears of it when
+     * it changed (choosing the selected element of an exclusive group again changes nothing).
+     */
     void setSelectedFlagsInternal(boolean[] flags, int start, int count) {
+        boolean changed;
         synchronized (Display.LCDUILock) {
+            String before = selection();
             model.applySelectedFlags(flags, start, count);
+            changed = !selection().equals(before);
         }
-        fireItemStateChanged();
+        if (changed) {
+            fireItemStateChanged();
+        }
     }
 
     void setSelectedIndexInternal(int index, boolean selected) {
+        boolean changed;
         synchronized (Display.LCDUILock) {
+            String before = selection();
             model.applySelectedIndex(index, selected);
+            changed = !selection().equals(before);
         }
-        fireItemStateChanged();
+        if (changed) {
+            fireItemStateChanged();
+        }
+    }
+
+    /** The selection as one character per element. */
+    private String selection() {
+        boolean[] flags = new boolean[model.size()];
+        model.fillSelectedFlags(flags);
+        StringBuffer out = new StringBuffer(flags.length);
+        for (int i = 0; i < flags.length; i++) {
+            out.append(flags[i] ? 'X' : '_');
+        }
+        return out.toString();
     }
 
     ChoiceGroupPeer getChoiceGroupListener() {

@@ -71,12 +71,21 @@ public class DateField extends Item {
         }
     }
 
-    /** The user picked a date: no peer call, and the form's listener hears of it. */
+    /**
+     * The user picked a date: no peer call, and the form's listener hears of it when it
+     * changed (the form window also reports an unchanged date when it commits the field).
+     */
     void setDateInternal(Date date) {
+        boolean changed;
         synchronized (Display.LCDUILock) {
+            boolean had = dateSet;
+            long before = calendar.getTime().getTime();
             apply(date);
+            changed = had != dateSet || (dateSet && calendar.getTime().getTime() != before);
         }
-        fireItemStateChanged();
+        if (changed) {
+            fireItemStateChanged();
+        }
     }
 
     /** Takes the date as the mode keeps it; null leaves the field without a value. */
@@ -105,6 +114,10 @@ public class DateField extends Item {
         }
         calendar.set(Calendar.SECOND, 0);
         calendar.set(Calendar.MILLISECOND, 0);
+    }
+
+    TimeZone getTimeZone() {
+        return calendar.getTimeZone();
     }
 
     DateFieldPeer getDateFieldListener() {

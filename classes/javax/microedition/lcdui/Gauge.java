@@ -108,12 +108,20 @@ public class Gauge extends Item {
         return alert != null;
     }
 
-    /** The user set the value: no peer call, and the form's listener hears of it. */
+    /**
+     * The user set the value: no peer call, and the form's listener hears of it when it
+     * changed (the form window also reports an unchanged value when it commits the item).
+     */
     void setValueInternal(int newValue) {
+        boolean changed;
         synchronized (Display.LCDUILock) {
+            int before = value;
             setValueImpl(newValue, false);
+            changed = value != before;
         }
-        fireItemStateChanged();
+        if (changed) {
+            fireItemStateChanged();
+        }
     }
 
     GaugePeer getGaugeListener() {

@@ -344,6 +344,10 @@ public final class LcduiAccessor {
         field.setDateInternal(date);
     }
 
+    public static java.util.TimeZone dateFieldGetTimeZone(DateField field) {
+        return field.getTimeZone();
+    }
+
     public static void gaugeSetValueInternal(Gauge gauge, int value) {
         gauge.setValueInternal(value);
     }

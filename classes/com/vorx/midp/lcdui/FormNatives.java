@@ -101,6 +101,40 @@ final class FormNatives {
 
     static native void choiceSelected(int item, int index, boolean selected);
 
+    /**
+     * Makes a gauge (maximum -1: indefinite) with its commands and default command on the
+     * form shown; answers its id.
+     */
+    static native int createGauge(String label, int layout, boolean interactive, int maximum,
+            int value, String[] commandTexts, int[] commandWords, int defaultCommand);
+
+    /** The gauge's value, with its maximum when withMaximum. */
+    static native void gauge(int item, boolean withMaximum, int maximum, int value);
+
+    /**
+     * Makes a date field of that mode showing the wall-clock time (milliseconds in two
+     * halves) when it has a date; answers its id.
+     */
+    static native int createDateField(String label, int layout, int mode, boolean hasDate,
+            int high, int low, String[] commandTexts, int[] commandWords, int defaultCommand);
+
+    /** The date field's wall-clock time (or none), with its mode when withMode. */
+    static native void dateField(int item, boolean withMode, int mode, boolean hasDate, int high,
+            int low);
+
+    static native int createImageItem(String label, int layout, Image image, int appearance,
+            String[] commandTexts, int[] commandWords, int defaultCommand);
+
+    /** The image item shows that immutable image (null: none). */
+    static native void imageItemImage(int item, Image image);
+
+    static native int createSpacer(String label, int layout, int width, int height);
+
+    static native void spacerSize(int item, int width, int height);
+
+    /** The alert shown takes that item (0: none) as its indicator; the one before goes. */
+    static native void alertIndicator(int item);
+
     /** The custom item shows what was painted into the image. */
     static native void paintCustomItem(int item, Image image);
 

@@ -183,6 +183,7 @@ public final class FormWindowPeer extends NativeUIPeer
             LcduiAccessor.canvasSetCanvasListener((Canvas) d, peer);
         } else if (d instanceof Alert) {
             LcduiAccessor.alertSetAlertListener((Alert) d, peer);
+            LcduiAccessor.alertSetGaugeListener((Alert) d, on ? items : null);
         } else if (d instanceof List) {
             LcduiAccessor.listSetListListener((List) d, peer);
         } else if (d instanceof Form) {
@@ -341,11 +342,21 @@ public final class FormWindowPeer extends NativeUIPeer
     public void setAlertIndicator(Alert alert, Gauge old, Gauge gauge) {
     }
 
-    /** The old indicator's native counterpart goes with its id. */
+    /**
+     * The alert shown takes its new indicator's native gauge (made now) and drops the old
+     * one's, which loses its id.
+     */
     public void createAlertIndicator(Alert alert, Gauge old, Gauge gauge) {
         if (old != null) {
             LcduiAccessor.itemSetData(old, null);
         }
+        if (!PeerIds.has(alert)) {
+            return;
+        }
+        if (gauge != null) {
+            ItemCreator.create(ids, gauge);
+        }
+        FormNatives.alertIndicator(gauge == null ? 0 : PeerIds.of(gauge));
     }
 
     public void alertChanged(Alert alert, int timeout) {

@@ -3,8 +3,12 @@ package com.vorx.midp.lcdui;
 import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.DateField;
+import javax.microedition.lcdui.Gauge;
+import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 
 /**
@@ -46,6 +50,24 @@ final class ItemCreator {
             id = FormNatives.createChoiceGroup(g.getLabel(), g.getLayout(),
                     LcduiAccessor.choiceGroupGetType(g), elements.texts, elements.images,
                     elements.selected, texts, words, defaultId);
+        } else if (item instanceof DateField) {
+            DateField f = (DateField) item;
+            long wall = WallClock.of(f);
+            id = FormNatives.createDateField(f.getLabel(), f.getLayout(), f.getInputMode(),
+                    f.getDate() != null, (int) (wall >>> 32), (int) wall, texts, words, defaultId);
+        } else if (item instanceof Gauge) {
+            Gauge g = (Gauge) item;
+            id = FormNatives.createGauge(g.getLabel(), g.getLayout(), g.isInteractive(),
+                    g.getMaxValue(), g.getValue(), texts, words, defaultId);
+        } else if (item instanceof ImageItem) {
+            ImageItem i = (ImageItem) item;
+            id = FormNatives.createImageItem(i.getLabel(), i.getLayout(),
+                    LcduiAccessor.imageItemGetDisplayImage(i), LcduiAccessor.imageItemGetEffectiveMode(i),
+                    texts, words, defaultId);
+        } else if (item instanceof Spacer) {
+            Spacer sp = (Spacer) item;
+            id = FormNatives.createSpacer(sp.getLabel(), sp.getLayout(),
+                    LcduiAccessor.spacerGetMinWidth(sp), LcduiAccessor.spacerGetMinHeight(sp));
         } else if (item instanceof StringItem) {
             StringItem s = (StringItem) item;
             id = FormNatives.createStringItem(s.getLabel(), s.getText(),

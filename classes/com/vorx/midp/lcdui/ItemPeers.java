@@ -1,13 +1,18 @@
 package com.vorx.midp.lcdui;
 
+import java.util.Date;
 import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.DateField;
 import javax.microedition.lcdui.Font;
-import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
+import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemCommandListener;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 
 /**
@@ -16,7 +21,8 @@ import javax.microedition.lcdui.StringItem;
  * object). A change reaches the form window only while the item has its id; before that,
  * the item's fields are the only copy and its native counterpart is made from them.
  */
-final class ItemPeers implements StringItemPeer, ChoiceGroupPeer {
+final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, DateFieldPeer,
+        ImageItemPeer, SpacerPeer {
     private final FormWindowPeer peer;
     private final PeerIds ids;
 
@@ -122,6 +128,61 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer {
     public void setChoiceSelectedIndex(ChoiceGroup group, int index, boolean selected) {
         if (PeerIds.of(group) != 0) {
             FormNatives.choiceSelected(PeerIds.of(group), index, selected);
+        }
+    }
+
+    // Gauges.
+
+    public void setGaugeMaxValue(Gauge gauge, int maxValue, int value) {
+        if (PeerIds.of(gauge) != 0) {
+            FormNatives.gauge(PeerIds.of(gauge), true, maxValue, value);
+        }
+    }
+
+    public void setGaugeValue(Gauge gauge, int value) {
+        if (PeerIds.of(gauge) != 0) {
+            FormNatives.gauge(PeerIds.of(gauge), false, 0, value);
+        }
+    }
+
+    // Date fields: the native field shows the field's own wall-clock time.
+
+    public void setDateInputMode(DateField field, int mode, Date date) {
+        sendDate(field, true, mode, date);
+    }
+
+    public void setDate(DateField field, Date date) {
+        sendDate(field, false, 0, field.getDate());
+    }
+
+    private static void sendDate(DateField field, boolean withMode, int mode, Date date) {
+        if (PeerIds.of(field) != 0) {
+            long wall = date == null ? 0 : WallClock.of(field);
+            FormNatives.dateField(PeerIds.of(field), withMode, mode, date != null,
+                    (int) (wall >>> 32), (int) wall);
+        }
+    }
+
+    // Image items.
+
+    public void setImageItemAltText(ImageItem item, String text) {
+    }
+
+    public void setImageItemImage(ImageItem item, Image image) {
+        if (PeerIds.of(item) != 0) {
+            FormNatives.imageItemImage(PeerIds.of(item), image);
+        }
+    }
+
+    public void imageItemCommandsChanged(ImageItem item, int mode) {
+        rebuild(item);
+    }
+
+    // Spacers.
+
+    public void setSpacerMinimumSize(Spacer spacer, int width, int height) {
+        if (PeerIds.of(spacer) != 0) {
+            FormNatives.spacerSize(PeerIds.of(spacer), width, height);
         }
     }
 }

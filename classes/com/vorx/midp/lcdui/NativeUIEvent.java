@@ -5,9 +5,11 @@ import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.DateField;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
@@ -24,6 +26,8 @@ final class NativeUIEvent implements Runnable {
     static final int LIST_FLAGS = 10;
     static final int LIST_SELECTION = 11;
     static final int LIST_FOCUS = 12;
+    static final int DATE_CHANGED = 14;
+    static final int GAUGE_CHANGED = 15;
     static final int CHOICE_FLAGS = 16;
     static final int CHOICE_SELECTION = 17;
     static final int PAINT = 18;
@@ -104,6 +108,24 @@ final class NativeUIEvent implements Runnable {
         case CHOICE_SELECTION:
             choiceGroup(code);
             break;
+        case DATE_CHANGED: {
+            Item item = peer.lookupItem(readInt());
+            long high = readInt();
+            long low = readInt() & 0xFFFFFFFFL;
+            if (item instanceof DateField) {
+                LcduiAccessor.dateFieldSetDateInternal((DateField) item,
+                        WallClock.toDate((DateField) item, (high << 32) | low));
+            }
+            break;
+        }
+        case GAUGE_CHANGED: {
+            Item item = peer.lookupItem(readInt());
+            int value = readInt();
+            if (item instanceof Gauge) {
+                LcduiAccessor.gaugeSetValueInternal((Gauge) item, value);
+            }
+            break;
+        }
         case PAINT: {
             Displayable d = peer.lookupDisplayable(readInt());
             if (d instanceof Canvas) {

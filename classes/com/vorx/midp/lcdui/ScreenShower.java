@@ -12,7 +12,7 @@ import javax.microedition.lcdui.game.GameCanvas;
 
 /**
  * Shows a displayable in the emptied form window by its class (list with its elements, game
- * canvas, canvas, alert, form with its items), with its title, ticker and commands
+ * canvas, canvas, alert with its indicator, form with its items), with its title, ticker and commands
  * (registered already), and answers the screen's id. A displayable of any other class is
  * refused.
  */
@@ -60,6 +60,9 @@ final class ScreenShower {
             for (int i = 0; i < form.size(); i++) {
                 ItemCreator.create(ids, form.get(i));
             }
+        } else if (alert != null && alert.getIndicator() != null) {
+            ItemCreator.create(ids, alert.getIndicator());
+            FormNatives.alertIndicator(PeerIds.of(alert.getIndicator()));
         }
         return id;
     }

@@ -579,6 +579,12 @@ public class ItemsTest implements Test {
         Check.equal("nothing before the event thread runs", "", heard.toString());
         display.handleEvents();
         Check.equal("one call each", "gvd", heard.toString());
+        group.setSelectedIndexInternal(0, true);
+        gauge.setValueInternal(7);
+        date.setDateInternal(new Date(60000L));
+        display.handleEvents();
+        Check.equal("none for the values they have (a commit reports them again)", "gvd",
+                heard.toString());
         Check.that(group.getSelectedIndex() == 0 && gauge.getValue() == 7
                 && date.getDate().getTime() == 60000L, "the values taken");
         Check.equal("the listener's exception reported",

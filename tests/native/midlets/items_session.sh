@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The items MIDlet's suite run end to end by the plain runtime: headless, installed from its
+# JAD by the command line and run until its menu shows, then started with "-jar" and its
+# List menu against the golden items-menu.png; in a window under Xvfb, a tap of the pen on the menu's
+# "Form" opens the form of every item kind (items-form.png), keys change its choice groups,
+# the pop-up choice, the gauge and the date field (each change printed by the MIDlet's item
+# state listener),
+# the soft keys show the values (items-form-changed.png), go back to the menu and end it.
+#
+#   items_session.sh <emulator> <runtime> <jar> <golden dir>
+set -uo pipefail
+emulator=$1 runtime=$2 jar=$3 golden=$4 class=ItemsMidlet
+source "$(dirname "$0")/../session_helpers.sh"
+
+unset DISPLAY
+# Installed from the JAD beside the JAR, it runs from the suite store.
+mkdir -p "$work/installed/root"
+cp "$jar" "${jar%.jar}.jad" "$work/installed/root/"
+BREVANIC_HOME=$work/installed "$emulator" -cpu arm926 "$runtime" -install file:////items.jad \
+  -force >"$work/log" 2>&1 || fail "the install ended with $?"
+BREVANIC_HOME=$work/installed "$emulator" -cpu arm926 "$runtime" -run 0 >"$work/log" 2>&1 &
+pid=$!
+await 120 logged '^\[JAVA\]menu$' || fail "the installed suite showed no menu"
+kill -TERM "$pid"
+await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the installed suite did not end"
+wait "$pid" || fail "-run 0 ended with $?"
+pid=
+
+start
+expect_picture "menu" items-menu
+kill -TERM "$pid"
+ended
+
+start_xvfb
+start
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
+[ -n "$wid" ] || fail "no window"
+xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+await 120 logged '^\[JAVA\]menu$' || fail "no menu in the window"
+# The pen on the menu's second row (24-pixel rows below the 26-pixel bar, the window at
+# twice the screen's size).
+xdotool mousemove --window "$wid" 120 124 click 1 || fail "xdotool click"
+await 60 logged '^\[JAVA\]select Form$' || fail "the pen chose nothing"
+expect_picture "form" items-form
+# Keys: "key ... =line" presses the keys, then waits for the MIDlet to print the line.
+for step in "Down Return=state Size 1" "Down Down Return=state Toppings X_" \
+            "Down Down Return=" "Down Return=state Colour 1" "Down Right=state Volume 6" \
+            "Down Down 2 Return=state Day 1764633600000" "Prior=command Show"; do
+  keys=${step%%=*} line=${step#*=}
+  for k in $keys; do
+    xdotool key "$k" || fail "xdotool key $k"
+    sleep 0.3
+  done
+  [ -z "$line" ] || await 60 logged "^\\[JAVA\\]$line\$" || fail "no \"$line\" after $keys"
+done
+logged '^\[JAVA\]values Size=1 Toppings=X_ Colour=Green Volume=6 Day=1764633600000$' ||
+  fail "the values differ"
+expect_picture "values Size=1 Toppings=X_ Colour=Green Volume=6 Day=1764633600000" items-form-changed
+xdotool key Next || fail "xdotool key Next"
+await 60 logged '^\[JAVA\]command Back$' || fail "no Back"
+sleep 0.5
+xdotool key Next || fail "xdotool key Next"
+await 60 logged '^\[JAVA\]command Exit$' || fail "no Exit"
+ended
+echo PASS
