@@ -151,9 +151,12 @@ int FileLayer::setLength(int handle, int length) {
   if (fd < 0 || length < 0) return kFailure;
   const std::optional<int64_t> growth = growthTo(fd, length);
   if (!growth) return kFailure;
+  // The growth is allocated, not left a hole: a reservation (a record store's MIDlet-Data-Size)
+  // must hold the space it claims, and cannot claim more than the volume has.
   if (*growth > 0) {
     const std::optional<int64_t> free = freeSpaceOf(fd);
-    if (!allowChange() || !free || *free < *growth || ::ftruncate(fd, length) != 0)
+    if (!allowChange() || !free || *free < *growth ||
+        ::posix_fallocate(fd, length - *growth, *growth) != 0)
       return kFailure;
   }
   return ::lseek(fd, length, SEEK_SET) < 0 ? kFailure : kSuccess;

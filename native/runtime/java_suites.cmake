@@ -313,6 +313,13 @@ add_test(NAME install.command_line
           $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
 set_tests_properties(install.command_line PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
   FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300)
+# MIDlet-Data-Size reserved on a real small volume (a tmpfs the test mounts, skipped where it
+# cannot).
+add_test(NAME install.reservation
+  COMMAND "${CMAKE_SOURCE_DIR}/tests/java/install/reservation_session.sh" "${install_emulator}"
+          $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
+set_tests_properties(install.reservation PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
+  FAIL_REGULAR_EXPRESSION "FAIL" SKIP_RETURN_CODE 77 TIMEOUT 300)
 # Preinstall runs over folders of the same suites: the run algorithm's rules, a failing JAD,
 # and the device's own preinstall folder at the first start.
 add_test(NAME install.preinstall

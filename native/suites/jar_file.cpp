@@ -126,13 +126,17 @@ std::vector<std::uint8_t> JarFile::readEntryBytes(const JarEntry& entry, bool ch
   // Checked before anything is allocated: a directory may claim any size.
   if (at + entry.compressedSize > static_cast<std::uint64_t>(source_->length()))
     JarError::endOfFile();
+  // An archive from anyone may claim gigabytes for an entry that a few megabytes of deflate
+  // data make: none read whole may be larger than the heap it is for.
   std::vector<std::uint8_t> bytes;
   if (entry.method == kStored) {
+    if (entry.compressedSize > kMaxEntryBytes) JarError::io("Entry too large");
     bytes.resize(entry.compressedSize);
     source_->readAt(at, bytes.data(), bytes.size());
   } else if (entry.method == kDeflated) {
     // No deflate stream of this size makes more: the directory lies, the data ends early.
     if (entry.size > inflateBound(entry.compressedSize)) JarError::endOfFile();
+    if (entry.size > kMaxEntryBytes) JarError::io("Entry too large");
     std::vector<std::uint8_t> compressed(entry.compressedSize);
     source_->readAt(at, compressed.data(), compressed.size());
     bytes.resize(entry.size);

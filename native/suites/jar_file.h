@@ -18,6 +18,9 @@ namespace brevanic::suites {
 
 inline constexpr std::uint16_t kStored = 0;
 inline constexpr std::uint16_t kDeflated = 8;
+// The largest entry readEntryBytes reads whole, as large as the heap: a class file or
+// resource beyond it could not be used anyway.
+inline constexpr std::uint32_t kMaxEntryBytes = 8u << 20;
 
 struct JarEntry {
   std::string name;  // the directory's name bytes (UTF-8)
@@ -43,8 +46,9 @@ class JarFile {
   const JarEntry* findEntry(std::string_view name, bool ignoreCase) const;
 
   // The entry's bytes ("Invalid File Header", "Compression methods don't match", "Unknown
-  // compression method N", "inflate failed", "Bad File CRC" with the check, end of file when
-  // the data is shorter than the directory says).
+  // compression method N", "inflate failed", "Bad File CRC" with the check, "Entry too
+  // large" beyond kMaxEntryBytes, end of file when the data is shorter than the directory
+  // says).
   std::vector<std::uint8_t> readEntryBytes(const JarEntry& entry, bool checkCrc) const;
   // The named entry's bytes, CRC-checked; nothing when absent.
   std::optional<std::vector<std::uint8_t>> readEntryFully(std::string_view name,

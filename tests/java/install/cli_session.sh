@@ -59,4 +59,18 @@ brevanic -list && logged "Version: 2\.0" || fail "the update is not listed"
 brevanic -remove 1 || fail "-remove ended with $?"
 brevanic -list && ! logged "Fixture" || fail "the removed suite is still listed"
 ! appdb 's0_*' || fail "the removed suite's files are left"
+
+# MIDlet-1 naming a class the JAR lacks, an abstract class or one that is no MIDlet: the
+# suite installs, and -run ends with an error that names the class.
+for case in "missingclass:MIDlet class NoSuchMidlet not found" \
+            "abstractclass:MIDlet class javax.microedition.midlet.MIDlet cannot be instantiated" \
+            "notmidlet:MIDlet class java.lang.Object does not extend"; do
+  file=${case%%:*} text=${case#*:}
+  brevanic -install "file:////fixtures/$file.jad" -force || fail "$file: install ended with $?"
+  brevanic -list || fail "$file: -list ended with $?"
+  number=$(grep -o 's[0-9]*_' "$work/log" | head -1 | tr -dc 0-9)
+  brevanic -run "$number" && fail "$file: -run ended with 0"
+  logged "Error: .*$text" || fail "$file: no \"$text\" from -run"
+  brevanic -remove 1 || fail "$file: -remove ended with $?"
+done
 echo PASS

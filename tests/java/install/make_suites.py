@@ -7,9 +7,12 @@ as text, each with one fault an install must refuse, or one oddity it must accep
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zipfile
+import zlib
 
 NAME, VENDOR = "Fixture", "Brevanic Tests"
 
@@ -45,11 +48,72 @@ JARS = {
     "environment": (manifest(extra=["Runtime-Execution-Environment: CDC"]), "jar"),
     "midletname": (manifest(midlet="MIDlet-1: Fixture, , CanvasMidlet"), "jar"),
     "pushless": (manifest(extra=["MIDlet-Push-1: sms://:5000, NoSuchMidlet, *"]), "jar"),
+    "manifestline": (manifest(extra=["MIDlet-Description: " + "m" * 100000]), "zip"),
+    # MIDlet-1 naming a class the JAR lacks, an abstract class and one that is no MIDlet:
+    # they install, and -run names the class in its error.
+    "missingclass": (manifest(midlet="Fixture, , NoSuchMidlet"), "jar"),
+    "abstractclass": (manifest(midlet="Fixture, , javax.microedition.midlet.MIDlet"), "jar"),
+    "notmidlet": (manifest(midlet="Fixture, , java.lang.Object"), "jar"),
     # Suites of their own names, for folders of several suites (preinstall).
     "alpha": (manifest(name="Alpha"), "jar"),
     "beta": (manifest(name="Beta"), "jar"),
 }
 NAMES = {"alpha": "Alpha", "beta": "Beta"}
+
+
+def write_zip(path, entries):
+    """A ZIP of (name, method, data as stored, CRC, size) entries, written record by record,
+    so that an entry may lie about its CRC or size."""
+    out, directory = bytearray(), bytearray()
+    for name, method, data, crc, size in entries:
+        n = name.encode()
+        offset = len(out)
+        out += struct.pack("<IHHHHHIIIHH", 0x04034b50, 20, 0, method, 0, 0, crc, len(data), size,
+                           len(n), 0) + n + data
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014b50, 20, 20, 0, method, 0, 0, crc,
+                                 len(data), size, len(n), 0, 0, 0, 0, 0, offset) + n
+    start = len(out)
+    out += directory + struct.pack("<IHHHHIIH", 0x06054b50, 0, 0, len(entries), len(entries),
+                                   len(directory), start, 0)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def deflated(data):
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return packer.compress(data) + packer.flush()
+
+
+def entries_of(path):
+    """The entries of a JAR, deflated again, in write_zip's form."""
+    with zipfile.ZipFile(path) as jar:
+        return [[i.filename, 8, deflated(jar.read(i.filename)), zlib.crc32(jar.read(i.filename)),
+                 i.file_size] for i in jar.infolist()]
+
+
+def zeros_inflating_to(megabytes):
+    """Raw deflate data of that many megabytes of zeros: one fully flushed block of a megabyte,
+    repeated (each block stands alone after a full flush), then the final empty block."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    block = packer.compress(b"\0" * (1 << 20)) + packer.flush(zlib.Z_FULL_FLUSH)
+    return block * megabytes + packer.flush()
+
+
+def hostile_jars(out):
+    """JARs made to hurt the reader: a class entry that inflates to 3 GB, a class entry whose
+    CRC is wrong, more entries than a suite may have. Answers their sizes."""
+    ok = entries_of(os.path.join(out, "ok.jar"))
+    made = {
+        "bomb": ok + [["Bomb.class", 8, zeros_inflating_to(3072), 0, 3 << 30]],
+        "badcrc": [e[:3] + [e[3] ^ 0x1234] + e[4:] if e[0] == "CanvasMidlet.class" else e
+                   for e in ok],
+        "entries": ok + [["e/%d" % i, 0, b"", 0, 0] for i in range(9000)],
+    }
+    sizes = {}
+    for name, entries in made.items():
+        write_zip(os.path.join(out, name + ".jar"), entries)
+        sizes[name] = os.path.getsize(os.path.join(out, name + ".jar"))
+    return sizes
 
 
 def jad_lines(jar, size, version="1.0"):
@@ -95,6 +159,7 @@ def main():
     with open(os.path.join(out, "truncated.jar"), "wb") as f:
         f.write(whole[:len(whole) // 2])
     sizes["truncated"] = len(whole) // 2
+    sizes.update(hostile_jars(out))
 
     ok = jad_lines("ok", sizes["ok"])
     jads = {jar: jad_lines(jar, sizes[jar], {"v2": "2.0", "v0": "0.9"}.get(jar, "1.0"))
@@ -120,6 +185,12 @@ def main():
                         "MIDlet-Certificate-1-1: Y2VydGlmaWNhdGU="],
         "signednocert": ok + ["MIDlet-Jar-RSA-SHA1: c2lnbmF0dXJl"],
         "permissions": ok + ["MIDlet-Permissions: javax.microedition.io.Connector.http"],
+        # Descriptors past the limits, refused at once; 8000 attributes install in linear time.
+        "longline": ok + ["MIDlet-Description: " + "x" * 1000000],
+        "continued": ok + ["MIDlet-Description: a" + "\n b" * 200000],
+        "largejad": ok + ["X-Filler-%d: %s" % (i, "f" * 90) for i in range(6000)],
+        "attributes9000": ok + ["X-A%d: v" % i for i in range(9000)],
+        "attributes8000": ok + ["X-A%d: v" % i for i in range(8000)],
     })
     for name, lines in jads.items():
         with open(os.path.join(out, name + ".jad"), "w", newline="") as f:
@@ -131,6 +202,8 @@ def main():
         f.write(folded.replace("MIDlet-Jar-URL: ok.jar", "MIDlet-Jar-URL: o\r\n k.jar"))
     with open(os.path.join(out, "eofmark.jad"), "w", newline="") as f:
         f.write("\n".join(ok) + "\n\x1a")
+    with open(os.path.join(out, "bom.jad"), "w", newline="", encoding="utf-8-sig") as f:
+        f.write("\n".join(ok) + "\n")
 
 
 if __name__ == "__main__":

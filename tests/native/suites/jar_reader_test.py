@@ -161,6 +161,14 @@ for label, data, command, text in cases:
     r = jartool(*([command, path, "a.txt"] if command == "cat" else [command, path]))
     got = r.stderr.decode().strip()
     check(r.returncode == 1 and got == text, f"{label}: {r.returncode} {got!r}, wanted {text!r}")
+# An entry read whole may not be larger than the heap, however well it compresses: 9 MB of
+# zeros deflate to 9 KB.
+bomb = os.path.join(work, "bomb.jar")
+with zipfile.ZipFile(bomb, "w") as zf:
+    zf.writestr("zeros.bin", bytes(9 << 20), zipfile.ZIP_DEFLATED)
+r = jartool("cat", bomb, "zeros.bin")
+check(r.returncode == 1 and r.stderr.decode().strip() == "java.io.IOException: Entry too large",
+      f"an entry past the heap: {r.returncode} {r.stderr!r}")
 r = jartool("list", os.path.join(work, "absent.jar"))
 check(r.returncode == 1 and r.stderr.decode().strip() == "java.io.IOException",
       f"absent file: {r.stderr!r}")

@@ -1,6 +1,5 @@
 package com.vorx.ams;
 
-import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
@@ -75,7 +74,7 @@ public class InstallJob extends SuiteDescriptor {
             throw new InvalidJadException(InvalidJadException.LOCAL_JAD_NOT_FOUND, path);
         }
         try {
-            ByteArrayOutputStream out = new ByteArrayOutputStream(1024);
+            SuiteDownload.DescriptorBuffer out = new SuiteDownload.DescriptorBuffer(this);
             SuiteDownload.copyStream(this, in, out, 0, true);
             return out.toByteArray();
         } finally {

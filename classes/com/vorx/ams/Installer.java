@@ -39,9 +39,22 @@ public final class Installer {
 
     /**
      * Runs the job on: true when the suite is installed, false when the job stopped with a
-     * question or was cancelled. A failure throws; the caller then calls cleanUp.
+     * question or was cancelled. A failure throws, its temporary files deleted already.
      */
     public synchronized boolean install(SuiteDescriptor job) throws IOException {
+        boolean failed = true;
+        try {
+            boolean done = run(job);
+            failed = false;
+            return done;
+        } finally {
+            if (failed) {
+                cleanUp(job);
+            }
+        }
+    }
+
+    private boolean run(SuiteDescriptor job) throws IOException {
         current = job;
         while (job.state < INSTALLED) {
             job.question = null;
@@ -257,12 +270,31 @@ public final class Installer {
         job.state = 3;
     }
 
-    /** The manifest of the downloaded JAR, or null when the JAR cannot be read. */
+    /**
+     * The manifest of the downloaded JAR, or null when the JAR cannot be read or its manifest
+     * is larger than a descriptor may be.
+     */
     private static byte[] readManifest(SuiteDescriptor job) {
+        JarFile jar = null;
         try {
-            return JarFile.readEntryFromPath(job.tempJarPath, "META-INF/MANIFEST.MF", false);
+            jar = JarFile.openPath(job.tempJarPath);
+            JarEntry manifest = jar.findEntry("META-INF/MANIFEST.MF", false);
+            if (manifest == null || manifest.size < 0 || manifest.size > DescriptorTable.MAX_BYTES
+                    || manifest.compressedSize < 0
+                    || manifest.compressedSize > DescriptorTable.MAX_BYTES) {
+                return null;
+            }
+            return jar.readEntryBytes(manifest, null, true);
         } catch (IOException e) {
             return null;
+        } finally {
+            if (jar != null) {
+                try {
+                    jar.close();
+                } catch (IOException e) {
+                    // closing only
+                }
+            }
         }
     }
 
@@ -308,6 +340,11 @@ public final class Installer {
             throw new InvalidJadException(InvalidJadException.COMPILE_FAILED);
         } catch (OutOfMemoryError e) {
             throw new InvalidJadException(InvalidJadException.COMPILE_OUT_OF_MEMORY);
+        } catch (Error e) {
+            // The compile ends in an Error when a class entry cannot be read (a wrong CRC,
+            // data that does not inflate to the size the directory gives): a damaged JAR.
+            throw InstallChecks.fail(job, InstallStatusReport.INVALID_JAR,
+                InvalidJadException.CORRUPT_JAR, e.getMessage());
         } catch (InvalidJadException e) {
             throw e;
         } catch (IOException e) {

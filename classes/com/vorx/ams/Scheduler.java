@@ -236,12 +236,17 @@ public final class Scheduler implements MIDletLifecycleState {
         MIDletMap previous = MIDletMap.getCurrent();
         MIDletMap.setCurrent(new MIDletMap(false));
         try {
-            Class midletClass = Class.forName(className);
-            if (!MIDlet.class.isAssignableFrom(midletClass)) {
-                throw new ClassCastException(className);
-            }
+            Class midletClass = midletClass(className);
             Display display = LcduiAccessor.displayGetOrCreate(className, false);
-            midletClass.newInstance();
+            try {
+                midletClass.newInstance();
+            } catch (InstantiationException e) {
+                throw new InstantiationException("MIDlet class " + className
+                    + " cannot be instantiated: abstract, or no constructor without arguments");
+            } catch (IllegalAccessException e) {
+                throw new IllegalAccessException("MIDlet class " + className
+                    + " or its constructor without arguments is not public");
+            }
             LcduiAccessor.displayEndConstruction(display);
             MIDletProxy proxy;
             synchronized (lock) {
@@ -265,6 +270,24 @@ public final class Scheduler implements MIDletLifecycleState {
         } finally {
             MIDletMap.setCurrent(previous);
         }
+    }
+
+    /**
+     * The class a suite names as its MIDlet, which must be there and extend MIDlet; the
+     * failure names the class.
+     */
+    private static Class midletClass(String className) throws ClassNotFoundException {
+        Class midletClass;
+        try {
+            midletClass = Class.forName(className);
+        } catch (ClassNotFoundException e) {
+            throw new ClassNotFoundException("MIDlet class " + className + " not found");
+        }
+        if (!MIDlet.class.isAssignableFrom(midletClass)) {
+            throw new ClassCastException("MIDlet class " + className
+                + " does not extend javax.microedition.midlet.MIDlet");
+        }
+        return midletClass;
     }
 
     /** The error dialogue of a session; outside a session the error is only recorded. */

@@ -20,13 +20,48 @@ final class SuiteDownload {
     private SuiteDownload() {
     }
 
-    /** The JAD of the job's URL. */
+    /** The JAD of the job's URL; one larger than a descriptor may be is refused (906). */
     static byte[] downloadJad(SuiteDescriptor job) throws IOException {
-        ByteArrayOutputStream out = new ByteArrayOutputStream(BUFFER_SIZE);
+        DescriptorBuffer out = new DescriptorBuffer(job);
         download(job, job.url, out, InvalidJadException.JAD_SERVER_NOT_FOUND,
             SuiteUrl.isFile(job.url) ? InvalidJadException.LOCAL_JAD_NOT_FOUND
                 : InvalidJadException.JAD_NOT_FOUND, 0);
         return out.toByteArray();
+    }
+
+    /**
+     * A descriptor in memory, refused (reason 29, status 906) as soon as it grows past
+     * DescriptorTable.MAX_BYTES, before the rest is read.
+     */
+    static final class DescriptorBuffer extends OutputStream {
+        private final SuiteDescriptor job;
+        private final ByteArrayOutputStream bytes = new ByteArrayOutputStream(BUFFER_SIZE);
+
+        DescriptorBuffer(SuiteDescriptor job) {
+            this.job = job;
+        }
+
+        public void write(int b) throws IOException {
+            grow(1);
+            bytes.write(b);
+        }
+
+        public void write(byte[] b, int off, int len) throws IOException {
+            grow(len);
+            bytes.write(b, off, len);
+        }
+
+        private void grow(int n) throws InvalidJadException {
+            if (bytes.size() + n > DescriptorTable.MAX_BYTES) {
+                throw InstallChecks.fail(job, InstallStatusReport.INVALID_DESCRIPTOR,
+                    InvalidJadException.INVALID_VALUE,
+                    "a descriptor larger than " + DescriptorTable.MAX_BYTES + " bytes");
+            }
+        }
+
+        byte[] toByteArray() {
+            return bytes.toByteArray();
+        }
     }
 
     /**

@@ -27,6 +27,13 @@ public class JarFile {
     private static final int COPY_BUFFER_SIZE = 4096;
     /** Deflated entries of this size or more stay deflated in the load-optimised copy. */
     private static final int STORE_LIMIT = 1048576;
+    /**
+     * Archives come from anyone. More entries than this, a larger directory, or an entry read
+     * whole larger than the heap could hold, is refused before anything is allocated for it.
+     */
+    private static final int MAX_ENTRIES = 8192;
+    private static final int MAX_DIRECTORY_BYTES = 1048576;
+    private static final int MAX_ENTRY_BYTES = 4 * 1048576;
 
     private SeekableInputStream source;
     private JarEntry[] entries;
@@ -127,6 +134,9 @@ public class JarFile {
         synchronized (source) {
             int offset = checkedDataOffset(entry);
             if (entry.method == STORED) {
+                if (entry.compressedSize > MAX_ENTRY_BYTES) {
+                    throw new IOException("Entry too large");
+                }
                 bytes = SeekableInputStream.readBytes(source, offset, entry.compressedSize);
             } else {
                 // The most a deflate stream of the entry's size can inflate to: a directory
@@ -134,6 +144,9 @@ public class JarFile {
                 long bound = (long) entry.compressedSize * 1032 + 1024;
                 if (entry.size < 0 || entry.size > bound) {
                     throw new EOFException();
+                }
+                if (entry.size > MAX_ENTRY_BYTES) {
+                    throw new IOException("Entry too large");
                 }
                 bytes = new byte[entry.size];
                 InflateInputStream inflater =
@@ -351,6 +364,9 @@ public class JarFile {
         int start = u32(record, 16);
         if (start < 0 || start > end) {
             throw new EOFException();
+        }
+        if (count > MAX_ENTRIES || end - start > MAX_DIRECTORY_BYTES) {
+            throw new IOException("Too many entries");
         }
         byte[] directory = SeekableInputStream.readBytes(in, start, end - start);
         JarEntry[] list = new JarEntry[count];

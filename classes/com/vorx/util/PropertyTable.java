@@ -4,19 +4,26 @@ import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.EOFException;
 import java.io.IOException;
+import java.util.Hashtable;
 import java.util.Vector;
 
 /**
  * An ordered table of string keys and values in two parallel vectors, in insertion order. Keys
  * compare with equals (case matters) and may stand more than once when added with add. Writers
- * hold the table's monitor; readers take only the vectors' own.
+ * hold the table's monitor; readers take only the vectors' own. A key's first pair is found
+ * through an index, so building a table of n pairs takes time in proportion to n.
  */
 public class PropertyTable {
     private final Vector keys = new Vector(10, 0);
     private final Vector values = new Vector(10, 0);
+    /** Key -> Integer index of its first pair. */
+    private final Hashtable first = new Hashtable();
 
     /** Appends the pair, whether or not the key is present. */
     public synchronized void add(String key, String value) {
+        if (!first.containsKey(key)) {
+            first.put(key, new Integer(keys.size()));
+        }
         keys.addElement(key);
         values.addElement(value);
     }
@@ -24,7 +31,7 @@ public class PropertyTable {
     /** Replaces the value of the first pair with the key in place, or appends the pair;
      * answers the old value or null. */
     public synchronized String put(String key, String value) {
-        int i = keys.indexOf(key);
+        int i = indexOf(key);
         if (i < 0) {
             add(key, value);
             return null;
@@ -45,8 +52,13 @@ public class PropertyTable {
         if (key == null) {
             throw new NullPointerException();
         }
-        int i = keys.indexOf(key);
+        int i = indexOf(key);
         return i < 0 ? null : (String) values.elementAt(i);
+    }
+
+    private int indexOf(String key) {
+        Integer i = (Integer) first.get(key);
+        return i == null ? -1 : i.intValue();
     }
 
     public String keyAt(int index) {

@@ -67,6 +67,14 @@ public final class InstallTest implements Test {
             {"pushless.jad", "51", "911 Push registration failure"},
             {"nomidlet.jar", "80", "906 Invalid Descriptor"},
             {"truncated.jar", "36", "907 Invalid JAR"},
+            {"longline.jad", "29", "906 Invalid Descriptor"},
+            {"continued.jad", "29", "906 Invalid Descriptor"},
+            {"largejad.jad", "29", "906 Invalid Descriptor"},
+            {"attributes9000.jad", "29", "906 Invalid Descriptor"},
+            {"manifestline.jad", "36", "907 Invalid JAR"},
+            {"bomb.jad", "36", "907 Invalid JAR"},
+            {"badcrc.jad", "36", "907 Invalid JAR"},
+            {"entries.jad", "36", "907 Invalid JAR"},
         };
         for (int i = 0; i < cases.length; i++) {
             SuiteDescriptor job = job(cases[i][0], true);
@@ -77,9 +85,8 @@ public final class InstallTest implements Test {
                 Check.equal(cases[i][0], cases[i][1], Integer.toString(e.getReason()));
                 Check.equal(cases[i][0] + " status", cases[i][2], job.getStatusLine());
             }
-            installer.cleanUp(job);
-            Check.equal(cases[i][0] + ": suites", 0, SelectorStream.listAllSuites().size());
             Check.that(!NativeFile.isFile(base + "t.p"), cases[i][0] + ": temporary JAR left");
+            Check.equal(cases[i][0] + ": suites", 0, SelectorStream.listAllSuites().size());
         }
         Volume.setFreeBytes(800000);
         try {
@@ -98,7 +105,8 @@ public final class InstallTest implements Test {
             {"ok.jad", "Fixture"}, {"zip.jad", "Fixture"}, {"folded.jad", "Fixture"},
             {"eofmark.jad", "Fixture"}, {"notify256.jad", "Fixture"},
             {"midletname.jad", "MIDlet-1: Fixture"}, {"midp1.jad", "Fixture"},
-            {"ok.jar", "Fixture"}, {"datasize.jad", "Fixture"},
+            {"ok.jar", "Fixture"}, {"datasize.jad", "Fixture"}, {"bom.jad", "Fixture"},
+            {"attributes8000.jad", "Fixture"},
         };
         for (int i = 0; i < cases.length; i++) {
             SuiteDescriptor job = job(cases[i][0], true);
