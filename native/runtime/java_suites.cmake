@@ -361,7 +361,7 @@ set_tests_properties(files.brevanic PROPERTIES TIMEOUT 600)
 add_library(brevanic_test_tls_natives STATIC
   "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.cpp"
   "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.S")
-target_link_libraries(brevanic_test_tls_natives PRIVATE brevanic_kernel)
+target_link_libraries(brevanic_test_tls_natives PRIVATE brevanic_kernel brevanic_system)
 set(tls_dir "${BREVANIC_HOST_TREE}/tests/java/tls")
 brevanic_program_runtime(brevanic_suite_tls CLASS_DIR "${tls_dir}/tls_classes" MAIN harness.Main
   DEPENDS "${tls_dir}/tls_classes.stamp" LIBS brevanic_test_tls_natives)
@@ -374,5 +374,5 @@ add_test(NAME tls.peers
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/tls/peer_test.py"
           --certs "${tls_dir}/certs" --peer-classes "${tls_dir}/peer_classes"
           --loopback "${tls_dir}/libbrevanic_test_loopback_bind.so"
-          --home "${CMAKE_CURRENT_BINARY_DIR}/tls.peers-home" @tls.PeerTest
+          --home "${CMAKE_CURRENT_BINARY_DIR}/tls.peers-home" @tls.PeerTest,tls.HttpsTest
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_tls>)

@@ -186,7 +186,7 @@ def main():
     m.cert("wildcard", "/CN=*.example.test", "root", "wildcard_ext")
     m.cert("code", "/CN=Code Signer", "root", "code_ext")
     for server, chain in (("server", ["intermediate"]), ("direct", []), ("expired", []),
-                          ("stranger", []), ("under_not_ca", ["not_ca"])):
+                          ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", [])):
         m.p12(server, chain)
     shutil.rmtree(m.work)
     facts(out, ["root", "intermediate", "server", "wildcard", "ip_only", "future", "code"])

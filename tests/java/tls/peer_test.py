@@ -6,7 +6,8 @@ test classes on brevanic, and stops the servers by their process ids.
 
 Servers: OpenJDK's JSSE (peers/TlsPeer.java) with the disabled-algorithm lists cleared, for
 a good chain and for refused ones; gnutls-serv (TLS 1.0, RC4) as an echo server; openssl
-s_server, which has no suite in common with the client; and a plain-text talker."""
+s_server, which has no suite in common with the client; a plain-text talker; JSSE's HTTPS
+server, also behind tinyproxy's CONNECT."""
 import argparse
 import os
 import shutil
@@ -82,6 +83,9 @@ def main():
                  for name, keystore in (("jsse", "server"), ("jsse_expired", "expired"),
                                         ("jsse_stranger", "stranger"),
                                         ("jsse_not_ca", "under_not_ca"))]
+        specs += ["%s=%s:TLSv1:%s:https" % (name, os.path.join(args.certs, keystore + ".p12"),
+                                            RC4_SUITES)
+                  for name, keystore in (("https", "server"), ("https_ip", "ip_only"))]
         log = open(os.path.join(work, "peers.log"), "w")
         jsse = subprocess.Popen(
             ["java", "-Djava.security.properties=" + security,
@@ -110,18 +114,31 @@ def main():
             stdin=subprocess.PIPE, stdout=log, stderr=log)
         processes.append(openssl)
         talker = plain_talker()
+        closed_port = free_port()
         for _ in range(600):
             if os.path.exists(ports_file) or jsse.poll() is not None:
                 break
             time.sleep(0.05)
         with open(ports_file) as f:
             lines = f.read()
+        https_port = int(dict(line.split() for line in lines.splitlines())["https"])
+        proxy_port = free_port()
+        proxy_conf = os.path.join(work, "tinyproxy.conf")
+        with open(proxy_conf, "w") as f:
+            f.write("%sPort %d\nListen 127.0.0.1\nTimeout 30\nLogLevel Error\n"
+                    "LogFile \"%s\"\nConnectPort %d\nConnectPort %d\n"
+                    % ("User root\nGroup root\n" if os.geteuid() == 0 else "", proxy_port,
+                       os.path.join(work, "tinyproxy.log"), https_port, closed_port))
+        tinyproxy = subprocess.Popen(["tinyproxy", "-d", "-c", proxy_conf], stdout=log, stderr=log)
+        processes.append(tinyproxy)
+        wait_listening(proxy_port, tinyproxy, "tinyproxy")
         wait_listening(gnutls_port, gnutls, "gnutls-serv")
         wait_listening(openssl_port, openssl, "openssl s_server")
         with open(os.path.join(fixtures, "ports.txt"), "w") as f:
             f.write(lines)
-            f.write("gnutls %d\nopenssl %d\nplain %d\n"
-                    % (gnutls_port, openssl_port, talker.getsockname()[1]))
+            f.write("gnutls %d\nopenssl %d\nplain %d\nproxy %d\nclosed %d\n"
+                    % (gnutls_port, openssl_port, talker.getsockname()[1], proxy_port,
+                       closed_port))
         done = subprocess.run([sys.executable, os.path.join(HERE, "..", "harness", "run_suite.py"),
                                "--fixtures", fixtures, args.home, args.tests] + args.command)
         if done.returncode != 0:

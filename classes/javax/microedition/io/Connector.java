@@ -31,6 +31,7 @@ public class Connector {
         "socket", "com.vorx.net.SocketConnectionImpl",
         "file", "com.vorx.io.file.FileConnectionImpl",
         "ssl", "com.vorx.tls.SslConnectionImpl",
+        "https", "com.vorx.tls.HttpsConnectionImpl",
     };
 
     /** The schemes a handler serves. */

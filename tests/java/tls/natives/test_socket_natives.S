@@ -1,4 +1,4 @@
-@ The test natives of tlstest.TestSocket, entered through the kernel's trampoline.
+@ The test natives of tlstest.TestSocket and tlstest.TestProperties, entered through the kernel's trampoline.
         .syntax unified
         .arm
         .text
@@ -11,4 +11,5 @@
         KERNEL_ENTRY native_tlstest_TestSocket__shutdown___7II_8V, brevanic_tls_test_shutdown
         KERNEL_ENTRY native_tlstest_TestSocket__timeout___7II_8V, brevanic_tls_test_timeout
         KERNEL_ENTRY native_tlstest_TestSocket__release___7I_8V, brevanic_tls_test_release
+        KERNEL_ENTRY native_tlstest_TestProperties__set___7Ljava_lang_String_4Ljava_lang_String_4_8V, brevanic_tls_test_setProperty
         .ltorg

@@ -1,5 +1,6 @@
 // Test natives of tlstest.TestSocket: blocking TCP to 127.0.0.1 on the VM thread. While a
 // call blocks no class thread runs, so the byte[] it reads into or writes from cannot move.
+// tlstest.TestProperties sets a system property of the process (the HTTP proxy).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
@@ -9,12 +10,15 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 
 #include "kernel/exception_support.h"
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_throw.h"
+#include "kernel/native_strings.h"
 #include "kernel/object_layout.h"
+#include "system/property_store.h"
 
 namespace k = brevanic::kernel;
 
@@ -28,9 +32,19 @@ std::uint8_t* byteRange(k::Address array, std::int32_t offset, std::int32_t coun
   return k::at<std::uint8_t>(array + k::kArrayElementsOffset) + offset;
 }
 
+std::string latin1(k::Address string) {
+  char buffer[512];
+  k::getStringLatin1(string, buffer, sizeof buffer);
+  return buffer;
+}
+
 }  // namespace
 
 extern "C" {
+
+void brevanic_tls_test_setProperty(k::Address key, k::Address value) {
+  brevanic::system::OPL_os_setProperty(latin1(key).c_str(), latin1(value).c_str());
+}
 
 std::int32_t brevanic_tls_test_connect(std::int32_t port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -9,7 +9,12 @@ import java.security.KeyStore;
 import java.security.MessageDigest;
 import javax.net.ssl.KeyManagerFactory;
 import javax.net.ssl.SSLContext;
+import java.net.InetSocketAddress;
 import java.net.ServerSocket;
+import com.sun.net.httpserver.HttpsConfigurator;
+import com.sun.net.httpserver.HttpsParameters;
+import com.sun.net.httpserver.HttpsServer;
+import javax.net.ssl.SSLParameters;
 import javax.net.ssl.SSLSocket;
 import javax.net.ssl.SSLSocketFactory;
 
@@ -25,7 +30,8 @@ import javax.net.ssl.SSLSocketFactory;
  *   DROP        closes the socket without close_notify
  *
  *   TlsPeer PORT_FILE NAME=KEYSTORE.p12:PROTOCOLS:SUITES...
- * starts a server for each specification (PROTOCOLS and SUITES comma-separated JSSE names)
+ * starts a server for each specification (PROTOCOLS and SUITES comma-separated JSSE names;
+ * a fifth part "https" makes it an HTTPS server answering every GET with a line of text)
  * and writes "NAME PORT" lines to PORT_FILE once all listen.
  */
 public class TlsPeer {
@@ -33,11 +39,16 @@ public class TlsPeer {
         StringBuilder ports = new StringBuilder();
         for (int i = 1; i < args.length; i++) {
             String[] spec = args[i].split("[=:]");
+            String[] protocols = spec[2].split(",");
+            String[] suites = spec[3].split(",");
+            if (spec.length > 4 && spec[4].equals("https")) {
+                ports.append(spec[0]).append(' ').append(https(context(spec[1]), protocols, suites))
+                    .append('\n');
+                continue;
+            }
             ServerSocket server = new ServerSocket(0, 50, InetAddress.getByName("127.0.0.1"));
             ports.append(spec[0]).append(' ').append(server.getLocalPort()).append('\n');
             SSLSocketFactory factory = context(spec[1]).getSocketFactory();
-            String[] protocols = spec[2].split(",");
-            String[] suites = spec[3].split(",");
             Thread t = new Thread(() -> accept(server, factory, protocols, suites));
             t.setDaemon(true);
             t.start();
@@ -47,6 +58,30 @@ public class TlsPeer {
         }
         new java.io.File(args[0] + ".tmp").renameTo(new java.io.File(args[0]));
         Thread.sleep(Long.MAX_VALUE);
+    }
+
+    /** An HTTPS server answering every GET with "hello over https <path>"; its port. */
+    static int https(SSLContext context, String[] protocols, String[] suites) throws Exception {
+        HttpsServer server = HttpsServer.create(
+            new InetSocketAddress(InetAddress.getByName("127.0.0.1"), 0), 50);
+        server.setHttpsConfigurator(new HttpsConfigurator(context) {
+            public void configure(HttpsParameters parameters) {
+                SSLParameters p = context.getDefaultSSLParameters();
+                p.setProtocols(protocols);
+                p.setCipherSuites(suites);
+                parameters.setSSLParameters(p);
+            }
+        });
+        server.createContext("/", exchange -> {
+            byte[] body = ("hello over https " + exchange.getRequestURI().getPath() + "\n")
+                .getBytes("US-ASCII");
+            exchange.getResponseHeaders().add("Content-Type", "text/plain");
+            exchange.sendResponseHeaders(200, body.length);
+            exchange.getResponseBody().write(body);
+            exchange.close();
+        });
+        server.start();
+        return server.getAddress().getPort();
     }
 
     static SSLContext context(String keystore) throws Exception {
