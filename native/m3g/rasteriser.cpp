@@ -1,0 +1,268 @@
+#include "m3g/rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brevanic::m3g {
+
+namespace {
+
+constexpr int kSegment = 8;  // pixels between perspective divisions
+constexpr float kOne = 65536.0f;
+
+// a * b / 255 for bytes, rounded.
+inline int mul255(int a, int b) {
+  const int x = a * b + 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline int toFixed(float v) {
+  const float f = v * kOne;
+  if (f >= 2147483000.0f) return 2147483000;
+  if (f <= -2147483000.0f) return -2147483000;
+  return static_cast<int>(f);
+}
+
+// Linear attribute: value at the reference point and its gradients.
+struct Plane {
+  float at, dx, dy;
+  float value(float x, float y, float x0, float y0) const { return at + dx * (x - x0) + dy * (y - y0); }
+};
+
+Plane plane(float va, float vb, float vc, const RasterVertex& a, const RasterVertex& b,
+            const RasterVertex& c, float inverseArea) {
+  const float e1 = vb - va, e2 = vc - va;
+  return Plane{va, (e1 * (c.y - a.y) - e2 * (b.y - a.y)) * inverseArea,
+               (e2 * (b.x - a.x) - e1 * (c.x - a.x)) * inverseArea};
+}
+
+struct Texel {
+  int r, g, b, a;
+};
+
+Texel fetch(const RasterTexture& t, int x, int y) {
+  x = t.repeatS ? x & (t.width - 1) : std::clamp(x, 0, t.width - 1);
+  y = t.repeatT ? y & (t.height - 1) : std::clamp(y, 0, t.height - 1);
+  const std::uint8_t* p = t.rgba + (static_cast<std::size_t>(y) * t.width + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// u, v: texel coordinates in 16.16.
+Texel sample(const RasterTexture& t, int u, int v) {
+  if (!t.linear) return fetch(t, u >> 16, v >> 16);
+  u -= 32768;
+  v -= 32768;
+  const int x = u >> 16, y = v >> 16, fx = (u >> 8) & 255, fy = (v >> 8) & 255;
+  const Texel p00 = fetch(t, x, y), p10 = fetch(t, x + 1, y);
+  const Texel p01 = fetch(t, x, y + 1), p11 = fetch(t, x + 1, y + 1);
+  auto mix = [&](int c00, int c10, int c01, int c11) {
+    const int top = c00 * (256 - fx) + c10 * fx, bottom = c01 * (256 - fx) + c11 * fx;
+    return (top * (256 - fy) + bottom * fy + 32768) >> 16;
+  };
+  return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g),
+          mix(p00.b, p10.b, p01.b, p11.b), mix(p00.a, p10.a, p01.a, p11.a)};
+}
+
+// Applies one texture unit to the fragment colour (bytes).
+void combine(const RasterTexture& t, const Texel& x, int& r, int& g, int& b, int& a) {
+  constexpr int kAdd = 224, kBlend = 225, kDecal = 226, kModulate = 227;
+  switch (t.function) {
+    case kModulate:
+      if (t.hasColor) r = mul255(r, x.r), g = mul255(g, x.g), b = mul255(b, x.b);
+      if (t.hasAlpha) a = mul255(a, x.a);
+      return;
+    case kAdd:
+      if (t.hasColor) r = std::min(255, r + x.r), g = std::min(255, g + x.g), b = std::min(255, b + x.b);
+      if (t.hasAlpha) a = mul255(a, x.a);
+      return;
+    case kBlend:
+      if (t.hasColor) {
+        r = mul255(r, 255 - x.r) + mul255(t.blend[0], x.r);
+        g = mul255(g, 255 - x.g) + mul255(t.blend[1], x.g);
+        b = mul255(b, 255 - x.b) + mul255(t.blend[2], x.b);
+      }
+      if (t.hasAlpha) a = mul255(a, x.a);
+      return;
+    case kDecal:
+      if (t.hasColor) {
+        const int ta = t.hasAlpha ? x.a : 255;
+        r = mul255(r, 255 - ta) + mul255(x.r, ta);
+        g = mul255(g, 255 - ta) + mul255(x.g, ta);
+        b = mul255(b, 255 - ta) + mul255(x.b, ta);
+      }
+      return;
+    default:  // replace
+      if (t.hasColor) r = x.r, g = x.g, b = x.b;
+      if (t.hasAlpha) a = x.a;
+      return;
+  }
+}
+
+inline int expand5(int v) { return (v << 3) | (v >> 2); }
+inline int expand6(int v) { return (v << 2) | (v >> 4); }
+
+struct Edge {
+  float x0, y0, y1, slope;  // x at y = x0 + (y - y0) * slope, for y0 <= y < y1
+};
+
+}  // namespace
+
+void drawTriangle(const RasterTarget& target, const RasterState& st, const RasterVertex& a,
+                  const RasterVertex& b, const RasterVertex& c) {
+  const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  if (!(std::fabs(area) > 1e-6f)) return;
+  const float inv = 1.0f / area;
+
+  const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+  int yStart = static_cast<int>(std::ceil(minY - 0.5f));
+  int yEnd = static_cast<int>(std::ceil(maxY - 0.5f));
+  yStart = std::max(yStart, target.clipY0);
+  yEnd = std::min(yEnd, target.clipY1);
+  if (yStart >= yEnd) return;
+
+  Edge edges[3];
+  int edgeCount = 0;
+  const RasterVertex* v[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    const RasterVertex* p = v[i];
+    const RasterVertex* q = v[(i + 1) % 3];
+    if (p->y == q->y) continue;
+    if (p->y > q->y) std::swap(p, q);
+    edges[edgeCount++] = Edge{p->x, p->y, q->y, (q->x - p->x) / (q->y - p->y)};
+  }
+
+  const Plane z = plane(a.z, b.z, c.z, a, b, c, inv);
+  const RasterVertex& last = c;
+  Plane col[4], fog{1, 0, 0};
+  if (st.flat) {
+    col[0] = {last.r, 0, 0}, col[1] = {last.g, 0, 0}, col[2] = {last.b, 0, 0}, col[3] = {last.a, 0, 0};
+  } else {
+    col[0] = plane(a.r, b.r, c.r, a, b, c, inv);
+    col[1] = plane(a.g, b.g, c.g, a, b, c, inv);
+    col[2] = plane(a.b, b.b, c.b, a, b, c, inv);
+    col[3] = plane(a.a, b.a, c.a, a, b, c, inv);
+  }
+  if (st.fog) fog = plane(a.fog, b.fog, c.fog, a, b, c, inv);
+  Plane w = plane(a.invW, b.invW, c.invW, a, b, c, inv);
+  Plane sw[2], tw[2];
+  for (int u = 0; u < st.textures; ++u) {
+    const float wa = a.invW * st.texture[u].width, wb = b.invW * st.texture[u].width,
+                wc = c.invW * st.texture[u].width;
+    const float ha = a.invW * st.texture[u].height, hb = b.invW * st.texture[u].height,
+                hc = c.invW * st.texture[u].height;
+    sw[u] = plane(a.s[u] * wa, b.s[u] * wb, c.s[u] * wc, a, b, c, inv);
+    tw[u] = plane(a.t[u] * ha, b.t[u] * hb, c.t[u] * hc, a, b, c, inv);
+  }
+
+  const int zdx = toFixed(z.dx * 65535.0f);
+  int cdx[4];
+  for (int i = 0; i < 4; ++i) cdx[i] = toFixed(col[i].dx * 255.0f);
+  const int fdx = toFixed(fog.dx * 255.0f);
+  const int offset = toFixed(st.depthOffset * 65535.0f);
+
+  for (int y = yStart; y < yEnd; ++y) {
+    const float yc = y + 0.5f;
+    float xl = 1e30f, xr = -1e30f;
+    for (int e = 0; e < edgeCount; ++e) {
+      const Edge& ed = edges[e];
+      if (yc < ed.y0 || yc >= ed.y1) continue;
+      const float x = ed.x0 + (yc - ed.y0) * ed.slope;
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (xl > xr) continue;
+    int x0 = static_cast<int>(std::ceil(xl - 0.5f)), x1 = static_cast<int>(std::ceil(xr - 0.5f));
+    x0 = std::max(x0, target.clipX0);
+    x1 = std::min(x1, target.clipX1);
+    if (x0 >= x1) continue;
+
+    const float xc = x0 + 0.5f;
+    std::uint32_t zf = static_cast<std::uint32_t>(
+        std::clamp(z.value(xc, yc, a.x, a.y) * 65535.0f * kOne + offset, 0.0f, 4294901760.0f));
+    int cf[4];
+    for (int i = 0; i < 4; ++i)
+      cf[i] = toFixed(std::clamp(col[i].value(xc, yc, a.x, a.y), 0.0f, 1.0f) * 255.0f);
+    int ff = toFixed(std::clamp(fog.value(xc, yc, a.x, a.y), 0.0f, 1.0f) * 255.0f);
+    // Texture coordinates: exact at segment ends, stepped in between.
+    float swv[2], twv[2], wv = w.value(xc, yc, a.x, a.y);
+    int tu[2] = {0, 0}, tv[2] = {0, 0}, du[2] = {0, 0}, dv[2] = {0, 0};
+    for (int u = 0; u < st.textures; ++u) {
+      swv[u] = sw[u].value(xc, yc, a.x, a.y);
+      twv[u] = tw[u].value(xc, yc, a.x, a.y);
+    }
+
+    std::uint16_t* px = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stridePixels;
+    std::uint16_t* zb =
+        target.depth ? target.depth + static_cast<std::ptrdiff_t>(y) * target.depthStride : nullptr;
+    for (int x = x0; x < x1; ++x) {
+      if (st.textures > 0 && ((x - x0) & (kSegment - 1)) == 0) {
+        const float w0 = wv, w1 = wv + w.dx * kSegment;
+        for (int u = 0; u < st.textures; ++u) {
+          const float s0 = swv[u] / w0, t0 = twv[u] / w0;
+          const float s1 = (swv[u] + sw[u].dx * kSegment) / w1;
+          const float t1 = (twv[u] + tw[u].dx * kSegment) / w1;
+          tu[u] = toFixed(s0);
+          tv[u] = toFixed(t0);
+          du[u] = (toFixed(s1) - tu[u]) / kSegment;
+          dv[u] = (toFixed(t1) - tv[u]) / kSegment;
+          swv[u] += sw[u].dx * kSegment;
+          twv[u] += tw[u].dx * kSegment;
+        }
+        wv = w1;
+      }
+      const std::uint32_t depth = std::min<std::uint32_t>(zf >> 16, 65535);
+      bool visible = zb == nullptr || !st.depthTest || depth <= zb[x];
+      if (visible) {
+        int r = cf[0] >> 16, g = cf[1] >> 16, bl = cf[2] >> 16, al = cf[3] >> 16;
+        for (int u = 0; u < st.textures; ++u)
+          combine(st.texture[u], sample(st.texture[u], tu[u], tv[u]), r, g, bl, al);
+        if (st.fog) {
+          const int f = ff >> 16;
+          r = mul255(r, f) + mul255(st.fogColor[0], 255 - f);
+          g = mul255(g, f) + mul255(st.fogColor[1], 255 - f);
+          bl = mul255(bl, f) + mul255(st.fogColor[2], 255 - f);
+        }
+        if (al * 256 / 255 < st.alphaThreshold) visible = false;
+        if (visible) {
+          if (st.colorWrite) {
+            constexpr int kAlpha = 64, kAlphaAdd = 65, kModulate = 66, kModulateX2 = 67;
+            if (st.blending != 68) {
+              const std::uint16_t d = px[x];
+              const int dr = expand5(d >> 11), dg = expand6((d >> 5) & 63), db = expand5(d & 31);
+              switch (st.blending) {
+                case kAlpha:
+                  r = mul255(r, al) + mul255(dr, 255 - al);
+                  g = mul255(g, al) + mul255(dg, 255 - al);
+                  bl = mul255(bl, al) + mul255(db, 255 - al);
+                  break;
+                case kAlphaAdd:
+                  r = std::min(255, dr + mul255(r, al));
+                  g = std::min(255, dg + mul255(g, al));
+                  bl = std::min(255, db + mul255(bl, al));
+                  break;
+                case kModulate:
+                  r = mul255(r, dr), g = mul255(g, dg), bl = mul255(bl, db);
+                  break;
+                case kModulateX2:
+                  r = std::min(255, 2 * mul255(r, dr));
+                  g = std::min(255, 2 * mul255(g, dg));
+                  bl = std::min(255, 2 * mul255(bl, db));
+                  break;
+                default:
+                  break;
+              }
+            }
+            px[x] = static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (bl >> 3));
+          }
+          if (zb != nullptr && st.depthWrite) zb[x] = static_cast<std::uint16_t>(depth);
+        }
+      }
+      zf += static_cast<std::uint32_t>(zdx);
+      for (int i = 0; i < 4; ++i) cf[i] = std::clamp(cf[i] + cdx[i], 0, 255 << 16);
+      ff = std::clamp(ff + fdx, 0, 255 << 16);
+      for (int u = 0; u < st.textures; ++u) tu[u] += du[u], tv[u] += dv[u];
+    }
+  }
+}
+
+}  // namespace brevanic::m3g
