@@ -347,7 +347,7 @@ void Graphics3D::renderWorld(World* world) {
     auto [n, parent] = stack.back();
     stack.pop_back();
     if (!n->renderingEnabled) continue;
-    const Mat4 m = n == world ? Mat4::identity() : parent * n->compositeTransform();
+    const Mat4 m = parent * n->compositeTransform();
     if (auto* l = dynamic_cast<Light*>(n)) {
       if ((l->scope & camera->scope) != 0 && lights.size() < kMaxLights)
         lights.push_back(PlacedLight{l, m});
@@ -355,8 +355,7 @@ void Graphics3D::renderWorld(World* world) {
     if (auto* g = dynamic_cast<Group*>(n))
       for (int i = 0; i < g->childCount(); ++i) stack.emplace_back(g->child(i), m);
   }
-  for (int i = 0; i < world->childCount(); ++i)
-    collect(world->child(i), Mat4::identity(), 1.0f, camera->scope, items);
+  collect(world, Mat4::identity(), 1.0f, camera->scope, items);
   clear(world->background.get());
   drawItems(items, view, camera->projection(), lights);
 }

@@ -1,0 +1,95 @@
+// The renderer against Mesa's OSMesa drawing the same scenes through OpenGL's fixed
+// function (gl_oracle.cpp): crafted scenes for lighting, textures, fog and blending, and the
+// sample files. Both images are written beside the test (m3g_<scene>_{engine,oracle}.png) to
+// be looked at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "gl_oracle.h"
+#include "m3g/graphics3d.h"
+#include "m3g_files.h"
+#include "png_out.h"
+#include "scenes.h"
+
+using namespace brevanic::m3g;
+
+namespace {
+
+constexpr int kWidth = 240, kHeight = 320;
+
+std::vector<std::uint16_t> engineRender(World* world, int width, int height) {
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(width) * height, 0);
+  Ref<Graphics3D> g(new Graphics3D);
+  g->bindSurface(pixels.data(), width, height, width * 2, 0, 0, width, height);
+  g->setTargetOptions(true, 0);
+  g->renderWorld(world);
+  g->releaseSurface();
+  return pixels;
+}
+
+Ref<World> sampleWorld(const char* name, int time) {
+  static std::vector<m3gtest::LoadResult> keep;
+  keep.push_back(m3gtest::load(m3gtest::readFile(m3gtest::samplePath(name))));
+  for (const auto& r : keep.back().roots)
+    if (r->classIndex() == ClassIndex::kWorld) {
+      r->animate(time);
+      return Ref<World>(static_cast<World*>(r.get()));
+    }
+  return Ref<World>();
+}
+
+}  // namespace
+
+TEST(M3gRender, MatchesTheOracle) {
+  const std::vector<std::pair<const char*, std::function<Ref<World>()>>> scenes = {
+      {"lit", m3gtest::litScene},
+      {"textured", m3gtest::texturedScene},
+      {"fogged", m3gtest::foggedScene},
+      {"blended", m3gtest::blendedScene},
+      {"simple", [] { return sampleWorld("simple.m3g", 0); }},
+      {"test", [] { return sampleWorld("test.m3g", 500); }},
+      {"kitune-miko", [] { return sampleWorld("kitune-miko.m3g", 0); }},
+  };
+  for (const auto& [name, make] : scenes) {
+    SCOPED_TRACE(name);
+    Ref<World> world = make();
+    ASSERT_TRUE(world);
+    const auto engine = engineRender(world.get(), kWidth, kHeight);
+    const auto oracle = m3gtest::oracleRender(world.get(), kWidth, kHeight);
+    m3gtest::writePng565(std::string("m3g_") + name + "_engine.png", engine.data(), kWidth, kHeight);
+    m3gtest::writePng565(std::string("m3g_") + name + "_oracle.png", oracle.data(), kWidth, kHeight);
+    const double psnr = m3gtest::psnr565(engine, oracle);
+    std::printf("%-12s PSNR %.1f dB\n", name, psnr);
+    EXPECT_GE(psnr, 30.0);
+  }
+}
+
+TEST(M3gRender, DrawsNothingOutsideItsClip) {
+  // A 100 x 80 surface inside a larger block whose guard band must stay untouched; the clip
+  // is smaller than the surface and the viewport larger than both.
+  constexpr int kSurfaceW = 100, kSurfaceH = 80, kStride = 120, kGuard = 4000;
+  constexpr std::uint16_t kCanary = 0xA5A5;
+  std::vector<std::uint16_t> block(kGuard * 2 + kStride * kSurfaceH, kCanary);
+  std::uint16_t* surface = block.data() + kGuard;
+  Ref<World> world = m3gtest::litScene();
+  Ref<Graphics3D> g(new Graphics3D);
+  g->bindSurface(surface, kSurfaceW, kSurfaceH, kStride * 2, 20, 10, 50, 40);
+  g->setTargetOptions(true, 0);
+  g->setViewport(-60, -90, 300, 400);
+  g->renderWorld(world.get());
+  g->releaseSurface();
+  int drawn = 0;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    const bool inSurface = i >= static_cast<std::size_t>(kGuard) && i < kGuard + kStride * kSurfaceH;
+    const int x = static_cast<int>((i - kGuard) % kStride), y = static_cast<int>((i - kGuard) / kStride);
+    const bool inClip = inSurface && x >= 20 && x < 70 && y >= 10 && y < 50;
+    if (inClip) {
+      drawn += block[i] != kCanary;
+    } else {
+      ASSERT_EQ(block[i], kCanary) << "written at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(drawn, 50 * 40);
+}

@@ -1,0 +1,16 @@
+// Small scenes built through the engine's own API, one per feature the renderer must get
+// right: lighting of every kind, perspective textures, fog, blending with layers.
+#pragma once
+
+#include "m3g/nodes.h"
+
+namespace m3gtest {
+
+brevanic::m3g::Ref<brevanic::m3g::World> litScene();
+brevanic::m3g::Ref<brevanic::m3g::World> texturedScene();
+brevanic::m3g::Ref<brevanic::m3g::World> foggedScene();
+brevanic::m3g::Ref<brevanic::m3g::World> blendedScene();
+// A textured, lit scene of about `triangles` triangles (the benchmark's).
+brevanic::m3g::Ref<brevanic::m3g::World> benchmarkScene(int triangles);
+
+}  // namespace m3gtest
