@@ -1,0 +1,232 @@
+package javax.microedition.m3g;
+
+import java.lang.ref.WeakReference;
+import java.util.Enumeration;
+import java.util.Hashtable;
+import java.util.Vector;
+
+/**
+ * The peer registry: one class-side object per engine handle. Objects are held weakly;
+ * those the engine still uses while they carry something the engine cannot keep (a user
+ * object, or an application subclass) are held strongly in the XOT list until the engine
+ * lets go of them.
+ */
+final class Engine {
+    static final int ANIMATIONCONTROLLER = 0;
+    static final int ANIMATIONTRACK = 1;
+    static final int APPEARANCE = 2;
+    static final int BACKGROUND = 3;
+    static final int CAMERA = 4;
+    static final int COMPOSITINGMODE = 5;
+    static final int FOG = 6;
+    static final int GRAPHICS3D = 7;
+    static final int GROUP = 8;
+    static final int IMAGE2D = 9;
+    static final int KEYFRAMESEQUENCE = 10;
+    static final int LIGHT = 11;
+    static final int LOADER = 12;
+    static final int MATERIAL = 13;
+    static final int MESH = 14;
+    static final int MORPHINGMESH = 15;
+    static final int PLASMAIMAGE = 16;
+    static final int POLYGONMODE = 17;
+    static final int RAYINTERSECTION = 18;
+    static final int SKINNEDMESH = 19;
+    static final int SPRITE3D = 20;
+    static final int STAGESET = 21;
+    static final int TEXTURE2D = 22;
+    static final int TRANSFORM = 23;
+    static final int TRIANGLESTRIPARRAY = 24;
+    static final int VERTEXARRAY = 25;
+    static final int VERTEXBUFFER = 26;
+    static final int WORLD = 27;
+    static final int UNKNOWN = 28;
+
+    static final int OBJECT3D_FID = 0;
+    static final int GRAPHICS3D_FID = 1;
+    static final int LOADER_FID = 2;
+    static final int RAYINTERSECTION_FID = 3;
+    static final int TRANSFORM_FID = 4;
+
+    private static final Hashtable peerTable = new Hashtable(16);
+    private static final PeerKey lookup = new PeerKey(0);
+    static boolean cleanPeerTable;
+    static Object3D[] XOT = new Object3D[0];
+    static int XOTlength;
+    static Object3D[] tmpXOT;
+
+    private Engine() {
+    }
+
+    static void addJavaPeer(int handle, Object object) {
+        synchronized (peerTable) {
+            upkeep();
+            peerTable.put(new PeerKey(handle), new WeakReference(object));
+        }
+    }
+
+    static Object findJavaPeer(int handle) {
+        synchronized (peerTable) {
+            upkeep();
+            lookup.value = handle;
+            WeakReference ref = (WeakReference) peerTable.get(lookup);
+            return ref == null ? null : ref.get();
+        }
+    }
+
+    /** Forgets collected objects and lets go of XOT entries the engine no longer uses. */
+    private static void upkeep() {
+        if (!cleanPeerTable) {
+            return;
+        }
+        cleanPeerTable = false;
+        Vector dead = new Vector();
+        for (Enumeration e = peerTable.keys(); e.hasMoreElements();) {
+            Object key = e.nextElement();
+            if (((WeakReference) peerTable.get(key)).get() == null) {
+                dead.addElement(key);
+            }
+        }
+        for (int i = 0; i < dead.size(); i++) {
+            peerTable.remove(dead.elementAt(i));
+        }
+        synchronized (Engine.class) {
+            int count = XOTlength;
+            for (int i = 0; i < count;) {
+                Object3D o = XOT[i];
+                if (o != null && o.engineHandle != 0 && getReferenceCount(o.engineHandle) == 1) {
+                    XOT[i] = XOT[count - 1];
+                    XOT[count - 1] = null;
+                    count--;
+                } else {
+                    i++;
+                }
+            }
+            XOTlength = count;
+        }
+    }
+
+    /** The object of a handle the engine just returned (which carries a new reference). */
+    static Object instantiate(int handle) {
+        if (handle == 0) {
+            return null;
+        }
+        try {
+            Object found = findJavaPeer(handle);
+            if (found != null) {
+                releasePeer(handle);
+                return found;
+            }
+            Object created;
+            switch (getPeerClass(handle)) {
+            case ANIMATIONCONTROLLER: created = new AnimationController(handle); break;
+            case ANIMATIONTRACK: created = new AnimationTrack(handle); break;
+            case APPEARANCE: created = new Appearance(handle); break;
+            case BACKGROUND: created = new Background(handle); break;
+            case CAMERA: created = new Camera(handle); break;
+            case COMPOSITINGMODE: created = new CompositingMode(handle); break;
+            case FOG: created = new Fog(handle); break;
+            case GRAPHICS3D: created = new Graphics3D(handle); break;
+            case GROUP: created = new Group(handle); break;
+            case IMAGE2D: case PLASMAIMAGE: case STAGESET: created = new Image2D(handle); break;
+            case KEYFRAMESEQUENCE: created = new KeyframeSequence(handle); break;
+            case LIGHT: created = new Light(handle); break;
+            case LOADER: created = new Loader(handle); break;
+            case MATERIAL: created = new Material(handle); break;
+            case MESH: created = new Mesh(handle); break;
+            case MORPHINGMESH: created = new MorphingMesh(handle); break;
+            case POLYGONMODE: created = new PolygonMode(handle); break;
+            case RAYINTERSECTION: created = new RayIntersection(handle); break;
+            case SKINNEDMESH: created = new SkinnedMesh(handle); break;
+            case SPRITE3D: created = new Sprite3D(handle); break;
+            case TEXTURE2D: created = new Texture2D(handle); break;
+            case TRANSFORM: created = new Transform(handle); break;
+            case TRIANGLESTRIPARRAY: created = new TriangleStripArray(handle); break;
+            case VERTEXARRAY: created = new VertexArray(handle); break;
+            case VERTEXBUFFER: created = new VertexBuffer(handle); break;
+            case WORLD: created = new World(handle); break;
+            default: throw new IllegalArgumentException();
+            }
+            if (created instanceof Object3D) {
+                ((Object3D) created).takeUserParameters();
+            }
+            return created;
+        } catch (RuntimeException e) {
+            releasePeer(handle);
+            throw e;
+        } catch (Error e) {
+            releasePeer(handle);
+            throw e;
+        }
+    }
+
+    static int[] getHandles(Object[] objects) {
+        if (objects == null) {
+            return null;
+        }
+        synchronized (objects) {
+            int[] handles = new int[objects.length];
+            for (int i = 0; i < objects.length; i++) {
+                Object o = objects[i];
+                if (o == null) {
+                    continue;
+                }
+                if (!(o instanceof Object3D)) {
+                    throw new IllegalArgumentException(o.toString() + "is not instanceof Object3D");
+                }
+                handles[i] = ((Object3D) o).engineHandle;
+            }
+            return handles;
+        }
+    }
+
+    /** Keeps `object` alive while the engine may hand it back. */
+    static void addXOT(Object3D object) {
+        if (object == null || (!object.ii && object.uo == null)) {
+            return;
+        }
+        // One lock for every change: growth replaces the array.
+        synchronized (Engine.class) {
+            for (int i = 0; i < XOTlength; i++) {
+                if (XOT[i] == object) {
+                    return;
+                }
+            }
+            if (XOTlength == XOT.length) {
+                tmpXOT = new Object3D[XOT.length == 0 ? 2 : XOT.length * 2];
+                System.arraycopy(XOT, 0, tmpXOT, 0, XOTlength);
+                XOT = tmpXOT;
+                tmpXOT = null;
+            }
+            XOT[XOTlength++] = object;
+        }
+    }
+
+    static void addXOTs(Object3D[] objects) {
+        if (objects == null) {
+            return;
+        }
+        for (int i = 0; i < objects.length; i++) {
+            addXOT(objects[i]);
+        }
+    }
+
+    /** Number of objects held strongly (for tests through the package). */
+    static int strongCount() {
+        synchronized (Engine.class) {
+            return XOTlength;
+        }
+    }
+
+    static int peerCount() {
+        synchronized (peerTable) {
+            return peerTable.size();
+        }
+    }
+
+    static native void releasePeer(int handle);
+
+    static native int getPeerClass(int handle);
+
+    static native int getReferenceCount(int handle);
+}
