@@ -188,6 +188,10 @@ brevanic_java_suite(kernel TORTURE ${torture} THREADS_TORTURE collect move)
 # torture, since their natives hold heap arrays across allocations.
 brevanic_java_suite(lcdui TORTURE move)
 
+# The 3D API: the registry and the API over the engine, also under the collect and move
+# tortures (application subclasses and user objects must survive them).
+brevanic_java_suite(m3g TORTURE collect move)
+
 # The MIDlet runtime: its threads and timers on the manual clock of its test natives, also
 # under the move torture; the test natives also post keys as the UI thread does.
 add_library(brevanic_test_midp_natives STATIC

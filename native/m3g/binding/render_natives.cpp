@@ -20,8 +20,8 @@ const Mat4* transformOf(const Transform* t) { return t != nullptr ? &t->matrix :
 
 // The bound Graphics' pixels, taken again before every drawing call (a target may move).
 void refreshPixels(Address self, Graphics3D& g) {
-  const bool isGraphics = *kernel::at<std::uint8_t>(self + g3d::kField_isGraphics) != 0;
-  const Address target = *kernel::at<Address>(self + g3d::kField_boundTarget);
+  const bool isGraphics = *brevanic::kernel::at<std::uint8_t>(self + g3d::kField_isGraphics) != 0;
+  const Address target = *brevanic::kernel::at<Address>(self + g3d::kField_boundTarget);
   if (!isGraphics || target == 0) return;
   const brevanic::lcdui::GraphicsView view(target);
   if (view.surface != nullptr) g.setPixels(view.surface->pixels);
