@@ -1,9 +1,11 @@
+import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
 
 /**
  * Record-store figures: 1000 records of 100 bytes added to a new store, each read, each
- * replaced by another 100 bytes, then the store closed and reopened, half of the records
- * deleted. Prints "<figure> <ms> ms <count>".
+ * replaced by another 100 bytes, then the store closed and reopened, every record read
+ * through an enumeration, half of the records deleted, and the store made again and left for
+ * the C side to read (its file's path after "file "). Prints "<figure> <ms> ms <count>".
  */
 public final class RmsFigures {
     private static final int RECORDS = 1000;
@@ -55,6 +57,15 @@ public final class RmsFigures {
         start = System.currentTimeMillis();
         sum += store.getRecord(1)[0];
         report("firstget", start, 1);
+        store.closeRecordStore();
+
+        store = RecordStore.openRecordStore(name, false);
+        start = System.currentTimeMillis();
+        RecordEnumeration records = store.enumerateRecords(null, null, false);
+        while (records.hasNextElement()) {
+            sum += records.nextRecord()[SIZE - 1];
+        }
+        report("enumerate", start, RECORDS);
 
         start = System.currentTimeMillis();
         for (int id = RECORDS; id >= 1; id -= 2) {
@@ -64,6 +75,11 @@ public final class RmsFigures {
         store.closeRecordStore();
         RecordStore.deleteRecordStore(name);
 
+        store = RecordStore.openRecordStore(name, true);
+        for (int i = 0; i < RECORDS; i++) {
+            store.addRecord(data, 0, SIZE);
+        }
+        store.closeRecordStore();
         System.out.println("checksum " + sum);
     }
 

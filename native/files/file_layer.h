@@ -78,16 +78,18 @@ class FileLayer {
   // Opens a file for reading (it must exist) and/or writing (it is created when missing and
   // never truncated); the handle is stored on success.
   int open(std::u16string_view path, int mode, int& handle);
+  // Reads and writes go to a file position given with each call (one positioned call of the
+  // system each): a handle has no position of its own.
   // Bytes read, -3 when none could be read at the end of the file, -1 on error.
-  int read(int handle, uint8_t* bytes, int count);
+  int read(int handle, int64_t position, uint8_t* bytes, int count);
   // Bytes written, or -1 (also, writing nothing, when the file's growth exceeds the free space).
-  int write(int handle, const uint8_t* bytes, int count);
+  int write(int handle, int64_t position, const uint8_t* bytes, int count);
   int close(int handle);
   int flush(int handle);
-  // Ends the file at the length; the handle stays where it was unless that lay past the end.
+  // Ends the file at the length.
   int truncate(int handle, int length);
-  // Moves the handle to the length, first extending the file to it when shorter; a negative
-  // length or a growth beyond the free space fails.
+  // Extends the file to the length when it is shorter; a negative length or a growth beyond
+  // the free space fails.
   int setLength(int handle, int length);
 
   // The size of a file (not a folder), or -1.

@@ -18,7 +18,7 @@
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeLastModified___7Ljava_lang_String_4_8J, brevanic_files_lastModified
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeMkdir___7Ljava_lang_String_4_8I, brevanic_files_mkdir
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeOpen___7Ljava_lang_String_4I_8I, brevanic_files_open
-        KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeRead___7I_3BII_8I, brevanic_files_read
+        KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeRead___7II_3BII_8I, brevanic_files_read
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeRename___7Ljava_lang_String_4Ljava_lang_String_4_8I, brevanic_files_rename
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeSetHidden___7Ljava_lang_String_4Z_8I, brevanic_files_setHidden
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeSetLength___7II_8I, brevanic_files_setLength
@@ -27,7 +27,7 @@
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeTotalSize___7Ljava_lang_String_4_8I, brevanic_files_totalSize
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeTruncate___7II_8I, brevanic_files_truncate
         KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeTypeOf___7Ljava_lang_String_4_8I, brevanic_files_typeOf
-        KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeWrite___7I_3BII_8I, brevanic_files_write
+        KERNEL_ENTRY native_com_vorx_io_NativeFile__nativeWrite___7II_3BII_8I, brevanic_files_write
         KERNEL_ENTRY native_com_vorx_io_NativeFile__openDirectory___7_3I_8I, brevanic_files_openDirectory
         KERNEL_ENTRY native_com_vorx_io_NativeFile__readDirectory___7Ljava_lang_String_4_3CI_3I_8I, brevanic_files_readDirectory
         .ltorg

@@ -8,6 +8,7 @@
 #include "files/process_files.h"
 #include "kernel/exception_support.h"
 #include "kernel/native_checks.h"
+#include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
 #include "kernel/object_layout.h"
@@ -143,19 +144,26 @@ std::int32_t brevanic_files_open(k::Address path, std::int32_t mode) {
   });
 }
 
-std::int32_t brevanic_files_read(std::int32_t handle, k::Address buffer, std::int32_t offset,
-                                 std::int32_t count) {
+// (handle, position, buffer, offset, count): the fifth word comes from the Java stack.
+std::int32_t brevanic_files_read(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
+                                 std::uint32_t r3) {
+  const k::NativeFrame<5> args(k::currentContext(), r0, r1, r2, r3);
   return guarded([&] {
-    std::uint8_t* bytes = byteRange(buffer, offset, count);
-    return bytes == nullptr ? files::kFailure : layer().read(handle, bytes, count);
+    const std::int32_t count = args.intAt(4);
+    std::uint8_t* bytes = byteRange(args.referenceAt(2), args.intAt(3), count);
+    return bytes == nullptr ? files::kFailure
+                            : layer().read(args.intAt(0), args.intAt(1), bytes, count);
   });
 }
 
-std::int32_t brevanic_files_write(std::int32_t handle, k::Address buffer, std::int32_t offset,
-                                  std::int32_t count) {
+std::int32_t brevanic_files_write(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
+                                  std::uint32_t r3) {
+  const k::NativeFrame<5> args(k::currentContext(), r0, r1, r2, r3);
   return guarded([&] {
-    const std::uint8_t* bytes = byteRange(buffer, offset, count);
-    return bytes == nullptr ? files::kFailure : layer().write(handle, bytes, count);
+    const std::int32_t count = args.intAt(4);
+    const std::uint8_t* bytes = byteRange(args.referenceAt(2), args.intAt(3), count);
+    return bytes == nullptr ? files::kFailure
+                            : layer().write(args.intAt(0), args.intAt(1), bytes, count);
   });
 }
 

@@ -84,12 +84,13 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
   return kSuccess;
 }
 
-int FileLayer::read(int handle, uint8_t* bytes, int count) {
+int FileLayer::read(int handle, int64_t position, uint8_t* bytes, int count) {
   const int fd = descriptor(handle);
-  if (fd < 0 || count < 0) return kFailure;
+  if (fd < 0 || count < 0 || position < 0) return kFailure;
   int total = 0;
   while (total < count) {
-    const ssize_t n = ::read(fd, bytes + total, static_cast<size_t>(count - total));
+    const ssize_t n = ::pread(fd, bytes + total, static_cast<size_t>(count - total),
+                              static_cast<off_t>(position + total));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return total > 0 ? total : kFailure;
     if (n == 0) break;
@@ -98,14 +99,12 @@ int FileLayer::read(int handle, uint8_t* bytes, int count) {
   return total == 0 && count > 0 ? kEndOfFile : total;
 }
 
-int FileLayer::write(int handle, const uint8_t* bytes, int count) {
+int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int count) {
   const int fd = descriptor(handle);
-  if (fd < 0 || count < 0) return kFailure;
+  if (fd < 0 || count < 0 || position < 0) return kFailure;
   if (count == 0) return 0;
   if (!allowChange()) return kFailure;
-  const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  if (position < 0) return kFailure;
-  const std::optional<int64_t> growth = growthTo(fd, static_cast<int64_t>(position) + count);
+  const std::optional<int64_t> growth = growthTo(fd, position + count);
   if (!growth) return kFailure;
   if (*growth > 0) {
     const std::optional<int64_t> free = freeSpaceOf(fd);
@@ -113,7 +112,8 @@ int FileLayer::write(int handle, const uint8_t* bytes, int count) {
   }
   int total = 0;
   while (total < count) {
-    const ssize_t n = ::write(fd, bytes + total, static_cast<size_t>(count - total));
+    const ssize_t n = ::pwrite(fd, bytes + total, static_cast<size_t>(count - total),
+                               static_cast<off_t>(position + total));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return total > 0 ? total : kFailure;
     total += static_cast<int>(n);
@@ -140,10 +140,7 @@ int FileLayer::truncate(int handle, int length) {
   const int fd = descriptor(handle);
   if (fd < 0 || length < 0) return kFailure;
   if (!allowChange()) return kFailure;
-  const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  if (position < 0 || ::ftruncate(fd, length) != 0) return kFailure;
-  if (position > length && ::lseek(fd, length, SEEK_SET) < 0) return kFailure;
-  return kSuccess;
+  return ::ftruncate(fd, length) == 0 ? kSuccess : kFailure;
 }
 
 int FileLayer::setLength(int handle, int length) {
@@ -159,7 +156,7 @@ int FileLayer::setLength(int handle, int length) {
         ::posix_fallocate(fd, length - *growth, *growth) != 0)
       return kFailure;
   }
-  return ::lseek(fd, length, SEEK_SET) < 0 ? kFailure : kSuccess;
+  return kSuccess;
 }
 
 }  // namespace brevanic::files

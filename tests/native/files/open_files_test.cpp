@@ -10,23 +10,23 @@ namespace {
 
 const uint8_t* bytesOf(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
 
-std::string readAll(FileLayer& layer, int handle, int count) {
+std::string readAll(FileLayer& layer, int handle, int64_t position, int count) {
   std::string out(static_cast<size_t>(count), '\0');
-  const int n = layer.read(handle, reinterpret_cast<uint8_t*>(out.data()), count);
+  const int n = layer.read(handle, position, reinterpret_cast<uint8_t*>(out.data()), count);
   out.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return out;
 }
 
 TEST_F(FileLayerTest, WriteCreatesWithoutTruncatingAndReadsBack) {
   const int created = openFile(u"/data.bin", kModeWrite);
-  EXPECT_EQ(layer.write(created, bytesOf("hello world"), 11), 11);
-  EXPECT_EQ(layer.write(created, bytesOf("x"), 0), 0);
+  EXPECT_EQ(layer.write(created, 0, bytesOf("hello world"), 11), 11);
+  EXPECT_EQ(layer.write(created, 11, bytesOf("x"), 0), 0);
   EXPECT_EQ(layer.close(created), kSuccess);
 
   const int both = openFile(u"\\data.bin", kModeRead | kModeWrite);
-  EXPECT_EQ(layer.write(both, bytesOf("J"), 1), 1);
-  EXPECT_EQ(layer.setLength(both, 0), kSuccess);
-  EXPECT_EQ(readAll(layer, both, 100), "Jello world");
+  EXPECT_EQ(layer.write(both, 0, bytesOf("J"), 1), 1);
+  EXPECT_EQ(readAll(layer, both, 0, 100), "Jello world");
+  EXPECT_EQ(readAll(layer, both, 6, 3), "wor");
   EXPECT_EQ(layer.flush(both), kSuccess);
   EXPECT_EQ(layer.close(both), kSuccess);
   EXPECT_EQ(contents("data.bin"), "Jello world");
@@ -36,12 +36,15 @@ TEST_F(FileLayerTest, ReadAnswersWhatRemainsThenEndOfFile) {
   put("four", "abcd");
   const int handle = openFile(u"/four", kModeRead);
   uint8_t buffer[10];
-  EXPECT_EQ(layer.read(handle, buffer, 0), 0);
-  EXPECT_EQ(layer.read(handle, buffer, 10), 4);
+  EXPECT_EQ(layer.read(handle, 0, buffer, 0), 0);
+  EXPECT_EQ(layer.read(handle, 0, buffer, 10), 4);
   EXPECT_EQ(std::memcmp(buffer, "abcd", 4), 0);
-  EXPECT_EQ(layer.read(handle, buffer, 10), kEndOfFile);
-  EXPECT_EQ(layer.read(handle, buffer, -1), kFailure);
-  EXPECT_EQ(layer.write(handle, buffer, 1), kFailure) << "opened for reading only";
+  EXPECT_EQ(layer.read(handle, 2, buffer, 10), 2);
+  EXPECT_EQ(std::memcmp(buffer, "cd", 2), 0);
+  EXPECT_EQ(layer.read(handle, 4, buffer, 10), kEndOfFile);
+  EXPECT_EQ(layer.read(handle, 0, buffer, -1), kFailure);
+  EXPECT_EQ(layer.read(handle, -1, buffer, 1), kFailure);
+  EXPECT_EQ(layer.write(handle, 0, buffer, 1), kFailure) << "opened for reading only";
 }
 
 TEST_F(FileLayerTest, OpenRefusals) {
@@ -66,36 +69,36 @@ TEST_F(FileLayerTest, OpenRefusals) {
   EXPECT_EQ(layer.close(handle), kFailure) << "a closed handle is gone";
   uint8_t byte;
   for (const int unknown : {handle, 0, -1, 12345}) {
-    EXPECT_EQ(layer.read(unknown, &byte, 1), kFailure);
-    EXPECT_EQ(layer.write(unknown, &byte, 1), kFailure);
+    EXPECT_EQ(layer.read(unknown, 0, &byte, 1), kFailure);
+    EXPECT_EQ(layer.write(unknown, 0, &byte, 1), kFailure);
     EXPECT_EQ(layer.flush(unknown), kFailure);
     EXPECT_EQ(layer.truncate(unknown, 0), kFailure);
     EXPECT_EQ(layer.setLength(unknown, 0), kFailure);
   }
 }
 
-TEST_F(FileLayerTest, SetLengthMovesAndExtendsButNeverShortens) {
+TEST_F(FileLayerTest, SetLengthExtendsButNeverShortens) {
   put("f", "abcdef");
   const int handle = openFile(u"/f", kModeRead | kModeWrite);
   EXPECT_EQ(layer.setLength(handle, 2), kSuccess);
-  EXPECT_EQ(readAll(layer, handle, 2), "cd");
   EXPECT_EQ(std::filesystem::file_size(host("f")), 6u);
 
   EXPECT_EQ(layer.setLength(handle, 10), kSuccess);
   EXPECT_EQ(std::filesystem::file_size(host("f")), 10u);
-  EXPECT_EQ(layer.write(handle, bytesOf("Z"), 1), 1);
+  EXPECT_EQ(layer.write(handle, 10, bytesOf("Z"), 1), 1);
   EXPECT_EQ(contents("f"), std::string("abcdef\0\0\0\0Z", 11));
+  EXPECT_EQ(layer.write(handle, 13, bytesOf("Y"), 1), 1) << "past the end: a gap of zeros";
+  EXPECT_EQ(contents("f"), std::string("abcdef\0\0\0\0Z\0\0Y", 14));
   EXPECT_EQ(layer.setLength(handle, -1), kFailure);
 }
 
-TEST_F(FileLayerTest, TruncateKeepsAnEarlierPositionOrMovesToTheNewEnd) {
+TEST_F(FileLayerTest, TruncateCutsTheFile) {
   put("f", "0123456789");
   const int handle = openFile(u"/f", kModeRead | kModeWrite);
-  EXPECT_EQ(layer.setLength(handle, 2), kSuccess);
   EXPECT_EQ(layer.truncate(handle, 6), kSuccess);
-  EXPECT_EQ(readAll(layer, handle, 100), "2345") << "position 2 kept";
+  EXPECT_EQ(readAll(layer, handle, 2, 100), "2345");
   EXPECT_EQ(layer.truncate(handle, 3), kSuccess);
-  EXPECT_EQ(layer.write(handle, bytesOf("X"), 1), 1) << "position 6 moved to the end, 3";
+  EXPECT_EQ(layer.write(handle, 3, bytesOf("X"), 1), 1);
   EXPECT_EQ(contents("f"), "012X");
   EXPECT_EQ(layer.truncate(handle, -1), kFailure);
 
@@ -109,18 +112,14 @@ TEST_F(FileLayerTest, GrowthBeyondTheFreeSpaceFailsAndChangesNothing) {
   layer.overrideFreeSpace(5);
   const int handle = openFile(u"/f", kModeRead | kModeWrite);
 
-  EXPECT_EQ(layer.setLength(handle, 5), kSuccess);
-  EXPECT_EQ(layer.write(handle, bytesOf("abcdef"), 6), kFailure) << "growth 6 > 5 free";
+  EXPECT_EQ(layer.write(handle, 5, bytesOf("abcdef"), 6), kFailure) << "growth 6 > 5 free";
   EXPECT_EQ(layer.setLength(handle, 11), kFailure);
   EXPECT_EQ(contents("f"), "12345");
 
-  EXPECT_EQ(layer.setLength(handle, 3), kSuccess);
-  EXPECT_EQ(layer.write(handle, bytesOf("abcdefg"), 7), 7) << "growth 5 fits";
-  EXPECT_EQ(layer.setLength(handle, 0), kSuccess);
-  EXPECT_EQ(layer.write(handle, bytesOf("ABCDEFGHIJ"), 10), 10) << "no growth";
+  EXPECT_EQ(layer.write(handle, 3, bytesOf("abcdefg"), 7), 7) << "growth 5 fits";
+  EXPECT_EQ(layer.write(handle, 0, bytesOf("ABCDEFGHIJ"), 10), 10) << "no growth";
   layer.overrideFreeSpace(0);
-  EXPECT_EQ(layer.setLength(handle, 10), kSuccess);
-  EXPECT_EQ(layer.write(handle, bytesOf("!"), 1), kFailure);
+  EXPECT_EQ(layer.write(handle, 10, bytesOf("!"), 1), kFailure);
   EXPECT_EQ(contents("f"), "ABCDEFGHIJ");
 }
 
@@ -130,17 +129,17 @@ TEST_F(FileLayerTest, InjectedFailuresRefuseChangesFromTheNthOnOrOnlyThere) {
   const int start = layer.changeCount();
 
   layer.failChangesFrom(2, false);
-  EXPECT_EQ(layer.write(handle, bytesOf("a"), 1), 1);
-  EXPECT_EQ(layer.setLength(handle, 2), kSuccess) << "moving is no change";
-  EXPECT_EQ(layer.write(handle, bytesOf("b"), 1), kFailure);
+  EXPECT_EQ(layer.write(handle, 0, bytesOf("a"), 1), 1);
+  EXPECT_EQ(layer.setLength(handle, 2), kSuccess) << "no growth is no change";
+  EXPECT_EQ(layer.write(handle, 2, bytesOf("b"), 1), kFailure);
   EXPECT_EQ(layer.truncate(handle, 1), kFailure);
   EXPECT_EQ(layer.setLength(handle, 9), kFailure) << "growing is a change";
   EXPECT_EQ(contents("f"), "a2345");
 
   layer.failChangesFrom(2, true);
-  EXPECT_EQ(layer.write(handle, bytesOf("c"), 1), 1);
-  EXPECT_EQ(layer.write(handle, bytesOf("d"), 1), kFailure);
-  EXPECT_EQ(layer.write(handle, bytesOf("e"), 1), 1);
+  EXPECT_EQ(layer.write(handle, 2, bytesOf("c"), 1), 1);
+  EXPECT_EQ(layer.write(handle, 3, bytesOf("d"), 1), kFailure);
+  EXPECT_EQ(layer.write(handle, 3, bytesOf("e"), 1), 1);
   layer.failChangesFrom(0, false);
   EXPECT_EQ(layer.truncate(handle, 4), kSuccess);
   EXPECT_EQ(contents("f"), "a2ce");

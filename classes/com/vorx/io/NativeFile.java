@@ -185,25 +185,25 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         if (count == 0) {
             return 0;
         }
-        if (readPosition != nativePosition) {
-            moveTo(readPosition);
+        if (readPosition < 0) {
+            throw new IOException(path);
         }
-        if (nativePosition == length) {
+        if (readPosition >= length) {
             return -1;
         }
-        int n = length - nativePosition;
+        int n = length - readPosition;
         if (count < n) {
             n = count;
         }
-        int done = nativeRead(nativeHandle, buffer, offset, n);
+        int done = nativeRead(nativeHandle, readPosition, buffer, offset, n);
         if (done == END_OF_FILE) {
             return -1;
         }
         if (done < 0) {
             throw new IOException(path);
         }
-        nativePosition += done;
         readPosition += done;
+        nativePosition = readPosition;
         return done;
     }
 
@@ -219,21 +219,21 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             return;
         }
         checkRange(buffer, offset, count);
-        if (writePosition != nativePosition) {
-            moveTo(writePosition);
+        if (writePosition < 0) {
+            throw new IOException(path);
         }
         while (count > 0) {
-            int done = nativeWrite(nativeHandle, buffer, offset, count);
+            int done = nativeWrite(nativeHandle, writePosition, buffer, offset, count);
             // Every step must make progress: a write of nothing would repeat forever.
             if (done <= 0 || done > count) {
                 throw new IOException(path);
             }
-            nativePosition += done;
             writePosition += done;
+            nativePosition = writePosition;
             offset += done;
             count -= done;
-            if (nativePosition > length) {
-                length = nativePosition;
+            if (writePosition > length) {
+                length = writePosition;
             }
         }
     }
@@ -576,10 +576,12 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     private static native int nativeOpen(String path, int mode);
 
     /** Bytes read into buffer[offset...], -3 at the end of the file, -1 on error. */
-    private static native int nativeRead(int handle, byte[] buffer, int offset, int count);
+    private static native int nativeRead(int handle, int position, byte[] buffer, int offset,
+            int count);
 
     /** Bytes written from buffer[offset...], or -1. */
-    private static native int nativeWrite(int handle, byte[] buffer, int offset, int count);
+    private static native int nativeWrite(int handle, int position, byte[] buffer, int offset,
+            int count);
 
     private static native int closeHandle(int handle);
 

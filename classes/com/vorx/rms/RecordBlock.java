@@ -16,7 +16,8 @@ final class RecordBlock {
     int prev;
     int size;
     int length;
-    private final byte[] header = new byte[HEADER_SIZE];
+    /** The bytes of the header when it is read or written on its own; made at first use. */
+    private byte[] header;
 
     RecordBlock(RecordFile file) {
         this.file = file;
@@ -24,6 +25,9 @@ final class RecordBlock {
 
     /** Reads the header at a data offset; a header that cannot be one is damage. */
     void load(int at) throws IOException {
+        if (header == null) {
+            header = new byte[HEADER_SIZE];
+        }
         if (file.read(at, header, 0, HEADER_SIZE) < HEADER_SIZE) {
             throw new IOException("damaged");
         }
@@ -44,11 +48,30 @@ final class RecordBlock {
     }
 
     void write() throws IOException {
+        if (header == null) {
+            header = new byte[HEADER_SIZE];
+        }
         RecordFile.writeInt(id, header, 0);
         RecordFile.writeInt(prev, header, 4);
         RecordFile.writeInt(size, header, 8);
         RecordFile.writeInt(length, header, 12);
         file.write(offset, header, 0, HEADER_SIZE);
+    }
+
+    /**
+     * Writes a new block whole in one write: the header, the data (from data[from...], zeros
+     * when data is null) and zeros up to its size, so the file ends where the block does.
+     */
+    void writeWhole(byte[] data, int from) throws IOException {
+        byte[] bytes = new byte[size];
+        RecordFile.writeInt(id, bytes, 0);
+        RecordFile.writeInt(prev, bytes, 4);
+        RecordFile.writeInt(size, bytes, 8);
+        RecordFile.writeInt(length, bytes, 12);
+        if (data != null) {
+            System.arraycopy(data, from, bytes, HEADER_SIZE, length);
+        }
+        file.write(offset, bytes, 0, size);
     }
 
     void readData(byte[] buffer, int position) throws IOException {

@@ -267,6 +267,21 @@ public final class RecordFile {
         write(dataOffset, buffer, 0, buffer.length);
     }
 
+    /**
+     * The write that ends a change (the store header). When the change saved nothing (it
+     * only wrote past the committed end, as an addition does), this one write of the kernel,
+     * which the process dying cannot cut in two, is the moment the change counts: it needs no
+     * saving, and the change touches the rollback file not at all.
+     */
+    public void writeEnding(int dataOffset, byte[] buffer) throws IOException {
+        if (journal != null && journal.isOpen() && !journal.hasSaved()) {
+            file.seekWrite(HEADER_SIZE + dataOffset);
+            file.write(buffer, 0, buffer.length);
+            return;
+        }
+        write(dataOffset, buffer);
+    }
+
     /** Cuts the file to 72 + dataLength bytes, never below the reservation. */
     public void truncate(int dataLength) throws IOException {
         int newLength = HEADER_SIZE + dataLength;

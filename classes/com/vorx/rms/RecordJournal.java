@@ -67,6 +67,11 @@ final class RecordJournal {
         return changing;
     }
 
+    /** Whether the running change has saved any bytes yet. */
+    boolean hasSaved() {
+        return open;
+    }
+
     void begin(int committedEnd, int startLength) {
         changing = true;
         open = false;

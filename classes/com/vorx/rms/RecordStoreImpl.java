@@ -125,10 +125,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         return apply(new Change() {
             int run() throws IOException, RecordStoreException {
                 int id = nextId;
-                RecordBlock block = allocate(id, numBytes);
-                if (data != null) {
-                    block.writeData(data, offset);
-                }
+                RecordBlock block = allocate(id, numBytes, data, offset);
                 cache.put(block);
                 nextId++;
                 numRecords++;
@@ -157,10 +154,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                         block.writeData(data, offset);
                     }
                 } else {
-                    RecordBlock moved = allocate(id, numBytes);
-                    if (data != null) {
-                        moved.writeData(data, offset);
-                    }
+                    RecordBlock moved = allocate(id, numBytes, data, offset);
                     // Cutting the new block from a free block just before the old one changes
                     // the old block's link: read it again before freeing it.
                     block.load(block.offset);
@@ -232,13 +226,16 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         int count = 0;
         try {
             checkUsable();
-            RecordBlock block = new RecordBlock(file);
             ChainReader chain = new ChainReader();
-            for (int at = lastBlock; at != 0 && count < ids.length; at = block.prev) {
+            // The walk passes every record: each goes into the cache for the reads to come.
+            for (int at = lastBlock; at != 0 && count < ids.length;) {
+                RecordBlock block = new RecordBlock(file);
                 chain.load(block, at);
                 if (block.id > 0) {
                     ids[count++] = block.id;
+                    cache.put(block);
                 }
+                at = block.prev;
             }
         } catch (IOException e) {
             // A damaged chain gives the IDs found before the damage.
@@ -321,8 +318,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /**
      * The block of record id; InvalidRecordIDException when there is none. The record blocks
-     * the walk passes go into the cache, so reading a store through in any order walks the
-     * chain a few times rather than once per record; the block found goes in when keep is true.
+     * the walk passes go into the cache, which keeps every block it is given, so reading a
+     * store through in any order walks the chain at most once; the block found goes in when
+     * keep is true.
      */
     private RecordBlock find(int id, boolean keep) throws IOException, InvalidRecordIDException {
         RecordBlock block = cache.get(id);
@@ -373,8 +371,12 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         }
     }
 
-    /** A block for record id with n data bytes: the first free block that fits, else a new one. */
-    private RecordBlock allocate(int id, int n) throws IOException, RecordStoreException {
+    /**
+     * A block for record id with n data bytes (from data[from...], or left as they are when data
+     * is null): the first free block that fits, else a new one at the end.
+     */
+    private RecordBlock allocate(int id, int n, byte[] data, int from)
+            throws IOException, RecordStoreException {
         int need = RecordBlock.sizeFor(n);
         RecordBlock block = new RecordBlock(file);
         int steps = 0;
@@ -391,6 +393,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 }
                 block.length = n;
                 block.write();
+                if (data != null) {
+                    block.writeData(data, from);
+                }
                 return block;
             }
         }
@@ -399,7 +404,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         block.prev = lastBlock;
         block.size = need;
         block.length = n;
-        block.write();
+        block.writeWhole(data, from);
         lastBlock = block.offset;
         dataEnd += need;
         return block;
@@ -444,7 +449,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         next.load(block.offset + oldSize);
         next.prev = rest.offset;
         next.write();
-        cache.remove(next.id);
+        if (next.id > 0) {
+            cache.put(next);
+        }
     }
 
     /** Frees a block: the last one is cut off, any other joins the free list. */
@@ -568,7 +575,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         RecordFile.writeLong(lastModified, header, 24);
         RecordFile.writeInt(dataStart, header, 32);
         RecordFile.writeInt(dataEnd, header, 36);
-        file.write(0, header);
+        file.writeEnding(0, header);
         file.endChange();
     }
 

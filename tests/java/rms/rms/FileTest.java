@@ -22,7 +22,10 @@ public final class FileTest implements Test {
         prefixesKeepStoresApart();
     }
 
-    /** A small store, byte for byte (the time of the last change masked). */
+    /**
+     * A small store, byte for byte (the time of the last change masked); the last block is
+     * written whole, its slack as zeros.
+     */
     private void goldenBytes() throws Exception {
         String prefix = Stores.newSuite("gold");
         RecordStore store = RecordStore.openRecordStore("gold", true);
@@ -41,7 +44,7 @@ public final class FileTest implements Test {
                 + "000000020000000000000004000000040000005800000048eeeeeeeeeeeeeeee00000028"
                 + "000000880000000100000000000000200000000141000000000000000000000000000000"
                 + "ffffffff0000002800000010000000000000000300000048000000300000001130313233"
-                + "34353637383961626364656658",
+                + "34353637383961626364656658000000000000000000000000000000",
                 Stores.hex(bytes, 0, bytes.length));
         store.closeRecordStore();
     }
