@@ -347,6 +347,13 @@ add_test(NAME net.brevanic
           "${CMAKE_CURRENT_BINARY_DIR}/net.brevanic-home" "${net_dir}/net.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_net>)
 set_tests_properties(net.brevanic PROPERTIES TIMEOUT 600)
+# Over-the-air installs on the command line from nginx and misbehaving Python servers, with the
+# notifications at a Python sink (tests/java/net/ota_session.py).
+add_test(NAME net.ota
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/net/ota_session.py" "${install_emulator}"
+          $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
+set_tests_properties(net.ota PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
+  FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 600 COST 30)
 
 # FileConnection and the roots: the device tree that tests/java/files/run_files.py makes,
 # the tests on it, then the host's view of what they changed.

@@ -6,6 +6,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import time
 
 
@@ -107,3 +108,10 @@ ConnectPort 443
     with open(path, "w") as f:
         f.write(conf)
     return Peer("tinyproxy", ["tinyproxy", "-d", "-c", path], port)
+
+
+def start_python_http(folder):
+    """Python's own http.server on the folder (directory listings, HTTP/1.0 answers)."""
+    port = free_port()
+    return Peer("http.server", [sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
+                                "--directory", folder, str(port)], port)

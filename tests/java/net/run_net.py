@@ -61,8 +61,9 @@ def start_http_peers(folder, properties):
     for name in ("file.txt", "secret/file.txt"):
         with open(os.path.join(www, name), "wb") as f:
             f.write(pattern(3000))
-    with open(os.path.join(www, "app.jad"), "w") as f:
-        f.write("MIDlet-Name: App\n")
+    for name in ("app.jad", "app.jar", "page.html", "notes.txt"):
+        with open(os.path.join(www, name), "w") as f:
+            f.write("MIDlet-Name: App\n")
     with open(os.path.join(folder, "htpasswd"), "w") as f:
         f.write(peers.htpasswd("user", "secret"))
     locations = """
@@ -73,9 +74,10 @@ def start_http_peers(folder, properties):
 """ % {"c": capture, "htpasswd": os.path.join(folder, "htpasswd")}
     nginx = peers.start_nginx(os.path.join(folder, "nginx"), www, locations)
     proxy = peers.start_tinyproxy(os.path.join(folder, "tinyproxy"), "pu", "pp")
+    python = peers.start_python_http(www)
     properties.update({"net.http": str(capture), "net.nginx": str(nginx.port),
-                       "net.tinyproxy": str(proxy.port)})
-    return [nginx, proxy]
+                       "net.tinyproxy": str(proxy.port), "net.pyhttp": str(python.port)})
+    return [nginx, proxy, python]
 
 
 def main():

@@ -218,6 +218,14 @@ CANNED = {
     "/hugelength": b"HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nabc",
     "/head": b"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n",
     "/nocontent": b"HTTP/1.1 204 No Content\r\nContent-Length: 10\r\n\r\n",
+    "/links/index.html": b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>\n"
+        b"<a HREF  =  \"a.jad\">\n  Spaced \t &#32;out </a>\n"
+        b"<A HREF=\"http://example.invalid/b.JAR\">Upper case</A>\n"
+        b"<a href=notes.txt>Not a suite</a>\n"
+        b"<a href=\"c.htm\">Folded\nlines &amp; spaces</a>\n"
+        b"<a href=\"d.jad\" title=\"x.jad\">Extra attribute</a>\n"
+        b"<a href=\"e.jad\"><img src=\"e.png\"></a>\n"
+        b"<a href=\"f.jad\">After the image</a>\n</body></html>\n",
     "/headers": b"HTTP/1.1 203 Fine Thanks\r\nContent-TYPE: text/x-test; charset=utf-8\r\n"
                 b"X-Folded: first\r\n second\r\nX-Twice: 1\r\nX-Twice: 2\r\nX-Number: 12a\r\n"
                 b"X-Int: 42\r\nContent-Encoding: identity\r\n"

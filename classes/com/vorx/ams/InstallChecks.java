@@ -25,7 +25,11 @@ final class InstallChecks {
 
     /** Records the status reported for the failure and answers the failure to throw. */
     static InvalidJadException fail(SuiteDescriptor job, int status, InvalidJadException e) {
-        job.status = status;
+        try {
+            InstallStatusReport.report(job, status, status == InstallStatusReport.LOSS_OF_SERVICE);
+        } catch (IOException saving) {
+            // The pending reports could not be saved; the install fails for its own reason.
+        }
         return e;
     }
 
@@ -65,7 +69,7 @@ final class InstallChecks {
     }
 
     /** What a JAD must say about its JAR and notification URLs, then the version's syntax. */
-    static void checkJadAttributes(SuiteDescriptor job) throws InvalidJadException {
+    static void checkJadAttributes(SuiteDescriptor job) throws IOException {
         DescriptorParser table = job.attributes;
         if (!job.jarOnly) {
             String size = table.get(DescriptorParser.JAR_SIZE);
@@ -87,6 +91,12 @@ final class InstallChecks {
             table.put(DescriptorParser.JAR_URL, url);
             resolveJarUrl(job, url);
             checkLength(job, INSTALL_NOTIFY, InvalidJadException.INSTALL_NOTIFY_TOO_LONG);
+            String notify = table.get(INSTALL_NOTIFY);
+            if (notify != null) {
+                // Reported at the next resend unless the install reports for itself first.
+                job.placeholder = InstallStatusReport.add(notify, null, 1,
+                    InstallStatusReport.CANCELLED_LINE);
+            }
             checkLength(job, DELETE_NOTIFY, InvalidJadException.DELETE_NOTIFY_TOO_LONG);
         }
         try {

@@ -100,7 +100,7 @@ public class InstallJob extends SuiteDescriptor {
             SuiteDownload.copyStream(this, in, out, expected, true);
         } catch (InvalidJadException e) {
             if (e.getReason() == InvalidJadException.JAR_SIZE_MISMATCH) {
-                status = InstallStatusReport.JAR_SIZE_MISMATCH;
+                InstallStatusReport.report(this, InstallStatusReport.JAR_SIZE_MISMATCH, false);
             }
             throw e;
         } finally {

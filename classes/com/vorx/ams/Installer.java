@@ -63,7 +63,7 @@ public final class Installer {
             }
             if (job.state == CANCELLED) {
                 cleanUp(job);
-                job.status = InstallStatusReport.USER_CANCELLED;
+                InstallStatusReport.report(job, InstallStatusReport.USER_CANCELLED, false);
                 return false;
             }
             if (!job.handleStep(this)) {
@@ -93,8 +93,10 @@ public final class Installer {
             if (job.listener != null) {
                 job.listener.installCancelled();
             }
-            return true;
         }
+        // A blocked read of the download fails once its stream is closed.
+        SuiteDownload.closeDownload(job);
+        return true;
     }
 
     /** Deletes the job's temporary files. */

@@ -8,6 +8,9 @@ import java.io.IOException;
  * agrees, are carried by the same class.
  */
 public class InvalidJadException extends IOException {
+    /** The failure's status was already reported to the server (one report a failure). */
+    boolean statusReported;
+
     public static final int JAD_SERVER_NOT_FOUND = 1;
     public static final int JAD_NOT_FOUND = 2;
     public static final int MISSING_PROVIDER_CERT = 4;

@@ -2,6 +2,8 @@ package com.vorx.ams;
 
 import com.vorx.security.SuitePermissions;
 import java.io.IOException;
+import java.io.InputStream;
+import javax.microedition.io.Connection;
 
 /**
  * An install job: what is being installed and how far the install has come. The installer
@@ -60,6 +62,11 @@ public class SuiteDescriptor {
     SelectorEntry registered;
     /** The last status reported for the job, -1 before any. */
     int status = -1;
+    /** The "902 User Cancelled" report kept pending while the install runs, or null. */
+    InstallStatusReport placeholder;
+    /** The network download that runs now, which cancel closes. */
+    volatile Connection connection;
+    volatile InputStream input;
 
     /** A job for the URL, starting at the first state. */
     public void init(String url, boolean force, int flags) {

@@ -136,7 +136,11 @@ final class SuiteRegistry {
                 && !job.listener.keepData()) {
             RecordFile.deleteAll(path);
         }
-        job.status = InstallStatusReport.SUCCESS;
+        try {
+            InstallStatusReport.report(job, InstallStatusReport.SUCCESS, true);
+        } catch (IOException e) {
+            // Delivery never fails an install: the suite stays, its report may be lost.
+        }
     }
 
     /** Reserves MIDlet-Data-Size bytes for a suite that has no record stores yet. */
@@ -242,6 +246,7 @@ final class SuiteRegistry {
         if (suite == null) {
             return;
         }
+        String deleteNotify = new SuiteInfo(suite, null).getAttribute(InstallChecks.DELETE_NOTIFY);
         deleteFiles(storageName);
         SelectorEntry parent = suite.parent;
         SelectorStream.remove(suite);
@@ -250,6 +255,10 @@ final class SuiteRegistry {
         } catch (IOException e) {
             SelectorStream.append(suite, parent);
             throw e;
+        }
+        if (deleteNotify != null) {
+            // Posted at the next resend of the pending reports.
+            InstallStatusReport.add(deleteNotify, null, 1, InstallStatusReport.DELETION_LINE);
         }
     }
 

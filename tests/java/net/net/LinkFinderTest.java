@@ -1,0 +1,84 @@
+package net;
+
+import com.vorx.ams.InstallLocationForm;
+import com.vorx.ams.JadLinkFinder;
+import harness.Check;
+import harness.Test;
+import java.io.IOException;
+
+/**
+ * The JAD link finder over pages nobody on the project wrote (directory listings of Python's
+ * http.server and of nginx) and over a page of awkward links; the download locations' file.
+ */
+public final class LinkFinderTest implements Test {
+    public void run() throws IOException {
+        listing(Http.base("pyhttp") + "/");
+        listing(Http.base("nginx") + "/");
+        awkward();
+        locations();
+    }
+
+    /** The served folder holds app.jad, app.jar, page.html, notes.txt and a folder. */
+    private void listing(String page) throws IOException {
+        JadLinkFinder finder = new JadLinkFinder(page);
+        finder.load();
+        StringBuffer found = new StringBuffer();
+        for (int i = 0; i < finder.getLinks().size() / 2; i++) {
+            found.append(finder.linkText(i)).append(' ');
+        }
+        String text = found.toString();
+        Check.that(text.indexOf("app.jad ") >= 0 && text.indexOf("app.jar ") >= 0
+                && text.indexOf("page.html ") >= 0, page + " lists " + text);
+        Check.that(text.indexOf("notes.txt") < 0, page + " leaves out " + text);
+        for (int i = 0; i < finder.getLinks().size() / 2; i++) {
+            if (finder.linkText(i).equals("app.jad")) {
+                Check.equal("resolved against the page", page + "app.jad", finder.linkUrl(i));
+                Check.that(!finder.isPage(i), "a suite");
+            }
+        }
+    }
+
+    private void awkward() throws IOException {
+        JadLinkFinder finder = new JadLinkFinder(Http.base("http") + "/links/index.html");
+        finder.load();
+        String[] expected = {
+            "a.jad", "Spaced  out",
+            "http://example.invalid/b.JAR", "Upper case",
+            "c.htm", "Folded lines &amp; spaces",
+            "d.jad\" title=\"x.jad", "Extra attribute",
+        };
+        Check.equal("links", expected.length, finder.getLinks().size());
+        for (int i = 0; i < expected.length && i < finder.getLinks().size(); i++) {
+            Check.equal("link " + i, expected[i], finder.getLinks().elementAt(i));
+        }
+        Check.equal("a relative page", Http.base("http") + "/links/c.htm", finder.linkUrl(2));
+        Check.that(finder.isPage(2), "c.htm is a page");
+        Check.equal("an absolute link", "http://example.invalid/b.JAR", finder.linkUrl(1));
+        finder.open(finder.linkUrl(2));
+        Check.that(finder.back(), "back to the first page");
+        Check.equal("the first page again", Http.base("http") + "/links/index.html", finder.getUrl());
+        Check.that(!finder.back(), "no page before the first");
+        JadLinkFinder missing = new JadLinkFinder(Http.base("http") + "/nosuch.html");
+        missing.load();
+        Check.equal("a page without links", 0, missing.getLinks().size());
+    }
+
+    private void locations() {
+        InstallLocationForm form = new InstallLocationForm();
+        Check.equal("built-in entries", 3, form.size());
+        while (form.size() > 0) {
+            form.delete(0);
+        }
+        form.add("One", "http://one/");
+        form.add("Two", "http://two/x.html");
+        form.save();
+        InstallLocationForm again = new InstallLocationForm();
+        Check.equal("entries read back", 2, again.size());
+        Check.equal("second name", "Two", again.nameAt(1));
+        Check.equal("second URL", "http://two/x.html", again.urlAt(1));
+        again.delete(0);
+        again.delete(0);
+        again.save();
+        Check.equal("an empty file gives the built-in entries", 3, new InstallLocationForm().size());
+    }
+}
