@@ -253,6 +253,19 @@ class Capture(socketserver.BaseRequestHandler):
         if path in CANNED:
             self.request.sendall(CANNED[path])
             return
+        if path == "/slow.jad":
+            jad = (b"MIDlet-Name: Slow\nMIDlet-Vendor: Tests\nMIDlet-Version: 1.0\n"
+                   b"MIDlet-Jar-URL: slow.jar\nMIDlet-Jar-Size: 100000\n")
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: "
+                                 b"text/vnd.sun.j2me.app-descriptor\r\nContent-Length: %d\r\n\r\n"
+                                 % len(jad) + jad)
+            return
+        if path == "/slow.jar":
+            # A JAR that stops coming after its first bytes: only a cancel ends the wait.
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n"
+                                 + b"x" * 1000)
+            time.sleep(30)
+            return
         if path.startswith("/capture"):
             body = request
         elif path.startswith("/body"):
