@@ -31,7 +31,8 @@ import javax.net.ssl.SSLSocketFactory;
  *
  *   TlsPeer PORT_FILE NAME=KEYSTORE.p12:PROTOCOLS:SUITES...
  * starts a server for each specification (PROTOCOLS and SUITES comma-separated JSSE names;
- * a fifth part "https" makes it an HTTPS server answering every GET with a line of text)
+ * a fifth part "https" makes it an HTTPS server answering every GET with a line of text,
+ * "fresh" one that resumes no session)
  * and writes "NAME PORT" lines to PORT_FILE once all listen.
  */
 public class TlsPeer {
@@ -49,7 +50,8 @@ public class TlsPeer {
             ServerSocket server = new ServerSocket(0, 50, InetAddress.getByName("127.0.0.1"));
             ports.append(spec[0]).append(' ').append(server.getLocalPort()).append('\n');
             SSLSocketFactory factory = context(spec[1]).getSocketFactory();
-            Thread t = new Thread(() -> accept(server, factory, protocols, suites));
+            boolean fresh = spec.length > 4 && spec[4].equals("fresh");
+            Thread t = new Thread(() -> accept(server, factory, protocols, suites, fresh));
             t.setDaemon(true);
             t.start();
         }
@@ -97,7 +99,7 @@ public class TlsPeer {
     }
 
     static void accept(ServerSocket server, SSLSocketFactory factory, String[] protocols,
-                       String[] suites) {
+                       String[] suites, boolean fresh) {
         try {
             while (true) {
                 Socket plain = server.accept();
@@ -105,7 +107,7 @@ public class TlsPeer {
                 socket.setUseClientMode(false);
                 socket.setEnabledProtocols(protocols);
                 socket.setEnabledCipherSuites(suites);
-                Thread t = new Thread(() -> serve(socket, plain));
+                Thread t = new Thread(() -> serve(socket, plain, fresh));
                 t.setDaemon(true);
                 t.start();
             }
@@ -130,8 +132,11 @@ public class TlsPeer {
         return b.toString("US-ASCII");
     }
 
-    static void serve(SSLSocket socket, Socket plain) {
+    static void serve(SSLSocket socket, Socket plain, boolean fresh) {
         try {
+            if (fresh) {
+                socket.getSession().invalidate();
+            }
             InputStream in = socket.getInputStream();
             OutputStream out = socket.getOutputStream();
             String command;
