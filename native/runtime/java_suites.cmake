@@ -368,7 +368,8 @@ set_tests_properties(files.brevanic PROPERTIES TIMEOUT 600)
 
 # X.509, the trusted store and the TLS client: the suite with the openssl-made certificates
 # under /fixtures, then the peer tests against JSSE, gnutls-serv and openssl s_server, over
-# the blocking test sockets of tlstest.TestSocket.
+# the blocking test sockets of tlstest.TestSocket and through Connector, and last a MIDlet
+# (tests/java/midlets/secure) that reads a page over https:// and a line over ssl://.
 add_library(brevanic_test_tls_natives STATIC
   "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.cpp"
   "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.S")
@@ -385,5 +386,8 @@ add_test(NAME tls.peers
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/tls/peer_test.py"
           --certs "${tls_dir}/certs" --peer-classes "${tls_dir}/peer_classes"
           --loopback "${tls_dir}/libbrevanic_test_loopback_bind.so"
-          --home "${CMAKE_CURRENT_BINARY_DIR}/tls.peers-home" @tls.PeerTest,tls.HttpsTest
+          --home "${CMAKE_CURRENT_BINARY_DIR}/tls.peers-home"
+          --midlet "${BREVANIC_HOST_TREE}/tests/java/midlets/secure.jar"
+          --runtime $<TARGET_FILE:brevanic> @tls.PeerTest,tls.HttpsTest
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_tls>)
+add_dependencies(brevanic_suite_tls brevanic)

@@ -60,12 +60,49 @@ def plain_talker():
     return server
 
 
+class Outcome:
+    def __init__(self, returncode):
+        self.returncode = returncode
+
+
+def run_midlet(args, ports):
+    """The secure MIDlet, run from its JAR in a fresh instance that trusts the test root, the
+    user answering yes to the network questions, reads a page over https:// and a line over
+    ssl://."""
+    home = args.home + "-midlet"
+    shutil.rmtree(home, ignore_errors=True)
+    anchors = os.path.join(home, "root", "Windows", "certs", "DEVICE")
+    os.makedirs(anchors)
+    shutil.copy(os.path.join(args.certs, "root.cer"), anchors)
+    shutil.copy(args.midlet, os.path.join(home, "root", "secure.jar"))
+    emulator = args.command[:args.command.index(args.command[-1])]
+    env = dict(os.environ, BREVANIC_HOME=home, BREVANIC_TEST_EXIT="1")
+    env.pop("DISPLAY", None)
+    done = subprocess.run(emulator + [args.runtime, "-DAms.permission-answer=yes",
+                                      "-Dtls.https.port=" + ports["https"],
+                                      "-Dtls.ssl.port=" + ports["jsse"], "-jar", "/secure.jar",
+                                      "SecureMidlet"],
+                          env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          errors="replace", timeout=300)
+    lines = [l[6:] if l.startswith("[JAVA]") else l for l in done.stdout.splitlines()]
+    expected = ["https: 200 O=Brevanic Test;CN=localhost hello over https /midlet", "ssl: TLS TLSv1 "
+                "SSL_RSA_WITH_RC4_128_SHA"]
+    missing = [e for e in expected if e not in lines]
+    print("\n".join(lines))
+    if missing:
+        print("secure MIDlet: missing %s (status %d)" % (missing, done.returncode))
+        return Outcome(1)
+    return Outcome(0)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--certs", required=True)
     parser.add_argument("--peer-classes", required=True)
     parser.add_argument("--loopback", required=True)
     parser.add_argument("--home", required=True)
+    parser.add_argument("--midlet", help="the secure MIDlet's JAR, run on the plain runtime")
+    parser.add_argument("--runtime", help="the plain runtime (after the emulator's words)")
     parser.add_argument("tests")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -141,6 +178,9 @@ def main():
                        closed_port))
         done = subprocess.run([sys.executable, os.path.join(HERE, "..", "harness", "run_suite.py"),
                                "--fixtures", fixtures, args.home, args.tests] + args.command)
+        if done.returncode == 0 and args.midlet:
+            done = run_midlet(args, dict(line.split() for line in open(
+                os.path.join(fixtures, "ports.txt")).read().splitlines()))
         if done.returncode != 0:
             log.flush()
             with open(os.path.join(work, "peers.log")) as f:
