@@ -1,5 +1,7 @@
-// Integer operations inline (with the constant-operand forms), conversions, and the runtime
-// calls for division, long, float and double arithmetic.
+// Integer operations inline (with the constant-operand forms), long addition, subtraction,
+// negation, bitwise operations, constant shifts and comparison inline, conversions, and the
+// runtime calls for division, long multiplication, variable long shifts, float and double
+// arithmetic.
 #include <bit>
 #include <string>
 
@@ -194,6 +196,115 @@ void Translation::intUnary(uint8_t) {
   drop(1);
   Reg d = allocate(depth());
   gen_.dp(DpOp::RSB, d, x, Operand2::imm(0));
+  pushRegister(d, vt::kInt, -vt::kInt);
+}
+
+// A long is two entries, the low word below the high word. The low result is computed first,
+// so its register is none of the high operands'.
+void Translation::longBinary(uint8_t opcode) {
+  Reg xl = use(depth() - 4);
+  Reg xh = use(depth() - 3, bit(xl));
+  Reg yl = use(depth() - 2, bit(xl) | bit(xh));
+  Reg yh = use(depth() - 1, bit(xl) | bit(xh) | bit(yl));
+  drop(4);
+  Reg dl = allocate(depth(), bit(xh) | bit(yh));
+  Reg dh = allocate(depth() + 1, bit(dl));
+  DpOp low = DpOp::AND, high = DpOp::AND;
+  switch (opcode) {
+    case op::ladd: low = DpOp::ADD, high = DpOp::ADC; break;
+    case op::lsub: low = DpOp::SUB, high = DpOp::SBC; break;
+    case op::lor: low = high = DpOp::ORR; break;
+    case op::lxor: low = high = DpOp::EOR; break;
+    default: break;
+  }
+  const bool carries = opcode == op::ladd || opcode == op::lsub;
+  gen_.dp(low, dl, xl, Operand2::reg(yl), carries);
+  gen_.dp(high, dh, xh, Operand2::reg(yh));
+  pushRegister(dl, vt::kLongLow, -vt::kLongLow);
+  pushRegister(dh, vt::kLongHigh, -vt::kLongHigh);
+}
+
+void Translation::longNegate() {
+  Reg xl = use(depth() - 2);
+  Reg xh = use(depth() - 1, bit(xl));
+  drop(2);
+  Reg dl = allocate(depth(), bit(xh));
+  Reg dh = allocate(depth() + 1, bit(dl));
+  gen_.dp(DpOp::RSB, dl, xl, Operand2::imm(0), true);
+  gen_.dp(DpOp::RSC, dh, xh, Operand2::imm(0));
+  pushRegister(dl, vt::kLongLow, -vt::kLongLow);
+  pushRegister(dh, vt::kLongHigh, -vt::kLongHigh);
+}
+
+// Shifts by a constant count (taken mod 64) inline; a count only known at run time calls the
+// runtime.
+void Translation::longShift(uint8_t opcode) {
+  if (top().loc != Location::Constant) return runtimeArithmetic(opcode);
+  const unsigned n = top().value & 63;
+  drop(1);
+  if (n == 0) return;
+  Reg xl = use(depth() - 2);
+  Reg xh = use(depth() - 1, bit(xl));
+  drop(2);
+  Reg dl = allocate(depth(), bit(xl) | bit(xh));
+  Reg dh = allocate(depth() + 1, bit(xl) | bit(xh) | bit(dl));
+  if (opcode == op::lshl) {
+    if (n < 32) {
+      gen_.dp(DpOp::MOV, dh, 0, Operand2::reg(xh, Shift::LSL, n));
+      gen_.dp(DpOp::ORR, dh, dh, Operand2::reg(xl, Shift::LSR, 32 - n));
+      gen_.dp(DpOp::MOV, dl, 0, Operand2::reg(xl, Shift::LSL, n));
+    } else {
+      if (n == 32) {
+        gen_.mov(dh, xl);
+      } else {
+        gen_.dp(DpOp::MOV, dh, 0, Operand2::reg(xl, Shift::LSL, n - 32));
+      }
+      gen_.loadConstant(dl, 0);
+    }
+  } else {
+    const Shift shift = opcode == op::lshr ? Shift::ASR : Shift::LSR;
+    if (n < 32) {
+      gen_.dp(DpOp::MOV, dl, 0, Operand2::reg(xl, Shift::LSR, n));
+      gen_.dp(DpOp::ORR, dl, dl, Operand2::reg(xh, Shift::LSL, 32 - n));
+      gen_.dp(DpOp::MOV, dh, 0, Operand2::reg(xh, shift, n));
+    } else {
+      if (n == 32) {
+        gen_.mov(dl, xh);
+      } else {
+        gen_.dp(DpOp::MOV, dl, 0, Operand2::reg(xh, shift, n - 32));
+      }
+      if (shift == Shift::ASR) {
+        gen_.dp(DpOp::MOV, dh, 0, Operand2::reg(xh, Shift::ASR, 31));
+      } else {
+        gen_.loadConstant(dh, 0);
+      }
+    }
+  }
+  pushRegister(dl, vt::kLongLow, -vt::kLongLow);
+  pushRegister(dh, vt::kLongHigh, -vt::kLongHigh);
+}
+
+// -1, 0 or 1: the high words compared signed decide unless they are equal, then the low
+// words compared unsigned.
+void Translation::longCompare() {
+  Reg xl = use(depth() - 4);
+  Reg xh = use(depth() - 3, bit(xl));
+  Reg yl = use(depth() - 2, bit(xl) | bit(xh));
+  Reg yh = use(depth() - 1, bit(xl) | bit(xh) | bit(yl));
+  drop(4);
+  Reg d = allocate(depth(), bit(xl) | bit(xh) | bit(yl) | bit(yh));
+  Label lows, done;
+  gen_.loadConstant(d, 0);
+  gen_.dp(DpOp::CMP, 0, xh, Operand2::reg(yh), true);
+  gen_.branch(Cond::EQ, lows);
+  gen_.dp(DpOp::MVN, d, 0, Operand2::imm(0), false, Cond::LT);
+  gen_.dp(DpOp::MOV, d, 0, Operand2::imm(1), false, Cond::GT);
+  gen_.branch(Cond::AL, done);
+  gen_.bind(lows);
+  gen_.dp(DpOp::CMP, 0, xl, Operand2::reg(yl), true);
+  gen_.dp(DpOp::MVN, d, 0, Operand2::imm(0), false, Cond::CC);
+  gen_.dp(DpOp::MOV, d, 0, Operand2::imm(1), false, Cond::HI);
+  gen_.bind(done);
   pushRegister(d, vt::kInt, -vt::kInt);
 }
 

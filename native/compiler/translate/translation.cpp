@@ -544,9 +544,16 @@ void Translation::translateInstruction() {
       if (opcode == op::ineg) return intUnary(opcode);
       return intBinary(opcode);
     }
-    return runtimeArithmetic(opcode);
+    switch (opcode) {
+      case op::ladd: case op::lsub: case op::land: case op::lor: case op::lxor:
+        return longBinary(opcode);
+      case op::lneg: return longNegate();
+      case op::lshl: case op::lshr: case op::lushr: return longShift(opcode);
+      default: return runtimeArithmetic(opcode);
+    }
   }
   if (opcode >= op::i2l && opcode <= op::i2s) return convert(opcode);
+  if (opcode == op::lcmp) return longCompare();
   if (opcode >= op::lcmp && opcode <= op::dcmpg) return runtimeArithmetic(opcode);
   if (opcode >= op::ifeq && opcode <= op::if_acmpne) {
     return compareBranch(opcode, pc + uint32_t(int32_t(int16_t(u2(pc + 1)))));

@@ -162,6 +162,12 @@ class Translation {
   void intWithConstant(uint8_t opcode, Reg x, int32_t c, Reg d);
   bool divideByPowerOfTwo(uint8_t opcode);
   void intUnary(uint8_t opcode);
+  // Long addition, subtraction, negation, the bitwise operations, shifts by a constant and
+  // comparison inline; other shifts go to the runtime.
+  void longBinary(uint8_t opcode);
+  void longNegate();
+  void longShift(uint8_t opcode);
+  void longCompare();
   void convert(uint8_t opcode);
   void runtimeArithmetic(uint8_t opcode);
 

@@ -44,9 +44,34 @@ public class LongOperations implements Test {
             if (cmp != LongVectors.CMP[i]) {
                 Check.fail(x + " cmp " + y + ": expected " + LongVectors.CMP[i] + ", got " + cmp);
             }
+            constantShifts(x);
+            if (-x != x * minusOne) {
+                Check.fail("-" + x + ": expected " + x * minusOne + ", got " + -x);
+            }
             if ((int) x != LongVectors.TO_INT[i]) {
                 Check.fail("(int) " + x + ": expected " + LongVectors.TO_INT[i] + ", got "
                         + (int) x);
+            }
+        }
+    }
+
+    /** A count the compiler cannot see, so its shift takes the checked general path. */
+    private static int[] counts = {0, 1, 31, 32, 33, 63, 64, 65, -1};
+    private static long minusOne = -1;
+
+    /** Shifts by constant counts (compiled inline) against the same counts as variables. */
+    private static void constantShifts(long x) {
+        long[] constant = {
+            x << 0, x << 1, x << 31, x << 32, x << 33, x << 63, x << 64, x << 65, x << -1,
+            x >> 0, x >> 1, x >> 31, x >> 32, x >> 33, x >> 63, x >> 64, x >> 65, x >> -1,
+            x >>> 0, x >>> 1, x >>> 31, x >>> 32, x >>> 33, x >>> 63, x >>> 64, x >>> 65, x >>> -1,
+        };
+        for (int k = 0; k < constant.length; k++) {
+            int n = counts[k % counts.length];
+            long variable = k < 9 ? x << n : k < 18 ? x >> n : x >>> n;
+            if (constant[k] != variable) {
+                Check.fail(x + " shift " + k / 9 + " by constant " + n + ": " + constant[k]
+                        + " against " + variable);
             }
         }
     }
