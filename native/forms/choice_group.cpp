@@ -163,8 +163,7 @@ LResult NativeChoiceGroup::handleMessage(std::uint32_t message, WParam wParam, L
         choose(cursor_);
       return 0;
     case WM_LBUTTONDOWN: {
-      const bool hadFocus = getFocus() == getHwnd();
-      if (!hadFocus) setFocus(getHwnd());
+      const bool hadFocus = takeFocusOnTap();
       if (type_ == kChoicePopup) {
         if (hadFocus) openPopup();
         return 0;

@@ -229,6 +229,28 @@ void ChoiceListBase::paintRows(Hdc dc, const Rect& area, bool cursorShown) {
   }
 }
 
+void ChoiceListBase::paintList() {
+  PaintStruct ps;
+  const Hdc dc = beginPaint(getHwnd(), ps);
+  paintRows(dc, getClientRect(getHwnd()), getFocus() == getHwnd());
+  endPaint(getHwnd(), ps);
+}
+
+bool ChoiceListBase::cursorKey(std::uint32_t vk) {
+  const bool cursorKeys = vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT ||
+                          vk == VK_HOME || vk == VK_END;
+  if (!cursorKeys || elements_.empty()) return cursorKeys;
+  switch (vk) {
+    case VK_UP: moveCursor(cursor_ - 1); break;
+    case VK_DOWN: moveCursor(cursor_ + 1); break;
+    case VK_PRIOR: moveCursor(cursor_ - visibleRows()); break;
+    case VK_NEXT: moveCursor(cursor_ + visibleRows()); break;
+    case VK_HOME: moveCursor(0); break;
+    default: moveCursor(static_cast<std::int32_t>(elements_.size()) - 1); break;
+  }
+  return true;
+}
+
 void ChoiceListBase::startMarquee() {
   stopMarquee();
   if (cursor_ < 0 || cursor_ != selected_ || getFocus() != getHwnd()) return;

@@ -94,6 +94,10 @@ class ChoiceListBase : public ItemWindow {
   void setTopRow(std::int32_t row);
   // Draws the rows from the top row into the client area; `cursorShown` highlights it.
   void paintRows(window::Hdc dc, const window::Rect& area, bool cursorShown);
+  // The whole screen's list painted on WM_PAINT: its rows, the cursor shown while focused.
+  void paintList();
+  // Up, Down, Page Up, Page Down, Home and End move the cursor; false for other keys.
+  bool cursorKey(std::uint32_t virtualKey);
   // Draws one element's content in a row rectangle.
   void drawRow(window::Hdc dc, std::int32_t index, const window::Rect& row, bool highlighted);
   // Whether images are scaled into squares (the manager's list mode on an IMPLICIT list).

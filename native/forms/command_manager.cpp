@@ -287,4 +287,19 @@ void CommandManager::showManagerPopup(Point screenPoint, Hwnd owner) {
   destroyMenu(popup);
 }
 
+void CommandManager::showCommandPopup(Point screenPoint, Hwnd owner) {
+  if (managerMenu_) {
+    showManagerPopup(screenPoint, owner);
+    return;
+  }
+  if (commands_.empty()) return;
+  const Hmenu popup = createPopupMenu();
+  for (const CommandEntry& c : commands_)
+    appendMenu(popup, MF_STRING, static_cast<std::uintptr_t>(c.id), c.label);
+  const std::uint32_t chosen =
+      trackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY, screenPoint.x, screenPoint.y, owner);
+  destroyMenu(popup);
+  if (chosen != 0) dispatch(static_cast<std::int32_t>(chosen));
+}
+
 }  // namespace brevanic::forms

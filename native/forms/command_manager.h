@@ -74,6 +74,9 @@ class CommandManager {
   void onCommand(std::uint32_t id);
   // The application manager's context menu at a screen point (manager menu mode only).
   void showManagerPopup(window::Point screenPoint, window::Hwnd owner);
+  // The screen's commands as a context menu at a screen point (the manager's menu in its
+  // mode); the chosen one is dispatched as if picked from the menu.
+  void showCommandPopup(window::Point screenPoint, window::Hwnd owner);
 
   void setOwnerId(std::int32_t id) { ownerId_ = id; }
   std::int32_t ownerId() const { return ownerId_; }

@@ -193,8 +193,7 @@ LResult NativeCustomItem::handleMessage(std::uint32_t message, WParam wParam, LP
       if (keyUp(static_cast<std::uint32_t>(wParam), lParam)) return 0;
       break;
     case WM_LBUTTONDOWN:
-      if ((getWindowLong(getHwnd(), GWL_STYLE) & WS_TABSTOP) != 0 && getFocus() != getHwnd())
-        setFocus(getHwnd());
+      takeFocusOnTap();
       penDown_ = true;
       NativeUI_postCustomItemPointerEvent(handle(), xFromLParam(lParam), yFromLParam(lParam), kPressed);
       return 0;

@@ -215,8 +215,7 @@ LResult NativeGauge::handleMessage(std::uint32_t message, WParam wParam, LParam 
       return 0;
     }
     case WM_LBUTTONDOWN: {
-      if ((getWindowLong(getHwnd(), GWL_STYLE) & WS_TABSTOP) != 0 && getFocus() != getHwnd())
-        setFocus(getHwnd());
+      takeFocusOnTap();
       const Rect client = getClientRect(getHwnd());
       const std::int32_t x = xFromLParam(lParam);
       if (interactive_ && maximum_ > 0 && x >= client.left && x < client.right && client.width() > 0)

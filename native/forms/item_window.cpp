@@ -90,6 +90,12 @@ LResult ItemWindow::procedure(Hwnd window, std::uint32_t message, WParam wParam,
   }
 }
 
+bool ItemWindow::takeFocusOnTap() {
+  if (getFocus() == hwnd_) return true;
+  if ((getWindowLong(hwnd_, GWL_STYLE) & WS_TABSTOP) != 0) setFocus(hwnd_);
+  return false;
+}
+
 namespace {
 
 // A window's rectangle in the form's client coordinates.

@@ -29,6 +29,9 @@ class ItemWindow : public NativeItem {
                         std::u16string_view text = {});
   // What the item's class passes on: the superclassed control's procedure, or the default.
   window::LResult passOn(std::uint32_t message, window::WParam wParam, window::LParam lParam);
+  // A tap's focus: a focusable item without the focus takes it; answers whether the item
+  // had the focus before.
+  bool takeFocusOnTap();
   // The item's own handling; `handled` false passes the message on.
   virtual window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
                                         window::LParam lParam, bool& handled) = 0;

@@ -4,6 +4,7 @@
 #include "forms/form_events.h"
 #include "forms/form_messages.h"
 #include "forms/form_window.h"
+#include "shell/gesture.h"
 #include "window/device_context.h"
 #include "window/focus.h"
 #include "window/message_numbers.h"
@@ -69,25 +70,16 @@ void NativeList::cursorMoved(std::int32_t row) {
   startMarquee();
 }
 
-bool NativeList::keyDown(std::uint32_t vk) {
-  if (elements_.empty()) return vk == VK_UP || vk == VK_DOWN;
-  switch (vk) {
-    case VK_UP: moveCursor(cursor_ - 1); return true;
-    case VK_DOWN: moveCursor(cursor_ + 1); return true;
-    case VK_PRIOR: moveCursor(cursor_ - visibleRows()); return true;
-    case VK_NEXT: moveCursor(cursor_ + visibleRows()); return true;
-    case VK_HOME: moveCursor(0); return true;
-    case VK_END: moveCursor(static_cast<std::int32_t>(elements_.size()) - 1); return true;
-    default: return false;
-  }
+bool NativeList::heldForMenu(LParam lParam) {
+  const Point down{xFromLParam(lParam), yFromLParam(lParam)};
+  if (shell::shRecognizeGesture({getHwnd(), down, shell::SHRG_RETURNCMD}) != shell::GN_CONTEXTMENU)
+    return false;
+  Point screenPoint = down;
+  mapWindowPoints(getHwnd(), kNoWindow, &screenPoint, 1);
+  if (CommandManager* commands = formCommandManager()) commands->showCommandPopup(screenPoint, getHwnd());
+  return true;
 }
 
-void NativeList::paint() {
-  PaintStruct ps;
-  const Hdc dc = beginPaint(getHwnd(), ps);
-  paintRows(dc, getClientRect(getHwnd()), getFocus() == getHwnd());
-  endPaint(getHwnd(), ps);
-}
 
 LResult NativeList::handleMessage(std::uint32_t message, WParam wParam, LParam lParam,
                                   bool& handled) {
@@ -97,7 +89,7 @@ LResult NativeList::handleMessage(std::uint32_t message, WParam wParam, LParam l
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paint();
+      paintList();
       return 0;
     case WM_SIZE:
       setTopRow(top_);
@@ -114,7 +106,7 @@ LResult NativeList::handleMessage(std::uint32_t message, WParam wParam, LParam l
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
-      if (keyDown(static_cast<std::uint32_t>(wParam))) return 0;
+      if (cursorKey(static_cast<std::uint32_t>(wParam))) return 0;
       break;
     case WM_CHAR:
       if (wParam == 13) {
@@ -124,10 +116,11 @@ LResult NativeList::handleMessage(std::uint32_t message, WParam wParam, LParam l
       break;
     case WM_LBUTTONDOWN: {
       const std::int32_t row = rowAt(yFromLParam(lParam));
-      if (getFocus() != getHwnd()) setFocus(getHwnd());
+      takeFocusOnTap();
       if (row < 0) return 0;
       moveCursor(row);
       fireStateChanged();
+      if (type_ == kChoiceImplicit && heldForMenu(lParam)) return 0;
       choose(row);
       return 0;
     }

@@ -6,7 +6,9 @@
 // - Up, Down, Page Up, Page Down, Home and End move the cursor; a cursor that lands on a
 //   row posts the list-focus event (12). Enter chooses the cursor row: the list-selection
 //   event (11) with the row's new flag, and an IMPLICIT list's select command.
-// - A tap moves the cursor to the row and reports the value (below), then chooses the row.
+// - A tap moves the cursor to the row and reports the value (below), then chooses the row;
+//   on an IMPLICIT list the pen held still instead opens the screen's commands as a context
+//   menu at that point (the application manager's menu in its mode).
 // - Reporting the value (a command chosen, the form window deactivated): an IMPLICIT list
 //   selects the cursor row and posts the list-selection event with flag 1.
 //
@@ -42,8 +44,9 @@ class NativeList final : public ChoiceListBase {
   void chosen(std::int32_t row) override;
   void cursorMoved(std::int32_t row) override;
   bool scalesIcons() const override { return managerMode_ && type_ == kChoiceImplicit; }
-  bool keyDown(std::uint32_t virtualKey);
-  void paint();
+  // An IMPLICIT list's tap-and-hold: the screen's commands as a context menu at the point
+  // pressed. False when the pen was lifted or moved first.
+  bool heldForMenu(window::LParam lParam);
 
   std::int32_t selectCommand_ = 0;
   bool managerMode_ = false;

@@ -72,13 +72,9 @@ class NativeListForPopup final : public ChoiceListBase {
     switch (message) {
       case WM_ERASEBKGND:
         return 1;
-      case WM_PAINT: {
-        PaintStruct ps;
-        const Hdc dc = beginPaint(getHwnd(), ps);
-        paintRows(dc, getClientRect(getHwnd()), getFocus() == getHwnd());
-        endPaint(getHwnd(), ps);
+      case WM_PAINT:
+        paintList();
         return 0;
-      }
       case WM_SETFOCUS:
       case WM_KILLFOCUS:
         invalidateRect(getHwnd(), nullptr, true);
@@ -86,14 +82,11 @@ class NativeListForPopup final : public ChoiceListBase {
       case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;
       case WM_KEYDOWN:
-        switch (wParam) {
-          case VK_UP: moveCursor(cursor_ - 1); return 0;
-          case VK_DOWN: moveCursor(cursor_ + 1); return 0;
-          case VK_PRIOR: moveCursor(cursor_ - visibleRows()); return 0;
-          case VK_NEXT: moveCursor(cursor_ + visibleRows()); return 0;
-          case VK_ESCAPE: dialog_.end(-1); return 0;
-          default: break;
+        if (wParam == VK_ESCAPE) {
+          dialog_.end(-1);
+          return 0;
         }
+        if (cursorKey(static_cast<std::uint32_t>(wParam))) return 0;
         break;
       case WM_CHAR:
         if (wParam == 13) {

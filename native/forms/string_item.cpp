@@ -155,8 +155,7 @@ LResult NativeStringItem::handleMessage(std::uint32_t message, WParam, LParam, b
       return 0;
     case WM_LBUTTONDOWN:
       // A tap focuses a focusable item, then fires its default command.
-      if ((getWindowLong(getHwnd(), GWL_STYLE) & WS_TABSTOP) != 0 && getFocus() != getHwnd())
-        setFocus(getHwnd());
+      takeFocusOnTap();
       fireDefaultCommand(this);
       return 0;
     default:

@@ -68,6 +68,27 @@ std::vector<f::ChoiceElementArgs> choiceElements(k::Address texts, k::Address im
   return elements;
 }
 
+// Creates an item of that kind: its label and layout from the first two arguments, its
+// commands and default command from the three at `commandsAt` (texts, words, default id).
+template <class Args>
+std::int32_t createItem(std::int32_t kind, f::CreateItemArgs& item, const Args& args,
+                        std::int32_t commandsAt) {
+  const f::TextArgs label = text(args.referenceAt(0));
+  item.label = label.text;
+  item.hasLabel = label.present;
+  item.layout = args.intAt(1);
+  f::CommandEntry defaultCommand;
+  defaultCommand.id = args.intAt(commandsAt + 2);
+  return f::NativeUIPeer_createItem(kind, item,
+                                    commands(args.referenceAt(commandsAt), args.referenceAt(commandsAt + 1)),
+                                    defaultCommand.id != 0 ? &defaultCommand : nullptr);
+}
+
+std::int64_t joined(std::int32_t high, std::int32_t low) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
+                                   static_cast<std::uint32_t>(low));
+}
+
 template <class Body>
 auto noArguments(Body body) {
   return k::guardedEntry(k::currentContext(), body);
@@ -402,18 +423,10 @@ extern "C" void brevanic_forms_listSelectCommand(NATIVE_ARGS) {
 // int[] selected, String[] texts, int[] words, int defaultCommand): the item's id.
 extern "C" std::int32_t brevanic_forms_createChoiceGroup(NATIVE_ARGS) {
   return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
-    const f::TextArgs label = text(args.referenceAt(0));
     f::CreateItemArgs item;
-    item.label = label.text;
-    item.hasLabel = label.present;
-    item.layout = args.intAt(1);
     item.type = args.intAt(2);
     item.elements = choiceElements(args.referenceAt(3), args.referenceAt(4), args.referenceAt(5));
-    f::CommandEntry defaultCommand;
-    defaultCommand.id = args.intAt(8);
-    return f::NativeUIPeer_createItem(f::kCreateChoiceGroup, item,
-                                      commands(args.referenceAt(6), args.referenceAt(7)),
-                                      defaultCommand.id != 0 ? &defaultCommand : nullptr);
+    return createItem(f::kCreateChoiceGroup, item, args, 6);
   });
 }
 
@@ -430,31 +443,6 @@ extern "C" void brevanic_forms_choiceSelected(NATIVE_ARGS) {
     f::form_setChoiceSelected(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
   });
 }
-
-namespace {
-
-// A created item's label, layout, commands and default command, from the arguments at
-// `at` (label, layout) and the last three (command texts, words, default command id).
-template <class Args>
-std::int32_t createItem(std::int32_t kind, f::CreateItemArgs& item, const Args& args,
-                        std::int32_t commandsAt) {
-  const f::TextArgs label = text(args.referenceAt(0));
-  item.label = label.text;
-  item.hasLabel = label.present;
-  item.layout = args.intAt(1);
-  f::CommandEntry defaultCommand;
-  defaultCommand.id = args.intAt(commandsAt + 2);
-  return f::NativeUIPeer_createItem(kind, item,
-                                    commands(args.referenceAt(commandsAt), args.referenceAt(commandsAt + 1)),
-                                    defaultCommand.id != 0 ? &defaultCommand : nullptr);
-}
-
-std::int64_t joined(std::int32_t high, std::int32_t low) {
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
-                                   static_cast<std::uint32_t>(low));
-}
-
-}  // namespace
 
 // createGauge(String label, int layout, boolean interactive, int max, int value,
 // String[] texts, int[] words, int defaultCommand): the item's id.

@@ -3,7 +3,9 @@
 // between items and how they look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../window/golden_screen.h"
@@ -20,6 +22,7 @@
 #include "forms/string_item.h"
 #include "graphics/image_surface.h"
 #include "platform/clock.h"
+#include "window/menu.h"
 #include "window/virtual_keys.h"
 
 namespace brevanic::forms {
@@ -67,20 +70,25 @@ class ChoiceTest : public FormWindowTest {
     args.hasLabel = !args.label.empty();
     return form_createItem(kCreateChoiceGroup, args);
   }
-  template <class T>
-  T* item(std::int32_t handle) {
-    T* found = nullptr;
-    onUi([&] { found = itemAs<T>(handle); });
-    return found;
-  }
   // Sends a key press (and Enter's character) to the window on the UI thread.
   void key(Hwnd window, std::uint32_t vk) {
     sendMessage(window, WM_KEYDOWN, vk, 0);
     if (vk == VK_RETURN) sendMessage(window, WM_CHAR, 13, 0);
   }
+  // The pen pressed and lifted (posted: a list follows the pen until it is lifted).
   void tap(Hwnd window, std::int32_t x, std::int32_t y) {
-    sendMessage(window, WM_LBUTTONDOWN, 0, makeLParam(x, y));
-    sendMessage(window, WM_LBUTTONUP, 0, makeLParam(x, y));
+    postMessage(window, WM_LBUTTONDOWN, 0, makeLParam(x, y));
+    postMessage(window, WM_LBUTTONUP, 0, makeLParam(x, y));
+  }
+  // Events until one starts with `last`.
+  std::vector<std::string> eventsUntil(const std::string& last) {
+    std::vector<std::string> out;
+    for (int i = 0; i < 5000 && (out.empty() || out.back().rfind(last, 0) != 0); ++i) {
+      for (std::string& e : takeEvents()) out.push_back(std::move(e));
+      if (out.empty() || out.back().rfind(last, 0) != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return out;
   }
   std::vector<bool> flags(const ChoiceListBase* list) {
     std::vector<bool> out;
@@ -144,10 +152,26 @@ TEST_F(ChoiceTest, AnImplicitListChoosesWithEnterAndFiresItsSelectCommand) {
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{"0: 11 " + s + " 1 1", "0: 1 " + s + " 114"}));
   // A tap moves the cursor and chooses the row.
   tap(list->getHwnd(), 10, 2);
-  const std::vector<std::string> tapped = takeEvents();
+  const std::vector<std::string> tapped = eventsUntil("0: 1 ");
   ASSERT_FALSE(tapped.empty());
   EXPECT_EQ(tapped.front(), "0: 12 " + s + " 0");
   EXPECT_EQ(tapped.back(), "0: 1 " + s + " 113");
+  // The pen held still opens the screen's commands at that point instead.
+  platform::enter_manual_time();
+  postMessage(list->getHwnd(), WM_LBUTTONDOWN, 0, makeLParam(10, 30));
+  Hwnd menu = kNoWindow;
+  for (int i = 0; i < 5000 && menu == kNoWindow; ++i) {
+    platform::advance_time_us(100000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    onUi([&] { menu = openMenuWindow(); });
+  }
+  ASSERT_NE(menu, kNoWindow);
+  postMessage(list->getHwnd(), WM_LBUTTONUP, 0, makeLParam(10, 30));
+  postMessage(menu, WM_KEYDOWN, VK_RETURN, 0);
+  const std::vector<std::string> held = eventsUntil("0: 1 ");
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(held.back(), "0: 1 " + s + " 114");  // Exit, the one command in the menu
+  EXPECT_EQ(std::count(held.begin(), held.end(), "0: 1 " + s + " 113"), 0);
 }
 
 TEST_F(ChoiceTest, ExclusiveAndMultipleListsFollowTheirSelectionRules) {
@@ -247,8 +271,8 @@ TEST_F(ChoiceTest, AGroupChoosesInsideAndTraversesAtItsEnds) {
   // A tap focuses the group and chooses the row tapped.
   takeEvents();
   tap(g->getHwnd(), 30, NativeChoiceGroup::kRowHeight + 3);
+  const std::vector<std::string> tapped = eventsUntil("0: 17 ");
   EXPECT_EQ(focus(), g->getHwnd());
-  const std::vector<std::string> tapped = takeEvents();
   ASSERT_FALSE(tapped.empty());
   EXPECT_EQ(tapped.back(), "0: 17 " + s + " 1 1");
 

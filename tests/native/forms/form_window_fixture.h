@@ -136,6 +136,13 @@ class FormWindowTest : public ::testing::Test {
     args.layout = layout;
     return form_createItem(kCreateStringItem, args);
   }
+  // The item of a handle as its class (nullptr for none or another class).
+  template <class T>
+  T* item(std::int32_t handle) {
+    T* found = nullptr;
+    onUi([&] { found = itemAs<T>(handle); });
+    return found;
+  }
   Hwnd windowOf(std::int32_t handle) {
     Hwnd w = kNoWindow;
     onUi([&] { w = findItem(handle)->getHwnd(); });

@@ -50,12 +50,6 @@ class ItemsTest : public FormWindowTest {
     args.hasLabel = !args.label.empty();
     return form_createItem(kCreateDateField, args);
   }
-  template <class T>
-  T* item(std::int32_t handle) {
-    T* found = nullptr;
-    onUi([&] { found = itemAs<T>(handle); });
-    return found;
-  }
   void key(Hwnd window, std::uint32_t vk, std::uint32_t repeat = 1) {
     sendMessage(window, WM_KEYDOWN, vk, repeat);
     if (vk == VK_RETURN) sendMessage(window, WM_CHAR, 13, 0);
