@@ -404,7 +404,7 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public int getWidth(Displayable d) {
-        if (d instanceof Canvas || d instanceof Alert || d instanceof Form) {
+        if (d instanceof Canvas || d instanceof Alert || d instanceof List || d instanceof Form) {
             return FormNatives.screenWidth();
         }
         throw new IllegalArgumentException(String.valueOf(d));
@@ -414,7 +414,7 @@ public final class FormWindowPeer extends NativeUIPeer
         if (d instanceof Canvas) {
             return FormNatives.displayableHeight(LcduiAccessor.canvasIsFullScreenMode((Canvas) d));
         }
-        if (d instanceof Alert) {
+        if (d instanceof Alert || d instanceof List) {
             return FormNatives.screenHeight();
         }
         if (d instanceof Form) {

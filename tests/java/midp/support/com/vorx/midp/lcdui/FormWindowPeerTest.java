@@ -3,27 +3,34 @@ package com.vorx.midp.lcdui;
 import harness.Check;
 import harness.Test;
 import java.util.Enumeration;
+import java.util.TimeZone;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
+import javax.microedition.lcdui.Choice;
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
+import javax.microedition.lcdui.DateField;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.DisplayDriver;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemCommandListener;
-import javax.microedition.lcdui.StringItem;
-import javax.microedition.lcdui.Ticker;
+import javax.microedition.lcdui.ItemStateListener;
 import javax.microedition.lcdui.LcduiAccessor;
+import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TestCanvas;
 import javax.microedition.lcdui.TestCustomItem;
+import javax.microedition.lcdui.Ticker;
 import midp.WindowKeys;
 
 /**
  * The form window's peer against the real form window: the id tables, the ids a switch
- * hands out and takes back, and native-form events decoded into canvas callbacks, late ones
- * included.
+ * hands out and takes back, and native-form events decoded into canvas, list and item
+ * callbacks, late ones included.
  */
 public class FormWindowPeerTest implements Test {
     private final StringBuffer commands = new StringBuffer();
@@ -40,6 +47,8 @@ public class FormWindowPeerTest implements Test {
             itemCommands(display);
             customItems(display);
             alerts(display);
+            lists(display);
+            itemEvents(display);
             printouts(display);
         } finally {
             DisplayDriver.background(display);
@@ -83,6 +92,71 @@ public class FormWindowPeerTest implements Test {
             Check.fail("a negative capacity");
         } catch (IllegalArgumentException expected) {
         }
+    }
+
+    /**
+     * A List shown natively: its id is the native list's, its size the screen's, and the
+     * user's selection, cursor and select command come back as events; late ones are
+     * dropped.
+     */
+    private void lists(Display display) {
+        final StringBuffer focus = new StringBuffer();
+        List list = new List("menu", Choice.IMPLICIT, new String[] {"a", "b", "c"}, null);
+        list.setSelectedIndex(1, true);
+        list.setCommandListener(listener());
+        LcduiAccessor.listSetListFocusListener(list, new ListFocusListener() {
+            public void focusChanged(int index, List l) {
+                focus.append(index).append(' ');
+            }
+        });
+        DisplayDriver.show(display, list);
+        int listId = id(list);
+        Check.that(listId >= 0x10000000, "the list's id is its native handle");
+        Check.equal("its focus at the selected element", "1 ", focus.toString());
+        Check.equal("as large as the screen", "240 320", list.getWidth() + " " + list.getHeight());
+        event(new int[] {NativeUIEvent.LIST_SELECTION, listId, 2, 1});
+        Check.equal("the user's selection", 2, list.getSelectedIndex());
+        event(new int[] {NativeUIEvent.LIST_FOCUS, listId, 0});
+        Check.equal("the cursor heard", "1 0 ", focus.toString());
+        event(new int[] {NativeUIEvent.COMMAND, listId, id(List.SELECT_COMMAND)});
+        Check.equal("the select command", " on menu\n", takeCommands());
+        list.append("d", null);
+        list.delete(0);
+        Check.equal("changes while shown", "bcd", list.getString(0) + list.getString(1)
+                + list.getString(2));
+        DisplayDriver.show(display, new Form("after"));
+        event(new int[] {NativeUIEvent.LIST_SELECTION, listId, 0, 1});
+        Check.equal("a late selection is dropped", 1, list.getSelectedIndex());
+    }
+
+    /** The user's changes of choice groups, gauges and date fields, decoded. */
+    private void itemEvents(Display display) {
+        final StringBuffer heard = new StringBuffer();
+        ChoiceGroup group = new ChoiceGroup("g", Choice.MULTIPLE, new String[] {"x", "y"}, null);
+        Gauge gauge = new Gauge("v", true, 10, 1);
+        DateField date = new DateField("d", DateField.DATE_TIME, TimeZone.getTimeZone("GMT"));
+        Gauge busy = new Gauge("b", false, 10, 2);
+        Form form = new Form("items", new Item[] {group, gauge, date, busy});
+        form.setItemStateListener(new ItemStateListener() {
+            public void itemStateChanged(Item item) {
+                heard.append(item.getLabel());
+            }
+        });
+        DisplayDriver.show(display, form);
+        Check.that(id(group) != -1 && id(gauge) != -1 && id(date) != -1, "every kind made");
+        event(new int[] {NativeUIEvent.CHOICE_SELECTION, id(group), 1, 1});
+        event(new int[] {NativeUIEvent.GAUGE_CHANGED, id(gauge), 7});
+        event(new int[] {NativeUIEvent.DATE_CHANGED, id(date), 0, 0xFFFFFFFF});
+        DisplayDriver.handleEvents(display);
+        Check.equal("each heard once", "gvd", heard.toString());
+        Check.that(group.isSelected(1) && gauge.getValue() == 7, "the values taken");
+        Check.equal("the low half unsigned", 4294967295L - 4294967295L % 60000,
+                date.getDate().getTime());
+        busy.setMaxValue(Gauge.INDEFINITE);
+        Check.equal("a shown gauge becomes indefinite", 0, busy.getValue());
+        DisplayDriver.show(display, new Form("after"));
+        event(new int[] {NativeUIEvent.GAUGE_CHANGED, id(gauge), 3});
+        Check.equal("a late value is dropped", 7, gauge.getValue());
     }
 
     private static int id(Object o) {
