@@ -51,10 +51,13 @@ for step in "Down Return=state Size 1" "Down Down Return=state Toppings X_" \
     xdotool key "$k" || fail "xdotool key $k"
     sleep 0.3
   done
-  [ -z "$line" ] || await 60 logged "^\\[JAVA\\]$line\$" || fail "no \"$line\" after $keys"
+  # A step without a line opens the pop-up list: give it time to take the keys after it.
+  if [ -z "$line" ]; then sleep 2; continue; fi
+  await 60 logged "^\\[JAVA\\]$line\$" || fail "no \"$line\" after $keys"
 done
 logged '^\[JAVA\]values Size=1 Toppings=X_ Colour=Green Volume=6 Day=1764633600000$' ||
   fail "the values differ"
+sleep 1  # the form window's repaint after the command
 expect_picture "values Size=1 Toppings=X_ Colour=Green Volume=6 Day=1764633600000" items-form-changed
 xdotool key Next || fail "xdotool key Next"
 await 60 logged '^\[JAVA\]command Back$' || fail "no Back"

@@ -102,7 +102,7 @@ public class ItemsMidlet extends MIDlet implements CommandListener, ItemStateLis
                     while (!d.isShown()) {
                         Thread.sleep(20);
                     }
-                    Thread.sleep(500);
+                    Thread.sleep(1500);
                 } catch (InterruptedException e) {
                     return;
                 }
