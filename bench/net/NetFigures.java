@@ -6,10 +6,10 @@ import javax.microedition.io.StreamConnection;
 
 /**
  * Loopback figures of the connection framework: "send" writes the bytes to a sink, "receive"
- * reads them from a source (both socket://), "http" reads an HTTP body. Each line:
- * name, milliseconds, bytes.
+ * reads them from a source (both socket://), "http" reads an HTTP body the given number of
+ * times, each on a connection of its own. Each line: name, milliseconds, bytes.
  *
- *   NetFigures <sink port> <source port> <http url> <bytes> <block>
+ *   NetFigures <sink port> <source port> <http url> <bytes> <block> <fetches>
  */
 public class NetFigures {
     public static void main(String[] args) throws Exception {
@@ -44,15 +44,18 @@ public class NetFigures {
         in.close();
         c.close();
 
+        int fetches = Integer.parseInt(args[5]);
         start = System.currentTimeMillis();
-        HttpConnection h = (HttpConnection) Connector.open(args[2]);
-        in = h.openInputStream();
         total = 0;
-        while ((n = in.read(block, 0, block.length)) > 0) {
-            total += n;
+        for (int i = 0; i < fetches; i++) {
+            HttpConnection h = (HttpConnection) Connector.open(args[2]);
+            in = h.openInputStream();
+            while ((n = in.read(block, 0, block.length)) > 0) {
+                total += n;
+            }
+            in.close();
+            h.close();
         }
         System.out.println("http " + (System.currentTimeMillis() - start) + " " + total);
-        in.close();
-        h.close();
     }
 }
