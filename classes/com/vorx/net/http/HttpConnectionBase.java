@@ -436,7 +436,8 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         transport = connect();
         if (transportOut == null) {
             transportOut = ((StreamConnection) transport).openDataOutputStream();
-            transportIn = ((StreamConnection) transport).openDataInputStream();
+            transportIn = new DataInputStream(
+                new TransportInput(((StreamConnection) transport).openInputStream()));
         }
     }
 
