@@ -253,6 +253,11 @@ class Capture(socketserver.BaseRequestHandler):
         if path in CANNED:
             self.request.sendall(CANNED[path])
             return
+        if path == "/headchunked":
+            # A kept-alive answer to a HEAD: the head says chunked, no body follows.
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+            time.sleep(20)
+            return
         if path == "/slow.jad":
             jad = (b"MIDlet-Name: Slow\nMIDlet-Vendor: Tests\nMIDlet-Version: 1.0\n"
                    b"MIDlet-Jar-URL: slow.jar\nMIDlet-Jar-Size: 100000\n")

@@ -154,6 +154,12 @@ public final class HttpTest implements Test {
         Check.equal("HEAD with a length", 10L, c.getLength());
         Check.equal("HEAD: no body", 0, Http.body(c, 10).length);
         c.close();
+        c = Http.open(base + "/headchunked");
+        c.setRequestMethod(HttpConnection.HEAD);
+        long start = System.currentTimeMillis();
+        Check.equal("HEAD of a chunked answer: no body", 0, Http.body(c, 10).length);
+        Check.that(System.currentTimeMillis() - start < 10000, "HEAD did not wait for a chunk");
+        c.close();
         c = Http.open(base + "/continue");
         Check.equal("the final head's message", "OK", c.getResponseMessage());
         Check.equal("headers of both heads", "1", c.getHeaderField("x-first"));

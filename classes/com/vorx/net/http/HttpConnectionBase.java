@@ -687,12 +687,13 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             responseHeaders.add(name, value);
             last = responseHeaders.size() - 1;
         }
-        if (responseCode < 200 || responseCode == 204 || responseCode == 304) {
-            bodyExpected = 0;  // answers that never have a body, whatever their head says
+        if (responseCode < 200 || responseCode == 204 || responseCode == 304
+                || method.equals(HEAD)) {
+            // Answers that never have a body, whatever their head says (a chunked head
+            // would otherwise wait for a chunk size that never comes).
+            bodyExpected = 0;
         } else if (chunkedIn != 0) {
             bodyExpected = readChunkSize();
-        } else if (method.equals(HEAD)) {
-            bodyExpected = 0;
         } else {
             bodyExpected = contentLength;
         }
