@@ -1,14 +1,20 @@
 package com.vorx.ams;
 
+import com.vorx.crypto.Base64;
+import com.vorx.crypto.X509Certificate;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
+import com.vorx.security.SuiteVerifier;
+import java.io.IOException;
+import java.io.InputStream;
 import java.util.Vector;
 
 /**
  * The protection domain and permissions a suite gets at install. Unsigned suites run in the
  * domain for suites of unverified origin ("tckma" for MIDP 1.0 suites, "tckma    " for the
- * others). The device has no certificates it trusts for suites yet, so a signed suite finds
- * no trusted chain and fails; it is never installed as trusted.
+ * others); a signed suite needs a certificate chain of its descriptor that leads to a root
+ * trusted for suites, takes that root's domain, and its JAR must carry the signer's
+ * signature.
  */
 final class InstallTrust {
     static final String MIDP1_DOMAIN = "tckma";
@@ -16,11 +22,12 @@ final class InstallTrust {
     private static final String UNKNOWN_GROUP = "Unknown Permission";
     /** The application-manager text that lists the groups needing consent. */
     private static final int PERMISSION_QUESTION_TEXT = 85;
+    private static final String CERTIFICATE = "MIDlet-Certificate-";
 
     private InstallTrust() {
     }
 
-    /** The domain: MIDP 1.0 or other unsigned; "-domain" replaces it. */
+    /** The domain: MIDP 1.0 or other unsigned; "-domain" replaces it; a signed suite's chain. */
     static void chooseDomain(SuiteDescriptor job) throws InvalidJadException {
         if (job.domain != null) {
             return;
@@ -35,21 +42,65 @@ final class InstallTrust {
 
     /**
      * Looks for a certificate chain that verifies the signer: chain 1 must exist (reason 4);
-     * with no chain trusted the install fails with the chains' errors (reason 56).
+     * with no chain trusted the install fails with the chains' errors (reason 56). The first
+     * trusted chain gives the signer and the suite's domain.
      */
     static void verifyCertificates(SuiteDescriptor job) throws InvalidJadException {
-        StringBuffer errors = new StringBuffer();
+        if (job.verifiedChain != null) {
+            return;
+        }
         for (int n = 1; ; n++) {
-            if (job.attributes.get("MIDlet-Certificate-" + n + "-1") == null) {
+            int result = verifyCertificateChain(job, n);
+            if (result == 1) {
+                job.verifiedChain = job.signer.errors.toString();
+                job.domain = job.signer.domain;
+                return;
+            }
+            if (result < 0) {
                 if (n == 1) {
                     throw InstallChecks.fail(job, InstallStatusReport.AUTHENTICATION_FAILURE,
-                        InvalidJadException.MISSING_PROVIDER_CERT, "MIDlet-Certificate-");
+                        InvalidJadException.MISSING_PROVIDER_CERT, CERTIFICATE);
                 }
                 throw InstallChecks.fail(job, InstallStatusReport.AUTHENTICATION_FAILURE,
-                    InvalidJadException.UNTRUSTED_CHAIN, errors.toString());
+                    InvalidJadException.UNTRUSTED_CHAIN, job.signer.errors.toString());
             }
-            errors.append("MIDlet-Certificate-").append(n)
-                .append(": no certificate of the chain is trusted\n");
+        }
+    }
+
+    /** 1 when chain n leads to a trusted root, 0 when it does not, -1 when it is absent. */
+    private static int verifyCertificateChain(SuiteDescriptor job, int n)
+            throws InvalidJadException {
+        Vector chain = new Vector(10);
+        try {
+            for (int m = 1; ; m++) {
+                String text = job.attributes.get(CERTIFICATE + n + "-" + m);
+                if (text == null) {
+                    break;
+                }
+                chain.addElement(SuiteVerifier.getCertObject(Base64.decode(text), false, 0));
+            }
+            if (chain.isEmpty()) {
+                return -1;
+            }
+            X509Certificate signer = SuiteVerifier.verifySigner(chain, job.signer);
+            return signer != null ? 1 : 0;
+        } catch (Exception e) {
+            throw InstallChecks.fail(job, InstallStatusReport.AUTHENTICATION_FAILURE,
+                InvalidJadException.CORRUPT_PROVIDER_CERT, CERTIFICATE + n);
+        }
+    }
+
+    /** The signer's signature over the downloaded JAR (reason 8 or 9). */
+    static void verifyJar(SuiteDescriptor job) throws IOException {
+        verifyCertificates(job);
+        InputStream jar = AmsStorage.openInput(job.tempJarPath);
+        try {
+            SuiteVerifier.verifyJarSignature(jar, job.attributes.get(DescriptorParser.SIGNATURE),
+                                             job.signer.signer);
+        } catch (InvalidJadException e) {
+            throw InstallChecks.fail(job, InstallStatusReport.AUTHENTICATION_FAILURE, e);
+        } finally {
+            AmsStorage.closeInput(jar);
         }
     }
 
@@ -59,7 +110,8 @@ final class InstallTrust {
             return;
         }
         StringBuffer consent = requestAll(job);
-        job.permissionState = job.permissions.permissionLetters();
+        job.permissionState = job.signed ? job.permissions.finishInstall()
+            : job.permissions.permissionLetters();
         ask(job, consent);
     }
 
@@ -71,6 +123,9 @@ final class InstallTrust {
         StringBuffer consent = null;
         if (job.permissions == null) {
             consent = requestAll(job);
+            if (job.signed) {
+                job.permissionState = job.permissions.finishInstall();
+            }
         }
         checkPushAttributes(job);
         if (consent != null) {

@@ -216,7 +216,7 @@ public final class Installer {
             break;
         case 14:
             if (job.signed) {
-                InstallTrust.verifyCertificates(job);
+                InstallTrust.verifyJar(job);
             }
             job.state = 15;
             break;

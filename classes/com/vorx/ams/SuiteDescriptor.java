@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.security.SignerRecord;
 import com.vorx.security.SuitePermissions;
 import java.io.IOException;
 import java.io.InputStream;
@@ -42,6 +43,10 @@ public class SuiteDescriptor {
     String suiteName;
     String storageName;
     boolean signed;
+    /** The signer and root a verified certificate chain gave; filled by the verification. */
+    final SignerRecord signer = new SignerRecord();
+    /** Set once a chain verified (the text of the chains that failed before it). */
+    String verifiedChain;
     String domain;
     String permissionState;
     String tempJarPath;

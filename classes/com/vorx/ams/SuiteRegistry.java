@@ -213,6 +213,9 @@ final class SuiteRegistry {
         suite.version = table.get(DescriptorParser.VERSION);
         suite.domain = job.domain;
         suite.permissions = job.permissionState;
+        suite.rootKeyHash = job.signed ? job.signer.rootKeyHash : null;
+        suite.rootCertHash = job.signed ? job.signer.rootFingerprint : null;
+        suite.signingInfo = job.signed ? job.signer.signingInfo : null;
         suite.installTime = System.currentTimeMillis();
         suite.icon = table.get("MIDlet-Icon");
         suite.firstChild = null;

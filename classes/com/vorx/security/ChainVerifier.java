@@ -122,7 +122,7 @@ public class ChainVerifier {
     }
 
     /** The issuer of `below` certificates under it that are CAs themselves must be a CA. */
-    private static void checkAuthority(X509Certificate issuer, int intermediatesBelow)
+    static void checkAuthority(X509Certificate issuer, int intermediatesBelow)
             throws CertificateException {
         X509Extension constraints = issuer.getExtension("2.5.29.19");
         if (constraints == null

@@ -62,7 +62,7 @@ public final class InstallTest implements Test {
             {"sizeplus.jad", "31", "904 JAR size mismatch"},
             {"missingjar.jad", "77", "907 Invalid JAR"},
             {"absent.jad", "76", ""},
-            {"signed.jad", "56", "909 Application authentication failure"},
+            {"signed.jad", "5", "909 Application authentication failure"},
             {"signednocert.jad", "4", "909 Application authentication failure"},
             {"pushless.jad", "51", "911 Push registration failure"},
             {"nomidlet.jar", "80", "906 Invalid Descriptor"},
