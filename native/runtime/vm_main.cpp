@@ -1,5 +1,6 @@
 #include "runtime/vm_main.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "runloop/timed_waiters.h"
 #include "runloop/vm_state.h"
 #include "runtime/crash_handler.h"
+#include "runtime/heap_area.h"
 #include "runloop/wakeup_path.h"
 #include "runtime/vm_start.h"
 #include "startup/instance_inbox.h"
@@ -80,6 +82,13 @@ class ProcessServices final : public runloop::Services {
   neighbours::PushList push_;
 };
 
+// The object heap: "-heapsize" (which the memory check demanded), whole pages of it; else all of
+// the heap area.
+std::uint32_t heapBytes(const startup::NativeOptions& options) {
+  if (options.heapSize <= 0) return kHeapAreaBytes;
+  return std::min(kHeapAreaBytes, static_cast<std::uint32_t>(options.heapSize) & ~0xFFFu);
+}
+
 // The screen as the options configure it, and the UI thread's window, the form window of the
 // native screens, snapshots, signals and storage-card watch.
 uithread::UiOptions uiOptions(const startup::NativeOptions& options) {
@@ -107,7 +116,7 @@ int runVm(startup::StartBlock& block) {
     return 1;
   }
   const runloop::RunLoop::Mode mode = modeFromEnvironment();
-  ImageClassSide classSide(programEntry(), runloop::processVmState());
+  ImageClassSide classSide(programEntry(), runloop::processVmState(), heapBytes(block.options));
   runloop::RunLoop* loopInUse = nullptr;
   runloop::WakeupPath wakeupPath(upcall::vmWakeupEvent(), [&loopInUse] {
     if (loopInUse != nullptr) loopInUse->requestShutdown();

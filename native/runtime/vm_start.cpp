@@ -333,8 +333,8 @@ std::vector<int32_t>& compilerPairs() {
 // context as the native thread, and the scheduler with the main thread.
 struct ImageClassSide::Run {
   Run(const ProgramEntry& program, const std::vector<std::string>& arguments,
-      runloop::VmState& platformState)
-      : provider(moveMode ? kHeapAreaBytes / 2 : kHeapAreaBytes), heap(provider),
+      runloop::VmState& platformState, std::uint32_t heapBytes)
+      : provider(moveMode ? heapBytes / 2 : heapBytes), heap(provider),
         work{program, arguments},
         runState(platformState, [] { kernel::ThreadScheduler::instance().wakeNative(); }) {}
 
@@ -352,8 +352,9 @@ struct ImageClassSide::Run {
   runloop::ClassRunState runState;
 };
 
-ImageClassSide::ImageClassSide(const ProgramEntry& program, runloop::VmState& platformState)
-    : program_(program), platformState_(platformState) {
+ImageClassSide::ImageClassSide(const ProgramEntry& program, runloop::VmState& platformState,
+                               std::uint32_t heapBytes)
+    : heapBytes_(heapBytes), program_(program), platformState_(platformState) {
   kernel::Kernel& k = kernel::kernel();
   k.imageHeader = addressOf(&ci_header);
   k.classes = imageKernelClasses();
@@ -379,7 +380,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
   kernel::Kernel& k = kernel::kernel();
   k.throwReporter = nullptr;
   lang::restartIdentityHashes();
-  run_ = std::make_unique<Run>(program_, arguments, platformState_);
+  run_ = std::make_unique<Run>(program_, arguments, platformState_, heapBytes_);
   kernel::Heap& heap = run_->heap;
   heap.initialize({addressOf(&ci_header), addressOf(&ci_vtable_java_lang_Object),
                    k.classes.outOfMemoryError});
@@ -401,7 +402,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
                                 str::kField_internNext});
   run_->collector->collector().setCleaner(&run_->cleaner);
   // The move torture mode moves every object from one half of the area to the other.
-  if (run_->moveMode) heap.addSegment(kHeapAreaAddress + kHeapAreaBytes / 2, kHeapAreaBytes / 2, false);
+  if (run_->moveMode) heap.addSegment(kHeapAreaAddress + kHeapAreaBytes / 2, heapBytes_ / 2, false);
 
   kernel::ExecutionContext& nativeContext = run_->nativeContext;
   run_->nativeStack.attach(nativeContext);

@@ -42,7 +42,9 @@ class ImageClassSide final : public runloop::ClassSide {
   // Sets the kernel's globals from the image and registers its code maps; a failure ends
   // the process with a message. Each start registers the class side's run-state listener
   // with `platformState`.
-  ImageClassSide(const ProgramEntry& program, runloop::VmState& platformState);
+  // `heapBytes` of the heap area (at most all of it) make the object heap.
+  ImageClassSide(const ProgramEntry& program, runloop::VmState& platformState,
+                 std::uint32_t heapBytes);
   ~ImageClassSide() override;
 
   void start(const std::vector<std::string>& arguments) override;
@@ -63,6 +65,7 @@ class ImageClassSide final : public runloop::ClassSide {
 
  private:
   struct Run;
+  std::uint32_t heapBytes_;
 
   const ProgramEntry program_;
   runloop::VmState& platformState_;

@@ -5,7 +5,8 @@
 //                             runner (without a URL the option does nothing)
 //   -tck1 URL                 the same, and in any case "TCKRunnerMIDP.single" := "1"
 //   -Dkey=value               the property key := value (key and value not empty)
-//   -heapsize N[K|M]          the heap size the memory check demands, 307200 to 8388608
+//   -heapsize N[K|M]          the object heap's size, which the memory check demands,
+//                             307200 to 8388608
 //   -orientation D            the display starts rotated by D = 0, 90, 180 or 270 degrees
 //   -screen WxH               the screen's upright size, each side 64 to 2048 (default 240x320)
 //   -scale N                  window pixels per screen pixel, 1 to 8 (default 2)
