@@ -204,7 +204,7 @@ final class ContactStore extends StoreList {
         t.line("UID", null, Integer.toHexString(id));
         Object picture = p.get("picture");
         if (picture instanceof byte[]) {
-            t.line("PHOTO", null, NativeText.base64((byte[]) picture));
+            t.line("PHOTO", null, PIMImpl.base64Encode((byte[]) picture));
         }
         return t.finish("END:VCARD\r\n");
     }

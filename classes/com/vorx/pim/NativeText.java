@@ -139,23 +139,6 @@ final class NativeText {
     private static final String ALPHABET =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-    static String base64(byte[] data) {
-        StringBuffer out = new StringBuffer((data.length + 2) / 3 * 4);
-        for (int i = 0; i < data.length; i += 3) {
-            int n = (data[i] & 0xFF) << 16;
-            if (i + 1 < data.length) {
-                n |= (data[i + 1] & 0xFF) << 8;
-            }
-            if (i + 2 < data.length) {
-                n |= data[i + 2] & 0xFF;
-            }
-            out.append(ALPHABET.charAt(n >> 18)).append(ALPHABET.charAt((n >> 12) & 63));
-            out.append(i + 1 < data.length ? ALPHABET.charAt((n >> 6) & 63) : '=');
-            out.append(i + 2 < data.length ? ALPHABET.charAt(n & 63) : '=');
-        }
-        return out.toString();
-    }
-
     /**
      * Decodes Base64 text; a last group of 2 or 3 characters stands for 1 or 2 bytes. Null when
      * the text is empty, 1 more than a multiple of 4 long, or holds a foreign character.

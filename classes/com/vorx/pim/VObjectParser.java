@@ -67,6 +67,8 @@ final class VObjectParser {
     int listKind = -1;
     String version = "";
     private boolean discardTypeValues;
+    /** A CHARSET parameter that names no encoding; the import ends with it. */
+    private UnsupportedEncodingException badCharset;
     private boolean nestedVCard;
     boolean nestedVCardSeen;
     final PIMListImpl targetList;
@@ -132,6 +134,9 @@ final class VObjectParser {
             if (state == SYNTAX_ERROR || state == OBJECT_COMPLETE) {
                 stopped = true;
             }
+        }
+        if (badCharset != null) {
+            throw badCharset;
         }
         if (inNested && state != SYNTAX_ERROR) {
             // The input ended inside a nested component: the nodes completed so far count.
@@ -496,7 +501,8 @@ final class VObjectParser {
                 try {
                     charsetReader = new InputStreamReader(input, charsetName);
                 } catch (UnsupportedEncodingException e) {
-                    throw new IllegalArgumentException("Unsupported charset " + charsetName);
+                    badCharset = e;
+                    state = SYNTAX_ERROR;
                 }
             }
         }

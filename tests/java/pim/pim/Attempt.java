@@ -6,6 +6,9 @@ import javax.microedition.pim.PIMException;
 
 /** A call expected to throw: the exception's class, message and reason or field are checked. */
 abstract class Attempt {
+    /** The message of an exception that is not checked. */
+    static final String ANY = "*";
+
     abstract void run() throws Exception;
 
     /** Runs the call; it must throw an exception of that class name with that message. */
@@ -20,7 +23,9 @@ abstract class Attempt {
         } catch (Exception e) {
             String name = e.getClass().getName();
             Check.equal(what + ": exception", exception, name.substring(name.lastIndexOf('.') + 1));
-            Check.equal(what + ": message", message, e.getMessage());
+            if (!ANY.equals(message)) {
+                Check.equal(what + ": message", message, e.getMessage());
+            }
             if (code != -1 && e instanceof PIMException) {
                 Check.equal(what + ": reason", code, ((PIMException) e).getReason());
             }

@@ -125,6 +125,17 @@ public final class SerialTest implements Test {
                     "NOTE;ENCODING=BASE64:YW*j", "END:VCARD"}));
             }
         }.fails("bad Base64", "IllegalArgumentException", "Illegal character *");
+        new Attempt() {
+            void run() throws Exception {
+                Pims.pim().fromSerialFormat(new ByteArrayInputStream(new byte[4]), "NOPE");
+            }
+        }.fails("unknown encoding", "UnsupportedEncodingException", Attempt.ANY);
+        new Attempt() {
+            void run() throws Exception {
+                Pims.read(Pims.lines(new String[] {"BEGIN:VCARD", "VERSION:2.1",
+                    "NOTE;CHARSET=NOPE:x", "END:VCARD"}));
+            }
+        }.fails("unknown charset", "UnsupportedEncodingException", Attempt.ANY);
         StringBuffer huge = new StringBuffer("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE:");
         for (int i = 0; i < 20000; i++) {
             huge.append("0123456789");

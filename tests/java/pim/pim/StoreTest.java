@@ -19,6 +19,9 @@ import javax.microedition.pim.ToDoList;
  */
 public final class StoreTest implements Test {
     private static final long DAY = 86400000L;
+    /** Blanks where a quoted-printable line reaches 64 characters, and an accent. */
+    private static final String LONG = "Grand Caf\u00e9 des Arts et M\u00e9tiers, 1 avenue de"
+            + " la R\u00e9publique, 75011 Paris, France - opened 1901 -            - tables";
 
     public void run() throws Throwable {
         contacts();
@@ -39,6 +42,7 @@ public final class StoreTest implements Test {
         c.addStringArray(Contact.NAME, 0, new String[] {"Doe", "John", null, "Dr", null});
         c.addString(Contact.FORMATTED_NAME, 0, "John Doe");
         c.addString(Contact.NOTE, 0, "caf\u00e9 line\r\nEND:VCARD\r\nnext");
+        c.addString(Contact.ORG, 0, LONG);
         c.addString(Contact.TEL, Contact.ATTR_FAX, "3");
         c.addString(Contact.TEL, Contact.ATTR_HOME, "555.123.4567");
         c.addString(Contact.TEL, Contact.ATTR_WORK, "555.123.4567");
@@ -56,6 +60,7 @@ public final class StoreTest implements Test {
         Check.equal("name", "[Doe|John||Dr|]", Pims.join(back.getStringArray(Contact.NAME, 0)));
         Check.equal("note with a line break and an accent", "caf\u00e9 line\r\nEND:VCARD\r\nnext",
                 back.getString(Contact.NOTE, 0));
+        Check.equal("a long value across soft line breaks", LONG, back.getString(Contact.ORG, 0));
         Check.equal("birthday", 10 * DAY, back.getDate(Contact.BIRTHDAY, 0));
         Check.equal("photo", "AAEC/w==", new String(back.getBinary(Contact.PHOTO, 0)));
         Check.equal("address without a country", "[null|null|Main St 1|Town|||]",
