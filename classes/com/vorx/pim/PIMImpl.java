@@ -223,10 +223,6 @@ public final class PIMImpl extends PIM {
 
     // Value codecs.
 
-    public static String base64EncodeText(String text) {
-        return base64Encode(text.getBytes());
-    }
-
     public static String base64Encode(byte[] data) {
         byte[] alphabet = PIMBase64Tables.alphabet;
         ByteArrayOutputStream out = new ByteArrayOutputStream((data.length + 2) / 3 * 4);
@@ -338,9 +334,5 @@ public final class PIMImpl extends PIM {
             return c - 'A' + 10;
         }
         return -1;
-    }
-
-    public static boolean isNonEmpty(String text) {
-        return text != null && text.length() > 0;
     }
 }

@@ -135,11 +135,6 @@ abstract class StoreList {
         return new Long(value == 0 ? System.currentTimeMillis() : value);
     }
 
-    /** The field's values, or null when the item has no container for it. */
-    static PIMFieldValues values(PIMItemImpl item, int field) {
-        return item.container(field);
-    }
-
     static String firstString(PIMItemImpl item, int field) {
         PIMStringValues c = (PIMStringValues) item.container(field);
         return c == null || c.count == 0 ? null : c.values[0];
