@@ -142,7 +142,7 @@ struct Graphics3D::Item {
   IndexBuffer* indices = nullptr;
 };
 
-Graphics3D::~Graphics3D() = default;
+
 
 void Graphics3D::bindSurface(std::uint16_t* pixels, int width, int height, int strideBytes,
                              int clipX, int clipY, int clipWidth, int clipHeight) {
@@ -395,6 +395,7 @@ void Graphics3D::renderPrimitives(VertexBuffer* vertices, IndexBuffer* indices,
 
 void Graphics3D::drawItems(std::vector<Item>& items, const Mat4& view, const Mat4& projection,
                            const std::vector<PlacedLight>& lights) {
+  geometry_.clear();
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     return !a.blended && b.blended;
@@ -526,10 +527,18 @@ VertexData vertexData(const Node* node, const VertexBuffer* vb) {
     if (!skinned->bones().empty()) {
       std::vector<Vec3> pos(n), nor(d.hasNormals ? n : 0);
       std::vector<float> weight(n, 0.0f);
+      // Files bind a bone once per vertex range: each bone's transform is found once.
+      Mat4 meshFromRoot;
+      if (!skinned->toRoot().inverse(meshFromRoot)) return d;
+      std::vector<std::pair<const Node*, Mat4>> boneToMesh;
       for (const BoneBinding& b : skinned->bones()) {
-        Mat4 boneToMesh;
-        if (!b.bone->transformTo(skinned, boneToMesh)) continue;
-        const Mat4 m = boneToMesh * b.restToBone;
+        auto known = std::find_if(boneToMesh.begin(), boneToMesh.end(),
+                                  [&](const auto& e) { return e.first == b.bone.get(); });
+        if (known == boneToMesh.end()) {
+          boneToMesh.emplace_back(b.bone.get(), meshFromRoot * b.bone->toRoot());
+          known = boneToMesh.end() - 1;
+        }
+        const Mat4 m = known->second * b.restToBone;
         const int end = std::min(n, b.first + b.count);
         for (int i = b.first; i < end; ++i) {
           pos[i] = pos[i] + m.transformPoint(d.positions[i]) * static_cast<float>(b.weight);
@@ -548,6 +557,17 @@ VertexData vertexData(const Node* node, const VertexBuffer* vb) {
 }
 
 }  // namespace
+
+// A mesh's vertices for one drawing call: after morphing and skinning, in eye and clip space.
+struct Graphics3D::Geometry {
+  const Node* node = nullptr;
+  VertexData data;
+  std::vector<Vec4> eye, clip;
+  std::vector<Vec3> normals;
+};
+
+Graphics3D::Graphics3D() : EngineObject(ClassIndex::kGraphics3D) {}
+Graphics3D::~Graphics3D() = default;
 
 void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& projection,
                              const std::vector<PlacedLight>& placed) {
@@ -598,8 +618,36 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
     st.texture[st.textures++] = rasterTexture(t);
   }
 
-  const VertexData data = vertexData(item.node, vb);
+  // Geometry (morphing, skinning, eye and clip space) once per mesh and drawing call;
+  // colours, fog and texture coordinates per submesh, for the vertices it uses.
+  Geometry local;
+  Geometry* geometry = &local;
+  if (mesh != nullptr) {
+    auto found = std::find_if(geometry_.begin(), geometry_.end(),
+                              [&](const std::unique_ptr<Geometry>& g) { return g->node == mesh; });
+    if (found == geometry_.end()) {
+      geometry_.push_back(std::make_unique<Geometry>());
+      found = geometry_.end() - 1;
+    }
+    geometry = found->get();
+  }
+  if (geometry->node == nullptr || geometry->node != mesh) {
+    geometry->node = mesh;
+    geometry->data = vertexData(item.node, vb);
+    geometry->eye.resize(n);
+    geometry->clip.resize(n);
+    geometry->normals.resize(geometry->data.hasNormals ? n : 0);
+    for (int i = 0; i < n; ++i) {
+      const Vec3 p = geometry->data.positions[i];
+      geometry->eye[i] = modelView * Vec4{p.x, p.y, p.z, 1};
+      geometry->clip[i] = mvp * Vec4{p.x, p.y, p.z, 1};
+      if (geometry->data.hasNormals)
+        geometry->normals[i] = normals.transformVector(geometry->data.normals[i]).normalized();
+    }
+  }
+  const VertexData& data = geometry->data;
   std::vector<ClipVertex> verts(n);
+  std::vector<bool> done(n, false);
   MaterialColours mat{};
   if (lit) {
     const Material* m = a->material.get();
@@ -611,11 +659,12 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
   }
   float defaultColor[4];
   unpack(vb->defaultColor, defaultColor, true);
-  for (int i = 0; i < n; ++i) {
+  for (const std::int32_t i : ib->triangles()) {
+    if (done[i]) continue;
+    done[i] = true;
     ClipVertex& v = verts[i];
-    const Vec3 p = data.positions[i];
-    const Vec4 eye = modelView * Vec4{p.x, p.y, p.z, 1};
-    v.clip = mvp * Vec4{p.x, p.y, p.z, 1};
+    const Vec4& eye = geometry->eye[i];
+    v.clip = geometry->clip[i];
     const float* vc = data.colors.empty() ? defaultColor : &data.colors[static_cast<std::size_t>(i) * 4];
     if (lit) {
       MaterialColours m = mat;
@@ -623,7 +672,7 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
         for (int k = 0; k < 3; ++k) m.ambient[k] = m.diffuse[k] = vc[k];
         m.diffuse[3] = vc[3];
       }
-      const Vec3 nrm = data.hasNormals ? normals.transformVector(data.normals[i]).normalized() : Vec3{0, 0, 1};
+      const Vec3 nrm = data.hasNormals ? geometry->normals[i] : Vec3{0, 0, 1};
       const Vec3 pe{eye.x, eye.y, eye.z};
       shade(lights, m, pe, nrm, v.front);
       if (twoSided) shade(lights, m, pe, nrm * -1.0f, v.back);

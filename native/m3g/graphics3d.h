@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "m3g/nodes.h"
@@ -18,7 +19,7 @@ inline constexpr int kMaxViewport = 1024;
 
 class Graphics3D : public EngineObject {
  public:
-  Graphics3D() : EngineObject(ClassIndex::kGraphics3D) {}
+  Graphics3D();
   ~Graphics3D() override;
 
   // A surface of `width` x `height` pixels, rows `strideBytes` apart, drawn only inside the
@@ -60,6 +61,7 @@ class Graphics3D : public EngineObject {
     Mat4 transform;
   };
   struct Item;
+  struct Geometry;
   void requireTarget() const;
   void collect(Node* node, const Mat4& toWorld, float alpha, int cameraScope,
                std::vector<Item>& items);
@@ -84,6 +86,7 @@ class Graphics3D : public EngineObject {
   Ref<Camera> camera_;
   Mat4 cameraTransform_ = Mat4::identity();
   std::vector<PlacedLight> lights_;
+  std::vector<std::unique_ptr<Geometry>> geometry_;  // of the drawing call under way
 };
 
 }  // namespace brevanic::m3g
