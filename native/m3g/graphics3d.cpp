@@ -395,7 +395,7 @@ void Graphics3D::renderPrimitives(VertexBuffer* vertices, IndexBuffer* indices,
 
 void Graphics3D::drawItems(std::vector<Item>& items, const Mat4& view, const Mat4& projection,
                            const std::vector<PlacedLight>& lights) {
-  geometry_.clear();
+  forgetGeometry();
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     return !a.blended && b.blended;
@@ -466,11 +466,16 @@ RasterTexture rasterTexture(const Texture2D* t) {
   return r;
 }
 
-// Vertex positions, normals and colours of a mesh after morphing and skinning.
+// Vertex positions, normals and colours of a mesh after morphing and skinning. Kept from
+// frame to frame so that drawing allocates nothing once the buffers have grown.
 struct VertexData {
   std::vector<Vec3> positions, normals;
   std::vector<float> colors;  // RGBA per vertex, empty: the default colour
   bool hasNormals = false;
+  // Skinning's sums and the bones' transforms.
+  std::vector<Vec3> skinPositions, skinNormals;
+  std::vector<float> skinWeights;
+  std::vector<std::pair<const Node*, Mat4>> boneToMesh;
 };
 
 Vec3 position(const VertexBuffer* vb, int i) {
@@ -490,9 +495,11 @@ void color(const VertexArray* c, int i, float* out) {
   out[3] = c->componentCount() == 4 ? (c->component(i, 3) & 255) / 255.0f : 1.0f;
 }
 
-VertexData vertexData(const Node* node, const VertexBuffer* vb) {
-  VertexData d;
+void fillVertexData(VertexData& d, const Node* node, const VertexBuffer* vb) {
   const int n = vb->vertexCount();
+  d.hasNormals = false;
+  d.normals.clear();
+  d.colors.clear();
   d.positions.resize(n);
   for (int i = 0; i < n; ++i) d.positions[i] = position(vb, i);
   if (vb->normals() != nullptr) {
@@ -525,12 +532,17 @@ VertexData vertexData(const Node* node, const VertexBuffer* vb) {
   }
   if (const auto* skinned = dynamic_cast<const SkinnedMesh*>(node)) {
     if (!skinned->bones().empty()) {
-      std::vector<Vec3> pos(n), nor(d.hasNormals ? n : 0);
-      std::vector<float> weight(n, 0.0f);
+      std::vector<Vec3>& pos = d.skinPositions;
+      std::vector<Vec3>& nor = d.skinNormals;
+      std::vector<float>& weight = d.skinWeights;
+      pos.assign(n, Vec3{});
+      nor.assign(d.hasNormals ? n : 0, Vec3{});
+      weight.assign(n, 0.0f);
       // Files bind a bone once per vertex range: each bone's transform is found once.
       Mat4 meshFromRoot;
-      if (!skinned->toRoot().inverse(meshFromRoot)) return d;
-      std::vector<std::pair<const Node*, Mat4>> boneToMesh;
+      if (!skinned->toRoot().inverse(meshFromRoot)) return;
+      std::vector<std::pair<const Node*, Mat4>>& boneToMesh = d.boneToMesh;
+      boneToMesh.clear();
       for (const BoneBinding& b : skinned->bones()) {
         auto known = std::find_if(boneToMesh.begin(), boneToMesh.end(),
                                   [&](const auto& e) { return e.first == b.bone.get(); });
@@ -553,18 +565,25 @@ VertexData vertexData(const Node* node, const VertexBuffer* vb) {
       }
     }
   }
-  return d;
 }
 
 }  // namespace
 
 // A mesh's vertices for one drawing call: after morphing and skinning, in eye and clip space.
 struct Graphics3D::Geometry {
-  const Node* node = nullptr;
+  const Node* node = nullptr;  // null: free for this drawing call
+  bool valid = false;
   VertexData data;
   std::vector<Vec4> eye, clip;
   std::vector<Vec3> normals;
+  // A submesh's lit vertices, and which of them are done.
+  std::vector<ClipVertex> vertices;
+  std::vector<unsigned char> done;
 };
+
+void Graphics3D::forgetGeometry() {
+  for (auto& g : geometry_) g->node = nullptr, g->valid = false;
+}
 
 Graphics3D::Graphics3D() : EngineObject(ClassIndex::kGraphics3D) {}
 Graphics3D::~Graphics3D() = default;
@@ -620,20 +639,27 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
 
   // Geometry (morphing, skinning, eye and clip space) once per mesh and drawing call;
   // colours, fog and texture coordinates per submesh, for the vertices it uses.
-  Geometry local;
-  Geometry* geometry = &local;
+  Geometry* geometry;
   if (mesh != nullptr) {
     auto found = std::find_if(geometry_.begin(), geometry_.end(),
                               [&](const std::unique_ptr<Geometry>& g) { return g->node == mesh; });
+    if (found == geometry_.end())
+      found = std::find_if(geometry_.begin(), geometry_.end(),
+                           [&](const std::unique_ptr<Geometry>& g) { return g->node == nullptr; });
     if (found == geometry_.end()) {
       geometry_.push_back(std::make_unique<Geometry>());
       found = geometry_.end() - 1;
     }
     geometry = found->get();
-  }
-  if (geometry->node == nullptr || geometry->node != mesh) {
     geometry->node = mesh;
-    geometry->data = vertexData(item.node, vb);
+  } else {
+    if (!immediate_) immediate_ = std::make_unique<Geometry>();
+    geometry = immediate_.get();
+    geometry->valid = false;
+  }
+  if (!geometry->valid) {
+    geometry->valid = true;
+    fillVertexData(geometry->data, item.node, vb);
     geometry->eye.resize(n);
     geometry->clip.resize(n);
     geometry->normals.resize(geometry->data.hasNormals ? n : 0);
@@ -646,8 +672,10 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
     }
   }
   const VertexData& data = geometry->data;
-  std::vector<ClipVertex> verts(n);
-  std::vector<bool> done(n, false);
+  std::vector<ClipVertex>& verts = geometry->vertices;
+  std::vector<unsigned char>& done = geometry->done;
+  verts.resize(n);
+  done.assign(n, 0);
   MaterialColours mat{};
   if (lit) {
     const Material* m = a->material.get();
@@ -661,7 +689,7 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
   unpack(vb->defaultColor, defaultColor, true);
   for (const std::int32_t i : ib->triangles()) {
     if (done[i]) continue;
-    done[i] = true;
+    done[i] = 1;
     ClipVertex& v = verts[i];
     const Vec4& eye = geometry->eye[i];
     v.clip = geometry->clip[i];

@@ -71,6 +71,7 @@ class Graphics3D : public EngineObject {
                    const std::vector<PlacedLight>& lights);
   void drawSprite(const Item& item, const Mat4& view, const Mat4& projection);
   RasterTarget rasterTarget() const;
+  void forgetGeometry();
 
   bool bound_ = false;
   std::uint16_t* pixels_ = nullptr;
@@ -86,7 +87,8 @@ class Graphics3D : public EngineObject {
   Ref<Camera> camera_;
   Mat4 cameraTransform_ = Mat4::identity();
   std::vector<PlacedLight> lights_;
-  std::vector<std::unique_ptr<Geometry>> geometry_;  // of the drawing call under way
+  std::vector<std::unique_ptr<Geometry>> geometry_;  // the meshes of a drawing call
+  std::unique_ptr<Geometry> immediate_;               // immediate-mode primitives
 };
 
 }  // namespace brevanic::m3g
