@@ -50,9 +50,11 @@ bool decode(Source& source, Decoded& out) {
   if (width == 0 || height == 0 || width > 4096 || height > 4096) png_error(png, "size");
   png_bytep alphaEntries = nullptr;
   int alphaCount = 0;
-  png_color_16p key = nullptr;
+  png_color_16p keyColour = nullptr;
   const bool hasKey = png_get_valid(png, info, PNG_INFO_tRNS) &&
-                      png_get_tRNS(png, info, &alphaEntries, &alphaCount, &key) != 0;
+                      png_get_tRNS(png, info, &alphaEntries, &alphaCount, &keyColour) != 0;
+  // The key lives in libpng's structures, which are gone before it is used.
+  const png_color_16 key = hasKey && keyColour != nullptr ? *keyColour : png_color_16{};
   if (depth == 16) png_set_strip_16(png);
   if (depth < 8) png_set_packing(png);
   png_set_interlace_handling(png);
@@ -112,13 +114,13 @@ bool decode(Source& source, Decoded& out) {
     expanded.reserve(n * (bpp + 1));
     if (type == PNG_COLOR_TYPE_GRAY) {
       static constexpr int kScale[9] = {0, 255, 85, 36, 17, 8, 4, 2, 1};
-      const int k = key->gray * kScale[depth];
+      const int k = key.gray * kScale[depth];
       for (std::size_t i = 0; i < n; ++i)
         expanded.insert(expanded.end(), {out.pixels[i], static_cast<std::uint8_t>(out.pixels[i] == k ? 0 : 255)});
     } else {
       for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* p = &out.pixels[i * 3];
-        const bool keyed = p[0] == key->red && p[1] == key->green && p[2] == key->blue;
+        const bool keyed = p[0] == key.red && p[1] == key.green && p[2] == key.blue;
         expanded.insert(expanded.end(), {p[0], p[1], p[2], static_cast<std::uint8_t>(keyed ? 0 : 255)});
       }
     }
