@@ -174,7 +174,7 @@ public class SuitePermissions extends SecurityPolicy {
     /**
      * Records the user's answer for a group: session answers live in this object, blanket
      * answers and refusals also in the entry's letters when an entry is given, which is then
-     * written to the suite database. One-shot answers change nothing (but for messaging).
+     * written to the suite database. One-shot answers change nothing.
      */
     public void setGroupSetting(int group, int answer, SelectorEntry entry) throws IOException {
         ensureLoaded();
@@ -207,28 +207,19 @@ public class SuitePermissions extends SecurityPolicy {
     }
 
     /**
-     * Messaging: a one-shot or session grant grants receiving for good, while sending keeps
-     * being asked.
+     * Messaging: an answer covers the whole group, sending and receiving alike. A one-shot
+     * answer changes nothing and a session answer lasts for the session: neither becomes a
+     * lasting grant (a one-shot "yes" to one message used to grant receiving for good).
      */
     private void setMessaging(int answer, SelectorEntry entry) throws IOException {
-        if (answer == ONESHOT_REFUSAL) {
+        if (answer == ONESHOT || answer == ONESHOT_REFUSAL) {
             return;
         }
-        int used;
-        char receiving;
-        char sending;
-        if (answer == ONESHOT) {
-            used = (groupLevels[MESSAGING] & CHOICES) | BLANKET;
-            receiving = 'A';
-            sending = 'D';
-        } else {
-            groupLevels[MESSAGING] = (groupLevels[MESSAGING] & CHOICES) | answer;
-            used = groupLevels[MESSAGING];
-            receiving = answer == REFUSAL ? 'N' : answer == BLANKET || answer == SESSION ? 'A'
-                    : answer == SESSION_REFUSAL ? 's' : 'D';
-            sending = answer == REFUSAL ? 'N' : answer == BLANKET ? 'A' : answer == SESSION ? 'S'
-                    : answer == SESSION_REFUSAL ? 's' : 'D';
-        }
+        groupLevels[MESSAGING] = (groupLevels[MESSAGING] & CHOICES) | answer;
+        int used = groupLevels[MESSAGING];
+        char receiving = answer == REFUSAL ? 'N' : answer == BLANKET ? 'A'
+                : answer == SESSION ? 'S' : answer == SESSION_REFUSAL ? 's' : 'D';
+        char sending = receiving;
         int[] members = GROUP_MEMBERS[MESSAGING];
         for (int m = 0; m < members.length; m++) {
             if ((levels[members[m]] & FIXED) == 0) {

@@ -55,17 +55,27 @@ public final class PermissionsTest implements Test {
         Check.equal("granted", 1, SecurityPolicy.checkLevel(trusted.getLevel(HTTP)));
     }
 
-    /** A one-shot grant to sending grants receiving for good; sending keeps asking. */
+    /**
+     * A one-shot grant to messaging grants nothing lasting: receiving and sending keep
+     * asking and no letter changes; a session grant is kept as a session letter for both.
+     */
     private void messagingOneShot() throws Exception {
         SelectorEntry suite = suiteEntry("s40_");
         SuitePermissions permissions = new SuitePermissions("trusted", null, null);
+        String before = permissions.permissionLetters();
         permissions.setGroupSetting(SecurityPolicy.MESSAGING, SecurityPolicy.ONESHOT, suite);
-        Check.equal("receive granted", 1, SecurityPolicy.checkLevel(permissions.getLevel(RECEIVE)));
+        Check.equal("receive still asks", 0, SecurityPolicy.checkLevel(permissions.getLevel(RECEIVE)));
         Check.equal("send asks", 0, SecurityPolicy.checkLevel(permissions.getLevel(SEND)));
-        Check.equal("receive letter", 'A', suite.permissions.charAt(15));
-        Check.equal("send letter", 'D', suite.permissions.charAt(18));
+        Check.equal("letters unchanged", before, permissions.permissionLetters());
+        permissions.setGroupSetting(SecurityPolicy.MESSAGING, SecurityPolicy.SESSION, suite);
+        Check.equal("receive for the session", 1,
+                    SecurityPolicy.checkLevel(permissions.getLevel(RECEIVE)));
+        Check.equal("receive letter", 'S', suite.permissions.charAt(15));
+        Check.equal("send letter", 'S', suite.permissions.charAt(18));
         SelectorStream.load();
         Check.equal("persisted", suite.permissions, SelectorStream.findSuite("s40_").permissions);
+        SuitePermissions next = new SuitePermissions("trusted", suite.permissions, null);
+        Check.equal("next session asks again", 0, SecurityPolicy.checkLevel(next.getLevel(RECEIVE)));
     }
 
     private void blanketAnswerPersists() throws Exception {
