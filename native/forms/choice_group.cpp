@@ -80,6 +80,7 @@ void NativeChoiceGroup::elementsChanged() {
 
 void NativeChoiceGroup::chosen(std::int32_t row) {
   NativeUI_postChoiceChangedEvent(handle(), row, elements_[static_cast<std::size_t>(row)].selected);
+  if (type_ != kChoicePopup) startMarquee();
 }
 
 bool NativeChoiceGroup::stepCursor(bool down) {
@@ -93,6 +94,8 @@ bool NativeChoiceGroup::stepCursor(bool down) {
   if (!down && r.top < view.top) scrollFormBy(form, r.top - view.top);
   if (down && r.bottom > view.bottom) scrollFormBy(form, r.bottom - view.bottom);
   cursor_ = row;
+  stopMarquee();
+  startMarquee();
   invalidateRect(getHwnd(), nullptr, true);
   return true;
 }
@@ -149,7 +152,11 @@ LResult NativeChoiceGroup::handleMessage(std::uint32_t message, WParam wParam, L
       paint();
       return 0;
     case WM_SETFOCUS:
+      if (type_ != kChoicePopup) startMarquee();
+      invalidateRect(getHwnd(), nullptr, true);
+      break;
     case WM_KILLFOCUS:
+      stopMarquee();
       invalidateRect(getHwnd(), nullptr, true);
       break;
     case WM_KEYDOWN:

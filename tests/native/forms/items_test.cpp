@@ -224,10 +224,26 @@ TEST_F(ItemsTest, ImageItemsSpacersAndTheAlertsIndicator) {
 }
 
 TEST_F(ItemsTest, TheItemsMatchTheirGoldensUprightAndTurned) {
+  graphics::ImageSurface icon{};
+  ASSERT_TRUE(graphics::createBitmap(icon, 24, 12));
+  for (std::int32_t y = 0; y < 12; ++y)
+    for (std::int32_t x = 0; x < 24; ++x)
+      graphics::surfaceRow(icon, y)[x] = graphics::rgbTo565(x < 12 ? 0x20A040 : 0xF0D020);
   auto build = [&] {
     form_setDisplayable(34, kFormScreen);
     form_addCommand(command(u"Back", kCommandBack, 1, 113), true);
+    CreateItemArgs image;
+    image.image = {icon, true};
+    image.label = u"Logo";
+    image.hasLabel = true;
+    form_createItem(kCreateImageItem, image);
     gauge(true, 10, 6, u"Volume");
+    CreateItemArgs group;
+    group.type = kChoiceExclusive;
+    group.elements = {{u"Slow", {}, false}, {u"Fast", {}, true}};
+    group.label = u"Speed";
+    group.hasLabel = true;
+    form_createItem(kCreateChoiceGroup, group);
     gauge(false, kGaugeIndefinite, kGaugeIncrementalIdle, u"Working");
     dateField(kDateTimeMode, true, 1766578500000, u"Alarm");  // 24-12-2025 12:15:00
     dateField(kDateMode, false, 0, u"Birthday");
@@ -256,6 +272,7 @@ TEST_F(ItemsTest, TheItemsMatchTheirGoldensUprightAndTurned) {
     placeFormWindow();
   });
   getFormWindowMetric(240, 320);
+  graphics::deleteBitmap(icon);
 }
 
 }  // namespace
