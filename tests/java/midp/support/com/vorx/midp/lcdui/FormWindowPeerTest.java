@@ -49,6 +49,7 @@ public class FormWindowPeerTest implements Test {
             alerts(display);
             lists(display);
             itemEvents(display);
+            indicators(display);
             printouts(display);
         } finally {
             DisplayDriver.background(display);
@@ -157,6 +158,23 @@ public class FormWindowPeerTest implements Test {
         DisplayDriver.show(display, new Form("after"));
         event(new int[] {NativeUIEvent.GAUGE_CHANGED, id(gauge), 3});
         Check.equal("a late value is dropped", 7, gauge.getValue());
+    }
+
+    /** An alert's indicator gauge gets a native gauge while shown; a new one takes its place. */
+    private void indicators(Display display) {
+        Alert alert = new Alert("busy", "Working", null, null);
+        Gauge first = new Gauge(null, false, Gauge.INDEFINITE, Gauge.CONTINUOUS_RUNNING);
+        alert.setIndicator(first);
+        DisplayDriver.show(display, alert);
+        Check.that(id(first) != -1, "the indicator shown with the alert");
+        first.setValue(Gauge.INCREMENTAL_UPDATING);
+        Gauge second = new Gauge(null, false, 100, 40);
+        alert.setIndicator(second);
+        Check.that(id(first) == -1 && id(second) != -1, "a new indicator takes the old one's place");
+        second.setValue(60);
+        alert.setIndicator(null);
+        Check.equal("none", -1, id(second));
+        DisplayDriver.show(display, new Form("after"));
     }
 
     private static int id(Object o) {
