@@ -102,7 +102,10 @@ bool NativeChoiceGroup::stepCursor(bool down) {
 
 void NativeChoiceGroup::openPopup() {
   if (elements_.empty()) return;
+  const std::int32_t self = handle();
   const std::int32_t row = runPopupChoice(getParent(getHwnd()), elements_, selected_);
+  // The screen may have gone while the pop-up ran (a switch, the window's end).
+  if (findItem(self) != this) return;
   if (row >= 0 && row < static_cast<std::int32_t>(elements_.size())) {
     setSelected(row, true);
     NativeUI_postChoiceChangedEvent(handle(), row, true);

@@ -72,8 +72,11 @@ void NativeList::cursorMoved(std::int32_t row) {
 
 bool NativeList::heldForMenu(LParam lParam) {
   const Point down{xFromLParam(lParam), yFromLParam(lParam)};
-  if (shell::shRecognizeGesture({getHwnd(), down, shell::SHRG_RETURNCMD}) != shell::GN_CONTEXTMENU)
-    return false;
+  const std::int32_t self = handle();
+  const LResult gesture = shell::shRecognizeGesture({getHwnd(), down, shell::SHRG_RETURNCMD});
+  // The screen may have gone while the pen was followed: nothing is left to do.
+  if (findItem(self) != this) return true;
+  if (gesture != shell::GN_CONTEXTMENU) return false;
   Point screenPoint = down;
   mapWindowPoints(getHwnd(), kNoWindow, &screenPoint, 1);
   if (CommandManager* commands = formCommandManager()) commands->showCommandPopup(screenPoint, getHwnd());

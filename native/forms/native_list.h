@@ -45,7 +45,8 @@ class NativeList final : public ChoiceListBase {
   void cursorMoved(std::int32_t row) override;
   bool scalesIcons() const override { return managerMode_ && type_ == kChoiceImplicit; }
   // An IMPLICIT list's tap-and-hold: the screen's commands as a context menu at the point
-  // pressed. False when the pen was lifted or moved first.
+  // pressed. False when the pen was lifted or moved first; true also when the list went
+  // meanwhile.
   bool heldForMenu(window::LParam lParam);
 
   std::int32_t selectCommand_ = 0;

@@ -326,6 +326,22 @@ TEST_F(ChoiceTest, ThePopupListOpensSelectsAndCloses) {
   EXPECT_EQ(focus(), g->getHwnd());
   EXPECT_TRUE(choiceEvents().empty());
   EXPECT_EQ(g->selectedIndex(), 1);
+
+  // The screen goes while the pop-up is open: closing it touches nothing of the group.
+  postMessage(g->getHwnd(), WM_CHAR, 13, 0);
+  popup = waitForPopup();
+  ASSERT_NE(popup, kNoWindow);
+  form_resetScreen();
+  EXPECT_EQ(item<NativeChoiceGroup>(group), nullptr);
+  key(popup, VK_DOWN);
+  key(popup, VK_RETURN);
+  bool open = true;
+  for (int i = 0; i < 2000 && open; ++i) {
+    onUi([&] { open = isWindow(popup); });
+    if (open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(open);
+  EXPECT_TRUE(choiceEvents().empty());
 }
 
 TEST_F(ChoiceTest, ASelectedRowTooWideForTheListScrollsItsText) {
