@@ -1,6 +1,7 @@
 """Loopback servers for the connection tests, each on a port the system picks, on threads of
 this process: echo, a refused port, half-closing servers, a slow one, a bulk transfer with
 checksums, and a DNS responder for the resolver test."""
+import random
 import socket
 import socketserver
 import struct
@@ -234,6 +235,39 @@ CANNED = {
 }
 
 
+def mutant(seed):
+    """A valid response (by length or chunked) damaged by the seed: bytes flipped, dropped,
+    doubled or cut short."""
+    rng = random.Random(seed)
+    body = bytes(rng.randrange(256) for _ in range(rng.randrange(0, 600)))
+    if seed % 2:
+        chunked, pos = b"", 0
+        while pos < len(body):
+            n = rng.randrange(1, 200)
+            chunked += b"%x;x=%d\r\n" % (n, n) + body[pos:pos + n] + b"\r\n"
+            pos += n
+        data = (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-A: b\r\n folded\r\n\r\n"
+                + chunked + b"0\r\n\r\n")
+    else:
+        data = (b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nDate: Sun, 06 Nov 1994 08:49:37 GMT"
+                b"\r\n\r\n" % len(body) + body)
+    data = bytearray(data)
+    for _ in range(rng.randrange(1, 6)):
+        if not data:
+            break
+        at = rng.randrange(len(data))
+        kind = rng.randrange(4)
+        if kind == 0:
+            data[at] = rng.randrange(256)
+        elif kind == 1:
+            del data[at]
+        elif kind == 2:
+            data[at:at] = data[at:at + rng.randrange(1, 8)]
+        else:
+            del data[at:]
+    return bytes(data)
+
+
 class Capture(socketserver.BaseRequestHandler):
     """The HTTP test server: "/capture" answers with the raw request as its body, "/body" with
     the request's body de-chunked, "/date/<seconds>" with a Date header that Python's
@@ -252,6 +286,9 @@ class Capture(socketserver.BaseRequestHandler):
             path = "/" + path.split("://", 1)[1].split("/", 1)[1] if "/" in path.split("://", 1)[1] else "/"
         if path in CANNED:
             self.request.sendall(CANNED[path])
+            return
+        if path.startswith("/mutant/"):
+            self.request.sendall(mutant(int(path[8:])))
             return
         if path == "/headchunked":
             # A kept-alive answer to a HEAD: the head says chunked, no body follows.

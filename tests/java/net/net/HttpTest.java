@@ -26,6 +26,32 @@ public final class HttpTest implements Test {
         responses();
         headerFields();
         states();
+        mutants();
+    }
+
+    /**
+     * Responses damaged at random (bytes flipped, dropped, doubled, cut short): each ends in
+     * its status and body or in an IOException, never in another exception.
+     */
+    private void mutants() throws IOException {
+        for (int seed = 0; seed < 200; seed++) {
+            try {
+                HttpConnection c = Http.open(base + "/mutant/" + seed);
+                try {
+                    c.getResponseCode();
+                    c.getHeaderField(0);
+                    c.getDate();
+                    c.getLength();
+                    Http.body(c, 1 + seed % 300);
+                } finally {
+                    c.close();
+                }
+            } catch (IOException e) {
+                // A clear failure.
+            } catch (RuntimeException e) {
+                Check.fail("damaged response " + seed + ": " + e);
+            }
+        }
     }
 
     private String host() {
