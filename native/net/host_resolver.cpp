@@ -47,7 +47,7 @@ std::int32_t HostResolver::lookup(const std::string& name, std::uint32_t* addres
   const std::uint64_t id = nextId_++;
   // A lookup the caller left unfinished is forgotten; its answer, when it comes, is dropped.
   if (answers_.count(caller.key) != 0) OPL_conn_release();
-  answers_[caller.key] = {id, false, false, 0};
+  answers_[caller.key] = {id, false, false, 0, caller.wake};
   queue_.push_back({id, caller.key, caller.wake, name});
   more_.notify_one();
   caller.parked = true;
@@ -81,10 +81,20 @@ void HostResolver::run() {
     hold.lock();
     const auto answer = answers_.find(request.key);
     if (answer == answers_.end() || answer->second.id != request.id) continue;
-    answer->second = {request.id, true, found, address};
-    hold.unlock();
+    answer->second = {request.id, true, found, address, request.wake};
     request.wake(request.key);
-    hold.lock();
+  }
+}
+
+void HostResolver::forget(void (*wake)(std::uintptr_t key)) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (auto a = answers_.begin(); a != answers_.end();) {
+    if (a->second.wake == wake) {
+      a = answers_.erase(a);
+      OPL_conn_release();
+    } else {
+      ++a;
+    }
   }
 }
 

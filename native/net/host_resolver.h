@@ -26,6 +26,10 @@ class HostResolver {
   // 0 with the IPv4 address (host byte order) in *address, -1 for a name that does not
   // resolve (or of 256 characters or more), kPending while the lookup runs.
   std::int32_t lookup(const std::string& name, std::uint32_t* address, WaitCaller& caller);
+  // Forgets the lookups of the callers this wake function wakes (a class side that ended);
+  // their answers are dropped when they come. Wake functions run under the resolver's
+  // lock, so none of them runs after this returns.
+  void forget(void (*wake)(std::uintptr_t key));
 
  private:
   struct Request {
@@ -39,6 +43,7 @@ class HostResolver {
     bool done;
     bool found;
     std::uint32_t address;
+    void (*wake)(std::uintptr_t key);
   };
 
   void run();

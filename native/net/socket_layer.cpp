@@ -136,22 +136,22 @@ void SocketLayer::waitFor(std::int32_t socket, std::uint32_t mask, WaitCaller& c
 }
 
 void SocketLayer::cancelWaiters(std::int32_t socket, std::uint32_t mask) {
-  std::vector<Waiter> woken;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    woken = takeWaiters(socket, mask);
-  }
-  for (const Waiter& w : woken) w.wake(w.key);
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const Waiter& w : takeWaiters(socket, mask)) w.wake(w.key);
 }
 
 void SocketLayer::onSocketEvent(std::int32_t socket, std::uint32_t eventWord) {
-  std::vector<Waiter> woken;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    woken = takeWaiters(socket, eventWord & 0xffff);
-    arm(socket);  // the poller's watch is one-shot: renewed for the waiters left
-  }
-  for (const Waiter& w : woken) w.wake(w.key);
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const Waiter& w : takeWaiters(socket, eventWord & 0xffff)) w.wake(w.key);
+  arm(socket);  // the poller's watch is one-shot: renewed for the waiters left
+}
+
+void SocketLayer::forgetWaiters(void (*wake)(std::uintptr_t key)) {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::size_t kept = 0;
+  for (const Waiter& w : waiters_)
+    if (w.wake != wake) waiters_[kept++] = w;
+  waiters_.resize(kept);
 }
 
 std::size_t SocketLayer::waiterCount() {

@@ -84,6 +84,10 @@ class SocketLayer {
   void waitFor(std::int32_t socket, std::uint32_t mask, WaitCaller& caller);
   // Wakes (and forgets) the waiters of the socket whose mask shares a bit with mask.
   void cancelWaiters(std::int32_t socket, std::uint32_t mask);
+  // Forgets, without waking them, the waiters that this wake function would wake (the class
+  // threads of a class side that ended: their wait blocks are gone with its heap). Wake
+  // functions run under the layer's lock, so none of them runs after this returns.
+  void forgetWaiters(void (*wake)(std::uintptr_t key));
   // The poller's report: the events of the low 16 bits came for the socket.
   void onSocketEvent(std::int32_t socket, std::uint32_t eventWord);
 

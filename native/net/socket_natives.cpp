@@ -3,6 +3,7 @@
 // loop to wait, and the poller or resolver thread completes the thread's call. Results are
 // counts, addresses and ports, or the codes of com.vorx.net.NativeErrors.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "image_layout.h"
@@ -12,6 +13,7 @@
 #include "kernel/native_strings.h"
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
+#include "net/class_connections.h"
 #include "net/host_resolver.h"
 #include "net/socket_layer.h"
 #include "upcall/process_queues.h"
@@ -62,6 +64,12 @@ std::int32_t& handle(k::Address self) {
 
 net::SocketLayer& layer() { return net::processSocketLayer(); }
 
+// The sockets of the running class side's connections, which it may leave open. VM thread.
+std::set<std::int32_t>& classSockets() {
+  static std::set<std::int32_t> sockets;
+  return sockets;
+}
+
 // The range check of read and write: null array, bad range, socket not open.
 std::int32_t checkTransfer(k::Address self, k::Address array, std::int32_t offset,
                            std::int32_t count) {
@@ -108,9 +116,15 @@ std::int32_t brevanic_net_open(k::Address self, std::int32_t address, std::int32
         layer().connect(static_cast<std::uint32_t>(address), port, &socket, call.caller);
     handle(self) = socket;
     switch (result) {
-      case 0: nativeOpen(self) = 1; return 0;
-      case net::kPending: return call.answer(result);
+      case 0:
+        nativeOpen(self) = 1;
+        classSockets().insert(socket);
+        return 0;
+      case net::kPending:
+        classSockets().insert(socket);
+        return call.answer(result);
       default:
+        classSockets().erase(socket);  // the layer closed it
         handle(self) = -1;
         nativeOpen(self) = 0;
         return result == net::kRefused ? kConnectionNotFound : kIoError;
@@ -158,6 +172,7 @@ std::int32_t brevanic_net_shutdown(k::Address self, std::int32_t how) {
 
 std::int32_t brevanic_net_close(k::Address self) {
   if (nativeOpen(self) == 0) return kIoError;
+  classSockets().erase(handle(self));
   layer().close(handle(self));
   nativeOpen(self) = 0;
   handle(self) = -1;
@@ -215,3 +230,10 @@ std::int32_t brevanic_net_setOption(k::Address self, std::int32_t option, std::i
 }
 
 }  // extern "C"
+
+void brevanic::net::endClassSide() {
+  layer().forgetWaiters(&wakeClassThread);
+  processHostResolver().forget(&wakeClassThread);
+  for (std::int32_t socket : classSockets()) layer().close(socket);
+  classSockets().clear();
+}

@@ -32,6 +32,7 @@ int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
     }
     stop_ = false;
     arguments_.clear();
+    services.closeConnections();
     services.revivePush();
     services.shutdownMessaging();
   } while (!shutdownRequested() && restart_);

@@ -2,7 +2,7 @@
 //
 //   before the first start   startUiThread, loadPushList(listen = true), initialise3d
 //   before every start       suspendPush
-//   after every end          revivePush, shutdownMessaging
+//   after every end          closeConnections, revivePush, shutdownMessaging
 //   after the last end       shutdownPush, stopUiThread, shutdownMedia, terminate3d
 //
 // The loop relies on nothing they do; each does nothing unless a subclass gives it a body.
@@ -22,6 +22,9 @@ class Services {
   // Stops listening on the push registrations while a class side runs.
   virtual void suspendPush() {}
 
+  // Closes the connections the class side that ended left open and forgets the waits of
+  // its threads.
+  virtual void closeConnections() {}
   // Re-arms the push registrations that outlive a class side and drops the others.
   virtual void revivePush() {}
   // Drops what the messaging layer held for the class side that ended.

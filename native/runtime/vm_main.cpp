@@ -12,6 +12,7 @@
 #include "files/process_files.h"
 #include "kernel/thread_scheduler.h"
 #include "neighbours/push_list.h"
+#include "net/class_connections.h"
 #include "platform/system_time.h"
 #include "runloop/run_loop.h"
 #include "runloop/services.h"
@@ -50,7 +51,7 @@ std::string pushListPath() {
 }
 
 // The services around the class side: the UI thread, which a second instance's request to
-// come to the front activates, and the push registrations. The messaging, media and 3D
+// come to the front activates, the push registrations, and the sockets a class side leaves. The messaging, media and 3D
 // layers hold nothing yet, so their start and shutdown have nothing to do.
 class ProcessServices final : public runloop::Services {
  public:
@@ -72,6 +73,7 @@ class ProcessServices final : public runloop::Services {
   }
   void loadPushList(bool listen) override { push_.load(listen); }
   void suspendPush() override { push_.suspendAll(); }
+  void closeConnections() override { net::endClassSide(); }
   void revivePush() override { push_.reviveEntries(); }
   void shutdownPush() override { push_.shutdown(); }
 

@@ -229,6 +229,50 @@ TEST_F(SocketLayerTest, APythonClientReachesAListeningSocket) {
   layer.close(listener);
 }
 
+void otherWake(std::uintptr_t) {}
+
+TEST_F(SocketLayerTest, ForgottenWaitersAreNeverWoken) {
+  int port = 0;
+  const int server = listeningSocket(&port);
+  Caller gone(9), other(10);
+  other.c.wake = &otherWake;
+  std::int32_t s = -1;
+  ASSERT_EQ(gone.complete([&](WaitCaller& c) { return layer.connect(kLoopback, port, &s, c); }), 0);
+  const int peer = ::accept(server, nullptr, nullptr);
+  std::uint8_t buffer[4];
+  gone.c.again = false;
+  other.c.again = false;
+  EXPECT_EQ(layer.recv(s, buffer, 4, gone.c), kPending);
+  EXPECT_EQ(layer.recv(s, buffer, 4, other.c), kPending);
+  EXPECT_EQ(layer.waiterCount(), 2u);
+  const int before = gone.wakes();
+  layer.forgetWaiters(&countWake);  // the class side of `gone` ended
+  EXPECT_EQ(layer.waiterCount(), 1u) << "only the other wake function's waiter is left";
+  ::send(peer, "x", 1, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(gone.wakes(), before) << "a forgotten waiter was woken";
+  EXPECT_EQ(layer.waiterCount(), 0u) << "the other waiter was woken by the byte";
+  layer.close(s);
+  ::close(peer);
+  ::close(server);
+}
+
+TEST(HostResolverTest, ForgottenLookupsAreAnsweredIntoNothing) {
+  HostResolver resolver;
+  Caller caller(11);
+  std::uint32_t address = 0;
+  const std::int32_t users = dataConnectionUsers();
+  const int before = caller.wakes();
+  caller.c.again = false;
+  EXPECT_EQ(resolver.lookup("localhost", &address, caller.c), kPending);
+  resolver.forget(&countWake);
+  EXPECT_EQ(dataConnectionUsers(), users) << "the forgotten lookup gave its user back";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(caller.wakes(), before) << "a forgotten lookup woke its caller";
+  caller.c.again = true;
+  EXPECT_EQ(resolver.lookup("localhost", &address, caller.c), -1) << "nothing to collect";
+}
+
 TEST(DataConnectionTest, CountsSocketsAndLookupsWhileTheyLast) {
   SocketLayer layer;
   ASSERT_EQ(layer.startup(), 0);

@@ -70,6 +70,7 @@ struct LoggingServices : Services {
   void loadPushList(bool listen) override { note(listen ? "loadPushList(1)" : "loadPushList(0)"); }
   void initialise3d() override { note("initialise3d"); }
   void suspendPush() override { note("suspendPush"); }
+  void closeConnections() override { note("closeConnections"); }
   void revivePush() override { note("revivePush"); }
   void shutdownMessaging() override { note("shutdownMessaging"); }
   void shutdownPush() override { note("shutdownPush"); }
@@ -138,8 +139,8 @@ TEST_F(RunLoopTest, EndStatusDecidesTheRestartInNormalModeOnly) {
 
 TEST_F(RunLoopTest, ServicesAreCalledAroundEveryStartAndEndAndOnceAtEachEndOfTheLoop) {
   const std::vector<std::string> opening = {"startUiThread", "loadPushList(1)", "initialise3d"};
-  const std::vector<std::string> round = {"suspendPush", "start", "end", "revivePush",
-                                          "shutdownMessaging"};
+  const std::vector<std::string> round = {"suspendPush", "start", "end", "closeConnections",
+                                          "revivePush", "shutdownMessaging"};
   const std::vector<std::string> closing = {"shutdownPush", "stopUiThread", "shutdownMedia",
                                             "terminate3d"};
   RunLoop loop(parts(), RunLoop::Mode::normal);
@@ -164,7 +165,8 @@ TEST_F(RunLoopTest, ServicesAreCalledAroundEveryStartAndEndAndOnceAtEachEndOfThe
   };
   EXPECT_EQ(stopped.run({}, early), 0);
   expected = opening;
-  expected.insert(expected.end(), {"suspendPush", "revivePush", "shutdownMessaging"});
+  expected.insert(expected.end(),
+                  {"suspendPush", "closeConnections", "revivePush", "shutdownMessaging"});
   expected.insert(expected.end(), closing.begin(), closing.end());
   EXPECT_EQ(early.log, expected);
 }
