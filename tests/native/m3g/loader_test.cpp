@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -115,4 +116,49 @@ TEST(M3gLoader, DamagedFilesFailCleanly) {
   }
   // Data past the file's declared end is refused by the feed but the file itself loads.
   EXPECT_EQ(m3gtest::load(longer).status, kLoadOk);
+}
+
+TEST(M3gLoader, StopsForExternalReferences) {
+  // A crafted file: a World whose Background's image is the reference "checker.png".
+  const std::string dir = testing::TempDir() + "m3g_resources";
+  const std::string command = std::string(PYTHON " " TEST_SOURCE_DIR "/../../java/midlets/make_m3g_resources.py ") + dir;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto bytes = m3gtest::readFile(dir + "/xref.m3g");
+  for (std::size_t block : {4096u, 1u}) {
+    SCOPED_TRACE(block);
+    Ref<Loader> loader(new Loader);
+    ASSERT_EQ(loader->start(true), kLoadOk);
+    std::size_t at = 0;
+    int stops = 0;
+    std::int32_t r = kLoadOk;
+    while (at < bytes.size()) {
+      const std::size_t n = std::min(block, bytes.size() - at);
+      r = loader->feed(bytes.data() + at, n);
+      while (r >= 0) {
+        ASSERT_NE(loader->pendingReference(), nullptr);
+        EXPECT_EQ(*loader->pendingReference(), "checker.png");
+        ++stops;
+        Ref<Image2D> image(new Image2D(Image2D::kRgb, 8, 8));
+        loader->resolveReference(image.get());
+        EXPECT_EQ(loader->pendingReference(), nullptr);
+        // The rest of the block after the stop is fed again.
+        r = loader->feed(bytes.data() + at + r, n - r);
+      }
+      ASSERT_EQ(r, kLoadOk);
+      at += n;
+    }
+    EXPECT_EQ(stops, 1);
+    ASSERT_EQ(loader->end(), kLoadOk);
+    ASSERT_EQ(loader->rootCount(), 1);
+    auto* world = dynamic_cast<World*>(loader->root(0));
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->background.get(), nullptr);
+    EXPECT_EQ(world->background->image()->width(), 8);
+    EXPECT_EQ(world->activeCamera()->parent(), world);
+  }
+  // An unresolved reference is a load that cannot end.
+  Ref<Loader> loader(new Loader);
+  loader->start(true);
+  EXPECT_GE(loader->feed(bytes.data(), bytes.size()), 0);
+  EXPECT_LT(loader->end(), kLoadOk);
 }
