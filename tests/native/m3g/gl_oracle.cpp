@@ -172,6 +172,16 @@ void bindTexture(int unit, const Texture2D* t, GLuint name) {
   glMatrixMode(GL_MODELVIEW);
 }
 
+// A morphed vertex attribute: the base plus each target's difference by its weight.
+template <class Get>
+float morphed(const MorphingMesh* m, int index, int component, Get get) {
+  float v = get(m->vertexBuffer(), index, component);
+  if (m == nullptr) return v;
+  for (int t = 0; t < m->targetCount(); ++t)
+    v += m->weights()[t] * (get(m->target(t), index, component) - get(m->vertexBuffer(), index, component));
+  return v;
+}
+
 // Skinned positions computed here from the bone bindings, independently of the engine.
 Vec3 skinned(const SkinnedMesh* m, int i, const Vec3& p) {
   Vec3 sum;
@@ -192,6 +202,7 @@ void drawMesh(const Draw& d) {
   const VertexBuffer* vb = mesh->vertexBuffer();
   const Appearance* a = d.appearance;
   const auto* skin = dynamic_cast<const SkinnedMesh*>(mesh);
+  const auto* morph = dynamic_cast<const MorphingMesh*>(mesh);
   glPushMatrix();
   multPathFromRoot(mesh);
   const bool lit = static_cast<bool>(a->material);
@@ -272,12 +283,12 @@ void drawMesh(const Draw& d) {
     }
 
   const IndexBuffer* ib = mesh->indexBuffer(d.submesh);
-  const VertexArray* pos = vb->positions();
   glBegin(GL_TRIANGLES);
   for (int index : ib->triangles()) {
     float col[4];
+    auto colour = [](const VertexBuffer* b, int i, int k) { return (b->colors()->component(i, k) & 255) / 255.0f; };
     if (vb->colors() != nullptr) {
-      for (int k = 0; k < 3; ++k) col[k] = (vb->colors()->component(index, k) & 255) / 255.0f;
+      for (int k = 0; k < 3; ++k) col[k] = morph ? morphed(morph, index, k, colour) : colour(vb, index, k);
       col[3] = vb->colors()->componentCount() == 4 ? (vb->colors()->component(index, 3) & 255) / 255.0f : 1;
     } else {
       color4(vb->defaultColor, col);
@@ -305,10 +316,12 @@ void drawMesh(const Draw& d) {
                         t->component(index, 1) * s + vb->texBias[u][1],
                         t->componentCount() == 3 ? t->component(index, 2) * s + vb->texBias[u][2] : 0);
     }
-    const float s = vb->positionScale;
-    Vec3 v{pos->component(index, 0) * s + vb->positionBias[0],
-           pos->component(index, 1) * s + vb->positionBias[1],
-           pos->component(index, 2) * s + vb->positionBias[2]};
+    auto position = [](const VertexBuffer* b, int i, int k) {
+      return b->positions()->component(i, k) * b->positionScale + b->positionBias[k];
+    };
+    Vec3 v{position(vb, index, 0), position(vb, index, 1), position(vb, index, 2)};
+    if (morph != nullptr)
+      v = {morphed(morph, index, 0, position), morphed(morph, index, 1, position), morphed(morph, index, 2, position)};
     if (skin != nullptr && !skin->bones().empty()) v = skinned(skin, index, v);
     glVertex3f(v.x, v.y, v.z);
   }

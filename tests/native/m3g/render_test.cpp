@@ -48,6 +48,7 @@ TEST(M3gRender, MatchesTheOracle) {
       {"textured", m3gtest::texturedScene},
       {"fogged", m3gtest::foggedScene},
       {"blended", m3gtest::blendedScene},
+      {"morphed", [] { return m3gtest::morphedScene(0.6f); }},
       {"simple", [] { return sampleWorld("simple.m3g", 0); }},
       {"test", [] { return sampleWorld("test.m3g", 500); }},
       {"kitune-miko", [] { return sampleWorld("kitune-miko.m3g", 0); }},
@@ -92,4 +93,12 @@ TEST(M3gRender, DrawsNothingOutsideItsClip) {
     }
   }
   EXPECT_EQ(drawn, 50 * 40);
+}
+
+TEST(M3gRender, MorphWeightsZeroAndOneGiveBaseAndTarget) {
+  // Weight 1 draws exactly the target; weight 0 exactly the base (a sphere whose target is
+  // squashed, so the two differ everywhere it is drawn).
+  const auto target = engineRender(m3gtest::morphedScene(1).get(), kWidth, kHeight);
+  EXPECT_EQ(target, engineRender(m3gtest::morphedScene(0, true).get(), kWidth, kHeight));
+  EXPECT_NE(target, engineRender(m3gtest::morphedScene(0).get(), kWidth, kHeight));
 }

@@ -204,6 +204,56 @@ Ref<World> blendedScene() {
   return w;
 }
 
+Ref<World> morphedScene(float weight, bool plainTarget) {
+  Ref<World> w = worldWithCamera(50, 5, 0xFF000000);
+  Ref<Material> m(new Material);
+  m->vertexColorTracking = true;
+  Ref<Appearance> a(new Appearance);
+  a->material = m;
+  Ref<Mesh> base = sphere(12, 16, a.get());
+  VertexBuffer* vb = base->vertexBuffer();
+  const int n = vb->vertexCount();
+  // The target: squashed in y, pushed out in x, with its own colours and normals.
+  std::vector<std::int16_t> pos(static_cast<std::size_t>(n) * 3), nor(pos.size());
+  std::vector<std::int8_t> col(static_cast<std::size_t>(n) * 3), baseCol(col.size());
+  vb->positions()->getShorts(0, n, pos.data(), pos.size());
+  vb->normals()->getShorts(0, n, nor.data(), nor.size());
+  for (int i = 0; i < n; ++i) {
+    pos[i * 3] = static_cast<std::int16_t>(pos[i * 3] * 3 / 2);
+    pos[i * 3 + 1] = static_cast<std::int16_t>(pos[i * 3 + 1] / 2);
+    col[i * 3] = static_cast<std::int8_t>(200), col[i * 3 + 1] = static_cast<std::int8_t>(i % 200);
+    col[i * 3 + 2] = 40;
+    baseCol[i * 3] = 60, baseCol[i * 3 + 1] = static_cast<std::int8_t>(180), baseCol[i * 3 + 2] = static_cast<std::int8_t>(220);
+  }
+  Ref<VertexArray> p(new VertexArray(n, 3, 2)), c(new VertexArray(n, 3, 1)), bc(new VertexArray(n, 3, 1));
+  p->setShorts(0, n, pos.data(), pos.size());
+  c->setBytes(0, n, col.data(), col.size());
+  bc->setBytes(0, n, baseCol.data(), baseCol.size());
+  vb->setColors(bc.get());
+  Ref<VertexBuffer> target(new VertexBuffer);
+  const float bias[3] = {0, 0, 0};
+  target->setPositions(p.get(), vb->positionScale, bias);
+  target->setNormals(vb->normals());
+  target->setColors(c.get());
+  Ref<Mesh> mesh;
+  if (plainTarget) {
+    mesh = new Mesh(target.get(), {base->indexBuffer(0)}, {a.get()});
+  } else {
+    Ref<MorphingMesh> morph(new MorphingMesh(vb, {target.get()}, {base->indexBuffer(0)}, {a.get()}));
+    morph->setWeights(&weight, 1);
+    mesh = morph;
+  }
+  mesh->setOrientation(25, 1, 0, 0);
+  w->addChild(mesh.get());
+  Ref<Light> l(new Light), ambient(new Light);
+  l->setOrientation(-20, 1, 1, 0);
+  ambient->setMode(Light::kAmbient);
+  ambient->color = 0x303030;
+  w->addChild(l.get());
+  w->addChild(ambient.get());
+  return w;
+}
+
 Ref<World> benchmarkScene(int triangles) {
   Ref<World> w = worldWithCamera(60, 3.2f, 0xFF000000);
   Ref<Texture2D> t(new Texture2D(checker(64, 8).get()));

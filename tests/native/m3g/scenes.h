@@ -10,6 +10,9 @@ brevanic::m3g::Ref<brevanic::m3g::World> litScene();
 brevanic::m3g::Ref<brevanic::m3g::World> texturedScene();
 brevanic::m3g::Ref<brevanic::m3g::World> foggedScene();
 brevanic::m3g::Ref<brevanic::m3g::World> blendedScene();
+// A lit sphere morphed towards a squashed, tinted copy by `weight`; with `plainTarget`
+// the target drawn as a plain mesh instead.
+brevanic::m3g::Ref<brevanic::m3g::World> morphedScene(float weight, bool plainTarget = false);
 // A textured, lit scene of about `triangles` triangles (the benchmark's).
 brevanic::m3g::Ref<brevanic::m3g::World> benchmarkScene(int triangles);
 
