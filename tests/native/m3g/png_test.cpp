@@ -1,15 +1,13 @@
 // PNG decoding for Image2D against PngSuite: the format each kind of file gives, and its
-// pixels against libpng's own expansions (which turn a transparency key into
-// alpha the same way); 16-bit files only by format. Truncated data fails as input/output.
+// pixels against libpng's own expansions (the image decoders' reference reader, which turns
+// a transparency key into alpha the same way); 16-bit files only by format. Truncated data
+// fails as input/output.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "libpng_reference.h"
 #include "m3g/png_image.h"
 #include "m3g_files.h"
 
@@ -20,42 +18,6 @@ namespace {
 std::string suitePath(const std::string& name) {
   const char* shared = std::getenv("BREVANIC_SHARED");
   return std::string(shared != nullptr ? shared : "../shared") + "/data/pngsuite/" + name;
-}
-
-// The file decoded to RGBA by libpng's own expansions (palette to RGB, grey up to 8 bits,
-// the transparency chunk to alpha), without gamma handling.
-std::vector<std::uint8_t> referenceRgba(const std::vector<std::uint8_t>& file, int& width, int& height) {
-  struct Reader {
-    const std::vector<std::uint8_t>* file;
-    std::size_t at;
-  } reader{&file, 0};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  std::vector<std::uint8_t> rgba;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
-    auto* r = static_cast<Reader*>(png_get_io_ptr(p));
-    std::memcpy(out, r->file->data() + r->at, n);
-    r->at += n;
-  });
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  width = static_cast<int>(png_get_image_width(png, info));
-  height = static_cast<int>(png_get_image_height(png, info));
-  rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  std::vector<png_bytep> rows(height);
-  for (int y = 0; y < height; ++y) rows[y] = &rgba[static_cast<std::size_t>(y) * width * 4];
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  return rgba;
 }
 
 }  // namespace
@@ -88,7 +50,12 @@ TEST(M3gPng, FormatsAndPixelsOfEveryKind) {
     EXPECT_EQ(image->format(), c.format);
     if (!c.pixels) continue;
     int width = 0, height = 0;
-    const auto expected = referenceRgba(file, width, height);
+    std::vector<std::uint32_t> argb;
+    ASSERT_TRUE(brevanic::imagecodec::testing::libpngRead(file, width, height, argb));
+    std::vector<std::uint8_t> expected;
+    for (std::uint32_t p : argb)
+      expected.insert(expected.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                       static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
     ASSERT_EQ(image->width(), width);
     ASSERT_EQ(image->height(), height);
     const auto& actual = image->rgba();
