@@ -7,7 +7,8 @@ test classes on brevanic, and stops the servers by their process ids.
 Servers: OpenJDK's JSSE (peers/TlsPeer.java) with the disabled-algorithm lists cleared, for
 a good chain and for refused ones; gnutls-serv (TLS 1.0, RC4) as an echo server; openssl
 s_server, which has no suite in common with the client; a plain-text talker; JSSE's HTTPS
-server, also behind tinyproxy's CONNECT."""
+server, also behind tinyproxy's CONNECT; an SSL 3.0 server written from the SSL 3.0 text
+(ssl3_server.py)."""
 import argparse
 import os
 import shutil
@@ -150,6 +151,11 @@ def main():
              "-key", os.path.join(args.certs, "server.key"), "-quiet"],
             stdin=subprocess.PIPE, stdout=log, stderr=log)
         processes.append(openssl)
+        ssl3_file = os.path.join(work, "ssl3-port")
+        ssl3 = subprocess.Popen([sys.executable, os.path.join(HERE, "ssl3_server.py"), ssl3_file,
+                                 os.path.join(args.certs, "direct.key"),
+                                 os.path.join(args.certs, "direct.cer")], stdout=log, stderr=log)
+        processes.append(ssl3)
         talker = plain_talker()
         closed_port = free_port()
         for _ in range(600):
@@ -158,6 +164,12 @@ def main():
             time.sleep(0.05)
         with open(ports_file) as f:
             lines = f.read()
+        for _ in range(200):
+            if os.path.exists(ssl3_file) or ssl3.poll() is not None:
+                break
+            time.sleep(0.05)
+        with open(ssl3_file) as f:
+            ssl3_port = int(f.read())
         https_port = int(dict(line.split() for line in lines.splitlines())["https"])
         proxy_port = free_port()
         proxy_conf = os.path.join(work, "tinyproxy.conf")
@@ -173,9 +185,9 @@ def main():
         wait_listening(openssl_port, openssl, "openssl s_server")
         with open(os.path.join(fixtures, "ports.txt"), "w") as f:
             f.write(lines)
-            f.write("gnutls %d\nopenssl %d\nplain %d\nproxy %d\nclosed %d\n"
+            f.write("gnutls %d\nopenssl %d\nplain %d\nproxy %d\nclosed %d\nssl3 %d\n"
                     % (gnutls_port, openssl_port, talker.getsockname()[1], proxy_port,
-                       closed_port))
+                       closed_port, ssl3_port))
         done = subprocess.run([sys.executable, os.path.join(HERE, "..", "harness", "run_suite.py"),
                                "--fixtures", fixtures, args.home, args.tests] + args.command)
         if done.returncode == 0 and args.midlet:

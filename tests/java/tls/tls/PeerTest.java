@@ -35,6 +35,7 @@ public class PeerTest extends QuietTest {
         timeouts();
         refusedChains();
         gnutls();
+        ssl3();
         sslScheme();
         Check.equal("openssl: no common suite", "Peer send alert: Alert Fatal: handshake failure",
                     failure("openssl", 14));
@@ -205,6 +206,24 @@ public class PeerTest extends QuietTest {
         Check.equal("gnutls", "TLS SSL_RSA_WITH_RC4_128_SHA", s.connection.getProtocolName() + " "
                     + s.connection.getCipherSuite());
         Check.equal("echo", "through gnutls", s.ask("through gnutls"));
+        s.close();
+    }
+
+    /**
+     * SSL 3.0 against a server written from the SSL 3.0 text: its master secret, key block,
+     * record MACs and Finished hashes, and the client_key_exchange without a length.
+     */
+    private void ssl3() throws Exception {
+        Session s = new Session("ssl3");
+        Check.equal("ssl3", "SSL 3.0 SSL_RSA_WITH_RC4_128_SHA", s.connection.getProtocolName() + " "
+                    + s.connection.getProtocolVersion() + " " + s.connection.getCipherSuite());
+        s.out.write("ping".getBytes());
+        StringBuffer answer = new StringBuffer();
+        int c;
+        while ((c = s.in.read()) != -1) {
+            answer.append((char) c);
+        }
+        Check.equal("ssl3 answer, then close_notify", "SSL3 ping", answer.toString());
         s.close();
     }
 
