@@ -14,6 +14,9 @@ namespace brevanic::display {
 
 namespace {
 
+// The keypad's keysyms (KP_Space .. KP_9 and the rest of the keypad block).
+constexpr xcb_keysym_t kKeypadFirst = 0xff80, kKeypadLast = 0xffbd;
+
 // The window manager's size hints: minimum and maximum both the window's size.
 void setFixedSize(xcb_connection_t* c, xcb_window_t window, std::uint32_t width,
                   std::uint32_t height) {
@@ -62,8 +65,10 @@ struct X11Presenter::Connection {
   std::uint32_t maxRequestBytes = 0;
   xcb_atom_t deleteWindow = XCB_ATOM_NONE;
   xcb_keycode_t minKeycode = 0;
+  xcb_keycode_t maxKeycode = 0;
   std::uint8_t keysymsPerKeycode = 0;
   std::vector<xcb_keysym_t> keysyms;
+  std::uint16_t numLockMask = 0;  // the modifier that Num_Lock sets, 0 for none
   // The server's pixel for every 5-6-5 value, as the bytes go out (the server's order).
   std::vector<std::uint32_t> pixelOf565;
   // The pixels of the rectangle being sent, kept between frames.
@@ -90,6 +95,33 @@ struct X11Presenter::Connection {
     const std::size_t index = std::size_t(code - minKeycode) * keysymsPerKeycode + level;
     return index < keysyms.size() ? keysyms[index] : 0;
   }
+
+  // The keyboard and modifier mappings, read again whenever they change (a program such as
+  // xdotool binds a spare key to each character it types that the keyboard lacks).
+  void loadKeyboardMapping() {
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, minKeycode, static_cast<std::uint8_t>(maxKeycode - minKeycode + 1)),
+        nullptr);
+    if (mapping != nullptr) {
+      keysymsPerKeycode = mapping->keysyms_per_keycode;
+      const xcb_keysym_t* all = xcb_get_keyboard_mapping_keysyms(mapping);
+      keysyms.assign(all, all + xcb_get_keyboard_mapping_keysyms_length(mapping));
+      std::free(mapping);
+    }
+    numLockMask = 0;
+    xcb_get_modifier_mapping_reply_t* modifiers =
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    if (modifiers == nullptr) return;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(modifiers);
+    const int perModifier = modifiers->keycodes_per_modifier;
+    for (int m = 0; m < 8; ++m)
+      for (int k = 0; k < perModifier; ++k)
+        if (codes[m * perModifier + k] != 0 && keysym(codes[m * perModifier + k], 0) == kNumLock)
+          numLockMask = static_cast<std::uint16_t>(1u << m);
+    std::free(modifiers);
+  }
+
+  static constexpr xcb_keysym_t kNumLock = 0xff7f;
 };
 
 std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::int32_t width,
@@ -165,17 +197,8 @@ std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::i
   xcb_create_gc(c, connection->gc, window, 0, nullptr);
 
   connection->minKeycode = setup->min_keycode;
-  xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-      c,
-      xcb_get_keyboard_mapping(c, setup->min_keycode,
-                               static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
-      nullptr);
-  if (mapping != nullptr) {
-    connection->keysymsPerKeycode = mapping->keysyms_per_keycode;
-    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
-    connection->keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(mapping));
-    std::free(mapping);
-  }
+  connection->maxKeycode = setup->max_keycode;
+  connection->loadKeyboardMapping();
   xcb_map_window(c, window);
   xcb_flush(c);
   if (xcb_connection_has_error(c)) {
@@ -280,9 +303,11 @@ void X11Presenter::readInput() {
   Connection& x = *connection_;
   bool shift = false;
   const auto pressOrRelease = [&](const xcb_key_press_event_t* e, bool down) {
-    const xcb_keysym_t plain = x.keysym(e->detail, 0);
+    xcb_keysym_t plain = x.keysym(e->detail, 0);
     xcb_keysym_t shifted = x.keysym(e->detail, 1);
     if (shifted == 0) shifted = plain;
+    // With Num Lock on, a keypad key's second keysym (its digit) is the one it types.
+    if ((e->state & x.numLockMask) != 0 && shifted >= kKeypadFirst && shifted <= kKeypadLast) plain = shifted;
     const bool control = (e->state & XCB_MOD_MASK_CONTROL) != 0;
     const MappedKey mapped = mapKey(plain, shifted, shift, control);
     if (mapped.virtualKey == 0x10) shift = down;
@@ -355,6 +380,10 @@ void X11Presenter::readInput() {
         if ((e->state & XCB_BUTTON_MASK_1) != 0) penAt(DeviceInput::Pen::move, e->event_x, e->event_y);
         break;
       }
+      case XCB_MAPPING_NOTIFY:
+        if (reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request != XCB_MAPPING_POINTER)
+          x.loadKeyboardMapping();
+        break;
       case XCB_DESTROY_NOTIFY:
         // Destroyed from outside: closed as well.
         if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == x.window) input_.close();

@@ -8,7 +8,9 @@
 // costs a table lookup per screen pixel and no allocation. An input thread of the presenter's own reads
 // the connection and reports to the DeviceInput: key presses with the X keysyms mapped by
 // display/key_mapping.h (a release followed at once by a press of the same key at the same
-// time is the server's auto-repeat: one repeated press), button 1 as the pen in screen
+// time is the server's auto-repeat: one repeated press; with Num Lock on a keypad key types
+// its digit; the keyboard mapping is read again whenever the server says it changed, as it
+// does while xdotool types characters the keyboard lacks), button 1 as the pen in screen
 // pixels (the window's pixels divided by the factor), the window manager's close as close().
 //
 // Pixels go out as each 5-6-5 channel shifted to the top of the server's channel, so a

@@ -142,6 +142,104 @@ extern "C" std::int32_t brevanic_forms_showScreen(NATIVE_ARGS) {
   });
 }
 
+// showTextBox(String title, String ticker, String[] texts, int[] words, String text,
+// int constraints, int maxSize): the box's id, its editor's handle.
+extern "C" std::int32_t brevanic_forms_showTextBox(NATIVE_ARGS) {
+  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::ScreenDescription screen;
+    screen.kind = f::kTextBoxScreen;
+    screen.title = text(args.referenceAt(0));
+    screen.tickerText = text(args.referenceAt(1));
+    screen.commands = commands(args.referenceAt(2), args.referenceAt(3));
+    screen.textBox.text = plain(args.referenceAt(4));
+    screen.textBox.constraints = args.intAt(5);
+    screen.textBox.maxSize = args.intAt(6);
+    return f::NativeUIPeer_showScreen(screen);
+  });
+}
+
+// updateTextBox(int box, int position, int count, String text): null deletes.
+extern "C" void brevanic_forms_updateTextBox(NATIVE_ARGS) {
+  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_updateTextBox(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
+  });
+}
+
+extern "C" void brevanic_forms_setTextBoxConstraints(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1));
+  });
+}
+
+extern "C" void brevanic_forms_setTextBoxInputMode(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTextBoxInputMode(args.intAt(0));
+  });
+}
+
+extern "C" void brevanic_forms_setTextBoxMaxSize(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTextBoxMaxSize(args.intAt(0), args.intAt(1));
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_textBoxCaretPosition(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::form_getTextBoxCaretPosition(args.intAt(0));
+  });
+}
+
+// createTextField(String label, String text, int constraints, int maxSize, int layout,
+// String[] texts, int[] words, int defaultCommand): the field's id.
+extern "C" std::int32_t brevanic_forms_createTextField(NATIVE_ARGS) {
+  return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    const f::TextArgs label = text(args.referenceAt(0));
+    f::CreateItemArgs item;
+    item.label = label.text;
+    item.hasLabel = label.present;
+    item.text = plain(args.referenceAt(1));
+    item.constraints = args.intAt(2);
+    item.maxSize = args.intAt(3);
+    item.layout = args.intAt(4);
+    f::CommandEntry defaultCommand;
+    defaultCommand.id = args.intAt(7);
+    return f::NativeUIPeer_createItem(f::kCreateTextField, item,
+                                      commands(args.referenceAt(5), args.referenceAt(6)),
+                                      defaultCommand.id != 0 ? &defaultCommand : nullptr);
+  });
+}
+
+// updateTextField(int field, int position, int count, String text): null deletes.
+extern "C" void brevanic_forms_updateTextField(NATIVE_ARGS) {
+  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_updateTextField(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
+  });
+}
+
+extern "C" void brevanic_forms_setTextFieldConstraints(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1));
+  });
+}
+
+extern "C" void brevanic_forms_setTextFieldInputMode(NATIVE_ARGS) {
+  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTextFieldInputMode(args.intAt(0));
+  });
+}
+
+extern "C" void brevanic_forms_setTextFieldMaxSize(NATIVE_ARGS) {
+  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1));
+  });
+}
+
+extern "C" std::int32_t brevanic_forms_textFieldCaretPosition(NATIVE_ARGS) {
+  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+    return f::form_getTextFieldCaretPosition(args.intAt(0));
+  });
+}
+
 extern "C" std::int32_t brevanic_forms_setAlertString(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::form_setAlertString(f::NativeUIPeer_currentScreenState(), text(args.referenceAt(0))) != 0

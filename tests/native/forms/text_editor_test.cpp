@@ -255,6 +255,20 @@ TEST_F(TextEditorTest, PasswordsShowStarsAndKeepTheTrueText) {
   EXPECT_EQ(shown(id), "****");
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
   EXPECT_TRUE(events().empty());
+  // The filter reads the true text, not the stars; read-only takes nothing in.
+  form_setTextBoxConstraints(id, kConstraintNumeric | kConstraintPassword);
+  form_updateTextBox(id, 0, 4, {u"-5", true});
+  select(id, 0, 0);
+  type(u"7-");
+  select(id, 1, 1);
+  type(u"7");
+  EXPECT_EQ(text(id), "-75");
+  form_setTextBoxConstraints(id, kConstraintPassword | kConstraintUneditable);
+  type(u"x");
+  press(VK_BACK, 8);
+  press(VK_DELETE);
+  EXPECT_EQ(text(id), "-75");
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75")}));
 }
 
 // The keypad types letters by multi-tap on the window system's clock: the same key within a

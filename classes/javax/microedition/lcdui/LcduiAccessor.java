@@ -17,6 +17,7 @@ import com.vorx.midp.lcdui.NativeUIPeer;
 import com.vorx.midp.lcdui.SpacerPeer;
 import com.vorx.midp.lcdui.StringItemPeer;
 import com.vorx.midp.lcdui.TextFieldPeer;
+import com.vorx.midp.lcdui.TextBoxPeer;
 
 /**
  * The package-internal operations of the LCDUI classes for code outside the package (the
@@ -25,6 +26,20 @@ import com.vorx.midp.lcdui.TextFieldPeer;
  */
 public final class LcduiAccessor {
     private LcduiAccessor() {
+    }
+
+    /** The native editor's text after the user changed it; IllegalArgumentException if refused. */
+    public static void textFieldSetTextInternal(TextField field, String text) {
+        field.setTextInternal(text);
+    }
+
+    public static void textBoxSetTextBoxListener(TextBox box, TextBoxPeer listener) {
+        box.setTextBoxListener(listener);
+    }
+
+    /** The native editor's text after the user changed it; IllegalArgumentException if refused. */
+    public static void textBoxSetTextInternal(TextBox box, String text) {
+        box.setTextInternal(text);
     }
 
     public static void alertSetAlertListener(Alert alert, DisplayablePeer listener) {

@@ -48,6 +48,44 @@ final class FormNatives {
     /** The list shown takes that select command (0: none). */
     static native void listSelectCommand(int command);
 
+    /**
+     * Shows a text box with its title, ticker and commands, its text, constraints and maximum
+     * size; answers its id (its editor's native handle).
+     */
+    static native int showTextBox(String title, String ticker, String[] commandTexts,
+            int[] commandWords, String text, int constraints, int maxSize);
+
+    /** In the text box's editor, count characters at position are replaced by text (null: none). */
+    static native void updateTextBox(int box, int position, int count, String text);
+
+    static native void setTextBoxConstraints(int box, int constraints);
+
+    /** The input mode: the editor takes it and changes nothing. */
+    static native void setTextBoxInputMode(int box);
+
+    static native void setTextBoxMaxSize(int box, int size);
+
+    static native int textBoxCaretPosition(int box);
+
+    /**
+     * Makes a text field with its text, constraints, maximum size, commands and default
+     * command (0: none) on the form shown, after its last item; answers its id.
+     */
+    static native int createTextField(String label, String text, int constraints, int maxSize,
+            int layout, String[] commandTexts, int[] commandWords, int defaultCommand);
+
+    /** In the text field's editor, count characters at position are replaced by text (null: none). */
+    static native void updateTextField(int field, int position, int count, String text);
+
+    static native void setTextFieldConstraints(int field, int constraints);
+
+    /** The input mode: the editor takes it and changes nothing. */
+    static native void setTextFieldInputMode(int field);
+
+    static native void setTextFieldMaxSize(int field, int size);
+
+    static native int textFieldCaretPosition(int field);
+
     /** The alert shown gets that text or image; each answers whether its content scrolls. */
     static native boolean setAlertString(String text);
 

@@ -18,6 +18,7 @@ import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemStateListener;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.game.GameAccessor;
 import javax.microedition.lcdui.game.GameCanvas;
@@ -35,7 +36,7 @@ import javax.microedition.lcdui.game.GameCanvas;
  * copy per 40 ms and catches up through the display's refresh.
  */
 public final class FormWindowPeer extends NativeUIPeer
-        implements AlertPeer, CanvasPeer, FormPeer, ListPeer {
+        implements AlertPeer, CanvasPeer, FormPeer, ListPeer, TextBoxPeer {
     /** Makes a form-window peer for every new display. */
     static final class Factory implements PeerFactory {
         public NativeUIPeer create(String midletClassName, boolean flag) {
@@ -186,6 +187,8 @@ public final class FormWindowPeer extends NativeUIPeer
             LcduiAccessor.alertSetGaugeListener((Alert) d, on ? items : null);
         } else if (d instanceof List) {
             LcduiAccessor.listSetListListener((List) d, peer);
+        } else if (d instanceof TextBox) {
+            LcduiAccessor.textBoxSetTextBoxListener((TextBox) d, peer);
         } else if (d instanceof Form) {
             LcduiAccessor.formSetFormListener((Form) d, peer);
             LcduiAccessor.formSetItemListeners((Form) d, on ? items : null);
@@ -325,6 +328,43 @@ public final class FormWindowPeer extends NativeUIPeer
     public void setCommandListener(Displayable displayable, CommandListener listener) {
     }
 
+    // The text box shown.
+
+    public void updateTextBox(TextBox box, int position, int count, String text) {
+        if (PeerIds.has(box)) {
+            FormNatives.updateTextBox(PeerIds.of(box), position, count, text);
+        }
+    }
+
+    public void setTextBoxConstraints(TextBox box, int constraints) {
+        if (PeerIds.has(box)) {
+            FormNatives.setTextBoxConstraints(PeerIds.of(box), constraints);
+        }
+    }
+
+    public void setTextBoxInputMode(TextBox box, String mode) {
+        if (PeerIds.has(box)) {
+            FormNatives.setTextBoxInputMode(PeerIds.of(box));
+        }
+    }
+
+    public void setTextBoxMaxSize(TextBox box, int size) {
+        if (PeerIds.has(box)) {
+            FormNatives.setTextBoxMaxSize(PeerIds.of(box), size);
+        }
+    }
+
+    public int getTextBoxCaretPosition(Object box) {
+        Displayable d = (Displayable) box;
+        return PeerIds.has(d) ? FormNatives.textBoxCaretPosition(PeerIds.of(d)) : 0;
+    }
+
+    /** 0 for a text field without a native counterpart. */
+    public int getTextFieldCaretPosition(Object field) {
+        int id = PeerIds.of((Item) field);
+        return id == 0 ? 0 : FormNatives.textFieldCaretPosition(id);
+    }
+
     // The alert shown.
 
     public void setAlertString(Alert alert, String text) {
@@ -404,7 +444,8 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public int getWidth(Displayable d) {
-        if (d instanceof Canvas || d instanceof Alert || d instanceof List || d instanceof Form) {
+        if (d instanceof Canvas || d instanceof Alert || d instanceof List || d instanceof TextBox
+                || d instanceof Form) {
             return FormNatives.screenWidth();
         }
         throw new IllegalArgumentException(String.valueOf(d));
@@ -414,7 +455,7 @@ public final class FormWindowPeer extends NativeUIPeer
         if (d instanceof Canvas) {
             return FormNatives.displayableHeight(LcduiAccessor.canvasIsFullScreenMode((Canvas) d));
         }
-        if (d instanceof Alert || d instanceof List) {
+        if (d instanceof Alert || d instanceof List || d instanceof TextBox) {
             return FormNatives.screenHeight();
         }
         if (d instanceof Form) {

@@ -10,6 +10,7 @@ import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.TextField;
 
 /**
  * Makes the native counterpart of an item on the form shown, by the item's class, with its
@@ -68,6 +69,10 @@ final class ItemCreator {
             Spacer sp = (Spacer) item;
             id = FormNatives.createSpacer(sp.getLabel(), sp.getLayout(),
                     LcduiAccessor.spacerGetMinWidth(sp), LcduiAccessor.spacerGetMinHeight(sp));
+        } else if (item instanceof TextField) {
+            TextField t = (TextField) item;
+            id = FormNatives.createTextField(t.getLabel(), t.getString(), t.getConstraints(),
+                    t.getMaxSize(), t.getLayout(), texts, words, defaultId);
         } else if (item instanceof StringItem) {
             StringItem s = (StringItem) item;
             id = FormNatives.createStringItem(s.getLabel(), s.getText(),

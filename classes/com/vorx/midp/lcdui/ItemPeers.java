@@ -22,7 +22,7 @@ import javax.microedition.lcdui.StringItem;
  * the item's fields are the only copy and its native counterpart is made from them.
  */
 final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, DateFieldPeer,
-        ImageItemPeer, SpacerPeer {
+        ImageItemPeer, SpacerPeer, TextFieldPeer {
     private final FormWindowPeer peer;
     private final PeerIds ids;
 
@@ -183,6 +183,32 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
     public void setSpacerMinimumSize(Spacer spacer, int width, int height) {
         if (PeerIds.of(spacer) != 0) {
             FormNatives.spacerSize(PeerIds.of(spacer), width, height);
+        }
+    }
+
+    // Text fields.
+
+    public void updateTextField(Item field, int position, int count, String text) {
+        if (PeerIds.of(field) != 0) {
+            FormNatives.updateTextField(PeerIds.of(field), position, count, text);
+        }
+    }
+
+    public void setTextFieldConstraints(Item field, int constraints) {
+        if (PeerIds.of(field) != 0) {
+            FormNatives.setTextFieldConstraints(PeerIds.of(field), constraints);
+        }
+    }
+
+    public void setTextFieldInputMode(Item field, String mode) {
+        if (PeerIds.of(field) != 0) {
+            FormNatives.setTextFieldInputMode(PeerIds.of(field));
+        }
+    }
+
+    public void setTextFieldMaxSize(Item field, int size) {
+        if (PeerIds.of(field) != 0) {
+            FormNatives.setTextFieldMaxSize(PeerIds.of(field), size);
         }
     }
 }

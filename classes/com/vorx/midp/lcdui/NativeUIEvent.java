@@ -13,6 +13,8 @@ import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.TextBox;
+import javax.microedition.lcdui.TextField;
 
 /**
  * One native-form event, decoded on the display's event thread into the LCDUI callback it
@@ -39,6 +41,8 @@ final class NativeUIEvent implements Runnable {
     static final int SIZE_CHANGED = 24;
     static final int ALERT_SCROLLS = 3;
     static final int FOCUS = 4;
+    static final int TEXT_BOX_CHANGED = 8;
+    static final int TEXT_FIELD_CHANGED = 13;
     static final int ITEM_PAINT = 25;
     static final int ITEM_PAINT_AGAIN = 26;
     static final int ITEM_KEY = 27;
@@ -77,6 +81,10 @@ final class NativeUIEvent implements Runnable {
             flags[i] = values[i] != 0;
         }
         return flags;
+    }
+
+    String readString() {
+        return (String) args[position++];
     }
 
     public void run() {
@@ -202,6 +210,31 @@ final class NativeUIEvent implements Runnable {
             Item item = peer.lookupItem(readInt());
             if (d instanceof Form) {
                 peer.focusItem((Form) d, item);
+            }
+            break;
+        }
+        case TEXT_BOX_CHANGED: {
+            Displayable d = peer.lookupDisplayable(readInt());
+            String text = readString();
+            if (d instanceof TextBox) {
+                try {
+                    LcduiAccessor.textBoxSetTextInternal((TextBox) d, text);
+                } catch (IllegalArgumentException e) {
+                    // A text on its way to a valid one ("-" of "-5"): the last valid text stays,
+                    // and the item state listener hears nothing.
+                }
+            }
+            break;
+        }
+        case TEXT_FIELD_CHANGED: {
+            Item item = peer.lookupItem(readInt());
+            String text = readString();
+            if (item instanceof TextField) {
+                try {
+                    LcduiAccessor.textFieldSetTextInternal((TextField) item, text);
+                } catch (IllegalArgumentException e) {
+                    // As for a text box: the last valid text stays.
+                }
             }
             break;
         }

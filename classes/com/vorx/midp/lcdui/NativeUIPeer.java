@@ -218,6 +218,16 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
     /** Plays the system sound of an alert type code; others the simple beep. */
     protected abstract void beep(int alertTypeCode);
 
+    /** The caret's position in a text box's native editor; 0 while it has none. */
+    public int getTextBoxCaretPosition(Object box) {
+        return 0;
+    }
+
+    /** The caret's position in a text field's native editor; 0 while it has none. */
+    public int getTextFieldCaretPosition(Object field) {
+        return 0;
+    }
+
     /** The content size of a custom item's native control. */
     protected abstract int contentWidth(Object item);
 

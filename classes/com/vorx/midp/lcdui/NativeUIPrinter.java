@@ -16,6 +16,8 @@ import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.TextBox;
+import javax.microedition.lcdui.TextField;
 
 /**
  * The diagnostic printouts of the native-form events: the peer's tables, a screen, an item,
@@ -81,6 +83,8 @@ final class NativeUIPrinter {
             out.append("  size = " + ((Form) d).size()).append('\n');
         } else if (d instanceof List) {
             elements(out, (List) d);
+        } else if (d instanceof TextBox) {
+            out.append("  string = " + ((TextBox) d).getString()).append('\n');
         } else if (d instanceof Alert) {
             out.append("  string = " + ((Alert) d).getString()).append('\n');
             out.append("  timeout = " + ((Alert) d).getTimeout()).append('\n');
@@ -109,6 +113,8 @@ final class NativeUIPrinter {
         } else if (item instanceof StringItem) {
             out.append("  appearance = " + ((StringItem) item).getAppearanceMode()).append('\n');
             out.append("  string = " + ((StringItem) item).getText()).append('\n');
+        } else if (item instanceof TextField) {
+            out.append("  string = " + ((TextField) item).getString()).append('\n');
         } else if (!(item instanceof CustomItem) && !(item instanceof Spacer)) {
             out.append("Unknown Item " + item).append('\n');
         }

@@ -7,12 +7,14 @@ import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.game.GameCanvas;
 
 /**
- * Shows a displayable in the emptied form window by its class (list with its elements, game
- * canvas, canvas, alert with its indicator, form with its items), with its title, ticker and commands
+ * Shows a displayable in the emptied form window by its class (list with its elements, text
+ * box with its text, game canvas, canvas, alert with its indicator, form with its items),
+ * with its title, ticker and commands
  * (registered already), and answers the screen's id. A displayable of any other class is
  * refused.
  */
@@ -36,6 +38,12 @@ final class ScreenShower {
             return FormNatives.showList(list.getTitle(), tickerText, CommandTexts.texts(commands),
                     CommandTexts.words(commands), LcduiAccessor.listGetType(list), elements.texts,
                     elements.images, elements.selected, PeerIds.ofOrZero(select));
+        }
+        if (d instanceof TextBox) {
+            TextBox box = (TextBox) d;
+            return FormNatives.showTextBox(box.getTitle(), tickerText, CommandTexts.texts(commands),
+                    CommandTexts.words(commands), box.getString(), box.getConstraints(),
+                    box.getMaxSize());
         }
         int kind;
         if (d instanceof GameCanvas) {

@@ -1,0 +1,379 @@
+package javax.microedition.lcdui;
+
+import com.vorx.ams.Scheduler;
+import com.vorx.midp.DevSimMidpToolkit;
+import com.vorx.midp.MIDPToolkit;
+import com.vorx.midp.lcdui.TextBoxPeer;
+import com.vorx.midp.lcdui.TextFieldPeer;
+import harness.Check;
+import harness.Test;
+import midptest.RecordingPeer;
+
+/**
+ * TextBox's text under its constraints, against a listener that records what the native
+ * editor would be told: the constructors' rules, the validity of numeric and decimal texts,
+ * every edit with the update it sends (or the exception it throws, leaving the text and the
+ * editor alone), the maximum size, new constraints, the editor's own text coming back and
+ * the input mode. TextField shares the rules; its edits reach its form's text field peer,
+ * and the editor's text reaches the form's item state listener on the event thread.
+ */
+public class TextEntryTest implements Test {
+    public void run() {
+        constructors();
+        validity();
+        edits();
+        getChars();
+        inputMode();
+        midp.Console.capture();
+        try {
+            if (MIDPToolkit.getToolkit() == null) {
+                new DevSimMidpToolkit();
+            }
+            RecordingPeer.install();
+            Display display = Display.createInstance("Text", false);
+            display.constructing = false;
+            Display.switchDisplays(null, display);
+            textFields(display);
+            Scheduler.takeTrace();
+        } finally {
+            midp.Console.release();
+        }
+    }
+
+    /** Records the editor's calls, one line each. */
+    static final class Recorder implements TextBoxPeer {
+        final StringBuffer trace = new StringBuffer();
+
+        String take() {
+            String s = trace.toString();
+            trace.setLength(0);
+            return s;
+        }
+
+        public void updateTextBox(TextBox box, int position, int count, String text) {
+            trace.append("update " + position + " " + count + " " + text + "\n");
+        }
+
+        public void setTextBoxConstraints(TextBox box, int constraints) {
+            trace.append("constraints " + constraints + "\n");
+        }
+
+        public void setTextBoxInputMode(TextBox box, String mode) {
+            trace.append("mode " + mode + "\n");
+        }
+
+        public void setTextBoxMaxSize(TextBox box, int size) {
+            trace.append("maxSize " + size + "\n");
+        }
+
+        public void setShown(Display display, Displayable displayable, Object item) {
+        }
+
+        public void setShownDone(Display display, Displayable displayable) {
+        }
+
+        public void setTitle(Displayable displayable, String title) {
+        }
+
+        public void setTicker(Displayable displayable, Ticker ticker, String text) {
+        }
+
+        public void updateCommands(Displayable displayable, Command command) {
+        }
+
+        public void commandRemoved(Displayable displayable, Command command) {
+        }
+
+        public void notifyCommandsChanged(Displayable displayable) {
+        }
+
+        public void setCommandListener(Displayable displayable, CommandListener listener) {
+        }
+    }
+
+    /** What a form's text fields tell their editors. */
+    static final class FieldRecorder implements TextFieldPeer {
+        final StringBuffer trace = new StringBuffer();
+
+        String take() {
+            String s = trace.toString();
+            trace.setLength(0);
+            return s;
+        }
+
+        public void updateTextField(Item field, int position, int count, String text) {
+            trace.append(field.getLabel() + " update " + position + " " + count + " " + text + "\n");
+        }
+
+        public void setTextFieldConstraints(Item field, int constraints) {
+            trace.append(field.getLabel() + " constraints " + constraints + "\n");
+        }
+
+        public void setTextFieldInputMode(Item field, String mode) {
+        }
+
+        public void setTextFieldMaxSize(Item field, int size) {
+        }
+
+        public void addItemCommand(Item item, Command command) {
+        }
+
+        public void removeItemCommand(Item item, Command command) {
+        }
+
+        public void setDefaultItemCommand(Item item, Command command) {
+        }
+
+        public void setItemLabel(Item item, String label) {
+        }
+
+        public void setItemLayout(Item item, int layout) {
+        }
+
+        public void setItemPreferredSize(Item item, int width, int height) {
+        }
+
+        public void setItemCommandListener(Item item, ItemCommandListener listener) {
+        }
+    }
+
+    private static final int ANY = TextField.ANY;
+    private static final int EMAILADDR = TextField.EMAILADDR;
+    private static final int NUMERIC = TextField.NUMERIC;
+    private static final int PHONENUMBER = TextField.PHONENUMBER;
+    private static final int DECIMAL = TextField.DECIMAL;
+    private static final int PASSWORD = TextField.PASSWORD;
+
+    private static String name(Throwable t) {
+        String n = t.getClass().getName();
+        return n.substring(n.lastIndexOf('.') + 1);
+    }
+
+    private static void constructors() {
+        // {text, maxSize, constraints, what follows: an exception's name or the max size}
+        Object[][] cases = {
+            {"abc", new Integer(2), new Integer(ANY), "IllegalArgumentException"},
+            {null, new Integer(0), new Integer(ANY), "IllegalArgumentException"},
+            {"", new Integer(-1), new Integer(ANY), "IllegalArgumentException"},
+            {null, new Integer(40000), new Integer(ANY), "32577"},
+            {"abc", new Integer(3), new Integer(ANY), "3"},
+            {null, new Integer(10), new Integer(6), "IllegalArgumentException"},
+            {null, new Integer(10), new Integer(PASSWORD | 0x7), "IllegalArgumentException"},
+            {"12a", new Integer(10), new Integer(NUMERIC), "IllegalArgumentException"},
+            {"-12", new Integer(10), new Integer(NUMERIC | PASSWORD), "10"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            String text = (String) cases[i][0];
+            int max = ((Integer) cases[i][1]).intValue();
+            int constraints = ((Integer) cases[i][2]).intValue();
+            String got;
+            try {
+                TextBox box = new TextBox("t", text, max, constraints);
+                got = String.valueOf(box.getMaxSize());
+                Check.equal("constraints kept " + i, constraints, box.getConstraints());
+                Check.equal("text kept " + i, text == null ? "" : text, box.getString());
+            } catch (RuntimeException e) {
+                got = name(e);
+            }
+            Check.equal("new TextBox " + i, cases[i][3], got);
+        }
+    }
+
+    private static void validity() {
+        String[] numeric = {"", "0", "-12", "007"};
+        String[] notNumeric = {"-", "1-", "+1", "1.0", " 1", "--1"};
+        String[] decimal = {"", ".5", "5.", "-0.5", "12"};
+        String[] notDecimal = {".", "-", "1.2.3", "-.", "1e5", "1,5"};
+        check(NUMERIC, numeric, true);
+        check(NUMERIC, notNumeric, false);
+        check(DECIMAL, decimal, true);
+        check(DECIMAL, notDecimal, false);
+        check(PHONENUMBER, notDecimal, true);
+        check(EMAILADDR, notNumeric, true);
+    }
+
+    private static void check(int constraints, String[] texts, boolean valid) {
+        for (int i = 0; i < texts.length; i++) {
+            boolean took;
+            try {
+                new TextBox(null, texts[i], 10, constraints);
+                took = true;
+            } catch (IllegalArgumentException e) {
+                took = false;
+            }
+            Check.that(took == valid, "\"" + texts[i] + "\" under " + constraints);
+        }
+    }
+
+    /**
+     * {constraints, max size, text, operation, the text after it (or the exception), what
+     * the editor is told}. Operations: "setString s", "insert s position", "delete offset
+     * count", "setChars offset count" and "insertChars offset count position" (with the
+     * characters "vwxyz"; offset -9 passes null), "setMaxSize n" (with the answer checked
+     * against min(n, 32577)), "setConstraints c", "internal s" (the editor's own text).
+     */
+    private static final Object[][] EDITS = {
+        {new Integer(ANY), new Integer(10), "abc", "insert x 99", "abcx", "update 3 0 x\n"},
+        {new Integer(ANY), new Integer(10), "abc", "insert x -5", "xabc", "update 0 0 x\n"},
+        {new Integer(ANY), new Integer(4), "abc", "insert xy 1", "IllegalArgumentException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "delete 1 1", "ac", "update 1 1 null\n"},
+        {new Integer(ANY), new Integer(10), "abc", "delete 2 5", "StringIndexOutOfBoundsException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "delete -1 1", "StringIndexOutOfBoundsException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "setChars 2 3", "xyz", "update 0 3 xyz\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setChars -9 0", "", "update 0 3 \n"},
+        {new Integer(ANY), new Integer(10), "abc", "setChars 3 3", "ArrayIndexOutOfBoundsException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "setChars -1 2", "ArrayIndexOutOfBoundsException", ""},
+        {new Integer(ANY), new Integer(2), "ab", "setChars 0 3", "IllegalArgumentException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "insertChars 1 2 1", "awxbc", "update 1 0 wx\n"},
+        {new Integer(ANY), new Integer(10), "abc", "insertChars 4 2 0", "ArrayIndexOutOfBoundsException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "insertChars -9 1 0", "NullPointerException", ""},
+        {new Integer(ANY), new Integer(4), "abc", "setString abcde", "IllegalArgumentException", ""},
+        {new Integer(NUMERIC), new Integer(10), "12", "setString 12a", "IllegalArgumentException", ""},
+        {new Integer(NUMERIC), new Integer(10), "12", "insert - 1", "IllegalArgumentException", ""},
+        {new Integer(NUMERIC), new Integer(10), "12", "insert - 0", "-12", "update 0 0 -\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 2", "ab", "update 2 1 null\nmaxSize 2\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 10", "abc", ""},
+        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 50000", "abc", "maxSize 32577\n"},
+        {new Integer(NUMERIC), new Integer(10), "-5", "setMaxSize 1", "IllegalArgumentException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 0", "IllegalArgumentException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "setConstraints 2", "", "update 0 3 \nconstraints 2\n"},
+        {new Integer(NUMERIC), new Integer(10), "12", "setConstraints 5", "12", "constraints 5\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setConstraints 0", "abc", ""},
+        {new Integer(ANY), new Integer(10), "abc", "setConstraints 6", "IllegalArgumentException", ""},
+        {new Integer(ANY), new Integer(10), "abc", "internal hello", "hello", ""},
+        {new Integer(NUMERIC), new Integer(10), "12", "internal -", "IllegalArgumentException", ""},
+        {new Integer(ANY), new Integer(3), "abc", "internal abcd", "IllegalArgumentException", ""},
+    };
+
+    private static void edits() {
+        for (int i = 0; i < EDITS.length; i++) {
+            Object[] c = EDITS[i];
+            String text = (String) c[2];
+            TextBox box = new TextBox(null, text, ((Integer) c[1]).intValue(), ((Integer) c[0]).intValue());
+            Recorder editor = new Recorder();
+            box.setTextBoxListener(editor);
+            String what = i + " " + c[3] + " on \"" + text + "\"";
+            String after;
+            try {
+                apply(box, (String) c[3]);
+                after = box.getString();
+            } catch (RuntimeException e) {
+                after = name(e);
+                Check.equal(what + ": the text stays", text, box.getString());
+            }
+            Check.equal(what, c[4], after);
+            Check.equal(what + ": the editor hears", c[5], editor.take());
+            Check.equal(what + ": size", box.getString().length(), box.size());
+        }
+    }
+
+    private static void apply(TextBox box, String op) {
+        String[] w = split(op);
+        char[] data = "vwxyz".toCharArray();
+        if (w[0].equals("setString")) {
+            box.setString(w[1]);
+        } else if (w[0].equals("insert")) {
+            box.insert(w[1], Integer.parseInt(w[2]));
+        } else if (w[0].equals("delete")) {
+            box.delete(Integer.parseInt(w[1]), Integer.parseInt(w[2]));
+        } else if (w[0].equals("setChars")) {
+            int offset = Integer.parseInt(w[1]);
+            box.setChars(offset == -9 ? null : data, offset, Integer.parseInt(w[2]));
+        } else if (w[0].equals("insertChars")) {
+            int offset = Integer.parseInt(w[1]);
+            box.insert(offset == -9 ? null : data, offset, Integer.parseInt(w[2]), Integer.parseInt(w[3]));
+        } else if (w[0].equals("setMaxSize")) {
+            int n = Integer.parseInt(w[1]);
+            Check.equal("setMaxSize answers the size", Math.min(n, 32577), box.setMaxSize(n));
+            Check.equal("getMaxSize", Math.min(n, 32577), box.getMaxSize());
+        } else if (w[0].equals("setConstraints")) {
+            box.setConstraints(Integer.parseInt(w[1]));
+        } else if (w[0].equals("internal")) {
+            box.setTextInternal(w[1]);
+        } else {
+            throw new Error(op);
+        }
+    }
+
+    private static String[] split(String s) {
+        java.util.Vector words = new java.util.Vector();
+        int start = 0;
+        for (int i = 0; i <= s.length(); i++) {
+            if (i == s.length() || s.charAt(i) == ' ') {
+                words.addElement(s.substring(start, i));
+                start = i + 1;
+            }
+        }
+        String[] out = new String[words.size()];
+        words.copyInto(out);
+        return out;
+    }
+
+    private static void getChars() {
+        TextBox box = new TextBox(null, "abc", 10, ANY);
+        char[] data = new char[5];
+        Check.equal("getChars answers the length", 3, box.getChars(data));
+        Check.equal("getChars copies", "abc", new String(data, 0, 3));
+        try {
+            box.getChars(new char[2]);
+            Check.fail("a short array");
+        } catch (ArrayIndexOutOfBoundsException expected) {
+        }
+        try {
+            box.getChars(null);
+            Check.fail("no array");
+        } catch (NullPointerException expected) {
+        }
+        Check.equal("caret of a box not shown", 0, box.getCaretPosition());
+    }
+
+    private static void textFields(Display display) {
+        TextField name = new TextField("name", "Ann", 40000, TextField.ANY | TextField.SENSITIVE);
+        Check.equal("field limit", 32577, name.getMaxSize());
+        Check.equal("field modifiers kept", TextField.ANY | TextField.SENSITIVE, name.getConstraints());
+        TextField pin = new TextField("pin", "12", 4, TextField.NUMERIC | TextField.PASSWORD);
+        FieldRecorder editors = new FieldRecorder();
+        name.setString("Bob");
+        Check.equal("no form, no editor", "", editors.take());
+        final StringBuffer heard = new StringBuffer();
+        Form form = new Form("F");
+        form.append(name);
+        form.append(pin);
+        form.setTextFieldListener(editors);
+        form.setItemStateListener(new ItemStateListener() {
+            public void itemStateChanged(Item item) {
+                heard.append(item.getLabel() + " " + ((TextField) item).getString() + ";");
+            }
+        });
+        display.setCurrent(form);
+        display.handleEvents();
+        name.insert("!", 9);
+        pin.setConstraints(TextField.PHONENUMBER);
+        Check.equal("the form's editors hear", "name update 3 0 !\npin constraints 3\n", editors.take());
+        name.setTextInternal("Bo");
+        try {
+            pin.setTextInternal("12345");
+            Check.fail("a text beyond the maximum size");
+        } catch (IllegalArgumentException expected) {
+        }
+        Check.equal("nothing before the event thread runs", "", heard.toString());
+        display.handleEvents();
+        Check.equal("the user's change only", "name Bo;", heard.toString());
+        Check.equal("the editor's own text is not sent back", "", editors.take());
+        Check.equal("caret of a field without an editor", 0, pin.getCaretPosition());
+        display.setCurrent(new Form("other"));
+        display.handleEvents();
+        RecordingPeer.last.take();
+    }
+
+    private static void inputMode() {
+        TextBox box = new TextBox(null, null, 10, ANY);
+        Recorder editor = new Recorder();
+        box.setTextBoxListener(editor);
+        String mode = "MIDP_UPPERCASE_LATIN";
+        box.setInitialInputMode(mode);
+        box.setInitialInputMode(mode);
+        box.setInitialInputMode(null);
+        Check.equal("a new mode only", "mode MIDP_UPPERCASE_LATIN\nmode null\n", editor.take());
+    }
+}
