@@ -16,27 +16,39 @@ public class TextBox extends Screen {
 
     public TextBox(String title, String text, int maxSize, int constraints) {
         super(title);
-        content = new TextContent(text, maxSize, constraints);
+        content = new TextContent(text, maxSize, constraints, new TextContent.Editor() {
+            public void update(int position, int count, String t) {
+                if (textBoxListener != null) {
+                    textBoxListener.updateTextBox(TextBox.this, position, count, t);
+                }
+            }
+
+            public void constraints(int c) {
+                if (textBoxListener != null) {
+                    textBoxListener.setTextBoxConstraints(TextBox.this, c);
+                }
+            }
+
+            public void inputMode(String mode) {
+                if (textBoxListener != null) {
+                    textBoxListener.setTextBoxInputMode(TextBox.this, mode);
+                }
+            }
+
+            public void maxSize(int size) {
+                if (textBoxListener != null) {
+                    textBoxListener.setTextBoxMaxSize(TextBox.this, size);
+                }
+            }
+        });
     }
 
     public void setInitialInputMode(String characterSubset) {
-        synchronized (Display.LCDUILock) {
-            if (characterSubset == content.initialInputMode) {
-                return;
-            }
-            content.initialInputMode = characterSubset;
-            if (textBoxListener != null) {
-                textBoxListener.setTextBoxInputMode(this, characterSubset);
-            }
-        }
+        content.setInitialInputMode(characterSubset);
     }
 
     public void delete(int offset, int length) {
-        synchronized (Display.LCDUILock) {
-            content.edit().delete(offset, length);
-            content.commit();
-            update(offset, length, null);
-        }
+        content.delete(offset, length);
     }
 
     public int getCaretPosition() {
@@ -47,15 +59,11 @@ public class TextBox extends Screen {
     }
 
     public int getChars(char[] data) {
-        synchronized (Display.LCDUILock) {
-            return content.buffer.getChars(data);
-        }
+        return content.getChars(data);
     }
 
     public int getMaxSize() {
-        synchronized (Display.LCDUILock) {
-            return content.buffer.capacity();
-        }
+        return content.getMaxSize();
     }
 
     public int getConstraints() {
@@ -63,91 +71,40 @@ public class TextBox extends Screen {
     }
 
     public void setConstraints(int constraints) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            if (!content.setConstraints(constraints)) {
-                return;
-            }
-            if (content.size() != old) {
-                update(0, old, "");
-            }
-            if (textBoxListener != null) {
-                textBoxListener.setTextBoxConstraints(this, constraints);
-            }
-        }
+        content.setConstraints(constraints);
     }
 
     public int setMaxSize(int maxSize) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            int limited = content.setMaxSize(maxSize);
-            if (limited < 0) {
-                return content.buffer.capacity();
-            }
-            if (content.size() != old) {
-                update(content.size(), old - content.size(), null);
-            }
-            if (textBoxListener != null) {
-                textBoxListener.setTextBoxMaxSize(this, limited);
-            }
-            return limited;
-        }
+        return content.setMaxSize(maxSize);
     }
 
     public void setString(String text) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            content.edit().setString(text);
-            content.commit();
-            update(0, old, content.getString());
-        }
+        content.setString(text);
     }
 
     public void setChars(char[] data, int offset, int length) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            content.edit().setChars(data, offset, length);
-            content.commit();
-            update(0, old, content.getString());
-        }
+        content.setChars(data, offset, length);
     }
 
     public void insert(char[] data, int offset, int length, int position) {
-        synchronized (Display.LCDUILock) {
-            int at = content.buffer.clamp(position);
-            content.edit().insertChars(data, offset, length, at);
-            content.commit();
-            update(at, 0, new String(data, offset, length));
-        }
+        content.insert(data, offset, length, position);
     }
 
     public void insert(String src, int position) {
-        synchronized (Display.LCDUILock) {
-            int at = content.buffer.clamp(position);
-            content.edit().insertString(src, at);
-            content.commit();
-            update(at, 0, src);
-        }
+        content.insert(src, position);
     }
 
     public String getString() {
-        synchronized (Display.LCDUILock) {
-            return content.getString();
-        }
+        return content.getString();
     }
 
     public int size() {
-        synchronized (Display.LCDUILock) {
-            return content.size();
-        }
+        return content.size();
     }
 
     /** The native editor's text after the user changed it; a text refused keeps the old one. */
     void setTextInternal(String text) {
-        synchronized (Display.LCDUILock) {
-            content.edit().setString(text);
-            content.commit();
-        }
+        content.setTextInternal(text);
     }
 
     void setTextBoxListener(TextBoxPeer listener) {
@@ -158,11 +115,5 @@ public class TextBox extends Screen {
 
     DisplayablePeer getDisplayableListener() {
         return textBoxListener;
-    }
-
-    private void update(int position, int count, String text) {
-        if (textBoxListener != null) {
-            textBoxListener.updateTextBox(this, position, count, text);
-        }
     }
 }

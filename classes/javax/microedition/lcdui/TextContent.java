@@ -1,34 +1,47 @@
 package javax.microedition.lcdui;
 
-
 /**
- * The text of a text box or text field under its constraints. The text lives in a buffer of
- * the maximum size; every edit is made on a second buffer (the edit copy) and takes effect
- * only when the result passes the constraint check, after which the two buffers trade
- * places, so an edit allocates nothing while the maximum size stays. A refused edit throws
- * before anything changed. The owner calls these under the LCDUI lock and tells its native
- * editor about what was accepted.
+ * The text of a text box or text field under its constraints, and the operations the two
+ * share. The text lives in a buffer of the maximum size; every edit is made on a second
+ * buffer (the edit copy) and takes effect only when the result passes the constraint check,
+ * after which the two buffers trade places, so an edit allocates nothing while the maximum
+ * size stays. A refused edit throws before anything changed. Each operation holds the LCDUI
+ * lock and tells the owner's native editor (its Editor) what was accepted, in order.
  */
 final class TextContent {
     /** The most characters the native editor holds. */
     static final int NATIVE_LIMIT = 32577;
 
+    /** The owner's native editor, told of accepted changes; it ignores them while there is none. */
+    interface Editor {
+        /** count characters at position are replaced by text (null: none). */
+        void update(int position, int count, String text);
+
+        void constraints(int constraints);
+
+        void inputMode(String mode);
+
+        void maxSize(int size);
+    }
+
     TextBuffer buffer;
     TextBuffer editBuffer;
     int constraints;
     String initialInputMode;
+    private final Editor editor;
 
     /**
      * The constructors' rules: a positive maximum size that the text fits, constraints of a
      * known type, a valid text; the size is limited to what the native editor holds.
      */
-    TextContent(String text, int maxSize, int constraints) {
+    TextContent(String text, int maxSize, int constraints, Editor editor) {
         if (maxSize <= 0) {
             throw new IllegalArgumentException();
         }
         if (text != null && text.length() > maxSize) {
             throw new IllegalArgumentException();
         }
+        this.editor = editor;
         buffer = new TextBuffer(text, maxSize);
         synchronized (Display.LCDUILock) {
             int limited = limit(maxSize);
@@ -63,13 +76,13 @@ final class TextContent {
     }
 
     /** The edit copy starts as the text. */
-    TextBuffer edit() {
+    private TextBuffer edit() {
         editBuffer.copyFrom(buffer);
         return editBuffer;
     }
 
     /** The edit copy becomes the text when it is valid; IllegalArgumentException if not. */
-    void commit() {
+    private void commit() {
         if (!isValid(editBuffer.chars, editBuffer.length)) {
             throw new IllegalArgumentException();
         }
@@ -80,48 +93,133 @@ final class TextContent {
     }
 
     String getString() {
-        return buffer.toString();
+        synchronized (Display.LCDUILock) {
+            return buffer.toString();
+        }
     }
 
     int size() {
-        return buffer.length;
+        synchronized (Display.LCDUILock) {
+            return buffer.length;
+        }
+    }
+
+    int getMaxSize() {
+        synchronized (Display.LCDUILock) {
+            return buffer.capacity();
+        }
+    }
+
+    int getChars(char[] data) {
+        synchronized (Display.LCDUILock) {
+            return buffer.getChars(data);
+        }
+    }
+
+    void setString(String text) {
+        synchronized (Display.LCDUILock) {
+            int old = buffer.length;
+            edit().setString(text);
+            commit();
+            editor.update(0, old, buffer.toString());
+        }
+    }
+
+    void setChars(char[] data, int offset, int count) {
+        synchronized (Display.LCDUILock) {
+            int old = buffer.length;
+            edit().setChars(data, offset, count);
+            commit();
+            editor.update(0, old, buffer.toString());
+        }
+    }
+
+    void insert(char[] data, int offset, int count, int position) {
+        synchronized (Display.LCDUILock) {
+            int at = buffer.clamp(position);
+            edit().insertChars(data, offset, count, at);
+            commit();
+            editor.update(at, 0, new String(data, offset, count));
+        }
+    }
+
+    void insert(String text, int position) {
+        synchronized (Display.LCDUILock) {
+            int at = buffer.clamp(position);
+            edit().insertString(text, at);
+            commit();
+            editor.update(at, 0, text);
+        }
+    }
+
+    void delete(int offset, int count) {
+        synchronized (Display.LCDUILock) {
+            edit().delete(offset, count);
+            commit();
+            editor.update(offset, count, null);
+        }
     }
 
     /**
-     * The new maximum size (limited); the text is cut to it. Answers the limited size, or -1
-     * when it is the size already. IllegalArgumentException for a size below 1 or a cut text
-     * that is not valid; nothing changes then.
+     * The new maximum size (limited), the text cut to it; answers the size. A size below 1
+     * or a cut text that is not valid throws IllegalArgumentException and nothing changes.
      */
     int setMaxSize(int size) {
         if (size <= 0) {
             throw new IllegalArgumentException();
         }
-        int limited = limit(size);
-        if (limited == buffer.capacity()) {
-            return -1;
+        synchronized (Display.LCDUILock) {
+            int limited = limit(size);
+            if (limited == buffer.capacity()) {
+                return limited;
+            }
+            TextBuffer cut = new TextBuffer(buffer, limited);
+            if (!isValid(cut.chars, cut.length)) {
+                throw new IllegalArgumentException();
+            }
+            int old = buffer.length;
+            buffer = cut;
+            editBuffer = new TextBuffer((String) null, limited);
+            if (cut.length != old) {
+                editor.update(cut.length, old - cut.length, null);
+            }
+            editor.maxSize(limited);
+            return limited;
         }
-        TextBuffer cut = new TextBuffer(buffer, limited);
-        if (!isValid(cut.chars, cut.length)) {
-            throw new IllegalArgumentException();
-        }
-        buffer = cut;
-        editBuffer = new TextBuffer((String) null, limited);
-        return limited;
     }
 
-    /**
-     * New constraints; a text they do not accept is emptied. Answers false when they are the
-     * constraints already.
-     */
-    boolean setConstraints(int value) {
+    /** New constraints; a text they do not accept is emptied. */
+    void setConstraints(int value) {
         checkConstraints(value);
-        if (value == constraints) {
-            return false;
+        synchronized (Display.LCDUILock) {
+            if (value == constraints) {
+                return;
+            }
+            constraints = value;
+            if (!isValid(buffer.chars, buffer.length)) {
+                int old = buffer.length;
+                buffer.length = 0;
+                editor.update(0, old, "");
+            }
+            editor.constraints(value);
         }
-        constraints = value;
-        if (!isValid(buffer.chars, buffer.length)) {
-            buffer.length = 0;
+    }
+
+    void setInitialInputMode(String mode) {
+        synchronized (Display.LCDUILock) {
+            if (mode == initialInputMode) {
+                return;
+            }
+            initialInputMode = mode;
+            editor.inputMode(mode);
         }
-        return true;
+    }
+
+    /** The native editor's text after the user changed it; nothing goes back to the editor. */
+    void setTextInternal(String text) {
+        synchronized (Display.LCDUILock) {
+            edit().setString(text);
+            commit();
+        }
     }
 }

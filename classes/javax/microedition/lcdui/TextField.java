@@ -30,28 +30,43 @@ public class TextField extends Item {
 
     public TextField(String label, String text, int maxSize, int constraints) {
         super(label);
-        content = new TextContent(text, maxSize, constraints);
+        content = new TextContent(text, maxSize, constraints, new TextContent.Editor() {
+            public void update(int position, int count, String t) {
+                TextFieldPeer peer = getTextFieldListener();
+                if (peer != null) {
+                    peer.updateTextField(TextField.this, position, count, t);
+                }
+            }
+
+            public void constraints(int c) {
+                TextFieldPeer peer = getTextFieldListener();
+                if (peer != null) {
+                    peer.setTextFieldConstraints(TextField.this, c);
+                }
+            }
+
+            public void inputMode(String mode) {
+                TextFieldPeer peer = getTextFieldListener();
+                if (peer != null) {
+                    peer.setTextFieldInputMode(TextField.this, mode);
+                }
+            }
+
+            public void maxSize(int size) {
+                TextFieldPeer peer = getTextFieldListener();
+                if (peer != null) {
+                    peer.setTextFieldMaxSize(TextField.this, size);
+                }
+            }
+        });
     }
 
     public void setInitialInputMode(String characterSubset) {
-        synchronized (Display.LCDUILock) {
-            if (characterSubset == content.initialInputMode) {
-                return;
-            }
-            content.initialInputMode = characterSubset;
-            TextFieldPeer peer = getTextFieldListener();
-            if (peer != null) {
-                peer.setTextFieldInputMode(this, characterSubset);
-            }
-        }
+        content.setInitialInputMode(characterSubset);
     }
 
     public void delete(int offset, int length) {
-        synchronized (Display.LCDUILock) {
-            content.edit().delete(offset, length);
-            content.commit();
-            update(offset, length, null);
-        }
+        content.delete(offset, length);
     }
 
     public int getCaretPosition() {
@@ -62,15 +77,11 @@ public class TextField extends Item {
     }
 
     public int getChars(char[] data) {
-        synchronized (Display.LCDUILock) {
-            return content.buffer.getChars(data);
-        }
+        return content.getChars(data);
     }
 
     public int getMaxSize() {
-        synchronized (Display.LCDUILock) {
-            return content.buffer.capacity();
-        }
+        return content.getMaxSize();
     }
 
     public int getConstraints() {
@@ -78,85 +89,35 @@ public class TextField extends Item {
     }
 
     public void setConstraints(int constraints) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            if (!content.setConstraints(constraints)) {
-                return;
-            }
-            if (content.size() != old) {
-                update(0, old, "");
-            }
-            TextFieldPeer peer = getTextFieldListener();
-            if (peer != null) {
-                peer.setTextFieldConstraints(this, constraints);
-            }
-        }
+        content.setConstraints(constraints);
     }
 
     public int setMaxSize(int maxSize) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            int limited = content.setMaxSize(maxSize);
-            if (limited < 0) {
-                return content.buffer.capacity();
-            }
-            if (content.size() != old) {
-                update(content.size(), old - content.size(), null);
-            }
-            TextFieldPeer peer = getTextFieldListener();
-            if (peer != null) {
-                peer.setTextFieldMaxSize(this, limited);
-            }
-            return limited;
-        }
+        return content.setMaxSize(maxSize);
     }
 
     public void setString(String text) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            content.edit().setString(text);
-            content.commit();
-            update(0, old, content.getString());
-        }
+        content.setString(text);
     }
 
     public void setChars(char[] data, int offset, int length) {
-        synchronized (Display.LCDUILock) {
-            int old = content.size();
-            content.edit().setChars(data, offset, length);
-            content.commit();
-            update(0, old, content.getString());
-        }
+        content.setChars(data, offset, length);
     }
 
     public void insert(char[] data, int offset, int length, int position) {
-        synchronized (Display.LCDUILock) {
-            int at = content.buffer.clamp(position);
-            content.edit().insertChars(data, offset, length, at);
-            content.commit();
-            update(at, 0, new String(data, offset, length));
-        }
+        content.insert(data, offset, length, position);
     }
 
     public void insert(String src, int position) {
-        synchronized (Display.LCDUILock) {
-            int at = content.buffer.clamp(position);
-            content.edit().insertString(src, at);
-            content.commit();
-            update(at, 0, src);
-        }
+        content.insert(src, position);
     }
 
     public String getString() {
-        synchronized (Display.LCDUILock) {
-            return content.getString();
-        }
+        return content.getString();
     }
 
     public int size() {
-        synchronized (Display.LCDUILock) {
-            return content.size();
-        }
+        return content.size();
     }
 
     /**
@@ -164,10 +125,7 @@ public class TextField extends Item {
      * A text refused keeps the old one.
      */
     void setTextInternal(String text) {
-        synchronized (Display.LCDUILock) {
-            content.edit().setString(text);
-            content.commit();
-        }
+        content.setTextInternal(text);
         fireItemStateChanged();
     }
 
@@ -177,12 +135,5 @@ public class TextField extends Item {
 
     ItemPeer getItemListener() {
         return getTextFieldListener();
-    }
-
-    private void update(int position, int count, String text) {
-        TextFieldPeer peer = getTextFieldListener();
-        if (peer != null) {
-            peer.updateTextField(this, position, count, text);
-        }
     }
 }
