@@ -3,6 +3,7 @@ package com.vorx.pim;
 import com.vorx.ams.AmsStorage;
 import com.vorx.io.NativeFile;
 import com.vorx.rms.RecordStoreImpl;
+import com.vorx.util.IntArraySort;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
@@ -23,6 +24,8 @@ final class PimStore {
     private static final String FOLDER_PREFIX = "pim/folder";
 
     private final Hashtable folders = new Hashtable(4);
+    /** The ascending ids of each folder, kept while this store is the folder's only writer. */
+    private final Hashtable sortedIds = new Hashtable(4);
 
     /** The record store of a folder, opened (made when missing) on first use. */
     RecordStoreImpl folder(String name) throws IOException {
@@ -52,19 +55,16 @@ final class PimStore {
             }
         }
         folders.clear();
+        sortedIds.clear();
     }
 
     /** The ids of a folder's items in ascending order (creation order). */
     int[] ids(String name) throws IOException {
-        int[] ids = folder(name).getRecordIDs();
-        for (int i = 1; i < ids.length; i++) {
-            int id = ids[i];
-            int j = i;
-            while (j > 0 && ids[j - 1] > id) {
-                ids[j] = ids[j - 1];
-                j--;
-            }
-            ids[j] = id;
+        int[] ids = (int[]) sortedIds.get(name);
+        if (ids == null) {
+            ids = folder(name).getRecordIDs();
+            IntArraySort.sort(ids);
+            sortedIds.put(name, ids);
         }
         return ids;
     }
@@ -137,6 +137,7 @@ final class PimStore {
         RecordStoreImpl store = folder(name);
         try {
             if (id == 0) {
+                sortedIds.remove(name);
                 return store.addRecord(data, 0, data.length);
             }
             store.setRecord(id, data, 0, data.length);
@@ -148,6 +149,7 @@ final class PimStore {
 
     boolean delete(String name, int id) throws IOException {
         try {
+            sortedIds.remove(name);
             folder(name).deleteRecord(id);
             return true;
         } catch (RecordStoreException e) {

@@ -63,16 +63,11 @@ abstract class StoreList {
         int[] ids = store.ids(folder);
         int at = 0;
         if (previous != 0) {
-            at = -1;
-            for (int i = 0; i < ids.length; i++) {
-                if (ids[i] == previous) {
-                    at = i + 1;
-                    break;
-                }
-            }
+            at = position(ids, previous);
             if (at < 0) {
                 return null;
             }
+            at++;
         }
         if (at >= ids.length) {
             return null;
@@ -80,6 +75,23 @@ abstract class StoreList {
         idOut[0] = ids[at];
         Hashtable properties = store.load(folder, ids[at]);
         return properties == null ? null : text(ids[at], properties);
+    }
+
+    /** The position of id in ascending ids, or -1. */
+    private static int position(int[] ids, int id) {
+        int low = 0;
+        int high = ids.length - 1;
+        while (low <= high) {
+            int middle = (low + high) >>> 1;
+            if (ids[middle] < id) {
+                low = middle + 1;
+            } else if (ids[middle] > id) {
+                high = middle - 1;
+            } else {
+                return middle;
+            }
+        }
+        return -1;
     }
 
     final boolean remove(String key) throws IOException {
