@@ -5,10 +5,12 @@
 
 RUNTIME runs pim.KillLoop (seed, number of changes) in the instance directory HOME, which
 keeps its device store from one round to the next. Each round the writer opens the contact
-list and lists its contacts, then adds, changes and removes contacts, announcing each change
-("begin") and confirming it once the call returned ("ack"); the round ends with SIGKILL at a
-random moment. The next round's listing must equal the contacts after every confirmed change,
-plus at most the one change that was under way. A last round ends normally."""
+and event lists and lists their items, then adds, changes and removes contacts and repeating
+events, announcing each change ("begin") and confirming it once the call returned ("ack");
+the round ends with SIGKILL at a random moment. The next round's listing must equal the items
+after every confirmed change, plus at most the one change that was under way. A last round
+ends normally. Items are keyed by kind and UID, with their text and a detail (a contact's
+note, an event's repeat count)."""
 import os
 import random
 import shutil
@@ -25,9 +27,9 @@ def candidates(model, change):
         return allowed
     after = dict(model)
     if change[0] == "set":
-        after[change[1]] = (change[2], change[3])
+        after[(change[1], change[2])] = (change[3], change[4])
     elif change[0] == "remove":
-        after.pop(change[1], None)
+        after.pop((change[1], change[2]), None)
     allowed.append(after)
     return allowed
 
@@ -36,9 +38,10 @@ def matches(have, model, change):
     if any(have == allowed for allowed in candidates(model, change)):
         return True
     if change is not None and change[0] == "add":
-        extra = {uid: v for uid, v in have.items() if uid not in model}
-        rest = {uid: v for uid, v in have.items() if uid in model}
-        return rest == model and list(extra.values()) == [(change[1], change[2])]
+        extra = {key: v for key, v in have.items() if key not in model}
+        rest = {key: v for key, v in have.items() if key in model}
+        return rest == model and [(key[0], value) for key, value in extra.items()] == \
+            [(change[1], (change[2], change[3]))]
     return False
 
 
@@ -66,7 +69,7 @@ def main():
             if not words:
                 continue
             if words[0] == "have":
-                have[words[1]] = (words[2], words[3])
+                have[(words[1], words[2])] = (words[3], words[4])
             elif words[0] == "ready":
                 ready = True
                 if not matches(have, model, pending):
@@ -79,13 +82,13 @@ def main():
             elif words[0] == "begin":
                 in_round = tuple(words[2:])
             elif words[0] == "ack":
-                kind = in_round[0]
-                if kind == "add":
-                    model[words[2]] = (in_round[1], in_round[2])
-                elif kind == "set":
-                    model[in_round[1]] = (in_round[2], in_round[3])
+                what, kind = in_round[0], in_round[1]
+                if what == "add":
+                    model[(kind, words[2])] = (in_round[2], in_round[3])
+                elif what == "set":
+                    model[(kind, in_round[2])] = (in_round[3], in_round[4])
                 else:
-                    model.pop(in_round[1], None)
+                    model.pop((kind, in_round[2]), None)
                 in_round = None
                 confirmed += 1
         if not ready:
@@ -102,7 +105,7 @@ def main():
             print("last round: status %s" % status)
             print("\n".join(lines[-30:]))
             return 1
-    print("pim_kill: %d kills, %d confirmed changes, %d contacts at the end"
+    print("pim_kill: %d kills, %d confirmed changes, %d items at the end"
           % (kills, confirmed, len(model)))
     return 0
 
