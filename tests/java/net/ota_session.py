@@ -66,18 +66,28 @@ class Sink(socketserver.BaseRequestHandler):
 
 
 class Odd:
-    """Answers by path: /cut.jar sends half of the JAR after the whole length; /lie.jar
-    claims one byte more than it sends... (see handle)."""
+    """The misbehaving server's state: the JAR it serves, the 503s it gave, the JAD it
+    serves in ISO-8859-1 and the request heads of that JAD."""
     jar = b""
     retried = 0
+    latin_jad = b""
+    jad_requests = []
 
 
 class OddHandler(socketserver.BaseRequestHandler):
     def handle(self):
-        line, _, _ = _request(self.request)
+        line, headers, _ = _request(self.request)
         path = line.split(" ")[1]
         jar = Odd.jar
-        if path.endswith("/cut.jar"):
+        if path.endswith("/latin.jad"):
+            Odd.jad_requests.append(headers)
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/vnd.sun.j2me.app-descriptor;"
+                                 b" charset=ISO-8859-1\r\nContent-Length: %d\r\n\r\n"
+                                 % len(Odd.latin_jad) + Odd.latin_jad)
+        elif path.endswith("/ok.jar"):
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(jar)
+                                 + jar)
+        elif path.endswith("/cut.jar"):
             self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(jar)
                                  + jar[:len(jar) // 2])
         elif path.endswith("/long.jar"):
@@ -233,6 +243,23 @@ def main():
             fail(s, "busy.jad: the retry did not install")
         if Odd.retried != 2:
             fail(s, "busy.jad: %d requests" % Odd.retried)
+        if s.brevanic("-remove", "1") != 0:
+            fail(s, "-remove ended with an error")
+
+        # A descriptor in ISO-8859-1 says so in its Content-Type; the request names what the
+        # installer accepts.
+        Odd.latin_jad = ("MIDlet-Name: Fixture\nMIDlet-Vendor: Brevanic Tests\n"
+                         "MIDlet-Version: 1.0\nMIDlet-1: Caf\u00e9, , CanvasMidlet\n"
+                         "MIDlet-Jar-URL: ok.jar\nMIDlet-Jar-Size: %d\n" % size).encode("latin-1")
+        if s.brevanic("-install", odd + "/latin.jad", "-force") != 0:
+            fail(s, "latin.jad did not install")
+        if s.brevanic("-list") != 0 or "Caf\u00e9" not in s.log:
+            fail(s, "the descriptor's charset was not used")
+        request = Odd.jad_requests[-1]
+        if request.get("accept") != "text/vnd.sun.j2me.app-descriptor, text/vnd.wap.wml" \
+                or not request.get("accept-charset", "").startswith("UTF-8, ") \
+                or not request.get("user-agent"):
+            fail(s, "the descriptor's request: %s" % request)
         if s.brevanic("-remove", "1") != 0:
             fail(s, "-remove ended with an error")
 
