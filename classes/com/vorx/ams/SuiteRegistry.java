@@ -98,6 +98,7 @@ final class SuiteRegistry {
             job.committed = true;
         }
         String temp = job.tempJarPath;
+        storeSignerAttributes(job);
         SuiteInfo.storeAttributes(table, temp);
         if (job.keepPlainJar) {
             AmsStorage.delete(temp + SuiteInfo.CODE);
@@ -191,6 +192,16 @@ final class SuiteRegistry {
                     // Left under its name; the commit replaces or keeps it.
                 }
             }
+        }
+    }
+
+    /** The signer of a signed suite, kept with its attributes for the information screens. */
+    private static void storeSignerAttributes(SuiteDescriptor job) {
+        if (job.signer.signer != null) {
+            job.attributes.put("::Signer", job.signer.signerSubject);
+            job.attributes.put("::SignerIssuer", job.signer.signerIssuer);
+            job.attributes.put("::SignerSerNo", job.signer.signerSerialNumber);
+            job.attributes.put("::AuthorisOr", job.signer.rootSubject);
         }
     }
 

@@ -6,6 +6,7 @@ import com.vorx.ams.InvalidJadException;
 import com.vorx.ams.SelectorEntry;
 import com.vorx.ams.SelectorStream;
 import com.vorx.ams.SuiteDescriptor;
+import com.vorx.ams.SuiteInfo;
 import com.vorx.io.NativeFile;
 import com.vorx.security.SecurityFiles;
 import harness.Check;
@@ -26,9 +27,12 @@ public final class SignedInstallTest implements Test {
 
     public void run() throws Throwable {
         trustRoots();
-        installed("signed_good.jad", "trusted", "Brevanic Vendor, XX", false);
-        installed("signed_second.jad", "trusted", "Brevanic Vendor, XX", false);
-        installed("signed_direct.jad", "operator", "Brevanic Operator, XX", true);
+        installed("signed_good.jad", "trusted", "Brevanic Vendor, XX", false,
+                  "C=XX;O=Brevanic Vendor;CN=Vendor");
+        installed("signed_second.jad", "trusted", "Brevanic Vendor, XX", false,
+                  "C=XX;O=Brevanic Vendor;CN=Vendor");
+        installed("signed_direct.jad", "operator", "Brevanic Operator, XX", true,
+                  "O=Brevanic Operator;CN=Operator Vendor");
         String[][] refused = {
             {"signed_tampered.jad", "9"}, {"signed_badtext.jad", "8"},
             {"signed_othercert.jad", "9"}, {"signed_expired.jad", "56"},
@@ -62,7 +66,8 @@ public final class SignedInstallTest implements Test {
         write(SecurityFiles.getSecurityRoot() + "dommap.utf", map.toByteArray());
     }
 
-    private void installed(String fixture, String domain, String signingInfo, boolean keyHash)
+    private void installed(String fixture, String domain, String signingInfo, boolean keyHash,
+                           String subject)
             throws IOException {
         SuiteDescriptor job = job(fixture);
         Check.that(installer.install(job), fixture + " not installed");
@@ -73,6 +78,10 @@ public final class SignedInstallTest implements Test {
         Check.that(suite.rootCertHash != null && (suite.rootKeyHash != null) == keyHash,
                    fixture + " root recorded");
         Check.that(suite.permissions != null, fixture + ": permissions settled at install");
+        SuiteInfo info = new SuiteInfo(suite, null);
+        Check.equal(fixture + " signer kept", subject, info.getAttribute("::Signer"));
+        Check.that(info.getAttribute("::AuthorisOr") != null
+                   && info.getAttribute("::SignerSerNo") != null, fixture + " root kept");
         installer.removeSuite(job.getStorageName());
     }
 
