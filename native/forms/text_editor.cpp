@@ -368,6 +368,11 @@ NativeTextBox* NativeTextBox::create(Hwnd formWindow, std::u16string_view text, 
 
 void NativeTextBox::postChanged(std::u16string_view text) { NativeUI_postTextBoxChangedEvent(handle(), text); }
 
+LResult NativeTextBox::handleMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled) {
+  if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) return passOn(message, wParam, lParam);
+  return NativeTextEditor::handleMessage(message, wParam, lParam, handled);
+}
+
 NativeTextField* NativeTextField::create(Hwnd formWindow, std::u16string_view text, std::int32_t constraints,
                                          std::int32_t maxSize, std::int32_t width, std::int32_t layoutWord) {
   auto* field = new NativeTextField;

@@ -20,9 +20,10 @@
 //   within kMultiTapMs replaces it by the next one (the pending character is shown
 //   selected). The time-out, another key, a typed character or the focus leaving keeps the
 //   pending character. Other types take the keypad's digits as they are typed.
-// - A text box takes the whole client area of the form window and the focus; a text field
-//   is a bordered line in the form's column and takes the focus when no item has it. The
-//   back key handed to the editor deletes the character before the caret.
+// - A text box takes the whole client area of the form window and the focus, and its Up and
+//   Down keys move the caret between lines; a text field is a bordered line in the form's
+//   column, takes the focus when no item has it, and leaves Up and Down to the items'
+//   traversal. The back key handed to the editor deletes the character before the caret.
 #pragma once
 
 #include <cstdint>
@@ -125,6 +126,10 @@ class NativeTextBox final : public NativeTextEditor {
  private:
   NativeTextBox() = default;
   void postChanged(std::u16string_view text) override;
+  // Up and Down move the caret between lines: the box is the screen's only item, so there
+  // is nothing to traverse to.
+  window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
+                                window::LParam lParam, bool& handled) override;
 };
 
 class NativeTextField final : public NativeTextEditor {

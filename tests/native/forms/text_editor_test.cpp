@@ -183,6 +183,10 @@ TEST_F(TextEditorTest, LineBreaksAndPositionsAgreeWithTheClassSide) {
   const std::int32_t id = textBox(u"one\ntwo");
   EXPECT_EQ(shown(id), "one\r\ntwo");
   EXPECT_EQ(form_getTextBoxCaretPosition(id), 7);
+  press(VK_UP);  // a text box's Up and Down go between its lines
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 3);
+  press(VK_DOWN);
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 7);
   Hwnd w = kNoWindow;
   onUi([&] { w = editor(id)->getHwnd(); });
   EXPECT_EQ(sendMessage(w, EM_GETLINECOUNT, 0, 0), 2);
