@@ -301,19 +301,24 @@ TEST_F(UiThreadOptionsTest, TheFormWindowStandsForTheMainWindow) {
   graphics::deleteBitmap(image);
 
   // The screen turns: the form window follows the main window; in full screen it takes the
-  // whole turned screen.
+  // whole turned screen. The rotation word is posted while the turn still places the
+  // windows: a message sent to the UI thread comes back once the turn is over.
+  const auto turned = [&] { window::sendMessage(ui.mainWindow(), window::WM_NULL, 0, 0); };
   std::size_t words = posted().size();
   window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);
   waitFor([&] { return posted().size() > words; });
+  turned();
   EXPECT_EQ(window::getWindowRect(forms), window::getWindowRect(ui.mainWindow()));
   forms::form_setFullScreen(0, true);
   words = posted().size();
   window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);
   waitFor([&] { return posted().size() > words; });
+  turned();
   EXPECT_EQ(window::getWindowRect(forms), (window::Rect{0, 0, 240, 320}));
   words = posted().size();
   window::postMessage(ui.mainWindow(), kUiRotate, 0, 0);
   waitFor([&] { return posted().size() > words; });
+  turned();
   EXPECT_EQ(window::getWindowRect(forms), (window::Rect{0, 0, 320, 240}));
   forms::form_setFullScreen(0, false);
   ui.stop();
