@@ -1,0 +1,8 @@
+package javax.wireless.messaging;
+
+/** A message whose payload is text. */
+public interface TextMessage extends Message {
+    String getPayloadText();
+
+    void setPayloadText(String data);
+}
