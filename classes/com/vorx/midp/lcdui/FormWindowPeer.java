@@ -55,8 +55,7 @@ public final class FormWindowPeer extends NativeUIPeer
     private final PeerIds ids = new PeerIds();
     private final CanvasPainter painter = new CanvasPainter(this);
     private final ItemPeers items = new ItemPeers(this, ids);
-    /** The custom item a traversal entered last (its traverse answered true), or null. */
-    private CustomItem traversedItem;
+    private final CustomItems customItems = new CustomItems();
     /** The item the form window reported focused last, or null. */
     private Item focusedItem;
 
@@ -152,11 +151,7 @@ public final class FormWindowPeer extends NativeUIPeer
             attach(current, false);
         }
         focusedItem = null;
-        if (traversedItem != null) {
-            CustomItem item = traversedItem;
-            traversedItem = null;
-            LcduiAccessor.customItemFireTraverseOut(item);
-        }
+        customItems.leave();
         FormNatives.resetScreen();
         ids.forgetAll();
         painter.drop();
@@ -497,44 +492,24 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     protected int contentWidth(Object item) {
-        int id = PeerIds.of((Item) item);
-        return id == 0 ? 0 : FormNatives.customItemWidth(id);
+        return CustomItems.contentWidth((CustomItem) item);
     }
 
     protected int contentHeight(Object item) {
-        int id = PeerIds.of((Item) item);
-        return id == 0 ? 0 : FormNatives.customItemHeight(id);
+        return CustomItems.contentHeight((CustomItem) item);
     }
 
-    public void invalidateCustomItem(Object target) {
-        CustomItem item = (CustomItem) target;
-        if (PeerIds.of(item) == 0) {
-            return;
-        }
-        int height = LcduiAccessor.customItemPrefContentHeight(item,
-                ItemCreator.CUSTOM_ITEM_WIDTH_LIMIT);
-        int width = LcduiAccessor.customItemPrefContentWidth(item, height);
-        FormNatives.invalidateCustomItem(PeerIds.of(item), width, height);
+    public void invalidateCustomItem(Object item) {
+        CustomItems.invalidate((CustomItem) item);
     }
 
-    /** A traversal into the custom item: traverse, then the form window hears the result. */
     void traverse(CustomItem item, int direction, int viewportWidth, int viewportHeight,
             int[] visible) {
-        boolean result = LcduiAccessor.customItemFireTraverse(item, direction, viewportWidth,
-                viewportHeight, visible);
-        if (result) {
-            traversedItem = item;
-        } else {
-            LcduiAccessor.customItemFireTraverseOut(item);
-        }
-        if (PeerIds.of(item) != 0) {
-            FormNatives.traverseCustomItem(PeerIds.of(item), result, direction);
-        }
+        customItems.traverse(item, direction, viewportWidth, viewportHeight, visible);
     }
 
     void traversedOut(CustomItem item) {
-        traversedItem = null;
-        LcduiAccessor.customItemFireTraverseOut(item);
+        customItems.traversedOut(item);
     }
 
     /** The form window focused item; the item focused before commits its value. */
