@@ -37,6 +37,8 @@ public class ApiTest implements Test {
         subclassesSurvive();
         refusals();
         renderTargets(world);
+        viewportFollowsTranslation();
+        imagesFromLcdui();
         damagedFiles();
     }
 
@@ -292,6 +294,83 @@ public class ApiTest implements Test {
         Check.equal("no lights", 0, g3d.getLightCount());
         Appearance a = new Appearance();
         Check.that(a.getMaterial() == null, "no material");
+    }
+
+    /** A Graphics translated by (10, 20): the viewport (0, 0, 8, 8) covers (10, 20)-(17, 27). */
+    private void viewportFollowsTranslation() {
+        Image image = Image.createImage(40, 40);
+        int[] blank = new int[1];
+        image.getRGB(blank, 0, 1, 0, 0, 1, 1);
+        Graphics g = image.getGraphics();
+        g.translate(10, 20);
+        Graphics3D g3d = Graphics3D.getInstance();
+        g3d.bindTarget(g);
+        try {
+            g3d.setViewport(0, 0, 8, 8);
+            Check.equal("the viewport's x as given", 0, g3d.getViewportX());
+            Background red = new Background();
+            red.setColor(0xFFFF0000);
+            g3d.clear(red);
+        } finally {
+            g3d.releaseTarget();
+        }
+        int[] argb = new int[40 * 40];
+        image.getRGB(argb, 0, 40, 0, 0, 40, 40);
+        int red = 0;
+        for (int y = 0; y < 40; y++) {
+            for (int x = 0; x < 40; x++) {
+                boolean inside = x >= 10 && x < 18 && y >= 20 && y < 28;
+                int expected = inside ? 0xFFF80000 : blank[0];
+                if (argb[y * 40 + x] != expected) {
+                    Check.fail("pixel " + x + "," + y + " is " + Integer.toHexString(argb[y * 40 + x]));
+                    return;
+                }
+                red += inside ? 1 : 0;
+            }
+        }
+        Check.equal("red pixels", 64, red);
+    }
+
+    /** An LCDUI image copied into an Image2D (rows and columns) and drawn as a background. */
+    private void imagesFromLcdui() {
+        int[][] sizes = {{4, 6}, {6, 4}};
+        for (int s = 0; s < sizes.length; s++) {
+            int w = sizes[s][0];
+            int h = sizes[s][1];
+            int[] source = new int[w * h];
+            for (int i = 0; i < source.length; i++) {
+                // Exact in 5-6-5: the drawing target keeps them unchanged.
+                source[i] = 0xFF000000 | (i * 8 & 0xF8) << 16 | (i * 4 & 0xFC) << 8 | (255 - i * 8) & 0xF8;
+            }
+            Image picture = Image.createRGBImage(source, w, h, false);
+            Image2D image = new Image2D(Image2D.RGB, picture);
+            Check.that(!image.isMutable() && image.getWidth() == w, "an immutable copy " + w + "x" + h);
+            Background background = new Background();
+            background.setImage(image);
+            Image target = Image.createImage(w, h);
+            Graphics3D g3d = Graphics3D.getInstance();
+            g3d.bindTarget(target.getGraphics());
+            try {
+                g3d.setViewport(0, 0, w, h);
+                g3d.clear(background);
+            } finally {
+                g3d.releaseTarget();
+            }
+            int[] argb = new int[w * h];
+            target.getRGB(argb, 0, w, 0, 0, w, h);
+            for (int i = 0; i < argb.length; i++) {
+                if (argb[i] != source[i]) {
+                    Check.fail(w + "x" + h + " pixel " + i + ": " + Integer.toHexString(argb[i])
+                            + " for " + Integer.toHexString(source[i]));
+                    return;
+                }
+            }
+        }
+        Check.equal("a non-image object", "java.lang.IllegalArgumentException", new Failure() {
+            public void run() {
+                new Image2D(Image2D.RGB, "picture");
+            }
+        }.thrown());
     }
 
     private void damagedFiles() {
