@@ -102,3 +102,42 @@ TEST(M3gRender, MorphWeightsZeroAndOneGiveBaseAndTarget) {
   EXPECT_EQ(target, engineRender(m3gtest::morphedScene(0, true).get(), kWidth, kHeight));
   EXPECT_NE(target, engineRender(m3gtest::morphedScene(0).get(), kWidth, kHeight));
 }
+
+TEST(M3gRender, UnscaledSpriteMapsItsImageOneToOne) {
+  // An 8 x 8 image as an unscaled sprite straight ahead: its texels land on the 8 x 8
+  // pixels around the viewport's centre, in order; a crop of the right half flipped
+  // (negative width) mirrors it into 4 x 8 pixels.
+  std::vector<std::uint8_t> rgb;
+  for (int i = 0; i < 64; ++i)
+    rgb.insert(rgb.end(), {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(255 - i * 4), 128});
+  Ref<Image2D> image(new Image2D(Image2D::kRgb, 8, 8, rgb.data(), rgb.size()));
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored);
+    Ref<World> world(new World);
+    Ref<Camera> camera(new Camera);
+    camera->setPerspective(60, 240.0f / 320.0f, 1, 100);
+    world->addChild(camera.get());
+    world->setActiveCamera(camera.get());
+    Ref<Appearance> appearance(new Appearance);
+    Ref<Sprite3D> sprite(new Sprite3D(false, image.get(), appearance.get()));
+    if (mirrored) sprite->setCrop(8, 0, -4, 8);
+    sprite->translation = {0, 0, -5};
+    world->addChild(sprite.get());
+    const auto pixels = engineRender(world.get(), kWidth, kHeight);
+    const int w = mirrored ? 4 : 8, x0 = 120 - w / 2, y0 = 156;
+    int wrong = 0, drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint16_t p = pixels[y * kWidth + x];
+        const bool inside = x >= x0 && x < x0 + w && y >= y0 && y < y0 + 8;
+        drawn += p != 0;
+        if (!inside) continue;
+        const int tx = mirrored ? 7 - (x - x0) : x - x0, i = (y - y0) * 8 + tx;
+        const std::uint16_t expected = static_cast<std::uint16_t>(
+            (rgb[i * 3] >> 3) << 11 | (rgb[i * 3 + 1] >> 2) << 5 | rgb[i * 3 + 2] >> 3);
+        wrong += p != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(drawn, w * 8);
+  }
+}
