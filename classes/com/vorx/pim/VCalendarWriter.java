@@ -21,6 +21,29 @@ final class VCalendarWriter {
     private static final String[] WEEK_WORDS = {"1+", "2+", "3+", "4+", "5+", "1-", "2-", "3-",
             "4-", "5-"};
 
+    /**
+     * How a value is written: as stored, as a UTC date-time, as a class word, as a decimal, as
+     * a to-do status, as the date-time of an alarm (the start less the alarm's seconds).
+     */
+    private static final int TEXT = 0;
+    private static final int DATE = 1;
+    private static final int CLASS = 2;
+    private static final int NUMBER = 3;
+    private static final int STATUS = 4;
+    private static final int ALARM = 5;
+    private static final int[] EVENT_FIELDS = {Event.ALARM, Event.CLASS, Event.END,
+            Event.LOCATION, Event.NOTE, Event.REVISION, Event.START, Event.SUMMARY, Event.UID};
+    private static final String[] EVENT_NAMES = {"DALARM", "CLASS", "DTEND", "LOCATION",
+            "DESCRIPTION", "LAST-MODIFIED", "DTSTART", "SUMMARY", "UID"};
+    private static final int[] EVENT_FORMS = {ALARM, CLASS, DATE, TEXT, TEXT, DATE, DATE, TEXT,
+            TEXT};
+    private static final int[] TODO_FIELDS = {ToDo.CLASS, ToDo.COMPLETED, ToDo.COMPLETION_DATE,
+            ToDo.DUE, ToDo.NOTE, ToDo.PRIORITY, ToDo.REVISION, ToDo.SUMMARY, ToDo.UID};
+    private static final String[] TODO_NAMES = {"CLASS", "STATUS", "COMPLETED", "DUE",
+            "DESCRIPTION", "PRIORITY", "LAST-MODIFIED", "SUMMARY", "UID"};
+    private static final int[] TODO_FORMS = {CLASS, STATUS, DATE, DATE, TEXT, NUMBER, DATE, TEXT,
+            TEXT};
+
     private final Writer out;
 
     VCalendarWriter(OutputStream stream, String encoding) throws UnsupportedEncodingException {
@@ -51,102 +74,50 @@ final class VCalendarWriter {
     }
 
     void writeEventField(int field, PIMItem item) throws IOException {
-        for (int i = 0; i < item.countValues(field); i++) {
-            String name;
-            String value;
-            switch (field) {
-                case Event.ALARM:
-                    if (item.countValues(Event.START) <= i) {
-                        continue;
-                    }
-                    name = "DALARM";
-                    value = dateTimeText(item.getDate(Event.START, i)
-                            - item.getInt(Event.ALARM, i) * 1000L);
-                    break;
-                case Event.CLASS:
-                    name = "CLASS";
-                    value = classWord(item.getInt(field, i));
-                    break;
-                case Event.END:
-                    name = "DTEND";
-                    value = dateTimeText(item.getDate(field, i));
-                    break;
-                case Event.LOCATION:
-                    name = "LOCATION";
-                    value = item.getString(field, i);
-                    break;
-                case Event.NOTE:
-                    name = "DESCRIPTION";
-                    value = item.getString(field, i);
-                    break;
-                case Event.REVISION:
-                    name = "LAST-MODIFIED";
-                    value = dateTimeText(item.getDate(field, i));
-                    break;
-                case Event.START:
-                    name = "DTSTART";
-                    value = dateTimeText(item.getDate(field, i));
-                    break;
-                case Event.SUMMARY:
-                    name = "SUMMARY";
-                    value = item.getString(field, i);
-                    break;
-                case Event.UID:
-                    name = "UID";
-                    value = item.getString(field, i);
-                    break;
-                default:
-                    return;
-            }
-            writeLine(name, value);
-        }
+        writeField(field, item, EVENT_FIELDS, EVENT_NAMES, EVENT_FORMS);
     }
 
     void writeToDoField(int field, PIMItem item) throws IOException {
+        writeField(field, item, TODO_FIELDS, TODO_NAMES, TODO_FORMS);
+    }
+
+    /** One line a value of the field, by the row of the tables that names it (none: nothing). */
+    private void writeField(int field, PIMItem item, int[] fields, String[] names, int[] forms)
+            throws IOException {
+        int row = 0;
+        while (row < fields.length && fields[row] != field) {
+            row++;
+        }
+        if (row == fields.length) {
+            return;
+        }
         for (int i = 0; i < item.countValues(field); i++) {
-            String name;
             String value;
-            switch (field) {
-                case ToDo.CLASS:
-                    name = "CLASS";
+            switch (forms[row]) {
+                case DATE:
+                    value = dateTimeText(item.getDate(field, i));
+                    break;
+                case CLASS:
                     value = classWord(item.getInt(field, i));
                     break;
-                case ToDo.COMPLETED:
-                    name = "STATUS";
-                    value = item.getBoolean(field, i) ? "COMPLETED" : "NEEDS ACTION";
-                    break;
-                case ToDo.COMPLETION_DATE:
-                    name = "COMPLETED";
-                    value = dateTimeText(item.getDate(field, i));
-                    break;
-                case ToDo.DUE:
-                    name = "DUE";
-                    value = dateTimeText(item.getDate(field, i));
-                    break;
-                case ToDo.NOTE:
-                    name = "DESCRIPTION";
-                    value = item.getString(field, i);
-                    break;
-                case ToDo.PRIORITY:
-                    name = "PRIORITY";
+                case NUMBER:
                     value = String.valueOf(item.getInt(field, i));
                     break;
-                case ToDo.REVISION:
-                    name = "LAST-MODIFIED";
-                    value = dateTimeText(item.getDate(field, i));
+                case STATUS:
+                    value = item.getBoolean(field, i) ? "COMPLETED" : "NEEDS ACTION";
                     break;
-                case ToDo.SUMMARY:
-                    name = "SUMMARY";
-                    value = item.getString(field, i);
-                    break;
-                case ToDo.UID:
-                    name = "UID";
-                    value = item.getString(field, i);
+                case ALARM:
+                    if (item.countValues(Event.START) <= i) {
+                        continue;
+                    }
+                    value = dateTimeText(item.getDate(Event.START, i)
+                            - item.getInt(Event.ALARM, i) * 1000L);
                     break;
                 default:
-                    return;
+                    value = item.getString(field, i);
+                    break;
             }
-            writeLine(name, value);
+            writeLine(names[row], value);
         }
     }
 
