@@ -1,6 +1,7 @@
 """Loopback servers for the connection tests, each on a port the system picks, on threads of
-this process: echo, a refused port, half-closing servers, a slow one, a bulk transfer with
-checksums, and a DNS responder for the resolver test."""
+this process: echo, a refused port, half-closing servers, a slow one, a silent one, a bulk
+transfer with checksums, the HTTP test server with its canned answers, and a DNS responder
+for the resolver test."""
 import random
 import socket
 import socketserver
@@ -64,6 +65,13 @@ class Slow(socketserver.BaseRequestHandler):
             pass
 
 
+class Silent(socketserver.BaseRequestHandler):
+    """Accepts and says nothing for half a minute."""
+
+    def handle(self):
+        time.sleep(30)
+
+
 def _pattern(size):
     return bytes(((i * 13 + i // 509) & 0xFF) for i in range(size))
 
@@ -97,7 +105,8 @@ def refused_port():
 
 def start_stream_servers():
     """The servers by name, and their ports."""
-    servers = {"echo": Echo, "halfclose": HalfClose, "upper": Upper, "slow": Slow, "bulk": Bulk}
+    servers = {"echo": Echo, "halfclose": HalfClose, "upper": Upper, "slow": Slow, "silent": Silent,
+               "bulk": Bulk}
     ports = {name: _serve(h).server_address[1] for name, h in servers.items()}
     ports["refused"] = refused_port()
     return ports

@@ -172,9 +172,9 @@ public final class SocketTest implements Test {
         c.close();
     }
 
-    /** A reader blocked on a slow server: other threads go on; closing its stream wakes it. */
+    /** A reader blocked on a silent server: other threads go on; closing its stream wakes it. */
     private void closeWakesReader() throws Exception {
-        StreamConnection c = (StreamConnection) Connector.open(Servers.url("slow"));
+        StreamConnection c = (StreamConnection) Connector.open(Servers.url("silent"));
         final InputStream in = c.openInputStream();
         final Object[] outcome = new Object[1];
         Thread reader = new Thread() {
