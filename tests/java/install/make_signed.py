@@ -8,7 +8,7 @@ signature fault, or none.
 
 Writes signing/ (the roots to trust: root.cer, operator_root.cer, and fingerprints.txt with
 the operator root's fingerprint), tampered.jar (ok.jar with one byte changed) and the
-signed_*.jad descriptors."""
+signed_*.jad descriptors, and two unsigned ones asking for a permission no domain grants."""
 import base64
 import hashlib
 import os
@@ -63,9 +63,9 @@ def main():
         f.write(whole)
     size = os.path.getsize(jar)
 
-    def jad(name, jar_name, sig, chains):
+    def jad(name, jar_name, sig, chains, extra=()):
         lines = ["MIDlet-Name: Fixture", "MIDlet-Vendor: Brevanic Tests", "MIDlet-Version: 1.0",
-                 "MIDlet-Jar-URL: %s.jar" % jar_name, "MIDlet-Jar-Size: %d" % size]
+                 "MIDlet-Jar-URL: %s.jar" % jar_name, "MIDlet-Jar-Size: %d" % size] + list(extra)
         if sig is not None:
             lines.append("MIDlet-Jar-RSA-SHA1: " + sig)
         for n, chain in enumerate(chains, 1):
@@ -87,6 +87,11 @@ def main():
     jad("signed_notca", "ok", signature(signing, "under_not_ca", jar), [["under_not_ca", "not_ca"]])
     jad("signed_server", "ok", signature(signing, "server", jar), [["server", "intermediate"]])
     jad("signed_nochain1", "ok", good, [])
+    # A permission no domain of this device grants (the smart-card API is not part of it):
+    # required it fails the install, optional it is left out.
+    jad("unsigned_denied", "ok", None, [], ["MIDlet-Permissions: javax.microedition.apdu.aid"])
+    jad("unsigned_optional", "ok", None, [],
+        ["MIDlet-Permissions-Opt: javax.microedition.apdu.aid"])
     with open(os.path.join(out, "signed_nochain1.jad"), "a") as f:
         f.write("MIDlet-Certificate-2-1: %s\n" % der64(signing, "signer"))
 

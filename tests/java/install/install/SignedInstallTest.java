@@ -51,6 +51,19 @@ public final class SignedInstallTest implements Test {
             }
             Check.equal(refused[i][0] + ": suites", 0, SelectorStream.listAllSuites().size());
         }
+        SuiteDescriptor denied = job("unsigned_denied.jad");
+        try {
+            installer.install(denied);
+            Check.fail("a required permission no domain grants installed");
+        } catch (InvalidJadException e) {
+            Check.equal("required permission refused", InvalidJadException.PERMISSION_DENIED,
+                        e.getReason());
+            Check.equal("its status", "910 Application authorization failure",
+                        denied.getStatusLine());
+        }
+        SuiteDescriptor optional = job("unsigned_optional.jad");
+        Check.that(installer.install(optional), "an optional one is left out");
+        installer.removeSuite(optional.getStorageName());
     }
 
     /** The signing root in the WIM folder (domain "trusted"); the operator root mapped. */
