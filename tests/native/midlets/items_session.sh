@@ -25,6 +25,9 @@ kill -TERM "$pid"
 await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the installed suite did not end"
 wait "$pid" || fail "-run 0 ended with $?"
 pid=
+# The log starts empty: the next run's redirection happens in the background, and its
+# "menu" must not be found in this run's lines.
+: >"$work/log"
 
 start
 expect_picture "menu" items-menu
