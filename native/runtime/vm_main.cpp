@@ -11,6 +11,7 @@
 #include "events/shared_event_queue.h"
 #include "files/process_files.h"
 #include "kernel/thread_scheduler.h"
+#include "media/media_layer.h"
 #include "neighbours/push_list.h"
 #include "net/class_connections.h"
 #include "platform/system_time.h"
@@ -51,8 +52,9 @@ std::string pushListPath() {
 }
 
 // The services around the class side: the UI thread, which a second instance's request to
-// come to the front activates, the push registrations, and the sockets a class side leaves. The messaging, media and 3D
-// layers hold nothing yet, so their start and shutdown have nothing to do.
+// come to the front activates, the push registrations, the sockets a class side leaves
+// and the media layer, whose players the end of the run loop releases. The messaging
+// and 3D layers hold nothing yet, so their start and shutdown have nothing to do.
 class ProcessServices final : public runloop::Services {
  public:
   ProcessServices(uithread::UiThread& ui, startup::InstanceInbox& inbox, const ImageClassSide& classSide)
@@ -76,6 +78,7 @@ class ProcessServices final : public runloop::Services {
   void closeConnections() override { net::endClassSide(); }
   void revivePush() override { push_.reviveEntries(); }
   void shutdownPush() override { push_.shutdown(); }
+  void shutdownMedia() override { media::processMediaLayer().shutdown(); }
 
  private:
   uithread::UiThread& ui_;

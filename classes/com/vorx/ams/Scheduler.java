@@ -1,5 +1,7 @@
 package com.vorx.ams;
 
+import com.vorx.media.NativePlayerProxy;
+
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.EndKeyCounter;
 import com.vorx.midp.MIDPToolkit;
@@ -113,6 +115,7 @@ public final class Scheduler implements MIDletLifecycleState {
         Throwable failure = null;
         try {
             toolkit.startEventPump();
+            NativePlayerProxy.startNativeMedia();
             openEventQueue();
             createTaskManager();
             synchronized (lock) {

@@ -1,5 +1,7 @@
 package com.vorx.midp;
 
+import com.vorx.media.NativePlayerProxy;
+
 /** The MIDP toolkit singleton: the last one made. */
 public class MIDPToolkit extends MIDPToolkitBase {
     private static MIDPToolkit toolkit;
@@ -12,8 +14,9 @@ public class MIDPToolkit extends MIDPToolkitBase {
         return toolkit;
     }
 
-    /** Stops the event pump (there is no native media layer to stop yet). */
+    /** Stops the event pump and the native media layer. */
     public void shutdown() {
         stopEventPump();
+        NativePlayerProxy.stopNativeMedia();
     }
 }

@@ -1,0 +1,35 @@
+package com.vorx.media;
+
+import com.vorx.vm.NativeEventDispatcher;
+import com.vorx.vm.NativeEventItem;
+import com.vorx.vm.NativeEventListener;
+
+/** Routes native media events (event 301, sub-code the player's handle) to their handlers. */
+final class MediaEventReceiver implements NativeEventListener {
+    static final int EVENT = 301;
+
+    MediaEventReceiver() {
+        NativeEventDispatcher.getInstance().register(EVENT, this);
+    }
+
+    public void event(int key, int handle, Object data) {
+        MediaHandler handler;
+        synchronized (MediaTypes.class) {
+            handler = (MediaHandler) MediaTypes.handles.get(new Integer(handle));
+        }
+        if (handler == null) {
+            return;
+        }
+        if (data instanceof int[]) {
+            int[] values = (int[]) data;
+            if (values.length >= 2) {
+                handler.deliverEvent(values[0], new Integer(values[1]));
+            }
+        } else if (data instanceof Object[]) {
+            handler.deliverEvent(11, data);
+        }
+    }
+
+    public void request(NativeEventItem item) {
+    }
+}

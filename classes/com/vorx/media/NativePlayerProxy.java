@@ -1,0 +1,559 @@
+package com.vorx.media;
+
+import java.io.IOException;
+
+/**
+ * The class side of one native player: creates it with the first part of the media, feeds
+ * the rest from a worker thread and turns every player operation into a numbered native
+ * operation. Nothing here waits on the native layer: a write the player cannot take yet is
+ * offered again after a short sleep of the worker.
+ */
+public class NativePlayerProxy extends MediaHandler {
+    // Native operations.
+    static final int OP_STOP = 1;
+    static final int OP_CLOSE = 2;
+    static final int OP_START = 3;
+    static final int OP_PAUSE = 4;
+    static final int OP_RESUME_POSITION = 5;
+    static final int OP_DURATION = 6;
+    static final int OP_MEDIA_TIME = 7;
+    static final int OP_SET_MEDIA_TIME = 8;
+    static final int OP_GET_VOLUME = 9;
+    static final int OP_SET_VOLUME = 10;
+    static final int OP_END_OF_STREAM = 12;
+    static final int OP_DATA_LENGTH = 14;
+    static final int OP_DEALLOCATE = 15;
+    static final int OP_CONTROL_FLAGS = 17;
+    static final int OP_METADATA = 18;
+
+    // Native capabilities.
+    static final int CAP_STREAMED = 204;
+    static final int CAP_FIRST_BUFFER = 205;
+
+    // Stream write flags and answers.
+    static final int MORE_DATA = 0;
+    static final int END_OF_DATA = 1;
+    static final int DATA_FAILED = -1;
+    /** The native player's queue is full: offer the piece again later. */
+    static final int WRITE_FULL = -3;
+    /** How long the worker sleeps before offering a piece again. */
+    private static final int WRITE_RETRY_MS = 20;
+
+    final Object lock = new Object();
+    final NativePlayerPeer peer;
+    final int code;
+    private boolean sourceConsumed;
+    private Thread worker;
+    private boolean quit;
+    private boolean feeding;
+    private boolean playing;
+
+    public NativePlayerProxy(int code) {
+        this.code = code;
+        peer = new NativePlayerPeer(code, this);
+        capabilities = getCapability(code, CAP_STREAMED) == 1 ? STREAMED : 0;
+    }
+
+    // Start and stop of native media for the class side.
+
+    /** Starts the native media layer (counted). */
+    public static void startNativeMedia() {
+        initNative();
+    }
+
+    /** Closes every player with a native handle and stops the native media layer. */
+    public static void stopNativeMedia() {
+        MediaHandler[] open;
+        synchronized (MediaTypes.class) {
+            MediaTypes.mediaStarted = false;
+            open = new MediaHandler[MediaTypes.handles.size()];
+            java.util.Enumeration e = MediaTypes.handles.elements();
+            for (int i = 0; e.hasMoreElements(); i++) {
+                open[i] = (MediaHandler) e.nextElement();
+            }
+            MediaTypes.handles.clear();
+        }
+        for (int i = 0; i < open.length; i++) {
+            try {
+                open[i].close();
+            } catch (Throwable t) {
+                // the layer goes down all the same
+            }
+        }
+        shutdownNative();
+    }
+
+    static void registerHandle(int handle, MediaHandler handler) throws PlayerException {
+        synchronized (MediaTypes.class) {
+            if (!MediaTypes.mediaStarted) {
+                throw new PlayerException("media stopped");
+            }
+            MediaTypes.handles.put(new Integer(handle), handler);
+        }
+    }
+
+    static void unregisterHandle(int handle) {
+        synchronized (MediaTypes.class) {
+            MediaTypes.handles.remove(new Integer(handle));
+        }
+    }
+
+    /** A packed media event of the native event queue: slot 0-15 of the proxy table. */
+    public static void dispatchNativeEvent(int slot, int event, int value) {
+        if (slot >= 0 && slot < MediaTypes.proxies.length) {
+            MediaHandler handler = MediaTypes.proxies[slot];
+            if (handler != null) {
+                handler.deliverEvent(event, new Integer(value));
+            }
+        }
+    }
+
+    // Execute.
+
+    public int execute(int op, int a, int b, int c, int d, boolean mustSucceed)
+            throws PlayerException {
+        int handle;
+        synchronized (peer) {
+            handle = peer.handle;
+            if (op == OP_CLOSE) {
+                peer.handle = 0;
+                if (handle != 0) {
+                    unregisterHandle(handle);
+                }
+            }
+        }
+        if (handle == 0) {
+            return -2;
+        }
+        int answer = control(handle, code, op, a);
+        if (mustSucceed && answer == -1) {
+            throw new PlayerException("native operation " + op + " failed");
+        }
+        return answer;
+    }
+
+    /** execute without must-succeed; any failure answers 0. */
+    final int query(int op, int a) {
+        try {
+            return execute(op, a, 0, 0, 0, false);
+        } catch (Throwable t) {
+            return 0;
+        }
+    }
+
+    // Hooks.
+
+    protected void resetHook() throws PlayerException {
+        execute(OP_STOP, 0, 0, 0, 0, false);
+    }
+
+    protected void realizeHook() throws PlayerException {
+        if (source == null) {
+            return;
+        }
+        if (sourceConsumed) {
+            rewindSource();
+        }
+        synchronized (lock) {
+            if (worker != null) {
+                throw new PlayerException("worker running");
+            }
+            quit = false;
+            feeding = false;
+        }
+        int limit = getCapability(code, CAP_FIRST_BUFFER);
+        if (limit <= 0) {
+            limit = source.available();
+        }
+        int size;
+        if (limit < 0x2aaaaaaa) {
+            size = limit;
+        } else if (source.getLength() > 0) {
+            size = source.getLength() + 1;
+        } else {
+            size = 10240;
+        }
+        buffer = new byte[size];
+        count = 0;
+        synchronized (lock) {
+            feeding = true;
+        }
+        fill(limit);
+        if (count <= 0) {
+            throw new PlayerException("no media data");
+        }
+        synchronized (lock) {
+            feeding = false;
+            worker = new Thread(this);
+        }
+        worker.start();
+    }
+
+    protected boolean createNativePlayer() throws PlayerException {
+        int handle = createPlayer(code, buffer, count);
+        if (handle == 0) {
+            return false;
+        }
+        if (handle == -1) {
+            throw new PlayerException("cannot create the native player");
+        }
+        synchronized (peer) {
+            peer.handle = handle;
+            registerHandle(handle, this);
+        }
+        count = 0;
+        return true;
+    }
+
+    /** The format for the native stream: rate, bits, channels (0 when not sampled). */
+    protected int[] streamFormat() {
+        return new int[] {0, 0, 0};
+    }
+
+    protected void prefetchHook() throws PlayerException {
+        int[] format = streamFormat();
+        int handle;
+        synchronized (peer) {
+            handle = peer.handle;
+        }
+        int opened = openStream(code, handle, buffer, count > 0 ? count : 0, format[0], format[1],
+                format[2]);
+        synchronized (peer) {
+            if (opened > 0 && peer.handle == 0) {
+                peer.handle = opened;
+                registerHandle(opened, this);
+            }
+            if (opened <= 0) {
+                throw new PlayerException("cannot open the native stream");
+            }
+        }
+        count = 0;
+    }
+
+    private void enableFeeding() {
+        synchronized (lock) {
+            feeding = true;
+            lock.notifyAll();
+        }
+        try {
+            Thread.sleep(75);
+        } catch (InterruptedException e) {
+            // go on
+        }
+    }
+
+    private void haltFeeding() {
+        synchronized (lock) {
+            feeding = false;
+            playing = false;
+            lock.notifyAll();
+        }
+    }
+
+    protected void startHook() throws PlayerException {
+        enableFeeding();
+        execute(OP_START, 0, 0, 0, 0, true);
+        synchronized (lock) {
+            playing = true;
+            lock.notifyAll();
+        }
+    }
+
+    protected void resumeHook() throws PlayerException {
+        enableFeeding();
+        execute(OP_START, 0, 0, 0, 0, true);
+        synchronized (lock) {
+            playing = true;
+            lock.notifyAll();
+        }
+    }
+
+    protected void pauseHook() throws PlayerException {
+        haltFeeding();
+        execute(OP_PAUSE, 0, 0, 0, 0, true);
+    }
+
+    protected void stopHook() throws PlayerException {
+        haltFeeding();
+        execute(OP_RESUME_POSITION, 0, 0, 0, 0, true);
+    }
+
+    protected void unprefetchHook() throws PlayerException {
+        haltFeeding();
+        execute(OP_CLOSE, 0, 0, 0, 0, false);
+        stopWorker();
+    }
+
+    protected void closeHook() throws PlayerException {
+        haltFeeding();
+        execute(OP_CLOSE, 0, 0, 0, 0, false);
+        stopWorker();
+    }
+
+    private void stopWorker() {
+        synchronized (lock) {
+            quit = true;
+            lock.notifyAll();
+            if (Thread.currentThread() == worker) {
+                return;
+            }
+            while (worker != null) {
+                try {
+                    lock.wait();
+                } catch (InterruptedException e) {
+                    // keep waiting: the worker ends soon
+                }
+            }
+        }
+    }
+
+    protected boolean deallocateHook() throws PlayerException {
+        return query(OP_DEALLOCATE, 0) == 0;
+    }
+
+    protected int queryDuration() throws PlayerException {
+        if (state < READY) {
+            return -1;
+        }
+        return execute(OP_DURATION, 0, 0, 0, 0, false);
+    }
+
+    protected int seekHook(int millis) throws PlayerException {
+        return execute(OP_SET_MEDIA_TIME, millis, 0, 0, 0, true);
+    }
+
+    protected int queryMediaTime() throws PlayerException {
+        return execute(OP_MEDIA_TIME, 0, 0, 0, 0, false);
+    }
+
+    protected int applyVolume(int level) throws PlayerException {
+        return execute(OP_SET_VOLUME, level, 0, 0, 0, true);
+    }
+
+    protected int queryVolume() throws PlayerException {
+        return execute(OP_GET_VOLUME, 0, 0, 0, 0, false);
+    }
+
+    protected void setListenerHook(MediaHandlerListener l) {
+        listener = l;
+    }
+
+    protected void fetchParserMetaData(CoreBasicPlayer player) throws PlayerException {
+        if (code != MediaTypes.MIDI || !(source instanceof MetaDataSource)) {
+            return;
+        }
+        MetaDataSource meta = (MetaDataSource) source;
+        try {
+            meta.beginMetaData();
+            while (meta.nextMetaData()) {
+            }
+            meta.endMetaData();
+        } catch (IOException e) {
+            throw new PlayerException(e.getMessage());
+        } catch (IllegalArgumentException e) {
+            throw new PlayerException(e.getMessage());
+        }
+    }
+
+    public void fetchNativeMetaData(CoreBasicPlayer player) {
+        Object[] holder = new Object[1];
+        int n = metadata(holder);
+        if (n > 0 && holder[0] instanceof Object[]) {
+            Object[] pairs = (Object[]) holder[0];
+            for (int i = 0; i < n && 2 * i + 1 < pairs.length; i++) {
+                if (pairs[2 * i] instanceof String && pairs[2 * i + 1] instanceof String) {
+                    player.putMetaData((String) pairs[2 * i], (String) pairs[2 * i + 1]);
+                }
+            }
+        }
+    }
+
+    /** Op 18: answers the pair count; the native layer of this device has no metadata. */
+    protected int metadata(Object[] holder) {
+        return query(OP_METADATA, 0);
+    }
+
+    public int extraControlFlags() {
+        int flags = query(OP_CONTROL_FLAGS, 0);
+        return flags == -1 || flags == -2 ? 0 : flags;
+    }
+
+    protected void rewindSource() throws PlayerException {
+        try {
+            source.seek(0);
+        } catch (IOException e) {
+            throw new PlayerException(e.getMessage());
+        }
+    }
+
+    protected int readSource(byte[] into, int offset, int length) throws IOException {
+        return source.read(into, offset, length);
+    }
+
+    /** Selects the parser's unbuffered mode for types that are never replayed. */
+    public synchronized void setSource(MediaParser parser) throws PlayerException {
+        super.setSource(parser);
+        if (code != MediaTypes.MIDI && code != MediaTypes.WAV) {
+            parser.setUnbuffered();
+        }
+    }
+
+    /** Reads from the parser while feeding, growing the buffer, up to limit bytes. */
+    final void fill(int limit) {
+        sourceConsumed = true;
+        int n = 0;
+        int last = 1;
+        while (true) {
+            synchronized (lock) {
+                if (quit || !feeding) {
+                    break;
+                }
+            }
+            if (last <= 0 || n >= limit) {
+                break;
+            }
+            if (n == buffer.length) {
+                byte[] grown = new byte[buffer.length + buffer.length / 2 + 1];
+                System.arraycopy(buffer, 0, grown, 0, n);
+                buffer = grown;
+            }
+            try {
+                last = readSource(buffer, n, Math.min(buffer.length, limit) - n);
+            } catch (IOException e) {
+                count = 0;
+                throw new RuntimeException(e.getMessage());
+            }
+            if (last > 0) {
+                n += last;
+            }
+        }
+        count = n > 0 ? n : (last < 0 ? -1 : 0);
+    }
+
+    // Writes a piece; false when feeding stopped while the native player's queue was full.
+    private boolean write(byte[] bytes, int length, int flag) {
+        while (true) {
+            int handle;
+            synchronized (peer) {
+                handle = peer.handle;
+            }
+            if (handle == 0) {
+                return true;
+            }
+            int answer = streamWrite(handle, code, bytes, 0, length, flag);
+            if (answer != WRITE_FULL) {
+                return true;
+            }
+            synchronized (lock) {
+                if (quit || !feeding) {
+                    return false;
+                }
+            }
+            try {
+                Thread.sleep(WRITE_RETRY_MS);
+            } catch (InterruptedException e) {
+                // offer it again
+            }
+        }
+    }
+
+    /** The worker: feeds the native player while the proxy is started. */
+    public void run() {
+        try {
+            feed();
+        } finally {
+            synchronized (lock) {
+                worker = null;
+                lock.notifyAll();
+            }
+        }
+    }
+
+    private void feed() {
+        while (true) {
+            synchronized (lock) {
+                while (!feeding && !quit && !playing) {
+                    try {
+                        lock.wait();
+                    } catch (InterruptedException e) {
+                        // the flags decide
+                    }
+                }
+                if (quit) {
+                    return;
+                }
+                if (!feeding && !playing) {
+                    continue;
+                }
+            }
+            while (true) {
+                if (count == 0) {
+                    try {
+                        fill(Math.max(1, buffer.length / 3));
+                    } catch (RuntimeException e) {
+                        synchronized (lock) {
+                            feeding = false;
+                        }
+                        write(buffer, 0, DATA_FAILED);
+                        break;
+                    }
+                }
+                if (count == -1) {
+                    write(buffer, 0, END_OF_DATA);
+                    boolean wasPlaying;
+                    synchronized (lock) {
+                        feeding = false;
+                        wasPlaying = playing;
+                    }
+                    if (wasPlaying) {
+                        int answer = query(OP_END_OF_STREAM, 0);
+                        boolean still;
+                        synchronized (lock) {
+                            still = playing;
+                        }
+                        if (answer != -2 && still) {
+                            deliverEvent(EVENT_END_OF_MEDIA, new Integer(query(OP_MEDIA_TIME, 0)));
+                        }
+                    }
+                    synchronized (lock) {
+                        playing = false;
+                    }
+                    count = 0;
+                    break;
+                }
+                if (count > 0) {
+                    if (!write(buffer, count, MORE_DATA)) {
+                        break;
+                    }
+                    count = 0;
+                }
+                synchronized (lock) {
+                    if (quit || !feeding) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    // Natives of the media layer.
+    static native int control(int handle, int type, int op, int argument);
+
+    static native int getCapability(int type, int capability);
+
+    static native int createPlayer(int type, byte[] data, int length);
+
+    static native int openStream(int type, int handle, byte[] data, int length, int rate,
+            int bits, int channels);
+
+    static native int streamWrite(int handle, int type, byte[] data, int offset, int length,
+            int flag);
+
+    static native int checkHandle(int handle);
+
+    static native int query(int handle);
+
+    static native int initNative();
+
+    static native int shutdownNative();
+}

@@ -1,0 +1,51 @@
+// Where the mixer's output goes: 16-bit stereo frames at the mixer's rate, written a period
+// at a time. A write returns when the output has room for the next period, so writes pace
+// the mixer in real time (a back end for data-path tests may return at once).
+//
+// Back ends: a WAV file (for tests and machines without sound: the mixed output and, per
+// voice, the bytes each voice played), the kernel's PCM device through its ioctls, and a
+// silent output that only keeps time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "media/pcm_format.h"
+
+namespace brevanic::media {
+
+constexpr int32_t kMixRate = 44100;
+constexpr int32_t kMixChannels = 2;
+constexpr int32_t kPeriodFrames = 882;  // 20 ms
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  // One period of interleaved stereo frames.
+  virtual void write(std::span<const int16_t> frames) = 0;
+  // Nothing plays for a while: the next write starts a new stretch.
+  virtual void idle() {}
+  // A voice opened (its number counts from 1 in the process) with its format.
+  virtual void voiceOpened(int32_t /*voice*/, const PcmFormat& /*format*/) {}
+  // Bytes a voice played, in its own format, after its gain.
+  virtual void voicePlayed(int32_t /*voice*/, std::span<const uint8_t> /*bytes*/) {}
+  virtual void voiceClosed(int32_t /*voice*/) {}
+};
+
+// The output the setting BREVANIC_AUDIO selects:
+//   wav:DIR       WAV files in DIR, paced in real time: mix.wav (the mixed output) and
+//                 voice-N.wav (what voice N played)
+//   wav-fast:DIR  the same without pacing
+//   alsa[:PATH]   the kernel PCM device PATH (default /dev/snd/pcmC0D0p)
+//   silent        nothing, paced in real time
+// Unset: the default device when it opens, else silent.
+std::unique_ptr<AudioOutput> outputFromSetting(const char* setting);
+
+std::unique_ptr<AudioOutput> makeSilentOutput();
+std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime);
+// Null when the device cannot be opened in 16-bit stereo at the mixing rate.
+std::unique_ptr<AudioOutput> makeAlsaOutput(const std::string& device);
+
+}  // namespace brevanic::media

@@ -1,0 +1,47 @@
+// A native player: what the media layer (media_layer.h) runs its numbered operations on.
+// Answers follow the layer's protocol: 0 or a value on success, -1 on failure, -2 where the
+// player posts its own end of media, -3 where a stream write must be offered again later.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "media/pcm_format.h"
+
+namespace brevanic::media {
+
+constexpr int32_t kFailed = -1;
+constexpr int32_t kPostsOwnEnd = -2;
+constexpr int32_t kWriteFull = -3;
+
+// Stream write flags.
+constexpr int32_t kMoreData = 0;
+constexpr int32_t kEndOfData = 1;
+constexpr int32_t kDataFailed = -1;
+
+class NativePlayer {
+ public:
+  virtual ~NativePlayer() = default;
+
+  virtual int32_t start() = 0;
+  virtual int32_t pause() = 0;
+  virtual int32_t clearPause() = 0;
+  virtual int32_t stop() = 0;
+  // At media shutdown.
+  virtual void release() = 0;
+  // 0 on success.
+  virtual int32_t open() = 0;
+  virtual void close() = 0;
+  virtual int32_t mediaTime() = 0;
+  virtual int32_t setMediaTime(int32_t millis) = 0;
+  virtual int32_t volume() = 0;
+  virtual int32_t setVolume(int32_t level) = 0;
+  virtual int32_t duration() = 0;
+  virtual int32_t streamWrite(std::span<const uint8_t> bytes, int32_t flag) = 0;
+  virtual int32_t initialData(std::span<const uint8_t> bytes) = 0;
+  virtual int32_t endOfStream() = 0;
+  // The stream open of sampled players; others keep their data from initialData.
+  virtual int32_t openStream(const PcmFormat& /*format*/) { return 0; }
+};
+
+}  // namespace brevanic::media

@@ -1,0 +1,31 @@
+// The process's media layer: the sink's output from the setting, the players by type.
+#include <cstdlib>
+
+#include "media/media_layer.h"
+#include "media/wave_player.h"
+#include "upcall/process_queues.h"
+
+namespace brevanic::media {
+
+namespace {
+
+std::unique_ptr<NativePlayer> makePlayer(int32_t type, int32_t handle, MediaLayer& layer) {
+  if (type == kWavType) {
+    return std::make_unique<WavePlayer>(layer.sink(), [&layer, handle] {
+      layer.postEvent(handle, kEndOfMediaEvent, 0);
+    });
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MediaLayer& processMediaLayer() {
+  static AudioSink* const sink =
+      new AudioSink([] { return outputFromSetting(std::getenv("BREVANIC_AUDIO")); });
+  static MediaLayer* const layer =
+      new MediaLayer(upcall::processUpcallQueues(), *sink, makePlayer);
+  return *layer;
+}
+
+}  // namespace brevanic::media
