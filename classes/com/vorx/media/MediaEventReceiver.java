@@ -8,8 +8,17 @@ import com.vorx.vm.NativeEventListener;
 final class MediaEventReceiver implements NativeEventListener {
     static final int EVENT = 301;
 
-    MediaEventReceiver() {
-        NativeEventDispatcher.getInstance().register(EVENT, this);
+    private boolean registered;
+
+    /**
+     * Registers for event 301 when the first native player exists: the registration starts
+     * the dispatcher's thread, which a class side without players must not carry.
+     */
+    synchronized void register() {
+        if (!registered) {
+            registered = true;
+            NativeEventDispatcher.getInstance().register(EVENT, this);
+        }
     }
 
     public void event(int key, int handle, Object data) {

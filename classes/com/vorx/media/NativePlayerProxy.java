@@ -34,6 +34,8 @@ public class NativePlayerProxy extends MediaHandler {
     static final int MORE_DATA = 0;
     static final int END_OF_DATA = 1;
     static final int DATA_FAILED = -1;
+    /** Op 12's answer of a native player that posts its own end of media. */
+    static final int POSTS_OWN_END = -2;
     /** The native player's queue is full: offer the piece again later. */
     static final int WRITE_FULL = -3;
     /** How long the worker sleeps before offering a piece again. */
@@ -90,6 +92,7 @@ public class NativePlayerProxy extends MediaHandler {
             }
             MediaTypes.handles.put(new Integer(handle), handler);
         }
+        MediaTypes.receiver.register();
     }
 
     static void unregisterHandle(int handle) {
@@ -500,23 +503,20 @@ public class NativePlayerProxy extends MediaHandler {
                 }
                 if (count == -1) {
                     write(buffer, 0, END_OF_DATA);
-                    boolean wasPlaying;
                     synchronized (lock) {
                         feeding = false;
-                        wasPlaying = playing;
                     }
-                    if (wasPlaying) {
-                        int answer = query(OP_END_OF_STREAM, 0);
-                        boolean still;
-                        synchronized (lock) {
-                            still = playing;
-                        }
-                        if (answer != -2 && still) {
-                            deliverEvent(EVENT_END_OF_MEDIA, new Integer(query(OP_MEDIA_TIME, 0)));
-                        }
-                    }
+                    // Always told, even before the start has set playing (media shorter
+                    // than the start's wait ends there): a player that posts its own end of
+                    // media does so once its last piece has played.
+                    int answer = query(OP_END_OF_STREAM, 0);
+                    boolean still;
                     synchronized (lock) {
+                        still = playing;
                         playing = false;
+                    }
+                    if (answer != POSTS_OWN_END && still) {
+                        deliverEvent(EVENT_END_OF_MEDIA, new Integer(query(OP_MEDIA_TIME, 0)));
                     }
                     count = 0;
                     break;

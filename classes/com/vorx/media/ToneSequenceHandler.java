@@ -21,7 +21,9 @@ public final class ToneSequenceHandler extends MediaHandler {
     }
 
     protected void prefetchHook() throws PlayerException {
-        inner.prefetch();
+        if (source != null) {
+            inner.prefetch();
+        }
     }
 
     protected void unprefetchHook() throws PlayerException {

@@ -102,7 +102,6 @@ public class ToneSequenceParser extends MediaParser {
         long repeat = 1;
         Block defining = null;
         int definingId = -1;
-        long blockStartTotal = 0;
         while (i < s.length) {
             int command = at(i);
             int value = s[i + 1];
@@ -111,7 +110,11 @@ public class ToneSequenceParser extends MediaParser {
             }
             if (command >= SILENCE) {
                 range("duration", value, 1, 127);
-                total += value * repeat;
+                if (defining != null) {
+                    defining.duration += value * repeat;
+                } else {
+                    total += value * repeat;
+                }
                 repeat = 1;
             } else {
                 switch (command) {
@@ -133,7 +136,11 @@ public class ToneSequenceParser extends MediaParser {
                         if (block == null || value == definingId) {
                             throw formatError("invalid block play request");
                         }
-                        total += block.duration;
+                        if (defining != null) {
+                            defining.duration += block.duration;
+                        } else {
+                            total += block.duration;
+                        }
                         break;
                     }
                     case BLOCK_END:
@@ -143,7 +150,6 @@ public class ToneSequenceParser extends MediaParser {
                         if (value != definingId) {
                             throw formatError("invalid block end of wrong block");
                         }
-                        defining.duration = total - blockStartTotal;
                         blocks.put(new Integer(value), defining);
                         defining = null;
                         definingId = -1;
@@ -158,13 +164,12 @@ public class ToneSequenceParser extends MediaParser {
                         }
                         defining = new Block(i + 2);
                         definingId = value;
-                        blockStartTotal = total;
                         break;
                     default:
                         throw formatError("invalid command");
                 }
             }
-            if (total > 0x7fffffffL) {
+            if (total > 0x7fffffffL || (defining != null && defining.duration > 0x7fffffffL)) {
                 throw formatError("sequence too long");
             }
             i += 2;

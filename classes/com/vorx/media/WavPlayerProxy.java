@@ -18,6 +18,9 @@ public final class WavPlayerProxy extends NativePlayerProxy {
     }
 
     protected void prefetchHook() throws PlayerException {
+        if (source == null) {
+            throw new PlayerException("no media data");
+        }
         try {
             wav().ensureHeader();
         } catch (IOException e) {

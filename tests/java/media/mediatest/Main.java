@@ -1,0 +1,33 @@
+package mediatest;
+
+/**
+ * The media test program: "mediatest.Main <scenario> [arguments]" runs one scenario and
+ * ends with status 0 when none of its checks failed. Files named in arguments are read from
+ * the device root ("file:///" locators).
+ */
+public final class Main {
+    public static void main(String[] args) throws Exception {
+        String scenario = args.length > 0 ? args[0] : "";
+        String[] rest = new String[Math.max(0, args.length - 1)];
+        System.arraycopy(args, 1, rest, 0, rest.length);
+        if (scenario.equals("play")) {
+            Playback.play(rest);
+        } else if (scenario.equals("mix")) {
+            Playback.mix(rest);
+        } else if (scenario.equals("tones")) {
+            Playback.tones();
+        } else if (scenario.equals("states")) {
+            States.run(rest[0]);
+        } else if (scenario.equals("errors")) {
+            Errors.run(rest[0]);
+        } else if (scenario.equals("midi-parser")) {
+            MidiFiles.run(rest);
+        } else {
+            System.out.println("FAIL unknown scenario " + scenario);
+            Check.failures++;
+        }
+        System.out.println(Check.failures == 0 ? "PASS" : "FAIL " + Check.failures + " checks");
+        // The native event dispatcher's thread never ends by itself.
+        System.exit(Check.failures == 0 ? 0 : 1);
+    }
+}

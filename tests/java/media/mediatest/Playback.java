@@ -1,0 +1,92 @@
+package mediatest;
+
+import javax.microedition.media.Manager;
+import javax.microedition.media.Player;
+import javax.microedition.media.control.ToneControl;
+import javax.microedition.media.control.VolumeControl;
+
+/** Plays files and tones into the sink; the driver compares what the sink received. */
+final class Playback {
+    private Playback() {
+    }
+
+    static Player open(String name, Recorder recorder) throws Exception {
+        Player player = Manager.createPlayer("file:///" + name);
+        player.addPlayerListener(recorder);
+        player.realize();
+        return player;
+    }
+
+    /** play <level> <file>...: each file to its end, one after the other, at the level. */
+    static void play(String[] args) throws Exception {
+        int level = Integer.parseInt(args[0]);
+        for (int i = 1; i < args.length; i++) {
+            Recorder recorder = new Recorder(false);
+            Player player = open(args[i], recorder);
+            if (level != 100) {
+                VolumeControl volume = (VolumeControl) player.getControl("VolumeControl");
+                Check.equal(args[i] + " level", level, volume.setLevel(level));
+            }
+            long duration = player.getDuration();
+            long begin = System.currentTimeMillis();
+            player.start();
+            Check.isTrue(args[i] + " ends", recorder.await("endOfMedia", 1, duration / 1000 + 10000));
+            long elapsed = System.currentTimeMillis() - begin;
+            Thread.sleep(300);
+            Check.equal(args[i] + " events", level != 100 ? "volumeChanged started endOfMedia"
+                    : "started endOfMedia", recorder.list());
+            System.out.println("played " + args[i] + " duration=" + duration + " elapsed=" + elapsed);
+            player.close();
+        }
+    }
+
+    /** mix <file> <file>: both at once. */
+    static void mix(String[] args) throws Exception {
+        Recorder first = new Recorder(false);
+        Recorder second = new Recorder(false);
+        Player a = open(args[0], first);
+        Player b = open(args[1], second);
+        a.prefetch();
+        b.prefetch();
+        a.start();
+        b.start();
+        Check.isTrue("first ends", first.await("endOfMedia", 1, 15000));
+        Check.isTrue("second ends", second.await("endOfMedia", 1, 15000));
+        a.close();
+        b.close();
+    }
+
+    /** A tone by Manager.playTone, then a sequence through a tone player. */
+    static void tones() throws Exception {
+        Manager.playTone(60, 1000, 100);
+        Thread.sleep(2000);
+        Player player = Manager.createPlayer(Manager.TONE_DEVICE_LOCATOR);
+        Recorder recorder = new Recorder(false);
+        player.addPlayerListener(recorder);
+        player.realize();
+        ToneControl tone = (ToneControl) player.getControl("ToneControl");
+        tone.setSequence(sequence());
+        // 1500 ms as 11025 Hz frames, in whole milliseconds
+        Check.equal("sequence duration", 1499000, player.getDuration());
+        player.start();
+        Check.isTrue("sequence ends", recorder.await("endOfMedia", 1, 10000));
+        Thread.sleep(300);
+        Check.equal("sequence events", "started endOfMedia", recorder.list());
+        player.close();
+    }
+
+    /**
+     * Tempo 30 x 4 = 120 beats a minute at resolution 64: 16 units are 500 ms. A block of two
+     * eighths played twice, a repeated note at a lower volume, a rest: 1500 ms in all.
+     */
+    static byte[] sequence() {
+        return new byte[] {
+            ToneControl.VERSION, 1, ToneControl.TEMPO, 30, ToneControl.RESOLUTION, 64,
+            ToneControl.BLOCK_START, 0, 67, 8, 64, 8, ToneControl.BLOCK_END, 0,
+            ToneControl.PLAY_BLOCK, 0,
+            ToneControl.SET_VOLUME, 40, ToneControl.REPEAT, 2, 72, 4,
+            ToneControl.SILENCE, 8,
+            ToneControl.SET_VOLUME, 100, ToneControl.PLAY_BLOCK, 0,
+        };
+    }
+}

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""The media API end to end on the runtime, through the WAV-file sink: the test program
+(tests/java/media, mediatest.Main) plays into BREVANIC_AUDIO=wav:<dir>, and what the sink
+received is compared with the inputs sox made, with a model of the tone synthesis and with
+sox's own measurements.
+
+    media_test.py <emulator...> -- <runtime> <media.jar> <scenario>
+
+Scenarios: wav, volume, mix, tones, states, errors. Prints PASS, or FAIL with the reasons."""
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tone_model  # noqa: E402
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def sox(*arguments):
+    subprocess.run(["sox", *arguments], check=True)
+
+
+def soxi_seconds(path):
+    return float(subprocess.run(["soxi", "-D", path], check=True, capture_output=True,
+                                text=True).stdout)
+
+
+def data_chunk(path):
+    """The bytes of a WAV file's data chunk, as the file holds them."""
+    with open(path, "rb") as f:
+        blob = f.read()
+    at = 12
+    while at + 8 <= len(blob):
+        chunk, size = blob[at:at + 4], struct.unpack("<I", blob[at + 4:at + 8])[0]
+        if chunk == b"data":
+            return blob[at + 8:at + 8 + size]
+        at += 8 + size + (size & 1)
+    raise ValueError("no data chunk in " + path)
+
+
+def samples16(data):
+    return struct.unpack("<%dh" % (len(data) // 2), data)
+
+
+class Run:
+    """One run of the test program in an instance directory of its own."""
+
+    def __init__(self, emulator, runtime, jar, work):
+        self.emulator, self.runtime, self.jar, self.work = emulator, runtime, jar, work
+        self.root = os.path.join(work, "home", "root")
+        self.audio = os.path.join(work, "audio")
+        os.makedirs(self.root)
+        os.makedirs(self.audio)
+        shutil.copy(jar, os.path.join(self.root, "media.jar"))
+
+    def add(self, path):
+        shutil.copy(path, self.root)
+
+    def run(self, *arguments, timeout=240):
+        env = dict(os.environ, BREVANIC_HOME=os.path.join(self.work, "home"),
+                   BREVANIC_AUDIO="wav:" + self.audio, BREVANIC_TEST_EXIT="1")
+        env.pop("DISPLAY", None)
+        done = subprocess.run([*self.emulator, self.runtime, "-jar", "/media.jar", "mediatest.Main",
+                               *arguments], env=env, capture_output=True, text=True,
+                              timeout=timeout)
+        lines = [l[len("[JAVA]"):] for l in done.stderr.splitlines() if l.startswith("[JAVA]")]
+        for line in lines:
+            if line.startswith("FAIL"):
+                failures.append(line)
+        check(done.returncode == 0 and "PASS" in lines,
+              "program ended with %d:\n%s" % (done.returncode, done.stderr[-3000:]))
+        return lines
+
+    def voice(self, n):
+        return os.path.join(self.audio, "voice-%d.wav" % n)
+
+
+def made(work, name, *synth):
+    path = os.path.join(work, name)
+    sox("-n", *synth[0], path, "synth", *synth[1])
+    return path
+
+
+def inputs(work):
+    return [
+        made(work, "mono16.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["0.4", "sine", "440"]),
+        made(work, "mono8.wav", ["-r", "8000", "-c", "1", "-b", "8"], ["2401s", "sine", "300"]),
+        made(work, "stereo16.wav", ["-r", "44100", "-c", "2", "-b", "16"], ["0.3", "sine", "500", "sine", "700"]),
+        made(work, "stereo8.wav", ["-r", "22050", "-c", "2", "-b", "8"], ["0.25", "square", "200"]),
+    ]
+
+
+def scenario_wav(run, work):
+    files = inputs(work)
+    for f in files:
+        run.add(f)
+    lines = run.run("play", "100", *[os.path.basename(f) for f in files])
+    durations = {l.split()[1]: int(l.split()[2][len("duration="):]) for l in lines
+                 if l.startswith("played ")}
+    for n, f in enumerate(files, 1):
+        name = os.path.basename(f)
+        check(data_chunk(run.voice(n)) == data_chunk(f), name + ": the sink's PCM differs")
+        expected = int(soxi_seconds(f) * 1000) * 1000
+        check(abs(durations.get(name, -1) - expected) <= 1000,
+              "%s: duration %s, sox %d" % (name, durations.get(name), expected))
+
+
+def scenario_volume(run, work):
+    files = inputs(work)
+    for f in (files[0], files[1]):
+        run.add(f)
+    run.run("play", "50", "mono16.wav", "mono8.wav")
+    gain = 50 * 0xffff // 100
+
+    def scaled(s):
+        q = abs(s) * gain // 0xffff
+        return q if s >= 0 else -q
+    source = samples16(data_chunk(files[0]))
+    played = samples16(data_chunk(run.voice(1)))
+    check(list(played) == [scaled(s) for s in source], "16-bit: not the source scaled by the level")
+    rms = lambda xs: math.sqrt(sum(x * x for x in xs) / len(xs))
+    check(abs(rms(played) / rms(source) - 0.5) < 0.01, "16-bit RMS ratio %.4f" % (rms(played) / rms(source)))
+    source8 = data_chunk(files[1])
+    played8 = data_chunk(run.voice(2))
+    check(list(played8) == [scaled(b - 128) + 128 for b in source8], "8-bit: not the source scaled")
+
+
+def goertzel(samples, rate, frequency):
+    k = 2 * math.cos(2 * math.pi * frequency / rate)
+    s1 = s2 = 0.0
+    for x in samples:
+        s1, s2 = x + k * s1 - s2, s1
+    return math.sqrt(max(s1 * s1 + s2 * s2 - k * s1 * s2, 0)) / len(samples)
+
+
+def scenario_mix(run, work):
+    a = made(work, "a.wav", ["-r", "44100", "-c", "2", "-b", "16"], ["1.0", "sine", "440", "vol", "0.4"])
+    b = made(work, "b.wav", ["-r", "22050", "-c", "1", "-b", "16"], ["1.0", "sine", "660", "vol", "0.4"])
+    run.add(a)
+    run.add(b)
+    run.run("mix", "a.wav", "b.wav")
+    check(data_chunk(run.voice(1)) == data_chunk(a), "first voice differs from its file")
+    check(data_chunk(run.voice(2)) == data_chunk(b), "second voice differs from its file")
+    mix = samples16(data_chunk(os.path.join(run.audio, "mix.wav")))
+    left = mix[0::2]
+    middle = left[len(left) // 2 - 8820:len(left) // 2 + 8820]
+    p440, p660, p550 = (goertzel(middle, 44100, f) for f in (440, 660, 550))
+    check(p440 > 20 * p550 and p660 > 20 * p550,
+          "both tones in the mix: 440 Hz %.0f, 660 Hz %.0f, 550 Hz %.0f" % (p440, p660, p550))
+    check(abs(soxi_seconds(os.path.join(run.audio, "mix.wav")) - 1.0) < 0.15,
+          "mix lasts %.3f s" % soxi_seconds(os.path.join(run.audio, "mix.wav")))
+
+
+SEQUENCE = bytes(b & 0xff for b in [
+    -2, 1, -3, 30, -4, 64,
+    -5, 0, 67, 8, 64, 8, -6, 0,
+    -7, 0,
+    -8, 40, -9, 2, 72, 4,
+    -1, 8,
+    -8, 100, -7, 0,
+])
+
+
+def scenario_tones(run, work):
+    run.run("tones")
+    tone = tone_model.render(tone_model.play_tone(60, 1000))
+    check(data_chunk(run.voice(1)) == tone, "playTone(60, 1000): PCM differs from the model")
+    check(abs(soxi_seconds(run.voice(1)) - 11000 / 11025) < 1e-4,
+          "playTone lasts %f s" % soxi_seconds(run.voice(1)))
+    sequence = tone_model.render(SEQUENCE)
+    check(data_chunk(run.voice(2)) == sequence, "tone sequence: PCM differs from the model")
+    check(abs(soxi_seconds(run.voice(2)) - 1.5 * 11000 / 11025) < 1e-4,
+          "sequence lasts %f s" % soxi_seconds(run.voice(2)))
+
+
+def scenario_states(run, work):
+    one = made(work, "one.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["1.0", "sine", "523"])
+    run.add(one)
+    run.run("states", "one.wav")
+    data = data_chunk(one)
+    check(data_chunk(run.voice(2)) == data, "stopped and resumed: the voice is not the file once")
+    check(data_chunk(run.voice(3)) == data * 3, "loop count 3: the voice is not the file three times")
+    stopped = soxi_seconds(run.voice(4))
+    check(0.38 <= stopped <= 0.6, "stop time 400 ms: the voice lasts %.3f s" % stopped)
+
+
+def scenario_errors(run, work):
+    full = made(work, "full.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["1.0", "sine", "440"])
+    with open(full, "rb") as f:
+        blob = f.read()
+    header = len(blob) - len(data_chunk(full))
+    truncated = os.path.join(work, "truncated.wav")
+    with open(truncated, "wb") as f:
+        f.write(blob[:header + 5000])
+    run.add(truncated)
+    run.run("errors", "truncated.wav")
+    check(data_chunk(run.voice(1)) == blob[header:header + 5000],
+          "truncated data: the voice is not the bytes the file holds")
+
+
+def main():
+    split = sys.argv.index("--")
+    emulator = sys.argv[1:split]
+    runtime, jar, scenario = sys.argv[split + 1:split + 4]
+    work = tempfile.mkdtemp(prefix="media-")
+    try:
+        run = Run(emulator, runtime, jar, work)
+        globals()["scenario_" + scenario](run, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for f in failures:
+        print("FAIL", f)
+    print("PASS" if not failures else "FAIL %d" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
