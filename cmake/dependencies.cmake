@@ -1,5 +1,5 @@
 # zlib, libpng, libjpeg, FreeType and libxcb as the imported targets deps::zlib, deps::png,
-# deps::jpeg, deps::freetype and deps::xcb.
+# deps::jpeg, deps::freetype and deps::xcb; in the ARM tree also WildMIDI, deps::wildmidi.
 # The host tree takes them from the system; the ARM tree links the static archives of the
 # armel sysroot that scripts/setup unpacks.
 if(CMAKE_CROSSCOMPILING)
@@ -9,7 +9,8 @@ if(CMAKE_CROSSCOMPILING)
   # Debian's armel FreeType decodes WOFF2 with brotli and PNG glyphs with libpng.
   foreach(dep zlib:libz.a png:libpng16.a jpeg:libjpeg.a freetype:libfreetype.a
               brotlidec:libbrotlidec.a brotlicommon:libbrotlicommon.a
-              xcb:libxcb.a xau:libXau.a xdmcp:libXdmcp.a bsd:libbsd.a md:libmd.a)
+              xcb:libxcb.a xau:libXau.a xdmcp:libXdmcp.a bsd:libbsd.a md:libmd.a
+              wildmidi:libWildMidi.a)
     string(REPLACE ":" ";" pair "${dep}")
     list(GET pair 0 name)
     list(GET pair 1 archive)
@@ -31,6 +32,7 @@ if(CMAKE_CROSSCOMPILING)
   set_property(TARGET deps::xcb APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::xau deps::xdmcp)
   set_property(TARGET deps::xdmcp APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::bsd)
   set_property(TARGET deps::bsd APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::md)
+  set_property(TARGET deps::wildmidi APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
 else()
   find_package(ZLIB REQUIRED)
   find_package(PNG REQUIRED)

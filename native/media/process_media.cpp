@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "media/media_layer.h"
+#include "media/midi_player.h"
 #include "media/wave_player.h"
 #include "upcall/process_queues.h"
 
@@ -10,11 +11,9 @@ namespace brevanic::media {
 namespace {
 
 std::unique_ptr<NativePlayer> makePlayer(int32_t type, int32_t handle, MediaLayer& layer) {
-  if (type == kWavType) {
-    return std::make_unique<WavePlayer>(layer.sink(), [&layer, handle] {
-      layer.postEvent(handle, kEndOfMediaEvent, 0);
-    });
-  }
+  auto onEnd = [&layer, handle] { layer.postEvent(handle, kEndOfMediaEvent, 0); };
+  if (type == kWavType) return std::make_unique<WavePlayer>(layer.sink(), onEnd);
+  if (type == kMidiType) return std::make_unique<MidiPlayer>(layer.sink(), onEnd);
   return nullptr;
 }
 

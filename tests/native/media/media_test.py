@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The media API end to end on the runtime, through the WAV-file sink: the test program
-(tests/java/media, mediatest.Main) plays into BREVANIC_AUDIO=wav:<dir>, and what the sink
+(tests/java/media, mediatest.Main) plays files the driver adds to its JAR (given to the
+players as streams) into BREVANIC_AUDIO=wav:<dir>, and what the sink
 received is compared with the inputs sox made, with a model of the tone synthesis and with
 sox's own measurements.
 
     media_test.py <emulator...> -- <runtime> <media.jar> <scenario>
 
-Scenarios: wav, volume, mix, tones, states, errors. Prints PASS, or FAIL with the reasons."""
+Scenarios: wav, volume, mix, tones, states, errors, midi, midi-stop, sound, midi-parser.
+MIDI lengths come from python3-mido. Prints PASS, or FAIL with the reasons."""
 import math
 import os
 import shutil
@@ -15,11 +17,15 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tone_model  # noqa: E402
 
 failures = []
+# The public test-MIDI set, in the shared data beside the repository.
+MIDI_FOLDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                            "..", "shared", "data", "midi"))
 
 
 def check(condition, message):
@@ -62,18 +68,26 @@ class Run:
         self.audio = os.path.join(work, "audio")
         os.makedirs(self.root)
         os.makedirs(self.audio)
-        shutil.copy(jar, os.path.join(self.root, "media.jar"))
+        self.jar_path = os.path.join(self.root, "media.jar")
+        shutil.copy(jar, self.jar_path)
 
-    def add(self, path):
-        shutil.copy(path, self.root)
+    def add(self, path, name=None):
+        """Adds a file to the program's JAR, as a resource."""
+        with zipfile.ZipFile(self.jar_path, "a") as z:
+            z.write(path, name or os.path.basename(path))
 
     def run(self, *arguments, timeout=240):
         env = dict(os.environ, BREVANIC_HOME=os.path.join(self.work, "home"),
                    BREVANIC_AUDIO="wav:" + self.audio, BREVANIC_TEST_EXIT="1")
         env.pop("DISPLAY", None)
-        done = subprocess.run([*self.emulator, self.runtime, "-jar", "/media.jar", "mediatest.Main",
-                               *arguments], env=env, capture_output=True, text=True,
-                              timeout=timeout)
+        try:
+            done = subprocess.run([*self.emulator, self.runtime, "-jar", "/media.jar", "mediatest.Main",
+                                   *arguments], env=env, capture_output=True, text=True,
+                                  timeout=timeout)
+        except subprocess.TimeoutExpired as e:
+            output = e.stderr.decode(errors="replace") if isinstance(e.stderr, bytes) else (e.stderr or "")
+            failures.append("no end within %d s:\n%s" % (timeout, output[-3000:]))
+            return []
         lines = [l[len("[JAVA]"):] for l in done.stderr.splitlines() if l.startswith("[JAVA]")]
         for line in lines:
             if line.startswith("FAIL"):
@@ -209,6 +223,155 @@ def scenario_errors(run, work):
           "truncated data: the voice is not the bytes the file holds")
 
 
+def midi_file(path, program, notes, ticks_per_beat=480, tempo=None):
+    """A format 0 file: the program on channel 0, then (note, beats) one after the other."""
+    import mido
+    track = mido.MidiTrack()
+    if tempo:
+        track.append(mido.MetaMessage("set_tempo", tempo=tempo))
+    track.append(mido.Message("program_change", program=program))
+    for note, beats in notes:
+        track.append(mido.Message("note_on", note=note, velocity=100))
+        track.append(mido.Message("note_off", note=note, velocity=64, time=int(beats * ticks_per_beat)))
+    song = mido.MidiFile(type=0, ticks_per_beat=ticks_per_beat)
+    song.tracks.append(track)
+    song.save(path)
+    return path
+
+
+def mido_length(path):
+    import mido
+    return mido.MidiFile(path).length
+
+
+def frames(path):
+    with wave.open(path) as w:
+        return w.getnframes(), w.getframerate(), w.getnchannels()
+
+
+def peak_frequency(path, low, high):
+    """The strongest frequency between low and high (0.5 Hz steps) of the left channel's
+    middle half second."""
+    data = samples16(data_chunk(path))
+    n, rate, channels = frames(path)
+    left = data[0::channels]
+    middle = left[len(left) // 2 - rate // 4:len(left) // 2 + rate // 4]
+    best = max((goertzel(middle, rate, low + k / 2), low + k / 2) for k in range(int(2 * (high - low)) + 1))
+    return best[1]
+
+
+def rms(path):
+    xs = samples16(data_chunk(path))
+    return math.sqrt(sum(x * x for x in xs) / len(xs))
+
+
+def scenario_midi(run, work):
+    a440 = midi_file(os.path.join(work, "a440.mid"), 0, [(69, 2)])
+    tempo = midi_file(os.path.join(work, "tempo.mid"), 0, [(60, 1), (64, 1), (67, 2)], tempo=400000)
+    scale = os.path.join(MIDI_FOLDER, "test-c-major-scale.mid")
+    for f in (a440, tempo, scale):
+        run.add(f)
+    lines = run.run("midi-play", "100:1:a440.mid", "50:1:a440.mid", "100:1:tempo.mid",
+                    "100:1:" + os.path.basename(scale), "100:3:tempo.mid")
+    durations = {}
+    for l in lines:
+        if l.startswith("played "):
+            durations.setdefault(l.split()[1], int(l.split()[2][len("duration="):]))
+    for n, f in ((1, a440), (3, tempo), (4, scale)):
+        length = mido_length(f)
+        played = frames(run.voice(n))
+        seconds = played[0] / played[1]
+        check(abs(seconds - length) <= 0.03,
+              "%s: played %.3f s, mido's length %.3f s" % (os.path.basename(f), seconds, length))
+        check(abs(durations[os.path.basename(f)] / 1e6 - length) <= 0.03,
+              "%s: duration %d us, mido %.3f s" % (os.path.basename(f), durations[os.path.basename(f)], length))
+    pitch = peak_frequency(run.voice(1), 420, 460)
+    check(abs(pitch - 440) <= 3, "a440.mid sounds at %.1f Hz" % pitch)
+    ratio = rms(run.voice(2)) / rms(run.voice(1))
+    check(abs(ratio - 0.5) <= 0.02, "level 50: RMS ratio %.3f" % ratio)
+    looped = frames(run.voice(5))[0] / 44100
+    check(abs(looped - 3 * mido_length(tempo)) <= 0.09,
+          "three loops played %.3f s, three lengths are %.3f s" % (looped, 3 * mido_length(tempo)))
+
+
+def scenario_midi_stop(run, work):
+    run.add(midi_file(os.path.join(work, "long.mid"), 0, [(60, 4), (62, 4)]))
+    run.run("midi-stop", "long.mid")
+
+
+def scenario_sound(run, work):
+    run.run("sound")
+    seconds = frames(run.voice(1))[0] / 44100
+    check(abs(seconds - 1.0) <= 0.03, "Sound(440, 1000) played %.3f s" % seconds)
+    pitch = peak_frequency(run.voice(1), 420, 460)
+    check(abs(pitch - 440) <= 3, "Sound(440, 1000) sounds at %.1f Hz" % pitch)
+    # The ringing tone's quarter-note A of the second octave: note 81 for 952 ms.
+    seconds = frames(run.voice(2))[0] / 44100
+    check(abs(seconds - 0.952) <= 0.03, "the ringing tone played %.3f s" % seconds)
+    pitch = peak_frequency(run.voice(2), 860, 900)
+    check(abs(pitch - 880) <= 4, "the ringing tone sounds at %.1f Hz" % pitch)
+    pitch = peak_frequency(run.voice(3), 250, 275)
+    check(abs(pitch - 261.6) <= 3, "Sound(262, 600) sounds at %.1f Hz (note 60)" % pitch)
+
+
+# What realizing each file of the public test set gives: "ok" with its metadata, or the
+# exception's text. Chunks other than tracks are passed over, and a track longer than the
+# file fails as truncated.
+MIDI_SET = {
+    "test-2-tracks-type-0.mid": "IllegalArgumentException: Media format Error: too many tracks MIDI format 0",
+    "test-not-a-midi-file.mid": "IllegalArgumentException: Media format Error: expected MIDI header",
+    "test-empty-file.mid": "IllegalArgumentException: Media format Error: unexpected end of data",
+    "test-corrupt-file-missing-byte.mid": "MediaException: Media format Error: truncated MIDI track",
+    "test-non-midi-track.mid": "ok",
+    "test-vlq-4-byte.mid": "ok",
+    # Meta and system-exclusive events cancel running status: a data byte after them is read
+    # as another event of their kind, so these files fail.
+    "test-running-status-metaevent.mid": "MediaException: Media format Error: truncated midi meta data",
+    "test-running-status-sysex.mid": "MediaException: Media format Error: expected sysex event data",
+}
+
+
+def scenario_midi_parser(run, work):
+    folder = MIDI_FOLDER
+    names = sorted(f for f in os.listdir(folder) if f.endswith(".mid"))
+    for name in names:
+        run.add(os.path.join(folder, name))
+    # Hostile files: a track length that lies, running status without end.
+    header = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96)
+    hostile = {
+        "lying-length.mid": header + b"MTrk" + struct.pack(">I", 0x7FFFFFF0) + b"\x00\x90\x3c\x40",
+        "endless-status.mid": header + b"MTrk" + struct.pack(">I", 3999) + b"\x00\x90"
+        + b"\x3c\x40\x00" * 1332 + b"\x3c",
+    }
+    for name, blob in hostile.items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(blob)
+        run.add(path)
+    listing = os.path.join(work, "files.txt")
+    with open(listing, "w") as f:
+        f.write("".join(name + "\n" for name in [*names, *hostile]))
+    run.add(listing)
+    lines = run.run("midi-parser")
+    results = {}
+    for l in lines:
+        if l.startswith("midi "):
+            name, rest = l[5:].split(" ", 1)
+            results[name] = rest
+    check(len(results) == len(names) + len(hostile), "not every file answered")
+    for name, expected in MIDI_SET.items():
+        got = results.get(name, "")
+        check(got.startswith(expected) if expected == "ok" else got.endswith(expected),
+              "%s: %s, expected %s" % (name, got, expected))
+    karaoke = results.get("test-karaoke-kar.mid", "")
+    check(karaoke.startswith("ok") and "title=@TMary Was A Little Lame" in karaoke,
+          "karaoke title: " + karaoke)
+    check(results.get("lying-length.mid", "").endswith("truncated MIDI track"),
+          "lying length: " + results.get("lying-length.mid", ""))
+    check(results.get("endless-status.mid", "").endswith("expected MIDI event"),
+          "endless running status: " + results.get("endless-status.mid", ""))
+
+
 def main():
     split = sys.argv.index("--")
     emulator = sys.argv[1:split]
@@ -216,7 +379,7 @@ def main():
     work = tempfile.mkdtemp(prefix="media-")
     try:
         run = Run(emulator, runtime, jar, work)
-        globals()["scenario_" + scenario](run, work)
+        globals()["scenario_" + scenario.replace("-", "_")](run, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for f in failures:

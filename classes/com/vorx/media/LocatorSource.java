@@ -1,13 +1,17 @@
 package com.vorx.media;
 
-import com.vorx.io.NativeFile;
 import java.io.IOException;
 import java.io.InputStream;
+import javax.microedition.io.Connection;
+import javax.microedition.io.Connector;
+import javax.microedition.io.ContentConnection;
+import javax.microedition.io.HttpConnection;
+import javax.microedition.io.InputConnection;
 
 /**
- * Opens the data behind a media locator. "file:" locators name files of the device's file
- * system ("file:///" followed by the path); the network schemes need the connection
- * framework, which this runtime does not offer yet, and fail with an IOException.
+ * The data behind a media locator, through the connection framework: the input stream of
+ * the connection and the length it announces (-1 when it announces none). The connection is
+ * closed once the stream is open; the stream stays in use.
  */
 final class LocatorSource {
     final InputStream stream;
@@ -19,15 +23,32 @@ final class LocatorSource {
     }
 
     static LocatorSource open(String locator) throws IOException {
-        String lower = locator.toLowerCase();
-        if (!lower.startsWith("file://")) {
-            throw new IOException("Bad media locator '" + locator + "'");
+        Connection connection = Connector.open(locator);
+        InputStream stream = null;
+        try {
+            if (!(connection instanceof InputConnection)) {
+                throw new IOException("Bad media locator '" + locator + "'");
+            }
+            stream = ((InputConnection) connection).openInputStream();
+            if (connection instanceof HttpConnection
+                    && ((HttpConnection) connection).getResponseCode() >= 400) {
+                throw new IOException("Bad media locator '" + locator + "'");
+            }
+            long length = -1;
+            if (connection instanceof ContentConnection) {
+                length = ((ContentConnection) connection).getLength();
+                if (length > 0x7fffffffL || length < -1) {
+                    throw new IOException();
+                }
+            }
+            LocatorSource source = new LocatorSource(stream, (int) length);
+            stream = null;
+            return source;
+        } finally {
+            if (stream != null) {
+                stream.close();
+            }
+            connection.close();
         }
-        String path = locator.substring(7);
-        InputStream stream = NativeFile.openInputStream(path, NativeFile.READ);
-        if (stream == null) {
-            throw new IOException("Bad media locator '" + locator + "'");
-        }
-        return new LocatorSource(stream, NativeFile.sizeOf(path));
     }
 }

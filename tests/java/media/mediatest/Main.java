@@ -2,8 +2,8 @@ package mediatest;
 
 /**
  * The media test program: "mediatest.Main <scenario> [arguments]" runs one scenario and
- * ends with status 0 when none of its checks failed. Files named in arguments are read from
- * the device root ("file:///" locators).
+ * ends with status 0 when none of its checks failed. Files named in arguments are resources
+ * of the JAR (the test driver adds them).
  */
 public final class Main {
     public static void main(String[] args) throws Exception {
@@ -21,7 +21,13 @@ public final class Main {
         } else if (scenario.equals("errors")) {
             Errors.run(rest[0]);
         } else if (scenario.equals("midi-parser")) {
-            MidiFiles.run(rest);
+            MidiFiles.run();
+        } else if (scenario.equals("midi-play")) {
+            Midi.play(rest);
+        } else if (scenario.equals("midi-stop")) {
+            Midi.stop(rest[0]);
+        } else if (scenario.equals("sound")) {
+            Sounds.run();
         } else {
             System.out.println("FAIL unknown scenario " + scenario);
             Check.failures++;

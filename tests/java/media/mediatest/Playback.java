@@ -1,5 +1,6 @@
 package mediatest;
 
+import java.io.InputStream;
 import javax.microedition.media.Manager;
 import javax.microedition.media.Player;
 import javax.microedition.media.control.ToneControl;
@@ -10,8 +11,17 @@ final class Playback {
     private Playback() {
     }
 
+    /** A player of a resource of the JAR, given as a stream, its type by its ending. */
+    static Player create(String name) throws Exception {
+        InputStream in = Playback.class.getResourceAsStream("/" + name);
+        if (in == null) {
+            throw new Exception("no resource " + name);
+        }
+        return Manager.createPlayer(in, name.endsWith(".mid") ? "audio/midi" : "audio/x-wav");
+    }
+
     static Player open(String name, Recorder recorder) throws Exception {
-        Player player = Manager.createPlayer("file:///" + name);
+        Player player = create(name);
         player.addPlayerListener(recorder);
         player.realize();
         return player;

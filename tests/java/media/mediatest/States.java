@@ -24,7 +24,7 @@ final class States {
     }
 
     private static void controlsAndStates(String name) throws Exception {
-        final Player p = Manager.createPlayer("file:///" + name);
+        final Player p = Playback.create(name);
         Check.equal("new state", Player.UNREALIZED, p.getState());
         Check.throwsWith("control while unrealized", "java.lang.IllegalStateException",
                 "UNREALIZED", new Check.Action() {

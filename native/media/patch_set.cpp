@@ -1,0 +1,86 @@
+#include "media/patch_set.h"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace brevanic::media {
+
+std::optional<std::filesystem::path> findPatchConfig() {
+  if (const char* named = std::getenv("BREVANIC_MIDI_PATCHES"); named != nullptr && *named != 0)
+    return std::filesystem::path(named);
+  for (const char* path : {"/etc/timidity/freepats.cfg", "/usr/share/midi/freepats/freepats.cfg"}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) return std::filesystem::path(path);
+  }
+  return std::nullopt;
+}
+
+std::string completedConfig(std::string_view config) {
+  // The patch line of each program of bank 0, as the configuration gives it.
+  std::array<std::string, 128> programs;
+  bool inBank0 = false;
+  std::istringstream lines{std::string(config)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first)) continue;
+    if (first == "bank" || first == "drumset") {
+      std::string number;
+      words >> number;
+      inBank0 = first == "bank" && number == "0";
+      continue;
+    }
+    if (!inBank0 || first.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int program = std::atoi(first.c_str());
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (program >= 0 && program < 128) programs[static_cast<size_t>(program)] = rest;
+  }
+  auto distance = [](int a, int b) { return a > b ? a - b : b - a; };
+  std::string added;
+  bool any = false;
+  for (const std::string& p : programs) any = any || !p.empty();
+  if (!any) return {};
+  for (int program = 0; program < 128; ++program) {
+    if (!programs[static_cast<size_t>(program)].empty()) continue;
+    int best = -1;
+    const int family = program / 8 * 8;
+    for (int p = family; p < family + 8; ++p)
+      if (!programs[static_cast<size_t>(p)].empty() && (best < 0 || distance(p, program) < distance(best, program)))
+        best = p;
+    for (int p = 0; best < 0 && p < 128; ++p) {
+      for (int q : {program - p, program + p})
+        if (best < 0 && q >= 0 && q < 128 && !programs[static_cast<size_t>(q)].empty()) best = q;
+    }
+    added += " " + std::to_string(program) + "\t" + programs[static_cast<size_t>(best)] + "\n";
+  }
+  return std::string(config) + "\n# programs the set lacks, each as a neighbour of its family\nbank 0\n" +
+         added;
+}
+
+std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::path& directory) {
+  const std::optional<std::filesystem::path> source = findPatchConfig();
+  if (!source) return std::nullopt;
+  std::ifstream in(*source);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) return std::nullopt;
+  std::string config = completedConfig(text.str());
+  if (config.empty()) return std::nullopt;
+  // Relative patch names are relative to the source's folder unless it names its own.
+  if (config.find("\ndir ") == std::string::npos && config.rfind("dir ", 0) != 0)
+    config = "dir " + source->parent_path().string() + "\n" + config;
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  const std::filesystem::path target = directory / "midi-patches.cfg";
+  std::ofstream out(target, std::ios::trunc);
+  out << config;
+  out.close();
+  if (!out) return std::nullopt;
+  return target;
+}
+
+}  // namespace brevanic::media

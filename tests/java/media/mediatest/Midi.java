@@ -1,0 +1,75 @@
+package mediatest;
+
+import javax.microedition.media.Manager;
+import javax.microedition.media.Player;
+import javax.microedition.media.control.MIDIControl;
+import javax.microedition.media.control.RateControl;
+import javax.microedition.media.control.TempoControl;
+import javax.microedition.media.control.VolumeControl;
+
+/** MIDI players: to the end, at a level, looped, stopped; their controls. */
+final class Midi {
+    private Midi() {
+    }
+
+    /** midi-play <level>:<loops>:<file>...: each file to its last end, one after the other. */
+    static void play(String[] args) throws Exception {
+        for (int i = 0; i < args.length; i++) {
+            int colon = args[i].indexOf(':');
+            int second = args[i].indexOf(':', colon + 1);
+            int level = Integer.parseInt(args[i].substring(0, colon));
+            int loops = Integer.parseInt(args[i].substring(colon + 1, second));
+            String name = args[i].substring(second + 1);
+            Recorder r = new Recorder(false);
+            Player p = Playback.open(name, r);
+            if (level != 100) {
+                ((VolumeControl) p.getControl("VolumeControl")).setLevel(level);
+            }
+            p.setLoopCount(loops);
+            long duration = p.getDuration();
+            long begin = System.currentTimeMillis();
+            p.start();
+            Check.isTrue(name + " ends", r.await("endOfMedia", loops, loops * (duration / 1000 + 10000)));
+            long elapsed = System.currentTimeMillis() - begin;
+            Thread.sleep(400);
+            Check.equal(name + " ends", loops, r.count("endOfMedia"));
+            System.out.println("played " + name + " duration=" + duration + " elapsed=" + elapsed);
+            p.close();
+        }
+    }
+
+    /** midi-stop <file>: stopped after 300 ms, no end of media afterwards; controls. */
+    static void stop(String name) throws Exception {
+        Recorder r = new Recorder(false);
+        final Player p = Playback.open(name, r);
+        p.start();
+        Thread.sleep(300);
+        p.stop();
+        long at = p.getMediaTime();
+        Check.isTrue("stopped near 300 ms: " + at, at >= 150000 && at <= 700000);
+        Thread.sleep(Math.max(1000, p.getDuration() / 1000 + 500));
+        Check.equal("nothing after stop", "started stopped", r.list());
+        Check.equal("media time kept", at, p.getMediaTime());
+        Check.equal("seek", 100000, p.setMediaTime(100000));
+
+        final MIDIControl midi = (MIDIControl) p.getControl("MIDIControl");
+        Check.isTrue("tempo control", p.getControl("TempoControl") instanceof TempoControl);
+        Check.equal("minimum rate", 0, ((RateControl) p.getControl("RateControl")).getMinRate());
+        Check.equal("tempo after prefetch", 0, ((TempoControl) p.getControl("TempoControl")).getTempo());
+        Check.isTrue("no bank query", !midi.isBankQuerySupported());
+        Check.throwsWith("channel 16", "java.lang.IllegalArgumentException", "Midi player error: null",
+                new Check.Action() {
+                    public void run() {
+                        midi.setChannelVolume(16, 100);
+                    }
+                });
+        midi.setChannelVolume(0, 100);
+        Check.equal("long event of no bytes", 0, midi.longMidiEvent(new byte[4], 1, 0));
+        p.close();
+
+        Player device = Manager.createPlayer(Manager.MIDI_DEVICE_LOCATOR);
+        device.realize();
+        Check.equal("device MIDI controls", 2, device.getControls().length);
+        device.close();
+    }
+}
