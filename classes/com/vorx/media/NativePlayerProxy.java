@@ -253,7 +253,8 @@ public class NativePlayerProxy extends MediaHandler {
         }
     }
 
-    protected void startHook() throws PlayerException {
+    // Feeding on, the native player started, playing set: start and resume alike.
+    private void play() throws PlayerException {
         enableFeeding();
         execute(OP_START, 0, 0, 0, 0, true);
         synchronized (lock) {
@@ -262,13 +263,12 @@ public class NativePlayerProxy extends MediaHandler {
         }
     }
 
+    protected void startHook() throws PlayerException {
+        play();
+    }
+
     protected void resumeHook() throws PlayerException {
-        enableFeeding();
-        execute(OP_START, 0, 0, 0, 0, true);
-        synchronized (lock) {
-            playing = true;
-            lock.notifyAll();
-        }
+        play();
     }
 
     protected void pauseHook() throws PlayerException {
