@@ -85,7 +85,7 @@ int KeyframeSequence::keyframe(int index, float* out, int count) const {
   return times_[index];
 }
 
-void KeyframeSequence::interpolate(int a, int b, float s, float ta, float tb, float* out) const {
+void KeyframeSequence::interpolate(int a, int b, float s, float* out) const {
   const float* va = &values_[static_cast<std::size_t>(a) * components_];
   const float* vb = &values_[static_cast<std::size_t>(b) * components_];
   switch (interpolation_) {
@@ -110,12 +110,10 @@ void KeyframeSequence::interpolate(int a, int b, float s, float ta, float tb, fl
       const int pa = neighbour(a, -1), nb = neighbour(b, 1);
       const float h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
       const float h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
-      const float span = tb - ta;
       for (int i = 0; i < components_; ++i) {
         float ma = 0, mb = 0;
         if (pa >= 0) ma = 0.5f * (vb[i] - values_[static_cast<std::size_t>(pa) * components_ + i]);
         if (nb >= 0) mb = 0.5f * (values_[static_cast<std::size_t>(nb) * components_ + i] - va[i]);
-        (void)span;
         out[i] = h00 * va[i] + h10 * ma + h01 * vb[i] + h11 * mb;
       }
       return;
@@ -147,7 +145,7 @@ void KeyframeSequence::sample(float time, float* out) const {
       const float ta = lastTime, tb = firstTime + duration_;
       const float t = time < firstTime ? time + duration_ : time;
       const float s = tb > ta ? (t - ta) / (tb - ta) : 0;
-      return interpolate(keys[n - 1], keys[0], s, ta, tb, out);
+      return interpolate(keys[n - 1], keys[0], s, out);
     }
   } else {
     if (time <= times_[keys[0]]) return valueOf(keys[0]);
@@ -156,7 +154,7 @@ void KeyframeSequence::sample(float time, float* out) const {
   for (int i = 0; i + 1 < n; ++i) {
     const float ta = times_[keys[i]], tb = times_[keys[i + 1]];
     if (time >= ta && time < tb) {
-      return interpolate(keys[i], keys[i + 1], (time - ta) / (tb - ta), ta, tb, out);
+      return interpolate(keys[i], keys[i + 1], (time - ta) / (tb - ta), out);
     }
   }
   valueOf(keys[n - 1]);

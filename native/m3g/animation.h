@@ -59,7 +59,7 @@ class KeyframeSequence : public Object3D {
   void sample(float time, float* out) const;
 
  private:
-  void interpolate(int a, int b, float s, float ta, float tb, float* out) const;
+  void interpolate(int a, int b, float s, float* out) const;
   int keyframes_, components_, interpolation_;
   int repeat_ = kConstant, duration_ = 0, first_ = 0, last_;
   std::vector<int> times_;
