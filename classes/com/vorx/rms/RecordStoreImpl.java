@@ -325,7 +325,17 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private RecordBlock find(int id, boolean keep) throws IOException, InvalidRecordIDException {
         RecordBlock block = cache.get(id);
         if (block != null) {
-            return block;
+            // The index gives the place; the header is read there again, so what the caller
+            // changes is the block as the file holds it.
+            try {
+                block.load(block.offset);
+                if (block.id == id) {
+                    return block;
+                }
+            } catch (IOException e) {
+                // Not a block there any more: found by the walk below.
+            }
+            cache.remove(id);
         }
         if (id > 0) {
             ChainReader chain = new ChainReader();
