@@ -16,7 +16,7 @@ import javax.microedition.midlet.MIDlet;
  * (a MIDI tune of chords, looping). Prints "loop FRAMES MILLISECONDS", then ends.
  */
 public class MediaBench extends MIDlet implements Runnable {
-    private static final int FRAMES = 600;
+    private static final int FRAMES = 3000;
 
     private Loop loop;
 

@@ -474,8 +474,10 @@ public class NativePlayerProxy extends MediaHandler {
 
     private void feed() {
         while (true) {
+            // Only feeding gives the worker work: a player that plays while nothing is fed
+            // (its data all written before the start set "playing") waits like one stopped.
             synchronized (lock) {
-                while (!feeding && !quit && !playing) {
+                while (!feeding && !quit) {
                     try {
                         lock.wait();
                     } catch (InterruptedException e) {
@@ -484,9 +486,6 @@ public class NativePlayerProxy extends MediaHandler {
                 }
                 if (quit) {
                     return;
-                }
-                if (!feeding && !playing) {
-                    continue;
                 }
             }
             while (true) {
