@@ -31,12 +31,12 @@ appdb s0_.jah && appdb s0_.obj && appdb s0_suite.utf || fail "the suite's files 
 
 # The MIDlet runs until SIGTERM ends it in order.
 run_suite() {
-  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -run 0 >"$work/log" 2>&1 &
+  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -run 1 >"$work/log" 2>&1 &
   pid=$!
-  await 120 logged '^\[JAVA\]shown 112 200$' || fail "-run 0 showed no picture ($1)"
+  await 120 logged '^\[JAVA\]shown 112 200$' || fail "-run 1 showed no picture ($1)"
   kill -TERM "$pid"
   await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the MIDlet did not end ($1)"
-  wait "$pid" || fail "-run 0 ended with $? ($1)"
+  wait "$pid" || fail "-run 1 ended with $? ($1)"
   pid=
 }
 run_suite "installed"
@@ -67,9 +67,7 @@ for case in "missingclass:MIDlet class NoSuchMidlet not found" \
             "notmidlet:MIDlet class java.lang.Object does not extend"; do
   file=${case%%:*} text=${case#*:}
   brevanic -install "file:////fixtures/$file.jad" -force || fail "$file: install ended with $?"
-  brevanic -list || fail "$file: -list ended with $?"
-  number=$(grep -o 's[0-9]*_' "$work/log" | head -1 | tr -dc 0-9)
-  brevanic -run "$number" && fail "$file: -run ended with 0"
+  brevanic -run 1 && fail "$file: -run ended with 0"
   logged "Error: .*$text" || fail "$file: no \"$text\" from -run"
   brevanic -remove 1 || fail "$file: -remove ended with $?"
 done

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The application manager's command line end to end on the runtime, over an instance
 directory holding four installed suites made from the test MIDlets: "-list" and
-"-storageNames" print them; "-run 2" runs the probe MIDlet, a suite with stored permission
-letters, which reports its attribute, permissions and record store and ends itself; a
-"-domain" is ignored unless the test setting allows it; "-run 3" runs the probe as a
-run-once suite, which the class side that starts next removes from the kept state; "-run 0"
-runs the canvas MIDlet until the platform stops it; "-remove 1" removes a suite's files and
-entry; "-rename" renames a suite and a MIDlet; a second instance's "-ginstall" ends the
-running suite's session and the suite is installed; failing commands print their reason and
-end the process with status 1.
+"-storageNames" print them; a suite number is the position "-list" prints; "-run 3" runs
+the probe MIDlet, a suite with stored permission letters, which reports its attribute,
+permissions and record store and ends itself; a "-domain" is ignored unless the test setting
+allows it; "-run 4" runs the probe as a run-once suite, which the class side that starts next
+removes from the kept state; "-run 1" runs the canvas MIDlet until the platform stops it;
+"-remove 1" removes a suite's files and entry; "-rename" renames a suite and a MIDlet; a
+second instance's "-ginstall" ends the running suite's session and the suite is installed,
+and where its list position and storage number differ, "-run N" and "-remove N" reach the
+suite "-list" numbers N; failing commands print their reason and end the process with
+status 1.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
 """
@@ -139,9 +141,9 @@ def main():
               "probe javax.microedition.io.Connector.sms 1",
               "probe javax.microedition.io.PushRegistry 1", "probe records 2"]
     for args, reports, note in (
-            (["-run", "2"], stored, False),
-            (["-run", "2", "-domain", "manufacturer"], stored[:4] + ["probe records 2"], True),
-            (["-DAms.test-settings=on", "-run", "2", "-domain", "manufacturer"],
+            (["-run", "3"], stored, False),
+            (["-run", "3", "-domain", "manufacturer"], stored[:4] + ["probe records 2"], True),
+            (["-DAms.test-settings=on", "-run", "3", "-domain", "manufacturer"],
              forced[:4] + ["probe records 3"], False)):
         status, out = r.run(*args)
         got = [line for line in out if line.startswith("probe ")]
@@ -150,15 +152,15 @@ def main():
                  "%d %r" % (status, out))
 
     # A run-once suite: its MIDlet ends itself, then the next class side removes the suite.
-    status, out = r.run("-run", "3")
-    r.expect("-run 3", status == 0 and "probe records 1" in out, "%d %r" % (status, out))
+    status, out = r.run("-run", "4")
+    r.expect("-run 4", status == 0 and "probe records 1" in out, "%d %r" % (status, out))
     left = sorted(f for f in os.listdir(base) if f.startswith("s3_"))
     r.expect("run once removed", left == [], repr(left))
     status, out = r.run("-remove", "s2_")
     r.expect("-remove s2_", status == 0, "%d %r" % (status, out))
 
     # The MIDlet runs until the platform's stop request ends it and the program.
-    process = subprocess.Popen(r.command + ["-run", "0"], env=r.env, stdout=subprocess.PIPE,
+    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True, errors="replace")
     seen = []
     deadline = time.time() + 240
@@ -169,13 +171,15 @@ def main():
     process.send_signal(signal.SIGTERM)
     rest, _ = process.communicate(timeout=120)
     out = lines("\n".join(seen) + "\n" + rest)
-    r.expect("-run 0 shows", any(line.startswith("shown ") for line in out), repr(out))
-    r.expect("-run 0 ends", process.returncode == 0 and not any(
+    r.expect("-run 1 shows", any(line.startswith("shown ") for line in out), repr(out))
+    r.expect("-run 1 ends", process.returncode == 0 and not any(
         "Exception" in line or "Error" in line for line in out),
         "%d %r" % (process.returncode, out))
 
     cases = [
-        (["-run", "9"], "Error: suite not found: s9_"),
+        (["-run", "9"], "Error: Illegal suite number: 9"),
+        (["-run", "0"], "Error: Illegal suite number: 0"),
+        (["-run", "s9_"], "Error: suite not found: s9_"),
         (["-remove", "5"], "Error: Illegal suite number: 5"),
         (["-remove", "s7_"], "Error: suite not found: s7_ (status 2)"),
         (["-install"], "Error: the command line is incomplete"),
@@ -221,6 +225,22 @@ def main():
              "%d %r" % (process.returncode, out))
     status, out = r.run("-list")
     r.expect("-list after the handed-over install", "  Name: Probe" in out, repr(out))
+
+    # The new suite is second in the list under a later storage number: "-run 2" and
+    # "-remove 2" reach the suite "-list" numbers 2.
+    status, out = r.run("-list")
+    second = out[out.index("[2]"):][:5] if "[2]" in out else []
+    r.expect("-list numbers the new suite 2", second[1:2] == ["  Name: Probe"]
+             and second[4:] and second[4] not in ("  Storage name: s1_",
+                                                   "  Storage name: s2_"), repr(out))
+    status, out = r.run("-run", "2")
+    r.expect("-run 2 runs it", status == 0 and "probe name Probe" in out,
+             "%d %r" % (status, out))
+    status, out = r.run("-remove", "2")
+    r.expect("-remove 2", status == 0 and out == [], "%d %r" % (status, out))
+    status, out = r.run("-list")
+    r.expect("-remove 2 removes it", second[4:] and second[4] not in out
+             and "  Storage name: s1_" in out, repr(out))
 
     status, out = r.run("-remove", "all")
     status, out = r.run("-list")

@@ -18,12 +18,12 @@ mkdir -p "$work/installed/root"
 cp "$jar" "${jar%.jar}.jad" "$work/installed/root/"
 BREVANIC_HOME=$work/installed "$emulator" -cpu arm926 "$runtime" -install file:////items.jad \
   -force >"$work/log" 2>&1 || fail "the install ended with $?"
-BREVANIC_HOME=$work/installed "$emulator" -cpu arm926 "$runtime" -run 0 >"$work/log" 2>&1 &
+BREVANIC_HOME=$work/installed "$emulator" -cpu arm926 "$runtime" -run 1 >"$work/log" 2>&1 &
 pid=$!
 await 120 logged '^\[JAVA\]menu$' || fail "the installed suite showed no menu"
 kill -TERM "$pid"
 await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the installed suite did not end"
-wait "$pid" || fail "-run 0 ended with $?"
+wait "$pid" || fail "-run 1 ended with $?"
 pid=
 # The log starts empty: the next run's redirection happens in the background, and its
 # "menu" must not be found in this run's lines.

@@ -131,9 +131,7 @@ public final class CommandState {
             } else if (option.equals("-run")) {
                 command = RUN;
                 if (!args[i + 1].startsWith("-")) {
-                    String value = args[++i];
-                    suite = isNumber(value) ? SelectorStream.storageName(Integer.parseInt(value))
-                            : value;
+                    suite = args[++i];
                 }
             } else if (option.equals("-suiteName")) {
                 suiteName = args[++i];

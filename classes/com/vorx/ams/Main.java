@@ -52,6 +52,10 @@ public final class Main {
             state.parse(args);
         }
         FileSystemRegistryImpl.startRootEvents(0);
+        if (!resolveSuiteNumber()) {
+            fail(0, "Illegal suite number: " + state.suite);
+            state.command = CommandState.IDLE;
+        }
         if (state.command == CommandState.MANAGER) {
             state.manage = true;
         }
@@ -136,9 +140,6 @@ public final class Main {
                 runClass();
                 return 0;
             default:
-                if (!resolveSuiteNumber()) {
-                    return fail(0, "Illegal suite number: " + state.suite);
-                }
                 CommandRunner.execute(state);
                 int result = state.result;
                 int status = result == -4 ? 5 : result == -5 ? 6 : result == -11 ? 12
@@ -322,8 +323,9 @@ public final class Main {
     }
 
     /**
-     * A short decimal suite given to a command is a position in the list of visible suites:
-     * it becomes that suite's storage name. False, reported, when there is no such suite.
+     * A short decimal suite given to a command ("-run 2", "-remove 2") is the position "-list"
+     * prints: it becomes that suite's storage name. False, reported, when there is no such
+     * suite.
      */
     private static boolean resolveSuiteNumber() {
         String suite = state.suite;

@@ -22,7 +22,7 @@ public final class CommandStateTest implements Test {
         Object[][] cases = {
             {new String[] {}, new Integer(12), null},
             {new String[] {"-list", "-storageNames"}, new Integer(3), null},
-            {new String[] {"-run", "3"}, new Integer(13), "s3_"},
+            {new String[] {"-run", "3"}, new Integer(13), "3"},
             {new String[] {"-run", "s7_"}, new Integer(13), "s7_"},
             {new String[] {"-run", "-midletNum", "2"}, new Integer(13), null},
             {new String[] {"-run"}, new Integer(1), null},
