@@ -219,10 +219,18 @@ window::LResult UiThread::windowProc(window::Hwnd window, std::uint32_t message,
         return 0;
       return self->window_.handle(window, message, wParam, lParam, defWindowProc);
     }
-    case kUiToggleForeground:
-      // Another program to the front, or the main window back.
-      setForegroundWindow(getActiveWindow() == window ? kNoWindow : window);
+    case kUiToggleForeground: {
+      // Another program to the front, or the program back. With the form window it is the
+      // one activated and kept above the main window: activating the main window instead
+      // would only take the activation from it and cover its screen.
+      const Hwnd active = getActiveWindow();
+      if (active == window || (active != kNoWindow && active == forms::formWindow())) {
+        setForegroundWindow(kNoWindow);
+      } else {
+        self->bringToFront();
+      }
       return 0;
+    }
     default:
       return self->window_.handle(window, message, wParam, lParam, defWindowProc);
   }

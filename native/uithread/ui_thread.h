@@ -11,7 +11,7 @@
 // showing the screen again, writing it as a PNG (SIGUSR1, and once at start with a
 // snapshot path), turning it by 90 degrees (the main window moves and gets WM_SIZE), and
 // sending the program to the background and back (another program to the front, then
-// the main window again). SIGTERM and SIGINT close the main window, which asks the VM to
+// the program's window again: the form window when there is one, else the main window). SIGTERM and SIGINT close the main window, which asks the VM to
 // shut down; so does closing the X11 window. Storage-card folders made or removed in the
 // device root arrive as WM_FILECHANGEINFO.
 //

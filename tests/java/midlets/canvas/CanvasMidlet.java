@@ -11,7 +11,8 @@ import javax.microedition.midlet.MIDlet;
  * A Canvas MIDlet that draws a fixed scene and a marker the arrow keys move by 8 pixels;
  * key 0 ends it. After each paint has reached the screen it prints "shown X Y", the marker's
  * place. Its two commands are on the soft keys: "Home" puts the marker back where it
- * started, "Exit" ends the MIDlet; each prints "command" and its label.
+ * started, "Exit" ends the MIDlet; each prints "command" and its label. Sent to the
+ * background it prints "paused" and "hidden"; back in the foreground, "visible".
  */
 public class CanvasMidlet extends MIDlet implements CommandListener {
     private final Scene scene = new Scene();
@@ -37,6 +38,7 @@ public class CanvasMidlet extends MIDlet implements CommandListener {
     }
 
     protected void pauseApp() {
+        System.out.println("paused");
     }
 
     protected void destroyApp(boolean unconditional) {
@@ -69,6 +71,14 @@ public class CanvasMidlet extends MIDlet implements CommandListener {
             g.setColor(0x00FFFF);
             g.fillRect(markerX, markerY, 16, 16);
             display.callSerially(this);
+        }
+
+        protected void showNotify() {
+            System.out.println("visible");
+        }
+
+        protected void hideNotify() {
+            System.out.println("hidden");
         }
 
         void home() {
