@@ -59,14 +59,20 @@ bool Event::wait_for(int32_t timeout_ms) {
     std::lock_guard lock(mutex_);
     return take();
   }
+  return wait_until(monotonic_us() + int64_t{timeout_ms} * 1000);
+}
+
+bool Event::wait_until(int64_t deadline_us) {
   if (!manual_time()) {
+    const int64_t left_us = deadline_us - monotonic_us();
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return set_; });
+    if (left_us > 0)
+      changed_.wait_for(lock, std::chrono::microseconds(left_us), [this] { return set_; });
     return take();
   }
   ManualTimeout timeout{&mutex_, &changed_};
   Alarm alarm(&ManualTimeout::ring, &timeout);
-  alarm.schedule(monotonic_us() + int64_t{timeout_ms} * 1000);
+  alarm.schedule(deadline_us);
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return set_ || timeout.expired; });
   bool result = take();

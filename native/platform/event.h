@@ -30,6 +30,11 @@ class Event {
   // Waits until the event is set or `timeout_ms` have passed; true when it was set.
   // A time-out of 0 or less only tests the event.
   bool wait_for(int32_t timeout_ms);
+  // Waits until the event is set or the monotonic clock reaches `deadline_us`; true when it
+  // was set. A deadline that has passed only tests the event. A waiter that computed its
+  // deadline before the clock moved on (in manual time: before a test advanced it) still
+  // ends then, where a relative time-out would count from the later reading.
+  bool wait_until(int64_t deadline_us);
 
  private:
   bool take();  // with mutex_ held: true when set; an automatic event is reset

@@ -13,8 +13,8 @@ namespace detail {
 // Timers: what a thread takes once no message is waiting; its waits honour the
 // earliest timer. A timer is due as of `nowMs`.
 bool takeDueTimer(const ThreadQueue& queue, std::int64_t nowMs, Message& out, bool remove);
-// Milliseconds to wait for the earliest timer: 0 once it is due, -1 without one.
-std::int64_t msUntilNextTimer(const ThreadQueue& queue);
+// The earliest timer's deadline on the monotonic clock in microseconds, -1 without one.
+std::int64_t nextTimerDeadlineUs(const ThreadQueue& queue);
 Point pointerPosition();
 
 }  // namespace detail
@@ -47,9 +47,12 @@ bool take(Message& out, bool remove, bool wait) {
     if (detail::paintDamage()) continue;
     if (detail::takeDueTimer(*queue, now, out, remove)) return true;
     if (!wait) return false;
-    const std::int64_t untilTimer = detail::msUntilNextTimer(*queue);
-    if (untilTimer == 0) continue;  // one came due since the clock was read
-    queue->waitForWakeup(untilTimer);
+    // The wait ends at the deadline itself: a wait for "the time left", counted from a
+    // later reading of the clock, let a clock step in between (a test advancing manual
+    // time) move the end past the deadline, and the thread slept through its timer.
+    const std::int64_t deadline = detail::nextTimerDeadlineUs(*queue);
+    if (deadline >= 0 && deadline <= platform::monotonic_us()) continue;  // due since read
+    queue->waitForWakeup(deadline);
   }
 }
 
@@ -59,6 +62,15 @@ bool postMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lPara
   const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
   return queue != nullptr && queue->post(makeMessage(window, message, wParam, lParam));
 }
+
+namespace detail {
+
+bool postMessageFirst(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
+  return queue != nullptr && queue->postFirst(makeMessage(window, message, wParam, lParam));
+}
+
+}  // namespace detail
 
 bool postThreadMessage(std::uintptr_t threadId, std::uint32_t message, WParam wParam,
                        LParam lParam) {

@@ -1,7 +1,6 @@
 #include "window/thread_queue.h"
 
 #include <atomic>
-#include <limits>
 #include <map>
 
 #include "window/message_numbers.h"
@@ -53,6 +52,16 @@ bool ThreadQueue::post(const Message& message) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
     posted_.push_back(message);
+  }
+  wakeup_.set();
+  return true;
+}
+
+bool ThreadQueue::postFirst(const Message& message) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    posted_.push_front(message);
   }
   wakeup_.set();
   return true;
@@ -118,13 +127,12 @@ bool ThreadQueue::takePosted(Message& out, bool remove) {
   return false;
 }
 
-void ThreadQueue::waitForWakeup(std::int64_t timeoutMs) {
-  if (timeoutMs < 0) {
+void ThreadQueue::waitForWakeup(std::int64_t deadlineUs) {
+  if (deadlineUs < 0) {
     wakeup_.wait();
     return;
   }
-  constexpr std::int64_t kLongest = std::numeric_limits<std::int32_t>::max();
-  wakeup_.wait_for(static_cast<std::int32_t>(std::min(std::max<std::int64_t>(timeoutMs, 1), kLongest)));
+  wakeup_.wait_until(deadlineUs);
 }
 
 void ThreadQueue::requestQuit(std::int32_t code) {

@@ -31,6 +31,9 @@ class ThreadQueue {
 
   // Any thread. False once the queue is closed.
   bool post(const Message& message);
+  // Puts the message before every posted one, to be taken next (the character a key's
+  // translation makes). False once the queue is closed.
+  bool postFirst(const Message& message);
   // Any thread: queues a sent message; false once the queue is closed.
   bool queueSent(SentMessage* sent);
   // Wakes the owner so that it looks at its queue again (timers, damage).
@@ -41,8 +44,9 @@ class ThreadQueue {
   void serveSent();
   // Takes or reads the next posted message or the quit request.
   bool takePosted(Message& out, bool remove);
-  // Waits for a wake-up, at most `timeoutMs` when it is not negative.
-  void waitForWakeup(std::int64_t timeoutMs);
+  // Waits for a wake-up, at most until the monotonic clock reaches `deadlineUs` when it is
+  // not negative.
+  void waitForWakeup(std::int64_t deadlineUs);
   void requestQuit(std::int32_t code);
   // Answers the message being handled now; false when none is or it was answered.
   bool replyCurrent(LResult result);

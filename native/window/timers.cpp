@@ -76,17 +76,12 @@ bool takeDueTimer(const ThreadQueue& queue, std::int64_t now, Message& out, bool
   return true;
 }
 
-std::int64_t msUntilNextTimer(const ThreadQueue& queue) {
+std::int64_t nextTimerDeadlineUs(const ThreadQueue& queue) {
   std::int64_t next = std::numeric_limits<std::int64_t>::max();
   std::lock_guard lock(timerMutex);
   for (const Timer& t : timers())
     if (t.queue == &queue) next = std::min(next, t.deadlineMs);
-  if (next == std::numeric_limits<std::int64_t>::max()) return -1;
-  const std::int64_t leftUs = next * 1000 - platform::monotonic_us();
-  if (leftUs <= 0) return 0;
-  // Rounded down (at least 1 ms), so that a wait does not pass a deadline a whole number
-  // of milliseconds away (in manual time the clock may stand exactly on it).
-  return std::max<std::int64_t>(leftUs / 1000, 1);
+  return next == std::numeric_limits<std::int64_t>::max() ? -1 : next * 1000;
 }
 
 }  // namespace detail
