@@ -277,8 +277,10 @@ void UiThread::turnScreen() {
   const window::Rect before = window::getWindowRect(mainWindow());
   screen.configure(panelWidth, panelHeight, (orientation + 90) % 360);
   if (presenter_ != nullptr) presenter_->resize(screen.width(), screen.height());
-  placeShell();
+  // The form window first: the main window's new size tells the class side the screen
+  // turned, and what it then asks of the form window must already be the turned size.
   forms::placeFormWindow();
+  placeShell();
   const MainWindow::Rect r = MainWindow::placement(screen.width(), screen.height());
   // A turn that keeps the window's size sends no WM_SIZE of its own.
   if (before.width() == r.width && before.height() == r.height)
