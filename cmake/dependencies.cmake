@@ -1,5 +1,6 @@
-# zlib, libpng, libjpeg, FreeType and libxcb as the imported targets deps::zlib, deps::png,
-# deps::jpeg, deps::freetype and deps::xcb; in the ARM tree also WildMIDI, deps::wildmidi.
+# zlib, libpng, libjpeg, FreeType, libxcb and its XKB extension as the imported targets
+# deps::zlib, deps::png, deps::jpeg, deps::freetype, deps::xcb and deps::xcb_xkb; in the ARM
+# tree also WildMIDI, deps::wildmidi.
 # The host tree takes them from the system; the ARM tree links the static archives of the
 # armel sysroot that scripts/setup unpacks.
 if(CMAKE_CROSSCOMPILING)
@@ -9,7 +10,7 @@ if(CMAKE_CROSSCOMPILING)
   # Debian's armel FreeType decodes WOFF2 with brotli and PNG glyphs with libpng.
   foreach(dep zlib:libz.a png:libpng16.a jpeg:libjpeg.a freetype:libfreetype.a
               brotlidec:libbrotlidec.a brotlicommon:libbrotlicommon.a
-              xcb:libxcb.a xau:libXau.a xdmcp:libXdmcp.a bsd:libbsd.a md:libmd.a
+              xcb:libxcb.a xcb_xkb:libxcb-xkb.a xau:libXau.a xdmcp:libXdmcp.a bsd:libbsd.a md:libmd.a
               wildmidi:libWildMidi.a)
     string(REPLACE ":" ";" pair "${dep}")
     list(GET pair 0 name)
@@ -30,6 +31,7 @@ if(CMAKE_CROSSCOMPILING)
   # libxcb authenticates with libXau and libXdmcp; libXdmcp takes its random numbers from
   # libbsd, which hashes with libmd.
   set_property(TARGET deps::xcb APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::xau deps::xdmcp)
+  set_property(TARGET deps::xcb_xkb APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::xcb)
   set_property(TARGET deps::xdmcp APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::bsd)
   set_property(TARGET deps::bsd APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::md)
   set_property(TARGET deps::wildmidi APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
@@ -49,4 +51,7 @@ else()
   find_library(XCB_LIBRARY xcb REQUIRED)
   add_library(deps::xcb INTERFACE IMPORTED GLOBAL)
   target_link_libraries(deps::xcb INTERFACE "${XCB_LIBRARY}")
+  find_library(XCB_XKB_LIBRARY xcb-xkb REQUIRED)
+  add_library(deps::xcb_xkb INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(deps::xcb_xkb INTERFACE "${XCB_XKB_LIBRARY}" deps::xcb)
 endif()

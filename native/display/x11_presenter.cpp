@@ -3,6 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+// The XKB header names a field "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +30,26 @@ void setFixedSize(xcb_connection_t* c, xcb_window_t window, std::uint32_t width,
   hints[6] = hints[8] = height;
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
                       XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+// Asks the server, through XKB, to send no release for a key's auto-repeat, only the
+// repeated presses; false when it has no XKB or refuses. Without it a repeat is a release and
+// a press with the same time stamp, which a real release and press made within the same
+// millisecond (fast typing, xdotool) look like as well.
+bool askDetectableRepeat(xcb_connection_t* c) {
+  xcb_xkb_use_extension_reply_t* use =
+      xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr);
+  if (use == nullptr) return false;
+  const bool supported = use->supported != 0;
+  std::free(use);
+  if (!supported) return false;
+  constexpr std::uint32_t kFlag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+  xcb_xkb_per_client_flags_reply_t* flags = xcb_xkb_per_client_flags_reply(
+      c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, kFlag, kFlag, 0, 0, 0), nullptr);
+  if (flags == nullptr) return false;
+  const bool set = (flags->value & kFlag) != 0;
+  std::free(flags);
+  return set;
 }
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
@@ -64,6 +88,9 @@ struct X11Presenter::Connection {
   std::atomic<std::int32_t> width{0}, height{0};
   std::uint32_t maxRequestBytes = 0;
   xcb_atom_t deleteWindow = XCB_ATOM_NONE;
+  // Whether the server sends no release for an auto-repeat (XKB's detectable auto-repeat):
+  // a press of a key that is down is then a repeat, and every release is real.
+  bool detectableRepeat = false;
   xcb_keycode_t minKeycode = 0;
   xcb_keycode_t maxKeycode = 0;
   std::uint8_t keysymsPerKeycode = 0;
@@ -196,6 +223,7 @@ std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::i
   connection->gc = xcb_generate_id(c);
   xcb_create_gc(c, connection->gc, window, 0, nullptr);
 
+  connection->detectableRepeat = askDetectableRepeat(c);
   connection->minKeycode = setup->min_keycode;
   connection->maxKeycode = setup->max_keycode;
   connection->loadKeyboardMapping();
@@ -301,16 +329,17 @@ void X11Presenter::put(const graphics::ImageSurface& s, const window::Rect& area
 
 void X11Presenter::readInput() {
   Connection& x = *connection_;
-  bool shift = false;
   const auto pressOrRelease = [&](const xcb_key_press_event_t* e, bool down) {
     xcb_keysym_t plain = x.keysym(e->detail, 0);
     xcb_keysym_t shifted = x.keysym(e->detail, 1);
     if (shifted == 0) shifted = plain;
     // With Num Lock on, a keypad key's second keysym (its digit) is the one it types.
     if ((e->state & x.numLockMask) != 0 && shifted >= kKeypadFirst && shifted <= kKeypadLast) plain = shifted;
+    // The modifiers as the event carries them: the state when the key went down, however
+    // late this thread reads it.
+    const bool shift = (e->state & XCB_MOD_MASK_SHIFT) != 0;
     const bool control = (e->state & XCB_MOD_MASK_CONTROL) != 0;
     const MappedKey mapped = mapKey(plain, shifted, shift, control);
-    if (mapped.virtualKey == 0x10) shift = down;
     if (mapped.request != MappedKey::Request::none) {
       if (!down) return;
       if (mapped.request == MappedKey::Request::rotate) input_.rotate();
@@ -348,6 +377,10 @@ void X11Presenter::readInput() {
         break;
       case XCB_KEY_RELEASE: {
         const auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
+        if (x.detectableRepeat) {
+          pressOrRelease(release, false);
+          break;
+        }
         xcb_generic_event_t* next = xcb_poll_for_event(x.c);
         if (next == nullptr) {
           // The server sends a repeat's press right behind its release: give it a moment.

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Key floods in a window under Xvfb, with xdotool: every press of the key-flood MIDlet gets
+# its release, at xdotool's full speed and at a human pace; Shift+3 is '#'; SIGTERM in the
+# middle of typing, while the MIDlet repaints from paint() all the time, ends the runtime in
+# order, each time.
+#
+#   keys_session.sh <emulator> <runtime> <jar>
+set -uo pipefail
+emulator=$1 runtime=$2 jar=$3
+source "$(dirname "$0")/../session_helpers.sh"
+count() { grep -c "^\[JAVA\]$1\$" "$work/log"; }
+counted() { [ "$(count "$1")" -ge "$2" ]; }
+window() {
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
+  [ -n "$wid" ] || fail "no window ($class)"
+  xdotool windowfocus --sync "$wid" || fail "cannot focus the window ($class)"
+  await 120 logged '^\[JAVA\]shown$' || fail "no first picture ($class)"
+}
+# Presses key $1 $2 times, $3 seconds apart (xdotool's own pace for 0), and expects as many
+# presses and releases of code $4, and no other key event.
+flood() {
+  local key=$1 times=$2 pause=$3 code=$4
+  if [ "$pause" = 0 ]; then
+    xdotool key --delay 0 $(for ((i = 0; i < times; i++)); do echo "$key"; done) ||
+      fail "xdotool"
+  else
+    for ((i = 0; i < times; i++)); do xdotool key "$key" || fail "xdotool"; sleep "$pause"; done
+  fi
+  await 120 counted "released $code" "$times" ||
+    fail "$class: $(count "pressed $code") presses, $(count "released $code") releases of $times"
+  [ "$(count "pressed $code")" = "$times" ] || fail "$class: $(count "pressed $code") presses"
+}
+
+start_xvfb
+for class in KeysMidlet; do
+  start
+  window
+  flood 1 100 0 49
+  flood 2 20 0.3 50
+  flood shift+3 10 0 35
+  ! logged 'pressed 51' || fail "$class: Shift+3 came as 3"
+  xdotool key 0 || fail "xdotool key 0"
+  ended
+done
+
+# SIGTERM while keys arrive: an orderly end every time.
+class=KeysRepaintMidlet
+for round in 1 2 3 4 5; do
+  start
+  window
+  (for ((i = 0; i < 40; i++)); do xdotool key 5; done) &
+  typing=$!
+  sleep 0.$((RANDOM % 9 + 1))
+  kill -TERM "$pid"
+  await 30 sh -c "! kill -0 $pid 2>/dev/null" || fail "SIGTERM ignored in round $round"
+  wait "$pid"; status=$?
+  pid=
+  [ "$status" = 0 ] || fail "round $round: ended with status $status"
+  wait "$typing"
+done
+echo PASS
