@@ -1,6 +1,7 @@
 #include "forms/form_window.h"
 
 #include <algorithm>
+#include <deque>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -114,7 +115,15 @@ class FormWindow final : public MessageFilter {
   Hdc memoryDC{};
   std::uint32_t lastDragTick = 0;
   std::vector<KeyChar> keyChars;
-  std::uint32_t pendingKey = 0;
+  // Key-downs (without a canvas code) waiting for their characters, in order. A key pressed
+  // and released at once (xdotool, a quick typist) has its WM_KEYUP queued before the
+  // WM_CHAR its key-down's translation posts: such a release marks its key here, and is
+  // posted once the character has come.
+  struct PendingKey {
+    std::uint32_t virtualKey;
+    bool released;
+  };
+  std::deque<PendingKey> pendingKeys;
   ManagerMenuTable managerTable;
 
  private:
@@ -283,6 +292,7 @@ LResult FormWindow::create() {
   releaseDC(hwnd, dc);
   if (MessageLoop* loop = MessageLoop::forCurrentThread()) loop->addMessageFilter(this);
   keyChars.clear();
+  pendingKeys.clear();
   return 0;
 }
 
@@ -432,15 +442,21 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
     const std::int32_t code = canvasKeyCode(vk);
     if (code != 0)
       NativeUI_postKeyEvent(owner(), code, type);
-    else
-      pendingKey = vk;
+    else if ((flags & kKeyPreviouslyDown) == 0)
+      pendingKeys.push_back({vk, false});
     return true;
   }
   if (message == WM_CHAR) {
     if (vk == 8 || vk == 13 || vk == VK_ACTION) return true;
-    if ((flags & (kKeyPreviouslyDown | kKeyReleased)) == 0 && pendingKey != 0) {
-      keyChars.push_back({pendingKey, static_cast<char16_t>(vk)});
-      pendingKey = 0;
+    if ((flags & (kKeyPreviouslyDown | kKeyReleased)) == 0 && !pendingKeys.empty()) {
+      const PendingKey key = pendingKeys.front();
+      pendingKeys.pop_front();
+      NativeUI_postKeyEvent(owner(), static_cast<std::int32_t>(vk), type);
+      if (key.released)
+        NativeUI_postKeyEvent(owner(), static_cast<std::int32_t>(vk), kReleased);
+      else
+        keyChars.push_back({key.virtualKey, static_cast<char16_t>(vk)});
+      return true;
     }
     NativeUI_postKeyEvent(owner(), static_cast<std::int32_t>(vk), type);
     return true;
@@ -450,7 +466,13 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
   if (code == 0) {
     const auto it = std::find_if(keyChars.begin(), keyChars.end(),
                                  [&](const KeyChar& k) { return k.virtualKey == vk; });
-    if (it == keyChars.end()) return true;
+    if (it == keyChars.end()) {
+      const auto waiting = std::find_if(pendingKeys.begin(), pendingKeys.end(), [&](const PendingKey& k) {
+        return k.virtualKey == vk && !k.released;
+      });
+      if (waiting != pendingKeys.end()) waiting->released = true;
+      return true;
+    }
     code = it->character;
     std::erase_if(keyChars, [&](const KeyChar& k) { return k.virtualKey == vk; });
   }

@@ -17,8 +17,6 @@ namespace brevanic::window {
 
 namespace detail {
 bool matchHotKey(std::uint32_t virtualKey, std::uint32_t modifiers, bool down, Message& out);
-// Posts the message ahead of every other posted one of its window's thread.
-bool postMessageFirst(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam);
 }  // namespace detail
 
 namespace {
@@ -129,11 +127,7 @@ bool translateMessage(const Message& message) {
     std::lock_guard lock(s.mutex);
     character = s.typed[(static_cast<std::uint32_t>(message.lParam) >> 16) & 0xFF];
   }
-  // The character is the next message taken, as on the platform the window system stands
-  // in for: behind the keys that came meanwhile, a key's release could be handled before
-  // its character (fast typing), and the canvas, which pairs them, lost the release.
-  return character != 0 &&
-         detail::postMessageFirst(message.window, WM_CHAR, character, message.lParam);
+  return character != 0 && postMessage(message.window, WM_CHAR, character, message.lParam);
 }
 
 bool isKeyDown(std::uint32_t virtualKey) {

@@ -63,15 +63,6 @@ bool postMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lPara
   return queue != nullptr && queue->post(makeMessage(window, message, wParam, lParam));
 }
 
-namespace detail {
-
-bool postMessageFirst(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
-  const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
-  return queue != nullptr && queue->postFirst(makeMessage(window, message, wParam, lParam));
-}
-
-}  // namespace detail
-
 bool postThreadMessage(std::uintptr_t threadId, std::uint32_t message, WParam wParam,
                        LParam lParam) {
   const std::shared_ptr<ThreadQueue> queue = detail::queueOfThread(threadId);

@@ -57,16 +57,6 @@ bool ThreadQueue::post(const Message& message) {
   return true;
 }
 
-bool ThreadQueue::postFirst(const Message& message) {
-  {
-    std::lock_guard lock(mutex_);
-    if (closed_) return false;
-    posted_.push_front(message);
-  }
-  wakeup_.set();
-  return true;
-}
-
 bool ThreadQueue::queueSent(SentMessage* sent) {
   {
     std::lock_guard lock(mutex_);

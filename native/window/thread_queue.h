@@ -31,9 +31,6 @@ class ThreadQueue {
 
   // Any thread. False once the queue is closed.
   bool post(const Message& message);
-  // Puts the message before every posted one, to be taken next (the character a key's
-  // translation makes). False once the queue is closed.
-  bool postFirst(const Message& message);
   // Any thread: queues a sent message; false once the queue is closed.
   bool queueSent(SentMessage* sent);
   // Wakes the owner so that it looks at its queue again (timers, damage).
