@@ -6,7 +6,7 @@
 #include "kernel/arm/context_offsets.inc"
 
         KERNEL_ENTRY native_com_vorx_suite_SuiteCompiler__beginCompile___7Ljava_lang_String_4_8V, brevanic_suites_beginCompile
-        KERNEL_ENTRY native_com_vorx_suite_SuiteCompiler__compileNext___7_8Z, brevanic_suites_compileNext
+        KERNEL_ENTRY native_com_vorx_suite_SuiteCompiler__compileNext___7_8I, brevanic_suites_compileNext
         KERNEL_ENTRY native_com_vorx_suite_SuiteCompiler__defineEntry___7I_8V, brevanic_suites_defineEntry
         KERNEL_ENTRY native_com_vorx_suite_SuiteCompiler__endCompile___7_8V, brevanic_suites_endCompile
         KERNEL_ENTRY native_com_vorx_suite_SuiteCompiler__endLoading___7_8I, brevanic_suites_endLoading

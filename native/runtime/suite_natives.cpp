@@ -113,8 +113,8 @@ std::int32_t brevanic_suites_endLoading() {
   });
 }
 
-std::uint32_t brevanic_suites_compileNext() {
-  return step([&]() -> std::uint32_t { return compile().steps.compileNext() ? 1 : 0; });
+std::int32_t brevanic_suites_compileNext() {
+  return step([&]() -> std::int32_t { return static_cast<std::int32_t>(compile().steps.compileNext()); });
 }
 
 void brevanic_suites_finishInMemory() {

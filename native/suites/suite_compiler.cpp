@@ -103,13 +103,13 @@ class SuiteBuilder {
     return classes_.size();
   }
 
-  bool compileNext() {
+  CompileStep compileNext() {
     try {
+      if (current_ != nullptr) return compileNextMethod() ? CompileStep::kMoreOfClass : CompileStep::kClassDone;
       while (next_ < classes_.size()) {
         const LinkClass* c = classes_[next_++];
         if (!c->isLinked()) continue;
-        compileClass(*c);
-        return true;
+        return beginClass(*c) ? CompileStep::kMoreOfClass : CompileStep::kClassDone;
       }
     } catch (const codegen::CompilerOutOfMemoryError&) {
       codeSpaceFull();
@@ -117,7 +117,7 @@ class SuiteBuilder {
       outOfMemory();
     }
     linker_.clearContext();
-    return false;
+    return CompileStep::kNone;
   }
 
   CompiledSuite finish() { return result(); }
@@ -225,36 +225,55 @@ class SuiteBuilder {
     return Target::symbol(it->second);
   }
 
-  void compileClass(const LinkClass& klass) {
-    const LinkClass* c = &klass;
-    recordOf(*c);
-    auto facts = compiler::verify::verifyLinkedClass(verifier_, linker_, *c);
-    // The methods of a class that failed raise its error with its message, which names it.
-    std::uint32_t trap = 0;
-    if (!facts.ok()) {
-      if (facts.error().kind == ErrorKind::OutOfMemory) outOfMemory();
-      classFailed("verify", c->name, facts.error());
-      const bool noClassDef = facts.error().kind == ErrorKind::NoClassDefFoundError;
-      trap = generator_.linkErrorEntry(stringOf(wide(facts.error().message)), noClassDef ? 7 : 5);
+  static bool hasCode(const LinkClass& c, const MethodDesc& m) {
+    return m.owner == &c && m.method && !m.isAbstract() && !(m.flags & acc::kNative) && m.method->hasCode;
+  }
+
+  // Verifies the class: true when its methods are to be compiled (one a step, so that a
+  // large class does not hold every other thread up for all of its methods); false when it
+  // failed, its methods then raising its error with its message, which names it.
+  bool beginClass(const LinkClass& c) {
+    recordOf(c);
+    auto facts = compiler::verify::verifyLinkedClass(verifier_, linker_, c);
+    if (facts.ok()) {
+      current_ = &c;
+      facts_ = std::move(*facts);
+      method_ = 0;
+      return true;
     }
-    for (const MethodDesc& m : c->methods) {
-      if (m.owner != c || !m.method || m.isAbstract() || (m.flags & acc::kNative) || !m.method->hasCode)
-        continue;
-      const Target entry = entryOf(m);
-      if (!facts.ok()) {
-        sink_.setSymbolValue(entry.id, trap);
-        bodies_[&m] = trap;
-        continue;
-      }
-      compiler::translate::LinkedEnvironment environment(linker_, naming_, *c, m);
-      const auto index = std::size_t(m.method - c->file->methods.data());
-      compiler::translate::CompiledMethod code =
-          compiler_.translate(*c->file, *m.method, (*facts)[index].flags, environment);
-      sink_.setSymbolValue(entry.id, code.entry);
-      bodies_[&m] = code.body != 0 ? code.body : code.entry;
-      for (const auto& [start, end] : generator_.codeRanges())
-        if (start < end) methodRanges_.push_back({start, end, c->name + "." + std::string(m.name)});
+    if (facts.error().kind == ErrorKind::OutOfMemory) outOfMemory();
+    classFailed("verify", c.name, facts.error());
+    const bool noClassDef = facts.error().kind == ErrorKind::NoClassDefFoundError;
+    const std::uint32_t trap =
+        generator_.linkErrorEntry(stringOf(wide(facts.error().message)), noClassDef ? 7 : 5);
+    for (const MethodDesc& m : c.methods) {
+      if (!hasCode(c, m)) continue;
+      sink_.setSymbolValue(entryOf(m).id, trap);
+      bodies_[&m] = trap;
     }
+    return false;
+  }
+
+  // Compiles the next method of the class begun; false (the class done) when none is left.
+  bool compileNextMethod() {
+    const LinkClass& c = *current_;
+    while (method_ < c.methods.size() && !hasCode(c, c.methods[method_])) ++method_;
+    if (method_ == c.methods.size()) {
+      current_ = nullptr;
+      facts_.clear();
+      return false;
+    }
+    const MethodDesc& m = c.methods[method_++];
+    const Target entry = entryOf(m);
+    compiler::translate::LinkedEnvironment environment(linker_, naming_, c, m);
+    const auto index = std::size_t(m.method - c.file->methods.data());
+    compiler::translate::CompiledMethod code =
+        compiler_.translate(*c.file, *m.method, facts_[index].flags, environment);
+    sink_.setSymbolValue(entry.id, code.entry);
+    bodies_[&m] = code.body != 0 ? code.body : code.entry;
+    for (const auto& [start, end] : generator_.codeRanges())
+      if (start < end) methodRanges_.push_back({start, end, c.name + "." + std::string(m.name)});
+    return true;
   }
 
   // The first image class up the superclass chain (java.lang.Object for arrays).
@@ -396,6 +415,9 @@ class SuiteBuilder {
   std::set<const LinkClass*> seen_;
   std::set<std::string> entryNames_;
   std::size_t next_ = 0;  // the next class to compile
+  const LinkClass* current_ = nullptr;  // the class whose methods are being compiled
+  std::vector<compiler::verify::MethodFacts> facts_;  // its verifier's findings
+  std::size_t method_ = 0;  // the next of its methods
   std::uint32_t lastSymbol_ = 0;
   std::vector<const LinkClass*> classes_;   // parsed from the JAR, in directory order
   std::vector<const LinkClass*> laidOut_;   // every class with a suite record, in order
@@ -446,7 +468,7 @@ std::size_t SuiteCompile::endLoading() {
   return step([&] { return state_->builder.endLoading(); });
 }
 
-bool SuiteCompile::compileNext() {
+CompileStep SuiteCompile::compileNext() {
   return step([&] { return state_->builder.compileNext(); });
 }
 
@@ -459,7 +481,7 @@ CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target) {
     SuiteCompile compile(jar, target);
     for (const JarEntry& entry : jar.entries()) compile.defineEntry(entry);
     compile.endLoading();
-    while (compile.compileNext()) {
+    while (compile.compileNext() != CompileStep::kNone) {
     }
     return compile.finish();
   } catch (const SuiteCompileError& error) {

@@ -54,9 +54,13 @@ struct SuiteTarget {
 
 struct SuiteCompileState;
 
-// One compile in steps, so that the caller can let other threads run between classes:
+// What a step of compileNext did: nothing was left; the class it worked on is done; more of
+// that class is to come.
+enum class CompileStep : std::int32_t { kNone = 0, kClassDone = 1, kMoreOfClass = 2 };
+
+// One compile in steps, so that the caller can let other threads run between them:
 // defineEntry for every entry of the JAR in directory order, endLoading, compileNext until
-// it answers false, finish. Every step may throw SuiteCompileError.
+// it answers kNone, finish. Every step may throw SuiteCompileError.
 class SuiteCompile {
  public:
   SuiteCompile(const JarFile& jar, const SuiteTarget& target);
@@ -70,8 +74,9 @@ class SuiteCompile {
   // Reports the classes named but found nowhere; the number of classes left to compile.
   // Reason 0 when no class entry was met.
   std::size_t endLoading();
-  // Verifies and compiles the next class; false when none is left.
-  bool compileNext();
+  // One step: verifies the next class, or compiles the next method of the class verified
+  // last, so that no step lasts longer than one method.
+  CompileStep compileNext();
   // The compiled suite, with the layouts of its classes.
   CompiledSuite finish();
 

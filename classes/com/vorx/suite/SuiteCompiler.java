@@ -130,9 +130,14 @@ public final class SuiteCompiler {
         for (int i = 0; i < classes; i++) {
             SuiteClassLoader.stepProgress(true);  // linked while defined
         }
-        while (compileNext()) {
-            SuiteClassLoader.stepProgress(true);  // verified
-            SuiteClassLoader.stepProgress(true);  // compiled
+        int step;
+        while ((step = compileNext()) != STEP_NONE) {
+            // A step is a class verified or one of its methods compiled: between steps the
+            // scheduler may run other threads, however large a class is.
+            if (step == STEP_CLASS_DONE) {
+                SuiteClassLoader.stepProgress(true);  // verified
+                SuiteClassLoader.stepProgress(true);  // compiled
+            }
         }
         if (mode == MODE_IN_MEMORY) {
             finishInMemory();
@@ -157,8 +162,15 @@ public final class SuiteCompiler {
     /** Ends the loading: the number of classes to compile, -1 when no class entry was met. */
     private static native int endLoading();
 
-    /** Verifies and compiles the next class; false when none is left. */
-    private static native boolean compileNext();
+    /**
+     * One step of the compile: verifies the next class or compiles the next method of the
+     * class verified last. STEP_NONE when nothing is left, STEP_CLASS_DONE when the class is
+     * done, else 2 (more of that class to come).
+     */
+    private static native int compileNext();
+
+    private static final int STEP_NONE = 0;
+    private static final int STEP_CLASS_DONE = 1;
 
     /** Lays out the suite and makes it live. */
     private static native void finishInMemory();
