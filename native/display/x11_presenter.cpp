@@ -52,6 +52,18 @@ bool askDetectableRepeat(xcb_connection_t* c) {
   return set;
 }
 
+// A client that uses XKB gets no core MappingNotify for the keyboard: it asks for XKB's map
+// and new-keyboard events instead. Answers their event code, 0 when there are none.
+std::uint8_t selectXkbMapEvents(xcb_connection_t* c) {
+  const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
+  if (xkb == nullptr || !xkb->present) return 0;
+  constexpr std::uint16_t kEvents =
+      XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+  constexpr std::uint16_t kParts = 0xFF;  // every part of the map
+  xcb_xkb_select_events(c, XCB_XKB_ID_USE_CORE_KBD, kEvents, 0, kEvents, kParts, kParts, nullptr);
+  return xkb->first_event;
+}
+
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -91,6 +103,7 @@ struct X11Presenter::Connection {
   // Whether the server sends no release for an auto-repeat (XKB's detectable auto-repeat):
   // a press of a key that is down is then a repeat, and every release is real.
   bool detectableRepeat = false;
+  std::uint8_t xkbEvent = 0;  // the code of XKB's events, 0 without them
   xcb_keycode_t minKeycode = 0;
   xcb_keycode_t maxKeycode = 0;
   std::uint8_t keysymsPerKeycode = 0;
@@ -224,6 +237,7 @@ std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::i
   xcb_create_gc(c, connection->gc, window, 0, nullptr);
 
   connection->detectableRepeat = askDetectableRepeat(c);
+  if (connection->detectableRepeat) connection->xkbEvent = selectXkbMapEvents(c);
   connection->minKeycode = setup->min_keycode;
   connection->maxKeycode = setup->max_keycode;
   connection->loadKeyboardMapping();
@@ -427,6 +441,8 @@ void X11Presenter::readInput() {
         break;
       }
       default:
+        // XKB's map and new-keyboard events stand for MappingNotify.
+        if (x.xkbEvent != 0 && (event->response_type & 0x7F) == x.xkbEvent) x.loadKeyboardMapping();
         break;
     }
     std::free(event);
