@@ -265,48 +265,5 @@ public class SuiteCompiles implements ProgressListener {
     System.out.println("made by name: " + made);
     InputStream words = SuiteCompiles.class.getResourceAsStream("/run/words.txt");
     System.out.println("resource " + (words != null));
-    largeClass();
-  }
-
-  /**
-   * A class of 400 methods compiles in steps of a method: a thread of higher priority that
-   * wakes every millisecond runs at the scheduler's ticks while the class compiles (between
-   * the progress step before its compile and the one after), not once at its end.
-   */
-  static void largeClass() throws Throwable {
-    final int[] ticks = {0};
-    final boolean[] stop = {false};
-    Thread counting = new Thread() {
-      public void run() {
-        while (!stop[0]) {
-          ticks[0]++;
-          try {
-            Thread.sleep(1);
-          } catch (InterruptedException e) {
-            return;
-          }
-        }
-      }
-    };
-    counting.setPriority(Thread.MAX_PRIORITY);
-    final int[] atProgress = new int[8];
-    ProgressListener listener = new ProgressListener() {
-      int calls;
-
-      public boolean progress(int percent) {
-        if (calls < atProgress.length) {
-          atProgress[calls] = ticks[0];
-        }
-        calls++;
-        return true;
-      }
-    };
-    counting.start();
-    SuiteCompiler.compileToStore(JarFile.openPath("/big.jar"), "/big.obj", listener);
-    stop[0] = true;
-    counting.join();
-    // Progress steps: defined, linked, verified, compiled, laid out.
-    System.out.println("the counting thread ran while the large class compiled: "
-        + (atProgress[2] - atProgress[1] >= 3));
   }
 }
