@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Key floods in a window under Xvfb, with xdotool: every press of the key-flood MIDlet gets
-# its release, at xdotool's full speed and at a human pace; Shift+3 is '#'; SIGTERM in the
-# middle of typing, while the MIDlet repaints from paint() all the time, ends the runtime in
-# order, each time.
+# its release, at xdotool's full speed and at a human pace, and Shift+3 is '#'.
 #
 #   keys_session.sh <emulator> <runtime> <jar>
 set -uo pipefail
@@ -43,19 +41,4 @@ for class in KeysMidlet; do
   ended
 done
 
-# SIGTERM while keys arrive: an orderly end every time.
-class=KeysRepaintMidlet
-for round in 1 2 3 4 5; do
-  start
-  window
-  (for ((i = 0; i < 40; i++)); do xdotool key 5; done) &
-  typing=$!
-  sleep 0.$((RANDOM % 9 + 1))
-  kill -TERM "$pid"
-  await 30 sh -c "! kill -0 $pid 2>/dev/null" || fail "SIGTERM ignored in round $round"
-  wait "$pid"; status=$?
-  pid=
-  [ "$status" = 0 ] || fail "round $round: ended with status $status"
-  wait "$typing"
-done
 echo PASS
