@@ -60,27 +60,30 @@ def suite_record(name, vendor, root, midlets, security=""):
 PROBE_LETTERS = "DXDDDDDDDDDDDDMDDDDDDDD"
 
 
+def write_suites(base, nextroot, suites):
+    """The suites' files and the database: (root, JAR, extra attributes, (title, class),
+    security fields) each."""
+    text = "nextroot=%d\n" % (nextroot or len(suites))
+    for root, jar, extra, (title, cls), security in suites:
+        url = "http://127.0.0.1/%s.jad" % title.split()[0].lower()
+        shutil.copy(jar, os.path.join(base, root + "suite.jar"))
+        with open(os.path.join(base, root + "suite.utf"), "wb") as out:
+            out.write(attributes(jar, url, extra))
+        text += suite_record(title, "Brevanic", root, [(title, cls)], security)
+    with open(os.path.join(base, "selector.utf"), "wb") as out:
+        out.write(utf(text))
+
+
 def make_instance(home, canvas, game, probe):
     shutil.rmtree(home, ignore_errors=True)
     base = os.path.join(home, "root", "Windows", "appdb")
     os.makedirs(base)
-    for root, jar, url, extra in (
-            ("s0_", canvas, "http://127.0.0.1/canvas.jad", ()),
-            ("s1_", game, "http://127.0.0.1/game.jad", ()),
-            ("s2_", probe, "http://127.0.0.1/probe.jad", ()),
-            ("s3_", probe, "http://127.0.0.1/probe.jad", (("APP-Run-Once", "Y"),))):
-        shutil.copy(jar, os.path.join(base, root + "suite.jar"))
-        with open(os.path.join(base, root + "suite.utf"), "wb") as out:
-            out.write(attributes(jar, url, extra))
-    text = ("nextroot=4\n"
-            + suite_record("Canvas Test", "Brevanic", "s0_", [("Canvas Test", "CanvasMidlet")])
-            + suite_record("Game Test", "Brevanic", "s1_", [("Game Test", "GameMidlet")])
-            + suite_record("Probe", "Brevanic", "s2_", [("Probe", "ProbeMidlet")],
-                           SEP + "domain=tckma    " + SEP + "permissions=" + PROBE_LETTERS)
-            + suite_record("Probe", "Brevanic", "s3_", [("Probe", "ProbeMidlet")],
-                           SEP + "domain=tckma    " + SEP + "permissions=" + PROBE_LETTERS))
-    with open(os.path.join(base, "selector.utf"), "wb") as out:
-        out.write(utf(text))
+    stored = SEP + "domain=tckma    " + SEP + "permissions=" + PROBE_LETTERS
+    write_suites(base, 4, [
+        ("s0_", canvas, (), ("Canvas Test", "CanvasMidlet"), ""),
+        ("s1_", game, (), ("Game Test", "GameMidlet"), ""),
+        ("s2_", probe, (), ("Probe", "ProbeMidlet"), stored),
+        ("s3_", probe, (("APP-Run-Once", "Y"),), ("Probe", "ProbeMidlet"), stored)])
     return base
 
 
@@ -245,6 +248,24 @@ def main():
     status, out = r.run("-remove", "all")
     status, out = r.run("-list")
     r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))
+
+    # A MIDlet whose startApp throws: its reason is on the console (and in the dialogue,
+    # which stays until the platform stops the program).
+    write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start"),), ("Probe", "ProbeMidlet"),
+                            "")])
+    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
+    seen = []
+    deadline = time.time() + 240
+    for line in process.stdout:
+        seen.append(line.rstrip("\n"))
+        if "has stopped" in line or time.time() > deadline:
+            break
+    process.send_signal(signal.SIGTERM)
+    rest, _ = process.communicate(timeout=120)
+    out = lines("\n".join(seen) + "\n" + rest)
+    r.expect("startApp throws", "Error: ProbeMidlet has stopped. "
+             "java.lang.RuntimeException: the probe fails to start" in out, repr(out))
 
     for failure in r.failures:
         print(failure)

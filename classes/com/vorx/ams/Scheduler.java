@@ -978,14 +978,20 @@ public final class Scheduler implements MIDletLifecycleState {
         }
     }
 
-    /** A life-cycle call failed: the dialogue shows the error (outside a session it is recorded). */
+    /**
+     * A life-cycle call failed: the console and the dialogue give the reason (outside a
+     * session it is recorded).
+     */
     public static void reportLifecycleError(MIDletProxy proxy, Throwable error) {
         if (currentSuite == null) {
             record("error " + proxy.getDisplayName() + ": " + error);
             return;
         }
-        showDialogue(Localizer.amsTextNoArgs(49), Localizer.amsText(146,
-                new String[] {proxy.getDisplayName(), error.toString()}));
+        String title = Localizer.amsTextNoArgs(49);
+        String text = Localizer.amsText(146,
+                new String[] {proxy.getDisplayName(), error.toString()});
+        System.out.println(title + ": " + text.replace('\n', ' '));
+        showDialogue(title, text);
     }
 
     // Questions about the running suite.

@@ -4,7 +4,8 @@ import javax.microedition.rms.RecordStore;
 /**
  * A MIDlet that reports what the application manager gives it and ends itself: its suite's
  * name attribute, the answers of checkPermission for three permissions, and whether a record
- * store of its own keeps a record. Each report is one line "probe <what> <answer>".
+ * store of its own keeps a record. Each report is one line "probe <what> <answer>". With the
+ * attribute "Probe-Fail: start" its startApp throws instead.
  */
 public class ProbeMidlet extends MIDlet {
     private static final String[] PERMISSIONS = {
@@ -13,6 +14,9 @@ public class ProbeMidlet extends MIDlet {
     };
 
     protected void startApp() {
+        if ("start".equals(getAppProperty("Probe-Fail"))) {
+            throw new RuntimeException("the probe fails to start");
+        }
         System.out.println("probe name " + getAppProperty("MIDlet-Name"));
         for (int i = 0; i < PERMISSIONS.length; i++) {
             System.out.println("probe " + PERMISSIONS[i] + " " + checkPermission(PERMISSIONS[i]));
