@@ -262,10 +262,12 @@ TEST(HostResolverTest, ForgottenLookupsAreAnsweredIntoNothing) {
   Caller caller(11);
   std::uint32_t address = 0;
   const std::int32_t users = dataConnectionUsers();
-  const int before = caller.wakes();
   caller.c.again = false;
   EXPECT_EQ(resolver.lookup("localhost", &address, caller.c), kPending);
   resolver.forget(&countWake);
+  // A lookup answered before the forgetting woke its caller rightly (the wake runs under the
+  // resolver's lock, so it is counted by now); none may come after.
+  const int before = caller.wakes();
   EXPECT_EQ(dataConnectionUsers(), users) << "the forgotten lookup gave its user back";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(caller.wakes(), before) << "a forgotten lookup woke its caller";
