@@ -43,7 +43,10 @@ struct QueueShape {
 constexpr QueueShape kApplicationManagerQueue{1032, 0};
 constexpr QueueShape kStorageCardQueue{1031, 0};
 constexpr QueueShape kMediaQueue{48, 10};
-constexpr QueueShape kNativeFormsQueue{2048, 0};
+// The native forms' queue carries every key and pen event of a canvas: 16384 words hold some
+// 1300 of them, so a burst of typing on a busy machine is not dropped before the class side
+// drains it (2048 words lost a sixth of 100 quick key presses on two busy cores).
+constexpr QueueShape kNativeFormsQueue{16384, 0};
 
 // The sender of the platform layer's own events.
 constexpr int32_t kPlatformSender = -1;

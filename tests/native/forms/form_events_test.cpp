@@ -63,7 +63,7 @@ TEST(FormEventsTest, TheQueueLivesFromTheFirstReferenceToTheLast) {
   NativeUIPeer_createEventQueue();
   upcall::UpcallQueue* q = nativeFormEventQueue();
   ASSERT_NE(q, nullptr);
-  EXPECT_EQ(q->capacity(), 2048);
+  EXPECT_EQ(q->capacity(), 16384);
   NativeUIPeer_createEventQueue();
   EXPECT_EQ(nativeFormEventQueue(), q);
   NativeUIPeer_destroyEventQueue();
@@ -79,8 +79,8 @@ TEST(FormEventsTest, TheQueueLivesFromTheFirstReferenceToTheLast) {
 TEST(FormEventsTest, AFullQueueDropsWholeEvents) {
   NativeUIPeer_createEventQueue();
   NativeUIPeer_enableNativeEvents(0);
-  // A text event of 4000 units needs about 2000 words: the second one does not fit.
-  const std::u16string text(4000, u'x');
+  // A text event of 20000 units needs about 10000 words: the second one does not fit.
+  const std::u16string text(20000, u'x');
   NativeUI_postTextBoxChangedEvent(1, text);
   NativeUI_postTextBoxChangedEvent(2, text);
   NativeUI_postPaintEvent(3);
