@@ -41,8 +41,11 @@ start() {
   BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
     -snapshot "$work/shot.png" -jar /suite.jar "$class" >"$work/log" 2>&1 &
   pid=$!
+  # The snapshot every start writes: counted before any asked for, so a late one is never
+  # taken for the answer to a SIGUSR1 (nor written over it).
+  await 60 snapshots_above 0 || fail "no snapshot at start"
 }
-snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
+snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log" 2>/dev/null)" -gt "$1" ]; }
 # Once the MIDlet printed the line $1, the runtime's PNG of the screen against $golden/$2.png;
 # a picture that differs is kept as $2.actual.png in the working directory.
 expect_picture() {
