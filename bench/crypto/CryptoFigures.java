@@ -7,7 +7,7 @@ import com.vorx.crypto.security.PublicKey;
 
 /**
  * The crypto benchmark's kernels on the platform library: each prints "name ms checksum".
- * BenchKey (written by bench/crypto/run from key.txt) holds the RSA key.
+ * BenchKey (written by the build from key.txt) holds the RSA key.
  */
 public class CryptoFigures {
     static final int MEGABYTES = 4;

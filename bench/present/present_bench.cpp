@@ -15,7 +15,7 @@
 namespace {
 
 struct NoInput final : brevanic::display::DeviceInput {
-  void key(bool, std::uint32_t, std::uint32_t) override {}
+  void key(bool, std::uint32_t, std::uint32_t, bool) override {}
   void pen(Pen, std::int32_t, std::int32_t) override {}
   void rotate() override {}
   void toggleForeground() override {}

@@ -88,9 +88,55 @@ void slantedLine(const DrawState& st, std::int64_t x1, std::int64_t y1, std::int
   }
 }
 
+// A solid slanted line with both ends inside the clip: the same Bresenham steps as
+// slantedLine, walking a pixel pointer with no clip test per pixel.
+template <class Store>
+void slantedLineInside(const DrawState& st, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                       std::int32_t y2, Store store) {
+  const std::int32_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+  const std::int32_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
+  const bool xMajor = dx >= dy;
+  if (xMajor ? x2 < x1 : y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const std::int32_t rowStep = st.surface->stride / 2;
+  const std::int32_t xStep = x2 > x1 ? 1 : -1, yStep = y2 > y1 ? rowStep : -rowStep;
+  const std::int32_t majorStep = xMajor ? xStep : yStep, minorStep = xMajor ? yStep : xStep;
+  const std::int32_t M = xMajor ? dx : dy, m = xMajor ? dy : dx;
+  std::uint16_t* p = surfaceRow(*st.surface, y1) + x1;
+  std::int32_t error = 2 * m - M;
+  for (std::int32_t k = 0; k <= M; ++k, p += majorStep) {
+    store(*p);
+    if (error < 0) {
+      error += 2 * m;
+    } else {
+      p += minorStep;
+      error += 2 * (m - M);
+    }
+  }
+}
+
+bool inside(const Clip& clip, std::int64_t x, std::int64_t y) {
+  return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+}
+
 void line(const DrawState& st, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
           std::int32_t* dash) {
   if (st.clip.empty()) return;
+  if (dash == nullptr && x1 != x2 && y1 != y2 && inside(st.clip, x1, y1) &&
+      inside(st.clip, x2, y2)) {
+    const auto a = static_cast<std::int32_t>(x1), b = static_cast<std::int32_t>(y1);
+    const auto c = static_cast<std::int32_t>(x2), d = static_cast<std::int32_t>(y2);
+    const std::uint16_t pixel = st.pixel;
+    if (st.alpha == 255) {
+      slantedLineInside(st, a, b, c, d, [pixel](std::uint16_t& p) { p = pixel; });
+    } else {
+      const std::uint32_t a5 = st.alpha >> 3;
+      slantedLineInside(st, a, b, c, d, [pixel, a5](std::uint16_t& p) { p = blend565(p, pixel, a5); });
+    }
+    return;
+  }
   if (x1 == x2 && y1 == y2) {
     plotVisible(st, x1, y1, dash);
   } else if (x1 == x2) {

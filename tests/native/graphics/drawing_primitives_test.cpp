@@ -69,6 +69,27 @@ TEST(DigitalLine, ClosedFormMatchesTheWalk) {
   EXPECT_EQ(far.yAt(4), 3);
 }
 
+// Lines with both ends inside the clip take a path of their own: the same pixels as the
+// walk from the end with the smaller major coordinate, opaque and blended.
+TEST(Primitives, LinesInsideTheClipFollowTheWalk) {
+  for (std::uint32_t argb : {0xFFFFFFFFu, 0x80FFFFFFu}) {
+    for (int dx = -13; dx <= 13; ++dx) {
+      for (int dy = -13; dy <= 13; ++dy) {
+        Canvas c(40, 40);
+        DrawState st = c.state(argb, false);
+        drawLine(st, 15, 16, 15 + dx, 16 + dy);
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const bool reverse = xMajor ? dx < 0 : dy < 0;
+        PixelSet want;
+        for (auto [x, y] : reverse ? walk(15 + dx, 16 + dy, 15, 16) : walk(15, 16, 15 + dx, 16 + dy)) {
+          want.insert({static_cast<int>(x), static_cast<int>(y)});
+        }
+        ASSERT_EQ(c.drawn(), want) << dx << "," << dy << " alpha " << (argb >> 24);
+      }
+    }
+  }
+}
+
 TEST(Primitives, DottedStroke) {
   Canvas c(20, 3);
   DrawState st = c.state(0xFFFFFFFF, true);
