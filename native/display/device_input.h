@@ -22,6 +22,8 @@ class DeviceInput {
   virtual void rotate() = 0;
   // Sends the program to the background, or brings it back.
   virtual void toggleForeground() = 0;
+  // Shows the task manager.
+  virtual void showTaskManager() = 0;
   // The window was closed.
   virtual void close() = 0;
   // The window must be shown again (it was uncovered).

@@ -15,7 +15,7 @@ constexpr std::uint32_t kPageUp = 0xff55, kPageDown = 0xff56;
 constexpr std::uint32_t kKeypadEnter = 0xff8d, kKeypadMultiply = 0xffaa;
 constexpr std::uint32_t kKeypad0 = 0xffb0, kKeypad9 = 0xffb9;
 constexpr std::uint32_t kF1 = 0xffbe, kF2 = 0xffbf, kF3 = 0xffc0, kF4 = 0xffc1;
-constexpr std::uint32_t kF8 = 0xffc5, kF9 = 0xffc6, kF12 = 0xffc9;
+constexpr std::uint32_t kF8 = 0xffc5, kF9 = 0xffc6, kF11 = 0xffc8, kF12 = 0xffc9;
 constexpr std::uint32_t kShiftLeft = 0xffe1, kShiftRight = 0xffe2;
 
 struct KeysymCharacter {
@@ -90,6 +90,7 @@ MappedKey mapKey(std::uint32_t plain, std::uint32_t shifted, bool shift, bool co
     case kDelete: return key(0x2E);
     case kShiftLeft:
     case kShiftRight: return key(0x10);
+    case kF11: return {0, 0, MappedKey::Request::showTaskManager};
     case kF12: return {0, 0, MappedKey::Request::toggleForeground};
     default: break;
   }

@@ -358,6 +358,7 @@ void X11Presenter::readInput() {
       if (!down) return;
       if (mapped.request == MappedKey::Request::rotate) input_.rotate();
       if (mapped.request == MappedKey::Request::toggleForeground) input_.toggleForeground();
+      if (mapped.request == MappedKey::Request::showTaskManager) input_.showTaskManager();
       return;
     }
     if (mapped.virtualKey != 0 || (down && mapped.character != 0))

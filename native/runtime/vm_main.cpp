@@ -62,6 +62,9 @@ class ProcessServices final : public runloop::Services {
 
   void startUiThread() override {
     ui_.start();
+    // Class code asks whether a person sees the screen: a question nobody can see is not
+    // put on it (the error dialogue is then only printed).
+    if (ui_.windowId() != 0) system::processProperties().set("com.vorx.window", "on");
     inbox_.attachForegroundReceiver([this] { ui_.bringToFront(); });
   }
   void stopUiThread() override {

@@ -133,6 +133,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   void pen(Pen pen, std::int32_t x, std::int32_t y) override;
   void rotate() override;
   void toggleForeground() override;
+  void showTaskManager() override;
   void close() override;
   void repaint() override;
 

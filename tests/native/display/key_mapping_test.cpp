@@ -41,6 +41,7 @@ TEST(KeyMapping, KeysymsToVirtualKeysAndCharacters) {
       {"Ctrl+R", 'r', 'R', false, true, 0, 0, R::rotate},
       {"Ctrl+A", 'a', 'A', false, true, 0, 0, R::none},
       {"F12", 0xffc9, 0xffc9, false, false, 0, 0, R::toggleForeground},
+      {"F11", 0xffc8, 0xffc8, false, false, 0, 0, R::showTaskManager},
       {"Home", 0xff50, 0xff50, false, false, 0x24, 0, R::none},
       {"Delete", 0xffff, 0xffff, false, false, 0x2E, 0, R::none},
       {"l stroke", 0x1b3, 0x1a3, false, false, 0, 0x142, R::none},

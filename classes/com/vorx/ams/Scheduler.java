@@ -100,8 +100,8 @@ public final class Scheduler implements MIDletLifecycleState {
     /**
      * Runs a session of the suite and returns when it is over: its MIDlet is made, started
      * and shown, and the loop runs while any MIDlet besides the task manager is registered.
-     * A MIDlet class that cannot be made shows the error dialogue, ends the session and is
-     * thrown to the caller.
+     * A MIDlet class that cannot be made shows the error dialogue, ends the session once the
+     * dialogue is dismissed and is thrown to the caller.
      */
     public static void schedule(SuiteInfo suite) throws Exception {
         synchronized (lock) {
@@ -138,7 +138,8 @@ public final class Scheduler implements MIDletLifecycleState {
                 lastForeground = runningCount > 1 ? running[1] : null;
                 state = RUNNING;
                 record("session " + suite.storageName);
-                while (failure == null && runningCount > 1) {
+                // After a failed creation the loop runs while the error dialogue lives.
+                while (runningCount > 1) {
                     try {
                         pass();
                     } catch (InterruptedException e) {
@@ -293,10 +294,14 @@ public final class Scheduler implements MIDletLifecycleState {
         return midletClass;
     }
 
-    /** The error dialogue of a session; outside a session the error is only recorded. */
+    /**
+     * The error dialogue of a session. Outside a session, and when nobody sees the screen
+     * (no window: its OK could never be chosen), the error is only recorded; the callers
+     * print it on the console.
+     */
     private static void showDialogue(String title, String text) {
         record("error " + title + ": " + text);
-        if (currentSuite == null) {
+        if (currentSuite == null || !"on".equals(System.getProperty("com.vorx.window"))) {
             return;
         }
         try {

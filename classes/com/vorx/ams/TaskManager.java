@@ -6,20 +6,25 @@ import com.vorx.util.ObjectList;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
+import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.List;
 import javax.microedition.midlet.MIDlet;
 
 /**
  * The task manager: the system MIDlet at entry 0 of every session, through which the
- * scheduler talks to the user outside the suite's own screens. It keeps a state number; a
- * request is taken at once only when the state is below the request's own number, otherwise
- * it waits and showNext picks up the most urgent pending one.
+ * scheduler talks to the user outside the suite's own screens: the running-MIDlet list, the
+ * end question, the closing form, alerts and the background question (the start and end
+ * screens of a session are not there yet). It keeps a state number; a request is taken at
+ * once only when the state is below the request's own number, otherwise it waits and
+ * showNext picks up the most urgent pending one.
  *
- * The manager's screens are not part of this system yet: the questions are said on the
- * console and answered by settings ("Ams.end-key-answer": "end" ends the MIDlet, anything
- * else keeps it running; "Ams.permission-answer": "yes" grants once, anything else refuses
- * once), a background question is cancelled, an alert is dismissed, and there are no start
- * and end screens. An answer arrives as the user's would, on a thread of its own, through
+ * When nobody sees the screen (no window), and for scripts that set them, the questions are
+ * answered unattended and said on the console: "Ams.end-key-answer" ("end" ends the MIDlet,
+ * anything else keeps it running), "Ams.permission-answer" ("yes" grants once, anything
+ * else refuses once); a background question is then cancelled and an alert dismissed. An
+ * unattended answer arrives as the user's would, on a thread of its own, through
  * commandAction.
  */
 public final class TaskManager extends MIDlet implements CommandListener, MIDletLifecycleState {
@@ -45,13 +50,23 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
 
     private int state;
     private Object installWait;
-    private boolean closing;
+    /** The MIDlet that End now ended: the closing form stands for it while it is registered. */
+    private MIDletProxy closing;
     private MIDletProxy endQuestion;
+    /** The MIDlets of the running list's rows, as they were when it was made. */
+    private MIDletProxy[] rows = new MIDletProxy[0];
     private PermissionQuestion permissionQuestion;
     private Alert currentAlert;
     private final ObjectList alerts = new ObjectList(10, 0);
 
+    /**
+     * The task manager's own display, taken while it is made: later its calls come on other
+     * MIDlets' threads, whose current display is theirs.
+     */
+    private final Display display;
+
     public TaskManager() {
+        display = Display.getDisplay(this);
     }
 
     private void setState(int s) {
@@ -82,12 +97,24 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         return false;
     }
 
-    /** The running-MIDlet list: state 1 (it has no screen yet). */
+    /** The running-MIDlet list: "[state] class" for every application MIDlet. */
     void showTaskList() {
         synchronized (Scheduler.lock) {
-            if (state == NONE || state == LIST) {
-                setState(LIST);
+            if (state != NONE && state != LIST) {
+                return;
             }
+            List list = new List(Localizer.amsTextNoArgs(130), List.IMPLICIT);
+            list.addCommand(pauseCommand);
+            list.addCommand(endCommand);
+            list.setCommandListener(this);
+            MIDletProxy[] all = Scheduler.midlets();
+            rows = new MIDletProxy[all.length > 0 ? all.length - 1 : 0];
+            for (int i = 1; i < all.length; i++) {
+                rows[i - 1] = all[i];
+                list.append("[" + all[i].getState() + "] " + all[i].getClassName(), null);
+            }
+            show(list);
+            setState(LIST);
         }
     }
 
@@ -109,11 +136,16 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         }
         if (state < 16) {
             setState(END_QUESTION);
-            boolean end = "end".equals(System.getProperty("Ams.end-key-answer"));
-            System.out.println("End key question: " + Localizer.amsTextNoArgs(431) + ": "
-                    + Localizer.amsTextOneArg(432, proxy.getDisplayName()) + " Answer: "
-                    + (end ? "end" : "keep running"));
-            answer(end ? endNowCommand : keepRunningCommand);
+            if (unattended("Ams.end-key-answer")) {
+                boolean end = "end".equals(System.getProperty("Ams.end-key-answer"));
+                System.out.println("End key question: " + Localizer.amsTextNoArgs(431) + ": "
+                        + Localizer.amsTextOneArg(432, proxy.getDisplayName()) + " Answer: "
+                        + (end ? "end" : "keep running"));
+                answer(end ? endNowCommand : keepRunningCommand);
+                return;
+            }
+            show(form(431, Localizer.amsTextOneArg(432, proxy.getDisplayName()),
+                    endNowCommand, keepRunningCommand));
         }
     }
 
@@ -125,8 +157,14 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         alerts.removeElement(alert);
         currentAlert = alert;
         setState(ALERT);
-        System.out.println("Alert: " + alert.getTitle() + ": " + alert.getString());
-        answer(okCommand);
+        if (unattended(null)) {
+            System.out.println("Alert: " + alert.getTitle() + ": " + alert.getString());
+            answer(okCommand);
+            return;
+        }
+        alert.addCommand(okCommand);
+        alert.setCommandListener(this);
+        show(alert);
     }
 
     /** A permission question of the running suite; one that cannot be taken now waits. */
@@ -152,9 +190,13 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     void showKey() {
         if (state < BACKGROUND_QUESTION) {
             setState(BACKGROUND_QUESTION);
-            System.out.println("Background question: " + Localizer.amsTextNoArgs(138)
-                    + " Answer: cancel");
-            answer(cancelCommand);
+            if (unattended(null)) {
+                System.out.println("Background question: " + Localizer.amsTextNoArgs(138)
+                        + " Answer: cancel");
+                answer(cancelCommand);
+                return;
+            }
+            show(form(138, Localizer.amsTextNoArgs(139), okCommand, cancelCommand));
         }
     }
 
@@ -179,7 +221,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             askEndMidlet(endQuestion);
         } else if (Scheduler.pendingInstallUrl != null) {
             installRequest(Scheduler.pendingInstallUrl, installWait, 1, null, null);
-        } else if (closing) {
+        } else if (closing != null && isRegistered(closing)) {
             showClosing();
         } else if (permissionQuestion != null) {
             askPermission(permissionQuestion);
@@ -187,6 +229,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             askPermission(Scheduler.pendingPrompt);
         } else if (currentAlert != null) {
             setState(ALERT);
+            show(currentAlert);
         } else if (!alerts.isEmpty()) {
             showAlert((Alert) alerts.elementAt(0));
         } else if (showList) {
@@ -199,13 +242,54 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
 
     private void showClosing() {
         if (state < CLOSING) {
+            show(form(309, Localizer.amsTextNoArgs(310), null, null));
             setState(CLOSING);
         }
     }
 
     private void showBackgroundInfo() {
+        if (!unattended(null)) {
+            show(form(50, Localizer.amsTextNoArgs(140), okCommand, null));
+        }
         Scheduler.enterBackground();
         setState(IN_BACKGROUND);
+    }
+
+    private static boolean isRegistered(MIDletProxy proxy) {
+        MIDletProxy[] all = Scheduler.midlets();
+        for (int i = 0; i < all.length; i++) {
+            if (all[i] == proxy) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /**
+     * Whether a question is answered without a screen: nobody sees the screen, or the
+     * setting that answers it (when named) is given.
+     */
+    private static boolean unattended(String setting) {
+        return !"on".equals(System.getProperty("com.vorx.window"))
+                || (setting != null && System.getProperty(setting) != null);
+    }
+
+    /** A form of the task manager: title and text, up to two commands, this as listener. */
+    private Form form(int title, String text, Command first, Command second) {
+        Form form = new Form(Localizer.amsTextNoArgs(title));
+        form.append(text);
+        if (first != null) {
+            form.addCommand(first);
+        }
+        if (second != null) {
+            form.addCommand(second);
+        }
+        form.setCommandListener(this);
+        return form;
+    }
+
+    private void show(Displayable screen) {
+        display.setCurrent(screen);
     }
 
     /** The user's answer: delivered as a command on a thread of its own. */
@@ -221,6 +305,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         synchronized (Scheduler.lock) {
             switch (state) {
                 case LIST:
+                    listCommand(c, d);
                     break;
                 case ALERT:
                     if (c == okCommand) {
@@ -248,7 +333,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                     MIDletProxy proxy = endQuestion;
                     if (c == endNowCommand && proxy != null) {
                         Scheduler.endMidlet(proxy);
-                        closing = true;
+                        closing = proxy;
                     }
                     if (proxy != null) {
                         proxy.getEndKeyCounter().count = 0;
@@ -273,6 +358,29 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                 default:
                     break;
             }
+        }
+    }
+
+    /** A command of the running list on the MIDlet of the selected row. */
+    private void listCommand(Command c, Displayable d) {
+        int row = d instanceof List ? ((List) d).getSelectedIndex() : -1;
+        if (row < 0 || row >= rows.length) {
+            return;
+        }
+        MIDletProxy proxy = rows[row];
+        if (c == endCommand) {
+            if (proxy.getState() == DESTROYING) {
+                proxy.requestState(DESTROYED);
+            } else {
+                proxy.requestState(DESTROYING);
+            }
+        } else if (c == pauseCommand) {
+            proxy.requestState(PAUSE_REQUESTED);
+        } else if (c == List.SELECT_COMMAND) {
+            proxy.requestState(START_REQUESTED);
+            Scheduler.returnTo = proxy;
+            pauseApp();
+            notifyPaused();
         }
     }
 

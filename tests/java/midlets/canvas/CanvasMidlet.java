@@ -9,7 +9,7 @@ import javax.microedition.midlet.MIDlet;
 
 /**
  * A Canvas MIDlet that draws a fixed scene and a marker the arrow keys move by 8 pixels;
- * key 0 ends it. After each paint has reached the screen it prints "shown X Y", the marker's
+ * key 0 ends it, key 5 pauses it (it prints "pausing"). After each paint has reached the screen it prints "shown X Y", the marker's
  * place. Its two commands are on the soft keys: "Home" puts the marker back where it
  * started, "Exit" ends the MIDlet; each prints "command" and its label. Sent to the
  * background it prints "paused" and "hidden"; back in the foreground, "visible".
@@ -95,6 +95,11 @@ public class CanvasMidlet extends MIDlet implements CommandListener {
         protected void keyPressed(int keyCode) {
             if (keyCode == KEY_NUM0) {
                 notifyDestroyed();
+                return;
+            }
+            if (keyCode == KEY_NUM5) {
+                System.out.println("pausing");
+                notifyPaused();
                 return;
             }
             switch (getGameAction(keyCode)) {

@@ -5,13 +5,20 @@ import javax.microedition.rms.RecordStore;
  * A MIDlet that reports what the application manager gives it and ends itself: its suite's
  * name attribute, the answers of checkPermission for three permissions, and whether a record
  * store of its own keeps a record. Each report is one line "probe <what> <answer>". With the
- * attribute "Probe-Fail: start" its startApp throws instead.
+ * attribute "Probe-Fail: start" its startApp throws instead, with "Probe-Fail: construct" its
+ * constructor.
  */
 public class ProbeMidlet extends MIDlet {
     private static final String[] PERMISSIONS = {
         "javax.microedition.io.Connector.http", "javax.microedition.io.Connector.sms",
         "javax.microedition.io.PushRegistry",
     };
+
+    public ProbeMidlet() {
+        if ("construct".equals(getAppProperty("Probe-Fail"))) {
+            throw new RuntimeException("the probe fails to be made");
+        }
+    }
 
     protected void startApp() {
         if ("start".equals(getAppProperty("Probe-Fail"))) {
