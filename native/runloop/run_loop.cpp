@@ -13,7 +13,7 @@ int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
   services.initialise3d();
   do {
     restart_ = false;
-    services.suspendPush();
+    services.startPush();
     initState();
     // The class side may report state 0 before it has ended; the loop goes on until it has.
     while (!stop_ || running_) {

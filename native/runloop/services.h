@@ -1,7 +1,7 @@
 // The services around the class side, as the run loop calls them on the VM thread:
 //
 //   before the first start   startUiThread, loadPushList(listen = true), initialise3d
-//   before every start       suspendPush
+//   before every start       startPush
 //   after every end          closeConnections, revivePush, shutdownMessaging
 //   after the last end       shutdownPush, stopUiThread, shutdownMedia, terminate3d
 //
@@ -19,8 +19,8 @@ class Services {
   virtual void loadPushList(bool /*listen*/) {}
   virtual void initialise3d() {}
 
-  // Stops listening on the push registrations while a class side runs.
-  virtual void suspendPush() {}
+  // Starts every push registration: they listen while a class side runs.
+  virtual void startPush() {}
 
   // Closes the connections the class side that ended left open and forgets the waits of
   // its threads.

@@ -12,9 +12,9 @@
 #include "files/process_files.h"
 #include "kernel/thread_scheduler.h"
 #include "media/media_layer.h"
-#include "neighbours/push_list.h"
 #include "net/class_connections.h"
 #include "platform/system_time.h"
+#include "push/process_push.h"
 #include "runloop/run_loop.h"
 #include "runloop/services.h"
 #include "runloop/timed_waiters.h"
@@ -40,17 +40,6 @@ runloop::RunLoop::Mode modeFromEnvironment() {
                                                           : runloop::RunLoop::Mode::normal;
 }
 
-// The registrations file in the base folder, on the host; empty when the folder does not map.
-std::string pushListPath() {
-  const char* base = system::OPL_os_getBaseDir();
-  const std::optional<std::u16string> folder =
-      system::utf8ToUtf16Exact(base != nullptr ? base : "");
-  if (!folder) return {};
-  const std::optional<std::string> path = files::processFileLayer().root().map(
-      *folder + u"/" + neighbours::kPushListFileName);
-  return path.value_or(std::string());
-}
-
 // The services around the class side: the UI thread, which a second instance's request to
 // come to the front activates, the push registrations, the sockets a class side leaves
 // and the media layer, whose players the end of the run loop releases. The messaging
@@ -58,7 +47,7 @@ std::string pushListPath() {
 class ProcessServices final : public runloop::Services {
  public:
   ProcessServices(uithread::UiThread& ui, startup::InstanceInbox& inbox, const ImageClassSide& classSide)
-      : ui_(ui), inbox_(inbox), classSide_(classSide), push_(pushListPath()) {}
+      : ui_(ui), inbox_(inbox), classSide_(classSide) {}
 
   void startUiThread() override {
     ui_.start();
@@ -76,18 +65,17 @@ class ProcessServices final : public runloop::Services {
       ui_.waitForClose();
     ui_.stop();
   }
-  void loadPushList(bool listen) override { push_.load(listen); }
-  void suspendPush() override { push_.suspendAll(); }
+  void loadPushList(bool listen) override { push::processPushList().load(listen); }
+  void startPush() override { push::processPushList().startAll(); }
   void closeConnections() override { net::endClassSide(); }
-  void revivePush() override { push_.reviveEntries(); }
-  void shutdownPush() override { push_.shutdown(); }
+  void revivePush() override { push::processPushList().reviveEntries(); }
+  void shutdownPush() override { push::processPushList().shutdown(); }
   void shutdownMedia() override { media::processMediaLayer().shutdown(); }
 
  private:
   uithread::UiThread& ui_;
   startup::InstanceInbox& inbox_;
   const ImageClassSide& classSide_;
-  neighbours::PushList push_;
 };
 
 // The object heap: "-heapsize" (which the memory check demanded), whole pages of it; else all of

@@ -185,6 +185,16 @@ def main():
                         "MIDlet-Certificate-1-1: Y2VydGlmaWNhdGU="],
         "signednocert": ok + ["MIDlet-Jar-RSA-SHA1: c2lnbmF0dXJl"],
         "permissions": ok + ["MIDlet-Permissions: javax.microedition.io.Connector.http"],
+        # Push registrations: refused ones, and one that installs.
+        "pushzero": ok + ["MIDlet-Push-1: socket://:0, CanvasMidlet, *"],
+        "pushfilter": ok + ["MIDlet-Push-1: sms://:5000, CanvasMidlet, +12a"],
+        "pushdatagram": ok + ["MIDlet-Push-1: datagram://:5000, CanvasMidlet, *"],
+        "pushtwice": ok + ["MIDlet-Push-1: sms://:5001, CanvasMidlet, *",
+                           "MIDlet-Push-2: sms://:5001, CanvasMidlet, +49*"],
+        "push": ok + ["MIDlet-Push-1: sms://:5002, CanvasMidlet, +49*",
+                      "MIDlet-Push-2: sms://:5003, CanvasMidlet, *"],
+        "pushchanged": ok + ["MIDlet-Push-1: sms://:5002, CanvasMidlet, +49*",
+                             "MIDlet-Push-2: sms://:5004, CanvasMidlet, *"],
         # Descriptors past the limits, refused at once; 8000 attributes install in linear time.
         "longline": ok + ["MIDlet-Description: " + "x" * 1000000],
         "continued": ok + ["MIDlet-Description: a" + "\n b" * 200000],

@@ -69,7 +69,7 @@ struct LoggingServices : Services {
   void startUiThread() override { note("startUiThread"); }
   void loadPushList(bool listen) override { note(listen ? "loadPushList(1)" : "loadPushList(0)"); }
   void initialise3d() override { note("initialise3d"); }
-  void suspendPush() override { note("suspendPush"); }
+  void startPush() override { note("startPush"); }
   void closeConnections() override { note("closeConnections"); }
   void revivePush() override { note("revivePush"); }
   void shutdownMessaging() override { note("shutdownMessaging"); }
@@ -139,7 +139,7 @@ TEST_F(RunLoopTest, EndStatusDecidesTheRestartInNormalModeOnly) {
 
 TEST_F(RunLoopTest, ServicesAreCalledAroundEveryStartAndEndAndOnceAtEachEndOfTheLoop) {
   const std::vector<std::string> opening = {"startUiThread", "loadPushList(1)", "initialise3d"};
-  const std::vector<std::string> round = {"suspendPush", "start", "end", "closeConnections",
+  const std::vector<std::string> round = {"startPush", "start", "end", "closeConnections",
                                           "revivePush", "shutdownMessaging"};
   const std::vector<std::string> closing = {"shutdownPush", "stopUiThread", "shutdownMedia",
                                             "terminate3d"};
@@ -166,7 +166,7 @@ TEST_F(RunLoopTest, ServicesAreCalledAroundEveryStartAndEndAndOnceAtEachEndOfThe
   EXPECT_EQ(stopped.run({}, early), 0);
   expected = opening;
   expected.insert(expected.end(),
-                  {"suspendPush", "closeConnections", "revivePush", "shutdownMessaging"});
+                  {"startPush", "closeConnections", "revivePush", "shutdownMessaging"});
   expected.insert(expected.end(), closing.begin(), closing.end());
   EXPECT_EQ(early.log, expected);
 }

@@ -8,6 +8,7 @@ import com.vorx.security.SuiteVerifier;
 import java.io.IOException;
 import java.io.InputStream;
 import java.util.Vector;
+import javax.microedition.io.ConnectionNotFoundException;
 
 /**
  * The protection domain and permissions a suite gets at install. Unsigned suites run in the
@@ -127,7 +128,7 @@ final class InstallTrust {
                 job.permissionState = job.permissions.finishInstall();
             }
         }
-        checkPushAttributes(job);
+        checkPushAttributes(job, consent != null ? consent : new StringBuffer());
         if (consent != null) {
             ask(job, consent);
         }
@@ -187,16 +188,26 @@ final class InstallTrust {
     }
 
     /**
-     * Each MIDlet-Push-n must name the class of one of the suite's MIDlets. Push connections
-     * are not registered: the device has no push registry yet.
+     * Registers each MIDlet-Push-n as a pending push connection of the job's suite: it must
+     * name the class of one of the suite's MIDlets, pass the registry's checks and have the
+     * permissions of its connection and of push in the suite's domain. Groups that need the
+     * user's consent are added to the buffer when it was empty on entry. Registrations of
+     * suites that no longer exist are dropped first.
      */
-    private static void checkPushAttributes(SuiteDescriptor job) throws InvalidJadException {
+    private static void checkPushAttributes(SuiteDescriptor job, StringBuffer consent)
+            throws InvalidJadException {
+        dropStalePushEntries();
+        if (job.installed != null) {
+            PushDispatcher.flagSuite(job.storageName, true);
+        }
+        boolean emptyOnEntry = consent.length() == 0;
         for (int n = 1; ; n++) {
             String push = job.attributes.get("MIDlet-Push-" + n);
             if (push == null) {
-                return;
+                break;
             }
-            String className = InstallChecks.splitMidlet(push)[1];
+            String[] parts = InstallChecks.splitMidlet(push);
+            String className = parts[1];
             boolean found = false;
             for (int m = 1; !found; m++) {
                 String midlet = job.attributes.get("MIDlet-" + m);
@@ -206,6 +217,60 @@ final class InstallTrust {
                         "No MIDlet \"" + className + "\" found.");
                 }
                 found = InstallChecks.splitMidlet(midlet)[2].equals(className);
+            }
+            try {
+                PushDispatcher.register(parts[0], parts[2], className, job.storageName,
+                    job.signed, false);
+                checkPushPermission(job, SecurityPolicy.permissionForUrl(parts[0]), consent,
+                    emptyOnEntry);
+                checkPushPermission(job, PushDispatcher.PUSH_PERMISSION, consent, emptyOnEntry);
+            } catch (SecurityException e) {
+                throw InstallChecks.fail(job, InstallStatusReport.AUTHORIZATION_FAILURE,
+                    InvalidJadException.PUSH_PERMISSION_DENIED, e.getMessage());
+            } catch (IllegalArgumentException e) {
+                throw InstallChecks.fail(job, InstallStatusReport.PUSH_FAILURE,
+                    InvalidJadException.PUSH_INVALID_CONNECTION, push);
+            } catch (ConnectionNotFoundException e) {
+                throw InstallChecks.fail(job, InstallStatusReport.PUSH_FAILURE,
+                    InvalidJadException.PUSH_DUPLICATE, push);
+            } catch (IOException e) {
+                throw InstallChecks.fail(job, InstallStatusReport.PUSH_FAILURE,
+                    InvalidJadException.PUSH_FORMAT_FAILURE, push);
+            }
+        }
+        String group = groupOf(PushDispatcher.PUSH_PERMISSION);
+        if (emptyOnEntry && consent.length() > 0 && consent.toString().indexOf(group) < 0) {
+            consent.append(group).append('\n');
+        }
+    }
+
+    /**
+     * The level of the permission in the job's domain: a denial throws SecurityException, a
+     * level that asks lists its group once.
+     */
+    private static void checkPushPermission(SuiteDescriptor job, String permission,
+            StringBuffer consent, boolean emptyOnEntry) {
+        int level;
+        try {
+            level = job.permissions.getLevel(permission);
+        } catch (SecurityException e) {
+            throw new SecurityException(permission);
+        }
+        if (SecurityPolicy.checkLevel(level) == 0 && emptyOnEntry) {
+            String group = groupOf(permission);
+            if (consent.toString().indexOf(group) < 0) {
+                consent.append(group).append('\n');
+            }
+        }
+    }
+
+    /** Drops the push registrations of storage names that no suite of the database has. */
+    private static void dropStalePushEntries() {
+        String[] names = PushDispatcher.storageNames();
+        for (int i = 0; i < names.length; i++) {
+            String name = names[i];
+            if (name != null && SelectorStream.findSuite(name) == null) {
+                PushDispatcher.flagSuite(name, false);
             }
         }
     }

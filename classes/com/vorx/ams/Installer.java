@@ -99,8 +99,14 @@ public final class Installer {
         return true;
     }
 
-    /** Deletes the job's temporary files. */
+    /**
+     * Deletes the job's temporary files and drops the push registrations it made; those of
+     * the installed version stay.
+     */
     public void cleanUp(SuiteDescriptor job) {
+        if (job.storageName != null) {
+            PushDispatcher.dropInstall(job.storageName);
+        }
         AmsStorage.delete(job.tempJarPath + SuiteInfo.OPTIMISED_JAR);
         AmsStorage.delete(job.tempJarPath + SuiteInfo.CODE);
         AmsStorage.delete(job.tempJarPath + SuiteInfo.ATTRIBUTES);

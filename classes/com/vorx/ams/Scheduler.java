@@ -136,6 +136,9 @@ public final class Scheduler implements MIDletLifecycleState {
                 runLevel = BACKGROUND;
                 requestedRunLevel = FRONT;
                 lastForeground = runningCount > 1 ? running[1] : null;
+                if (Main.state != null) {
+                    PushDispatcher.startDispatcher();
+                }
                 state = RUNNING;
                 record("session " + suite.storageName);
                 // After a failed creation the loop runs while the error dialogue lives.
@@ -599,6 +602,20 @@ public final class Scheduler implements MIDletLifecycleState {
             }
             record("foreground again");
         }
+    }
+
+    /**
+     * A push event of the entry came: the suite's push permission starts its MIDlet, refuses
+     * it or asks the user.
+     */
+    static void launchPushedSuite(int entry) {
+        PushDispatcher.launchIfPermitted(entry);
+    }
+
+    /** The application MIDlet shown in front, or null. */
+    static MIDletProxy foregroundApplication() {
+        MIDletProxy front = foreground;
+        return front == null || front == taskManagerProxy() ? null : front;
     }
 
     /** Cancels a pending permission question and asks every application MIDlet to end. */

@@ -133,6 +133,7 @@ final class SuiteRegistry {
         for (int i = 0; i < SUITE_FILES.length; i++) {
             AmsStorage.delete(backup + SUITE_FILES[i]);
         }
+        PushDispatcher.commit(job.storageName, true);
         if (job.installed != null && !job.sameSource && job.listener != null
                 && !job.listener.keepData()) {
             RecordFile.deleteAll(path);
@@ -262,6 +263,7 @@ final class SuiteRegistry {
         }
         String deleteNotify = new SuiteInfo(suite, null).getAttribute(InstallChecks.DELETE_NOTIFY);
         deleteFiles(storageName);
+        PushDispatcher.flagSuite(storageName, false);
         SelectorEntry parent = suite.parent;
         SelectorStream.remove(suite);
         try {

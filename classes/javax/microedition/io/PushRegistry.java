@@ -1,45 +1,42 @@
 package javax.microedition.io;
 
+import com.vorx.ams.PushDispatcher;
 import java.io.IOException;
 
 /**
- * Connections and alarms that start a MIDlet when something arrives. Until the push
- * dispatcher serves them, no push connection or alarm can be registered: registering
- * answers ConnectionNotFoundException and the lists are empty.
+ * Connections and alarms that start a MIDlet of an installed suite without the user: an
+ * incoming connection or message on a registered port, or an alarm's time.
  */
 public class PushRegistry {
+    private static final int FILTER = 1;
+    private static final int MIDLET = 2;
+
     private PushRegistry() {
     }
 
     public static void registerConnection(String connection, String midlet, String filter)
             throws ClassNotFoundException, IOException {
-        if (connection == null || midlet == null || filter == null) {
-            throw new IllegalArgumentException();
-        }
-        throw new ConnectionNotFoundException(connection);
+        PushDispatcher.registerConnection(connection, midlet, filter);
     }
 
     public static boolean unregisterConnection(String connection) {
-        return false;
+        return PushDispatcher.unregisterConnection(connection);
     }
 
     public static String[] listConnections(boolean available) {
-        return new String[0];
+        return PushDispatcher.listConnections(available);
     }
 
     public static String getMIDlet(String connection) {
-        return null;
+        return PushDispatcher.entryField(connection, MIDLET);
     }
 
     public static String getFilter(String connection) {
-        return null;
+        return PushDispatcher.entryField(connection, FILTER);
     }
 
     public static long registerAlarm(String midlet, long time)
             throws ClassNotFoundException, ConnectionNotFoundException {
-        if (midlet == null) {
-            throw new IllegalArgumentException();
-        }
-        throw new ConnectionNotFoundException();
+        return PushDispatcher.registerAlarm(midlet, time);
     }
 }

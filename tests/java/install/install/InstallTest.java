@@ -3,6 +3,7 @@ package install;
 import com.vorx.ams.InstallJob;
 import com.vorx.ams.Installer;
 import com.vorx.ams.InvalidJadException;
+import com.vorx.ams.PushDispatcher;
 import com.vorx.ams.SelectorEntry;
 import com.vorx.ams.SelectorStream;
 import com.vorx.ams.SuiteDescriptor;
@@ -28,6 +29,7 @@ public final class InstallTest implements Test {
         refused();
         accepted();
         questions();
+        pushRegistrations();
         updates();
         failedCommits();
         fullVolume();
@@ -65,6 +67,10 @@ public final class InstallTest implements Test {
             {"signed.jad", "5", "909 Application authentication failure"},
             {"signednocert.jad", "4", "909 Application authentication failure"},
             {"pushless.jad", "51", "911 Push registration failure"},
+            {"pushzero.jad", "49", "911 Push registration failure"},
+            {"pushfilter.jad", "49", "911 Push registration failure"},
+            {"pushdatagram.jad", "50", "911 Push registration failure"},
+            {"pushtwice.jad", "48", "911 Push registration failure"},
             {"nomidlet.jar", "80", "906 Invalid Descriptor"},
             {"truncated.jar", "36", "907 Invalid JAR"},
             {"longline.jad", "29", "906 Invalid Descriptor"},
@@ -87,6 +93,8 @@ public final class InstallTest implements Test {
             }
             Check.that(!NativeFile.isFile(base + "t.p"), cases[i][0] + ": temporary JAR left");
             Check.equal(cases[i][0] + ": suites", 0, SelectorStream.listAllSuites().size());
+            Check.equal(cases[i][0] + ": push registrations", 0,
+                PushDispatcher.listSuiteConnections(false, true, job.getStorageName()).length);
         }
         Volume.setFreeBytes(800000);
         try {
@@ -176,6 +184,40 @@ public final class InstallTest implements Test {
     }
 
     /** Versions compared on update; an update that fails in its commit keeps the old one. */
+    /**
+     * A suite's push registrations: made at install, kept when an update repeats them,
+     * replaced when it changes them, and dropped with the suite.
+     */
+    private void pushRegistrations() throws IOException {
+        SuiteDescriptor job = job("push.jad", true);
+        Check.that(installer.install(job), "push.jad not installed");
+        String storageName = job.getStorageName();
+        Check.equal("registered", "sms://:5003 sms://:5002", connections(storageName));
+        SuiteDescriptor update = job("pushchanged.jad", true);
+        Check.that(installer.install(update), "pushchanged.jad not installed");
+        Check.equal("updated", storageName, update.getStorageName());
+        Check.equal("after the update", "sms://:5004 sms://:5002", connections(storageName));
+        SuiteDescriptor taken = job("pushtwice.jad", true);
+        try {
+            installer.install(taken);
+            Check.fail("a connection registered twice");
+        } catch (InvalidJadException e) {
+            Check.equal("connection registered twice", 48, e.getReason());
+        }
+        Check.equal("after the refusal", "sms://:5004 sms://:5002", connections(storageName));
+        installer.removeSuite(storageName);
+        Check.equal("removed", "", connections(storageName));
+    }
+
+    private static String connections(String storageName) {
+        String[] list = PushDispatcher.listSuiteConnections(false, true, storageName);
+        StringBuffer text = new StringBuffer();
+        for (int i = 0; i < list.length; i++) {
+            text.append(i == 0 ? "" : " ").append(list[i]);
+        }
+        return text.toString();
+    }
+
     private void updates() throws IOException {
         SuiteDescriptor first = job("ok.jad", true);
         installer.install(first);

@@ -1,0 +1,352 @@
+package com.vorx.ams;
+
+import com.vorx.midp.MIDletProxy;
+import com.vorx.security.SecurityPolicy;
+import com.vorx.security.SuitePermissions;
+import com.vorx.vm.KNISupport;
+import java.io.IOException;
+import javax.microedition.io.ConnectionNotFoundException;
+
+/**
+ * The push registry's class side: the checks and operations behind PushRegistry, those the
+ * installer and the manager call, the dispatcher thread that waits for the next push event
+ * (an accepted connection, a message, an alarm come due) and the launch of its MIDlet. The
+ * registrations themselves live in the native push list; class code names an entry by its
+ * handle and its text by field: 0 connection, 1 filter (an alarm's time), 2 MIDlet class, 3
+ * storage name, 4 flags.
+ */
+public final class PushDispatcher implements Runnable {
+    static final String PUSH_PERMISSION = "javax.microedition.io.PushRegistry";
+    static final int FIELD_CONNECTION = 0;
+    static final int FIELD_FILTER = 1;
+    static final int FIELD_MIDLET = 2;
+    static final int FIELD_STORAGE_NAME = 3;
+    /** The pause after each look for an event: at most one launch per five seconds. */
+    private static final int PAUSE_MS = 5000;
+
+    /** Answers of pushRegister and pushUnregister. */
+    private static final int BAD_PORT = 1;
+    private static final int NOT_PUSH = 2;
+    private static final int IN_USE = 3;
+    private static final int OTHER_SUITE = 1;
+    private static final int REMOVED = 2;
+
+    private PushDispatcher() {
+    }
+
+    /**
+     * The storage name registrations of the running suite get: null without an installed
+     * suite, or when the class is not one of its MIDlets.
+     */
+    static String suiteOfMidlet(String midlet) {
+        SuiteInfo suite = Scheduler.currentSuite();
+        if (suite == null || suite.isBuiltIn()) {
+            return null;
+        }
+        if (midlet != null && SelectorStream.findChildByField(suite.entry, midlet) == null) {
+            return null;
+        }
+        return suite.entry.root;
+    }
+
+    /** The syntax of a connection and its filter; IllegalArgumentException when wrong. */
+    static void checkConnection(String connection, String filter) {
+        if (connection == null || connection.indexOf(':') < 0 || filter == null
+                || filter.length() == 0) {
+            throw new IllegalArgumentException();
+        }
+        if (connection.startsWith("cbs://")) {
+            if (filter.indexOf(',') >= 0) {
+                throw new IllegalArgumentException();
+            }
+            return;
+        }
+        boolean sms = connection.startsWith("sms://");
+        String allowed = sms ? "0123456789*?" : "0123456789*+.?";
+        int start = sms && filter.charAt(0) == '+' ? 1 : 0;
+        for (int i = start; i < filter.length(); i++) {
+            if (allowed.indexOf(filter.charAt(i)) < 0) {
+                throw new IllegalArgumentException();
+            }
+        }
+    }
+
+    /** The flag word as four lowercase hexadecimal digits. */
+    static String hexFlags(int value) {
+        String text = "0000" + Integer.toHexString(value);
+        return text.substring(text.length() - 4);
+    }
+
+    /**
+     * Registers a connection. From the installer the entry stays pending until the install
+     * is committed or cleaned up; through the API the suite also needs the connection's own
+     * permission, and the entry listens at once.
+     */
+    public static void register(String connection, String filter, String midlet,
+            String storageName, boolean signed, boolean fromApi)
+            throws IOException {
+        checkConnection(connection, filter);
+        try {
+            switch (pushRegister(connection, filter, midlet, storageName,
+                    hexFlags(signed ? 1 : 0), fromApi)) {
+                case BAD_PORT:
+                    throw new IllegalArgumentException();
+                case NOT_PUSH:
+                    throw new ConnectionNotFoundException();
+                case IN_USE:
+                    throw new IOException();
+                default:
+                    break;
+            }
+            if (fromApi) {
+                Scheduler.checkPermissionNoResource(SecurityPolicy.permissionForUrl(connection));
+                pushCommit(storageName, true, true);
+            }
+        } catch (IOException e) {
+            dropPending(storageName, fromApi);
+            throw e;
+        } catch (RuntimeException e) {
+            dropPending(storageName, fromApi);
+            throw e;
+        } catch (Error e) {
+            dropPending(storageName, fromApi);
+            throw e;
+        }
+    }
+
+    private static void dropPending(String storageName, boolean fromApi) {
+        if (fromApi) {
+            pushCommit(storageName, false, true);
+        }
+    }
+
+    /** The installer's commit: the suite's pending registrations start listening. */
+    public static void commit(String storageName, boolean activate) {
+        pushCommit(storageName, activate, false);
+    }
+
+    /** The installer's clean-up of a failed install: its pending registrations go. */
+    public static void dropInstall(String storageName) {
+        pushCommit(storageName, false, false);
+    }
+
+    /**
+     * Before an update the installed version's registrations are marked as replaced; at a
+     * removal (replaced false) they go.
+     */
+    public static void flagSuite(String storageName, boolean replaced) {
+        pushFlagSuite(storageName, replaced);
+    }
+
+    public static void registerConnection(String connection, String midlet, String filter)
+            throws ClassNotFoundException, IOException {
+        Scheduler.checkPermissionNoResource(PUSH_PERMISSION);
+        String storageName = suiteOfMidlet(midlet);
+        if (storageName == null || midlet == null) {
+            throw new ClassNotFoundException();
+        }
+        register(connection, filter, midlet, storageName, Scheduler.currentSuiteSigned(),
+                true);
+    }
+
+    public static boolean unregisterConnection(String connection) {
+        if (connection == null) {
+            return false;
+        }
+        String storageName = Scheduler.runningStorageName();
+        if (storageName == null) {
+            throw new SecurityException();
+        }
+        int result = pushUnregister(connection, storageName);
+        if (result == OTHER_SUITE) {
+            throw new SecurityException();
+        }
+        return result == REMOVED;
+    }
+
+    public static String[] listConnections(boolean available) {
+        String storageName = Scheduler.runningStorageName();
+        if (storageName == null) {
+            throw new SecurityException();
+        }
+        return listSuiteConnections(available, false, storageName);
+    }
+
+    /** Field 0 of the entries of one suite (alarms only with withAlarms). */
+    public static String[] listSuiteConnections(boolean available, boolean withAlarms,
+            String storageName) {
+        int n = pushListHandles(available, withAlarms, storageName, null);
+        if (n == 0) {
+            return new String[0];
+        }
+        int[] handles = new int[n];
+        n = Math.min(n, pushListHandles(available, withAlarms, storageName, handles));
+        String[] connections = new String[n];
+        for (int i = 0; i < n; i++) {
+            connections[i] = pushEntryField(handles[i], FIELD_CONNECTION);
+        }
+        return connections;
+    }
+
+    /** The storage name of every entry, one element per entry. */
+    public static String[] storageNames() {
+        int n = pushListAll(null);
+        int[] handles = new int[n];
+        n = Math.min(n, pushListAll(handles));
+        String[] names = new String[n];
+        for (int i = 0; i < n; i++) {
+            names[i] = pushEntryField(handles[i], FIELD_STORAGE_NAME);
+        }
+        return names;
+    }
+
+    /** A field of a connection the running suite registered, or null. */
+    public static String entryField(String connection, int field) {
+        String storageName = Scheduler.runningStorageName();
+        if (connection == null || storageName == null) {
+            return null;
+        }
+        return pushGetField(connection, storageName, field);
+    }
+
+    public static long registerAlarm(String midlet, long time)
+            throws ClassNotFoundException, ConnectionNotFoundException {
+        Scheduler.checkPermissionNoResource(PUSH_PERMISSION);
+        String storageName = suiteOfMidlet(midlet);
+        if (storageName == null || midlet == null) {
+            throw new ClassNotFoundException();
+        }
+        return pushRegisterAlarm(time, midlet + "," + storageName + ",0000", true);
+    }
+
+    /** Starts the dispatcher thread of a session. */
+    static void startDispatcher() {
+        Thread thread = new Thread(new PushDispatcher());
+        thread.start();
+    }
+
+    /** The dispatcher thread: waits for the next event and hands it to the scheduler. */
+    public void run() {
+        for (;;) {
+            int entry = 0;
+            while (KNISupport.asyncNativeCall()) {
+                entry = pushWaitForEvent(false);
+            }
+            if (entry != 0) {
+                Scheduler.launchPushedSuite(entry);
+            }
+            try {
+                Thread.sleep(PAUSE_MS);
+            } catch (InterruptedException e) {
+                // The pause is only a limit on the rate of launches.
+            }
+        }
+    }
+
+    /**
+     * The push permission of the entry's suite, from its stored settings, decides: a grant
+     * launches, a denial releases the entry, and otherwise the user is asked (until the task
+     * manager shows questions on screen, "Ams.permission-answer" answers, as it does the
+     * permission questions).
+     */
+    static void launchIfPermitted(int entry) {
+        String storageName = pushEntryField(entry, FIELD_STORAGE_NAME);
+        String midlet = pushEntryField(entry, FIELD_MIDLET);
+        SelectorEntry suite = SelectorStream.findSuite(storageName);
+        if (suite == null) {
+            pushRelease(entry);
+            return;
+        }
+        SuitePermissions settings = new SuitePermissions(suite.domain, suite.permissions,
+                suite.fgPermissions);
+        int level = settings.getLevel(PUSH_PERMISSION);
+        int decision;
+        try {
+            decision = SecurityPolicy.checkLevel(level);
+        } catch (SecurityException e) {
+            pushRelease(entry);
+            return;
+        }
+        String text;
+        synchronized (Scheduler.lock) {
+            if (decision == 1) {
+                launch(entry);
+                return;
+            }
+            MIDletProxy front = Scheduler.foregroundApplication();
+            text = front == null ? Localizer.amsTextOneArg(142, midlet)
+                    : Localizer.amsText(641, new String[] {midlet, front.getDisplayName()});
+        }
+        PermissionQuestion question = new PermissionQuestion(level, text,
+                SecurityPolicy.APP_AUTO_INVOCATION);
+        question.answerFromSetting();
+        question.takeAnswer();
+        int answer = question.waitAnswer();
+        if (answer > SecurityPolicy.ONESHOT_REFUSAL) {
+            synchronized (Scheduler.lock) {
+                launch(entry);
+            }
+        } else {
+            pushRelease(entry);
+        }
+    }
+
+    /**
+     * Starts the MIDlet of a dispatched entry: the session ends and the next class side runs
+     * it.
+     */
+    public static void launch(int entry) {
+        String midlet = pushEntryField(entry, FIELD_MIDLET);
+        String storageName = pushEntryField(entry, FIELD_STORAGE_NAME);
+        SelectorEntry suite = SelectorStream.findSuite(storageName);
+        SelectorEntry midletEntry = suite == null ? null
+                : SelectorStream.findChildByField(suite, midlet);
+        if (midletEntry == null) {
+            // The suite went without its registrations: nothing to start.
+            pushRelease(entry);
+            return;
+        }
+        Scheduler.record("push launch " + midlet + " of " + storageName);
+        synchronized (Scheduler.lock) {
+            CommandState state = Main.state;
+            state.midletNumber = 0;
+            state.midletName = midletEntry.name;
+            state.midletClass = null;
+            state.suite = storageName;
+            state.nextCommand = CommandState.RUN;
+            pushLaunched(entry);
+            Scheduler.stopAll();
+        }
+    }
+
+    /** The dispatched entry was refused: its input is dropped and it listens again. */
+    static void release(int entry) {
+        pushRelease(entry);
+    }
+
+    static native int pushRegister(String connection, String filter, String midlet,
+            String storageName, String flags, boolean fromApi);
+
+    static native long pushRegisterAlarm(long time, String text, boolean apply);
+
+    static native int pushUnregister(String connection, String storageName);
+
+    static native void pushFlagSuite(String storageName, boolean replaced);
+
+    static native void pushCommit(String storageName, boolean activate, boolean apiMode);
+
+    static native String pushGetField(String connection, String storageName, int field);
+
+    static native String pushEntryField(int entry, int field);
+
+    static native int pushListHandles(boolean available, boolean withAlarms, String storageName,
+            int[] handles);
+
+    static native int pushListAll(int[] handles);
+
+    static native int pushWaitForEvent(boolean immediate);
+
+    static native void pushLaunched(int entry);
+
+    static native void pushRelease(int entry);
+}

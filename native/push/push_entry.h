@@ -1,0 +1,94 @@
+// One push registration, connection or alarm, and its text.
+//
+// The text is five fields separated by ',': the connection ("socket://:port", "sms://:port",
+// "alarm://"), the allowed-sender filter (an alarm's time as 16 lowercase hexadecimal
+// digits), the MIDlet class, the storage name of the suite and the flags (four hexadecimal
+// digits; bit 0: the suite was signed when it registered). A missing field reads as empty.
+// The registrations file holds one line per entry: 'P' and the text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace brevanic::push {
+
+enum Kind : std::uint8_t { kDeleted = 0, kAlarm = 1, kSocket = 2, kSms = 4 };
+
+// Listener states.
+enum State : std::uint8_t {
+  kIdle = 0,
+  kPaused = 3,
+  kListening = 5,    // an alarm: armed
+  kInputWaiting = 6, // an accepted connection, or a message, waits for the MIDlet
+};
+
+// Registration status.
+enum Registration : std::uint8_t {
+  kSettled = 0,
+  kReplaced = 1,    // the installed version's, while an update is installed
+  kPendingInstall = 2,
+  kConfirmed = 3,   // unchanged by the update
+  kPendingApi = 4,
+};
+
+// Dispatch status.
+enum Dispatch : std::uint8_t {
+  kFree = 0,
+  kDispatched = 1,  // handed to the dispatcher, or its input to the running suite
+  kHeld = 2,        // launched in an earlier class side: its input waits for the suite
+  kLaunched = 3,    // launched in this class side
+};
+
+enum Field : int { kConnection = 0, kFilter = 1, kMidlet = 2, kStorageName = 3, kFlags = 4 };
+
+struct SocketWatch;
+
+struct PushEntry {
+  std::int32_t handle = 0;  // how class code names the entry; never 0
+  State state = kIdle;
+  Registration registration = kSettled;
+  Dispatch dispatch = kFree;
+  Kind kind = kDeleted;
+  std::uint16_t flags = 0;
+  std::int32_t port = 0;
+  std::int64_t alarmTime = 0;
+  bool reader = false;  // the running suite's connection has taken the entry
+  std::int32_t listener = -1;  // socket entries: the listening socket
+  std::int32_t accepted = -1;  // socket entries: the connection that waits for the MIDlet
+  std::unique_ptr<SocketWatch> watch;  // socket entries while they listen
+  std::string text;
+
+  PushEntry();
+  ~PushEntry();
+  PushEntry(const PushEntry&) = delete;
+  PushEntry& operator=(const PushEntry&) = delete;
+
+  std::string_view field(int n) const;
+  bool fieldEquals(int n, std::string_view value) const { return field(n) == value; }
+};
+
+// What parsing a text made of an entry.
+enum class ParseResult { kEntry, kBadPort, kNotPush };
+
+// Fills the entry's kind, port or time and flags from its text; states start idle (an
+// alarm armed). A socket port of 0 or above 65535 is kBadPort.
+ParseResult parseEntry(PushEntry& entry);
+
+// The field n of a text.
+std::string_view textField(std::string_view text, int n);
+
+// The alarm's text for a time: "alarm://," and 16 lowercase hexadecimal digits.
+std::string alarmPrefix(std::int64_t time);
+
+// The socket filter against an IPv4 address (host order) written "a.b.c.d": "*" alone
+// matches all; '*' skips up to the first character equal to the filter's next one (no
+// backtracking), '?' matches one character.
+bool matchAddress(std::string_view filter, std::uint32_t address);
+
+// The SMS filter against a sender number: '*' matches any run (with backtracking), '?' one
+// character.
+bool matchSender(std::string_view filter, std::string_view sender);
+
+}  // namespace brevanic::push

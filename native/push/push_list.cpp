@@ -1,0 +1,407 @@
+#include "push/push_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace brevanic::push {
+
+namespace {
+
+constexpr std::size_t kShortestLine = 9;
+constexpr std::int64_t kLongestWait = 2147483647;
+constexpr int kDiscardsPerPoll = 20;
+
+bool isLineOfEntry(std::string_view line) {
+  return line.size() >= kShortestLine && line[0] == 'P';
+}
+
+}  // namespace
+
+PushList::~PushList() = default;
+
+PushEntry* PushList::findConnection(std::string_view connection) const {
+  for (const auto& entry : entries_) {
+    if ((entry->kind == kSocket || entry->kind == kSms) &&
+        entry->fieldEquals(kConnection, connection))
+      return entry.get();
+  }
+  return nullptr;
+}
+
+PushEntry* PushList::byHandle(std::int32_t handle) const {
+  for (const auto& entry : entries_)
+    if (entry->handle == handle) return entry.get();
+  return nullptr;
+}
+
+const PushEntry* PushList::entry(std::int32_t handle) const { return byHandle(handle); }
+
+PushEntry& PushList::linkNew(std::string text) {
+  auto entry = std::make_unique<PushEntry>();
+  entry->handle = nextHandle_++;
+  entry->text = std::move(text);
+  entries_.insert(entries_.begin(), std::move(entry));
+  return *entries_.front();
+}
+
+PushList::Registered PushList::registerConnection(std::string_view connection,
+                                                  std::string_view filter,
+                                                  std::string_view midlet,
+                                                  std::string_view storageName,
+                                                  std::string_view flags, bool fromApi) {
+  if (PushEntry* existing = findConnection(connection)) {
+    if (fromApi || !existing->fieldEquals(kStorageName, storageName) ||
+        existing->registration != kReplaced)
+      return Registered::kInUse;
+    if (existing->fieldEquals(kMidlet, midlet) && existing->fieldEquals(kFilter, filter)) {
+      existing->registration = kConfirmed;
+      return Registered::kDone;
+    }
+  }
+  std::string text;
+  text.append(connection).append(",").append(filter).append(",").append(midlet);
+  text.append(",").append(storageName).append(",").append(flags);
+  auto entry = std::make_unique<PushEntry>();
+  entry->text = std::move(text);
+  switch (parseEntry(*entry)) {
+    case ParseResult::kBadPort: return Registered::kBadPort;
+    case ParseResult::kNotPush: return Registered::kNotPush;
+    case ParseResult::kEntry: break;
+  }
+  if (entry->kind == kAlarm) return Registered::kNotPush;
+  entry->handle = nextHandle_++;
+  entry->registration = fromApi ? kPendingApi : kPendingInstall;
+  entries_.insert(entries_.begin(), std::move(entry));
+  dirty_ = true;
+  return Registered::kDone;
+}
+
+std::int64_t PushList::registerAlarm(std::int64_t time, std::string_view text) {
+  const std::string_view midlet = textField(text, 0);
+  const std::string_view storageName = textField(text, 1);
+  std::int64_t previous = 0;
+  bool found = false;
+  for (const auto& entry : entries_) {
+    if (entry->kind != kAlarm || !entry->fieldEquals(kMidlet, midlet) ||
+        !entry->fieldEquals(kStorageName, storageName))
+      continue;
+    previous = entry->alarmTime;
+    found = true;
+    if (time != 0) {
+      entry->text = alarmPrefix(time) + "," + std::string(text);
+      parseEntry(*entry);
+    } else {
+      entry->kind = kDeleted;
+    }
+    dirty_ = true;
+    break;
+  }
+  if (!found && time != 0) {
+    PushEntry& entry = linkNew(alarmPrefix(time) + "," + std::string(text));
+    parseEntry(entry);
+    dirty_ = true;
+  }
+  wakeWaiter();
+  return previous;
+}
+
+PushList::Unregistered PushList::unregister(std::string_view connection,
+                                            std::string_view storageName) {
+  PushEntry* entry = findConnection(connection);
+  if (entry == nullptr) return Unregistered::kNotRegistered;
+  if (!entry->fieldEquals(kStorageName, storageName)) return Unregistered::kOtherSuite;
+  changeState(*entry, kRelease | kStop | kDelete);
+  return Unregistered::kRemoved;
+}
+
+void PushList::flagSuite(std::string_view storageName, bool replaced) {
+  for (const auto& entry : entries_) {
+    if (!entry->fieldEquals(kStorageName, storageName)) continue;
+    if (replaced)
+      entry->registration = kReplaced;
+    else
+      changeState(*entry, kRelease | kStop | kDelete);
+  }
+  saveWhenDirty();
+}
+
+void PushList::commit(std::string_view storageName, bool activate, bool apiMode) {
+  for (const auto& entry : entries_) {
+    if (entry->registration == kSettled || !entry->fieldEquals(kStorageName, storageName))
+      continue;
+    if (apiMode) {
+      changeState(*entry, activate ? kStart : kDelete);
+    } else if (activate) {
+      if (entry->registration == kReplaced) changeState(*entry, kRelease | kStop | kDelete);
+      if (entry->registration == kPendingInstall) changeState(*entry, kStart);
+    } else if (entry->registration == kPendingInstall) {
+      changeState(*entry, kRelease | kStop | kDelete);
+    }
+    entry->registration = kSettled;
+  }
+  saveWhenDirty();
+}
+
+std::optional<std::string> PushList::getField(std::string_view connection,
+                                              std::string_view storageName, int field) const {
+  const PushEntry* entry = findConnection(connection);
+  if (entry == nullptr || !entry->fieldEquals(kStorageName, storageName)) return std::nullopt;
+  return std::string(entry->field(field));
+}
+
+std::vector<std::int32_t> PushList::listHandles(bool available, bool withAlarms,
+                                                std::string_view storageName) const {
+  std::vector<std::int32_t> handles;
+  for (const auto& entry : entries_) {
+    const bool kindListed =
+        entry->kind == kSocket || entry->kind == kSms || (withAlarms && entry->kind == kAlarm);
+    if (!kindListed || !entry->fieldEquals(kStorageName, storageName)) continue;
+    if (available && entry->state != kInputWaiting) continue;
+    handles.push_back(entry->handle);
+  }
+  return handles;
+}
+
+std::vector<std::int32_t> PushList::listAll() const {
+  std::vector<std::int32_t> handles;
+  for (const auto& entry : entries_) handles.push_back(entry->handle);
+  return handles;
+}
+
+bool PushList::smsPortRegistered(std::int32_t port) const {
+  for (const auto& entry : entries_)
+    if (entry->kind == kSms && entry->port == port && entry->registration != kPendingInstall &&
+        entry->registration != kPendingApi)
+      return true;
+  return false;
+}
+
+void PushList::changeState(PushEntry& entry, unsigned bits) {
+  if (entry.kind == kSocket || entry.kind == kSms) {
+    entry.reader = false;
+    if ((bits & kRelease) != 0 && entry.state == kInputWaiting) {
+      if (entry.kind == kSocket) {
+        listeners_.releaseSocket(entry);
+      } else {
+        listeners_.discardMessage(entry.port);
+        entry.state = kListening;
+      }
+    }
+    if ((bits & kStop) != 0 && entry.state != kIdle) {
+      if (entry.kind == kSocket) listeners_.stopSocket(entry);
+      entry.state = kIdle;
+    }
+    if ((bits & kStart) != 0) {
+      if (entry.state == kIdle) {
+        if (entry.kind == kSocket)
+          listeners_.startSocket(entry);
+        else
+          entry.state = kListening;
+      } else if (entry.state == kPaused) {
+        entry.state = kListening;
+      }
+    }
+  }
+  if ((bits & kDelete) != 0) {
+    if (entry.kind == kSocket && entry.state != kIdle) listeners_.stopSocket(entry);
+    entry.state = kIdle;
+    entry.kind = kDeleted;
+    dirty_ = true;
+  }
+}
+
+void PushList::connectionArrived(PushEntry& entry) {
+  entry.state = kInputWaiting;
+  wakeWaiter();
+}
+
+void PushList::wakeWaiter() {
+  if (!waiter_) return;
+  std::function<void()> wake = std::move(waiter_);
+  waiter_ = nullptr;
+  wake();
+}
+
+void PushList::pollSms() {
+  for (const auto& entry : entries_) {
+    if (entry->kind != kSms || entry->state < kListening || entry->reader) continue;
+    if (listeners_.portListened(entry->port)) {
+      // The suite's own connection reads the port's messages.
+      if (entry->dispatch == kHeld) entry->dispatch = kDispatched;
+      continue;
+    }
+    std::string sender;
+    bool waiting = false;
+    for (int i = 0; i < kDiscardsPerPoll && listeners_.peekMessage(entry->port, &sender); ++i) {
+      if (matchSender(entry->field(kFilter), sender)) {
+        waiting = true;
+        break;
+      }
+      listeners_.discardMessage(entry->port);
+    }
+    entry->state = waiting ? kInputWaiting : kListening;
+  }
+}
+
+std::int32_t PushList::nextEvent(PushEntry** out, bool immediate, std::int64_t nowMs) {
+  if (entries_.empty() || immediate) return kNothing;
+  pollSms();
+  for (const auto& entry : entries_) {
+    if ((entry->kind == kSocket || entry->kind == kSms) && entry->state == kInputWaiting &&
+        !entry->reader && entry->dispatch == kFree) {
+      *out = entry.get();
+      return kFound;
+    }
+  }
+  for (const auto& entry : entries_) {
+    if (entry->kind == kAlarm && entry->dispatch == kFree && entry->alarmTime <= nowMs) {
+      *out = entry.get();
+      return kFound;
+    }
+  }
+  std::int64_t nearest = -1;
+  for (const auto& entry : entries_) {
+    if (entry->kind != kAlarm || entry->dispatch != kFree) continue;
+    if (entry->alarmTime < nowMs + kLongestWait && (nearest < 0 || entry->alarmTime < nearest))
+      nearest = entry->alarmTime;
+  }
+  if (nearest < 0) return kDefaultWaitMs;
+  return static_cast<std::int32_t>(std::max<std::int64_t>(nearest - nowMs, 1));
+}
+
+void PushList::launched(std::int32_t handle) {
+  PushEntry* entry = byHandle(handle);
+  dispatched_ = nullptr;
+  if (entry == nullptr) return;
+  if (entry->kind == kAlarm) {
+    entry->kind = kDeleted;
+    dirty_ = true;
+  } else {
+    entry->dispatch = kLaunched;
+  }
+}
+
+void PushList::release(std::int32_t handle) {
+  PushEntry* entry = byHandle(handle);
+  dispatched_ = nullptr;
+  if (entry == nullptr) return;
+  entry->dispatch = kFree;
+  if (entry->kind == kAlarm) {
+    entry->kind = kDeleted;
+    dirty_ = true;
+  } else {
+    changeState(*entry, kRelease);
+  }
+}
+
+void PushList::load(bool listen) {
+  entries_.clear();
+  dirty_ = false;
+  if (!path_.empty()) {
+    std::ifstream in(path_, std::ios::binary);
+    std::string pending;
+    char chunk[kLineBuffer];
+    bool ended = false;
+    while (!ended && in) {
+      in.read(chunk, sizeof chunk);
+      pending.append(chunk, static_cast<std::size_t>(in.gcount()));
+      std::size_t start = 0;
+      for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
+           start = end + 1) {
+        std::string_view line(pending.data() + start, end - start);
+        if (line.size() + 1 > kLineBuffer) {
+          ended = true;
+          break;
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!isLineOfEntry(line)) continue;
+        auto entry = std::make_unique<PushEntry>();
+        entry->text = std::string(line.substr(1));
+        if (parseEntry(*entry) != ParseResult::kEntry) continue;
+        entry->handle = nextHandle_++;
+        entries_.insert(entries_.begin(), std::move(entry));
+      }
+      pending.erase(0, start);
+      if (pending.size() >= kLineBuffer) ended = true;
+    }
+  }
+  if (listen) startAll();
+}
+
+void PushList::startAll() {
+  for (const auto& entry : entries_) changeState(*entry, kStart);
+  dispatched_ = nullptr;
+  waiter_ = nullptr;
+}
+
+void PushList::freeDeletedAndPending() {
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [](const std::unique_ptr<PushEntry>& entry) {
+                                  return entry->kind == kDeleted ||
+                                         entry->registration == kPendingInstall ||
+                                         entry->registration == kPendingApi;
+                                }),
+                 entries_.end());
+}
+
+void PushList::reviveEntries() {
+  for (const auto& entry : entries_) {
+    if (entry->kind == kDeleted || entry->registration == kPendingInstall ||
+        entry->registration == kPendingApi) {
+      if (entry->kind != kDeleted) changeState(*entry, kRelease | kStop | kDelete);
+      continue;
+    }
+    entry->registration = kSettled;
+    if (entry->kind == kSocket && entry->dispatch == kHeld) {
+      // The suite's own class side has run: no connection class takes an accepted socket,
+      // so it is closed and the entry listens again rather than holding it for good.
+      changeState(*entry, kRelease);
+      entry->dispatch = kFree;
+    }
+    changeState(*entry, kStart);
+    entry->dispatch = entry->dispatch == kLaunched || entry->dispatch == kHeld ? kHeld : kFree;
+  }
+  freeDeletedAndPending();
+  dispatched_ = nullptr;
+  waiter_ = nullptr;
+  saveWhenDirty();
+}
+
+void PushList::shutdown() {
+  saveWhenDirty();
+  for (const auto& entry : entries_) changeState(*entry, kRelease | kStop);
+  entries_.clear();
+}
+
+void PushList::saveWhenDirty() {
+  if (dirty_) save();
+}
+
+void PushList::save() {
+  dirty_ = false;
+  if (path_.empty()) return;
+  const std::string newPath = path_ + ".new";
+  {
+    std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    for (const auto& entry : entries_) {
+      if (entry->kind == kDeleted) continue;
+      out << 'P' << entry->text << '\n';
+    }
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(newPath.c_str());
+      return;
+    }
+  }
+  if (std::rename(newPath.c_str(), path_.c_str()) != 0) {
+    std::remove(newPath.c_str());
+    return;
+  }
+  wakeWaiter();
+}
+
+}  // namespace brevanic::push

@@ -1,0 +1,208 @@
+// The push list: its file, registrations at install and update, API registrations, alarms
+// and the choice of the next event.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "push/push_list.h"
+#include "support/temp_dir.h"
+
+namespace brevanic::push {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> texts(const PushList& list) {
+  std::vector<std::string> result;
+  for (std::int32_t handle : list.listAll()) {
+    const PushEntry* entry = list.entry(handle);
+    if (entry->kind != kDeleted) result.push_back(entry->text);
+  }
+  return result;
+}
+
+class PushListTest : public ::testing::Test {
+ protected:
+  std::string path() const { return dir_ / "pushlist.txt"; }
+  testing::TempDir dir_;
+  NoListeners listeners_;
+};
+
+TEST_F(PushListTest, FileLinesAreReadInReverseAndWrittenBack) {
+  writeFile(path(),
+            "# Psocket://:5000,*,A,s0_,0000\n"  // a comment
+            "Psms://:\n"                         // 8 characters: too short, though it parses
+            "Psocket://:5001,*,A,s0_,0000\n"
+            "Psocket://:0,*,A,s0_,0000\n"        // a port out of range
+            "Xsms://:5002,*,A,s0_,0000\n"
+            "Palarm://,0000000000001234,A,s1_,0000\n"
+            "Psms://:5003,+49*,B,s1_,0001\n"
+            "Psms://:5004,*,C,s2_,0000");         // no line end: not read
+  PushList list(path(), listeners_);
+  list.load(true);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"sms://:5003,+49*,B,s1_,0001",
+                                                   "alarm://,0000000000001234,A,s1_,0000",
+                                                   "socket://:5001,*,A,s0_,0000"}));
+  const PushEntry* sms = list.entry(list.listAll()[0]);
+  EXPECT_EQ(sms->kind, kSms);
+  EXPECT_EQ(sms->port, 5003);
+  EXPECT_EQ(sms->flags, 1);
+  EXPECT_EQ(sms->state, kListening);
+  EXPECT_EQ(list.entry(list.listAll()[1])->alarmTime, 0x1234);
+
+  list.registerAlarm(0, "A,s1_,0000");  // a change: the file is written at the next save
+  list.reviveEntries();
+  EXPECT_EQ(readFile(path()), "Psms://:5003,+49*,B,s1_,0001\nPsocket://:5001,*,A,s0_,0000\n");
+  PushList again(path(), listeners_);
+  again.load(false);
+  EXPECT_EQ(texts(again), (std::vector<std::string>{"socket://:5001,*,A,s0_,0000",
+                                                    "sms://:5003,+49*,B,s1_,0001"}));
+}
+
+TEST_F(PushListTest, LongFilesAreReadWholeUntilALineFillsTheBuffer) {
+  std::string text;
+  for (int port = 1; port <= 200; ++port)
+    text += "Psms://:" + std::to_string(port) + ",*,Midlet,s" + std::to_string(port) + "_,0000\n";
+  text += "Psms://:9999," + std::string(600, '*') + ",M,s9_,0000\n";
+  text += "Psms://:10000,*,M,s9_,0000\n";
+  writeFile(path(), text);
+  PushList list(path(), listeners_);
+  list.load(false);
+  EXPECT_EQ(list.listAll().size(), 200u);
+  EXPECT_EQ(list.entry(list.listAll()[0])->port, 200);
+}
+
+TEST_F(PushListTest, ConnectionRegistrationsAndTheirErrors) {
+  PushList list(path(), listeners_);
+  list.load(false);
+  using R = PushList::Registered;
+  struct Case {
+    const char* connection;
+    R result;
+  } cases[] = {
+      {"socket://:0", R::kBadPort},     {"socket://:", R::kBadPort},
+      {"socket://:65536", R::kBadPort}, {"socket://:x1", R::kBadPort},
+      {"datagram://:5000", R::kNotPush}, {"cbs://:5000", R::kNotPush},
+      {"socket://:65535", R::kDone},    {"sms://:99999", R::kDone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(list.registerConnection(c.connection, "*", "M", "s0_", "0000", true), c.result)
+        << c.connection;
+  // Through the API a connection registered already is in use, whoever registered it.
+  EXPECT_EQ(list.registerConnection("sms://:99999", "*", "M", "s0_", "0000", true), R::kInUse);
+  EXPECT_EQ(list.registerConnection("sms://:99999", "*", "M", "s1_", "0000", false), R::kInUse);
+
+  list.commit("s0_", true, true);
+  EXPECT_EQ(*list.getField("sms://:99999", "s0_", kMidlet), "M");
+  EXPECT_FALSE(list.getField("sms://:99999", "s1_", kMidlet));
+  EXPECT_EQ(list.listHandles(false, false, "s0_").size(), 2u);
+  EXPECT_TRUE(list.listHandles(true, false, "s0_").empty());  // no input waits
+
+  EXPECT_EQ(list.unregister("sms://:1", "s0_"), PushList::Unregistered::kNotRegistered);
+  EXPECT_EQ(list.unregister("sms://:99999", "s1_"), PushList::Unregistered::kOtherSuite);
+  EXPECT_EQ(list.unregister("sms://:99999", "s0_"), PushList::Unregistered::kRemoved);
+  EXPECT_EQ(list.listHandles(false, false, "s0_").size(), 1u);
+}
+
+TEST_F(PushListTest, InstallUpdateAndFailedInstall) {
+  PushList list(path(), listeners_);
+  list.load(false);
+  // A first install: pending until the commit, then listening and saved.
+  ASSERT_EQ(list.registerConnection("sms://:1", "*", "A", "s0_", "0000", false),
+            PushList::Registered::kDone);
+  ASSERT_EQ(list.registerConnection("sms://:2", "*", "A", "s0_", "0000", false),
+            PushList::Registered::kDone);
+  EXPECT_EQ(list.entry(list.listAll()[0])->state, kIdle);
+  list.commit("s0_", true, false);
+  EXPECT_EQ(list.entry(list.listAll()[0])->state, kListening);
+  const std::int32_t kept = list.listAll()[1];  // sms://:1
+
+  // An update that keeps sms://:1 unchanged and changes the filter of sms://:2.
+  list.flagSuite("s0_", true);
+  EXPECT_EQ(list.registerConnection("sms://:1", "*", "A", "s0_", "0000", false),
+            PushList::Registered::kDone);
+  EXPECT_EQ(list.registerConnection("sms://:2", "+1*", "A", "s0_", "0000", false),
+            PushList::Registered::kDone);
+  list.commit("s0_", true, false);
+  list.reviveEntries();
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"sms://:2,+1*,A,s0_,0000",
+                                                   "sms://:1,*,A,s0_,0000"}));
+  EXPECT_NE(list.entry(kept), nullptr);  // the same entry, not a new one
+  EXPECT_EQ(list.entry(kept)->state, kListening);
+
+  // A failed update: its new registrations go, the installed version's stay as they were.
+  list.flagSuite("s0_", true);
+  EXPECT_EQ(list.registerConnection("sms://:3", "*", "A", "s0_", "0000", false),
+            PushList::Registered::kDone);
+  list.commit("s0_", false, false);
+  list.reviveEntries();
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"sms://:2,+1*,A,s0_,0000",
+                                                   "sms://:1,*,A,s0_,0000"}));
+  EXPECT_EQ(readFile(path()), "Psms://:2,+1*,A,s0_,0000\nPsms://:1,*,A,s0_,0000\n");
+
+  // Another suite may not take the port at install; the removal drops the suite's entries.
+  EXPECT_EQ(list.registerConnection("sms://:1", "*", "B", "s1_", "0000", false),
+            PushList::Registered::kInUse);
+  list.flagSuite("s0_", false);
+  EXPECT_EQ(readFile(path()), "");
+}
+
+TEST_F(PushListTest, AlarmsComeDueInTurn) {
+  PushList list(path(), listeners_);
+  list.load(false);
+  EXPECT_EQ(list.registerAlarm(0, "A,s0_,0000"), 0);  // nothing to remove
+  EXPECT_TRUE(list.listAll().empty());
+  EXPECT_EQ(list.registerAlarm(5000, "A,s0_,0000"), 0);
+  EXPECT_EQ(list.registerAlarm(3000, "A,s0_,0000"), 5000);  // moved, not added
+  EXPECT_EQ(list.registerAlarm(9000, "B,s0_,0000"), 0);
+  EXPECT_EQ(list.listHandles(false, true, "s0_").size(), 2u);
+  EXPECT_TRUE(list.listHandles(false, false, "s0_").empty());  // alarms are no connections
+
+  PushEntry* due = nullptr;
+  EXPECT_EQ(list.nextEvent(&due, false, 1000), 2000);
+  EXPECT_EQ(list.nextEvent(&due, true, 4000), PushList::kNothing);
+  ASSERT_EQ(list.nextEvent(&due, false, 4000), PushList::kFound);
+  EXPECT_EQ(due->field(kMidlet), "A");
+  due->dispatch = kDispatched;
+  list.setDispatched(due);
+  EXPECT_EQ(list.nextEvent(&due, false, 4000), 5000);  // B's time; A is dispatched
+  list.launched(list.dispatched()->handle);
+  EXPECT_EQ(list.dispatched(), nullptr);
+
+  // A refused alarm goes too; one in the past comes due at once.
+  ASSERT_EQ(list.nextEvent(&due, false, 10000), PushList::kFound);
+  list.release(due->handle);
+  EXPECT_EQ(list.registerAlarm(1, "C,s0_,0000"), 0);
+  ASSERT_EQ(list.nextEvent(&due, false, 10000), PushList::kFound);
+  EXPECT_EQ(due->field(kMidlet), "C");
+  list.reviveEntries();
+  EXPECT_EQ(readFile(path()), "Palarm://,0000000000000001,C,s0_,0000\n");
+}
+
+TEST_F(PushListTest, RegistrationsAndSavesWakeTheDispatcher) {
+  PushList list(path(), listeners_);
+  list.load(false);
+  int wakes = 0;
+  list.setDispatcherWaiter([&wakes] { ++wakes; });
+  list.registerAlarm(100, "A,s0_,0000");
+  EXPECT_EQ(wakes, 1);
+  list.registerAlarm(200, "A,s0_,0000");
+  EXPECT_EQ(wakes, 1);  // woken once, until it waits again
+  list.setDispatcherWaiter([&wakes] { ++wakes; });
+  list.registerConnection("sms://:1", "*", "A", "s0_", "0000", true);
+  list.commit("s0_", true, true);
+  EXPECT_EQ(wakes, 2);
+}
+
+}  // namespace
+}  // namespace brevanic::push

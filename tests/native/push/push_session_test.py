@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Push end to end on the runtime. A suite with a static socket registration is installed
+from a JAD; its first MIDlet uses the push registry (refusals with their exceptions, a socket
+registration, its MIDlet and filter, the suite's list) and sets an alarm for its second
+MIDlet. The registrations file keeps them across the process's end. A new process runs
+another suite: the alarm ends that suite's session and starts the second MIDlet, which was
+not running; the alarm is gone from the file afterwards. Again another suite runs, and a
+connection from 127.0.0.1 to the static registration's port starts the second MIDlet, which
+sees the connection waiting.
+
+    push_session_test.py WORK PUSH_JAR CANVAS_JAR EMULATOR... RUNTIME
+"""
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import threading
+import time
+import zipfile
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def write_jad(jar, jad, extra):
+    with zipfile.ZipFile(jar) as archive:
+        manifest = archive.read("META-INF/MANIFEST.MF").decode()
+    lines = [line for line in manifest.splitlines()
+             if line and not line.startswith("Manifest-Version")]
+    lines += ["MIDlet-Jar-URL: " + os.path.basename(jar),
+              "MIDlet-Jar-Size: %d" % os.path.getsize(jar)] + extra
+    with open(jad, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def lines(output):
+    return [line[6:] if line.startswith("[JAVA]") else line for line in output.splitlines()]
+
+
+class Runner:
+    def __init__(self, home, command):
+        self.env = dict(os.environ, BREVANIC_HOME=home)
+        self.env.pop("DISPLAY", None)
+        self.env.pop("BREVANIC_TEST_EXIT", None)
+        self.command = command + ["-DAms.permission-answer=yes"]
+        self.failures = []
+        self.log = []
+
+    def run(self, *args, during=None, timeout=300):
+        process = subprocess.Popen(self.command + list(args), env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                   errors="replace")
+        seen = []
+        reader = threading.Thread(target=lambda: seen.extend(process.stdout))
+        reader.start()
+        if during is not None:
+            during(seen)
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        reader.join()
+        self.log += ["$ " + " ".join(args), "".join(seen)]
+        return process.returncode, lines("".join(seen))
+
+    def expect(self, what, condition, detail=""):
+        if not condition:
+            self.failures.append("FAIL %s %s" % (what, detail))
+
+
+def wait_for(seen, text, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if any(text in line for line in list(seen)):
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def main():
+    work, push_jar, canvas_jar = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    home = os.path.join(work, "home")
+    os.makedirs(home)
+    jars = os.path.join(home, "root", "jars")  # the device's /jars
+    os.makedirs(jars)
+    for jar in (push_jar, canvas_jar):
+        shutil.copy(jar, jars)
+    dynamic, static = free_port(), free_port()
+    push_jad = os.path.join(jars, "push.jad")
+    write_jad(os.path.join(jars, "push.jar"), push_jad,
+              ["Push-Port: %d" % dynamic, "Push-Alarm-Delay: 3000",
+               "MIDlet-Push-1: socket://:%d, WokenMidlet, 127.0.0.1" % static])
+    r = Runner(home, sys.argv[4:])
+    pushlist = os.path.join(home, "root", "Windows", "appdb", "pushlist.txt")
+
+    for url in ("file:////jars/push.jad", "file:////jars/canvas.jar"):
+        status, out = r.run("-install", url, "-force")
+        r.expect("install " + url, status == 0, "%d %r" % (status, out))
+
+    status, out = r.run("-run", "s0_", "-midletNum", "1")
+    dyn = "socket://:%d" % dynamic
+    reports = [line for line in out if line.startswith("push ")]
+    expected = [
+        "push register %s java.lang.Object * java.lang.ClassNotFoundException" % dyn,
+        "push register %s null * java.lang.ClassNotFoundException" % dyn,
+        "push register socket//%d WokenMidlet * java.lang.IllegalArgumentException" % dynamic,
+        "push register %s WokenMidlet  java.lang.IllegalArgumentException" % dyn,
+        "push register %s WokenMidlet 127.0.0.x java.lang.IllegalArgumentException" % dyn,
+        "push register sms://:5000 WokenMidlet ++49 java.lang.IllegalArgumentException",
+        "push register socket://:0 WokenMidlet * java.lang.IllegalArgumentException",
+        "push register socket://:70000 WokenMidlet * java.lang.IllegalArgumentException",
+        "push register datagram://:%d WokenMidlet * "
+        "javax.microedition.io.ConnectionNotFoundException" % dynamic,
+        "push register cbs://:%d WokenMidlet * "
+        "javax.microedition.io.ConnectionNotFoundException" % dynamic,
+        "push register %s WokenMidlet 127.0.0.* ok" % dyn,
+        "push register %s WokenMidlet * java.io.IOException" % dyn,
+        "push midlet WokenMidlet",
+        "push filter 127.0.0.*",
+        "push unknown null",
+        "push unregister unknown false",
+        "push listed " + dyn,
+        "push listed socket://:%d" % static,
+        "push available 0",
+        "push alarm 0",
+        "push alarm again true",
+        "push alarm java.lang.ClassNotFoundException",
+    ]
+    r.expect("API", status == 0 and reports == expected,
+             "%d\n%s" % (status, "\n".join(out)))
+
+    # The registrations outlive the process.
+    with open(pushlist) as f:
+        saved = f.read().splitlines()
+    r.expect("file", len(saved) == 3 and any(l.startswith("Palarm://,") and ",WokenMidlet,s0_,0000" in l
+                                             for l in saved)
+             and "P%s,127.0.0.*,WokenMidlet,s0_,0000" % dyn in saved
+             and "Psocket://:%d,127.0.0.1,WokenMidlet,s0_,0000" % static in saved, repr(saved))
+
+    # The alarm ends the other suite's session and starts the Woken MIDlet.
+    start = time.time()
+    status, out = r.run("-run", "s1_", timeout=240)
+    r.expect("alarm launch", status == 0 and "woken" in out and any(
+        line.startswith("shown ") for line in out), "%d %.1fs\n%s" % (
+        status, time.time() - start, "\n".join(out)))
+    with open(pushlist) as f:
+        saved = f.read().splitlines()
+    r.expect("alarm gone", len(saved) == 2 and not any("alarm" in l for l in saved), repr(saved))
+
+    # A connection from 127.0.0.1 to the static registration starts it again.
+    def connect(seen):
+        if not wait_for(seen, "shown ", 120):
+            return
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            try:
+                conn = socket.create_connection(("127.0.0.1", static), timeout=5)
+                break
+            except OSError:
+                time.sleep(0.5)
+        else:
+            return
+        wait_for(seen, "woken", 120)
+        conn.close()
+
+    status, out = r.run("-run", "s1_", during=connect, timeout=240)
+    r.expect("socket launch", status == 0 and "woken socket://:%d" % static in out,
+             "%d\n%s" % (status, "\n".join(out)))
+
+    if os.environ.get("PUSH_TEST_VERBOSE"):
+        print("\n".join(r.log))
+    for failure in r.failures:
+        print(failure)
+    print("PASS" if not r.failures else "FAILED")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,145 @@
+// Socket push entries on the loopback interface: a connection whose peer the filter
+// refuses is closed and the entry goes on listening; a matching one waits for the MIDlet
+// and wakes the dispatcher; a release closes it and listens again; a removal stops
+// listening.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "net/socket_layer.h"
+#include "push/socket_watch.h"
+#include "support/temp_dir.h"
+
+namespace brevanic::push {
+namespace {
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+  socklen_t length = sizeof at;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length);
+  ::close(fd);
+  return ntohs(at.sin_port);
+}
+
+// A blocking connection from the loopback address `from` to the port; -1 when refused.
+int connectFrom(const char* from, int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &local.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  timeval limit{10, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  return fd;
+}
+
+class SocketWatchTest : public ::testing::Test {
+ protected:
+  SocketWatchTest() : listeners_(layer_, waiters_, wakeup_), list_(dir_ / "pushlist.txt", listeners_) {
+    listeners_.attach(list_);
+    list_.load(false);
+  }
+
+  // Runs the timed waiters, as the run loop's idle steps do, until `done` or 10 s.
+  template <class Done>
+  bool runUntil(Done done) {
+    const std::int64_t end = nowMs() + 10000;
+    while (!done()) {
+      if (nowMs() > end) return false;
+      wakeup_.wait_for(50);
+      waiters_.run(nowMs());
+    }
+    return true;
+  }
+
+  testing::TempDir dir_;
+  net::SocketLayer layer_;
+  runloop::TimedWaiterList waiters_;
+  platform::Event wakeup_{platform::Event::Reset::automatic};
+  SocketListeners listeners_;
+  PushList list_;
+};
+
+TEST_F(SocketWatchTest, FilterDecidesWhichConnectionLaunches) {
+  const int port = freePort();
+  const std::string connection = "socket://:" + std::to_string(port);
+  ASSERT_EQ(list_.registerConnection(connection, "127.0.0.2", "M", "s0_", "0000", true),
+            PushList::Registered::kDone);
+  list_.commit("s0_", true, true);
+  const PushEntry* entry = list_.entry(list_.listAll()[0]);
+  ASSERT_EQ(entry->state, kListening);
+  int wakes = 0;
+  list_.setDispatcherWaiter([&wakes] { ++wakes; });
+
+  // Refused by the filter: closed by the listener, which goes on listening.
+  const int refused = connectFrom("127.0.0.1", port);
+  ASSERT_GE(refused, 0);
+  char byte;
+  EXPECT_TRUE(runUntil([&] { return ::recv(refused, &byte, 1, MSG_DONTWAIT) == 0; }));
+  ::close(refused);
+  EXPECT_EQ(entry->state, kListening);
+  EXPECT_EQ(wakes, 0);
+
+  // Accepted: it waits for the MIDlet and the dispatcher is woken.
+  const int accepted = connectFrom("127.0.0.2", port);
+  ASSERT_GE(accepted, 0);
+  EXPECT_TRUE(runUntil([&] { return entry->state == kInputWaiting; }));
+  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(list_.listHandles(true, false, "s0_").size(), 1u);
+  PushEntry* due = nullptr;
+  ASSERT_EQ(list_.nextEvent(&due, false, nowMs()), PushList::kFound);
+  due->dispatch = kDispatched;
+  list_.setDispatched(due);
+
+  // Refused by the user: the connection is closed and the entry listens again.
+  list_.release(due->handle);
+  EXPECT_EQ(::recv(accepted, &byte, 1, 0), 0);
+  ::close(accepted);
+  EXPECT_EQ(entry->state, kListening);
+  // Launched: the connection waits through the end of the class side that launched it,
+  // and is closed when the suite's own class side ends.
+  const int again = connectFrom("127.0.0.2", port);
+  EXPECT_TRUE(runUntil([&] { return entry->state == kInputWaiting; }));
+  ASSERT_EQ(list_.nextEvent(&due, false, nowMs()), PushList::kFound);
+  list_.launched(due->handle);
+  list_.reviveEntries();
+  EXPECT_EQ(entry->state, kInputWaiting);
+  EXPECT_EQ(list_.listHandles(true, false, "s0_").size(), 1u);
+  list_.reviveEntries();
+  EXPECT_EQ(::recv(again, &byte, 1, 0), 0);
+  ::close(again);
+  EXPECT_EQ(entry->state, kListening);
+  EXPECT_EQ(entry->dispatch, kFree);
+
+  // Unregistered: nothing listens on the port any more.
+  EXPECT_EQ(list_.unregister(connection, "s0_"), PushList::Unregistered::kRemoved);
+  EXPECT_EQ(connectFrom("127.0.0.1", port), -1);
+  EXPECT_TRUE(waiters_.empty());
+}
+
+}  // namespace
+}  // namespace brevanic::push
