@@ -30,6 +30,7 @@
 #include "kernel/native_throw.h"
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
+#include "system/property_store.h"
 #include "kernel/vm_exit.h"
 #include "kernel/waitable_event.h"
 #include "lang/event_delivery.h"
@@ -290,8 +291,10 @@ void mainThreadBody(void* argument) {
       (work.arguments[0] == "-jar" || work.arguments[0] == "-suite")) {
     if (!launchSuite(context, work)) return;
   } else if (work.program.mainClassName == nullptr &&
-             (!work.arguments.empty() || ams::processCommandStateKeeper().holds())) {
-    // The application manager takes the options, or the state an earlier class side kept.
+             (!work.arguments.empty() || ams::processCommandStateKeeper().holds() ||
+              system::OPL_os_getProperty("TCKRunnerMIDP.URL") != nullptr)) {
+    // The application manager takes the options, or the state an earlier class side kept,
+    // or runs the test runner that "-tck" asked for.
     work.program.mainClass = classAddress(ci_class_com_vorx_ams_Main);
     work.program.mainMethod = addressOf(ci_m_com_vorx_ams_Main__main___7_3Ljava_lang_String_4_8V);
     work.ranManager = true;
