@@ -13,7 +13,11 @@
 // extended attribute "user.brevanic.hidden".
 //
 // Free space is that of the volume a file or folder lies on; overrideFreeSpace() replaces it
-// for tests.
+// for tests. A write that grows a file is refused, writing nothing, when the growth exceeds
+// the free space. The layer keeps what it last learnt of each volume's free space and of each
+// open file's size, so that a write far inside the free space costs one system call: it asks
+// the system again when its glance is a second old, or when the volume may have less than
+// kFreeSpaceMargin left after the write.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +36,10 @@ constexpr int kFailure = -1;
 constexpr int kEndOfFile = -3;
 // Answer of checkRoot() for a path that is not the base directory.
 constexpr int kOtherRoot = 3;
+
+// Free bytes a write must leave on a volume, by the layer's last glance, to skip asking the
+// system for the figure again.
+constexpr int64_t kFreeSpaceMargin = 8 << 20;
 
 // Open modes, combinable.
 constexpr int kModeRead = 1;
@@ -142,9 +150,26 @@ class FileLayer {
     size_t next = 0;
   };
 
+  struct OpenFile {
+    int fd;
+    uint64_t volume;  // the device number of the file's file system
+    uint64_t inode;
+    int64_t size;     // as this layer last learnt it; -1 when it must ask again
+  };
+  // A volume's free space as last asked of the system, and what files grew by since.
+  struct FreeSpaceGlance {
+    int64_t freeBytes = 0;
+    int64_t grownSince = 0;
+    int64_t seenAtMs = 0;
+  };
+
   int descriptor(int handle) const;
   std::optional<int64_t> freeSpace(const std::string& hostPath) const;
   std::optional<int64_t> freeSpaceOf(int fd) const;
+  // Whether the open file may grow to `end` bytes; notes the growth as made.
+  bool roomToGrow(OpenFile& file, int64_t end);
+  // The file's length changed through this handle: the other handles on it ask again.
+  void forgetOtherSizes(const OpenFile& changed);
   std::optional<Listing> startListing(std::u16string_view path) const;
 
   DeviceRoot root_;
@@ -155,7 +180,8 @@ class FileLayer {
   int changes_ = 0;
   int failFrom_ = 0;  // the change count that fails first; 0 for none
   bool failOnce_ = false;
-  std::map<int, int> files_;  // handle -> descriptor
+  std::map<int, OpenFile> files_;  // by handle
+  std::map<uint64_t, FreeSpaceGlance> glances_;  // by volume
   std::map<int, Listing> listings_;
   int nextHandle_ = 1;
 };

@@ -4,7 +4,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include "files/file_layer.h"
 
@@ -22,17 +24,55 @@ std::optional<int64_t> growthTo(int fd, int64_t end) {
   return end - static_cast<int64_t>(status.st_size);
 }
 
+constexpr int64_t kGlanceLifeMs = 1000;
+
+int64_t monotonicMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 FileLayer::FileLayer(const std::string& rootDirectory) : root_(rootDirectory) {}
 
 FileLayer::~FileLayer() {
-  for (const auto& [handle, fd] : files_) ::close(fd);
+  for (const auto& [handle, file] : files_) ::close(file.fd);
 }
 
 int FileLayer::descriptor(int handle) const {
   const auto found = files_.find(handle);
-  return found == files_.end() ? -1 : found->second;
+  return found == files_.end() ? -1 : found->second.fd;
+}
+
+bool FileLayer::roomToGrow(OpenFile& file, int64_t end) {
+  if (file.size < 0) {
+    struct stat status;
+    if (::fstat(file.fd, &status) != 0) return false;
+    file.size = status.st_size;
+  }
+  const int64_t growth = end - file.size;
+  if (growth <= 0) return true;
+  if (freeSpaceOverride_) return *freeSpaceOverride_ >= growth;
+  FreeSpaceGlance& glance = glances_[file.volume];
+  const int64_t now = monotonicMs();
+  if (now - glance.seenAtMs >= kGlanceLifeMs ||
+      glance.freeBytes - glance.grownSince - growth < kFreeSpaceMargin) {
+    const std::optional<int64_t> free = freeSpaceOf(file.fd);
+    if (!free) return false;
+    glance = FreeSpaceGlance{*free, 0, now};
+    if (*free < growth) return false;
+  }
+  glance.grownSince += growth;
+  return true;
+}
+
+void FileLayer::forgetOtherSizes(const OpenFile& changed) {
+  for (auto& [handle, file] : files_) {
+    if (&file != &changed && file.inode == changed.inode && file.volume == changed.volume) {
+      file.size = -1;
+    }
+  }
 }
 
 std::optional<int64_t> FileLayer::freeSpace(const std::string& hostPath) const {
@@ -80,7 +120,8 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
     return kFailure;
   }
   handle = nextHandle_++;
-  files_.emplace(handle, fd);
+  files_.emplace(handle, OpenFile{fd, static_cast<uint64_t>(status.st_dev),
+                                  static_cast<uint64_t>(status.st_ino), status.st_size});
   return kSuccess;
 }
 
@@ -100,16 +141,14 @@ int FileLayer::read(int handle, int64_t position, uint8_t* bytes, int count) {
 }
 
 int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int count) {
-  const int fd = descriptor(handle);
-  if (fd < 0 || count < 0 || position < 0) return kFailure;
+  const auto found = files_.find(handle);
+  if (found == files_.end() || count < 0 || position < 0) return kFailure;
   if (count == 0) return 0;
   if (!allowChange()) return kFailure;
-  const std::optional<int64_t> growth = growthTo(fd, position + count);
-  if (!growth) return kFailure;
-  if (*growth > 0) {
-    const std::optional<int64_t> free = freeSpaceOf(fd);
-    if (!free || *free < *growth) return kFailure;
-  }
+  OpenFile& file = found->second;
+  if (!roomToGrow(file, position + count)) return kFailure;
+  const int fd = file.fd;
+  forgetOtherSizes(file);
   int total = 0;
   while (total < count) {
     const ssize_t n = ::pwrite(fd, bytes + total, static_cast<size_t>(count - total),
@@ -117,6 +156,7 @@ int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int cou
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return total > 0 ? total : kFailure;
     total += static_cast<int>(n);
+    file.size = std::max(file.size, position + total);
   }
   return total;
 }
@@ -124,7 +164,7 @@ int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int cou
 int FileLayer::close(int handle) {
   const auto found = files_.find(handle);
   if (found == files_.end()) return kFailure;
-  const int fd = found->second;
+  const int fd = found->second.fd;
   files_.erase(found);
   return ::close(fd) == 0 ? kSuccess : kFailure;
 }
@@ -140,12 +180,18 @@ int FileLayer::truncate(int handle, int length) {
   const int fd = descriptor(handle);
   if (fd < 0 || length < 0) return kFailure;
   if (!allowChange()) return kFailure;
+  OpenFile& file = files_.find(handle)->second;
+  forgetOtherSizes(file);
+  file.size = -1;
   return ::ftruncate(fd, length) == 0 ? kSuccess : kFailure;
 }
 
 int FileLayer::setLength(int handle, int length) {
   const int fd = descriptor(handle);
   if (fd < 0 || length < 0) return kFailure;
+  OpenFile& file = files_.find(handle)->second;
+  forgetOtherSizes(file);
+  file.size = -1;
   const std::optional<int64_t> growth = growthTo(fd, length);
   if (!growth) return kFailure;
   // The growth is allocated, not left a hole: a reservation (a record store's MIDlet-Data-Size)
@@ -155,6 +201,7 @@ int FileLayer::setLength(int handle, int length) {
     if (!allowChange() || !free || *free < *growth ||
         ::posix_fallocate(fd, length - *growth, *growth) != 0)
       return kFailure;
+    glances_.clear();
   }
   return kSuccess;
 }

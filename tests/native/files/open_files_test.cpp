@@ -123,6 +123,24 @@ TEST_F(FileLayerTest, GrowthBeyondTheFreeSpaceFailsAndChangesNothing) {
   EXPECT_EQ(contents("f"), "ABCDEFGHIJ");
 }
 
+// Each handle keeps the file's size it learnt; a change through another handle must not
+// leave it believing a write needs no room.
+TEST_F(FileLayerTest, GrowthIsMeasuredAfterChangesThroughAnotherHandle) {
+  put("f", "0123456789");
+  const int a = openFile(u"/f", kModeRead | kModeWrite);
+  const int b = openFile(u"/f", kModeRead | kModeWrite);
+  EXPECT_EQ(layer.write(a, 0, bytesOf("x"), 1), 1);
+  layer.overrideFreeSpace(2);
+  EXPECT_EQ(layer.truncate(b, 0), kSuccess);
+  EXPECT_EQ(layer.write(a, 0, bytesOf("abcd"), 4), kFailure) << "growth 4 > 2 free";
+  EXPECT_EQ(layer.write(b, 0, bytesOf("ab"), 2), 2);
+  EXPECT_EQ(layer.setLength(a, 2), kSuccess);
+  EXPECT_EQ(layer.write(a, 1, bytesOf("BC"), 2), 2) << "growth 1";
+  EXPECT_EQ(layer.write(b, 3, bytesOf("DE"), 2), 2) << "growth 2";
+  EXPECT_EQ(layer.write(a, 5, bytesOf("FGH"), 3), kFailure) << "growth 3 > 2 free";
+  EXPECT_EQ(contents("f"), "aBCDE");
+}
+
 TEST_F(FileLayerTest, InjectedFailuresRefuseChangesFromTheNthOnOrOnlyThere) {
   put("f", "12345");
   const int handle = openFile(u"/f", kModeRead | kModeWrite);
