@@ -139,10 +139,22 @@ public class Connector {
     private static void checkPermission(String name, String scheme, String rest, int mode) {
         boolean socket = scheme.equals("socket");
         if ((socket || scheme.equals("ssl")) && !Scheduler.currentSuiteSignedFlag()) {
-            int colon = rest.indexOf(':');
-            String portText = colon >= 0 ? rest.substring(colon + 1) : rest;
+            String authority = rest.startsWith("//") ? rest.substring(2) : rest;
+            int end = authority.length();
+            end = before(authority, '/', end);
+            end = before(authority, ';', end);
+            end = before(authority, '#', end);
+            end = before(authority, '?', end);
+            authority = authority.substring(0, end);
+            int colon = authority.indexOf(':');
+            String portText = colon >= 0 ? authority.substring(colon + 1) : "";
             if (portText.length() > 0) {
-                int port = Integer.parseInt(portText);
+                int port;
+                try {
+                    port = Integer.parseInt(portText);
+                } catch (NumberFormatException e) {
+                    throw new IllegalArgumentException();
+                }
                 if (port < 0 || port > 65535) {
                     throw new IllegalArgumentException("port " + port);
                 }

@@ -88,6 +88,8 @@ public final class ConnectorTest implements Test {
         {"socket://h:80", new Integer(3), SecurityException.class, "port 80"},
         {"socket://h:443", new Integer(3), SecurityException.class, "port 443"},
         {"ssl://h:443", new Integer(3), SecurityException.class, "port 443"},
+        {"ssl://h:443/x", new Integer(3), SecurityException.class, "port 443"},
+        {"ssl://h:4x3", new Integer(3), IllegalArgumentException.class, null},
         {"socket:h:1", new Integer(3), IllegalArgumentException.class,
             "Protocol must start with \"//\" h:1"},
         {"socket://h/x:1", new Integer(3), IllegalArgumentException.class, null},
