@@ -7,7 +7,7 @@ public class Kernels {
     private static final String[] NAMES = {
         "sieve", "loops", "logic", "calls", "float", "strings", "alloc", "numbers",
         "hash", "indexof", "append", "inttext", "dtoa", "filter",
-        "vertex", "parse", "table"
+        "vertex", "parse", "table", "wrap", "tiles", "particles"
     };
 
     public static void main(String[] args) {
@@ -50,7 +50,10 @@ public class Kernels {
         case 13: return ImageFilter.run(repeats);
         case 14: return VertexTransform.run(repeats);
         case 15: return ByteParser.run(repeats);
-        default: return TableLookups.run(repeats);
+        case 16: return TableLookups.run(repeats);
+        case 17: return WordWrap.run(repeats);
+        case 18: return TileMap.run(repeats);
+        default: return Particles.run(repeats);
         }
     }
 }

@@ -527,6 +527,171 @@ static int table_lookups(int repeats) {
   return (int)checksum;
 }
 
+/* The game-shaped kernels. */
+
+static const char wrap_text[] =
+    "The harbour was quiet when the last ferry came in. Nobody on the quay looked up; "
+    "the gulls had long since given up on the fishing boats, and the only light left "
+    "burning was the one above the chandler's door. Mara tied her rope twice, counted "
+    "the crates, and found one more than the ledger said. It was small, wrapped in oil "
+    "cloth and heavier than it had any right to be. Inside lay a brass compass whose "
+    "needle pointed not north but straight at the lighthouse on the far side of the "
+    "bay, and it kept pointing there however she turned it in her cold hands.";
+
+static int wrap_hash(const unsigned short* chars, int length) {
+  unsigned h = (unsigned)length;
+  for (int i = 0; i < length; i++) h = 31 * h + chars[i];
+  return (int)h;
+}
+
+static int word_wrap(int repeats) {
+  int n;
+  unsigned short* text = utf16_of(wrap_text, &n);
+  int widths[128];
+  for (int c = 0; c < 128; c++) widths[c] = 3 + (c * 7) % 5;
+  int space = widths[' '];
+  unsigned checksum = 0;
+  struct buffer line = {malloc(16 * sizeof(unsigned short)), 0, 16};
+  for (int r = 0; r < repeats; r++) {
+    for (int width = 60; width < 200; width += 2) {
+      int line_width = 0, lines = 0;
+      for (int start = 0; start < n;) {
+        int end = index_of_char(text, n, ' ', start);
+        if (end < 0) end = n;
+        int w = 0;
+        for (int i = start; i < end; i++) w += widths[text[i]];
+        if (line_width > 0 && line_width + space + w > width) {
+          checksum += (unsigned)wrap_hash(line.chars, line.length);
+          lines++;
+          line.length = 0;
+          line_width = 0;
+        }
+        if (line_width > 0) {
+          append_char(&line, ' ');
+          line_width += space;
+        }
+        for (int i = start; i < end; i++) append_char(&line, text[i]);
+        line_width += w;
+        start = end + 1;
+      }
+      checksum += (unsigned)wrap_hash(line.chars, line.length) + (unsigned)lines;
+      line.length = 0;
+    }
+  }
+  free(line.chars);
+  free(text);
+  return (int)checksum;
+}
+
+enum { MAP_ROWS = 48, MAP_COLUMNS = 64, TILE = 16, SPRITES = 32 };
+
+static int tile_map(int repeats) {
+  static int map[MAP_ROWS][MAP_COLUMNS];
+  unsigned seed = 7;
+  for (int y = 0; y < MAP_ROWS; y++)
+    for (int x = 0; x < MAP_COLUMNS; x++) {
+      seed = seed * 1103515245u + 12345u;
+      int edge = x == 0 || y == 0 || x == MAP_COLUMNS - 1 || y == MAP_ROWS - 1;
+      map[y][x] = edge || (seed >> 24) < 40 ? (int)(1 + (seed >> 28)) : 0;
+    }
+  int px[SPRITES], py[SPRITES], vx[SPRITES], vy[SPRITES];
+  unsigned checksum = 0;
+  for (int r = 0; r < repeats; r++) {
+    for (int s = 0; s < SPRITES; s++) {
+      px[s] = TILE * (2 + (s * 5) % (MAP_COLUMNS - 4));
+      py[s] = TILE * (2 + (s * 3) % (MAP_ROWS - 4));
+      vx[s] = 1 + s % 3;
+      vy[s] = 2 - s % 5;
+    }
+    for (int step = 0; step < 300; step++) {
+      for (int s = 0; s < SPRITES; s++) {
+        int nx = px[s] + vx[s], ny = py[s] + vy[s];
+        int left = nx / TILE, right = (nx + TILE - 1) / TILE;
+        int top = py[s] / TILE, bottom = (py[s] + TILE - 1) / TILE;
+        if (map[top][left] != 0 || map[top][right] != 0 || map[bottom][left] != 0 ||
+            map[bottom][right] != 0) {
+          vx[s] = -vx[s];
+          nx = px[s];
+        }
+        left = nx / TILE;
+        right = (nx + TILE - 1) / TILE;
+        top = ny / TILE;
+        bottom = (ny + TILE - 1) / TILE;
+        if (map[top][left] != 0 || map[top][right] != 0 || map[bottom][left] != 0 ||
+            map[bottom][right] != 0) {
+          vy[s] = -vy[s];
+          ny = py[s];
+        }
+        px[s] = nx;
+        py[s] = ny;
+      }
+      int origin_x = px[0] / TILE - 7, origin_y = py[0] / TILE - 10;
+      for (int y = 0; y < 20; y++) {
+        int row = origin_y + y;
+        if (row < 0 || row >= MAP_ROWS) continue;
+        const int* tiles = map[row];
+        for (int x = 0; x < 15; x++) {
+          int column = origin_x + x;
+          if (column >= 0 && column < MAP_COLUMNS) checksum += (unsigned)(tiles[column] * (x + y));
+        }
+      }
+    }
+    for (int s = 0; s < SPRITES; s++) checksum += (unsigned)(px[s] * 3 + py[s]);
+  }
+  return (int)checksum;
+}
+
+struct particle {
+  int x, y, vx, vy, life;
+};
+
+/* A growable array of pointers, as Vector keeps one. */
+struct list {
+  struct particle** items;
+  int size, capacity;
+};
+
+static int particles(int repeats) {
+  unsigned checksum = 0, seed = 3;
+  for (int r = 0; r < repeats; r++) {
+    struct list live = {malloc(10 * sizeof(struct particle*)), 0, 10};
+    for (int frame = 0; frame < 120; frame++) {
+      for (int k = 0; k < 8; k++) {
+        seed = seed * 1103515245u + 12345u;
+        struct particle* p = malloc(sizeof *p);
+        p->x = 120 << 8;
+        p->y = 160 << 8;
+        p->vx = ((int)seed >> 16) % 768;
+        p->vy = -(int)((seed >> 8) & 1023);
+        p->life = 20 + (int)((seed >> 4) & 31);
+        if (live.size == live.capacity) {
+          live.capacity *= 2;
+          live.items = realloc(live.items, (size_t)live.capacity * sizeof *live.items);
+        }
+        live.items[live.size++] = p;
+      }
+      for (int i = live.size - 1; i >= 0; i--) {
+        struct particle* p = live.items[i];
+        p->x += p->vx;
+        p->y += p->vy;
+        p->vy += 40;
+        if (--p->life <= 0 || p->y > 320 << 8) {
+          free(p);
+          memmove(live.items + i, live.items + i + 1,
+                  (size_t)(live.size - i - 1) * sizeof *live.items);
+          live.size--;
+        } else {
+          checksum += (unsigned)((p->x >> 8) ^ (p->y >> 8));
+        }
+      }
+    }
+    checksum += (unsigned)live.size;
+    for (int i = 0; i < live.size; i++) free(live.items[i]);
+    free(live.items);
+  }
+  return (int)checksum;
+}
+
 static const struct {
   const char* name;
   int (*run)(int);
@@ -536,6 +701,7 @@ static const struct {
     {"hash", string_hashing}, {"indexof", string_searching}, {"append", string_appending},
     {"inttext", integer_texts}, {"dtoa", double_texts}, {"filter", image_filter},
     {"vertex", vertex_transform}, {"parse", byte_parser}, {"table", table_lookups},
+    {"wrap", word_wrap}, {"tiles", tile_map}, {"particles", particles},
 };
 
 static long long milliseconds(void) {
