@@ -40,6 +40,7 @@ Address trapClass(std::uint32_t kind) {
     case kTrapMissingMethod: return classes.error;
     case kTrapClassCast: return classes.classCastException;
     case kTrapNoClassDef: return classes.noClassDefFoundError;
+    case kTrapStringIndex: return classes.stringIndexOutOfBoundsException;
     default: system::OPL_os_fatalError(u"unknown exception type");
   }
 }

@@ -28,6 +28,7 @@ enum TrapKind : std::uint32_t {
   kTrapMissingMethod = 5,    // java.lang.Error: missing interface method, explicit traps
   kTrapClassCast = 6,        // ClassCastException
   kTrapNoClassDef = 7,       // NoClassDefFoundError
+  kTrapStringIndex = 8,      // StringIndexOutOfBoundsException
 };
 
 // A new instance of the class without a message; the preallocated OutOfMemoryError when

@@ -12,6 +12,7 @@ enum class RuntimeEntry : uint16_t {
   // Traps, called by BL from the faulting place.
   TrapNullPointer,
   TrapArrayIndex,
+  TrapStringIndex,
   ErrorTrap,            // entry of methods without code, of failed methods
   NoClassDefTrap,       // entry of methods whose references could not be resolved
   LinkErrorTrap,        // message String in r0, trap kind in r1 (5 Error, 7 NoClassDefFoundError)

@@ -6,6 +6,7 @@
 #define BREVANIC_RUNTIME_ENTRIES(X) \
   X(TrapNullPointer, "trapNullPointer") \
   X(TrapArrayIndex, "trapArrayIndex") \
+  X(TrapStringIndex, "trapStringIndex") \
   X(ErrorTrap, "trapError") \
   X(NoClassDefTrap, "trapNoClassDef") \
   X(LinkErrorTrap, "trapLinkError") \

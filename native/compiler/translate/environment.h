@@ -34,6 +34,10 @@ struct ResolvedField {
 
 enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 
+// Methods of java.lang.String that the compiler expands in place of a call: length(), and
+// the character reads charAt(int) and at(int), checked against the count as charAt checks.
+enum class Inline : uint8_t { None, StringLength, StringCharAt };
+
 struct ResolvedMethod {
   Dispatch dispatch = Dispatch::Direct;
   Target entry;             // Direct: the method's entry
@@ -47,6 +51,7 @@ struct ResolvedMethod {
   // The call gets the compiling method's class as an extra last argument (Class.newInstance
   // compiled as a call of the routine that checks the caller's access).
   bool passCallerClass = false;
+  Inline inlined = Inline::None;
 };
 
 struct ResolvedClass {

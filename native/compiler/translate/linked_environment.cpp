@@ -88,6 +88,21 @@ std::optional<Target> LinkedEnvironment::newInstanceFrom(const link::MethodDesc&
   return std::nullopt;
 }
 
+namespace {
+
+// The name and descriptor come from the reference, which the method matched: the image's
+// member records a suite links against carry name values only.
+Inline inlined(const link::MethodDesc& m, const classfile::MemberRef& ref) {
+  if (!m.owner->image || m.owner->name != "java.lang.String") return Inline::None;
+  if (ref.name == "length" && ref.descriptor == "()I") return Inline::StringLength;
+  if ((ref.name == "charAt" || ref.name == "at") && ref.descriptor == "(I)C") {
+    return Inline::StringCharAt;
+  }
+  return Inline::None;
+}
+
+}  // namespace
+
 Result<ResolvedMethod> LinkedEnvironment::method(uint16_t cpIndex, uint8_t opcode) {
   std::uint32_t invoke = opcode == op::invokeinterface ? link::kInvokeInterface
                          : opcode == op::invokespecial ? link::kInvokeSpecial
@@ -101,6 +116,9 @@ Result<ResolvedMethod> LinkedEnvironment::method(uint16_t cpIndex, uint8_t opcod
     out.entry = *from;
     out.passCallerClass = true;
     return out;
+  }
+  if (const classfile::MemberRef* ref = current_.file->pool.memberRef(cpIndex)) {
+    out.inlined = inlined(m, *ref);
   }
   if (opcode == op::invokeinterface) {
     out.dispatch = Dispatch::Interface;

@@ -5,6 +5,7 @@
 #include "compiler/translate/translation.h"
 #include "compiler/verify/bytecode.h"
 #include "kernel/object_layout.h"
+#include "kernel/string_layout.h"
 
 namespace brevanic::compiler::translate {
 
@@ -264,6 +265,7 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     return pushResult(call.result);
   }
   ResolvedMethod& m = *resolved;
+  if (m.inlined != Inline::None) return stringAccess(m.inlined);
   if (opcode == op::invokestatic) classInitialization(m.initializer);
   if (m.passCallerClass) {
     pushLiteral(env_.selfClass());
@@ -288,6 +290,39 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
   drop(args);
   afterCall();
   pushResult(call.result);
+}
+
+// The address of character i is value + offset + 2i whether the characters lie in a heap
+// array or outside the heap (value 0, offset their address), so one sequence reads both. The
+// words are read afresh at each use: nothing of the string is kept across a poll or a call,
+// where the collector may move it.
+void Translation::stringAccess(Inline which) {
+  using kernel::StringObject;
+  size_t stringAt = depth() - (which == Inline::StringLength ? 1 : 2);
+  nullCheck(stringAt);
+  Reg s = use(stringAt);
+  if (which == Inline::StringLength) {
+    drop(1);
+    return loadFrom(s, int32_t(offsetof(StringObject, count)), 'I', 0);
+  }
+  size_t indexAt = stringAt + 1;
+  Reg count = temp(bit(s));
+  gen_.emit(loadWord(count, Address::imm(s, int32_t(offsetof(StringObject, count)))));
+  Reg i = use(indexAt, bit(s) | bit(count));
+  trapping_ = true;
+  gen_.dp(DpOp::CMP, 0, count, Operand2::reg(i), true);
+  gen_.call(Target::runtime(RuntimeEntry::TrapStringIndex), int(depth()), CallSiteKind::Body,
+            Cond::LS);
+  trapping_ = false;
+  Reg address = count;
+  Reg offset = temp(bit(s) | bit(i) | bit(address));
+  gen_.emit(loadWord(address, Address::imm(s, int32_t(offsetof(StringObject, value)))));
+  gen_.emit(loadWord(offset, Address::imm(s, int32_t(offsetof(StringObject, offset)))));
+  gen_.dp(DpOp::ADD, address, address, Operand2::reg(i, Shift::LSL, 1));
+  drop(2);
+  Reg d = allocate(depth(), bit(address) | bit(offset));
+  gen_.emit(loadStoreHalf(HalfOp::LDRH, d, Address::reg(address, offset)));
+  pushRegister(d, vt::kChar, -int32_t(vt::kChar));
 }
 
 void Translation::newObject(uint16_t index) {

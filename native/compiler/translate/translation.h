@@ -177,6 +177,8 @@ class Translation {
   void storeTo(Reg base, int32_t offset, char type, const StackEntry* value);
   void arrayAccess(uint8_t opcode);
   void invoke(uint8_t opcode, uint16_t index);
+  // String.length() and the checked character read, in place of their calls.
+  void stringAccess(Inline which);
   void classInitialization(const std::optional<Target>& initializer);
   void newObject(uint16_t index);
   void newArray(uint8_t opcode, uint16_t index, uint8_t dimensions);

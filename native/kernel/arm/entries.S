@@ -33,6 +33,7 @@
         TRAP trapError, 5
         TRAP trapClassCast, 6
         TRAP trapNoClassDef, 7
+        TRAP trapStringIndex, 8
         .ltorg
 
 @ trapLinkError(message, kind): a reference the compiler could not resolve, used here;
