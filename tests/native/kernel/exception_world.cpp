@@ -32,6 +32,8 @@ ExceptionWorld::ExceptionWorld(std::uint32_t heapBytes)
   Address indexOutOfBounds = runtime();
   classes.arrayIndexOutOfBoundsException =
       world.makeClass(kThrowableFlags, kThrowableSize, indexOutOfBounds);
+  classes.stringIndexOutOfBoundsException =
+      world.makeClass(kThrowableFlags, kThrowableSize, indexOutOfBounds);
   classes.arrayStoreException = runtime();
   classes.classCastException = runtime();
   classes.negativeArraySizeException = runtime();

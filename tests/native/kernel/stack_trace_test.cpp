@@ -69,14 +69,14 @@ TEST(StackTraceTest, TrapKindsMapToTheirClasses) {
       {0, w.classes.nullPointerException}, {1, w.classes.arithmeticException},
       {2, w.classes.arrayIndexOutOfBoundsException}, {3, w.classes.error},
       {5, w.classes.error}, {6, w.classes.classCastException},
-      {7, w.classes.noClassDefFoundError}};
+      {7, w.classes.noClassDefFoundError}, {8, w.classes.stringIndexOutOfBoundsException}};
   for (auto [kind, cls] : kinds) EXPECT_EQ(classOf(newTrapException(kind, 0, 0)), cls) << kind;
 }
 
 TEST(StackTraceDeathTest, UnknownTrapKindIsFatal) {
   ExceptionWorld w;
   EXPECT_DEATH(newTrapException(4, 0, 0), "unknown exception type");
-  EXPECT_DEATH(newTrapException(8, 0, 0), "unknown exception type");
+  EXPECT_DEATH(newTrapException(9, 0, 0), "unknown exception type");
 }
 
 }  // namespace
