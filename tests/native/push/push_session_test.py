@@ -6,12 +6,13 @@ MIDlet. The registrations file keeps them across the process's end. A new proces
 another suite: the alarm ends that suite's session and starts the second MIDlet, which was
 not running; the alarm is gone from the file afterwards. Again another suite runs, and a
 connection from 127.0.0.1 to the static registration's port starts the second MIDlet, which
-sees the connection waiting.
+sees the connection waiting. An alarm the user refuses starts nothing and is gone.
 
     push_session_test.py WORK PUSH_JAR CANVAS_JAR EMULATOR... RUNTIME
 """
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -58,7 +59,7 @@ class Runner:
         reader = threading.Thread(target=lambda: seen.extend(process.stdout))
         reader.start()
         if during is not None:
-            during(seen)
+            during(seen, process)
         try:
             process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -143,6 +144,22 @@ def main():
              and "P%s,127.0.0.*,WokenMidlet,s0_,0000" % dyn in saved
              and "Psocket://:%d,127.0.0.1,WokenMidlet,s0_,0000" % static in saved, repr(saved))
 
+    # Refused when it comes due: the other suite goes on running and the alarm is gone.
+    def refuse(seen, process):
+        wait_for(seen, "Permission question: WokenMidlet", 120)
+        time.sleep(1)
+        process.send_signal(signal.SIGTERM)
+
+    status, out = r.run("-DAms.permission-answer=no", "-run", "s1_", during=refuse)
+    with open(pushlist) as f:
+        saved = f.read().splitlines()
+    r.expect("alarm refused", "woken" not in out and any(
+        "Permission question: WokenMidlet" in line and line.endswith("Answer: no")
+        for line in out) and len(saved) == 2 and not any("alarm" in l for l in saved),
+        "%r\n%s" % (saved, "\n".join(out)))
+    status, out = r.run("-run", "s0_", "-midletNum", "1")
+    r.expect("alarm again", "push alarm 0" in out, "\n".join(out))
+
     # The alarm ends the other suite's session and starts the Woken MIDlet.
     start = time.time()
     status, out = r.run("-run", "s1_", timeout=240)
@@ -154,7 +171,7 @@ def main():
     r.expect("alarm gone", len(saved) == 2 and not any("alarm" in l for l in saved), repr(saved))
 
     # A connection from 127.0.0.1 to the static registration starts it again.
-    def connect(seen):
+    def connect(seen, process):
         if not wait_for(seen, "shown ", 120):
             return
         deadline = time.time() + 60
