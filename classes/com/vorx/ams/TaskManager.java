@@ -125,8 +125,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     /** The end key was pressed on proxy's MIDlet: asks whether to end it. */
     void askEndMidlet(MIDletProxy proxy) {
         endQuestion = proxy;
-        if (Scheduler.endKeyTarget == proxy) {
-            Scheduler.endKeyTarget = null;
+        if (SystemEvents.endKeyTarget == proxy) {
+            SystemEvents.endKeyTarget = null;
         }
         int s = proxy.getState();
         if (s == DESTROYING || s == DESTROYED) {
@@ -202,7 +202,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
 
     void nextKey() {
         if (state < BACKGROUND_QUESTION) {
-            Scheduler.requestedRunLevel = Scheduler.BACKGROUND;
+            RunLevels.requested = RunLevels.BACKGROUND;
             Scheduler.lock.notifyAll();
             setState(IN_BACKGROUND);
         }
@@ -210,7 +210,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
 
     void previousKey() {
         showNext(false);
-        Scheduler.requestedRunLevel = Scheduler.FRONT;
+        RunLevels.requested = RunLevels.FRONT;
         Scheduler.lock.notifyAll();
     }
 
@@ -219,14 +219,14 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         setState(NONE);
         if (endQuestion != null) {
             askEndMidlet(endQuestion);
-        } else if (Scheduler.pendingInstallUrl != null) {
-            installRequest(Scheduler.pendingInstallUrl, installWait, 1, null, null);
+        } else if (UrlRequests.pendingInstallUrl != null) {
+            installRequest(UrlRequests.pendingInstallUrl, installWait, 1, null, null);
         } else if (closing != null && isRegistered(closing)) {
             showClosing();
         } else if (permissionQuestion != null) {
             askPermission(permissionQuestion);
-        } else if (Scheduler.pendingPrompt != null) {
-            askPermission(Scheduler.pendingPrompt);
+        } else if (PermissionPrompts.pending != null) {
+            askPermission(PermissionPrompts.pending);
         } else if (currentAlert != null) {
             setState(ALERT);
             show(currentAlert);
@@ -317,8 +317,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                     PermissionQuestion question = permissionQuestion;
                     if (question != null && question.answered()) {
                         question.takeAnswer();
-                        if (Scheduler.pendingPrompt == question) {
-                            Scheduler.pendingPrompt = null;
+                        if (PermissionPrompts.pending == question) {
+                            PermissionPrompts.pending = null;
                         }
                         permissionQuestion = null;
                         showNext(false);
@@ -378,7 +378,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             proxy.requestState(PAUSE_REQUESTED);
         } else if (c == List.SELECT_COMMAND) {
             proxy.requestState(START_REQUESTED);
-            Scheduler.returnTo = proxy;
+            Foreground.returnTo = proxy;
             pauseApp();
             notifyPaused();
         }
@@ -392,20 +392,20 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     private void dispatchInstall() {
         CommandState cs = Main.state;
         if (cs != null) {
-            cs.url = Scheduler.pendingInstallUrl;
+            cs.url = UrlRequests.pendingInstallUrl;
             cs.nextCommand = CommandState.GINSTALL;
         }
-        Scheduler.pendingInstallUrl = null;
+        UrlRequests.pendingInstallUrl = null;
         Object wait = installWait;
         installWait = null;
         if (wait == null) {
             Scheduler.stopAll();
             showNext(true);
         } else {
-            Scheduler.exitAnswer = true;
+            UrlRequests.exitAnswer = true;
             showNext(false);
             synchronized (wait) {
-                Scheduler.answeredWait = wait;
+                UrlRequests.answeredWait = wait;
                 wait.notifyAll();
             }
         }
