@@ -13,7 +13,7 @@
 #   EXPECTED, the harness's report must instead read as that file and its exit status be N.
 #   The files <name>.tests and <name>.platform-tests list the TESTS and the PLATFORM_TESTS
 #   (tests of what this platform defines on its own, which the JDK does not share), one
-#   class a line, for the ARM tree, which runs the suite on brevanic (native/runtime).
+#   class a line, for the ARM tree, which runs the suite on brevanic (tests/native/runtime).
 #   GENERATOR is handed to brevanic_java_classes (class files written after the compile).
 find_package(Java 17 REQUIRED COMPONENTS Runtime)
 set(BREVANIC_JAVA_HARNESS_DIR "${CMAKE_SOURCE_DIR}/tests/java/harness/harness")

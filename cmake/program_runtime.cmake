@@ -76,9 +76,13 @@ function(brevanic_program_runtimes target)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E create_symlink "$<TARGET_FILE_NAME:${target}>" "${link}"
       VERBATIM)
+    set(folder "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    if(NOT folder)
+      set(folder "${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
     add_executable(brevanic_program_${main} IMPORTED GLOBAL)
     set_target_properties(brevanic_program_${main} PROPERTIES
-      IMPORTED_LOCATION "${CMAKE_CURRENT_BINARY_DIR}/brevanic_program_${main}")
+      IMPORTED_LOCATION "${folder}/brevanic_program_${main}")
   endforeach()
 endfunction()
 
