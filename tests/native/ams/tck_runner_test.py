@@ -2,7 +2,9 @@
 """The conformance test runner end to end: "-tck URL" makes the runner install the next
 suite from a test server on 127.0.0.1 (a free port), the next class side runs it once and
 removes it, and the runner comes back for the next one, until the server answers "not
-found" three times in a row, which ends the program. The server hands out two suites.
+found" three times in a row, which ends the program. The server hands out two suites. With
+"-tck1" the program ends after the first suite's run; in loop mode each suite is only
+installed and removed.
 
     tck_runner_test.py WORK PROBE_JAR EMULATOR... RUNTIME
 """
@@ -26,11 +28,11 @@ def jad_for(jar, name, description):
                               "MIDlet-Description: " + description]) + "\n"
 
 
-def main():
-    work, probe = sys.argv[1:3]
-    command = sys.argv[3:]
-    shutil.rmtree(work, ignore_errors=True)
+def tck_run(work, probe, command, options):
+    """One test run against a fresh server and instance: (status, output lines, requests,
+    suites left)."""
     home = os.path.join(work, "home")
+    shutil.rmtree(home, ignore_errors=True)
     os.makedirs(home)
     with open(probe, "rb") as f:
         jar = f.read()
@@ -62,33 +64,45 @@ def main():
     env = dict(os.environ, BREVANIC_HOME=home)
     env.pop("DISPLAY", None)
     env.pop("BREVANIC_TEST_EXIT", None)
-    failures = []
+    args = [a.replace("URL", url) for a in options]
     try:
-        done = subprocess.run(command + ["-tck", url], env=env, stdout=subprocess.PIPE,
+        done = subprocess.run(command + args, env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, text=True, errors="replace",
                               timeout=400)
+        status = done.returncode
         out = [line[6:] if line.startswith("[JAVA]") else line
                for line in done.stdout.splitlines()]
-    except subprocess.TimeoutExpired as e:
-        out, done = ["timed out"], None
+    except subprocess.TimeoutExpired:
+        status, out = None, ["timed out"]
     finally:
         server.shutdown()
-    if done is None or done.returncode != 0:
-        failures.append("status %r" % (done and done.returncode))
-    runs = [line for line in out if line == "probe name Probe"]
-    if len(runs) != 2:
-        failures.append("runs %r" % runs)
-    expected = ["/test/getNextApp.jad", "/test/probe.jar"] * 2 + ["/test/getNextApp.jad"] * 3
-    if requests != expected:
-        failures.append("requests %r" % requests)
     base = os.path.join(home, "root", "Windows", "appdb")
     left = sorted(f for f in os.listdir(base) if re.match(r"s[0-9]+_", f))
-    if left:
-        failures.append("suites left %r" % left)
+    return status, out, requests, left
+
+
+def main():
+    work, probe = sys.argv[1:3]
+    command = sys.argv[3:]
+    shutil.rmtree(work, ignore_errors=True)
+    jad, jar = "/test/getNextApp.jad", "/test/probe.jar"
+    cases = [
+        # Each suite runs once and is removed; three refusals end the program.
+        (["-tck", "URL"], 2, [jad, jar] * 2 + [jad] * 3),
+        # Single: the class side after the first suite's run does not come back.
+        (["-tck1", "URL"], 1, [jad, jar]),
+        # Loop: each suite is only installed and removed.
+        (["-DTCKRunnerMIDP.loop=1", "-autotest", "URL"], 0, [jad, jar] * 2 + [jad] * 3),
+    ]
+    failures = []
+    for options, runs, requests in cases:
+        status, out, seen, left = tck_run(work, probe, command, options)
+        got = len([line for line in out if line == "probe name Probe"])
+        if status != 0 or got != runs or seen != requests or left:
+            failures.append("%s: status %r, runs %d, requests %r, left %r\n%s" % (
+                " ".join(options), status, got, seen, left, "\n".join(out)))
     for failure in failures:
         print("FAIL", failure)
-    if failures:
-        print("\n".join(out))
     print("PASS" if not failures else "FAILED")
 
 
