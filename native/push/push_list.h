@@ -51,17 +51,6 @@ class Listeners {
   virtual bool portListened(std::int32_t port) = 0;
 };
 
-// Listeners that listen on nothing and see no messages.
-class NoListeners final : public Listeners {
- public:
-  void startSocket(PushEntry&) override {}
-  void stopSocket(PushEntry&) override {}
-  void releaseSocket(PushEntry&) override {}
-  bool peekMessage(std::int32_t, std::string*) override { return false; }
-  bool discardMessage(std::int32_t) override { return false; }
-  bool portListened(std::int32_t) override { return false; }
-};
-
 class PushList {
  public:
   // State-change bits.

@@ -31,6 +31,17 @@ std::vector<std::string> texts(const PushList& list) {
   return result;
 }
 
+// Listeners that listen on nothing and see no messages.
+class NoListeners final : public Listeners {
+ public:
+  void startSocket(PushEntry&) override {}
+  void stopSocket(PushEntry&) override {}
+  void releaseSocket(PushEntry&) override {}
+  bool peekMessage(std::int32_t, std::string*) override { return false; }
+  bool discardMessage(std::int32_t) override { return false; }
+  bool portListened(std::int32_t) override { return false; }
+};
+
 class PushListTest : public ::testing::Test {
  protected:
   std::string path() const { return dir_ / "pushlist.txt"; }

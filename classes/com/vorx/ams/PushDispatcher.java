@@ -17,10 +17,10 @@ import javax.microedition.io.ConnectionNotFoundException;
  */
 public final class PushDispatcher implements Runnable {
     static final String PUSH_PERMISSION = "javax.microedition.io.PushRegistry";
-    static final int FIELD_CONNECTION = 0;
-    static final int FIELD_FILTER = 1;
-    static final int FIELD_MIDLET = 2;
-    static final int FIELD_STORAGE_NAME = 3;
+    public static final int FIELD_CONNECTION = 0;
+    public static final int FIELD_FILTER = 1;
+    public static final int FIELD_MIDLET = 2;
+    public static final int FIELD_STORAGE_NAME = 3;
     /** The pause after each look for an event: at most one launch per five seconds. */
     private static final int PAUSE_MS = 5000;
 

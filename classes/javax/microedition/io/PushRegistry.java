@@ -8,9 +8,6 @@ import java.io.IOException;
  * incoming connection or message on a registered port, or an alarm's time.
  */
 public class PushRegistry {
-    private static final int FILTER = 1;
-    private static final int MIDLET = 2;
-
     private PushRegistry() {
     }
 
@@ -28,11 +25,11 @@ public class PushRegistry {
     }
 
     public static String getMIDlet(String connection) {
-        return PushDispatcher.entryField(connection, MIDLET);
+        return PushDispatcher.entryField(connection, PushDispatcher.FIELD_MIDLET);
     }
 
     public static String getFilter(String connection) {
-        return PushDispatcher.entryField(connection, FILTER);
+        return PushDispatcher.entryField(connection, PushDispatcher.FIELD_FILTER);
     }
 
     public static long registerAlarm(String midlet, long time)
