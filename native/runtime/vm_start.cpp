@@ -10,7 +10,6 @@
 #include <string>
 
 #include "image_layout.h"
-#include "ams/command_state_keeper.h"
 #include "events/shared_event_queue.h"
 #include "codemap/image_maps.h"
 #include "graphics/image_budget.h"
@@ -30,7 +29,6 @@
 #include "kernel/native_throw.h"
 #include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
-#include "system/property_store.h"
 #include "kernel/vm_exit.h"
 #include "kernel/waitable_event.h"
 #include "lang/event_delivery.h"
@@ -290,11 +288,9 @@ void mainThreadBody(void* argument) {
   if (work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
       (work.arguments[0] == "-jar" || work.arguments[0] == "-suite")) {
     if (!launchSuite(context, work)) return;
-  } else if (work.program.mainClassName == nullptr &&
-             (!work.arguments.empty() || ams::processCommandStateKeeper().holds() ||
-              system::OPL_os_getProperty("TCKRunnerMIDP.URL") != nullptr)) {
+  } else if (work.program.mainClassName == nullptr) {
     // The application manager takes the options, or the state an earlier class side kept,
-    // or runs the test runner that "-tck" asked for.
+    // or runs the test runner that "-tck" asked for; with none of them it shows its list.
     work.program.mainClass = classAddress(ci_class_com_vorx_ams_Main);
     work.program.mainMethod = addressOf(ci_m_com_vorx_ams_Main__main___7_3Ljava_lang_String_4_8V);
     work.ranManager = true;

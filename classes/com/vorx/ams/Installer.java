@@ -121,6 +121,29 @@ public final class Installer {
         SuiteRegistry.removeSuite(storageName);
     }
 
+    /**
+     * Moves a suite or folder into another folder and writes the database: null when done,
+     * else the reason it was not moved.
+     */
+    public synchronized String moveSuite(SelectorEntry entry, SelectorEntry target) {
+        for (SelectorEntry f = target; f != null; f = f.parent) {
+            if (f == entry) {
+                return Localizer.amsTextNoArgs(39);
+            }
+        }
+        SelectorEntry from = entry.parent;
+        SelectorStream.remove(entry);
+        SelectorStream.append(entry, target);
+        try {
+            SelectorStream.write(target);
+            return null;
+        } catch (IOException e) {
+            SelectorStream.remove(entry);
+            SelectorStream.append(entry, from);
+            return e.getMessage() == null ? e.toString() : e.getMessage();
+        }
+    }
+
     /** Removes the suites and folders earlier preinstall runs made. */
     public synchronized void removePreinstalled() {
         SuiteRegistry.removePreinstalled();

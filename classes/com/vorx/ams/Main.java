@@ -45,6 +45,7 @@ public final class Main {
         FormWindowPeer.install();
         SelectorStream.load();
         new DefaultLocalizer();
+        AmsUtil.init();
         state = new CommandState();
         if (args == null || args.length == 0) {
             restoreCommandState(state);
@@ -63,7 +64,11 @@ public final class Main {
                 && state.midletClass == null && state.midletNumber == 0) {
             SelectorEntry suite = state.suite == null ? null
                     : SelectorStream.findSuite(state.suite);
-            if (suite == null || suite.childCount != 1) {
+            if (suite == null) {
+                fail(0, "suite not found: " + state.suite);
+                state.command = CommandState.IDLE;
+                state.result = 0;
+            } else if (suite.childCount != 1) {
                 state.command = CommandState.CHOOSE_MIDLET;
             }
         }
@@ -110,9 +115,9 @@ public final class Main {
 
     /** Performs the command; answers the status of its outcome. */
     private static int perform() throws Exception {
-        if (state.command == CommandState.GINSTALL && state.url != null && !managerPresent()) {
-            // An install request handed over while a suite ran, or "-ginstall": without the
-            // manager's screens the suite is installed as "-install" installs it.
+        if (state.command == CommandState.GINSTALL && state.url != null) {
+            // An install request handed over while a suite ran, or "-ginstall": until the
+            // install task screen exists the suite is installed as "-install" installs it.
             System.out.println("Installing " + state.url + " without the manager's screens");
             state.command = CommandState.INSTALL;
         }
@@ -167,8 +172,8 @@ public final class Main {
     }
 
     /**
-     * The manager MIDlet runs as a built-in suite. Its screens are not part of this system
-     * yet: without the class the command fails with its reason.
+     * The manager MIDlet runs as a built-in suite; without its class the command fails with
+     * its reason.
      */
     private static void runManager() throws Exception {
         String name = System.getProperty("com.vorx.ams.Main.manager");
@@ -181,10 +186,6 @@ public final class Main {
         try {
             Class.forName(name);
         } catch (ClassNotFoundException e) {
-            if (state.command == CommandState.PREINSTALL) {
-                runPreinstall();
-                return;
-            }
             state.result = -1;
             fail(0, managerMissingReason());
             return;
@@ -195,52 +196,14 @@ public final class Main {
         } catch (Throwable e) {
             state.result = -1;
         }
-    }
-
-    /**
-     * A "-preinstall" run without the manager's screens: the preinstaller runs on the
-     * display of a stand-in for the manager, and the class side ends after it, with
-     * "-manage" as well, since there is no suite list to show.
-     */
-    private static void runPreinstall() throws Exception {
-        if (state.manage) {
-            System.out.println("-manage ignored: " + managerMissingReason());
-            state.manage = false;
-            if (state.nextCommand == CommandState.MANAGER) {
-                state.nextCommand = CommandState.IDLE;
-            }
-        }
-        Scheduler.schedule(SuiteInfo.builtIn(BUILT_IN_MANAGER, PreinstallMidlet.class.getName(),
-                null));
-        String failure = PreinstallMidlet.failure();
-        if (failure != null) {
+        String preinstallFailure = Manager.preinstallFailure();
+        if (state.command == CommandState.PREINSTALL && preinstallFailure != null) {
             state.result = -1;
-            reported(failure);
-        } else {
-            state.result = 0;
-        }
-    }
-
-    /** Whether the manager MIDlet's class is there. */
-    private static boolean managerPresent() {
-        String name = System.getProperty("com.vorx.ams.Main.manager");
-        try {
-            Class.forName(name == null ? "com.vorx.ams.Manager" : name);
-            return true;
-        } catch (ClassNotFoundException e) {
-            return false;
+            reported(preinstallFailure);
         }
     }
 
     private static String managerMissingReason() {
-        if (state.command == CommandState.CHOOSE_MIDLET) {
-            SelectorEntry suite = state.suite == null ? null
-                    : SelectorStream.findSuite(state.suite);
-            if (suite == null) {
-                return "suite not found: " + state.suite;
-            }
-            return "the suite holds " + suite.childCount + " MIDlets: choose one with -midletNum";
-        }
         return "the application manager's screens are not available";
     }
 
