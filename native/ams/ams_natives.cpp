@@ -1,11 +1,15 @@
 // The natives of the application manager's class side: the localised texts, the keeper of
-// the saved command state and the manager's event queue.
+// the saved command state, the manager's event queue and the pictures of its screens.
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ams/ams_event_queue.h"
 #include "ams/command_state_keeper.h"
+#include "ams/manager_pictures.h"
 #include "kernel/exception_support.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
@@ -15,6 +19,7 @@
 #include "runloop/vm_state.h"
 #include "startup/instance_inbox.h"
 #include "system/localisation.h"
+#include "system/program_directory.h"
 #include "upcall/process_queues.h"
 
 namespace k = brevanic::kernel;
@@ -78,6 +83,21 @@ std::int32_t brevanic_ams_createEventQueue() {
 std::int32_t brevanic_ams_destroyEventQueue() {
   return k::guardedEntry(k::currentContext(), []() -> std::int32_t {
     return processEventQueue().destroy();
+  });
+}
+
+// A new byte[] with the picture of that name from the pictures folder beside the
+// executable; null when there is none.
+k::Address brevanic_ams_picture(k::Address name) {
+  return k::guardedEntry(k::currentContext(), [name]() -> k::Address {
+    if (name == 0) k::throwByCode(k::kErrorNullPointer);
+    const std::optional<std::vector<std::uint8_t>> bytes = ams::readManagerPicture(
+        brevanic::system::programDirectory() + "/pictures", k::stringCharacters(name));
+    if (!bytes) return 0;
+    const k::Address array = k::kernel().heap->newArray(static_cast<std::int32_t>(bytes->size()),
+                                                        k::kernel().classes.byteArray);
+    std::copy(bytes->begin(), bytes->end(), k::at<std::uint8_t>(array + k::kArrayElementsOffset));
+    return array;
   });
 }
 

@@ -1,11 +1,9 @@
 #include "system/localisation.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <utility>
 
 #include "system/locale_table.h"
+#include "system/program_directory.h"
 
 namespace brevanic::system {
 namespace {
@@ -15,15 +13,6 @@ constexpr size_t kTextLimit = 1023;
 
 bool isLocalisedGroup(int group) {
   return group == 2 || group == 3 || group == 4 || group == 6 || group == 7;
-}
-
-std::string programDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  const std::string executable(path, static_cast<size_t>(length));
-  const size_t slash = executable.rfind('/');
-  return slash == std::string::npos ? "." : executable.substr(0, slash);
 }
 
 }  // namespace

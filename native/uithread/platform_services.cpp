@@ -1,8 +1,5 @@
 #include "uithread/platform_services.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +7,7 @@
 #include "forms/command_manager.h"
 #include "platform/debug_output.h"
 #include "system/localisation.h"
+#include "system/program_directory.h"
 #include "system/text_conversion.h"
 
 namespace brevanic::uithread {
@@ -17,15 +15,6 @@ namespace brevanic::uithread {
 namespace {
 
 std::string utf8(const std::u16string& text) { return system::utf16ToUtf8String(text); }
-
-// The program's directory with its final "/".
-std::string programDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  const std::string executable = length > 0 ? std::string(path, std::size_t(length)) : "";
-  const std::size_t slash = executable.rfind('/');
-  return slash == std::string::npos ? "./" : executable.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -45,7 +34,7 @@ void PlatformServices::launchBrowser(const std::u16string& url) {
 }
 
 void PlatformServices::launchHelp(const std::string& page) {
-  platform::debug_write("HELP peghelp.exe file://" + programDirectory() + page + "\n");
+  platform::debug_write("HELP peghelp.exe file://" + system::programDirectory() + "/" + page + "\n");
 }
 
 bool PlatformServices::formMenuMode() { return forms::getMenuMode(); }

@@ -6,7 +6,7 @@
 # hidden suites are installed but not listed; a failing JAD stops the run, keeps the suites
 # installed before it and shows its error until dismissed (in a window under Xvfb), after
 # which the runtime ends with a failure status; a device whose suite database is missing
-# installs \Windows\JPreinstall\ when it starts.
+# installs \Windows\JPreinstall\ when it starts and shows the manager's list.
 #
 #   preinstall_session.sh <emulator> <runtime> <fixtures>
 set -uo pipefail
@@ -92,9 +92,18 @@ pid=
 unset DISPLAY
 expect_list "s0_:Beta" "the failed run"
 
-# The device's own preinstall folder, when it starts without a suite database.
+# The device's own preinstall folder, when it starts without a suite database: the suites
+# are installed, and the manager then shows its list until the runtime is ended.
 device Windows/JPreinstall alpha.jad=alpha.jad alpha.jar=alpha.jar
-brevanic || fail "the first start ended with $?"
-logged "^\[JAVA\]-manage ignored: " || fail "-manage is not reported as ignored"
+BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" >"$work/log" 2>&1 &
+pid=$!
+await 120 grep -q Alpha "$home/root/Windows/appdb/selector.utf" ||
+  fail "the first start installed nothing"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the manager did not stay after the preinstall"
+kill -TERM "$pid"
+await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
+wait "$pid"
+pid=
 expect_list "s0_:Alpha" "the first start"
 echo PASS

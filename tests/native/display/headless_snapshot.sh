@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without any X server the runtime still has its screen and writes it as PNG: the task bar
 # with the main window's title, the main window's white and the soft-key bar, each 5-6-5
-# colour shifted to 8 bits, for the default 240x320 screen and for one turned by 90 degrees.
+# colour shifted to 8 bits, for the default 240x320 screen and for one turned by 90 degrees
+# (the PNG of the start, by a runtime that lists the suites and ends).
 #
 #   headless_snapshot.sh <emulator> <plain runtime>
 set -uo pipefail
@@ -30,7 +31,7 @@ check() {
 run() {
   rm -rf "$work/home" "$work/shot.png"; mkdir -p "$work/home"
   env -u DISPLAY BREVANIC_HOME="$work/home" "$emulator" -cpu arm926 "$runtime" \
-    -snapshot "$work/shot.png" "$@" >"$work/log" 2>&1 || fail "$*: status $?"
+    -snapshot "$work/shot.png" -list "$@" >"$work/log" 2>&1 || fail "$*: status $?"
   [ -f "$work/shot.png" ] || fail "$*: no PNG"
 }
 

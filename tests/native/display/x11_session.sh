@@ -2,8 +2,8 @@
 # The runtime's window under Xvfb, driven by xdotool: key presses and pen strokes arrive as
 # the exact packed event words the ScreenEvents program reads from the queue; ImageMagick's
 # screenshot of the window equals the runtime's own PNG; turning the screen; a 480-wide
-# screen; SIGTERM and closing the window end the runtime in order; the plain runtime keeps
-# its window until it is closed.
+# screen; SIGTERM and closing the window end the runtime in order; the plain runtime shows
+# the application manager until its window is closed.
 #
 #   x11_session.sh <emulator> <ScreenEvents runtime> <plain runtime>
 set -uo pipefail
@@ -90,12 +90,14 @@ same_pictures 1
 kill -TERM "$pid"
 ended
 
-# The plain runtime has no class side that stays; its window stays until closed.
+# The plain runtime shows the application manager until its window is closed; the manager
+# then ends the program (its class side's status 3, "end", which the test exit mode passes on).
 start "$plain"
 sleep 3
 kill -0 "$pid" 2>/dev/null || fail "the plain runtime ended with its window open"
 xdotool windowclose "$wid"
 await 30 sh -c "! kill -0 $pid 2>/dev/null" || fail "the plain runtime did not end"
-wait "$pid" || fail "the plain runtime ended with status $?"
+wait "$pid"; status=$?
+[ "$status" = 3 ] || fail "the plain runtime ended with status $status"
 pid=
 echo PASS

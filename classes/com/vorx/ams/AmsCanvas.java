@@ -87,7 +87,7 @@ public class AmsCanvas extends Canvas implements Runnable {
      * The picture reduced to at most the given height, aspect kept, by nearest neighbour:
      * a pass of clipped columns, then one of clipped rows. Never enlarged.
      */
-    static Image scaleToHeight(Image picture, int maxHeight) {
+    public static Image scaleToHeight(Image picture, int maxHeight) {
         int w = picture.getWidth();
         int h = picture.getHeight();
         if (h <= maxHeight || maxHeight <= 0) {

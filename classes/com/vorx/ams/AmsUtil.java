@@ -31,9 +31,13 @@ public final class AmsUtil {
         return singleton;
     }
 
-    /** Start-up of the utilities, once the suite database is loaded. */
+    /**
+     * Start-up of the utilities, once the suite database is loaded: the pictures of the base
+     * directory, then those that come with the runtime.
+     */
     public static void init() {
         addImageProvider(new FileImageProvider());
+        addImageProvider(new RuntimeImageProvider());
     }
 
     /** Returns only when no other thread holds the object's monitor. */

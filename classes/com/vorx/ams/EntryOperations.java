@@ -16,7 +16,7 @@ import javax.microedition.lcdui.TextField;
  * chooser, updates and permissions. Its screens send their commands to the manager, which
  * hands them here.
  */
-final class EntryOperations {
+public final class EntryOperations {
     private static final int NAME_LENGTH = 64;
 
     private final Manager manager;
@@ -221,7 +221,7 @@ final class EntryOperations {
     }
 
     /** A typed name with line ends and tabs made spaces, trimmed. */
-    static String cleanName(String text) {
+    public static String cleanName(String text) {
         return text.replace('\r', ' ').replace('\n', ' ').replace('\t', ' ').trim();
     }
 

@@ -26,9 +26,9 @@ import javax.microedition.lcdui.Spacer;
  * list, shows a file's details and hands the chosen file to the manager's install screen.
  */
 public final class LocalInstaller implements CommandListener {
-    private static final Command OPEN = Localizer.makeCommand(226, 8, Command.ITEM, 1);
-    private static final Command INFO = Localizer.makeCommand(238, 21, Command.ITEM, 1);
-    private static final Command BACK = Localizer.makeCommand(222, 4, Command.CANCEL, 99);
+    private final Command open = Localizer.makeCommand(226, 8, Command.ITEM, 1);
+    private final Command info = Localizer.makeCommand(238, 21, Command.ITEM, 1);
+    private final Command back = Localizer.makeCommand(222, 4, Command.CANCEL, 99);
 
     private final Manager owner;
     private final Display display;
@@ -105,9 +105,9 @@ public final class LocalInstaller implements CommandListener {
 
     private void showList() {
         if (list.size() > 0) {
-            list.addCommand(OPEN);
-            list.addCommand(BACK);
-            list.addCommand(INFO);
+            list.addCommand(open);
+            list.addCommand(back);
+            list.addCommand(info);
             list.setCommandListener(this);
             display.setCurrent(list);
         } else {
@@ -119,7 +119,7 @@ public final class LocalInstaller implements CommandListener {
     }
 
     public void commandAction(Command c, Displayable d) {
-        if (c == BACK) {
+        if (c == back) {
             display.setCurrent(d == details ? (Displayable) list : previous);
             return;
         }
@@ -137,11 +137,11 @@ public final class LocalInstaller implements CommandListener {
             fileFolder = entry.folder;
             leafName = entry.leafName;
         }
-        if (c == OPEN || c == List.SELECT_COMMAND) {
+        if (c == open || c == List.SELECT_COMMAND) {
             InstallJob job = new InstallJob();
             job.init(fileFolder, fileFolder + leafName, false, SuiteDescriptor.FROM_LOCAL_FILE);
             owner.startTask(leafName, job, false);
-        } else if (c == INFO) {
+        } else if (c == info) {
             folder = fileFolder;
             showDetails(leafName);
         }
@@ -201,7 +201,7 @@ public final class LocalInstaller implements CommandListener {
                 details.append("  " + (comma < 0 ? value : value.substring(0, comma)) + "\n");
             }
         }
-        details.addCommand(BACK);
+        details.addCommand(back);
         details.setCommandListener(this);
         display.setCurrent(details);
     }

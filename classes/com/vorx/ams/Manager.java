@@ -423,7 +423,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
     }
 
     /** Insertion sort in the manager's display order (lists are short). */
-    static void sortEntries(SelectorEntry[] rows) {
+    public static void sortEntries(SelectorEntry[] rows) {
         for (int i = 1; i < rows.length; i++) {
             SelectorEntry row = rows[i];
             int j = i - 1;
