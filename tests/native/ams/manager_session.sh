@@ -3,7 +3,7 @@
 # without arguments it lists nothing; "Install" searches the device, which holds two suites
 # (a JAD with its JAR each) in one folder, and each is installed from that list; a suite's
 # details; a launch (the canvas MIDlet draws, key 0 ends it and the manager comes back); a
-# removal after its question, which takes the suite's files; "Exit" ends the runtime. Each
+# removal after its question, which takes the suite's files; the End key ends the runtime. Each
 # screen is compared with a golden <name>.png of the folder given; a screen that differs is
 # kept as <name>.actual.png in the working directory.
 #
@@ -94,8 +94,8 @@ screen_is manager-demo
 [ "$(suites | wc -l)" = 1 ] || fail "the removed suite's files stayed: $(suites)"
 grep -q "Brevanic Demo" "$appdb/$(suites)suite.utf" || fail "the wrong suite was removed"
 
-# Exit, the menu's last entry, ends the runtime.
-keys F2 Up Return
+# The End key at the top folder ends the runtime, as Exit does.
+keys F4
 await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
 wait "$pid"; status=$?
 pid=

@@ -20,7 +20,8 @@ final class SystemEvents implements MIDletLifecycleState {
 
     /**
      * The end key was released. Before a session it ends the program; in a session the
-     * first press on a suite's MIDlet lets the task manager ask, the second ends it.
+     * manager in front handles it itself, and for a suite's MIDlet the first press lets the
+     * task manager ask, the second ends it.
      */
     static void endKey() {
         synchronized (Scheduler.lock) {
@@ -38,6 +39,16 @@ final class SystemEvents implements MIDletLifecycleState {
             MIDletProxy concerned = foreground == Session.taskManagerProxy
                     ? RunningTable.firstApplication() : foreground;
             if (concerned == null) {
+                return;
+            }
+            final Manager manager = Manager.running();
+            if (manager != null && concerned == foreground && concerned.getMIDlet() == manager) {
+                // The manager walks up its folders and at the top ends the runtime.
+                manager.getDisplay().callSerially(new Runnable() {
+                    public void run() {
+                        manager.handleEndKey();
+                    }
+                });
                 return;
             }
             EndKeyCounter counter = concerned.getEndKeyCounter();
