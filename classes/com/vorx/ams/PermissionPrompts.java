@@ -10,7 +10,7 @@ import java.io.IOException;
  */
 final class PermissionPrompts {
     /** The permission question waiting for the user. */
-    static PermissionQuestion pending;
+    static AmsInfoForm pending;
 
     private PermissionPrompts() {
     }
@@ -36,7 +36,7 @@ final class PermissionPrompts {
      */
     private static synchronized void ask(SuiteInfo suite, int level, String permission,
             String resource) {
-        PermissionQuestion question;
+        AmsInfoForm question;
         synchronized (Scheduler.lock) {
             if (Session.state == Session.ENDING) {
                 throw new SecurityException();
@@ -51,7 +51,7 @@ final class PermissionPrompts {
             String text = permissions.buildPromptText(permission, name, resource, signer);
             int group = SecurityPolicy.groupOfPermission(
                     SecurityPolicy.permissionIndex(permission));
-            question = new PermissionQuestion(level, text, group);
+            question = new AmsInfoForm(level, text, permissions, group);
             pending = question;
             Scheduler.record("permission question " + permission);
             if (Session.taskManager != null) {

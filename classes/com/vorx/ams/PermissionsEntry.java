@@ -5,7 +5,8 @@ final class PermissionsEntry {
     private PermissionsEntry() {
     }
 
+    /** The settings form of the suite; its OK and Cancel bring the suite list back. */
     static void open(Manager manager, SelectorEntry suite) {
-        manager.showMessage(Localizer.amsTextNoArgs(24), true, null);
+        AmsScreen.open(manager.getDisplay(), manager.list, manager.cancelCommand(), suite);
     }
 }

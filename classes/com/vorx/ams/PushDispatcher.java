@@ -277,7 +277,7 @@ public final class PushDispatcher implements Runnable {
             text = front == null ? Localizer.amsTextOneArg(142, midlet)
                     : Localizer.amsText(641, new String[] {midlet, front.getDisplayName()});
         }
-        PermissionQuestion question = new PermissionQuestion(level, text,
+        AmsInfoForm question = new AmsInfoForm(level, text, settings,
                 SecurityPolicy.APP_AUTO_INVOCATION);
         question.answerFromSetting();
         question.takeAnswer();

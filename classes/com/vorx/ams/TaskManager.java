@@ -55,7 +55,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     private MIDletProxy endQuestion;
     /** The MIDlets of the running list's rows, as they were when it was made. */
     private MIDletProxy[] rows = new MIDletProxy[0];
-    private PermissionQuestion permissionQuestion;
+    private AmsInfoForm permissionQuestion;
     private Alert currentAlert;
     private final ObjectList alerts = new ObjectList(10, 0);
 
@@ -167,15 +167,23 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         show(alert);
     }
 
-    /** A permission question of the running suite; one that cannot be taken now waits. */
-    void askPermission(PermissionQuestion question) {
+    /**
+     * A permission question of the running suite, shown on the task manager's display; one
+     * that cannot be taken now stays the scheduler's pending question and is offered again by
+     * showNext.
+     */
+    void askPermission(AmsInfoForm question) {
         if (state >= PERMISSION) {
             return;
         }
         permissionQuestion = question;
         setState(PERMISSION);
-        question.answerFromSetting();
-        answer(okCommand);
+        if (unattended("Ams.permission-answer")) {
+            question.answerFromSetting();
+            answer(okCommand);
+        } else {
+            question.show(display, okCommand, this);
+        }
     }
 
     void installRequest(String url, Object wait, int flags, String text1, String text2) {
@@ -314,7 +322,10 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                     }
                     break;
                 case PERMISSION:
-                    PermissionQuestion question = permissionQuestion;
+                    AmsInfoForm question = permissionQuestion;
+                    if (question != null && d != null) {
+                        question.commandAction(c, d);
+                    }
                     if (question != null && question.answered()) {
                         question.takeAnswer();
                         if (PermissionPrompts.pending == question) {

@@ -249,18 +249,18 @@ public class SuitePermissions extends SecurityPolicy {
         SelectorStream.write(entry);
     }
 
-    /** The settings form's change of a group's letter; the levels stay until saved. */
+    /**
+     * The settings form's change of a group's letter, given to every member whose level is
+     * not fixed; the levels stay until the letters are next applied. "Ask every time" for
+     * messaging asks for receiving too (it once became a lasting grant to receive).
+     */
     public void setGroupModeChar(int group, char letter) {
         groupModes[group] = letter;
-        char memberLetter = group == MESSAGING && letter == 'D' ? 'A' : letter;
         int[] members = GROUP_MEMBERS[group];
         for (int m = 0; m < members.length; m++) {
             if ((levels[members[m]] & FIXED) == 0) {
-                permissionModes[members[m]] = memberLetter;
+                permissionModes[members[m]] = letter;
             }
-        }
-        if (group == MESSAGING && (levels[SMS_SEND] & FIXED) == 0) {
-            permissionModes[SMS_SEND] = groupModes[group];
         }
     }
 
@@ -308,12 +308,16 @@ public class SuitePermissions extends SecurityPolicy {
         buffer.append(text);
     }
 
-    /** The conflict check of an answer chosen in the task manager. */
+    /**
+     * The conflict check of an answer chosen in a permission question. A blanket grant is
+     * checked as the settings form checks "always allowed", so the question cannot make a
+     * combination the form refuses; other grants last at most a session and never conflict.
+     */
     public long checkAnswerConflicts(int group, int answer, StringBuffer buffer) {
         if (answer == REFUSAL) {
             return 0;
         }
-        char letter = (answer & 4) != 0 ? 'S' : 'O';
+        char letter = answer == BLANKET ? 'A' : (answer & 4) != 0 ? 'S' : 'O';
         return findConflicts(group, letter, groupModes, buffer);
     }
 
