@@ -92,6 +92,8 @@ def main():
     jad("unsigned_denied", "ok", None, [], ["MIDlet-Permissions: javax.microedition.apdu.aid"])
     jad("unsigned_optional", "ok", None, [],
         ["MIDlet-Permissions-Opt: javax.microedition.apdu.aid"])
+    # The same suite without a signature, as an update of a signed one.
+    jad("unsigned_update", "ok", None, [])
     with open(os.path.join(out, "signed_nochain1.jad"), "a") as f:
         f.write("MIDlet-Certificate-2-1: %s\n" % der64(signing, "signer"))
 

@@ -64,6 +64,43 @@ public final class SignedInstallTest implements Test {
         SuiteDescriptor optional = job("unsigned_optional.jad");
         Check.that(installer.install(optional), "an optional one is left out");
         installer.removeSuite(optional.getStorageName());
+        signerChanges();
+    }
+
+    /**
+     * An update signed by another signer under another root is verified on its own: the
+     * suite keeps its storage and takes the new root's domain and the new signer. An update
+     * without a signature may not replace a signed suite ("910", reason 59), which stays as
+     * it was.
+     */
+    private void signerChanges() throws IOException {
+        SuiteDescriptor first = job("signed_good.jad");
+        Check.that(installer.install(first), "signed suite not installed");
+        SuiteDescriptor update = job("signed_direct.jad");
+        Check.that(installer.install(update), "update by another signer not installed");
+        Check.equal("same suite", first.getStorageName(), update.getStorageName());
+        Check.equal("one suite", 1, SelectorStream.listAllSuites().size());
+        SelectorEntry suite = SelectorStream.findSuite(update.getStorageName());
+        Check.equal("new root's domain", "operator", suite.domain);
+        Check.equal("new signer", "Brevanic Operator, XX", suite.signingInfo);
+        Check.that(suite.rootKeyHash != null, "the operator root's key hash");
+        Check.equal("new signer kept", "O=Brevanic Operator;CN=Operator Vendor",
+                    new SuiteInfo(suite, null).getAttribute("::Signer"));
+
+        SuiteDescriptor unsigned = job("unsigned_update.jad");
+        try {
+            installer.install(unsigned);
+            Check.fail("an unsigned update replaced a signed suite");
+        } catch (InvalidJadException e) {
+            Check.equal("unsigned update", InvalidJadException.UNSIGNED_REPLACES_SIGNED,
+                        e.getReason());
+            Check.equal("its status", "910 Application authorization failure",
+                        unsigned.getStatusLine());
+        }
+        suite = SelectorStream.findSuite(update.getStorageName());
+        Check.equal("still the operator's", "operator", suite.domain);
+        Check.that(new SuiteInfo(suite, null).isSigned(), "still signed");
+        installer.removeSuite(update.getStorageName());
     }
 
     /** The signing root in the WIM folder (domain "trusted"); the operator root mapped. */
