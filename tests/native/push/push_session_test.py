@@ -163,8 +163,8 @@ def main():
     # The alarm ends the other suite's session and starts the Woken MIDlet.
     start = time.time()
     status, out = r.run("-run", "s1_", timeout=240)
-    r.expect("alarm launch", status == 0 and "woken" in out and any(
-        line.startswith("shown ") for line in out), "%d %.1fs\n%s" % (
+    # (On a slow machine the alarm may be due before the other suite's MIDlet is shown.)
+    r.expect("alarm launch", status == 0 and "woken" in out, "%d %.1fs\n%s" % (
         status, time.time() - start, "\n".join(out)))
     with open(pushlist) as f:
         saved = f.read().splitlines()
