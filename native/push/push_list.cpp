@@ -151,6 +151,12 @@ std::optional<std::string> PushList::getField(std::string_view connection,
   return std::string(entry->field(field));
 }
 
+std::optional<std::string> PushList::ownerOf(std::string_view connection) const {
+  const PushEntry* entry = findConnection(connection);
+  if (entry == nullptr) return std::nullopt;
+  return std::string(entry->field(kStorageName));
+}
+
 std::vector<std::int32_t> PushList::listHandles(bool available, bool withAlarms,
                                                 std::string_view storageName) const {
   std::vector<std::int32_t> handles;

@@ -94,6 +94,8 @@ class PushList {
   // The field of the connection registered by that suite.
   std::optional<std::string> getField(std::string_view connection, std::string_view storageName,
                                       int field) const;
+  // The storage name of the suite that registered the connection.
+  std::optional<std::string> ownerOf(std::string_view connection) const;
   const PushEntry* entry(std::int32_t handle) const;
   // Connection entries (and alarms with withAlarms) of the suite; with available only those
   // whose input waits.

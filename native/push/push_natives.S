@@ -6,6 +6,7 @@
 #include "kernel/arm/context_offsets.inc"
 
         KERNEL_ENTRY native_com_vorx_ams_PushDispatcher__pushCommit___7Ljava_lang_String_4ZZ_8V, brevanic_push_commit
+        KERNEL_ENTRY native_com_vorx_ams_PushDispatcher__pushConnectionOwner___7Ljava_lang_String_4_8Ljava_lang_String_4, brevanic_push_connectionOwner
         KERNEL_ENTRY native_com_vorx_ams_PushDispatcher__pushEntryField___7II_8Ljava_lang_String_4, brevanic_push_entryField
         KERNEL_ENTRY native_com_vorx_ams_PushDispatcher__pushFlagSuite___7Ljava_lang_String_4Z_8V, brevanic_push_flagSuite
         KERNEL_ENTRY native_com_vorx_ams_PushDispatcher__pushGetField___7Ljava_lang_String_4Ljava_lang_String_4I_8Ljava_lang_String_4, brevanic_push_getField

@@ -118,6 +118,13 @@ k::Address brevanic_push_getField(k::Address connection, k::Address storageName,
   });
 }
 
+k::Address brevanic_push_connectionOwner(k::Address connection) {
+  return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
+    const std::optional<std::string> owner = push::processPushList().ownerOf(latin1(connection));
+    return owner ? newLatin1String(*owner) : 0;
+  });
+}
+
 k::Address brevanic_push_entryField(std::int32_t handle, std::int32_t field) {
   return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
     const push::PushEntry* entry = push::processPushList().entry(handle);

@@ -115,6 +115,8 @@ TEST_F(PushListTest, ConnectionRegistrationsAndTheirErrors) {
 
   list.commit("s0_", true, true);
   EXPECT_EQ(*list.getField("sms://:99999", "s0_", kMidlet), "M");
+  EXPECT_EQ(*list.ownerOf("sms://:99999"), "s0_");
+  EXPECT_FALSE(list.ownerOf("sms://:1"));
   EXPECT_FALSE(list.getField("sms://:99999", "s1_", kMidlet));
   EXPECT_EQ(list.listHandles(false, false, "s0_").size(), 2u);
   EXPECT_TRUE(list.listHandles(true, false, "s0_").empty());  // no input waits

@@ -209,6 +209,17 @@ public final class PushDispatcher implements Runnable {
         return pushGetField(connection, storageName, field);
     }
 
+    /**
+     * A server connection the running suite opens: IOException when a push registration of
+     * another suite holds it (its input is that suite's).
+     */
+    public static void checkOwner(String connection) throws IOException {
+        String owner = pushConnectionOwner(connection);
+        if (owner != null && !owner.equals(Scheduler.runningStorageName())) {
+            throw new IOException("Connection is registered for push by another suite");
+        }
+    }
+
     public static long registerAlarm(String midlet, long time)
             throws ClassNotFoundException, ConnectionNotFoundException {
         Scheduler.checkPermissionNoResource(PUSH_PERMISSION);
@@ -338,6 +349,8 @@ public final class PushDispatcher implements Runnable {
     static native String pushGetField(String connection, String storageName, int field);
 
     static native String pushEntryField(int entry, int field);
+
+    static native String pushConnectionOwner(String connection);
 
     static native int pushListHandles(boolean available, boolean withAlarms, String storageName,
             int[] handles);
