@@ -223,7 +223,16 @@ void Translation::arrayAccess(uint8_t opcode) {
   }
   drop(2);
   loadFrom(base, offset, type, 0);
-  if (type == 'L') top().check = -vt::kReference;
+  if (type == 'L') {
+    top().check = -vt::kReference;
+    // A row of a two-dimensional array read again (map[y][x0], map[y][x1]) is known
+    // non-null, and its (row, index) pairs bounds-checked, until a or i changes or a call or
+    // an array store could have changed the element.
+    if (uint32_t element = elementOrigin(array.origin, index.origin)) {
+      top().origin = element;
+      if (nullChecked(element)) top().check = 0;
+    }
+  }
 }
 
 void Translation::classInitialization(const std::optional<Target>& initializer) {

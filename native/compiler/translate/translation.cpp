@@ -611,10 +611,16 @@ void Translation::storeLocal(uint32_t index, uint8_t type, bool wide) {
 void Translation::forgetLocal(uint32_t index, bool reference, bool knownNonNull) {
   uint32_t key = index + 1;
   auto ofLocal = [&](uint32_t origin) { return (origin & 0xFFFF) == key; };
+  auto elementOf = [&](uint32_t origin) {
+    return isElementOrigin(origin) && ((origin & 0xFF) == key || (origin >> 8 & 0xFF) == key);
+  };
   for (StackEntry& e : stack_) {
-    if (ofLocal(e.origin)) e.origin = 0;
+    if (ofLocal(e.origin) || elementOf(e.origin)) e.origin = 0;
   }
-  std::erase_if(boundsCheckedSet_, [&](auto& pair) { return ofLocal(pair.second); });
+  std::erase_if(boundsCheckedSet_, [&](auto& pair) {
+    return ofLocal(pair.second) || elementOf(pair.first);
+  });
+  std::erase_if(nullCheckedSet_, elementOf);
   if (!reference) return;
   std::erase_if(nullCheckedSet_, ofLocal);
   std::erase_if(boundsCheckedSet_, [&](auto& pair) { return ofLocal(pair.first); });
@@ -820,6 +826,11 @@ bool Translation::nullChecked(uint32_t origin) const {
 
 void Translation::addNullChecked(uint32_t origin) {
   if (origin != 0 && nullCheckedSet_.size() < 16 && !nullChecked(origin)) nullCheckedSet_.push_back(origin);
+}
+
+uint32_t Translation::elementOrigin(uint32_t array, uint32_t index) const {
+  if (array == 0 || array > 0xFF || index == 0 || index > 0xFF) return 0;
+  return kElementOrigins | index << 8 | array;
 }
 
 bool Translation::boundsChecked(uint32_t array, uint32_t index) const {

@@ -37,6 +37,12 @@ inline constexpr uint8_t kReference = 2, kDoubleHigh = 3, kBoolean = 4, kChar = 
                          kLongHigh = 15;
 }  // namespace vt
 
+// Origins of the references read from an array: element i of array a, both plain locals
+// below 255, is kElementOrigins | (i + 1) << 8 | (a + 1). The upper half 0xFFFF is no
+// constant-pool index, so these never meet the origins of fields read.
+inline constexpr uint32_t kElementOrigins = 0xFFFF0000;
+inline bool isElementOrigin(uint32_t origin) { return origin >> 16 == 0xFFFF; }
+
 // Check word of an array whose (array, index) pair was bounds-checked in this block.
 inline constexpr int32_t kBoundsChecked = 0x7FFFFFFF;
 
@@ -195,6 +201,8 @@ class Translation {
   // ---- check sets ----
   bool nullChecked(uint32_t origin) const;
   void addNullChecked(uint32_t origin);
+  // The origin of array[index] for origins of plain locals, else 0.
+  uint32_t elementOrigin(uint32_t array, uint32_t index) const;
   bool boundsChecked(uint32_t array, uint32_t index) const;
   void addBoundsChecked(uint32_t array, uint32_t index);
   void forgetFieldReads();
