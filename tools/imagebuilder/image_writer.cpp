@@ -507,7 +507,9 @@ ImageOutput ImageWriter::write() {
                   std::to_string(stats.callSites) + " call sites, " + std::to_string(stats.polls) +
                   " reschedule polls, " + std::to_string(stats.pollsWithReferencesMoved) +
                   " with references moved home, " + std::to_string(stats.frameless) +
-                  " without a frame";
+                  " without a frame, " + std::to_string(stats.stackInRegistersOnly) +
+                  " with stack homes in registers alone (" +
+                  std::to_string(stats.stackInRegistersRefused) + " tried so in vain)";
   return result;
 }
 

@@ -46,7 +46,8 @@ FrameLayout FrameLayout::compute(const MethodShape& shape) {
   for (int r = f.argsInRegisters; r < f.regArgWords; ++r) f.pushedArguments |= regBit(Reg(r));
   int stackArgsInMemory = shape.argWords - std::max<int>(f.argsInRegisters, f.regArgWords);
   f.outgoingWords = shape.outgoingWords;
-  f.stackInMemory = uint16_t(shape.maxStack - f.stackInRegisters);
+  f.stackInRegistersOnly = shape.stackInRegistersOnly;
+  f.stackInMemory = shape.stackInRegistersOnly ? 0 : uint16_t(shape.maxStack - f.stackInRegisters);
   f.localsInMemory = uint16_t(nonArgLocals - f.localsInRegisters);
   f.frameWords = f.outgoingWords + f.stackInMemory + f.localsInMemory;
 
@@ -91,6 +92,7 @@ Home FrameLayout::stackEntry(uint32_t index) const {
   if (index < stackInRegisters) {
     return {true, Reg(4 + lockRegisters + argsInRegisters + localsInRegisters + index), 0};
   }
+  if (stackInRegistersOnly) throw FrameNeeded("a stack entry's home in memory");
   return {false, 0, 4 * (outgoingWords + index - stackInRegisters)};
 }
 

@@ -52,6 +52,10 @@ struct MethodShape {
   // Only for code that makes no call and cannot trap: nothing can walk the stack while it
   // runs. A stack entry's home is refused (FrameNeeded).
   bool frameless = false;
+  // Operand-stack entries get homes in the registers left over and none in memory; a home
+  // beyond them is refused (FrameNeeded). A method whose only frame words would be stack
+  // homes then pushes no frame word and saves only the registers it uses.
+  bool stackInRegistersOnly = false;
 };
 
 // Where a local, argument or operand-stack entry lives for the whole method.
@@ -76,6 +80,7 @@ struct FrameLayout {
   // The non-argument locals (local index - argWords) in the registers after the arguments.
   std::array<uint16_t, 6> registerLocals{};
   bool frameless = false;       // MethodShape::frameless: local n is rn
+  bool stackInRegistersOnly = false;  // MethodShape::stackInRegistersOnly
 
   static FrameLayout compute(const MethodShape& shape);
 

@@ -18,18 +18,27 @@ CompiledMethod MethodCompiler::translate(const classfile::ClassFile& cls,
     Translation*& current;
     ~Clear() { current = nullptr; }
   } clear{current_};
-  try {
-    Translation frameless(*this, cls, method, verifierFlags, env, true);
-    current_ = &frameless;
-    CompiledMethod compiled = frameless.run();
-    if (compiled.frame.frameless) ++stats_.frameless;
-    return compiled;
-  } catch (const codegen::FrameNeeded&) {
-    ++stats_.framelessRefused;
+  using Attempt = Translation::Attempt;
+  for (Attempt attempt = Attempt::Frameless;;) {
+    Translation translation(*this, cls, method, verifierFlags, env, attempt);
+    current_ = &translation;
+    const TranslationStats before = stats_;
+    try {
+      CompiledMethod compiled = translation.run();
+      if (compiled.frame.frameless) ++stats_.frameless;
+      if (compiled.frame.stackInRegistersOnly) ++stats_.stackInRegistersOnly;
+      return compiled;
+    } catch (const codegen::FrameNeeded&) {
+      stats_ = before;
+      if (translation.triedFrameless()) {
+        ++stats_.framelessRefused;
+        attempt = Attempt::StackInRegisters;
+      } else {
+        ++stats_.stackInRegistersRefused;
+        attempt = Attempt::Full;
+      }
+    }
   }
-  Translation translation(*this, cls, method, verifierFlags, env, false);
-  current_ = &translation;
-  return translation.run();
 }
 
 void MethodCompiler::recordCallSite(uint32_t returnAddress, int depth, codegen::CallSiteKind kind) {

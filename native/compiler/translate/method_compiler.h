@@ -61,6 +61,10 @@ struct TranslationStats {
   // Methods compiled without a frame, and those tried so that needed one after all.
   uint32_t frameless = 0;
   uint32_t framelessRefused = 0;
+  // Methods compiled with operand-stack homes in registers alone, and those tried so that
+  // needed a home in memory after all.
+  uint32_t stackInRegistersOnly = 0;
+  uint32_t stackInRegistersRefused = 0;
 };
 
 class Translation;

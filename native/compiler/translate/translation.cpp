@@ -58,9 +58,16 @@ uint8_t typeOfLetter(char letter) {
 
 Translation::Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
                          const classfile::Method& method, uint32_t verifierFlags, Environment& env,
-                         bool mayBeFrameless)
+                         Attempt attempt)
     : owner_(owner), gen_(owner.gen_), cls_(cls), method_(method), code_(method.code),
-      verifierFlags_(verifierFlags), env_(env), mayBeFrameless_(mayBeFrameless) {}
+      verifierFlags_(verifierFlags), env_(env), attempt_(attempt) {}
+
+namespace {
+
+// Bytecode length up to which a method is tried with stack homes in registers alone.
+constexpr size_t kStackInRegistersCode = 64;
+
+}  // namespace
 
 CompiledMethod Translation::run() {
   CompiledMethod out;
@@ -79,7 +86,7 @@ CompiledMethod Translation::run() {
   shape_.argWords = uint16_t(signature_.argWords + (shape_.isStatic ? 0 : 1));
   shape_.maxStack = method_.maxStack;
   prescan();
-  shape_.frameless = mayBeFrameless_ && !shape_.isSynchronized &&
+  shape_.frameless = attempt_ == Attempt::Frameless && !shape_.isSynchronized &&
                      !shape_.hasExceptionTable && !shape_.isStaticInitializer && shape_.argWords <= 4 &&
                      shape_.maxLocals == shape_.argWords && method_.stackMap.empty();
   // Its arguments stay where they arrive, and lr holds the way back.
@@ -122,6 +129,16 @@ CompiledMethod Translation::run() {
     if (shape_.isSynchronized && shape_.isStatic) shape_.classRecord = env_.selfClass();
     if (shape_.isStaticInitializer) shape_.classRecord = env_.selfClass();
     frame_ = out.frame = FrameLayout::compute(shape_);
+    // Small methods only: their push and pop weigh most against their body, and a larger
+    // method is more likely to need a home in memory after all, leaving its first try's
+    // code unused.
+    if (attempt_ != Attempt::Full && !shape_.frameless && code_.size() <= kStackInRegistersCode &&
+        frame_.stackInMemory > 0 &&
+        frame_.frameWords == frame_.stackInMemory && frame_.pushedArguments == 0 &&
+        shape_.argWords <= 4) {
+      shape_.stackInRegistersOnly = true;
+      frame_ = out.frame = FrameLayout::compute(shape_);
+    }
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
     out.entry = entry.entry;
     out.body = entry.body;

@@ -71,13 +71,20 @@ inline bool isWide(char letter) { return letter == 'J' || letter == 'D'; }
 
 class Translation {
  public:
-  // mayBeFrameless: a leaf of straight-line code over its arguments alone is tried without
-  // a frame (codegen::MethodShape::frameless); run() then raises codegen::FrameNeeded when it
-  // needs one after all, and the caller translates the method again with it false.
+  // The attempts of MethodCompiler::translate. Frameless: a leaf of straight-line code over
+  // its arguments alone is tried without a frame (codegen::MethodShape::frameless); any other
+  // method is tried as StackInRegisters is. StackInRegisters: a method whose only frame words
+  // would be operand-stack homes is tried with stack homes in registers alone
+  // (codegen::MethodShape::stackInRegistersOnly). Either raises codegen::FrameNeeded from
+  // run() when its try does not hold: after a frameless try the caller tries
+  // StackInRegisters, after the other Full, which always holds.
+  enum class Attempt : uint8_t { Frameless, StackInRegisters, Full };
   Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
               const classfile::Method& method, uint32_t verifierFlags, Environment& env,
-              bool mayBeFrameless);
+              Attempt attempt);
   CompiledMethod run();
+  // Whether run() tried the method without a frame (the refusal it raised was that one's).
+  bool triedFrameless() const { return shape_.frameless; }
 
   // The mask of the call being emitted (see MethodCompiler::recordCallSite).
   void recordCallSite(uint32_t returnAddress, int depth, codegen::CallSiteKind kind);
@@ -216,7 +223,7 @@ class Translation {
   std::span<const uint8_t> code_;
   uint32_t verifierFlags_;
   Environment& env_;
-  bool mayBeFrameless_;
+  Attempt attempt_;
   uint16_t reservedScratch_ = 0;  // a frameless method's argument registers and lr
   codegen::FrameLayout frame_;
   codegen::MethodShape shape_;

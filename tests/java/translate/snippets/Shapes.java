@@ -67,6 +67,24 @@ public class Shapes {
         return (a + b) * (c - d) + (a ^ d);
     }
 
+    /**
+     * An operand stack deeper than the callee registers the locals leave it, whose entries
+     * all stay in scratch registers: no home in memory is needed.
+     */
+    static int deep(Point p, int b) {
+        int a = p.x;
+        return a * (b + a * (b + a * (b + a * (b + a))));
+    }
+
+    /** Values computed below a call's argument go to their homes, the sixth one in memory. */
+    static int spilled(int a) {
+        return a * 3 + (a * 5 + (a * 7 + (a * 9 + (a * 11 + (a * 13 + twice(a))))));
+    }
+
+    static int twice(int a) {
+        return a + a;
+    }
+
     static int testedForNull(Point p) {
         return p != null ? p.x : 0;
     }

@@ -221,6 +221,29 @@ TEST_F(Shapes, ProloguesSaveOnlyTheRegistersUsed) {
   EXPECT_EQ(count(code, [](uint32_t w) { return w == dataProcessing(DpOp::ADD, fp, sp, Operand2::imm(16)); }), 1);
 }
 
+TEST_F(Shapes, SmallMethodsKeepStackHomesInRegistersWhereTheyFit) {
+  auto pushesR0 = [](const std::vector<uint32_t>& code) {  // STMFD sp! with r0 as a frame word
+    return count(code, [](uint32_t w) { return (w & 0x0FFF0000) == 0x092D0000 && (w & 1); });
+  };
+  auto movesSp = [](const std::vector<uint32_t>& code) {  // SUB sp, sp, #frame
+    return count(code, [](uint32_t w) { return (w & 0x0FFFF000) == 0x024DD000; });
+  };
+  // Nine entries deep with four callee registers left for them, all held in scratch
+  // registers: no frame word, and only the registers used are saved.
+  std::vector<uint32_t> deep = words("snippets.Shapes", "deep");
+  EXPECT_EQ(pushesR0(deep) + movesSp(deep), 0);
+  EXPECT_EQ(count(deep, [](uint32_t w) { return (w & 0x0FFF0000) == 0x092D0000 && (w & regBit(r9)); }), 0);
+  EXPECT_EQ(world.compiler().stats().stackInRegistersOnly, 1u);
+  // Six computed values wait below the call's argument: the sixth needs its home in memory,
+  // so the method is compiled again with the full frame, all six registers saved.
+  std::vector<uint32_t> spilled = words("snippets.Shapes", "spilled");
+  EXPECT_EQ(world.compiler().stats().stackInRegistersRefused, 1u);
+  EXPECT_EQ(count(spilled, [](uint32_t w) {
+              return (w & 0x0FFF0000) == 0x092D0000 && (w & regRange(r4, 9)) == regRange(r4, 9);
+            }), 1);
+  EXPECT_EQ(pushesR0(spilled) + movesSp(spilled), 1);
+}
+
 // The masks of the non-trap calls of a method, in order.
 std::vector<uint32_t> callMasks(SnippetWorld& world, const std::string& cls, const std::string& name) {
   world.compiler().clearCallSiteRecords();
