@@ -15,7 +15,7 @@
 #include "kernel/kernel_classes.h"
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 #include "runloop/vm_state.h"
 #include "startup/instance_inbox.h"
 #include "system/localisation.h"

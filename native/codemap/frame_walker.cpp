@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::codemap {
 

@@ -1,6 +1,6 @@
 #include "codemap/image_maps.h"
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::codemap {
 

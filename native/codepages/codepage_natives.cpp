@@ -7,7 +7,7 @@
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_throw.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;
 namespace cp = brevanic::codepages;

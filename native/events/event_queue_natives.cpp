@@ -9,8 +9,8 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/native_frame.h"
-#include "kernel/object_layout.h"
 #include "kernel/waitable_event.h"
+#include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;
 namespace ev = brevanic::events;

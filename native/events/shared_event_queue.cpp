@@ -1,8 +1,8 @@
 #include "events/shared_event_queue.h"
 
 #include "image_layout.h"
-#include "kernel/object_layout.h"
 #include "kernel/waitable_event.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::events {
 

@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "events/event_ring.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::events {
 

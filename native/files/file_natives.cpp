@@ -11,7 +11,7 @@
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 #include "system/property_store.h"
 
 namespace k = brevanic::kernel;

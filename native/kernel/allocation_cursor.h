@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

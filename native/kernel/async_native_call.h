@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 #include "runloop/native_constant.h"
 
 namespace brevanic::kernel {

@@ -1,8 +1,8 @@
 #include "kernel/class_code_cleaner.h"
 
 #include "kernel/call_in.h"
-#include "kernel/class_layout.h"
 #include "kernel/type_check.h"
+#include "layout/class_layout.h"
 
 namespace brevanic::kernel {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "kernel/class_layout.h"
-#include "kernel/memory_words.h"
+#include "layout/class_layout.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "kernel/heap.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kernel/name_bucket.h"
-#include "kernel/object_layout.h"
+#include "layout/name_bucket.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::kernel {
 

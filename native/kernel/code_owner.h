@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "kernel/class_layout.h"
-#include "kernel/image_header.h"
-#include "kernel/memory_words.h"
+#include "layout/class_layout.h"
+#include "layout/image_header.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

@@ -8,7 +8,7 @@
 #include "kernel/gc_roots.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
-#include "kernel/string_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::kernel {
 

@@ -1,7 +1,7 @@
 // Copies of object graphs, for handing an object (a Throwable) from one thread to another.
 #pragma once
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

@@ -2,10 +2,10 @@
 
 #include "codemap/frame_walker.h"
 #include "kernel/class_records.h"
-#include "kernel/compiled_frame.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
+#include "layout/compiled_frame.h"
 #include "system/fatal.h"
 
 namespace brevanic::kernel {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/execution_context.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

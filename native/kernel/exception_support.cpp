@@ -5,15 +5,15 @@
 #include "codemap/frame_walker.h"
 #include "kernel/async_native_call.h"
 #include "kernel/class_records.h"
-#include "kernel/compiled_frame.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
-#include "kernel/throwable_layout.h"
-#include "kernel/vm_thread.h"
 #include "kernel/waitable_event.h"
+#include "layout/compiled_frame.h"
+#include "layout/throwable_layout.h"
+#include "layout/vm_thread.h"
 #include "system/fatal.h"
 
 namespace brevanic::kernel {

@@ -9,7 +9,7 @@
 
 #include "kernel/execution_context.h"
 #include "kernel/java_throw.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

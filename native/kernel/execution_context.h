@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel/memory_words.h"
 #include "kernel/native_call_state.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

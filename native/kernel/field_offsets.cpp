@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "kernel/class_layout.h"
 #include "kernel/class_records.h"
 #include "kernel/code_owner.h"
-#include "kernel/image_header.h"
 #include "kernel/kernel_classes.h"
-#include "kernel/object_layout.h"
+#include "layout/class_layout.h"
+#include "layout/image_header.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::kernel {
 

@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "kernel/allocation_cursor.h"
-#include "kernel/heap_layout.h"
 #include "kernel/java_throw.h"
 #include "kernel/memory_services.h"
-#include "kernel/memory_words.h"
+#include "layout/heap_layout.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

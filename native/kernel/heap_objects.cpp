@@ -1,8 +1,8 @@
 // Heap initialisation and the creation of objects and arrays.
 #include "kernel/class_records.h"
 #include "kernel/heap.h"
-#include "kernel/image_header.h"
 #include "kernel/memory_copy.h"
+#include "layout/image_header.h"
 
 namespace brevanic::kernel {
 

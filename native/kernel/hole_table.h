@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

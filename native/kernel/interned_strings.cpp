@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/image_header.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/modified_utf8.h"
-#include "kernel/object_layout.h"
-#include "kernel/string_layout.h"
+#include "layout/image_header.h"
+#include "layout/object_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::kernel {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

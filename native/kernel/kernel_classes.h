@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "codemap/code_map.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

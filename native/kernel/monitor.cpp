@@ -7,9 +7,9 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
-#include "kernel/lock_record.h"
 #include "kernel/thread_scheduler.h"
-#include "kernel/vm_thread.h"
+#include "layout/lock_record.h"
+#include "layout/vm_thread.h"
 #include "system/fatal.h"
 
 namespace brevanic::kernel {

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "kernel/execution_context.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "kernel/class_layout.h"
 #include "kernel/field_offsets.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/native_strings.h"
-#include "kernel/object_layout.h"
-#include "kernel/string_layout.h"
 #include "kernel/type_check.h"
+#include "layout/class_layout.h"
+#include "layout/object_layout.h"
+#include "layout/string_layout.h"
 #include "system/fatal.h"
 
 namespace brevanic::kernel {

@@ -9,8 +9,8 @@
 #include "kernel/modified_utf8.h"
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
-#include "kernel/object_layout.h"
-#include "kernel/string_layout.h"
+#include "layout/object_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::kernel {
 

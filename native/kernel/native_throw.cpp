@@ -1,13 +1,13 @@
 #include "kernel/native_throw.h"
 
-#include "kernel/class_layout.h"
 #include "kernel/exception_support.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/modified_utf8.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
-#include "kernel/throwable_layout.h"
+#include "layout/class_layout.h"
+#include "layout/throwable_layout.h"
 
 namespace brevanic::kernel {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

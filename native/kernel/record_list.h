@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel {
 

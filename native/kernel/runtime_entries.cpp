@@ -6,7 +6,6 @@
 
 #include "kernel/class_initialization.h"
 #include "kernel/class_records.h"
-#include "kernel/compiled_frame.h"
 #include "kernel/exception_dispatch.h"
 #include "kernel/exception_support.h"
 #include "kernel/heap.h"
@@ -14,8 +13,9 @@
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
 #include "kernel/thread_stack.h"
-#include "kernel/throwable_layout.h"
 #include "kernel/type_check.h"
+#include "layout/compiled_frame.h"
+#include "layout/throwable_layout.h"
 
 namespace k = brevanic::kernel;
 using k::Address;

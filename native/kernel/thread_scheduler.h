@@ -28,10 +28,10 @@
 #include <memory>
 
 #include "kernel/gc_roots.h"
-#include "kernel/memory_words.h"
-#include "kernel/poll_block.h"
 #include "kernel/stack_switch.h"
-#include "kernel/vm_thread.h"
+#include "layout/memory_words.h"
+#include "layout/poll_block.h"
+#include "layout/vm_thread.h"
 #include "platform/event.h"
 #include "platform/time_slice_timer.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "kernel/compiled_frame.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
-#include "kernel/vm_thread.h"
+#include "layout/compiled_frame.h"
+#include "layout/vm_thread.h"
 
 namespace brevanic::kernel {
 

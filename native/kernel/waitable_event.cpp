@@ -9,11 +9,11 @@
 #include "kernel/heap.h"
 #include "kernel/java_throw.h"
 #include "kernel/kernel_classes.h"
-#include "kernel/lock_record.h"
 #include "kernel/monitor.h"
 #include "kernel/record_list.h"
 #include "kernel/thread_scheduler.h"
-#include "kernel/vm_thread.h"
+#include "layout/lock_record.h"
+#include "layout/vm_thread.h"
 
 namespace brevanic::kernel {
 

@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel/memory_words.h"
-#include "kernel/object_layout.h"
+#include "layout/memory_words.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::kernel {
 

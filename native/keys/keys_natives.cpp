@@ -7,10 +7,10 @@
 #include "kernel/exception_support.h"
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
-#include "kernel/object_layout.h"
 #include "keys/device_control.h"
 #include "keys/device_metrics.h"
 #include "keys/key_tables.h"
+#include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;
 namespace keys = brevanic::keys;

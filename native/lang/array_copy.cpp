@@ -9,7 +9,7 @@
 #include "kernel/memory_copy.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_throw.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;
 

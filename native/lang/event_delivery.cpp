@@ -9,7 +9,7 @@
 #include "kernel/kernel_classes.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" char ci_m_com_vorx_vm_NativeEventDispatcher__deliver___7IIILjava_lang_Object_4_8I[];
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/execution_context.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::lang {
 

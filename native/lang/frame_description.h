@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::lang {
 

@@ -4,10 +4,10 @@
 
 #include "kernel/exception_support.h"
 #include "kernel/heap.h"
-#include "kernel/image_header.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/memory_copy.h"
-#include "kernel/object_layout.h"
+#include "layout/image_header.h"
+#include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;
 

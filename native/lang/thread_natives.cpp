@@ -9,8 +9,8 @@
 #include "kernel/exception_support.h"
 #include "kernel/native_frame.h"
 #include "kernel/thread_scheduler.h"
-#include "kernel/vm_thread.h"
 #include "lang/uncaught_exception.h"
+#include "layout/vm_thread.h"
 
 namespace k = brevanic::kernel;
 namespace thread_class = brevanic::image::java_lang_Thread;

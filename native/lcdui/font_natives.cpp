@@ -3,7 +3,7 @@
 
 #include "graphics/freetype_glyph_source.h"
 #include "kernel/native_frame.h"
-#include "kernel/string_layout.h"
+#include "layout/string_layout.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"
 #include "lcdui/text_natives.h"

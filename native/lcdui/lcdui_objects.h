@@ -12,8 +12,8 @@
 #include "graphics/image_surface.h"
 #include "image_layout.h"
 #include "kernel/class_records.h"
-#include "kernel/memory_words.h"
-#include "kernel/object_layout.h"
+#include "layout/memory_words.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::lcdui {
 

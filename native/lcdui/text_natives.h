@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "graphics/text_renderer.h"
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::lcdui {
 

@@ -13,7 +13,7 @@
 #include "kernel/code_owner.h"
 #include "kernel/execution_context.h"
 #include "kernel/kernel_classes.h"
-#include "kernel/string_layout.h"
+#include "layout/string_layout.h"
 #include "runtime/heap_area.h"
 
 namespace brevanic::runtime {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "kernel/memory_services.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::runtime {
 

@@ -3,7 +3,7 @@
 // generated one of a program runtime, or no_program.cpp for the plain runtime.
 #pragma once
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::runtime {
 

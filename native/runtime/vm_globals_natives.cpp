@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/image_header.h"
 #include "kernel/kernel_classes.h"
+#include "layout/image_header.h"
 #include "runtime/vm_start.h"
 
 namespace k = brevanic::kernel;

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <string>
 
-#include "image_layout.h"
-#include "events/shared_event_queue.h"
 #include "codemap/image_maps.h"
+#include "events/shared_event_queue.h"
 #include "graphics/image_budget.h"
+#include "image_layout.h"
 #include "kernel/call_in.h"
 #include "kernel/class_code_cleaner.h"
 #include "kernel/class_initialization.h"
@@ -23,11 +23,10 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
-#include "kernel/native_memory.h"
 #include "kernel/native_frame.h"
+#include "kernel/native_memory.h"
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
-#include "kernel/object_layout.h"
 #include "kernel/thread_scheduler.h"
 #include "kernel/vm_exit.h"
 #include "kernel/waitable_event.h"
@@ -36,11 +35,12 @@
 #include "lang/frame_description.h"
 #include "lang/identity_hashes.h"
 #include "lang/uncaught_exception.h"
+#include "layout/object_layout.h"
 #include "runtime/heap_area.h"
 #include "runtime/running_suite.h"
 #include "suites/suite_installer.h"
-#include "system/text_conversion.h"
 #include "system/console.h"
+#include "system/text_conversion.h"
 
 // End of the image's writable data (the image builder's label).
 extern "C" char ci_image_data_end[];

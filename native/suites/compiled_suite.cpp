@@ -2,8 +2,8 @@
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/runtime_entry.h"
-#include "kernel/class_layout.h"
-#include "kernel/string_layout.h"
+#include "layout/class_layout.h"
+#include "layout/string_layout.h"
 #include "suites/block_pool.h"
 
 namespace brevanic::suites {

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/class_layout.h"
 #include "kernel/modified_utf8.h"
-#include "kernel/name_bucket.h"
-#include "kernel/string_layout.h"
+#include "layout/class_layout.h"
+#include "layout/name_bucket.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::suites {
 

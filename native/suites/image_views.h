@@ -14,9 +14,9 @@
 
 #include "compiler/link/class_model.h"
 #include "compiler/names/name_table.h"
-#include "kernel/image_header.h"
 #include "kernel/interned_strings.h"
-#include "kernel/memory_words.h"
+#include "layout/image_header.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::suites {
 

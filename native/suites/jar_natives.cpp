@@ -9,7 +9,7 @@
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_throw.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 #include "suites/raw_inflate.h"
 #include "system/crc32.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 #include "suites/block_pool.h"
 #include "suites/compiled_suite.h"
 #include "suites/suite_memory.h"

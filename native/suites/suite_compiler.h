@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "kernel/image_header.h"
-#include "kernel/memory_words.h"
+#include "layout/image_header.h"
+#include "layout/memory_words.h"
 #include "suites/block_pool.h"
 #include "suites/compiled_suite.h"
 #include "suites/jar_file.h"

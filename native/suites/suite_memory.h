@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::suites {
 

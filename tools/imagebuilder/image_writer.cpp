@@ -7,12 +7,12 @@
 #include "compiler/link/record_flags.h"
 #include "compiler/translate/linked_environment.h"
 #include "compiler/verify/linked_class.h"
-#include "kernel/class_layout.h"
-#include "kernel/image_header.h"
-#include "kernel/lock_side_table.h"
-#include "kernel/record_words.h"
-#include "kernel/reference_map.h"
-#include "kernel/string_layout.h"
+#include "layout/class_layout.h"
+#include "layout/image_header.h"
+#include "layout/lock_side_table.h"
+#include "layout/record_words.h"
+#include "layout/reference_map.h"
+#include "layout/string_layout.h"
 #include "symbols.h"
 
 namespace brevanic::tools::image {

@@ -3,9 +3,9 @@
 
 #include "compiler/codegen/runtime_entry.h"
 #include "image_writer.h"
-#include "kernel/class_layout.h"
-#include "kernel/image_header.h"
-#include "kernel/string_layout.h"
+#include "layout/class_layout.h"
+#include "layout/image_header.h"
+#include "layout/string_layout.h"
 #include "symbols.h"
 
 namespace brevanic::tools::image {
@@ -25,8 +25,8 @@ std::string constant(std::string_view type, std::string_view name, std::int64_t 
 std::string ImageWriter::layoutHeader() const {
   std::string h =
       "// Written by the image builder: the layout of the class image as native code reads it.\n"
-      "#pragma once\n\n#include <cstdint>\n\n#include \"kernel/class_layout.h\"\n"
-      "#include \"kernel/image_header.h\"\n\nnamespace brevanic::image {\n\n";
+      "#pragma once\n\n#include <cstdint>\n\n#include \"layout/class_layout.h\"\n"
+      "#include \"layout/image_header.h\"\n\nnamespace brevanic::image {\n\n";
   h += constant("std::uint32_t", "kClassRecordBytes", sizeof(kernel::ClassRecord));
   h += constant("std::uint32_t", "kMemberRecordBytes", sizeof(kernel::MethodRecord));
   h += constant("std::uint32_t", "kImageHeaderBytes", sizeof(kernel::ImageHeader));

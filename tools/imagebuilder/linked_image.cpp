@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "kernel/image_header.h"
+#include "layout/image_header.h"
 #include "symbols.h"
 
 namespace brevanic::tools::image {

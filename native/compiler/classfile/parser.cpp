@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kernel/class_layout.h"
 #include "kernel/modified_utf8.h"
+#include "layout/class_layout.h"
 
 namespace brevanic::compiler::classfile {
 

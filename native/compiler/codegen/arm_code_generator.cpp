@@ -6,8 +6,8 @@
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
-#include "kernel/class_layout.h"
-#include "kernel/poll_block.h"
+#include "layout/class_layout.h"
+#include "layout/poll_block.h"
 
 namespace brevanic::codegen {
 

@@ -13,7 +13,7 @@
 #include "compiler/classfile/class_file.h"
 #include "compiler/core/error.h"
 #include "compiler/names/signature.h"
-#include "kernel/class_layout.h"
+#include "layout/class_layout.h"
 
 namespace brevanic::compiler::link {
 

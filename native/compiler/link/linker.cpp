@@ -2,8 +2,8 @@
 
 #include "compiler/classfile/parser.h"
 #include "compiler/link/linker_impl.h"
-#include "kernel/class_layout.h"
-#include "kernel/object_layout.h"
+#include "layout/class_layout.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::compiler::link {
 

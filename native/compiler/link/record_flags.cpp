@@ -1,6 +1,6 @@
 #include "compiler/link/record_flags.h"
 
-#include "kernel/class_layout.h"
+#include "layout/class_layout.h"
 
 namespace brevanic::compiler::link {
 

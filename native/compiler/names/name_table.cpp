@@ -1,6 +1,6 @@
 #include "compiler/names/name_table.h"
 
-#include "kernel/name_bucket.h"
+#include "layout/name_bucket.h"
 
 #include <algorithm>
 #include <cstring>

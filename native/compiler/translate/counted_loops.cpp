@@ -26,7 +26,7 @@
 #include <optional>
 
 #include "compiler/verify/bytecode.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::compiler::translate {
 

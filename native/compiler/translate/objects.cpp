@@ -4,8 +4,8 @@
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/translation.h"
 #include "compiler/verify/bytecode.h"
-#include "kernel/object_layout.h"
-#include "kernel/string_layout.h"
+#include "layout/object_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::compiler::translate {
 

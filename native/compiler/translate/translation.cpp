@@ -8,7 +8,7 @@
 #include "compiler/translate/null_facts.h"
 #include "compiler/verify/bytecode.h"
 #include "compiler/verify/verifier.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::compiler::translate {
 

@@ -12,11 +12,11 @@
         .text
 #include "context_offsets.inc"
 #include "kernel/allocation_cursor.h"
-#include "kernel/class_layout.h"
-#include "kernel/heap_layout.h"
-#include "kernel/lock_record.h"
-#include "kernel/object_layout.h"
-#include "kernel/vm_thread.h"
+#include "layout/class_layout.h"
+#include "layout/heap_layout.h"
+#include "layout/lock_record.h"
+#include "layout/object_layout.h"
+#include "layout/vm_thread.h"
 
 @ ---- Traps: never return -----------------------------------------------------------
 

@@ -7,7 +7,7 @@
 @ kernel stack (8-byte aligned, as the procedure call standard wants) and calls the
 @ target with r0-r3. On return it dispatches a pending exception; otherwise it unlinks
 @ the anchor, points r10 at the poll block with the context's stack limit copied into it
-@ (kernel/poll_block.h), reloads r4-r9, fp and sp from the anchor, and for preserving
+@ (layout/poll_block.h), reloads r4-r9, fp and sp from the anchor, and for preserving
 @ entries r0-r3 and ip, and returns to compiled code with the result in r0:r1.
 @
 @ Call-in. brevanic_callJava(context, call) saves the C++ callee-saved registers, writes a
@@ -21,7 +21,7 @@
         .arm
         .text
 #include "context_offsets.inc"
-#include "kernel/poll_block.h"
+#include "layout/poll_block.h"
 
 ENTRY brevanic_kernelCall
         ldr     ip, =brevanic_currentContext

@@ -16,7 +16,7 @@
 #include "kernel/exception_support.h"
 #include "kernel/execution_context.h"
 #include "kernel/native_frame.h"
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 #include "m3g/errors.h"
 #include "m3g/object3d.h"
 

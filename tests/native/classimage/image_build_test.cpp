@@ -8,7 +8,7 @@
 
 #include "image_classes.h"
 #include "image_writer.h"
-#include "kernel/class_layout.h"
+#include "layout/class_layout.h"
 
 namespace {
 

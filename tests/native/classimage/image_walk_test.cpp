@@ -9,10 +9,10 @@
 
 #include "compiler/names/name_table.h"
 #include "image_layout.h"
-#include "kernel/class_layout.h"
-#include "kernel/image_header.h"
-#include "kernel/lock_side_table.h"
-#include "kernel/memory_words.h"
+#include "layout/class_layout.h"
+#include "layout/image_header.h"
+#include "layout/lock_side_table.h"
+#include "layout/memory_words.h"
 
 namespace {
 

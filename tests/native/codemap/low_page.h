@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/memory_words.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::codemap {
 

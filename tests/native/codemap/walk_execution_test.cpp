@@ -18,8 +18,8 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
-#include "kernel/memory_words.h"
-#include "kernel/poll_block.h"
+#include "layout/memory_words.h"
+#include "layout/poll_block.h"
 
 namespace brevanic::codemap {
 namespace {

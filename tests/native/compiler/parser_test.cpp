@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "class_writer.h"
-#include "kernel/class_layout.h"
+#include "layout/class_layout.h"
 #include "test_indexer.h"
 
 namespace brevanic::compiler::classfile {

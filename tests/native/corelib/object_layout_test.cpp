@@ -8,12 +8,12 @@
 
 #include "image_layout.h"
 #include "kernel/class_records.h"
-#include "kernel/lock_record.h"
-#include "kernel/memory_words.h"
-#include "kernel/string_layout.h"
-#include "kernel/throwable_layout.h"
-#include "kernel/vm_thread.h"
 #include "kernel/waitable_event.h"
+#include "layout/lock_record.h"
+#include "layout/memory_words.h"
+#include "layout/string_layout.h"
+#include "layout/throwable_layout.h"
+#include "layout/vm_thread.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kernel/exception_support.h"
-#include "kernel/object_layout.h"
 #include "kernel/waitable_event.h"
+#include "layout/object_layout.h"
 #include "platform/clock.h"
 #include "runloop/native_constant.h"
 #include "thread_world.h"

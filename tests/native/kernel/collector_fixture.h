@@ -14,7 +14,7 @@
 #include "kernel/garbage_collector.h"
 #include "kernel/gc_roots.h"
 #include "kernel/heap_verifier.h"
-#include "kernel/image_header.h"
+#include "layout/image_header.h"
 #include "test_world.h"
 
 namespace brevanic::kernel::testing {

@@ -9,6 +9,7 @@
 
 #include "codemap/code_map_builder.h"
 #include "codemap/reference_mask.h"
+#include "collector_fixture.h"
 #include "kernel/class_records.h"
 #include "kernel/collector_start.h"
 #include "kernel/context_roots.h"
@@ -16,10 +17,9 @@
 #include "kernel/gc_roots.h"
 #include "kernel/gc_torture.h"
 #include "kernel/heap_verifier.h"
-#include "kernel/image_header.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/memory_entries.h"
-#include "collector_fixture.h"
+#include "layout/image_header.h"
 #include "test_world.h"
 
 namespace brevanic::kernel {

@@ -4,9 +4,9 @@
 
 #include "exception_world.h"
 #include "kernel/class_records.h"
-#include "kernel/reference_map.h"
-#include "kernel/string_layout.h"
-#include "kernel/throwable_layout.h"
+#include "layout/reference_map.h"
+#include "layout/string_layout.h"
+#include "layout/throwable_layout.h"
 
 namespace brevanic::kernel::testing {
 namespace {

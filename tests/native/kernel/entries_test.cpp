@@ -5,18 +5,18 @@
 #include <cstring>
 #include <vector>
 
-#include "exception_world.h"
 #include "codemap/code_map_builder.h"
+#include "exception_world.h"
 #include "kernel/call_in.h"
 #include "kernel/class_records.h"
-#include "kernel/compiled_frame.h"
-#include "kernel/exception_support.h"
 #include "kernel/context_roots.h"
+#include "kernel/exception_support.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/kernel_roots.h"
-#include "kernel/lock_record.h"
 #include "kernel/monitor.h"
-#include "kernel/vm_thread.h"
+#include "layout/compiled_frame.h"
+#include "layout/lock_record.h"
+#include "layout/vm_thread.h"
 #include "type_hierarchy.h"
 
 extern "C" {

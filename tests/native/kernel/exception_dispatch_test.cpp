@@ -7,9 +7,9 @@
 
 #include "exception_world.h"
 #include "kernel/class_records.h"
-#include "kernel/compiled_frame.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
+#include "layout/compiled_frame.h"
 
 namespace brevanic::kernel::testing {
 namespace {

@@ -3,10 +3,10 @@
 #include "kernel/class_records.h"
 #include "kernel/exception_support.h"
 #include "kernel/kernel_roots.h"
-#include "kernel/lock_record.h"
-#include "kernel/throwable_layout.h"
-#include "kernel/vm_thread.h"
 #include "kernel/waitable_event.h"
+#include "layout/lock_record.h"
+#include "layout/throwable_layout.h"
+#include "layout/vm_thread.h"
 
 namespace brevanic::kernel::testing {
 

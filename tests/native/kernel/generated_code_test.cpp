@@ -13,10 +13,10 @@
 #include "exception_world.h"
 #include "kernel/call_in.h"
 #include "kernel/class_records.h"
-#include "kernel/compiled_frame.h"
 #include "kernel/exception_support.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/monitor.h"
+#include "layout/compiled_frame.h"
 
 extern "C" char trapNullPointer[], trapError[], trapNoClassDef[], stackOverflow[],
     stackOverflowLargeFrame[], ensureInitialized[], lookupInterfaceMethod[],

@@ -9,7 +9,7 @@
 
 #include "kernel/class_records.h"
 #include "kernel/heap_verifier.h"
-#include "kernel/image_header.h"
+#include "layout/image_header.h"
 #include "test_world.h"
 
 namespace brevanic::kernel {

@@ -6,8 +6,8 @@
 #include "kernel/class_records.h"
 #include "kernel/exception_support.h"
 #include "kernel/kernel_roots.h"
-#include "kernel/lock_record.h"
-#include "kernel/vm_thread.h"
+#include "layout/lock_record.h"
+#include "layout/vm_thread.h"
 
 namespace brevanic::kernel::testing {
 namespace {

@@ -5,13 +5,13 @@
 
 #include "exception_world.h"
 #include "kernel/call_in.h"
-#include "kernel/compiled_frame.h"
 #include "kernel/exception_support.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
-#include "kernel/string_layout.h"
-#include "kernel/throwable_layout.h"
+#include "layout/compiled_frame.h"
+#include "layout/string_layout.h"
+#include "layout/throwable_layout.h"
 
 extern "C" {
 extern brevanic::kernel::ExceptionTableEntry fixture_outerTable[5];

@@ -7,22 +7,22 @@
 
 #include "exception_world.h"
 #include "kernel/class_records.h"
+#include "kernel/code_owner.h"
 #include "kernel/context_roots.h"
 #include "kernel/exception_support.h"
 #include "kernel/field_offsets.h"
 #include "kernel/garbage_collector.h"
 #include "kernel/gc_roots.h"
-#include "kernel/image_header.h"
 #include "kernel/interned_strings.h"
-#include "kernel/code_owner.h"
 #include "kernel/kernel_roots.h"
 #include "kernel/memory_services.h"
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
 #include "kernel/native_strings.h"
 #include "kernel/native_throw.h"
-#include "kernel/string_layout.h"
-#include "kernel/throwable_layout.h"
+#include "layout/image_header.h"
+#include "layout/string_layout.h"
+#include "layout/throwable_layout.h"
 
 namespace brevanic::kernel {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "kernel/class_layout.h"
 #include "kernel/class_records.h"
-#include "kernel/heap_layout.h"
 #include "kernel/identity_hash.h"
-#include "kernel/lock_side_table.h"
-#include "kernel/reference_map.h"
+#include "layout/class_layout.h"
+#include "layout/heap_layout.h"
+#include "layout/lock_side_table.h"
+#include "layout/reference_map.h"
 #include "test_world.h"
 
 namespace brevanic::kernel {

@@ -1,12 +1,12 @@
 // The record writer lays every word where the kernel's structures read it, and leaves the
 // words nobody gave a value at 0.
-#include "kernel/record_words.h"
+#include "layout/record_words.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "kernel/lock_side_table.h"
+#include "layout/lock_side_table.h"
 
 namespace brevanic::kernel {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "exception_world.h"
 #include "kernel/class_records.h"
-#include "kernel/compiled_frame.h"
 #include "kernel/exception_support.h"
-#include "kernel/throwable_layout.h"
+#include "layout/compiled_frame.h"
+#include "layout/throwable_layout.h"
 
 namespace brevanic::kernel::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "kernel/class_records.h"
-#include "kernel/image_header.h"
-#include "kernel/object_layout.h"
-#include "kernel/reference_map.h"
+#include "layout/image_header.h"
+#include "layout/object_layout.h"
+#include "layout/reference_map.h"
 
 namespace brevanic::kernel::testing {
 

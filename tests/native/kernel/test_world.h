@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/class_layout.h"
 #include "kernel/heap.h"
 #include "kernel/memory_services.h"
-#include "kernel/memory_words.h"
+#include "layout/class_layout.h"
+#include "layout/memory_words.h"
 
 namespace brevanic::kernel::testing {
 

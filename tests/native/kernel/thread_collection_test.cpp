@@ -12,8 +12,8 @@
 #include "kernel/heap_verifier.h"
 #include "kernel/kernel_classes.h"
 #include "kernel/kernel_roots.h"
-#include "kernel/lock_record.h"
 #include "kernel/monitor.h"
+#include "layout/lock_record.h"
 #include "platform/clock.h"
 #include "thread_world.h"
 

@@ -8,8 +8,8 @@
 
 #include "kernel/call_in.h"
 #include "kernel/kernel_roots.h"
-#include "kernel/lock_record.h"
 #include "kernel/thread_stack.h"
+#include "layout/lock_record.h"
 #include "thread_world.h"
 
 extern "C" char fixture_pollLoop[], fixture_recurseDepth[], fixture_recurseDepthLarge[];

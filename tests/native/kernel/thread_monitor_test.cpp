@@ -7,8 +7,8 @@
 #include "kernel/class_records.h"
 #include "kernel/exception_support.h"
 #include "kernel/java_throw.h"
-#include "kernel/lock_record.h"
 #include "kernel/monitor.h"
+#include "layout/lock_record.h"
 #include "platform/clock.h"
 #include "thread_world.h"
 

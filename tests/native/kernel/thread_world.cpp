@@ -1,6 +1,6 @@
 #include "thread_world.h"
 
-#include "kernel/vm_thread.h"
+#include "layout/vm_thread.h"
 #include "platform/clock.h"
 
 namespace brevanic::kernel::testing {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "kernel/java_throw.h"
-#include "kernel/vm_thread.h"
 #include "kernel/waitable_event.h"
+#include "layout/vm_thread.h"
 #include "thread_world.h"
 
 namespace brevanic::kernel {

@@ -8,7 +8,7 @@
 #include "compiler/link/linker.h"
 #include "compiler/verify/linked_class.h"
 #include "image_layout.h"
-#include "kernel/class_layout.h"
+#include "layout/class_layout.h"
 #include "suites/image_views.h"
 #include "suites/suite_class_source.h"
 

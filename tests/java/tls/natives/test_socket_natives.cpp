@@ -15,9 +15,9 @@
 #include "kernel/exception_support.h"
 #include "kernel/native_checks.h"
 #include "kernel/native_frame.h"
-#include "kernel/native_throw.h"
 #include "kernel/native_strings.h"
-#include "kernel/object_layout.h"
+#include "kernel/native_throw.h"
+#include "layout/object_layout.h"
 #include "system/property_store.h"
 
 namespace k = brevanic::kernel;

@@ -10,7 +10,7 @@
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
-#include "kernel/poll_block.h"
+#include "layout/poll_block.h"
 #include "mini_arm.h"
 
 namespace brevanic::codegen {

@@ -7,7 +7,7 @@
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/frame_layout.h"
-#include "kernel/poll_block.h"
+#include "layout/poll_block.h"
 
 namespace brevanic::codegen {
 namespace {

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/code_address.h"
-#include "kernel/poll_block.h"
+#include "layout/poll_block.h"
 #include "snippet_world.h"
 
 extern "C" {

@@ -7,7 +7,7 @@
 
 #include "compiler/codegen/arm_encoding.h"
 #include "compiler/codegen/code_address.h"
-#include "kernel/poll_block.h"
+#include "layout/poll_block.h"
 #include "snippet_world.h"
 
 namespace brevanic::compiler::translate::testing {

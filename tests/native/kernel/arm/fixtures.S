@@ -2,7 +2,7 @@
 @ STMFD {r4.., fp, ip, lr} with the method word in ip, ADD fp, stack check, epilogue
 @ LDMFD), with exception tables in writable data that the tests fill in.
 
-#include "kernel/poll_block.h"
+#include "layout/poll_block.h"
 
         .syntax unified
         .arm

@@ -3,7 +3,7 @@
 @ setting the flag itself so that every back-edge is a scheduler tick. r4 and r5 carry
 @ its state across the polls. Answers 0x600D when r6-r9 came back as they were.
 
-#include "kernel/poll_block.h"
+#include "layout/poll_block.h"
 
         .syntax unified
         .arm

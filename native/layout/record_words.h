@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/class_layout.h"
-#include "kernel/object_layout.h"
-#include "kernel/string_layout.h"
+#include "layout/class_layout.h"
+#include "layout/object_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::kernel {
 

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::kernel {
 
