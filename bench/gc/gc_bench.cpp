@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "kernel/class_records.h"
-#include "kernel/compactor.h"
-#include "kernel/garbage_collector.h"
-#include "kernel/gc_roots.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/compactor.h"
+#include "kernel/heap/garbage_collector.h"
+#include "kernel/heap/gc_roots.h"
 #include "test_world.h"
 
 namespace k = brevanic::kernel;

@@ -11,11 +11,11 @@
 #include "bench_clock.h"
 #include "codemap/code_map_builder.h"
 #include "exception_world.h"
-#include "kernel/call_in.h"
-#include "kernel/context_roots.h"
-#include "kernel/garbage_collector.h"
-#include "kernel/kernel_roots.h"
-#include "kernel/monitor.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/heap/context_roots.h"
+#include "kernel/heap/garbage_collector.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/threads/monitor.h"
 #include "type_hierarchy.h"
 
 using brevanic::bench::monotonicSeconds;

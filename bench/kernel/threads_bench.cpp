@@ -9,8 +9,8 @@
 
 #include "bench_clock.h"
 #include "exception_world.h"
-#include "kernel/monitor.h"
-#include "kernel/thread_scheduler.h"
+#include "kernel/threads/monitor.h"
+#include "kernel/threads/thread_scheduler.h"
 
 using brevanic::bench::monotonicSeconds;
 using brevanic::bench::reportPerOperation;

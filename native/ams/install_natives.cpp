@@ -4,8 +4,8 @@
 
 #include "ams/install_scan.h"
 #include "files/process_files.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/strings/native_strings.h"
 #include "system/storage_cards.h"
 
 namespace k = brevanic::kernel;

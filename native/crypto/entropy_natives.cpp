@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "kernel/exception_support.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
 #include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;

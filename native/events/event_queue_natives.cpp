@@ -5,11 +5,11 @@
 #include "events/memory_barrier.h"
 #include "events/shared_event_queue.h"
 #include "image_layout.h"
-#include "kernel/exception_support.h"
-#include "kernel/heap.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/native_frame.h"
-#include "kernel/waitable_event.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/heap.h"
+#include "kernel/threads/waitable_event.h"
 #include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;

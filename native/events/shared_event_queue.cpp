@@ -1,7 +1,7 @@
 #include "events/shared_event_queue.h"
 
 #include "image_layout.h"
-#include "kernel/waitable_event.h"
+#include "kernel/threads/waitable_event.h"
 #include "layout/object_layout.h"
 
 namespace brevanic::events {

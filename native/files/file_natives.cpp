@@ -6,11 +6,11 @@
 #include <string>
 
 #include "files/process_files.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_checks.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_checks.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/strings/native_strings.h"
 #include "layout/object_layout.h"
 #include "system/property_store.h"
 

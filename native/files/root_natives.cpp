@@ -8,9 +8,9 @@
 
 #include "files/process_files.h"
 #include "files/root_events.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/strings/native_strings.h"
 #include "system/property_store.h"
 #include "system/storage_cards.h"
 #include "system/text_conversion.h"

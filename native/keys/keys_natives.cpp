@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/strings/native_strings.h"
 #include "keys/device_control.h"
 #include "keys/device_metrics.h"
 #include "keys/key_tables.h"

@@ -3,12 +3,12 @@
 // that stops at the first element the destination cannot hold.
 #include <cstdint>
 
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/memory_copy.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/memory_copy.h"
 #include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;

@@ -4,15 +4,15 @@
 // Java code has made every check its contract asks for before it calls these.
 #include <cstdint>
 
-#include "kernel/call_in.h"
-#include "kernel/class_initialization.h"
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/heap.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/classes/class_initialization.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/heap.h"
+#include "kernel/strings/native_strings.h"
 
 namespace k = brevanic::kernel;
 

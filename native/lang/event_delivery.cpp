@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "image_layout.h"
-#include "kernel/call_in.h"
-#include "kernel/heap.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_strings.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/heap.h"
+#include "kernel/strings/native_strings.h"
 #include "layout/object_layout.h"
 
 extern "C" char ci_m_com_vorx_vm_NativeEventDispatcher__deliver___7IIILjava_lang_Object_4_8I[];

@@ -1,17 +1,17 @@
-// The natives of the kernel's event classes: WaitableEvent over kernel/waitable_event.h,
+// The natives of the kernel's event classes: WaitableEvent over kernel/threads/waitable_event.h,
 // and the services NativeEventDispatcher needs (graph copies, a monitor entry that never
 // blocks, throwing a reply's throwable), and the loop of KNISupport around natives that
-// finish later (kernel/async_native_call.h).
+// finish later (kernel/calls/async_native_call.h).
 #include <cstdint>
 
-#include "kernel/async_native_call.h"
-#include "kernel/deep_copy.h"
-#include "kernel/exception_support.h"
-#include "kernel/monitor.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_throw.h"
-#include "kernel/thread_scheduler.h"
-#include "kernel/waitable_event.h"
+#include "kernel/calls/async_native_call.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/heap/deep_copy.h"
+#include "kernel/threads/monitor.h"
+#include "kernel/threads/thread_scheduler.h"
+#include "kernel/threads/waitable_event.h"
 
 namespace k = brevanic::kernel;
 

@@ -3,7 +3,7 @@
 // followed by its stack trace as printStackTrace prints it.
 #pragma once
 
-#include "kernel/execution_context.h"
+#include "kernel/threads/execution_context.h"
 #include "layout/memory_words.h"
 
 namespace brevanic::lang {

@@ -1,6 +1,6 @@
 // System.exit's native: the class side ends with the status.
 #include <cstdint>
 
-#include "kernel/vm_exit.h"
+#include "kernel/threads/vm_exit.h"
 
 extern "C" void brevanic_lang_requestExit(std::int32_t status) { brevanic::kernel::requestExit(status); }

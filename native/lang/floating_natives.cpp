@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/strings/native_strings.h"
 #include "lang/decimal_converter.h"
 
 namespace k = brevanic::kernel;

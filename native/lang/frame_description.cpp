@@ -1,10 +1,10 @@
 #include "lang/frame_description.h"
 
-#include "kernel/class_records.h"
-#include "kernel/code_owner.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/modified_utf8.h"
-#include "kernel/native_strings.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/classes/code_owner.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/strings/modified_utf8.h"
+#include "kernel/strings/native_strings.h"
 
 namespace brevanic::lang {
 

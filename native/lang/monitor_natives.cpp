@@ -3,10 +3,10 @@
 // which the wait set lives in.
 #include <cstdint>
 
-#include "kernel/exception_support.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/monitor.h"
-#include "kernel/native_frame.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/threads/monitor.h"
 
 namespace k = brevanic::kernel;
 

@@ -1,8 +1,8 @@
 // Object.hashCode, Object.getClass and System.identityHashCode.
 #include <cstdint>
 
-#include "kernel/class_records.h"
-#include "kernel/identity_hash.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/identity_hash.h"
 #include "lang/identity_hashes.h"
 
 namespace k = brevanic::kernel;

@@ -2,10 +2,10 @@
 // and in-place array shortening. The Java side has checked every argument.
 #include <cstdint>
 
-#include "kernel/exception_support.h"
-#include "kernel/heap.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/memory_copy.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/heap.h"
+#include "kernel/heap/memory_copy.h"
 #include "layout/image_header.h"
 #include "layout/object_layout.h"
 

@@ -1,12 +1,12 @@
 // System.currentTimeMillis, System.gc, System.nativeProperty and Runtime's memory figures.
 #include <cstdint>
 
-#include "kernel/exception_support.h"
-#include "kernel/heap.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/memory_entries.h"
-#include "kernel/native_strings.h"
-#include "kernel/modified_utf8.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/heap.h"
+#include "kernel/heap/memory_entries.h"
+#include "kernel/strings/modified_utf8.h"
+#include "kernel/strings/native_strings.h"
 #include "platform/system_time.h"
 #include "system/property_store.h"
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "image_layout.h"
-#include "kernel/call_in.h"
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_frame.h"
-#include "kernel/thread_scheduler.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/threads/thread_scheduler.h"
 #include "lang/uncaught_exception.h"
 #include "layout/vm_thread.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/strings/native_strings.h"
 #include "lang/frame_description.h"
 
 namespace k = brevanic::kernel;

@@ -1,11 +1,11 @@
 #include "lang/uncaught_exception.h"
 
 #include "image_layout.h"
-#include "kernel/call_in.h"
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/monitor.h"
-#include "kernel/native_frame.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/threads/monitor.h"
 
 namespace brevanic::lang {
 

@@ -5,7 +5,7 @@
 // raises in turn is dropped; the thread ends either way.
 #pragma once
 
-#include "kernel/execution_context.h"
+#include "kernel/threads/execution_context.h"
 #include "layout/memory_words.h"
 
 namespace brevanic::lang {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "graphics/freetype_glyph_source.h"
-#include "kernel/native_frame.h"
+#include "kernel/calls/native_frame.h"
 #include "layout/string_layout.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"

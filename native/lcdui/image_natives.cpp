@@ -10,9 +10,9 @@
 #include "graphics/image_blit.h"
 #include "graphics/image_sink.h"
 #include "imagecodec/image_decoder.h"
-#include "kernel/heap.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/native_frame.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/heap.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"
 

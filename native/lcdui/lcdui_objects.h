@@ -11,7 +11,7 @@
 #include "graphics/graphics_failure.h"
 #include "graphics/image_surface.h"
 #include "image_layout.h"
-#include "kernel/class_records.h"
+#include "kernel/classes/class_records.h"
 #include "layout/memory_words.h"
 #include "layout/object_layout.h"
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "graphics/graphics_failure.h"
-#include "kernel/exception_support.h"
-#include "kernel/execution_context.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/threads/execution_context.h"
 #include "lcdui/lcdui_objects.h"
 
 namespace brevanic::lcdui {

@@ -8,7 +8,7 @@
 
 #include "graphics/drawing_primitives.h"
 #include "graphics/image_blit.h"
-#include "kernel/native_frame.h"
+#include "kernel/calls/native_frame.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"
 

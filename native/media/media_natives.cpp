@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <span>
 
-#include "kernel/exception_support.h"
-#include "kernel/native_checks.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_checks.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
 #include "layout/object_layout.h"
 #include "media/media_layer.h"
 

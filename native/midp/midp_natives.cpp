@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
-#include "kernel/thread_scheduler.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/strings/native_strings.h"
+#include "kernel/threads/thread_scheduler.h"
 #include "midp/url_requests.h"
 #include "platform/clock.h"
 #include "system/property_store.h"

@@ -3,8 +3,8 @@
 // does not show them to suites).
 #include <cstdint>
 
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/strings/native_strings.h"
 #include "net/data_connection.h"
 #include "system/property_store.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "image_layout.h"
-#include "kernel/async_native_call.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_checks.h"
-#include "kernel/native_strings.h"
-#include "kernel/thread_scheduler.h"
+#include "kernel/calls/async_native_call.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_checks.h"
+#include "kernel/strings/native_strings.h"
+#include "kernel/threads/thread_scheduler.h"
 #include "layout/object_layout.h"
 #include "net/class_connections.h"
 #include "net/host_resolver.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/async_native_call.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
-#include "kernel/thread_scheduler.h"
+#include "kernel/calls/async_native_call.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/strings/native_strings.h"
+#include "kernel/threads/thread_scheduler.h"
 #include "layout/object_layout.h"
 #include "platform/system_time.h"
 #include "push/process_push.h"

@@ -1,5 +1,5 @@
 // The one number the native layer hands the kernel at start: the bytes of the state buffer
-// that an asynchronous native call keeps between its calls (kernel/async_native_call.h).
+// that an asynchronous native call keeps between its calls (kernel/calls/async_native_call.h).
 #pragma once
 
 #include <cstdint>

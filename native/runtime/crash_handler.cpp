@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <span>
 
-#include "kernel/code_owner.h"
-#include "kernel/execution_context.h"
-#include "kernel/kernel_classes.h"
+#include "kernel/classes/code_owner.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/threads/execution_context.h"
 #include "layout/string_layout.h"
 #include "runtime/heap_area.h"
 

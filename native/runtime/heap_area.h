@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kernel/memory_services.h"
+#include "kernel/heap/memory_services.h"
 #include "layout/object_layout.h"
 
 namespace brevanic::runtime {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "image_layout.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/strings/native_strings.h"
 #include "runtime/running_suite.h"
 #include "suites/code_store.h"
 #include "suites/jar_file.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/kernel_classes.h"
+#include "kernel/classes/kernel_classes.h"
 #include "layout/image_header.h"
 #include "runtime/vm_start.h"
 

@@ -10,7 +10,7 @@
 
 #include "events/shared_event_queue.h"
 #include "files/process_files.h"
-#include "kernel/thread_scheduler.h"
+#include "kernel/threads/thread_scheduler.h"
 #include "media/media_layer.h"
 #include "net/class_connections.h"
 #include "platform/system_time.h"
@@ -19,16 +19,16 @@
 #include "runloop/services.h"
 #include "runloop/timed_waiters.h"
 #include "runloop/vm_state.h"
+#include "runloop/wakeup_path.h"
 #include "runtime/crash_handler.h"
 #include "runtime/heap_area.h"
-#include "runloop/wakeup_path.h"
 #include "runtime/vm_start.h"
 #include "startup/instance_inbox.h"
 #include "system/property_store.h"
 #include "system/text_conversion.h"
 #include "uithread/ui_thread.h"
-#include "window/screen.h"
 #include "upcall/process_queues.h"
+#include "window/screen.h"
 
 namespace brevanic::runtime {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/modified_utf8.h"
+#include "kernel/strings/modified_utf8.h"
 #include "layout/class_layout.h"
 #include "layout/name_bucket.h"
 #include "layout/string_layout.h"

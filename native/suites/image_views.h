@@ -14,7 +14,7 @@
 
 #include "compiler/link/class_model.h"
 #include "compiler/names/name_table.h"
-#include "kernel/interned_strings.h"
+#include "kernel/strings/interned_strings.h"
 #include "layout/image_header.h"
 #include "layout/memory_words.h"
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "image_layout.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_checks.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_checks.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
 #include "layout/object_layout.h"
 #include "suites/raw_inflate.h"
 #include "system/crc32.h"

@@ -1,7 +1,7 @@
 #include "suites/loaded_suite.h"
 
-#include "kernel/gc_roots.h"
-#include "kernel/kernel_classes.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/gc_roots.h"
 
 namespace brevanic::suites {
 

@@ -1,6 +1,6 @@
 #include "string_pool.h"
 
-#include "kernel/modified_utf8.h"
+#include "kernel/strings/modified_utf8.h"
 
 namespace brevanic::tools::image {
 

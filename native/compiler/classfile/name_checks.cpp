@@ -1,7 +1,7 @@
 #include <string>
 
-#include "kernel/modified_utf8.h"
 #include "compiler/classfile/parser.h"
+#include "kernel/strings/modified_utf8.h"
 
 namespace brevanic::compiler::classfile {
 

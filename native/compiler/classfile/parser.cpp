@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kernel/modified_utf8.h"
+#include "kernel/strings/modified_utf8.h"
 #include "layout/class_layout.h"
 
 namespace brevanic::compiler::classfile {

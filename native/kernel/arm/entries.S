@@ -11,7 +11,7 @@
         .arm
         .text
 #include "context_offsets.inc"
-#include "kernel/allocation_cursor.h"
+#include "kernel/heap/allocation_cursor.h"
 #include "layout/class_layout.h"
 #include "layout/heap_layout.h"
 #include "layout/lock_record.h"
@@ -170,7 +170,7 @@ END monitorExit
 @ ---- Allocation and initialisation -------------------------------------------------
 @
 @ Objects and arrays below 2^20 elements take the first chunk of the heap's first-fit
-@ search inline when it fits (kernel/allocation_cursor.h): the same chunk, split the same
+@ search inline when it fits (kernel/heap/allocation_cursor.h): the same chunk, split the same
 @ way, with the same resume link, request size, byte count and torture countdown as
 @ Heap::allocate would leave. The C++ does everything else: a chunk too small (it
 @ searches on), the end of the list, pinning, a creation the torture collects before,

@@ -1,4 +1,4 @@
-@ The green-thread switch (kernel/stack_switch.h). Ten words are saved so that a
+@ The green-thread switch (kernel/threads/stack_switch.h). Ten words are saved so that a
 @ suspended stack stays 8-byte aligned; r3 is only padding.
 
         .syntax unified

@@ -1,4 +1,4 @@
-# The green-thread switch (kernel/stack_switch.h) for the x86-64 host tree.
+# The green-thread switch (kernel/threads/stack_switch.h) for the x86-64 host tree.
 
         .text
 

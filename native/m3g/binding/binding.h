@@ -13,9 +13,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "kernel/exception_support.h"
-#include "kernel/execution_context.h"
-#include "kernel/native_frame.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/threads/execution_context.h"
 #include "layout/object_layout.h"
 #include "m3g/errors.h"
 #include "m3g/object3d.h"

@@ -1,7 +1,7 @@
 #include "m3g/binding/binding.h"
 
 #include "image_layout.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/native_throw.h"
 
 namespace brevanic::m3g::binding {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "image_layout.h"
-#include "kernel/class_records.h"
-#include "kernel/waitable_event.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/threads/waitable_event.h"
 #include "layout/lock_record.h"
 #include "layout/memory_words.h"
 #include "layout/string_layout.h"

@@ -1,4 +1,4 @@
-#include "kernel/async_native_call.h"
+#include "kernel/calls/async_native_call.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/exception_support.h"
-#include "kernel/waitable_event.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/threads/waitable_event.h"
 #include "layout/object_layout.h"
 #include "platform/clock.h"
 #include "runloop/native_constant.h"

@@ -1,11 +1,11 @@
-#include "kernel/class_code_cleaner.h"
+#include "kernel/classes/class_code_cleaner.h"
 
 #include <gtest/gtest.h>
 
 #include "exception_world.h"
-#include "kernel/class_records.h"
-#include "kernel/gc_roots.h"
-#include "kernel/kernel_roots.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/gc_roots.h"
+#include "kernel/heap/kernel_roots.h"
 
 extern "C" {
 extern char fixture_cleanUp[];

@@ -1,11 +1,11 @@
-#include "kernel/class_tables.h"
+#include "kernel/classes/class_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "kernel/class_records.h"
-#include "kernel/heap_verifier.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/heap_verifier.h"
 #include "test_world.h"
 
 namespace brevanic::kernel {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/class_records.h"
-#include "kernel/garbage_collector.h"
-#include "kernel/gc_roots.h"
-#include "kernel/heap_verifier.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/garbage_collector.h"
+#include "kernel/heap/gc_roots.h"
+#include "kernel/heap/heap_verifier.h"
 #include "layout/image_header.h"
 #include "test_world.h"
 

@@ -1,4 +1,4 @@
-#include "kernel/garbage_collector.h"
+#include "kernel/heap/garbage_collector.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include "codemap/code_map_builder.h"
 #include "codemap/reference_mask.h"
 #include "collector_fixture.h"
-#include "kernel/class_records.h"
-#include "kernel/collector_start.h"
-#include "kernel/context_roots.h"
-#include "kernel/execution_context.h"
-#include "kernel/gc_roots.h"
-#include "kernel/gc_torture.h"
-#include "kernel/heap_verifier.h"
-#include "kernel/kernel_roots.h"
-#include "kernel/memory_entries.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/collector_start.h"
+#include "kernel/heap/context_roots.h"
+#include "kernel/heap/gc_roots.h"
+#include "kernel/heap/gc_torture.h"
+#include "kernel/heap/heap_verifier.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/heap/memory_entries.h"
+#include "kernel/threads/execution_context.h"
 #include "layout/image_header.h"
 #include "test_world.h"
 

@@ -1,4 +1,4 @@
-#include "kernel/compactor.h"
+#include "kernel/heap/compactor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "collector_fixture.h"
-#include "kernel/gc_torture.h"
-#include "kernel/hole_table.h"
+#include "kernel/heap/gc_torture.h"
+#include "kernel/heap/hole_table.h"
 
 namespace brevanic::kernel {
 namespace {

@@ -1,9 +1,9 @@
-#include "kernel/deep_copy.h"
+#include "kernel/heap/deep_copy.h"
 
 #include <gtest/gtest.h>
 
 #include "exception_world.h"
-#include "kernel/class_records.h"
+#include "kernel/classes/class_records.h"
 #include "layout/reference_map.h"
 #include "layout/string_layout.h"
 #include "layout/throwable_layout.h"

@@ -1,14 +1,14 @@
 // Exception dispatch over frames laid out by hand as compiled prologues lay them out.
-#include "kernel/exception_dispatch.h"
+#include "kernel/calls/exception_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "exception_world.h"
-#include "kernel/class_records.h"
-#include "kernel/kernel_roots.h"
-#include "kernel/monitor.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/threads/monitor.h"
 #include "layout/compiled_frame.h"
 
 namespace brevanic::kernel::testing {

@@ -1,9 +1,9 @@
 #include "exception_world.h"
 
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/kernel_roots.h"
-#include "kernel/waitable_event.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/threads/waitable_event.h"
 #include "layout/lock_record.h"
 #include "layout/throwable_layout.h"
 #include "layout/vm_thread.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "kernel/execution_context.h"
-#include "kernel/heap.h"
-#include "kernel/kernel_classes.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/heap.h"
+#include "kernel/threads/execution_context.h"
 #include "test_world.h"
 
 namespace brevanic::kernel::testing {

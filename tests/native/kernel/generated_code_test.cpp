@@ -11,11 +11,11 @@
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
 #include "exception_world.h"
-#include "kernel/call_in.h"
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/kernel_roots.h"
-#include "kernel/monitor.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/threads/monitor.h"
 #include "layout/compiled_frame.h"
 
 extern "C" char trapNullPointer[], trapError[], trapNoClassDef[], stackOverflow[],

@@ -1,4 +1,4 @@
-#include "kernel/heap.h"
+#include "kernel/heap/heap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/class_records.h"
-#include "kernel/heap_verifier.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/heap_verifier.h"
 #include "layout/image_header.h"
 #include "test_world.h"
 

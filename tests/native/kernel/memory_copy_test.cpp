@@ -1,4 +1,4 @@
-#include "kernel/memory_copy.h"
+#include "kernel/heap/memory_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kernel/modified_utf8.h"
+#include "kernel/strings/modified_utf8.h"
 
 #include <gtest/gtest.h>
 

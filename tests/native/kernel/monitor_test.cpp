@@ -1,11 +1,11 @@
-#include "kernel/monitor.h"
+#include "kernel/threads/monitor.h"
 
 #include <gtest/gtest.h>
 
 #include "exception_world.h"
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/kernel_roots.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/kernel_roots.h"
 #include "layout/lock_record.h"
 #include "layout/vm_thread.h"
 

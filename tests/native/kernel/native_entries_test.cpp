@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "exception_world.h"
-#include "kernel/call_in.h"
-#include "kernel/exception_support.h"
-#include "kernel/native_frame.h"
-#include "kernel/native_strings.h"
-#include "kernel/native_throw.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_throw.h"
+#include "kernel/strings/native_strings.h"
 #include "layout/compiled_frame.h"
 #include "layout/string_layout.h"
 #include "layout/throwable_layout.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kernel/class_records.h"
-#include "kernel/identity_hash.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/heap/identity_hash.h"
 #include "layout/class_layout.h"
 #include "layout/heap_layout.h"
 #include "layout/lock_side_table.h"

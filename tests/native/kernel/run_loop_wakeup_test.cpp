@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "kernel/async_native_call.h"
+#include "kernel/calls/async_native_call.h"
 #include "platform/event.h"
 #include "thread_world.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "exception_world.h"
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/class_records.h"
 #include "layout/compiled_frame.h"
 #include "layout/throwable_layout.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel/class_records.h"
+#include "kernel/classes/class_records.h"
 #include "layout/image_header.h"
 #include "layout/object_layout.h"
 #include "layout/reference_map.h"

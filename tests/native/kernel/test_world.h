@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/heap.h"
-#include "kernel/memory_services.h"
+#include "kernel/heap/heap.h"
+#include "kernel/heap/memory_services.h"
 #include "layout/class_layout.h"
 #include "layout/memory_words.h"
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/class_records.h"
-#include "kernel/compactor.h"
-#include "kernel/context_roots.h"
-#include "kernel/garbage_collector.h"
-#include "kernel/heap_verifier.h"
-#include "kernel/kernel_classes.h"
-#include "kernel/kernel_roots.h"
-#include "kernel/monitor.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/heap/compactor.h"
+#include "kernel/heap/context_roots.h"
+#include "kernel/heap/garbage_collector.h"
+#include "kernel/heap/heap_verifier.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/threads/monitor.h"
 #include "layout/lock_record.h"
 #include "platform/clock.h"
 #include "thread_world.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/call_in.h"
-#include "kernel/kernel_roots.h"
-#include "kernel/thread_stack.h"
+#include "kernel/calls/call_in.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/threads/thread_stack.h"
 #include "layout/lock_record.h"
 #include "thread_world.h"
 

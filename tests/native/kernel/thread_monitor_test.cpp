@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
-#include "kernel/java_throw.h"
-#include "kernel/monitor.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/calls/java_throw.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/threads/monitor.h"
 #include "layout/lock_record.h"
 #include "platform/clock.h"
 #include "thread_world.h"

@@ -1,4 +1,4 @@
-#include "kernel/thread_scheduler.h"
+#include "kernel/threads/thread_scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/java_throw.h"
+#include "kernel/calls/java_throw.h"
 #include "platform/clock.h"
 #include "thread_world.h"
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "exception_world.h"
-#include "kernel/execution_context.h"
-#include "kernel/thread_scheduler.h"
+#include "kernel/threads/execution_context.h"
+#include "kernel/threads/thread_scheduler.h"
 
 namespace brevanic::kernel::testing {
 

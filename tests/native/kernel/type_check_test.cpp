@@ -1,10 +1,10 @@
-#include "kernel/type_check.h"
+#include "kernel/classes/type_check.h"
 
 #include <gtest/gtest.h>
 
 #include "exception_world.h"
-#include "kernel/class_records.h"
-#include "kernel/exception_support.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/class_records.h"
 #include "type_hierarchy.h"
 
 namespace brevanic::kernel::testing {

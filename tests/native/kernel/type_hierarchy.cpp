@@ -1,6 +1,6 @@
 #include "type_hierarchy.h"
 
-#include "kernel/class_records.h"
+#include "kernel/classes/class_records.h"
 
 namespace brevanic::kernel::testing {
 

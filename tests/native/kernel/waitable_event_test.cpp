@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "kernel/java_throw.h"
-#include "kernel/waitable_event.h"
+#include "kernel/calls/java_throw.h"
+#include "kernel/threads/waitable_event.h"
 #include "layout/vm_thread.h"
 #include "thread_world.h"
 

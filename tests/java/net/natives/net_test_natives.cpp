@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/native_strings.h"
+#include "kernel/strings/native_strings.h"
 #include "system/property_store.h"
 
 namespace k = brevanic::kernel;

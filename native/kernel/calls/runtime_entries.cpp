@@ -1,0 +1,138 @@
+// The C++ bodies of the runtime entries of compiled code. The assembly (arm/entries.S)
+// reaches each through the trampoline, which saved the Java registers in an anchor; a
+// Java exception a body raises becomes the pending exception, which the trampoline
+// dispatches on return.
+#include <cstdint>
+
+#include "kernel/calls/exception_dispatch.h"
+#include "kernel/calls/exception_support.h"
+#include "kernel/classes/class_initialization.h"
+#include "kernel/classes/class_records.h"
+#include "kernel/classes/kernel_classes.h"
+#include "kernel/classes/type_check.h"
+#include "kernel/heap/heap.h"
+#include "kernel/heap/kernel_roots.h"
+#include "kernel/threads/monitor.h"
+#include "kernel/threads/thread_stack.h"
+#include "layout/compiled_frame.h"
+#include "layout/throwable_layout.h"
+
+namespace k = brevanic::kernel;
+using k::Address;
+
+namespace {
+
+k::ChainRecord& innermostAnchor() { return k::chainRecordAt(k::currentContext().chain); }
+
+}  // namespace
+
+extern "C" {
+
+// The trap stubs: the exception is made pending directly (no C++ throw on this path,
+// which loops in class code may take often).
+void brevanic_raiseTrap(std::uint32_t kind) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] {
+    context.pendingException = k::throwHook(context, k::trapExceptionAtAnchor(kind));
+  });
+}
+
+void brevanic_raiseLinkError(Address message, std::uint32_t kind) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] {
+    Address error = k::trapExceptionAtAnchor(kind);
+    if (error != k::kernel().heap->outOfMemoryError()) {
+      k::at<k::ThrowableObject>(error)->detailMessage = message;
+    }
+    context.pendingException = k::throwHook(context, error);
+  });
+}
+
+void brevanic_throwTrap(std::uint32_t kind, Address pc, Address frame) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] {
+    context.pendingException = k::throwHook(context, k::newTrapException(kind, pc, frame));
+  });
+}
+
+void brevanic_throwException(Address throwable) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] {
+    if (throwable == 0) throwable = k::trapExceptionAtAnchor(k::kTrapNullPointer);
+    if (throwable == k::kernelRoot(k::KernelRoot::kStackOverflowError)) {
+      k::takeStackReserve(context);
+    }
+    context.pendingException = k::throwHook(context, throwable);
+  });
+}
+
+void brevanic_monitorEnter(Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorEnter(context, object); });
+}
+
+void brevanic_monitorExit(Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorExit(context, object); });
+}
+
+Address brevanic_newObject(Address classRecord) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return k::kernel().heap->newObject(classRecord); });
+}
+
+Address brevanic_newArray(std::int32_t length, Address arrayClass) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return k::kernel().heap->newArray(length, arrayClass); });
+}
+
+Address brevanic_newArrayOfArrays(std::int32_t count, Address first, Address arrayClass) {
+  return k::guardedEntry(k::currentContext(), [&] {
+    return k::kernel().heap->newArrayOfArrays(count, first, arrayClass);
+  });
+}
+
+void brevanic_ensureInitialized(Address classRecord) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::ensureInitialized(context, classRecord); });
+}
+
+std::uint32_t brevanic_isInstance(Address object, Address classRecord) {
+  return k::isInstanceOf(object, classRecord) ? 1 : 0;
+}
+
+Address brevanic_checkCast(Address object, Address classRecord) {
+  return k::guardedEntry(k::currentContext(),
+                         [&] { return k::checkCast(object, classRecord); });
+}
+
+void brevanic_checkArrayStore(Address array, std::int32_t index, Address value) {
+  k::guardedEntry(k::currentContext(), [&] { k::checkArrayStore(array, index, value); });
+}
+
+// Both stack-overflow entries: the reserve gives room to grow the stack; when it cannot
+// grow, the overflowing method's frame gives up its method word (it neither catches nor
+// holds anything yet) and the preallocated StackOverflowMemoryError is thrown as if at its
+// call.
+Address brevanic_stackOverflowLargeFrame(Address wantedSp) {
+  k::ExecutionContext& context = k::currentContext();
+  k::takeStackReserve(context);
+  Address grown = k::growThreadStack(context, wantedSp);
+  if (grown != 0) {
+    k::releaseStackReserve(context);
+    return grown;
+  }
+  k::wordAt(innermostAnchor().regs[11] + k::kFrameMethodWord) = 0;
+  context.pendingException = k::kernelRoot(k::KernelRoot::kStackOverflowError);
+  return wantedSp;
+}
+
+void brevanic_stackOverflow() {
+  brevanic_stackOverflowLargeFrame(innermostAnchor().sp);
+}
+
+Address brevanic_dispatchPending(k::ExecutionContext* context) {
+  return k::dispatchException(*context, context->pendingException);
+}
+
+}  // extern "C"

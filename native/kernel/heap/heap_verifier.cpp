@@ -1,0 +1,199 @@
+#include "kernel/heap/heap_verifier.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "kernel/classes/class_records.h"
+
+namespace brevanic::kernel {
+namespace {
+
+std::string fault(const char* what, Address address) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s at 0x%08x", what, address);
+  return text;
+}
+
+// The object starts of the heap, ascending, and the heap's bounds.
+class ObjectIndex {
+ public:
+  ObjectIndex(const Heap& heap, std::vector<Address> objects)
+      : low_(heap.lowestSegmentBase()), high_(heap.highestSegmentEnd()),
+        objects_(std::move(objects)) {
+    std::sort(objects_.begin(), objects_.end());
+  }
+  bool contains(Address object) const {
+    return std::binary_search(objects_.begin(), objects_.end(), object);
+  }
+  // A reference value: 0, outside the heap, or an object start.
+  bool sound(Address value) const { return value < low_ || value >= high_ || contains(value); }
+  const std::vector<Address>& objects() const { return objects_; }
+
+ private:
+  Address low_;
+  Address high_;
+  std::vector<Address> objects_;
+};
+
+std::string checkReferences(const ObjectIndex& index) {
+  for (Address object : index.objects()) {
+    const ObjectHeader& header = *at<ObjectHeader>(object);
+    if (!index.sound(at<VTable>(header.classWord)->classRecord)) {
+      return fault("class record is no object", object);
+    }
+    if ((header.lock & 1) == 0 && !index.sound(header.lock)) {
+      return fault("lock word names no object", object);
+    }
+    std::uint32_t sizeWord = vtableWord(header.classWord, kVTableSizeWord);
+    if (isArrayCode(sizeWord)) {
+      if (!holdsReferences(sizeWord)) continue;
+      const auto& array = *at<ArrayHeader>(object);
+      for (std::int32_t i = 0; i < array.length; ++i) {
+        if (!index.sound(wordAt(object + kArrayElementsOffset + 4 * i))) {
+          return fault("array element names no object", object + kArrayElementsOffset + 4 * i);
+        }
+      }
+      continue;
+    }
+    std::string found;
+    forEachReferenceOffset(header.classWord, [&](std::uint32_t offset) {
+      if (found.empty() && !index.sound(wordAt(object + offset))) {
+        found = fault("field names no object", object + offset);
+      }
+    });
+    if (!found.empty()) return found;
+  }
+  return "";
+}
+
+class RootChecker : public RootVisitor {
+ public:
+  explicit RootChecker(const ObjectIndex& index) : index_(index) {}
+  void exactSlot(Address* slot) override {
+    if (fault_.empty() && !index_.sound(*slot)) fault_ = fault("root names no object", *slot);
+  }
+  void conservativeRange(const Address*, const Address*) override {}
+  const std::string& result() const { return fault_; }
+
+ private:
+  const ObjectIndex& index_;
+  std::string fault_;
+};
+
+}  // namespace
+
+std::string verifyHeap(const Heap& heap, const RootSet* roots) {
+  std::map<Address, const HeapSegment*> chunkSegment;  // every free chunk found by the walk
+  std::vector<Address> objects;
+  std::uint64_t usable = 0, used = 0;
+
+  for (Address s = heap.firstSegment(); s != 0; s = at<HeapSegment>(s)->next) {
+    const HeapSegment& segment = *at<HeapSegment>(s);
+    if (!isImageStatus(segment.header.status)) return fault("segment record status", s);
+    if (segment.usableBase % kGranule != 0 || segment.usableSize % kGranule != 0) {
+      return fault("segment bounds not granule-aligned", s);
+    }
+    if (segment.usableBase < s + sizeof(HeapSegment)) return fault("segment overlaps record", s);
+    const Address end = segment.usableBase + segment.usableSize;
+    if (segment.usableBase < heap.lowestSegmentBase() || end > heap.highestSegmentEnd()) {
+      return fault("segment outside the heap bounds", s);
+    }
+    for (Address other = heap.firstSegment(); other != 0; other = at<HeapSegment>(other)->next) {
+      const HeapSegment& o = *at<HeapSegment>(other);
+      if (other != s && o.usableBase < end && segment.usableBase < o.usableBase + o.usableSize) {
+        return fault("segments overlap", s);
+      }
+    }
+    usable += segment.usableSize;
+
+    for (Address p = segment.usableBase; p < end;) {
+      const ObjectHeader& header = *at<ObjectHeader>(p);
+      std::uint32_t size;
+      if (isFreeChunk(p, header.classWord)) {
+        const FreeChunk& chunk = *at<FreeChunk>(p);
+        size = chunk.size;
+        if (size < kGranule || size % kGranule != 0) return fault("free chunk size", p);
+        if (chunk.status != 0) return fault("free chunk status", p);
+        chunkSegment[p] = &segment;
+      } else {
+        if (header.classWord == 0 || header.classWord % 4 != 0) return fault("class word", p);
+        Address record = at<VTable>(header.classWord)->classRecord;
+        if (record == 0 || classRecordAt(record).vtable != header.classWord) {
+          return fault("class word names no VTable", p);
+        }
+        if ((header.status & kStatusMark) != 0) return fault("mark bit left set", p);
+        if (pinCount(header.status) != 0 && !segment.pinArea) {
+          return fault("pinned object outside a pin area", p);
+        }
+        size = objectFootprint(p);
+        if (size < kGranule) return fault("object footprint", p);
+        used += size;
+        objects.push_back(p);
+      }
+      if (size > end - p) return fault("object or chunk runs past its segment", p);
+      p += size;
+    }
+  }
+
+  if (usable != static_cast<std::uint32_t>(heap.totalBytes())) {
+    return fault("total bytes differ from the segments' usable sizes",
+                 static_cast<Address>(heap.totalBytes()));
+  }
+  if (used != heap.allocatedBytes()) {
+    return fault("allocated bytes differ from the objects' footprints", heap.allocatedBytes());
+  }
+
+  const ObjectIndex index(heap, std::move(objects));
+  if (std::string found = checkReferences(index); !found.empty()) return found;
+  if (roots != nullptr) {
+    RootChecker checker(index);
+    roots->enumerate(checker);
+    if (!checker.result().empty()) return checker.result();
+  }
+
+  // The free list: each chunk once, the chunks of a segment in one ascending run, the runs
+  // in segment order.
+  std::set<Address> listed;
+  const HeapSegment* run = nullptr;
+  Address runSegments = heap.firstSegment();
+  Address previous = 0;
+  Address c = heap.freeListHead();
+  for (; c != heap.sentinel(); c = at<FreeChunk>(c)->next) {
+    auto found = chunkSegment.find(c);
+    if (found == chunkSegment.end()) return fault("free list names no free chunk", c);
+    if (!listed.insert(c).second) return fault("free list visits a chunk twice", c);
+    if (found->second != run) {
+      while (runSegments != 0 && at<HeapSegment>(runSegments) != found->second) {
+        runSegments = at<HeapSegment>(runSegments)->next;
+      }
+      if (runSegments == 0) return fault("free list out of segment order", c);
+      runSegments = at<HeapSegment>(runSegments)->next;
+      run = found->second;
+    } else if (c <= previous) {
+      return fault("free list out of address order", c);
+    }
+    previous = c;
+  }
+  if (listed.size() != chunkSegment.size()) {
+    for (const auto& [chunk, segment] : chunkSegment) {
+      if (listed.count(chunk) == 0) return fault("free chunk missing from the free list", chunk);
+    }
+  }
+
+  std::set<Address> resources;
+  for (Address o = heap.nativeResourceHead(); o != 0;) {
+    if (!index.contains(o)) return fault("native-resource list names no object", o);
+    Address record = classOf(o);
+    if ((classRecordAt(record).flags & class_flags::kNativeResource) == 0) {
+      return fault("native-resource list names an ordinary object", o);
+    }
+    if (!resources.insert(o).second) return fault("native-resource list loops", o);
+    o = wordAt(o + Heap::nativeResourceLinkOffset(record));
+  }
+  return "";
+}
+
+}  // namespace brevanic::kernel

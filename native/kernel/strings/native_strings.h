@@ -1,0 +1,45 @@
+// Java strings for natives: reading their characters, making new ones from UTF-16,
+// modified UTF-8 or Latin-1 text, and writing them into native buffers.
+//
+// Everything here runs on the VM thread. Functions that allocate may run the collector;
+// they keep their own intermediate objects as handles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "layout/memory_words.h"
+
+namespace brevanic::kernel {
+
+// A copy of the string's characters (its count from its first character).
+std::u16string stringCharacters(Address string);
+
+// A new String holding a copy of `chars`. Throws the preallocated OutOfMemoryError when
+// memory is exhausted.
+Address newString(std::u16string_view chars);
+// As newString, but 0 when memory is short.
+Address newStringOrNull(std::u16string_view chars);
+
+// From `length` UTF-16 characters: null characters throw NullPointerException, a negative
+// length NegativeArraySizeException.
+Address newStringFromUtf16(const char16_t* chars, std::int32_t length);
+// From modified UTF-8 (kernel/strings/modified_utf8.h); length -1 reads up to a terminating zero.
+// With `className`, '/' becomes '.'.
+Address newStringFromUtf8(const std::uint8_t* bytes, std::int32_t length, bool className);
+// A string of n zero characters.
+Address newStringOfLength(std::int32_t n);
+
+// Characters [start, start + count) of the string as modified UTF-8 with a terminating
+// zero, as encodeModifiedUtf8 answers. A range outside the string is the fatal error
+// "Bad offset/index of string".
+std::int32_t getStringUtf8(Address string, std::int32_t start, std::int32_t count,
+                           std::uint8_t* buffer, std::int32_t capacity);
+// The whole string as Latin-1, as encodeLatin1 answers.
+std::int32_t getStringLatin1(Address string, char* buffer, std::int32_t capacity);
+// Characters [start, start + count) as Latin-1; a range outside the string is the fatal
+// error "Bad offset/index of string".
+std::int32_t getStringLatin1(Address string, std::int32_t start, std::int32_t count, char* buffer,
+                             std::int32_t capacity);
+
+}  // namespace brevanic::kernel
