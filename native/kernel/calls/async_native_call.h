@@ -21,14 +21,14 @@
 #include <cstdint>
 
 #include "layout/memory_words.h"
-#include "runloop/native_constant.h"
 
 namespace brevanic::kernel {
 
 class ThreadScheduler;
 
-// Bytes of a call's state buffer, as the native layer gives them.
-inline constexpr std::int32_t kAsyncStateBufferBytes = runloop::OPL_os_nativeConstant();
+// Bytes of a call's state buffer; the native layer hands the same number to the class side
+// (runloop/native_constant.h).
+inline constexpr std::int32_t kAsyncStateBufferBytes = 128;
 
 class AsyncNativeCall {
  public:

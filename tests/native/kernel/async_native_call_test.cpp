@@ -12,7 +12,6 @@
 #include "kernel/threads/waitable_event.h"
 #include "layout/object_layout.h"
 #include "platform/clock.h"
-#include "runloop/native_constant.h"
 #include "thread_world.h"
 
 namespace brevanic::kernel {
@@ -79,7 +78,7 @@ TEST_F(AsyncNativeCallTest, TimeOutsAndCompletionsBeforeTheWait) {
     ASSERT_TRUE(call.next(threads()));
     const Address buffer = call.stateBuffer();
     ASSERT_NE(buffer, 0u);
-    EXPECT_EQ(at<ArrayHeader>(buffer)->length, runloop::OPL_os_nativeConstant());
+    EXPECT_EQ(at<ArrayHeader>(buffer)->length, 128);
     call.waitFor(0);
     completeAsyncCall(call.event(), 5);
     ASSERT_TRUE(call.next(threads()));
