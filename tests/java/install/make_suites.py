@@ -193,6 +193,9 @@ def main():
                            "MIDlet-Push-2: sms://:5001, CanvasMidlet, +49*"],
         "push": ok + ["MIDlet-Push-1: sms://:5002, CanvasMidlet, +49*",
                       "MIDlet-Push-2: sms://:5003, CanvasMidlet, *"],
+        # A MIDP 1.0 suite: its domain is "tckma", which a policy file can address.
+        "pushmidp1": jad_lines("midp1", sizes["midp1"]) + [
+            "MIDlet-Push-1: sms://:5002, CanvasMidlet, *"],
         "pushchanged": ok + ["MIDlet-Push-1: sms://:5002, CanvasMidlet, +49*",
                              "MIDlet-Push-2: sms://:5004, CanvasMidlet, *"],
         # Descriptors past the limits, refused at once; 8000 attributes install in linear time.

@@ -1,5 +1,6 @@
 package install;
 
+import com.vorx.ams.AmsStorage;
 import com.vorx.ams.InstallJob;
 import com.vorx.ams.Installer;
 import com.vorx.ams.InvalidJadException;
@@ -11,6 +12,7 @@ import com.vorx.ams.SuiteInfo;
 import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;
+import java.io.DataOutputStream;
 import java.io.IOException;
 import rmstest.Volume;
 
@@ -189,6 +191,24 @@ public final class InstallTest implements Test {
      * replaced when it changes them, and dropped with the suite.
      */
     private void pushRegistrations() throws IOException {
+        // A domain whose policy denies push: refused with reason 52, nothing registered.
+        DataOutputStream policy = AmsStorage.openDataOutput(AmsStorage.path("policy.utf"));
+        policy.writeUTF("X:tckma");
+        policy.writeUTF("\tAppAutoInvocation");
+        policy.close();
+        SuiteDescriptor denied = job("pushmidp1.jad", true);
+        try {
+            installer.install(denied);
+            Check.fail("push registered against the policy");
+        } catch (InvalidJadException e) {
+            Check.equal("push denied", 52, e.getReason());
+            Check.equal("push denied status", "910 Application authorization failure",
+                denied.getStatusLine());
+        } finally {
+            AmsStorage.delete(AmsStorage.path("policy.utf"));
+        }
+        Check.equal("push denied registrations", "", connections(denied.getStorageName()));
+
         SuiteDescriptor job = job("push.jad", true);
         Check.that(installer.install(job), "push.jad not installed");
         String storageName = job.getStorageName();
