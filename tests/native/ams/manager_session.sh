@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The application manager in a window under Xvfb, driven by keys as a person would: started
+# The application manager in a window under Xvfb, driven by keys as a person would. Started
 # without arguments it lists nothing; "Install" searches the device, which holds two suites
-# (a JAD with its JAR each) in one folder, and each is installed from that list; a suite's
-# details; a launch (the canvas MIDlet draws, key 0 ends it and the manager comes back); a
-# removal after its question, which takes the suite's files; the End key ends the runtime. Each
-# screen is compared with a golden <name>.png of the folder given; a screen that differs is
-# kept as <name>.actual.png in the working directory.
+# (a JAD with its JAR each) in one folder, and each is installed from that list; the canvas
+# suite's JAD gives it two MIDlets, listed as rows of their own after it; a suite's details;
+# a launch of the second MIDlet (the canvas MIDlet draws, key 0 ends it, the manager comes
+# back with that row selected); the End key ends the runtime. Started again with "-run" of
+# that suite, it offers the suite's MIDlets; after the chosen one ran, the manager lists all
+# with that MIDlet's row selected; a removal after its question takes the suite's files.
+# Each screen is compared with a golden <name>.png of the folder given; a screen that differs
+# is kept as <name>.actual.png in the working directory.
 #
-#   manager_session.sh <emulator> <runtime> <golden dir> <suite.jad> <suite.jar> ...
+#   manager_session.sh <emulator> <runtime> <golden dir> <canvas.jad> <canvas.jar>
+#                      <demo.jad> <demo.jar>
 set -uo pipefail
 emulator=$1 runtime=$2 golden=$3
 shift 3
@@ -16,7 +20,9 @@ source "$(dirname "$0")/../session_helpers.sh"
 home=$work/home
 appdb=$home/root/Windows/appdb
 mkdir -p "$home/root/Apps"
-cp "$@" "$home/root/Apps/"
+sed 's/^MIDlet-1: .*/MIDlet-1: First, , CanvasMidlet\nMIDlet-2: Second, , CanvasMidlet/' "$1" \
+  >"$home/root/Apps/canvas.jad"
+cp "$2" "$3" "$4" "$home/root/Apps/"
 
 # Waits until the screen (the runtime's PNG at SIGUSR1) equals the golden $1.png; with a
 # geometry $2 only that part of both is compared.
@@ -49,14 +55,34 @@ keys() {
 # The storage names that have files in the suites' folder.
 suites() { ls "$appdb" | grep -o '^s[0-9]*_' | sort -u; }
 
+# Starts the runtime with the arguments given and waits for its window.
+start_manager() {
+  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -snapshot "$work/shot.png" "$@" \
+    >"$work/log" 2>&1 &
+  pid=$!
+  await 60 snapshots_above 0 || fail "no snapshot at start"
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' |
+    head -1)
+  [ -n "$wid" ] || fail "no window"
+  xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+}
+# The End key at the top folder ends the runtime, with status 0 and no exception.
+end_by_end_key() {
+  keys F4
+  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
+  wait "$pid"; status=$?
+  pid=
+  [ "$status" = 0 ] || fail "ended with status $status"
+  ! logged 'Exception' || fail "an exception was reported"
+}
+launch_second_midlet() {
+  await 120 logged '^\[JAVA\]shown 112 200$' || fail "the MIDlet did not start"
+  keys 0
+  screen_is manager-launched
+}
+
 start_xvfb
-BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -snapshot "$work/shot.png" \
-  >"$work/log" 2>&1 &
-pid=$!
-await 60 snapshots_above 0 || fail "no snapshot at start"
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+start_manager
 screen_is manager-empty
 
 # Install from storage: the search lists each JAD once (its JAR beside it is not offered).
@@ -79,12 +105,16 @@ screen_is manager-details 240x166+0+0
 keys F1
 screen_is manager-two
 
-# Launch the second row: the MIDlet draws; when it ends the manager shows its list again,
-# the launched row selected.
+# Launch the last row, the suite's second MIDlet.
+keys Down Down Down Return
+launch_second_midlet
+end_by_end_key
+
+# "-run" of the two-MIDlet suite (the first listed) offers its MIDlets.
+start_manager -run 1
+screen_is manager-chooser
 keys Down Return
-await 120 logged '^\[JAVA\]shown 112 200$' || fail "the MIDlet did not start"
-keys 0
-screen_is manager-launched
+launch_second_midlet
 
 # Remove that suite after its question: its files go, the other suite's stay.
 keys F2 Down Down Down Down Down Down Return
@@ -93,12 +123,5 @@ keys F1
 screen_is manager-demo
 [ "$(suites | wc -l)" = 1 ] || fail "the removed suite's files stayed: $(suites)"
 grep -q "Brevanic Demo" "$appdb/$(suites)suite.utf" || fail "the wrong suite was removed"
-
-# The End key at the top folder ends the runtime, as Exit does.
-keys F4
-await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
-wait "$pid"; status=$?
-pid=
-[ "$status" = 0 ] || fail "ended with status $status"
-! logged 'Exception' || fail "an exception was reported"
+end_by_end_key
 echo PASS

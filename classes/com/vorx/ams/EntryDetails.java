@@ -74,6 +74,16 @@ final class EntryDetails {
                         + "\n");
             }
         }
+        if (entry != null) {
+            String[] connections = PushDispatcher.listSuiteConnections(false, false,
+                    entry.root);
+            if (connections.length > 0) {
+                plain(form, Localizer.amsTextNoArgs(61) + ":", "");
+                for (int i = 0; i < connections.length; i++) {
+                    AmsUtil.appendText(form, "  " + connections[i] + "\n");
+                }
+            }
+        }
         return form;
     }
 

@@ -2,6 +2,8 @@ package com.vorx.ams;
 
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.lcdui.ItemCommandsList;
+import com.vorx.security.SecurityPolicy;
+import com.vorx.security.TrustedCertificateStore;
 import com.vorx.util.ObjectList;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
@@ -75,6 +77,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
     final Command confirmRemoveAllCommand = Localizer.makeCommand(259, 256, Command.SCREEN,
             10);
     final Command chooserSelectCommand = Localizer.makeCommand(227, 9, Command.OK, 1);
+    final Command testRunnerCommand = new Command("TCK Runner", Command.SCREEN, 100);
 
     private Image folderIcon;
     private Image suiteIcon;
@@ -371,6 +374,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             }
             screenCommands.addElement(aboutCommand);
             screenCommands.addElement(exitCommand);
+            if (SelectorStream.enabletckrunner) {
+                screenCommands.addElement(testRunnerCommand);
+            }
         }
         if (folder.parent != null) {
             screenCommands.addElement(upCommand);
@@ -476,6 +482,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
 
     /** The icon a row starts with; rows whose own icon is still to be read set the flag. */
     private Image entryIcon(SelectorEntry row) {
+        if (row.notRunnable) {
+            return disabledIcon;
+        }
         switch (row.kind) {
         case SelectorEntry.FOLDER:
             return folderIcon;
@@ -514,7 +523,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
         ItemCommandsList shown = list;
         for (int i = 0; i < entryCount; i++) {
             SelectorEntry row = entries[i];
-            if (row.icon == null || row.icon.length() == 0 || row.iconState != 1) {
+            if (row.notRunnable || row.icon == null || row.icon.length() == 0
+                    || row.iconState != 1) {
                 continue;
             }
             SelectorEntry suite = row.kind == SelectorEntry.MIDLET ? row.parent : row;
@@ -544,6 +554,16 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
         }
     }
 
+    /** The last row that is entry, or -1. */
+    private int rowOf(SelectorEntry entry) {
+        for (int i = entryCount - 1; i >= 0; i--) {
+            if (entries[i] == entry) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
     /** Selects the last row that is entry or, for a MIDlet entry, its suite. */
     void selectEntry(SelectorEntry entry) {
         for (int i = entryCount - 1; i >= 0; i--) {
@@ -566,7 +586,23 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             selectEntry(lastLaunched);
             return;
         }
-        int index = Main.state == null ? 0 : Main.state.managerIndex;
+        CommandState state = Main.state;
+        SelectorEntry ran = state == null || state.suite == null ? null
+                : SelectorStream.findSuite(state.suite);
+        if (ran != null && state.midletNumber > 0) {
+            // The MIDlet that ran last: its row where the folder shows its suite's MIDlets,
+            // else its suite's (the row index was counted in the view it was launched from).
+            SelectorEntry midlet = ran.childAt(state.midletNumber);
+            if (midlet != null && rowOf(midlet) >= 0) {
+                list.setSelectedIndex(rowOf(midlet), true);
+                return;
+            }
+            if (rowOf(ran) >= 0) {
+                list.setSelectedIndex(rowOf(ran), true);
+                return;
+            }
+        }
+        int index = state == null ? 0 : state.managerIndex;
         if (index >= 0 && index < entryCount) {
             list.setSelectedIndex(index, true);
         } else if (index < 0) {
@@ -619,6 +655,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             exit();
         } else if (c == installFromStorageCommand) {
             new LocalInstaller(this, false);
+        } else if (c == testRunnerCommand) {
+            TCKRunner.launch();
         } else {
             operations.listCommand(c, selectedEntry());
         }
@@ -670,6 +708,29 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
         launch(midlet, LAUNCH_FROM_LIST);
     }
 
+    /**
+     * Why a suite may not run, or null: a suite of a trusted domain whose authorising root
+     * certificate has left the device or has been disabled.
+     */
+    private static String runRefusal(SelectorEntry suite, String name) {
+        int domain = SecurityPolicy.domainIndex(suite.domain);
+        if (domain == 0 || domain == -1) {
+            return null;
+        }
+        int status;
+        try {
+            status = TrustedCertificateStore.getForSuites().getAuthorizationStatus(
+                    suite.rootKeyHash, suite.rootCertHash, suite.domain);
+        } catch (SecurityException e) {
+            status = TrustedCertificateStore.OPERATOR_ROOT_MISSING;
+        }
+        if (status == TrustedCertificateStore.AUTHORIZED) {
+            return null;
+        }
+        return Localizer.amsTextOneArg(status == TrustedCertificateStore.ROOT_DISABLED ? 323
+                : 322, name);
+    }
+
     private static int positionInSuite(SelectorEntry midlet) {
         int n = 1;
         for (SelectorEntry e = midlet.parent.firstChild; e != null && e != midlet; e = e.next) {
@@ -684,6 +745,22 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
      */
     public void launch(SelectorEntry midlet, int detail) {
         SelectorEntry suite = midlet.parent;
+        String refusal = runRefusal(suite, midlet.name);
+        if (refusal != null) {
+            Alert alert = new Alert(Localizer.amsTextNoArgs(49), refusal, null,
+                    AlertType.ERROR);
+            alert.setTimeout(Alert.FOREVER);
+            display.setCurrent(alert, list);
+            if (suite.childCount == 1) {
+                midlet.notRunnable = true;
+                suite.notRunnable = true;
+                int row = list.getSelectedIndex();
+                if (row >= 0) {
+                    list.set(row, suite.name, disabledIcon);
+                }
+            }
+            return;
+        }
         int position = positionInSuite(midlet);
         PlatformRequests.notify(NOTIFY_LAUNCH, detail,
                 new Object[] {suite.root, new Integer(position)});

@@ -54,6 +54,8 @@ public final class SelectorEntry {
     public String signingInfo;
     public String suiteId;
     public String version;
+    /** Set by the manager after a launch was refused; not stored. */
+    public boolean notRunnable;
 
     public SelectorEntry(int kind, String name) {
         this.kind = kind;
