@@ -75,7 +75,8 @@ public final class EntryOperations {
             update(suite);
         } else if (c == manager.permissionsCommand) {
             if (suite.kind == SelectorEntry.SUITE) {
-                PermissionsEntry.open(manager, suite);
+                AmsScreen.open(manager.getDisplay(), manager.list, manager.cancelCommand,
+                        suite);
             }
         }
     }
