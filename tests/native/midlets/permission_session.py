@@ -6,7 +6,8 @@ a server of this script twice per run and says on the console what each open gav
 Run 1: the question is shown over the MIDlet; Yes, then OK on "Yes, for this session": both
 opens reach the server and the second is not asked. Run 2: the session's grant is gone, the
 question comes again; No, "No, never", OK: both opens are refused. Run 3: refused without a
-question. The screens are compared with reviewed goldens (the question's line naming the
+question. Then the manager's permission settings form of the suite sets network access from
+"Not allowed" to "Ask every time", and run 4 is asked again. The screens are compared with reviewed goldens (the question's line naming the
 server's port is left out of the comparison); a screen that differs is kept as
 <name>.actual.png in the working directory.
 
@@ -23,6 +24,8 @@ import time
 WINDOW = "^Brevanic Vorx MIDP 2.0$"
 # The question's third line, "(//127.0.0.1:PORT). Allow it?", whose port changes every run.
 PORT_LINE = "0,64 239,82"
+# The soft keys of the manager's suite list ("Install", "Menu"), which say the list is shown.
+SOFT_KEYS = "240x26+0+294"
 
 
 class Failure(Exception):
@@ -99,29 +102,33 @@ class Session:
         if not await_true(30, lambda: self.snapshots() > taken):
             raise Failure("no snapshot")
 
-    def differs(self, name, mask):
+    def differs(self, name, mask, part):
         pictures = [self.shot, os.path.join(self.golden, name + ".png")]
-        if mask:
-            masked = []
+        if mask or part:
+            changed = []
             for n, picture in enumerate(pictures):
-                out = os.path.join(self.work, "masked%d.png" % n)
-                subprocess.run(["convert", picture, "-fill", "black", "-draw",
-                                "rectangle " + mask, out], check=True)
-                masked.append(out)
-            pictures = masked
+                out = os.path.join(self.work, "compared%d.png" % n)
+                edit = (["-fill", "black", "-draw", "rectangle " + mask] if mask
+                        else ["-crop", part, "+repage"])
+                subprocess.run(["convert", picture] + edit + [out], check=True)
+                changed.append(out)
+            pictures = changed
         done = subprocess.run(["compare", "-metric", "AE"] + pictures + ["null:"],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         return done.stdout.strip() != "0"
 
-    def expect_picture(self, name, mask=None):
-        """Waits until the screen equals the golden (the screen may still be changing)."""
+    def expect_picture(self, name, mask=None, part=None):
+        """
+        Waits until the screen equals the golden (the screen may still be changing): all of
+        it, all but the rectangle mask, or only the part (a geometry).
+        """
         deadline = time.time() + 120
         if not os.path.exists(os.path.join(self.golden, name + ".png")):
             time.sleep(40)
             deadline = 0
         while True:
             self.snapshot()
-            if deadline and not self.differs(name, mask):
+            if deadline and not self.differs(name, mask, part):
                 return
             if time.time() > deadline:
                 shutil.copy(self.shot, name + ".actual.png")
@@ -129,8 +136,10 @@ class Session:
                               % (name, name))
             time.sleep(1)
 
-    def key(self, key):
-        subprocess.run(["xdotool", "key", key], check=True)
+    def key(self, *keys):
+        for key in keys:
+            subprocess.run(["xdotool", "key", key], check=True)
+            time.sleep(0.4)
 
     def focus(self):
         done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", WINDOW],
@@ -198,6 +207,33 @@ def run(session, server, xvfb_display):
     got = session.lines("net ")
     if got != refused or len(server.lines) != 2:
         raise Failure("run 3, refused without asking: %s, server %s" % (got, server.lines))
+
+    # The manager's suite list, the suite's menu, Permissions: network access is "Not
+    # allowed"; its pop-up changed to "Ask every time" and OK back to the list.
+    session.start()
+    session.focus()
+    session.expect_picture("permission-manager", part=SOFT_KEYS)
+    session.key("F2", *(["Down"] * 8 + ["Return"]))
+    session.expect_picture("permission-settings")
+    session.key(*(["Down"] * 4 + ["Return"]))
+    session.key("Up", "Return")
+    session.expect_picture("permission-settings-changed")
+    session.key("Prior")
+    session.expect_picture("permission-manager", part=SOFT_KEYS)
+    session.key("F4")
+    session.ended()
+
+    # Run 4: asked again, as the settings now say.
+    session.start(port, "-run", "1")
+    session.focus()
+    session.expect_picture("permission-question", PORT_LINE)
+    session.key("Prior")
+    session.expect_picture("permission-yes")
+    session.key("Prior")
+    session.ended()
+    got = session.lines("net ")
+    if got != ["net 1 sent", "net 2 sent"] or len(server.lines) != 4:
+        raise Failure("run 4, asked again: %s, server %s" % (got, server.lines))
 
 
 def main():
