@@ -147,7 +147,7 @@ def main():
     # Refused when it comes due: the other suite goes on running and the alarm is gone.
     def refuse(seen, process):
         wait_for(seen, "Permission question: WokenMidlet", 120)
-        time.sleep(1)
+        time.sleep(2)  # the dispatcher releases the entry right after the answer
         process.send_signal(signal.SIGTERM)
 
     status, out = r.run("-DAms.permission-answer=no", "-run", "s1_", during=refuse)
