@@ -29,6 +29,7 @@
 #include "uithread/ui_thread.h"
 #include "upcall/process_queues.h"
 #include "window/screen.h"
+#include "wma/class_messaging.h"
 
 namespace brevanic::runtime {
 
@@ -41,9 +42,10 @@ runloop::RunLoop::Mode modeFromEnvironment() {
 }
 
 // The services around the class side: the UI thread, which a second instance's request to
-// come to the front activates, the push registrations, the sockets a class side leaves
-// and the media layer, whose players the end of the run loop releases. The messaging
-// and 3D layers hold nothing yet, so their start and shutdown have nothing to do.
+// come to the front activates, the push registrations, the sockets a class side leaves,
+// the media layer, whose players the end of the run loop releases, and the messaging
+// layer's ports and wait. The 3D layer holds nothing yet, so its start and shutdown have
+// nothing to do.
 class ProcessServices final : public runloop::Services {
  public:
   ProcessServices(uithread::UiThread& ui, startup::InstanceInbox& inbox, const ImageClassSide& classSide)
@@ -69,6 +71,7 @@ class ProcessServices final : public runloop::Services {
   void startPush() override { push::processPushList().startAll(); }
   void closeConnections() override { net::endClassSide(); }
   void revivePush() override { push::processPushList().reviveEntries(); }
+  void shutdownMessaging() override { wma::endClassSide(); }
   void shutdownPush() override { push::processPushList().shutdown(); }
   void shutdownMedia() override { media::processMediaLayer().shutdown(); }
 

@@ -391,3 +391,14 @@ add_test(NAME tls.peers
           --runtime $<TARGET_FILE:brevanic> @tls.PeerTest,tls.HttpsTest
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_tls>)
 add_dependencies(brevanic_suite_tls brevanic)
+
+# SMS: one instance alone, then two instances through one spool, with TPDUs that
+# python3-gammu made and decodes (tests/java/sms/run_sms.py).
+set(sms_dir "${BREVANIC_HOST_TREE}/tests/java/sms")
+brevanic_program_runtime(brevanic_suite_sms CLASS_DIR "${sms_dir}/sms_classes" MAIN harness.Main
+  DEPENDS "${sms_dir}/sms_classes.stamp")
+add_test(NAME sms.brevanic
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/sms/run_sms.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/sms.brevanic-home"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
+set_tests_properties(sms.brevanic PROPERTIES TIMEOUT 600 COST 30)

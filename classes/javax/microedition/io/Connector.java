@@ -32,6 +32,7 @@ public class Connector {
         "file", "com.vorx.io.file.FileConnectionImpl",
         "ssl", "com.vorx.tls.SslConnectionImpl",
         "https", "com.vorx.tls.HttpsConnectionImpl",
+        "sms", "com.vorx.net.sms.SmsConnectionImpl",
     };
 
     /** The schemes a handler serves. */

@@ -1,0 +1,445 @@
+package com.vorx.net.sms;
+
+import com.vorx.ams.Scheduler;
+import com.vorx.io.DataStreamBase;
+import com.vorx.net.ProtocolHandler;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.InterruptedIOException;
+import java.io.OutputStream;
+import java.util.Hashtable;
+import javax.microedition.io.Connection;
+import javax.microedition.io.Connector;
+import javax.wireless.messaging.BinaryMessage;
+import javax.wireless.messaging.Message;
+import javax.wireless.messaging.MessageConnection;
+import javax.wireless.messaging.MessageListener;
+import javax.wireless.messaging.TextMessage;
+
+/**
+ * The "sms" handler. "sms://number[:port]" opens a client that sends to the number;
+ * "sms://:port" a server that listens on the port, keeps up to eight received messages and
+ * tells its listener about each, and can send as well (from its port).
+ */
+public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler, MessageConnection {
+    private static final int QUEUE = 8;
+    private static final int MAX_PARTIALS = 8;
+    private static final int RECEIVE_WAIT_MS = 60000;
+
+    private static final int ENCODING_GSM = 0;
+    private static final int ENCODING_BINARY = 1;
+    private static final int ENCODING_UCS2 = 2;
+
+    /** Ports of the network's own services: nobody listens or sends there. */
+    private static final int[] RESTRICTED_PORTS = {
+        2805, 2923, 2948, 2949, 5502, 5503, 5508, 5511, 5512, 9200, 9201, 9202, 9203, 9207,
+        49996, 49999,
+    };
+
+    /** The GSM 7-bit default alphabet, code by code (27, the escape, reads as a blank). */
+    private static final String GSM_DEFAULT =
+            "@\u00a3$\u00a5\u00e8\u00e9\u00f9\u00ec\u00f2\u00c7\n\u00d8\u00f8\r\u00c5\u00e5"
+            + "\u0394_\u03a6\u0393\u039b\u03a9\u03a0\u03a8\u03a3\u0398\u039e \u00c6\u00e6\u00df\u00c9"
+            + " !\"#\u00a4%&'()*+,-./0123456789:;<=>?"
+            + "\u00a1ABCDEFGHIJKLMNOPQRSTUVWXYZ\u00c4\u00d6\u00d1\u00dc\u00a7"
+            + "\u00bfabcdefghijklmnopqrstuvwxyz\u00e4\u00f6\u00f1\u00fc\u00e0";
+    /** Characters that have a code of their own in the default alphabet as sent here. */
+    private static final String GSM_SINGLE = "@_\u00a3\u00a5\u00a7\u00bf\u00c4\u00c5\u00c6\u00c7"
+            + "\u00c9\u00d1\u00d6\u00d8\u00dc\u00df\u00e0\u00e4\u00e5\u00e6\u00e8\u00e9\u00ec\u00f1"
+            + "\u00f2\u00f6\u00f8\u00f9\u00fc\u0393\u0394\u0398\u039b\u039e\u03a0\u03a3\u03a6\u03a8"
+            + "\u03a9\n\r";
+    /** The extension table: code and character in pairs. */
+    private static final String GSM_EXTENSION = "\u0014^\u0028{\u0029}\u002f\\\u003c[\u003d~\u003e]\u0040|\u0065\u20ac";
+
+    SmsConnectionImpl next;
+    byte open;
+    byte server;
+    String number;
+    int listenPort = -1;
+    int registeredSigned = -1;
+    int clientPort = -1;
+    MessageListener listener;
+    Message[] queue;
+    Hashtable partials;
+    int head;
+    int tail;
+    byte ready = 1;
+
+    public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
+        open(rest, mode, timeouts);
+        return this;
+    }
+
+    void open(String rest, int mode, boolean timeouts) throws IOException {
+        if (ready == 0) {
+            throw new IOException("SMS system not ready");
+        }
+        if (rest.length() <= 2 || !rest.startsWith("//")) {
+            throw new IllegalArgumentException();
+        }
+        int colon = rest.indexOf(':');
+        boolean portFollows = colon >= 0 && colon < rest.length() - 1;
+        if (colon == 2 && portFollows) {
+            int port = Integer.parseInt(rest.substring(3));
+            if (port < 0 || port > 65535) {
+                throw new IllegalArgumentException();
+            }
+            if (isRestricted(port)) {
+                throw new SecurityException("Illegal SMS destination");
+            }
+            if (!SmsReceiverThread.register(this, port)) {
+                throw new IOException(rest);
+            }
+            server = 1;
+            queue = new Message[QUEUE];
+            partials = new Hashtable(16);
+        } else if (colon > 2 && portFollows) {
+            number = checkNumber(rest.substring(2, colon));
+            int port = Integer.parseInt(rest.substring(colon + 1));
+            if (port < 0 || port > 65535) {
+                throw new IllegalArgumentException();
+            }
+            clientPort = port;
+        } else if (colon < 0) {
+            number = checkNumber(rest.substring(2));
+            clientPort = -1;
+        } else {
+            throw new IllegalArgumentException();
+        }
+        if (server == 0 && mode == Connector.READ) {
+            throw new IllegalArgumentException("Cannot only read");
+        }
+        open = 1;
+    }
+
+    /** An optional '+' at the front, then one to 32 decimal digits; the text itself. */
+    static String checkNumber(String text) {
+        int start = text.length() > 0 && text.charAt(0) == '+' ? 1 : 0;
+        int digits = text.length() - start;
+        if (digits == 0 || digits > 32) {
+            throw new IllegalArgumentException();
+        }
+        for (int i = start; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if (c < '0' || c > '9') {
+                throw new IllegalArgumentException();
+            }
+        }
+        return text;
+    }
+
+    private static boolean isRestricted(int port) {
+        for (int i = 0; i < RESTRICTED_PORTS.length; i++) {
+            if (RESTRICTED_PORTS[i] == port) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    public Message newMessage(String type) {
+        SmsMessageBase message = create(type);
+        if (server == 0) {
+            message.number = number;
+            message.port = clientPort;
+            message.address = message.buildAddress();
+        }
+        return message;
+    }
+
+    public Message newMessage(String type, String address) {
+        SmsMessageBase message = create(type);
+        message.setAddress(address);
+        return message;
+    }
+
+    private static SmsMessageBase create(String type) {
+        if (TEXT_MESSAGE.equals(type)) {
+            return new SmsTextMessage();
+        }
+        if (BINARY_MESSAGE.equals(type)) {
+            return new SmsBinaryMessage();
+        }
+        throw new IllegalArgumentException();
+    }
+
+    /** Segments the message needs; 0 for a bad address, another class or more than 255. */
+    public int numberOfSegments(Message message) {
+        if (!(message instanceof SmsTextMessage) && !(message instanceof SmsBinaryMessage)) {
+            return 0;
+        }
+        SmsMessageBase base = (SmsMessageBase) message;
+        try {
+            base.parseAddress();
+        } catch (IllegalArgumentException e) {
+            return 0;
+        }
+        int units;
+        int bitsPerUnit;
+        if (message instanceof SmsTextMessage) {
+            String text = ((SmsTextMessage) message).text;
+            if (text == null) {
+                text = "";
+            }
+            int septets = gsmSeptetCount(text);
+            units = septets >= 0 ? septets : text.length();
+            bitsPerUnit = septets >= 0 ? 7 : 16;
+        } else {
+            byte[] data = ((SmsBinaryMessage) message).data;
+            units = data == null ? 0 : data.length;
+            bitsPerUnit = 8;
+        }
+        int capacity = base.port >= 0 ? 1068 : 1120;
+        if (units * bitsPerUnit <= capacity) {
+            return 1;
+        }
+        int per = (capacity - 52) / bitsPerUnit;
+        int segments = (units + per - 1) / per;
+        return segments > 255 ? 0 : segments;
+    }
+
+    /**
+     * The septets of a text in the GSM 7-bit default alphabet (characters of the extension
+     * table count two); -1 when a character has no code there.
+     */
+    static int gsmSeptetCount(String text) {
+        int count = 0;
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if ((c >= ' ' && c <= 'Z') || (c >= 'a' && c <= 'z') || GSM_SINGLE.indexOf(c) >= 0) {
+                count++;
+            } else if (extensionIndex(c) >= 0) {
+                count += 2;
+            } else {
+                return -1;
+            }
+        }
+        return count;
+    }
+
+    /** The index of the character among the extension table's characters, or -1. */
+    private static int extensionIndex(char c) {
+        for (int i = 1; i < GSM_EXTENSION.length(); i += 2) {
+            if (GSM_EXTENSION.charAt(i) == c) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    public void send(Message message) throws IOException, InterruptedIOException {
+        if (open == 0) {
+            throw new IOException();
+        }
+        if (message == null) {
+            throw new NullPointerException();
+        }
+        SmsMessageBase base;
+        if (message instanceof SmsTextMessage || message instanceof SmsBinaryMessage) {
+            base = (SmsMessageBase) message;
+        } else {
+            throw new IllegalArgumentException();
+        }
+        base.timestamp = new java.util.Date();
+        base.parseAddress();
+        if (base.number == null) {
+            throw new IllegalArgumentException();
+        }
+        if (numberOfSegments(message) == 0) {
+            throw new IOException();
+        }
+        if (isRestricted(base.port)) {
+            throw new SecurityException();
+        }
+        Scheduler.checkPermission("javax.wireless.messaging.sms.send", base.number);
+        int result;
+        synchronized (SmsConnectionImpl.class) {
+            if (message instanceof SmsTextMessage) {
+                String text = ((SmsTextMessage) message).text;
+                if (text == null) {
+                    text = "";
+                }
+                int encoding = gsmSeptetCount(text) >= 0 ? ENCODING_GSM : ENCODING_UCS2;
+                result = sendText(base.number, listenPort, base.port, encoding, text);
+            } else {
+                byte[] data = ((SmsBinaryMessage) message).data;
+                if (data == null) {
+                    data = new byte[0];
+                }
+                result = sendBinary(base.number, listenPort, base.port, ENCODING_BINARY, data, data.length);
+            }
+        }
+        if (result <= 0) {
+            throw new IOException();
+        }
+    }
+
+    public Message receive() throws IOException, InterruptedIOException {
+        if (server == 0 || open == 0) {
+            throw new IOException();
+        }
+        checkReceivePermission();
+        synchronized (queue) {
+            while (head == tail) {
+                if (open == 0) {
+                    throw new InterruptedIOException();
+                }
+                try {
+                    queue.wait(RECEIVE_WAIT_MS);
+                } catch (InterruptedException e) {
+                    // waits on
+                }
+            }
+            Message message = queue[tail % QUEUE];
+            queue[tail % QUEUE] = null;
+            tail++;
+            return message;
+        }
+    }
+
+    private static void checkReceivePermission() {
+        Scheduler.checkPermissionNoResource("javax.wireless.messaging.sms.receive");
+    }
+
+    public void setMessageListener(MessageListener listener) throws IOException {
+        if (open == 0 || server == 0) {
+            throw new IOException();
+        }
+        checkReceivePermission();
+        this.listener = listener;
+        if (listener != null) {
+            synchronized (queue) {
+                try {
+                    for (int i = head - tail; i > 0; i--) {
+                        listener.notifyIncomingMessage(this);
+                    }
+                } catch (Throwable e) {
+                    // the remaining calls are skipped
+                }
+            }
+        }
+    }
+
+    /** A message the receiver thread assembled, or one segment of it. */
+    void deliver(SmsSegmentAssembly assembly) {
+        if (open == 0 || server == 0) {
+            return;
+        }
+        SmsSegmentAssembly stored = (SmsSegmentAssembly) partials.get(assembly);
+        if (stored != null) {
+            stored.merge(assembly);
+            assembly = stored;
+        } else if (!assembly.isComplete() && partials.size() >= MAX_PARTIALS) {
+            return;
+        }
+        if (!assembly.isComplete() && assembly.bad == 0) {
+            partials.put(assembly, assembly);
+            return;
+        }
+        if (stored != null) {
+            partials.remove(stored);
+        }
+        if (assembly.bad != 0) {
+            return;
+        }
+        synchronized (queue) {
+            if (head == tail + QUEUE) {
+                return;
+            }
+            SmsMessageBase message;
+            if (assembly.type == SmsSegmentAssembly.TYPE_BINARY) {
+                SmsBinaryMessage binary = new SmsBinaryMessage();
+                binary.initFrom(assembly);
+                message = binary;
+            } else {
+                SmsTextMessage text = new SmsTextMessage();
+                text.initFrom(assembly);
+                message = text;
+            }
+            queue[head % QUEUE] = message;
+            head++;
+            MessageListener current = listener;
+            if (current != null) {
+                try {
+                    current.notifyIncomingMessage(this);
+                } catch (Throwable e) {
+                    // a listener's failure stays its own
+                }
+            }
+            queue.notifyAll();
+        }
+    }
+
+    /** Two bytes a character, low byte first; an odd last byte is left out. */
+    static String decodeUtf16Le(byte[] data) {
+        char[] chars = new char[data.length / 2];
+        for (int i = 0; i < chars.length; i++) {
+            chars[i] = (char) ((data[2 * i] & 0xff) | (data[2 * i + 1] & 0xff) << 8);
+        }
+        return new String(chars);
+    }
+
+    /**
+     * One unpacked GSM 7-bit code a byte; 27 escapes into the extension table, where a code
+     * outside it reads as '*' and an escape at the end as nothing.
+     */
+    static String decodeGsm(byte[] data) {
+        StringBuffer text = new StringBuffer(data.length);
+        for (int i = 0; i < data.length; i++) {
+            int code = data[i] & 0x7f;
+            if (code != 27) {
+                text.append(GSM_DEFAULT.charAt(code));
+                continue;
+            }
+            if (++i == data.length) {
+                break;
+            }
+            int escaped = data[i] & 0x7f;
+            char c = '*';
+            for (int j = 0; j < GSM_EXTENSION.length(); j += 2) {
+                if (GSM_EXTENSION.charAt(j) == escaped) {
+                    c = GSM_EXTENSION.charAt(j + 1);
+                }
+            }
+            text.append(c);
+        }
+        return text.toString();
+    }
+
+    public void close() throws IOException {
+        if (open == 0) {
+            return;
+        }
+        open = 0;
+        if (server != 0) {
+            SmsReceiverThread.unregister(this);
+            synchronized (queue) {
+                queue.notifyAll();
+            }
+        }
+    }
+
+    public InputStream openInputStream() throws IOException {
+        throw new RuntimeException("No openInputStream");
+    }
+
+    public OutputStream openOutputStream() throws IOException {
+        throw new RuntimeException("No openOutputStream");
+    }
+
+    public DataInputStream openDataInputStream() throws IOException {
+        return new DataInputStream(openInputStream());
+    }
+
+    public DataOutputStream openDataOutputStream() throws IOException {
+        return new DataOutputStream(openOutputStream());
+    }
+
+    private static native int sendText(String number, int sourcePort, int destinationPort,
+            int encoding, String text);
+
+    private static native int sendBinary(String number, int sourcePort, int destinationPort,
+            int encoding, byte[] data, int length);
+}

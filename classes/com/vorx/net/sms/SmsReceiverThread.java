@@ -1,0 +1,119 @@
+package com.vorx.net.sms;
+
+import com.vorx.ams.Scheduler;
+import com.vorx.vm.KNISupport;
+import java.util.Date;
+
+/**
+ * The one thread that takes received messages from the natives and hands each to the
+ * server connection listening on its destination port, and the list of those connections.
+ * The natives fill the fields below for one message at a time.
+ */
+final class SmsReceiverThread extends Thread {
+    private static final int FIND_LISTENER = 1;
+
+    byte[] address;
+    int addressLength;
+    byte[] payload;
+    int sourcePort;
+    int destinationPort;
+    int type;
+    int reference;
+    int sequence;
+    int total;
+    long time;
+
+    /** The listening connections, newest first. */
+    private static SmsConnectionImpl head;
+    private static SmsReceiverThread thread;
+
+    /** Makes the connection the listener of the port; false when one listens already or the port cannot be had. */
+    static synchronized boolean register(SmsConnectionImpl connection, int port) {
+        if (findConnection(port, FIND_LISTENER) != null) {
+            return false;
+        }
+        if (thread == null) {
+            thread = new SmsReceiverThread();
+            thread.start();
+        }
+        connection.registeredSigned = Scheduler.currentSuiteSigned() ? 1 : 0;
+        if (registerPort(port, connection.registeredSigned) == 0) {
+            return false;
+        }
+        connection.listenPort = port;
+        connection.next = head;
+        head = connection;
+        return true;
+    }
+
+    static synchronized void unregister(SmsConnectionImpl connection) {
+        int port = connection.listenPort;
+        connection.listenPort = -1;
+        unregisterPort(port, Scheduler.currentSuiteSigned() ? 1 : 0);
+        SmsConnectionImpl previous = null;
+        for (SmsConnectionImpl c = head; c != null; c = c.next) {
+            if (c == connection) {
+                if (previous == null) {
+                    head = c.next;
+                } else {
+                    previous.next = c.next;
+                }
+                break;
+            }
+            previous = c;
+        }
+        connection.next = null;
+    }
+
+    static synchronized SmsConnectionImpl findConnection(int port, int kind) {
+        if (kind != FIND_LISTENER) {
+            return null;
+        }
+        for (SmsConnectionImpl c = head; c != null; c = c.next) {
+            if (c.listenPort == port) {
+                return c;
+            }
+        }
+        return null;
+    }
+
+    static void dispatch(SmsSegmentAssembly assembly, int port, int kind) {
+        SmsConnectionImpl connection = findConnection(port, kind);
+        if (connection != null) {
+            connection.deliver(assembly);
+        }
+    }
+
+    public void run() {
+        address = new byte[16];
+        for (;;) {
+            int received = 0;
+            while (KNISupport.asyncNativeCall()) {
+                received = receiveNext();
+            }
+            if (received == 0) {
+                try {
+                    Thread.sleep(10000);
+                } catch (InterruptedException e) {
+                    // polls again
+                }
+                continue;
+            }
+            SmsSegmentAssembly assembly = new SmsSegmentAssembly();
+            assembly.init(reference, total, type);
+            assembly.number = new String(address, 0, addressLength);
+            assembly.port = sourcePort;
+            assembly.timestamp = time == -1 ? null : new Date(time);
+            assembly.addSegment(sequence, payload);
+            payload = null;
+            dispatch(assembly, destinationPort, FIND_LISTENER);
+        }
+    }
+
+    /** 1 when the fields hold the next message; 0 when the call waits (polling every five seconds). */
+    private native int receiveNext();
+
+    private static native int registerPort(int port, int flags);
+
+    private static native void unregisterPort(int port, int signed);
+}

@@ -1,0 +1,203 @@
+#include "wma/wma.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "system/property_store.h"
+#include "wma/deliver_pdu.h"
+#include "wma/user_data_header.h"
+
+namespace brevanic::wma {
+
+namespace {
+
+constexpr std::int32_t kMaxSegments = 255;
+
+struct PlanRow {
+  std::int32_t single, per, singleWithPort, perWithPort;
+};
+// GSM in septets, binary in bytes, UCS-2 in characters: what one SMS holds beside the
+// user-data header of its case.
+constexpr PlanRow kPlan[3] = {{160, 152, 152, 145}, {140, 133, 133, 127}, {70, 66, 66, 63}};
+
+std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace
+
+SegmentPlan segmentPlan(std::int32_t length, std::int32_t port, std::int32_t type) {
+  if (type < 0 || type > 2 || length < 0) return {};
+  const PlanRow& row = kPlan[type];
+  const std::int32_t single = port >= 0 ? row.singleWithPort : row.single;
+  const std::int32_t per = port >= 0 ? row.perWithPort : row.per;
+  if (length <= single) return {1, single};
+  return {(length + per - 1) / per, per};
+}
+
+std::vector<std::u16string> gsmSegments(std::u16string_view text, std::int32_t size) {
+  std::vector<std::u16string> segments(1);
+  std::int32_t used = 0;
+  for (char16_t c : text) {
+    const std::int32_t n = static_cast<std::int32_t>(gsmSeptetCount(std::u16string_view(&c, 1)));
+    if (used + n > size) {
+      segments.emplace_back();
+      used = 0;
+    }
+    segments.back() += c;
+    used += n;
+  }
+  return segments;
+}
+
+Messaging::Messaging(std::string ownNumber, std::string spoolFolder)
+    : number_(std::move(ownNumber)), spool_(std::move(spoolFolder)) {}
+
+std::int32_t Messaging::advanceReference() {
+  const std::int32_t reference = reference_;
+  reference_ = reference_ >= 254 ? 1 : reference_ + 1;
+  return reference;
+}
+
+std::int32_t Messaging::sendText(const std::string& number, std::int32_t sourcePort,
+                                 std::int32_t destinationPort, std::int32_t encoding,
+                                 std::u16string_view text) {
+  const bool ucs2 = encoding == kEncodingUcs2;
+  std::vector<std::u16string> segments;
+  if (ucs2) {
+    const SegmentPlan plan =
+        segmentPlan(static_cast<std::int32_t>(text.size()), destinationPort, kEncodingUcs2);
+    if (plan.segments > kMaxSegments) return kSendError;
+    for (std::size_t at = 0; at < text.size() || segments.empty(); at += plan.size)
+      segments.emplace_back(text.substr(at, std::min<std::size_t>(plan.size, text.size() - at)));
+  } else {
+    const SegmentPlan plan = segmentPlan(static_cast<std::int32_t>(gsmSeptetCount(text)),
+                                         destinationPort, kEncodingGsm);
+    if (plan.segments > kMaxSegments) return kSendError;
+    segments = gsmSegments(text, plan.size);
+    if (static_cast<std::int32_t>(segments.size()) > kMaxSegments) return kSendError;
+  }
+  if (number.size() > 256 || inboxName(number).empty() || spool_.folder().empty())
+    return kSendError;
+  const std::int32_t reference = advanceReference();
+  const std::int32_t total = static_cast<std::int32_t>(segments.size());
+  DeliverMessage message;
+  message.sender = number_;
+  message.time = now();
+  message.coding = ucs2 ? Coding::kUcs2 : Coding::kGsm7;
+  for (std::int32_t i = 0; i < total; ++i) {
+    message.header = buildHeader(destinationPort, sourcePort, reference, total, i + 1);
+    message.text = segments[static_cast<std::size_t>(i)];
+    if (!spool_.deliver(number, encodeDeliver(message))) return kRefused;
+  }
+  return kSent;
+}
+
+std::int32_t Messaging::sendBinary(const std::string& number, std::int32_t sourcePort,
+                                   std::int32_t destinationPort, const std::uint8_t* data,
+                                   std::int32_t length) {
+  const SegmentPlan plan = segmentPlan(length, destinationPort, kEncodingBinary);
+  if (plan.segments > kMaxSegments || number.size() > 256 || inboxName(number).empty() ||
+      spool_.folder().empty())
+    return kSendError;
+  const std::int32_t reference = advanceReference();
+  DeliverMessage message;
+  message.sender = number_;
+  message.time = now();
+  message.coding = Coding::kData8;
+  for (std::int32_t i = 0; i < plan.segments; ++i) {
+    const std::int32_t start = i * plan.size;
+    const std::int32_t count = std::min(plan.size, length - start);
+    message.header = buildHeader(destinationPort, sourcePort, reference, plan.segments, i + 1);
+    message.data.assign(data + start, data + start + count);
+    if (!spool_.deliver(number, encodeDeliver(message))) return kSendError;
+  }
+  return kSent;
+}
+
+bool Messaging::registerPort(std::int32_t port) {
+  if (inboxName(number_).empty() || spool_.folder().empty()) return false;
+  if (!portListened(port)) ports_.push_back(port);
+  return true;
+}
+
+void Messaging::unregisterPort(std::int32_t port) {
+  ports_.erase(std::remove(ports_.begin(), ports_.end(), port), ports_.end());
+}
+
+bool Messaging::portListened(std::int32_t port) const {
+  return std::find(ports_.begin(), ports_.end(), port) != ports_.end();
+}
+
+std::optional<Messaging::Found> Messaging::find(const std::function<bool(std::int32_t)>& wanted) {
+  for (const std::string& path : spool_.inbox(number_)) {
+    const std::optional<std::vector<std::uint8_t>> pdu = SmsSpool::read(path);
+    const std::optional<DeliverMessage> deliver = pdu ? decodeDeliver(*pdu) : std::nullopt;
+    if (!deliver) {
+      if (SmsSpool::exists(path)) SmsSpool::setAside(path);  // else another reader took it
+      continue;
+    }
+    HeaderFields fields;
+    if (!parseHeader(deliver->header.data(), deliver->header.size(), fields)) continue;
+    if (fields.destinationPort < 0 || !wanted(fields.destinationPort)) continue;
+    Found found{path, {}};
+    ReceivedMessage& m = found.message;
+    m.sender = deliver->sender;
+    m.sourcePort = fields.sourcePort;
+    m.destinationPort = fields.destinationPort;
+    m.reference = fields.reference;
+    m.total = fields.total;
+    m.sequence = fields.sequence;
+    m.timeMs = deliver->time * 1000;
+    if (deliver->coding == Coding::kData8) {
+      m.type = kTypeBinary;
+      m.payload = deliver->data;
+    } else {
+      m.type = kTypeUtf16Le;
+      for (char16_t c : deliver->text) {
+        m.payload.push_back(static_cast<std::uint8_t>(c));
+        m.payload.push_back(static_cast<std::uint8_t>(c >> 8));
+      }
+    }
+    return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<ReceivedMessage> Messaging::receiveNext() {
+  if (ports_.empty()) return std::nullopt;
+  for (;;) {
+    std::optional<Found> found = find([this](std::int32_t port) { return portListened(port); });
+    if (!found) return std::nullopt;
+    if (SmsSpool::take(found->path)) return std::move(found->message);
+  }
+}
+
+bool Messaging::peekMessage(std::int32_t port, std::string* sender) {
+  std::optional<Found> found = find([port](std::int32_t p) { return p == port; });
+  if (!found) return false;
+  if (sender != nullptr) *sender = found->message.sender;
+  return true;
+}
+
+bool Messaging::discardMessage(std::int32_t port) {
+  std::optional<Found> found = find([port](std::int32_t p) { return p == port; });
+  return found && SmsSpool::take(found->path);
+}
+
+Messaging& processMessaging() {
+  static Messaging messaging([] {
+    const char* number = system::OPL_os_getProperty(kNumberProperty);
+    return std::string(number != nullptr ? number : "");
+  }(), [] {
+    const char* spool = system::OPL_os_getProperty(kSpoolProperty);
+    return std::string(spool != nullptr ? spool : "");
+  }());
+  return messaging;
+}
+
+bool peekMessage(std::int32_t port, std::string* sender) {
+  return processMessaging().peekMessage(port, sender);
+}
+bool discardMessage(std::int32_t port) { return processMessaging().discardMessage(port); }
+bool portListened(std::int32_t port) { return processMessaging().portListened(port); }
+
+}  // namespace brevanic::wma

@@ -1,0 +1,123 @@
+// The wireless messaging layer of the process: sending text and binary messages as SMS
+// through the spool, the SMS ports the class side listens on, and the messages read for
+// them. VM thread, unless said otherwise.
+//
+// Only messages for a port that a connection listens on are taken from the inbox; every
+// other message (one without a port, or for a port nobody listens on yet) stays there, so
+// a connection opened later, or a suite that push launches for it, still receives it.
+//
+// Settings: the instance's own number (property "com.vorx.sms.number") names its inbox and
+// the sender of what it sends; the spool folder ("com.vorx.sms.spool", on the host) is
+// shared by the instances that message each other.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wma/sms_spool.h"
+
+namespace brevanic::wma {
+
+inline constexpr const char* kNumberProperty = "com.vorx.sms.number";
+inline constexpr const char* kSpoolProperty = "com.vorx.sms.spool";
+
+// Payload types towards the class side.
+inline constexpr std::int32_t kTypeBinary = 1;
+inline constexpr std::int32_t kTypeUtf16Le = 2;
+// Encodings the class side sends with.
+inline constexpr std::int32_t kEncodingGsm = 0;
+inline constexpr std::int32_t kEncodingBinary = 1;
+inline constexpr std::int32_t kEncodingUcs2 = 2;
+
+struct SegmentPlan {
+  std::int32_t segments = 0;
+  std::int32_t size = 0;  // units of one segment
+};
+// The number of segments for `length` units (septets for GSM, bytes for binary, characters
+// for UCS-2) to a port (0 or more) or to none (-1).
+SegmentPlan segmentPlan(std::int32_t length, std::int32_t port, std::int32_t type);
+
+// Cuts a GSM text into segments of at most `size` septets, never between an escape and
+// its character.
+std::vector<std::u16string> gsmSegments(std::u16string_view text, std::int32_t size);
+
+// One message read from the inbox for a listened port, as the class side gets it: the
+// payload is UTF-16LE text (type 2) or the data (type 1); reference, total and sequence
+// come from its concatenation element (-1, 1, 1 without).
+struct ReceivedMessage {
+  std::string sender;
+  std::int32_t type = kTypeBinary;
+  std::vector<std::uint8_t> payload;
+  std::int32_t sourcePort = -1;
+  std::int32_t destinationPort = -1;
+  std::int32_t reference = -1;
+  std::int32_t total = 1;
+  std::int32_t sequence = 1;
+  std::int64_t timeMs = -1;
+};
+
+// Send results.
+inline constexpr std::int32_t kSent = 1;
+inline constexpr std::int32_t kRefused = 0;   // a segment could not be written
+inline constexpr std::int32_t kSendError = -1;  // too long, bad number, no spool
+
+class Messaging {
+ public:
+  Messaging(std::string ownNumber, std::string spoolFolder);
+
+  const std::string& ownNumber() const { return number_; }
+
+  std::int32_t sendText(const std::string& number, std::int32_t sourcePort,
+                        std::int32_t destinationPort, std::int32_t encoding,
+                        std::u16string_view text);
+  std::int32_t sendBinary(const std::string& number, std::int32_t sourcePort,
+                          std::int32_t destinationPort, const std::uint8_t* data,
+                          std::int32_t length);
+
+  // A connection of the class side listens on the port from now on; false without an
+  // inbox (no own number, or no spool).
+  bool registerPort(std::int32_t port);
+  void unregisterPort(std::int32_t port);
+  bool portListened(std::int32_t port) const;
+
+  // Takes the oldest message for a listened port from the inbox.
+  std::optional<ReceivedMessage> receiveNext();
+
+  // The push side's view of a port nobody listens on: the oldest waiting message's sender
+  // (the message stays), and dropping it.
+  bool peekMessage(std::int32_t port, std::string* sender);
+  bool discardMessage(std::int32_t port);
+
+  // Every listener goes with the class side that ended.
+  void endClassSide() { ports_.clear(); }
+
+ private:
+  struct Found {
+    std::string path;
+    ReceivedMessage message;
+  };
+  // The oldest readable message whose destination port `wanted` accepts; files that hold
+  // no SMS-DELIVER are set aside on the way.
+  std::optional<Found> find(const std::function<bool(std::int32_t)>& wanted);
+  std::int32_t advanceReference();
+
+  std::string number_;
+  SmsSpool spool_;
+  std::vector<std::int32_t> ports_;
+  std::int32_t reference_ = 1;
+};
+
+// The process's messaging layer, made from the properties at first use.
+Messaging& processMessaging();
+
+// The push registry's seam (VM thread): a message waits for the port (its sender in
+// `sender`), drop it, and whether a connection of the class side listens on the port (it
+// takes its messages itself).
+bool peekMessage(std::int32_t port, std::string* sender);
+bool discardMessage(std::int32_t port);
+bool portListened(std::int32_t port);
+
+}  // namespace brevanic::wma

@@ -1,0 +1,79 @@
+package sms;
+
+import harness.Check;
+import harness.Test;
+import java.util.Timer;
+import java.util.Vector;
+import javax.microedition.io.Connector;
+import javax.wireless.messaging.BinaryMessage;
+import javax.wireless.messaging.Message;
+import javax.wireless.messaging.MessageConnection;
+import javax.wireless.messaging.MessageListener;
+import javax.wireless.messaging.TextMessage;
+
+/**
+ * The instance of number Texts.B: receives on port 5000 what PeerA sent and what run_sms.py
+ * made with python3-gammu (header elements in another order, an unknown element, segments
+ * filed out of order), with its listener told of each; then the message PeerA sent to port
+ * 6000 before anybody listened there; then replies to PeerA.
+ */
+public final class PeerB implements Test {
+    private static final String FROM_A = "sms://" + Texts.A + ":65535";
+    private static final String GAMMU = "sms://+1555077:4660";
+
+    private static final String[] EXPECTED = {
+        GAMMU + "|gammu says hi",
+        GAMMU + "|" + Texts.ucs2(90),
+        GAMMU + "|binary 100 ok",
+        FROM_A + "|hello from A",
+        FROM_A + "|" + Texts.gsm(400),
+        FROM_A + "|" + Texts.ucs2(100),
+        FROM_A + "|" + PeerA.ESCAPED,
+        FROM_A + "|binary 300 ok",
+        "sms://" + Texts.A + ":5001|from a server",
+    };
+
+    private int notified;
+
+    public void run() throws Exception {
+        MessageConnection port5000 = (MessageConnection) Connector.open("sms://:5000");
+        port5000.setMessageListener(new MessageListener() {
+            public void notifyIncomingMessage(MessageConnection c) {
+                notified++;
+            }
+        });
+        Timer watchdog = Texts.watchdog(port5000, 240000);
+        Vector got = new Vector();
+        for (int i = 0; i < EXPECTED.length; i++) {
+            got.addElement(describe(port5000.receive()));
+        }
+        for (int i = 0; i < EXPECTED.length; i++) {
+            Check.that(got.contains(EXPECTED[i]), "received " + EXPECTED[i]);
+        }
+        Check.equal("listener calls", EXPECTED.length, notified);
+        watchdog.cancel();
+
+        MessageConnection port6000 = (MessageConnection) Connector.open("sms://:6000");
+        watchdog = Texts.watchdog(port6000, 120000);
+        Check.equal("kept for a later listener", FROM_A + "|late", describe(port6000.receive()));
+        watchdog.cancel();
+        port6000.close();
+
+        TextMessage reply = (TextMessage) port5000.newMessage("text", "sms://" + Texts.A + ":5001");
+        reply.setPayloadText("reply from B");
+        port5000.send(reply);
+        BinaryMessage data = (BinaryMessage) port5000.newMessage("binary", "sms://" + Texts.A + ":5001");
+        data.setPayloadData(Texts.bytes(200));
+        port5000.send(data);
+        port5000.close();
+    }
+
+    private static String describe(Message m) {
+        if (m instanceof TextMessage) {
+            return m.getAddress() + "|" + ((TextMessage) m).getPayloadText();
+        }
+        byte[] data = ((BinaryMessage) m).getPayloadData();
+        return m.getAddress() + "|binary " + data.length
+                + (Texts.same(Texts.bytes(data.length), data) ? " ok" : " differs");
+    }
+}

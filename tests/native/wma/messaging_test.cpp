@@ -1,0 +1,89 @@
+// The messaging layer on a spool folder of its own: sends to its own number, what a listened
+// port takes from the inbox and what stays there.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "wma/wma.h"
+
+namespace brevanic::wma {
+namespace {
+
+class MessagingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/wma_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    spool_ = folder;
+  }
+  void TearDown() override { std::system(("rm -rf '" + spool_ + "'").c_str()); }
+
+  std::vector<std::string> inbox(const char* suffix) const {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir((spool_ + "/1555001").c_str())) {
+      while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, suffix) == 0) names.push_back(name);
+      }
+      ::closedir(dir);
+    }
+    return names;
+  }
+
+  std::string spool_;
+};
+
+TEST_F(MessagingTest, ListenedPortsTakeTheirSegmentsAndLeaveTheRest) {
+  Messaging m("+1555001", spool_);
+  EXPECT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'x')), kSent);
+  EXPECT_EQ(m.sendText("1555001", -1, -1, kEncodingGsm, u"person to person"), kSent);
+  EXPECT_EQ(m.sendText("+1555001", 7, 6000, kEncodingUcs2, u"Привет"), kSent);
+  EXPECT_EQ(inbox(".pdu").size(), 5u);
+  EXPECT_FALSE(m.receiveNext());  // nobody listens: everything stays
+
+  ASSERT_TRUE(m.registerPort(5000));
+  for (std::int32_t sequence = 1; sequence <= 3; ++sequence) {
+    const std::optional<ReceivedMessage> r = m.receiveNext();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->sender, "+1555001");
+    EXPECT_EQ(r->destinationPort, 5000);
+    EXPECT_EQ(r->sourcePort, 65535);
+    EXPECT_EQ(r->type, kTypeUtf16Le);
+    EXPECT_EQ(r->total, 3);
+    EXPECT_EQ(r->sequence, sequence);
+    EXPECT_EQ(r->reference, 1);
+    EXPECT_EQ(r->payload.size(), 2u * (sequence < 3 ? 145 : 10));
+  }
+  EXPECT_FALSE(m.receiveNext());
+
+  std::string sender;
+  EXPECT_TRUE(m.peekMessage(6000, &sender));
+  EXPECT_EQ(sender, "+1555001");
+  EXPECT_FALSE(m.portListened(6000));
+  EXPECT_TRUE(m.discardMessage(6000));
+  EXPECT_FALSE(m.peekMessage(6000, nullptr));
+  EXPECT_EQ(inbox(".pdu").size(), 1u);  // the message without a port
+}
+
+TEST_F(MessagingTest, SetsAsideWhatIsNoTpduAndRefusesBadNumbers) {
+  Messaging m("+1555001", spool_);
+  ASSERT_TRUE(m.registerPort(1));
+  EXPECT_EQ(m.sendBinary("+1555001", 2, 1, reinterpret_cast<const std::uint8_t*>("ab"), 2), kSent);
+  std::ofstream(spool_ + "/1555001/0000000000000-x.pdu") << "not hexadecimal\n";
+  const std::optional<ReceivedMessage> r = m.receiveNext();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->type, kTypeBinary);
+  EXPECT_EQ(r->payload, (std::vector<std::uint8_t>{'a', 'b'}));
+  EXPECT_EQ(inbox(".bad").size(), 1u);
+  for (const char* number : {"", "+", "../1", "12a", "1+2"})
+    EXPECT_EQ(m.sendText(number, -1, 1, kEncodingGsm, u"x"), kSendError) << number;
+  EXPECT_FALSE(Messaging("", spool_).registerPort(1));
+}
+
+}  // namespace
+}  // namespace brevanic::wma
