@@ -2,6 +2,7 @@
 
 #include "net/socket_layer.h"
 #include "net/wait_caller.h"
+#include "wma/wma.h"
 
 namespace brevanic::push {
 
@@ -99,8 +100,10 @@ void SocketListeners::releaseSocket(PushEntry& entry) {
   if (entry.watch != nullptr) wait(*entry.watch);
 }
 
-bool SocketListeners::peekMessage(std::int32_t, std::string*) { return false; }
-bool SocketListeners::discardMessage(std::int32_t) { return false; }
-bool SocketListeners::portListened(std::int32_t) { return false; }
+bool SocketListeners::peekMessage(std::int32_t port, std::string* sender) {
+  return wma::peekMessage(port, sender);
+}
+bool SocketListeners::discardMessage(std::int32_t port) { return wma::discardMessage(port); }
+bool SocketListeners::portListened(std::int32_t port) { return wma::portListened(port); }
 
 }  // namespace brevanic::push
