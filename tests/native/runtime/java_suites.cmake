@@ -402,3 +402,11 @@ add_test(NAME sms.brevanic
           "${CMAKE_CURRENT_BINARY_DIR}/sms.brevanic-home"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
 set_tests_properties(sms.brevanic PROPERTIES TIMEOUT 600 COST 30)
+# SMS push: a message for a registered port starts the suite that registered it, which reads
+# the message (tests/java/sms/sms_push_test.py, on the push test suite).
+add_test(NAME sms.push
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/sms/sms_push_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/sms.push" "${BREVANIC_HOST_TREE}/tests/java/midlets/push.jar"
+          "${BREVANIC_HOST_TREE}/tests/java/midlets/canvas.jar" ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:brevanic>)
+set_tests_properties(sms.push PROPERTIES PASS_REGULAR_EXPRESSION "PASS" TIMEOUT 600 COST 20)

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""SMS push end to end on the runtime: the push test suite registers sms://:5000 for its
+Woken MIDlet at install, with the sender filter "+1555*". While another suite runs, a
+message from a sender the filter refuses is dropped from the inbox and starts nothing; one
+from +1555001 ends that session and starts the Woken MIDlet, which reads the message from
+its own connection.
+
+    sms_push_test.py WORK PUSH_JAR CANVAS_JAR EMULATOR... RUNTIME
+"""
+import binascii
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "native", "push"))
+from push_session_test import Runner, wait_for, write_jad  # noqa: E402
+from run_sms import PORTS, tpdu  # noqa: E402
+
+
+def post(inbox, name, sender, text):
+    path = os.path.join(inbox, name)
+    with open(path + ".tmp", "w") as f:
+        f.write(binascii.hexlify(tpdu(text, "Default_No_Compression", PORTS, sender)).decode())
+    os.rename(path + ".tmp", path)
+    return path
+
+
+def main():
+    work, push_jar, canvas_jar = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    home, spool = os.path.join(work, "home"), os.path.join(work, "spool")
+    inbox = os.path.join(spool, "1555002")
+    jars = os.path.join(home, "root", "jars")
+    os.makedirs(jars)
+    os.makedirs(inbox)
+    for jar in (push_jar, canvas_jar):
+        shutil.copy(jar, jars)
+    write_jad(os.path.join(jars, "push.jar"), os.path.join(jars, "push.jad"),
+              ["MIDlet-Push-1: sms://:5000, WokenMidlet, +1555*"])
+    r = Runner(home, sys.argv[4:] + ["-Dcom.vorx.sms.number=+1555002",
+                                     "-Dcom.vorx.sms.spool=" + spool])
+    for url in ("file:////jars/push.jad", "file:////jars/canvas.jar"):
+        status, out = r.run("-install", url, "-force")
+        r.expect("install " + url, status == 0, "%d %r" % (status, out))
+
+    refused = []
+
+    def send(seen):
+        if not wait_for(seen, "shown ", 120):
+            return
+        refused.append(post(inbox, "0000000000001-1-1.pdu", "+1666000", "not for push"))
+        deadline = time.time() + 60
+        while os.path.exists(refused[0]) and time.time() < deadline:
+            time.sleep(0.5)
+        refused.append(any(line.startswith("woken") for line in list(seen)))
+        post(inbox, "0000000000002-1-1.pdu", "+1555001", "hello push")
+        wait_for(seen, "sms ", 120)
+
+    status, out = r.run("-run", "s1_", during=send, timeout=300)
+    r.expect("refused sender dropped", len(refused) == 2 and not os.path.exists(refused[0])
+             and not refused[1], repr(refused))
+    r.expect("sms launch", status == 0 and "woken sms://:5000" in out
+             and "sms sms://+1555001:4660 hello push" in out, "%d\n%s" % (status, "\n".join(out)))
+    r.expect("inbox read", os.listdir(inbox) == [], repr(os.listdir(inbox)))
+    if os.environ.get("PUSH_TEST_VERBOSE"):
+        print("\n".join(r.log))
+    for failure in r.failures:
+        print(failure)
+    print("PASS" if not r.failures else "FAILED")
+
+
+if __name__ == "__main__":
+    main()
