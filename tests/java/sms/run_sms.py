@@ -7,7 +7,8 @@ spool) messaging each other, with python3-gammu as the outside codec.
 COMMAND (emulator and a runtime whose image holds tests/java/sms, with harness.Main as its
 main class) runs sms.ApiTest in an instance of its own. Then gammu-made TPDUs (segments filed
 out of order, header elements in another order, an unknown element) and malformed ones go
-into the inbox of Texts.B, and sms.PeerA and sms.PeerB run side by side. Afterwards every
+into the inbox of Texts.B (for port 5003: PeerA's messages fill port 5000's queue of eight
+when they all come before PeerB reads), and sms.PeerA and sms.PeerB run side by side. Afterwards every
 TPDU that PeerA sent to a number nobody reads must decode with gammu to what it sent, and
 B's inbox must hold exactly the messages no connection listened for, with the malformed
 files set aside. Passes with status 0 when all of it holds."""
@@ -81,7 +82,7 @@ def tpdu(text, coding, header=None, sender=GAMMU):
     return pdu[pdu[0] + 1:]
 
 
-PORTS = bytes([5, 4, 0x13, 0x88, 0x12, 0x34])  # to 5000 from 4660
+PORTS = bytes([5, 4, 0x13, 0x8b, 0x12, 0x34])  # to 5003 from 4660
 
 
 def inject(inbox):

@@ -17,7 +17,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "native", "push"))
 from push_session_test import Runner, wait_for, write_jad  # noqa: E402
-from run_sms import PORTS, tpdu  # noqa: E402
+from run_sms import tpdu  # noqa: E402
+
+PORTS = bytes([5, 4, 0x13, 0x88, 0x12, 0x34])  # to 5000 from 4660
 
 
 def post(inbox, name, sender, text):

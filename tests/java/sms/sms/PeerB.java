@@ -2,6 +2,7 @@ package sms;
 
 import harness.Check;
 import harness.Test;
+import java.io.InterruptedIOException;
 import java.util.Timer;
 import java.util.Vector;
 import javax.microedition.io.Connector;
@@ -12,19 +13,22 @@ import javax.wireless.messaging.MessageListener;
 import javax.wireless.messaging.TextMessage;
 
 /**
- * The instance of number Texts.B: receives on port 5000 what PeerA sent and what run_sms.py
- * made with python3-gammu (header elements in another order, an unknown element, segments
- * filed out of order), with its listener told of each; then the message PeerA sent to port
+ * The instance of number Texts.B: receives on port 5000 what PeerA sent and on port 5003
+ * what run_sms.py made with python3-gammu (header elements in another order, an unknown
+ * element, segments filed out of order), with its listener told of each; then the message PeerA sent to port
  * 6000 before anybody listened there; then replies to PeerA.
  */
 public final class PeerB implements Test {
     private static final String FROM_A = "sms://" + Texts.A + ":65535";
     private static final String GAMMU = "sms://+1555077:4660";
 
-    private static final String[] EXPECTED = {
+    private static final String[] FROM_GAMMU = {
         GAMMU + "|gammu says hi",
         GAMMU + "|" + Texts.ucs2(90),
         GAMMU + "|binary 100 ok",
+    };
+
+    private static final String[] EXPECTED = {
         FROM_A + "|hello from A",
         FROM_A + "|" + Texts.gsm(400),
         FROM_A + "|" + Texts.ucs2(100),
@@ -36,25 +40,22 @@ public final class PeerB implements Test {
     private int notified;
 
     public void run() throws Exception {
-        MessageConnection port5000 = (MessageConnection) Connector.open("sms://:5000");
-        port5000.setMessageListener(new MessageListener() {
+        MessageListener counter = new MessageListener() {
             public void notifyIncomingMessage(MessageConnection c) {
                 notified++;
             }
-        });
-        Timer watchdog = Texts.watchdog(port5000, 240000);
-        Vector got = new Vector();
-        for (int i = 0; i < EXPECTED.length; i++) {
-            got.addElement(describe(port5000.receive()));
-        }
-        for (int i = 0; i < EXPECTED.length; i++) {
-            Check.that(got.contains(EXPECTED[i]), "received " + EXPECTED[i]);
-        }
-        Check.equal("listener calls", EXPECTED.length, notified);
-        watchdog.cancel();
+        };
+        MessageConnection port5000 = (MessageConnection) Connector.open("sms://:5000");
+        port5000.setMessageListener(counter);
+        MessageConnection port5003 = (MessageConnection) Connector.open("sms://:5003");
+        port5003.setMessageListener(counter);
+        receiveAll(port5000, EXPECTED);
+        receiveAll(port5003, FROM_GAMMU);
+        Check.equal("listener calls", EXPECTED.length + FROM_GAMMU.length, notified);
+        port5003.close();
 
         MessageConnection port6000 = (MessageConnection) Connector.open("sms://:6000");
-        watchdog = Texts.watchdog(port6000, 120000);
+        Timer watchdog = Texts.watchdog(port6000, 120000);
         Check.equal("kept for a later listener", FROM_A + "|late", describe(port6000.receive()));
         watchdog.cancel();
         port6000.close();
@@ -66,6 +67,22 @@ public final class PeerB implements Test {
         data.setPayloadData(Texts.bytes(200));
         port5000.send(data);
         port5000.close();
+    }
+
+    private static void receiveAll(MessageConnection c, String[] expected) throws Exception {
+        Timer watchdog = Texts.watchdog(c, 240000);
+        Vector got = new Vector();
+        try {
+            while (got.size() < expected.length) {
+                got.addElement(describe(c.receive()));
+            }
+        } catch (InterruptedIOException e) {
+            Check.fail("the watchdog ended the wait after " + got.size() + " messages");
+        }
+        watchdog.cancel();
+        for (int i = 0; i < expected.length; i++) {
+            Check.that(got.contains(expected[i]), "received " + expected[i]);
+        }
     }
 
     private static String describe(Message m) {
