@@ -61,7 +61,7 @@ bool loadsClassesByName(const compiler::classfile::ConstantPool& pool) {
 }  // namespace
 
 bool isApiClassName(std::string_view name) {
-  for (std::string_view prefix : {"java.", "javax.microedition.", "com.nokia.mid."}) {
+  for (std::string_view prefix : {"java.", "javax.microedition.", "javax.wireless.", "com.nokia.mid."}) {
     if (name.substr(0, prefix.size()) == prefix) return true;
   }
   return false;
