@@ -50,7 +50,7 @@ def main():
 
     refused = []
 
-    def send(seen):
+    def send(seen, process=None):
         if not wait_for(seen, "shown ", 120):
             return
         refused.append(post(inbox, "0000000000001-1-1.pdu", "+1666000", "not for push"))

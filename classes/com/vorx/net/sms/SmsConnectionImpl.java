@@ -1,5 +1,6 @@
 package com.vorx.net.sms;
 
+import com.vorx.ams.PushDispatcher;
 import com.vorx.ams.Scheduler;
 import com.vorx.io.DataStreamBase;
 import com.vorx.net.ProtocolHandler;
@@ -89,6 +90,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             if (isRestricted(port)) {
                 throw new SecurityException("Illegal SMS destination");
             }
+            PushDispatcher.checkOwner("sms://:" + port);
             if (!SmsReceiverThread.register(this, port)) {
                 throw new IOException(rest);
             }
