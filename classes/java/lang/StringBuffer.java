@@ -49,7 +49,9 @@ public final class StringBuffer {
     private void unshare() {
         char[] old = value;
         char[] chars = new char[old.length];
-        System.arraycopy(old, 0, chars, 0, count);
+        if (count > 0) {
+            System.arraycopy(old, 0, chars, 0, count);
+        }
         if (shared < old.length) {
             shrinkArray(old, shared);
         }

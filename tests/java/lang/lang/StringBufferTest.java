@@ -74,6 +74,11 @@ public class StringBufferTest implements Test {
         Check.equal("appends", "4[]2a-7trueonullc", b.toString());
         b.append(new char[] {'x', 'y', 'z'}, 1, 2).insert(0, 9L).insert(1, false);
         Check.equal("more appends and inserts", "9false4[]2a-7trueonullcyz", b.toString());
+        String kept = b.toString();
+        b.setLength(0);
+        b.append("zz");
+        Check.equal("a string taken before emptying keeps its text", "9false4[]2a-7trueonullcyz",
+            kept);
         b.setLength(0);
         Check.equal("emptied", "", b.toString());
         Check.equal("empty reverse", "", b.reverse().toString());
