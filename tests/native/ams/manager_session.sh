@@ -69,11 +69,7 @@ start_manager() {
 # The End key at the top folder ends the runtime, with status 0 and no exception.
 end_by_end_key() {
   keys F4
-  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
-  wait "$pid"; status=$?
-  pid=
-  [ "$status" = 0 ] || fail "ended with status $status"
-  ! logged 'Exception' || fail "an exception was reported"
+  ended
 }
 launch_second_midlet() {
   await 120 logged '^\[JAVA\]shown 112 200$' || fail "the MIDlet did not start"

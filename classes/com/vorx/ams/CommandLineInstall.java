@@ -9,7 +9,11 @@ import java.io.IOException;
  * descriptor server or descriptor that cannot be found is left as the state's result.
  */
 final class CommandLineInstall implements CommandRunner.InstallHook {
-    public String install(CommandState state) throws Exception {
+    /**
+     * The install job of the command state's URL: its force, hidden, memory, credential,
+     * original-URL and JAR settings (the JAR URL is then taken from the state).
+     */
+    static SuiteDescriptor jobOf(CommandState state) {
         SuiteDescriptor job = new SuiteDescriptor();
         job.init(state.url, state.force, SuiteDescriptor.FROM_COMMAND_LINE);
         job.hidden = state.hidden;
@@ -21,6 +25,11 @@ final class CommandLineInstall implements CommandRunner.InstallHook {
             job.jarUrl = state.jarUrl;
             state.jarUrl = null;
         }
+        return job;
+    }
+
+    public String install(CommandState state) throws Exception {
+        SuiteDescriptor job = jobOf(state);
         Installer installer = Installer.getInstance();
         InvalidJadException failure;
         try {

@@ -178,18 +178,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
 
     /** An install by URL given on the command line or by another program. */
     private void startUrlInstall(CommandState state) {
-        SuiteDescriptor job = new SuiteDescriptor();
-        job.init(state.url, state.force, SuiteDescriptor.FROM_COMMAND_LINE);
-        job.hidden = state.hidden;
-        job.memInstall = state.memInstall;
-        job.userName = state.userName;
-        job.password = state.password;
-        job.jarUrl = state.jarUrl;
-        state.jarUrl = null;
-        if (state.originalJadUrl != null) {
-            job.originalJadUrl = state.originalJadUrl;
-        }
-        startTask("MIDlet", job, false);
+        startTask("MIDlet", CommandLineInstall.jobOf(state), false);
     }
 
     /** "-linstall": an install of a file on the device. */
