@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The application manager in a window under Xvfb, driven by keys as a person would. Started
 # without arguments it lists nothing; "Install" searches the device, which holds two suites
-# (a JAD with its JAR each) in one folder, and each is installed from that list; the canvas
+# (a JAD with its JAR each) in one folder, and each is installed from that list through the
+# install task screen (a first install cancelled at its confirmation); the canvas
 # suite's JAD gives it two MIDlets, listed as rows of their own after it; a suite's details;
 # a launch of the second MIDlet (the canvas MIDlet draws, key 0 ends it, the manager comes
 # back with that row selected); the End key ends the runtime. Started again with "-run" of
@@ -82,13 +83,36 @@ start_manager
 screen_is manager-empty
 
 # Install from storage: the search lists each JAD once (its JAR beside it is not offered).
+# The install task screen asks to confirm (Continue / Cancel); Cancel gives the job up with
+# nothing installed.
 keys F1
 screen_is manager-files
 keys F1
+screen_is task-confirm
+keys F2
+screen_is task-cancelled
+keys F1
+screen_is manager-empty
+[ -z "$(suites)" ] || fail "the cancelled install left files: $(suites)"
+# Continue, the folder, the unsigned suite's warning (Yes), then "Launch it now?" (No).
+keys F1
+screen_is manager-files
+keys F1
+screen_is task-confirm
+keys F1
+screen_is task-folder
+keys F1
+screen_is task-unsigned
+keys F1
+screen_is task-installed
+keys F2
 screen_is manager-one
 keys F1
 screen_is manager-files
 keys Down F1
+keys F1 F1 F1
+screen_is task-installed-second
+keys F2
 screen_is manager-two
 [ "$(suites | wc -l)" = 2 ] || fail "not two suites' files: $(suites)"
 

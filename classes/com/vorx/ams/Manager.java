@@ -51,6 +51,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
     private boolean iconsPending;
     private boolean paused;
     private boolean taskActive;
+    /** The install task screen of the last install or update. */
+    private AmsTaskScreen task;
     private SelectorEntry lastLaunched;
     /** The operations on entries (details, removal, names, folders, moves). */
     final EntryOperations operations;
@@ -254,8 +256,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
      * questions and comes back to the list.
      */
     void startTask(String name, SuiteDescriptor job, boolean update) {
-        taskActive = true;
-        InstallScreen.start(this, display, name, job, update);
+        task = AmsTaskScreen.start(this, display, name, job, update);
     }
 
     /** Marks the command state so that a restart of the runtime comes back to the manager. */
@@ -790,7 +791,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             exitRuntime();
         } else if (current == list) {
             listCommand(currentFolder.parent == null ? exitCommand : upCommand);
-        } else if (!(taskActive && InstallScreen.endKey(this))) {
+        } else if (taskActive && task != null) {
+            task.endKey();
+        } else {
             showList();
         }
     }

@@ -24,6 +24,9 @@ final class Session implements MIDletLifecycleState {
     static final int RUNNING = 2;
     static final int ENDING = 3;
 
+    /** Milliseconds the end of a session waits at most for its end screen to close. */
+    private static final int END_SCREEN_WAIT = 3000;
+
     static int state = INITIAL;
     /** The task manager of the session and its proxy, made at its start. */
     static TaskManager taskManager;
@@ -88,9 +91,12 @@ final class Session implements MIDletLifecycleState {
                     }
                 }
                 state = ENDING;
+                // The end screen closes right after its first paint; a stopping program has
+                // none, and one that is never painted (the window gone) does not hold it.
                 if (RunLevels.applied >= RunLevels.FRONT
+                        && RunLevels.requested != RunLevels.STOPPED
                         && taskManager.showSplash(endSplashKind(), true)) {
-                    Scheduler.lock.wait();
+                    Scheduler.lock.wait(END_SCREEN_WAIT);
                 }
                 Scheduler.record("session end");
             }

@@ -15,10 +15,10 @@ import javax.microedition.midlet.MIDlet;
 /**
  * The task manager: the system MIDlet at entry 0 of every session, through which the
  * scheduler talks to the user outside the suite's own screens: the running-MIDlet list, the
- * end question, the closing form, alerts and the background question (the start and end
- * screens of a session are not there yet). It keeps a state number; a request is taken at
- * once only when the state is below the request's own number, otherwise it waits and
- * showNext picks up the most urgent pending one.
+ * start and end screens of a session, the end question, the closing form, alerts and the
+ * background question. It keeps a state
+ * number; a request is taken at once only when the state is below the request's own number,
+ * otherwise it waits and showNext picks up the most urgent pending one.
  *
  * When nobody sees the screen (no window), and for scripts that set them, the questions are
  * answered unattended and said on the console: "Ams.end-key-answer" ("end" ends the MIDlet,
@@ -39,6 +39,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     static final int END_QUESTION = 15;
     static final int BACKGROUND_QUESTION = 17;
     static final int IN_BACKGROUND = 18;
+
+    private static final String TEST_RUNNER_SEQUENCE = "486";
 
     private final Command endCommand = Localizer.makeCommand(243, 26, Command.STOP, 1);
     private final Command pauseCommand = Localizer.makeCommand(244, 27, Command.ITEM, 1);
@@ -92,9 +94,66 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     protected void destroyApp(boolean unconditional) {
     }
 
-    /** No start and end screens yet: nothing is shown and the scheduler need not wait. */
+    /**
+     * The start (atEnd false) or end screen of a session: a picture of the kind on a canvas
+     * that closes by itself. True when it is shown; at the end the canvas notifies the
+     * scheduler lock when it closes. A session without command state (a MIDlet run by class
+     * name for a program) shows none: the rules that say which session shows one are
+     * the command state's.
+     */
     boolean showSplash(int kind, boolean atEnd) {
-        return false;
+        CommandState cs = Main.state;
+        if (state >= SPLASH || cs == null) {
+            return false;
+        }
+        if (kind == 1 && cs.select) {
+            return false;
+        }
+        if (kind == 4 || kind == 8) {
+            // Shown on every second call: the command state outlives the class side.
+            cs.taskToggle = !cs.taskToggle;
+            if (!cs.taskToggle) {
+                return false;
+            }
+        }
+        if (cs.testUrl != null) {
+            return false;
+        }
+        cs.select = true;
+        AmsCanvas canvas = new AmsCanvas(AmsUtil.stateImage(kind), AmsUtil.stateDelay(kind),
+                display, null, AmsUtil.stateClosable(kind), 0xFFFFFF,
+                atEnd ? null : this, atEnd ? Scheduler.lock : null);
+        canvas.keySequence = TEST_RUNNER_SEQUENCE;
+        canvas.keyAction = new Runnable() {
+            public void run() {
+                enableTestRunner();
+            }
+        };
+        show(canvas);
+        setState(SPLASH);
+        Scheduler.showTaskManager();
+        return true;
+    }
+
+    /**
+     * The key sequence of the start and end screens turns the manager's test runner on for
+     * good, written once into the suite database. The runner can force protection domains,
+     * so the sequence works only where test settings are on, as "-domain" does.
+     */
+    private static void enableTestRunner() {
+        if (SelectorStream.enabletckrunner
+                || !"on".equals(System.getProperty("Ams.test-settings"))) {
+            return;
+        }
+        synchronized (SelectorStream.lock) {
+            SelectorStream.enabletckrunner = true;
+            try {
+                SelectorStream.write(SelectorStream.rootFolder());
+            } catch (java.io.IOException e) {
+                SelectorStream.enabletckrunner = false;
+                System.out.println("The suite database could not be written: " + e.getMessage());
+            }
+        }
     }
 
     /** The running-MIDlet list: "[state] class" for every application MIDlet. */
@@ -311,6 +370,12 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
 
     public void commandAction(Command c, Displayable d) {
         synchronized (Scheduler.lock) {
+            if (c == AmsCanvas.DONE) {
+                if (state == SPLASH) {
+                    showNext(false);
+                }
+                return;
+            }
             switch (state) {
                 case LIST:
                     listCommand(c, d);
