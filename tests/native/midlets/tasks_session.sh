@@ -2,6 +2,8 @@
 # The task manager and the error dialogue of installed suites run with "-run", headless and in
 # a window under Xvfb with keys from xdotool; its screens against reviewed goldens
 # (tasks-*.png; a picture that differs is kept as <name>.actual.png in the working folder).
+# - "-ginstall" of a suite in a window runs the install task screen: its questions, the
+#   installed form and the result form, whose Yes ends the runtime.
 # - A MIDlet whose constructor throws: headless, -run ends at once with the reason on the
 #   console; in a window the error dialogue shows it too, and -run ends when its OK is chosen.
 # - The canvas MIDlet: the End key (F4) asks whether to end it, "Keep running" shows it
@@ -27,18 +29,14 @@ above() { [ "$(count "$1")" -gt "$2" ]; }
 
 brevanic -install "file:////$(basename "$canvas")" -force >"$work/log" 2>&1 \
   || fail "the canvas suite did not install"
-brevanic -install file:////failing.jad -force >"$work/log" 2>&1 \
-  || fail "the failing suite did not install"
 
-reason='Error: java.lang.RuntimeException: the probe fails to be made'
-unset DISPLAY
-brevanic -run 2 >"$work/log" 2>&1 && fail "headless: -run of the failing suite ended with 0"
-logged "$reason" || fail "headless: no reason on the console"
-
-# In a window: $1 started with -run, its snapshots in $work/shot.png.
+# In a window: the runtime with -run $1 (or the options given), its snapshots in
+# $work/shot.png.
 run_window() {
+  local options=("$@")
+  [ $# = 1 ] && options=(-run "$1")
   BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -snapshot "$work/shot.png" \
-    -run "$1" >"$work/log" 2>&1 &
+    "${options[@]}" >"$work/log" 2>&1 &
   pid=$!
   await 60 snapshots_above 0 || fail "no snapshot at start"
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
@@ -69,6 +67,26 @@ ended_with() {
 key() { xdotool key "$1" || fail "xdotool key $1"; }
 
 start_xvfb
+# -ginstall in a window: the install task screen asks (the suite's details: Continue; the
+# folder: OK; unsigned: Yes), "Launch it now?" No, and the result form's Yes ends the runtime.
+run_window -ginstall file:////failing.jad
+await_picture tasks-install-confirm 120
+key F1
+await_picture tasks-install-folder 60
+key F1
+await_picture tasks-install-unsigned 60
+key F1
+await_picture tasks-install-installed 120
+key F2
+await_picture tasks-install-result 60
+key F1
+ended_with 0
+
+reason='Error: java.lang.RuntimeException: the probe fails to be made'
+(unset DISPLAY; brevanic -run 2 >"$work/log" 2>&1) \
+  && fail "headless: -run of the failing suite ended with 0"
+logged "$reason" || fail "headless: no reason on the console"
+
 run_window 2
 await_picture tasks-dialogue 120
 key F1

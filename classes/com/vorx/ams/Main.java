@@ -115,9 +115,10 @@ public final class Main {
 
     /** Performs the command; answers the status of its outcome. */
     private static int perform() throws Exception {
-        if (state.command == CommandState.GINSTALL && state.url != null) {
-            // An install request handed over while a suite ran, or "-ginstall": until the
-            // install task screen exists the suite is installed as "-install" installs it.
+        if (state.command == CommandState.GINSTALL && state.url != null
+                && !"on".equals(System.getProperty("com.vorx.window"))) {
+            // An install request handed over while a suite ran, or "-ginstall", where no
+            // window shows the install task screen: installed as "-install" installs it.
             System.out.println("Installing " + state.url + " without the manager's screens");
             state.command = CommandState.INSTALL;
         }
