@@ -104,6 +104,7 @@ key F11
 await_picture tasks-background 60
 key F1
 await 60 logged '^\[JAVA\]paused$' || fail "OK on the background question did not pause the MIDlet"
+await_picture tasks-background-info 60
 shown=$(count '^\[JAVA\]visible$')
 key F1
 await 60 above '^\[JAVA\]visible$' "$shown" || fail "OK on the information did not bring the MIDlet back"
