@@ -135,7 +135,7 @@ final class AmsTaskScreen implements InstallListener, CommandListener, Runnable 
     private void installedSteps() {
         SelectorEntry suite = installedSuite();
         if (suite != null) {
-            manager.rememberSelection(suite.firstChild != null ? suite.firstChild : suite);
+            manager.rememberSelection(suite);
         }
         boolean installAndRun = command() == CommandState.TRANSIENT;
         if (!job.force) {
