@@ -17,30 +17,42 @@ class UpcallQueue;
 
 namespace brevanic::forms {
 
-// Event codes.
-inline constexpr std::int32_t kEventCommand = 1;
-inline constexpr std::int32_t kEventItemCommand = 2;
-inline constexpr std::int32_t kEventFocus = 4;
-inline constexpr std::int32_t kEventTextBoxChanged = 8;
-inline constexpr std::int32_t kEventListSelection = 11;
-inline constexpr std::int32_t kEventListFocus = 12;
-inline constexpr std::int32_t kEventTextFieldChanged = 13;
-inline constexpr std::int32_t kEventDateChanged = 14;
-inline constexpr std::int32_t kEventGaugeChanged = 15;
-inline constexpr std::int32_t kEventChoiceChanged = 17;
-inline constexpr std::int32_t kEventPaint = 18;
-inline constexpr std::int32_t kEventKey = 20;
-inline constexpr std::int32_t kEventPointer = 21;
-inline constexpr std::int32_t kEventActivate = 22;
-inline constexpr std::int32_t kEventDeactivate = 23;
-inline constexpr std::int32_t kEventSizeChanged = 24;
-inline constexpr std::int32_t kEventCustomItemPaint = 25;
-inline constexpr std::int32_t kEventCustomItemKey = 27;
-inline constexpr std::int32_t kEventCustomItemPointer = 28;
-inline constexpr std::int32_t kEventCustomItemShow = 30;
-inline constexpr std::int32_t kEventCustomItemSize = 31;
+// Event codes, each with the arguments that follow it (ints unless said). This list is the
+// one declaration of the codes: the class side's FormEventCodes is written from it at build
+// time, and NativeUIEvent reads the arguments in this order.
+inline constexpr std::int32_t kEventCommand = 1;                // displayable, command
+inline constexpr std::int32_t kEventItemCommand = 2;            // item, command
+inline constexpr std::int32_t kEventAlertScrolls = 3;           // alert
+inline constexpr std::int32_t kEventFocus = 4;                  // form, item
+inline constexpr std::int32_t kEventTextBoxChanged = 8;         // text box, text (String)
+inline constexpr std::int32_t kEventListFlags = 10;             // list, flags (int[]), start, count
+inline constexpr std::int32_t kEventListSelection = 11;         // list, index, selected
+inline constexpr std::int32_t kEventListFocus = 12;             // list, index
+inline constexpr std::int32_t kEventTextFieldChanged = 13;      // item, text (String)
+inline constexpr std::int32_t kEventDateChanged = 14;           // item, high word, low word
+inline constexpr std::int32_t kEventGaugeChanged = 15;          // item, value
+inline constexpr std::int32_t kEventChoiceFlags = 16;           // item, flags (int[]), start, count
+inline constexpr std::int32_t kEventChoiceChanged = 17;         // item, index, selected
+inline constexpr std::int32_t kEventPaint = 18;                 // displayable
+inline constexpr std::int32_t kEventPaintRegion = 19;           // displayable, x, y, width, height
+inline constexpr std::int32_t kEventKey = 20;                   // displayable, key code, type
+inline constexpr std::int32_t kEventPointer = 21;               // displayable, x, y, type
+inline constexpr std::int32_t kEventActivate = 22;              // displayable
+inline constexpr std::int32_t kEventDeactivate = 23;            // displayable
+inline constexpr std::int32_t kEventSizeChanged = 24;           // displayable, width, height
+inline constexpr std::int32_t kEventCustomItemPaint = 25;       // item, width, height
+inline constexpr std::int32_t kEventCustomItemPaintAgain = 26;  // item, 4 unused, width, height
+inline constexpr std::int32_t kEventCustomItemKey = 27;         // item, key code, type
+inline constexpr std::int32_t kEventCustomItemPointer = 28;     // item, x, y, type
+inline constexpr std::int32_t kEventCustomItemHide = 29;        // item
+inline constexpr std::int32_t kEventCustomItemShow = 30;        // item
+inline constexpr std::int32_t kEventCustomItemSize = 31;        // item, width, height
+// item, direction, viewport width and height, visible x, y, width, height
 inline constexpr std::int32_t kEventCustomItemTraverse = 32;
-inline constexpr std::int32_t kEventCustomItemTraverseOut = 33;
+inline constexpr std::int32_t kEventCustomItemTraverseOut = 33;  // item
+inline constexpr std::int32_t kEventPrintTables = 34;            // none
+inline constexpr std::int32_t kEventPrintDisplayable = 36;       // displayable
+inline constexpr std::int32_t kEventPrintItem = 37;              // item
 
 // Key and pointer event types.
 inline constexpr std::int32_t kPressed = 0;

@@ -22,40 +22,7 @@ import javax.microedition.lcdui.TextField;
  * one-element int array. Events carry ids, not objects: an event whose screen or item is no
  * longer shown finds nothing and is dropped.
  */
-final class NativeUIEvent implements Runnable {
-    static final int COMMAND = 1;
-    static final int ITEM_COMMAND = 2;
-    static final int LIST_FLAGS = 10;
-    static final int LIST_SELECTION = 11;
-    static final int LIST_FOCUS = 12;
-    static final int DATE_CHANGED = 14;
-    static final int GAUGE_CHANGED = 15;
-    static final int CHOICE_FLAGS = 16;
-    static final int CHOICE_SELECTION = 17;
-    static final int PAINT = 18;
-    static final int PAINT_REGION = 19;
-    static final int KEY = 20;
-    static final int POINTER = 21;
-    static final int ACTIVATE = 22;
-    static final int DEACTIVATE = 23;
-    static final int SIZE_CHANGED = 24;
-    static final int ALERT_SCROLLS = 3;
-    static final int FOCUS = 4;
-    static final int TEXT_BOX_CHANGED = 8;
-    static final int TEXT_FIELD_CHANGED = 13;
-    static final int ITEM_PAINT = 25;
-    static final int ITEM_PAINT_AGAIN = 26;
-    static final int ITEM_KEY = 27;
-    static final int ITEM_POINTER = 28;
-    static final int ITEM_HIDE = 29;
-    static final int ITEM_SHOW = 30;
-    static final int ITEM_SIZE_CHANGED = 31;
-    static final int ITEM_TRAVERSE = 32;
-    static final int ITEM_TRAVERSE_OUT = 33;
-    static final int PRINT_TABLES = 34;
-    static final int PRINT_DISPLAYABLE = 36;
-    static final int PRINT_ITEM = 37;
-
+final class NativeUIEvent implements Runnable, FormEventCodes {
     private final FormWindowPeer peer;
     private final Object[] args;
     private int position;
@@ -113,7 +80,7 @@ final class NativeUIEvent implements Runnable {
             list(code);
             break;
         case CHOICE_FLAGS:
-        case CHOICE_SELECTION:
+        case CHOICE_CHANGED:
             choiceGroup(code);
             break;
         case DATE_CHANGED: {
@@ -248,7 +215,7 @@ final class NativeUIEvent implements Runnable {
             System.out.print(NativeUIPrinter.item(peer.lookupItem(readInt())));
             break;
         default:
-            if (code >= ITEM_PAINT && code <= ITEM_TRAVERSE_OUT) {
+            if (code >= CUSTOM_ITEM_PAINT && code <= CUSTOM_ITEM_TRAVERSE_OUT) {
                 customItem(code);
             }
             break;
@@ -302,42 +269,42 @@ final class NativeUIEvent implements Runnable {
         }
         CustomItem item = (CustomItem) found;
         switch (code) {
-        case ITEM_PAINT: {
+        case CUSTOM_ITEM_PAINT: {
             int w = readInt();
             int h = readInt();
             peer.paintCustomItem(item, w, h);
             break;
         }
-        case ITEM_PAINT_AGAIN: {
+        case CUSTOM_ITEM_PAINT_AGAIN: {
             position += 4;
             int w = readInt();
             int h = readInt();
             peer.paintCustomItem(item, w, h);
             break;
         }
-        case ITEM_KEY: {
+        case CUSTOM_ITEM_KEY: {
             int keyCode = readInt();
             LcduiAccessor.customItemFireKey(item, readInt(), keyCode);
             break;
         }
-        case ITEM_POINTER: {
+        case CUSTOM_ITEM_POINTER: {
             int x = readInt();
             int y = readInt();
             LcduiAccessor.customItemFirePointer(item, readInt(), x, y);
             break;
         }
-        case ITEM_HIDE:
+        case CUSTOM_ITEM_HIDE:
             LcduiAccessor.customItemFireHideNotify(item);
             break;
-        case ITEM_SHOW:
+        case CUSTOM_ITEM_SHOW:
             LcduiAccessor.customItemFireShowNotify(item);
             break;
-        case ITEM_SIZE_CHANGED: {
+        case CUSTOM_ITEM_SIZE: {
             int w = readInt();
             LcduiAccessor.customItemFireSizeChanged(item, w, readInt());
             break;
         }
-        case ITEM_TRAVERSE: {
+        case CUSTOM_ITEM_TRAVERSE: {
             int direction = readInt();
             int viewportWidth = readInt();
             int viewportHeight = readInt();

@@ -145,7 +145,7 @@ public class FormWindowPeerTest implements Test {
         });
         DisplayDriver.show(display, form);
         Check.that(id(group) != -1 && id(gauge) != -1 && id(date) != -1, "every kind made");
-        event(new int[] {NativeUIEvent.CHOICE_SELECTION, id(group), 1, 1});
+        event(new int[] {NativeUIEvent.CHOICE_CHANGED, id(group), 1, 1});
         event(new int[] {NativeUIEvent.GAUGE_CHANGED, id(gauge), 7});
         event(new int[] {NativeUIEvent.DATE_CHANGED, id(date), 0, 0xFFFFFFFF});
         DisplayDriver.handleEvents(display);
@@ -297,29 +297,29 @@ public class FormWindowPeerTest implements Test {
         Check.equal("shown with its form, then sized and painted (white, then the colour restored)",
                 "showNotify\nsize 80x30\npaint 80x30 colour 0\n", awaitLog(display, item, "paint"));
         int id = id(item);
-        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 0});
-        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 1});
-        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 2});
-        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 9});
-        event(new int[] {NativeUIEvent.ITEM_POINTER, id, 4, 5, 0});
-        event(new int[] {NativeUIEvent.ITEM_POINTER, id, 6, 5, 1});
-        event(new int[] {NativeUIEvent.ITEM_POINTER, id, 6, 7, 2});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_KEY, id, 53, 0});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_KEY, id, 53, 1});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_KEY, id, 53, 2});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_KEY, id, 53, 9});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_POINTER, id, 4, 5, 0});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_POINTER, id, 6, 5, 1});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_POINTER, id, 6, 7, 2});
         Check.equal("keys and the pointer", "pressed 53\nrepeated 53\nreleased 53\n"
                 + "pointerPressed 4 5\npointerDragged 6 5\npointerReleased 6 7\n", item.take());
-        event(new int[] {NativeUIEvent.ITEM_PAINT, id, 0, 30});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_PAINT, id, 0, 30});
         Check.equal("an item without area paints nothing", "", item.take());
-        event(new int[] {NativeUIEvent.ITEM_TRAVERSE, id, 6, 240, 268, 0, 0, 80, 30});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_TRAVERSE, id, 6, 240, 268, 0, 0, 80, 30});
         Check.equal("a traversal refused leaves at once", "traverse 6 240x268 80x30\ntraverseOut\n",
                 item.take());
         item.traverseAnswer = true;
-        event(new int[] {NativeUIEvent.ITEM_TRAVERSE, id, 1, 240, 268, 0, 0, 80, 30});
-        event(new int[] {NativeUIEvent.ITEM_TRAVERSE_OUT, id});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_TRAVERSE, id, 1, 240, 268, 0, 0, 80, 30});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_TRAVERSE_OUT, id});
         Check.equal("one taken, then left", "traverse 1 240x268 80x30\ntraverseOut\n", item.take());
-        event(new int[] {NativeUIEvent.ITEM_HIDE, id});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_HIDE, id});
         item.askRepaint();
         DisplayDriver.handleEvents(display);
         Check.equal("hidden: no repaint", "hideNotify\n", item.take());
-        event(new int[] {NativeUIEvent.ITEM_SHOW, id});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_SHOW, id});
         item.askRepaint();
         item.askRepaint();
         Check.equal("two repaints paint once", "showNotify\npaint 80x30 colour 0\n",
@@ -334,7 +334,7 @@ public class FormWindowPeerTest implements Test {
         DisplayDriver.show(display, new TestCanvas("away"));
         Check.equal("hidden with its form; the switch leaves the item the traversal entered",
                 "hideNotify\ntraverseOut\n", item.take());
-        event(new int[] {NativeUIEvent.ITEM_KEY, id, 53, 0});
+        event(new int[] {NativeUIEvent.CUSTOM_ITEM_KEY, id, 53, 0});
         Check.equal("an event after the switch is dropped", "", item.take());
     }
 
