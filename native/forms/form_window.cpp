@@ -27,6 +27,7 @@
 #include "forms/string_item.h"
 #include "forms/text_editor.h"
 #include "forms/ticker.h"
+#include "keys/key_tables.h"
 #include "shell/menu_bar.h"
 #include "system/fatal.h"
 #include "window/default_window_proc.h"
@@ -988,23 +989,9 @@ void fireDefaultCommand(NativeItem* item) {
 }
 
 std::int32_t canvasKeyCode(std::uint32_t virtualKey) {
-  switch (virtualKey) {
-    case 8:
-    case 27: return -8;
-    case 13:
-    case VK_ACTION: return -5;
-    case VK_LEFT: return -3;
-    case VK_UP: return -1;
-    case VK_RIGHT: return -4;
-    case VK_DOWN: return -2;
-    case VK_F1: return -6;
-    case VK_F2: return -7;
-    case VK_F3: return -10;
-    case VK_F4: return -11;
-    case VK_F8: return 42;
-    case VK_F9: return 35;
-    default: return 0;
-  }
+  // Digits come as characters (WM_CHAR); the device's key table gives the other keys.
+  if (virtualKey >= keys::kVk0 && virtualKey <= keys::kVk9) return 0;
+  return keys::keyCodeForVirtualKey(virtualKey, false);
 }
 
 }  // namespace brevanic::forms

@@ -84,7 +84,8 @@ void fireDefaultCommand(NativeItem* item);
 // Whether a screen is shown (the form window's kind is not "none"). UI thread.
 bool hasCurrentScreen();
 
-// The MIDP key code of a virtual key in canvas mode; 0 for none.
+// The MIDP key code of a virtual key in canvas mode (the device's key table without shift);
+// 0 for digits, which come as characters, and for keys without a code.
 std::int32_t canvasKeyCode(std::uint32_t virtualKey);
 
 }  // namespace brevanic::forms
