@@ -26,14 +26,9 @@
 #include <string_view>
 
 #include "platform/event.h"
+#include "upcall/upcall_events.h"
 
 namespace brevanic::upcall {
-
-// Event ids of the system's queues.
-constexpr int32_t kApplicationManagerEvent = 111;
-constexpr int32_t kStorageCardEvent = 201;
-constexpr int32_t kMediaEvent = 301;
-constexpr int32_t kNativeFormsEvent = 501;
 
 // Capacity in words and priority of the system's queues, one per event id.
 struct QueueShape {

@@ -3,6 +3,7 @@ package com.vorx.ams;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.NativeEventItem;
 import com.vorx.vm.NativeEventListener;
+import com.vorx.vm.UpcallEvents;
 
 /**
  * The application manager's event queue, class side: native event 111 brings install
@@ -14,7 +15,7 @@ import com.vorx.vm.NativeEventListener;
  */
 public final class AmsEventQueue implements NativeEventListener {
     /** The event key of the manager's queue. */
-    static final int EVENT = 111;
+    static final int EVENT = UpcallEvents.APPLICATION_MANAGER_EVENT;
     static final int INSTALL_REQUEST = 2;
     static final int RUN_LEVEL_REQUEST = 5;
 

@@ -3,10 +3,11 @@ package com.vorx.media;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.NativeEventItem;
 import com.vorx.vm.NativeEventListener;
+import com.vorx.vm.UpcallEvents;
 
 /** Routes native media events (event 301, sub-code the player's handle) to their handlers. */
 final class MediaEventReceiver implements NativeEventListener {
-    static final int EVENT = 301;
+    static final int EVENT = UpcallEvents.MEDIA_EVENT;
 
     private boolean registered;
 

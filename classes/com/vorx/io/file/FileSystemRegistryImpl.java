@@ -4,6 +4,7 @@ import com.vorx.util.ObjectList;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.NativeEventItem;
 import com.vorx.vm.NativeEventListener;
+import com.vorx.vm.UpcallEvents;
 import java.util.Enumeration;
 import java.util.Vector;
 import javax.microedition.io.file.FileSystemListener;
@@ -16,7 +17,7 @@ import javax.microedition.io.file.FileSystemListener;
  */
 public final class FileSystemRegistryImpl implements NativeEventListener {
     /** The native event of a root added (sub-code 0) or removed (1). */
-    public static final int ROOT_EVENT = 201;
+    public static final int ROOT_EVENT = UpcallEvents.STORAGE_CARD_EVENT;
 
     private static final FileSystemRegistryImpl INSTANCE = new FileSystemRegistryImpl();
     /** Whether the root events run: the manager starts them, else the first use does. */

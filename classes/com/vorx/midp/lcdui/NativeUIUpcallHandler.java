@@ -3,6 +3,7 @@ package com.vorx.midp.lcdui;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.NativeEventItem;
 import com.vorx.vm.NativeEventListener;
+import com.vorx.vm.UpcallEvents;
 import java.util.Vector;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.LcduiAccessor;
@@ -14,7 +15,7 @@ import javax.microedition.lcdui.LcduiAccessor;
  * the display's other calls.
  */
 final class NativeUIUpcallHandler implements NativeEventListener {
-    static final int EVENT = 501;
+    static final int EVENT = UpcallEvents.NATIVE_FORMS_EVENT;
 
     private final Vector peers = new Vector(10, 0);
 

@@ -3,13 +3,14 @@ package com.vorx.midp.lcdui;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.NativeEventItem;
 import com.vorx.vm.NativeEventListener;
+import com.vorx.vm.UpcallEvents;
 
 /**
  * Hands the native network-indicator event (1501) to the foreground display's hook. The
  * hook only checks that its display is there.
  */
 public final class NetworkIndicatorHandler implements NativeEventListener {
-    public static final int EVENT = 1501;
+    public static final int EVENT = UpcallEvents.NETWORK_INDICATOR_EVENT;
 
     private static NetworkIndicatorHandler installed;
     private static Hook target;
