@@ -16,6 +16,7 @@
 #include "runtime/running_suite.h"
 #include "suites/code_store.h"
 #include "suites/jar_file.h"
+#include "suites/suite_answers.h"
 #include "suites/suite_compiler.h"
 #include "suites/suite_installer.h"
 
@@ -24,11 +25,6 @@ namespace suites = brevanic::suites;
 namespace runtime = brevanic::runtime;
 
 namespace {
-
-// Answers of nativeLoadStore (SuiteCompiler's).
-constexpr std::int32_t kLoaded = 0;
-constexpr std::int32_t kStoreUnusable = 2;
-constexpr std::int32_t kStoreOfAnotherBuild = 3;
 
 struct Compile {
   explicit Compile(suites::JarFile archive)
@@ -147,15 +143,16 @@ std::int32_t brevanic_suites_loadStore(k::Address storePath) {
     } catch (const suites::StoreError& error) {
       // A wrong magic number is no store at all: the suite is compiled again like for a
       // missing one, rather than left without code.
-      return error.reason() == 2 || error.reason() == 3 ? kStoreOfAnotherBuild : kStoreUnusable;
+      return error.reason() == 2 || error.reason() == 3 ? suites::kStoreOfAnotherBuild
+                                                        : suites::kStoreUnusable;
     }
     try {
       runtime::setRunningSuite(suites::installSuite(suite, runtime::suiteTarget()));
     } catch (const suites::SuiteCompileError& error) {
-      if (error.reason() == suites::SuiteCompileError::kFailed) return kStoreUnusable;
+      if (error.reason() == suites::SuiteCompileError::kFailed) return suites::kStoreUnusable;
       throw;
     }
-    return kLoaded;
+    return suites::kStoreLoaded;
   });
 }
 

@@ -16,6 +16,7 @@
 #include "suites/compiled_suite.h"
 #include "suites/jar_file.h"
 #include "suites/loaded_suite.h"
+#include "suites/suite_answers.h"
 
 namespace brevanic::suites {
 
@@ -54,9 +55,12 @@ struct SuiteTarget {
 
 struct SuiteCompileState;
 
-// What a step of compileNext did: nothing was left; the class it worked on is done; more of
-// that class is to come.
-enum class CompileStep : std::int32_t { kNone = 0, kClassDone = 1, kMoreOfClass = 2 };
+// What a step of compileNext did (suite_answers.h).
+enum class CompileStep : std::int32_t {
+  kNone = kStepNone,
+  kClassDone = kStepClassDone,
+  kMoreOfClass = kStepMoreOfClass
+};
 
 // One compile in steps, so that the caller can let other threads run between them:
 // defineEntry for every entry of the JAR in directory order, endLoading, compileNext until

@@ -20,11 +20,6 @@ public final class SuiteCompiler {
     /** The share of a class's 100 progress units given to its definition. */
     private static final int DEFINE_WEIGHT = 30;
 
-    /** Answers of nativeLoadStore. */
-    private static final int LOADED = 0;
-    private static final int STORE_UNUSABLE = 2;
-    private static final int STORE_OF_ANOTHER_BUILD = 3;
-
     private SuiteCompiler() {
     }
 
@@ -41,7 +36,8 @@ public final class SuiteCompiler {
      */
     public static void loadStore(JarFile jar, String storePath) throws CompileException {
         int answer = nativeLoadStore(storePath);
-        if (answer == STORE_UNUSABLE || answer == STORE_OF_ANOTHER_BUILD) {
+        if (answer == SuiteAnswers.STORE_UNUSABLE
+                || answer == SuiteAnswers.STORE_OF_ANOTHER_BUILD) {
             throw new CompileException(answer);
         }
         SuiteClassLoader.setResourceLoader(new JarResourceLoader(jar));
@@ -131,10 +127,10 @@ public final class SuiteCompiler {
             SuiteClassLoader.stepProgress(true);  // linked while defined
         }
         int step;
-        while ((step = compileNext()) != STEP_NONE) {
+        while ((step = compileNext()) != SuiteAnswers.STEP_NONE) {
             // A step is a class verified or one of its methods compiled: between steps the
             // scheduler may run other threads, however large a class is.
-            if (step == STEP_CLASS_DONE) {
+            if (step == SuiteAnswers.STEP_CLASS_DONE) {
                 SuiteClassLoader.stepProgress(true);  // verified
                 SuiteClassLoader.stepProgress(true);  // compiled
             }
@@ -164,13 +160,10 @@ public final class SuiteCompiler {
 
     /**
      * One step of the compile: verifies the next class or compiles the next method of the
-     * class verified last. STEP_NONE when nothing is left, STEP_CLASS_DONE when the class is
-     * done, else 2 (more of that class to come).
+     * class verified last: a step answer of SuiteAnswers (nothing left, the class done, more
+     * of that class to come).
      */
     private static native int compileNext();
-
-    private static final int STEP_NONE = 0;
-    private static final int STEP_CLASS_DONE = 1;
 
     /** Lays out the suite and makes it live. */
     private static native void finishInMemory();
@@ -181,6 +174,6 @@ public final class SuiteCompiler {
     /** Drops the compile's state. */
     private static native void endCompile();
 
-    /** Makes the suite of the store at the device path live: LOADED or why not. */
+    /** Makes the suite of the store at the device path live: a store answer of SuiteAnswers. */
     private static native int nativeLoadStore(String storePath);
 }
