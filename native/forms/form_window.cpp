@@ -990,7 +990,7 @@ void fireDefaultCommand(NativeItem* item) {
 
 std::int32_t canvasKeyCode(std::uint32_t virtualKey) {
   // Digits come as characters (WM_CHAR); the device's key table gives the other keys.
-  if (virtualKey >= keys::kVk0 && virtualKey <= keys::kVk9) return 0;
+  if (virtualKey >= window::VK_0 && virtualKey <= window::VK_9) return 0;
   return keys::keyCodeForVirtualKey(virtualKey, false);
 }
 

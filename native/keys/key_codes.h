@@ -1,5 +1,5 @@
-// The device's keys: MIDP key codes, the platform's virtual keys that produce them, and the
-// game actions.
+// The device's keys: MIDP key codes and the game actions (the virtual keys that produce
+// them are the window system's, window/virtual_keys.h).
 #pragma once
 
 #include <cstdint>
@@ -20,26 +20,6 @@ inline constexpr std::int32_t kEnd = -11;
 inline constexpr std::int32_t kPower = -12;
 inline constexpr std::int32_t kPound = 35;
 inline constexpr std::int32_t kStar = 42;
-
-// Virtual keys of the platform.
-inline constexpr std::uint32_t kVkBack = 0x08;
-inline constexpr std::uint32_t kVkTab = 0x09;
-inline constexpr std::uint32_t kVkReturn = 0x0D;
-inline constexpr std::uint32_t kVkShift = 0x10;
-inline constexpr std::uint32_t kVkEscape = 0x1B;
-inline constexpr std::uint32_t kVkLeft = 0x25;
-inline constexpr std::uint32_t kVkUp = 0x26;
-inline constexpr std::uint32_t kVkRight = 0x27;
-inline constexpr std::uint32_t kVkDown = 0x28;
-inline constexpr std::uint32_t kVk0 = 0x30;
-inline constexpr std::uint32_t kVk9 = 0x39;
-inline constexpr std::uint32_t kVkF1 = 0x70;
-inline constexpr std::uint32_t kVkF2 = 0x71;
-inline constexpr std::uint32_t kVkF3 = 0x72;
-inline constexpr std::uint32_t kVkF4 = 0x73;
-inline constexpr std::uint32_t kVkF8 = 0x77;
-inline constexpr std::uint32_t kVkF9 = 0x78;
-inline constexpr std::uint32_t kVkAction = 0x86;
 
 // Game actions.
 inline constexpr std::int32_t kGameUp = 1;

@@ -1,31 +1,32 @@
 #include "keys/key_tables.h"
 
 #include "keys/keyboard_state.h"
+#include "window/virtual_keys.h"
 
 namespace brevanic::keys {
 
 std::int32_t keyCodeForVirtualKey(std::uint32_t virtualKey, bool shift) {
-  if (virtualKey >= kVk0 && virtualKey <= kVk9) {
+  if (virtualKey >= window::VK_0 && virtualKey <= window::VK_9) {
     if (!shift) return static_cast<std::int32_t>(virtualKey);
     if (virtualKey == 0x33) return kPound;
     if (virtualKey == 0x38) return kStar;
     return 0;
   }
   switch (virtualKey) {
-    case kVkBack:
-    case kVkEscape: return kClear;
-    case kVkReturn:
-    case kVkAction: return kSelect;
-    case kVkLeft: return kLeft;
-    case kVkUp: return kUp;
-    case kVkRight: return kRight;
-    case kVkDown: return kDown;
-    case kVkF1: return kSoftKey1;
-    case kVkF2: return kSoftKey2;
-    case kVkF3: return kSend;
-    case kVkF4: return kEnd;
-    case kVkF8: return kStar;
-    case kVkF9: return kPound;
+    case window::VK_BACK:
+    case window::VK_ESCAPE: return kClear;
+    case window::VK_RETURN:
+    case window::VK_ACTION: return kSelect;
+    case window::VK_LEFT: return kLeft;
+    case window::VK_UP: return kUp;
+    case window::VK_RIGHT: return kRight;
+    case window::VK_DOWN: return kDown;
+    case window::VK_F1: return kSoftKey1;
+    case window::VK_F2: return kSoftKey2;
+    case window::VK_F3: return kSend;
+    case window::VK_F4: return kEnd;
+    case window::VK_F8: return kStar;
+    case window::VK_F9: return kPound;
     default: return 0;
   }
 }

@@ -13,6 +13,7 @@
 #include "uithread/file_change_info.h"
 #include "window/message_queue.h"
 #include "window/screen.h"
+#include "window/virtual_keys.h"
 
 namespace brevanic::uithread {
 
@@ -141,13 +142,13 @@ void MainWindow::activate(bool active) {
 void MainWindow::keyMessage(std::uint32_t message, std::uint32_t virtualKey, window::LParam lParam) {
   const bool down = message == window::WM_KEYDOWN;
   // The shift key's state as of this message: it travels in the same queue as the keys.
-  if (virtualKey == keys::kVkShift) keys::processKeyboard().setShift(down);
+  if (virtualKey == window::VK_SHIFT) keys::processKeyboard().setShift(down);
   const std::int32_t code =
       keys::OPL_midp_virtualKeyToKeyCode(virtualKey, static_cast<std::uint32_t>(lParam));
   if (code == keys::kEnd) keepRunning_ = true;
   if (virtualKey == kActionKey) {
     actionKey_ = true;
-  } else if (actionKey_ && virtualKey == keys::kVkReturn) {
+  } else if (actionKey_ && virtualKey == window::VK_RETURN) {
     // The Return that follows the action key is its echo: swallowed, and its release ends
     // the action key.
     if (!down) actionKey_ = false;

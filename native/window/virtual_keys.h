@@ -24,6 +24,9 @@ inline constexpr std::uint32_t VK_UP = 0x26;
 inline constexpr std::uint32_t VK_RIGHT = 0x27;
 inline constexpr std::uint32_t VK_DOWN = 0x28;
 inline constexpr std::uint32_t VK_DELETE = 0x2E;
+// The digit keys, 0x30 to 0x39.
+inline constexpr std::uint32_t VK_0 = 0x30;
+inline constexpr std::uint32_t VK_9 = 0x39;
 inline constexpr std::uint32_t VK_MULTIPLY = 0x6A;
 inline constexpr std::uint32_t VK_F1 = 0x70;
 inline constexpr std::uint32_t VK_F2 = 0x71;
