@@ -256,9 +256,9 @@ public final class PushDispatcher implements Runnable {
 
     /**
      * The push permission of the entry's suite, from its stored settings, decides: a grant
-     * launches, a denial releases the entry, and otherwise the user is asked (until the task
-     * manager shows questions on screen, "Ams.permission-answer" answers, as it does the
-     * permission questions).
+     * launches, a denial releases the entry, and otherwise the user is asked: in a session
+     * the task manager puts the question and its answer launches or releases; without one
+     * "Ams.permission-answer" answers, as it does the permission questions.
      */
     static void launchIfPermitted(int entry) {
         String storageName = pushEntryField(entry, FIELD_STORAGE_NAME);
@@ -290,6 +290,16 @@ public final class PushDispatcher implements Runnable {
         }
         AmsInfoForm question = new AmsInfoForm(level, text, settings,
                 SecurityPolicy.APP_AUTO_INVOCATION);
+        question.pushEntry = new Integer(entry);
+        question.suiteEntry = suite;
+        synchronized (Scheduler.lock) {
+            // In a session the task manager asks and its answer starts or drops the entry.
+            if (Session.taskManager != null && Session.state == Session.RUNNING) {
+                Session.taskManager.askPush(question);
+                Scheduler.showTaskManager();
+                return;
+            }
+        }
         question.answerFromSetting();
         question.takeAnswer();
         int answer = question.waitAnswer();

@@ -2,7 +2,10 @@ package com.vorx.ams;
 
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.security.SecurityPolicy;
 import com.vorx.util.ObjectList;
+import java.io.IOException;
+import java.util.Vector;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
@@ -34,6 +37,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     static final int SPLASH = 2;
     static final int ALERT = 3;
     static final int PERMISSION = 5;
+    static final int PUSH = 11;
     static final int CLOSING = 13;
     static final int INSTALL = 14;
     static final int END_QUESTION = 15;
@@ -59,6 +63,9 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     private MIDletProxy[] rows = new MIDletProxy[0];
     private AmsInfoForm permissionQuestion;
     private Alert currentAlert;
+    /** The push question on screen, and those that came while something more urgent was. */
+    private AmsInfoForm pushQuestion;
+    private final Vector pushQuestions = new Vector(10, 0);
     private final ObjectList alerts = new ObjectList(10, 0);
 
     /**
@@ -245,6 +252,55 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         }
     }
 
+    /**
+     * Whether a push event may start its suite: asked on the task manager's display (or
+     * answered by "Ams.permission-answer" where unattended); one that comes while something
+     * as urgent is shown waits in the queue.
+     */
+    void askPush(AmsInfoForm question) {
+        if (state >= PUSH) {
+            if (question != pushQuestion && !pushQuestions.contains(question)) {
+                pushQuestions.addElement(question);
+            }
+            return;
+        }
+        pushQuestion = question;
+        pushQuestions.removeElement(question);
+        setState(PUSH);
+        if (unattended("Ams.permission-answer")) {
+            question.answerFromSetting();
+            answer(okCommand);
+        } else {
+            question.show(display, okCommand, this);
+        }
+    }
+
+    /**
+     * The push question's answer, kept in the suite's settings: a granting level starts the
+     * suite (the session ends for it), a refusing one drops the push event.
+     */
+    private void answerPush(int answer) {
+        AmsInfoForm question = pushQuestion;
+        pushQuestion = null;
+        pushQuestions.removeElement(question);
+        try {
+            question.settings.setGroupSetting(question.group, answer, question.suiteEntry);
+        } catch (IOException e) {
+            System.out.println("The answer could not be stored: " + e.getMessage());
+        }
+        int entry = ((Integer) question.pushEntry).intValue();
+        if (answer >= SecurityPolicy.ONESHOT) {
+            if (answer == SecurityPolicy.SESSION && Main.state != null) {
+                Main.state.grantNextRun = true;
+            }
+            PushDispatcher.launch(entry);
+            showNext(true);
+        } else {
+            PushDispatcher.release(entry);
+            showNext(false);
+        }
+    }
+
     void installRequest(String url, Object wait, int flags, String text1, String text2) {
         installWait = wait;
         if (state < INSTALL) {
@@ -290,6 +346,10 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             installRequest(UrlRequests.pendingInstallUrl, installWait, 1, null, null);
         } else if (closing != null && isRegistered(closing)) {
             showClosing();
+        } else if (pushQuestion != null) {
+            askPush(pushQuestion);
+        } else if (!pushQuestions.isEmpty()) {
+            askPush((AmsInfoForm) pushQuestions.elementAt(0));
         } else if (permissionQuestion != null) {
             askPermission(permissionQuestion);
         } else if (PermissionPrompts.pending != null) {
@@ -398,6 +458,15 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                         }
                         permissionQuestion = null;
                         showNext(false);
+                    }
+                    break;
+                case PUSH:
+                    AmsInfoForm push = pushQuestion;
+                    if (push != null && d != null) {
+                        push.commandAction(c, d);
+                    }
+                    if (push != null && push.answered()) {
+                        answerPush(push.takeAnswer());
                     }
                     break;
                 case INSTALL:
