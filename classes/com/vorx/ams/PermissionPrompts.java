@@ -51,7 +51,7 @@ final class PermissionPrompts {
             String text = permissions.buildPromptText(permission, name, resource, signer);
             int group = SecurityPolicy.groupOfPermission(
                     SecurityPolicy.permissionIndex(permission));
-            question = new AmsInfoForm(level, text, permissions, group);
+            question = AmsUtil.newQuestion(level, text, permissions, group);
             pending = question;
             Scheduler.record("permission question " + permission);
             if (Session.taskManager != null) {
