@@ -19,6 +19,7 @@ struct NoInput final : brevanic::display::DeviceInput {
   void pen(Pen, std::int32_t, std::int32_t) override {}
   void rotate() override {}
   void toggleForeground() override {}
+  void showTaskManager() override {}
   void close() override {}
   void repaint() override {}
 };
