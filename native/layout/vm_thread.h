@@ -30,9 +30,12 @@ constexpr bool isAliveState(std::uint32_t state) {
 
 inline constexpr std::int32_t kMinPriority = 1;
 inline constexpr std::int32_t kMaxPriority = 10;
+// The native thread's priority while it lets class threads run (inside the run loop's slice):
+// below every class thread.
 inline constexpr std::int32_t kNativePriority = 0;
-// The native thread's priority for the one insertion that puts it in front of every class
-// thread when its slice is over.
+// Its priority at any other time, above every class thread: when its slice is over it comes
+// first, and the class code it calls itself (delivering an event, a state hook) is never
+// overtaken by a class thread that this code, or a tick, makes ready.
 inline constexpr std::int32_t kNativeBoostPriority = 11;
 
 struct VMThread {

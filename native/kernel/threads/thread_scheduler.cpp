@@ -78,6 +78,7 @@ ThreadScheduler::ThreadScheduler() : timer_(brevanic_pollBlock.rescheduleFlag) {
   brevanic_currentContext = nativeControl_->context;
   current_ = native_;
   attachJavaStack(native_, *nativeControl_->context);
+  native.basePriority = native.effectivePriority = kNativeBoostPriority;
   insertReady(native_);
   lastSwitch_ = lastAccounted_ = now();
   brevanic_pollBlock.rescheduleFlag.store(0, std::memory_order_relaxed);
@@ -324,13 +325,8 @@ void ThreadScheduler::tick(bool fromPoll) {
     }
   }
 
-  if (nativeExpired) {
-    // The run loop gets the processor back when its slice is over, whoever else is ready.
-    VMThread& native = vmThreadAt(native_);
-    native.effectivePriority = kNativeBoostPriority;
-    repositionReady(native_);
-    native.effectivePriority = kNativePriority;
-  }
+  // The run loop gets the processor back when its slice is over, whoever else is ready.
+  if (nativeExpired) setNativePriority(kNativeBoostPriority);
   switchTo();
 }
 
@@ -362,9 +358,10 @@ std::int32_t ThreadScheduler::runSlice(std::int32_t ms) {
     throw ThrowRequest{ThrowableKind::kRuntimeException, nullptr};
   }
   returnEarly_ = false;
-  repositionReady(native_);
+  setNativePriority(kNativePriority);
   if (ms > 0) addToTimedList(native_, std::int64_t{ms} * 1000);
   yieldCurrent();
+  setNativePriority(kNativeBoostPriority);
 
   std::int32_t answer;
   if (vmThreadAt(native_).inTimedList != 0 || ms < 1) {
@@ -402,6 +399,12 @@ std::int32_t ThreadScheduler::countAliveThreads() const {
     if (record != 0 && isAlive(record)) ++count;
   }
   return count;
+}
+
+void ThreadScheduler::setNativePriority(std::int32_t priority) {
+  VMThread& native = vmThreadAt(native_);
+  native.basePriority = native.effectivePriority = priority;
+  repositionReady(native_);
 }
 
 void ThreadScheduler::makeReady(Address record) {

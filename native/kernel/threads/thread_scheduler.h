@@ -5,8 +5,10 @@
 // time-slice timer) and signal waitable events, asynchronous completions among them; every
 // tick delivers the signals (kernel/threads/waitable_event.h, kernel/calls/async_native_call.h).
 //
-// The native thread is the VM thread's own context (the run loop): priority 0, below every
-// class thread, so it runs only when no class thread is ready, or when its slice is over.
+// The native thread is the VM thread's own context (the run loop). Inside the run loop's
+// slice it has priority 0, below every class thread, so it runs again only when no class
+// thread is ready, or when its slice is over; outside it, it is above every class thread,
+// so the class code it calls itself is not overtaken by the threads that code makes ready.
 // It has a Java stack of its own, like every class thread, for the class code it calls
 // (listeners of native events, upcalls).
 //
@@ -141,6 +143,8 @@ class ThreadScheduler : public RootSource {
   void enumerateRoots(RootVisitor& visitor) override;
 
  private:
+  // The native thread's base and effective priority, its place in the ready list kept right.
+  void setNativePriority(std::int32_t priority);
   friend struct ThreadControl;
   static void threadMain(void* control);
   // Gives the thread a new Java stack (a pinned byte array) and points the context at it.

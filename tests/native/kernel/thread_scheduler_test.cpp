@@ -73,6 +73,30 @@ TEST_F(SchedulerTest, HigherPriorityStarvesLowerButNotTheRunLoop) {
   EXPECT_EQ(threads().countAliveThreads(), 0);
 }
 
+// The run loop's own class code (delivering a native event) makes a class thread ready,
+// then polls at its ticks: it goes on until it lets class threads run. Before, the ready
+// thread took over at the next tick, and a thread that never blocks (a canvas repainting
+// from paint) kept the run loop from its next event, or its shutdown, for good.
+TEST_F(SchedulerTest, TheRunLoopsOwnClassCodeIsNotOvertaken) {
+  spawn(10, [this] {
+    for (int i = 0; i < 200; ++i) {
+      trace.emplace_back('h', now());
+      platform::advance_time_us(kMs);
+      threads().pollReschedule();
+    }
+  });
+  for (int i = 0; i < 30; ++i) {
+    platform::advance_time_us(kMs);
+    threads().pollReschedule();
+  }
+  EXPECT_TRUE(trace.empty());
+  EXPECT_EQ(threads().runSlice(50), ThreadScheduler::kSliceUsedUp);
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.front().second, 30 * kMs);
+  EXPECT_EQ(now(), 80 * kMs);
+  runUntilIdle();
+}
+
 TEST_F(SchedulerTest, RunSliceAnswersTheTimeToTheNextWakeUp) {
   EXPECT_EQ(threads().runSlice(0), ThreadScheduler::kNoTimer);
   Address sleeper = spawn(5, [this] { threads().sleep(250 * kMs); });
