@@ -1,7 +1,7 @@
 #include "display/x11_presenter.h"
 
 #include <poll.h>
-#include <unistd.h>
+#include <sys/socket.h>
 #include <xcb/xcb.h>
 // The XKB header names a field "explicit", a C++ keyword.
 #define explicit explicit_
@@ -252,19 +252,15 @@ std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::i
 
 X11Presenter::X11Presenter(std::unique_ptr<Connection> connection, DeviceInput& input)
     : connection_(std::move(connection)), input_(input) {
-  if (pipe(stopPipe_) != 0) stopPipe_[0] = stopPipe_[1] = -1;
   reader_ = std::thread([this] { readInput(); });
 }
 
 X11Presenter::~X11Presenter() {
-  if (stopPipe_[1] >= 0) {
-    const char stop = 1;
-    [[maybe_unused]] const ssize_t n = write(stopPipe_[1], &stop, 1);
-  }
+  // The input thread waits inside xcb: shutting the connection's socket down ends its wait
+  // whatever became of the window (closed from outside, it takes no message any more).
+  stopping_.store(true, std::memory_order_release);
+  shutdown(xcb_get_file_descriptor(connection_->c), SHUT_RDWR);
   if (reader_.joinable()) reader_.join();
-  for (int fd : stopPipe_) {
-    if (fd >= 0) close(fd);
-  }
 }
 
 std::uint32_t X11Presenter::windowId() const { return connection_->window; }
@@ -370,17 +366,14 @@ void X11Presenter::readInput() {
   xcb_generic_event_t* held = nullptr;  // read ahead of a key release
   const int xfd = xcb_get_file_descriptor(x.c);
   for (;;) {
-    xcb_generic_event_t* event = held != nullptr ? held : xcb_poll_for_event(x.c);
+    // Waiting inside xcb, never on the socket alone: the UI thread's requests read the
+    // events that arrive meanwhile into xcb's queue, where a wait on the socket would not
+    // see them (the last keys of a burst stayed there until the next event came).
+    xcb_generic_event_t* event = held != nullptr ? held : xcb_wait_for_event(x.c);
     held = nullptr;
     if (event == nullptr) {
-      if (xcb_connection_has_error(x.c)) {
-        input_.close();
-        return;
-      }
-      pollfd fds[2] = {{xfd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0) continue;
-      if (fds[1].revents != 0) return;
-      continue;
+      if (!stopping_.load(std::memory_order_acquire)) input_.close();
+      return;
     }
     switch (event->response_type & 0x7F) {
       case XCB_EXPOSE:
@@ -400,7 +393,8 @@ void X11Presenter::readInput() {
         if (next == nullptr) {
           // The server sends a repeat's press right behind its release: give it a moment.
           pollfd fd = {xfd, POLLIN, 0};
-          if (poll(&fd, 1, 2) > 0) next = xcb_poll_for_event(x.c);
+          poll(&fd, 1, 2);
+          next = xcb_poll_for_event(x.c);
         }
         const auto* press = reinterpret_cast<xcb_key_press_event_t*>(next);
         if (next != nullptr && (next->response_type & 0x7F) == XCB_KEY_PRESS &&

@@ -63,7 +63,7 @@ class X11Presenter {
   std::mutex changedMutex_;
   window::Rect changed_;  // screen pixels not shown yet
   std::atomic<bool> exposed_{false};
-  int stopPipe_[2] = {-1, -1};
+  std::atomic<bool> stopping_{false};
   std::thread reader_;
 };
 
