@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Key floods in a window under Xvfb, with xdotool: every press of the key-flood MIDlet gets
-# its release, at xdotool's full speed and at a human pace, and Shift+3 is '#'.
+# its release, at xdotool's full speed and at a human pace, and Shift+3 is '#', with a canvas
+# that paints on demand and with one that repaints from paint() all the time; SIGTERM in the
+# middle of typing, while the canvas repaints, ends the runtime in order, each time.
 #
 #   keys_session.sh <emulator> <runtime> <jar>
 set -uo pipefail
@@ -30,7 +32,7 @@ flood() {
 }
 
 start_xvfb
-for class in KeysMidlet; do
+for class in KeysMidlet KeysRepaintMidlet; do
   start
   window
   flood 1 100 0 49
@@ -39,6 +41,22 @@ for class in KeysMidlet; do
   ! logged 'pressed 51' || fail "$class: Shift+3 came as 3"
   xdotool key 0 || fail "xdotool key 0"
   ended
+done
+
+# SIGTERM while keys arrive: an orderly end every time.
+class=KeysRepaintMidlet
+for round in 1 2 3 4 5; do
+  start
+  window
+  (for ((i = 0; i < 40; i++)); do xdotool key 5; done) &
+  typing=$!
+  sleep 0.$((RANDOM % 9 + 1))
+  kill -TERM "$pid"
+  await 30 sh -c "! kill -0 $pid 2>/dev/null" || fail "SIGTERM ignored in round $round"
+  wait "$pid"; status=$?
+  pid=
+  [ "$status" = 0 ] || fail "round $round: ended with status $status"
+  wait "$typing"
 done
 
 echo PASS
