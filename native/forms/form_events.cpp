@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "platform/debug_output.h"
 #include "upcall/process_queues.h"
 #include "upcall/upcall_queue.h"
 
@@ -21,13 +22,22 @@ std::int32_t references = 0;
 
 std::atomic<std::int32_t> target{-1};
 
-void post(std::initializer_list<UpcallArgument> arguments) {
+// An event that only its latest of a kind counts for, while it waits: its code, its
+// sub-type and the displayable or item it is for.
+std::uint64_t coalescing(std::int32_t code, std::int32_t type, std::int32_t id) {
+  return std::uint64_t{static_cast<std::uint32_t>(code << 8 | type)} << 32 |
+         static_cast<std::uint32_t>(id);
+}
+
+void post(std::initializer_list<UpcallArgument> arguments, std::uint64_t coalescingKey = 0) {
   const std::int32_t t = target.load(std::memory_order_acquire);
   if (t == -1) return;
   std::lock_guard lock(queueMutex);
-  if (queue != nullptr)
-    queue->post(upcall::kPlatformSender, upcall::kNativeFormsEvent, t,
-                {arguments.begin(), arguments.size()});
+  if (queue != nullptr &&
+      !queue->post(upcall::kPlatformSender, upcall::kNativeFormsEvent, t,
+                   {arguments.begin(), arguments.size()}, coalescingKey))
+    platform::debug_write("brevanic: a native-form event was lost: the class side has not "
+                          "taken the events before it\n");
 }
 
 UpcallArgument i(std::int32_t v) { return UpcallArgument::integer(v); }
@@ -39,6 +49,7 @@ void NativeUIPeer_createEventQueue() {
   if (references == 0)
     queue = upcall::OPL_upcall_createQueue(upcall::kNativeFormsQueue.capacity,
                                            upcall::kNativeFormsQueue.priority);
+  if (references == 0 && queue != nullptr) queue->keepOverflow();
   ++references;
 }
 
@@ -93,14 +104,15 @@ void NativeUI_postChoiceChangedEvent(std::int32_t itemId, std::int32_t index, bo
   post({i(kEventChoiceChanged), i(itemId), i(index), i(selected ? 1 : 0)});
 }
 void NativeUI_postPaintEvent(std::int32_t displayableId) {
-  post({i(kEventPaint), i(displayableId)});
+  post({i(kEventPaint), i(displayableId)}, coalescing(kEventPaint, 0, displayableId));
 }
 void NativeUI_postKeyEvent(std::int32_t displayableId, std::int32_t keyCode, std::int32_t type) {
   post({i(kEventKey), i(displayableId), i(keyCode), i(type)});
 }
 void NativeUI_postPointerEvent(std::int32_t displayableId, std::int32_t x, std::int32_t y,
                                std::int32_t type) {
-  post({i(kEventPointer), i(displayableId), i(x), i(y), i(type)});
+  post({i(kEventPointer), i(displayableId), i(x), i(y), i(type)},
+       type == kDragged ? coalescing(kEventPointer, kDragged, displayableId) : 0);
 }
 void NativeUI_postActivateEvent(std::int32_t displayableId) {
   post({i(kEventActivate), i(displayableId)});
@@ -113,14 +125,16 @@ void NativeUI_postSizeChangedEvent(std::int32_t displayableId, std::int32_t widt
   post({i(kEventSizeChanged), i(displayableId), i(width), i(height)});
 }
 void NativeUI_postCustomItemPaintEvent(std::int32_t itemId, std::int32_t width, std::int32_t height) {
-  post({i(kEventCustomItemPaint), i(itemId), i(width), i(height)});
+  post({i(kEventCustomItemPaint), i(itemId), i(width), i(height)},
+       coalescing(kEventCustomItemPaint, 0, itemId));
 }
 void NativeUI_postCustomItemKeyEvent(std::int32_t itemId, std::int32_t keyCode, std::int32_t type) {
   post({i(kEventCustomItemKey), i(itemId), i(keyCode), i(type)});
 }
 void NativeUI_postCustomItemPointerEvent(std::int32_t itemId, std::int32_t x, std::int32_t y,
                                          std::int32_t type) {
-  post({i(kEventCustomItemPointer), i(itemId), i(x), i(y), i(type)});
+  post({i(kEventCustomItemPointer), i(itemId), i(x), i(y), i(type)},
+       type == kDragged ? coalescing(kEventCustomItemPointer, kDragged, itemId) : 0);
 }
 void NativeUI_postCustomItemShowEvent(std::int32_t itemId) {
   post({i(kEventCustomItemShow), i(itemId)});

@@ -1,9 +1,11 @@
 // Native-form events: what the user does on a native screen travels from the UI thread to
-// the class side as events of id 501 in one upcall queue (2048 words, priority 0), shared
-// by every peer and counted by reference. Posting is gated by the event target: -1 (the
-// start, and whenever the class side has its Display in the background) posts nothing;
-// otherwise every event carries the target as its sub-code. The first argument of every
-// event is its code; a post that does not fit the queue is lost.
+// the class side as events of id 501 in one upcall queue (upcall::kNativeFormsQueue),
+// shared by every peer and counted by reference. Posting is gated by the event target: -1
+// (the start, and whenever the class side has its Display in the background) posts
+// nothing; otherwise every event carries the target as its sub-code. The first argument of
+// every event is its code. The queue keeps its overflow, so no event is lost while the
+// class side is busy; of the pen drags and paint requests that wait there, only the latest
+// of a run counts. An event past the overflow's limit is lost with a line on the console.
 //
 // The post itself wakes the VM thread, so nothing else is sent anywhere after a post.
 #pragma once

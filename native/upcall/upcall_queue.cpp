@@ -4,97 +4,47 @@
 
 namespace brevanic::upcall {
 
-// Appends words at the provisional write position while the poster holds the queue's lock;
-// nothing becomes visible before commit().
-class UpcallQueue::Writer {
- public:
-  explicit Writer(UpcallQueue& queue)
-      : queue_(queue),
-        start_(queue.committed_.load(std::memory_order_relaxed)),
-        provisional_(start_),
-        free_(freeWords()) {}
+namespace {
 
-  bool putWord(int32_t word) {
-    if (free_ < 2)
-      return false;
-    queue_.ring_[provisional_] = word;
-    advance(1);
-    return true;
-  }
-
-  // Reserves room for `count` words, keeping one free; false when they do not fit.
-  bool reserve(int64_t count) const { return free_ >= count + 1; }
-
+// An event's words: argument count, sender, event id, sub-code, then each argument's header
+// and payload.
+std::vector<int32_t> encode(int32_t sender, int32_t eventId, int32_t subCode,
+                            std::span<const UpcallArgument> arguments) {
+  std::vector<int32_t> words{static_cast<int32_t>(arguments.size()), sender, eventId, subCode};
   // Two units per word, the first in the low half; `unitAt(i)` gives unit i of `count`.
-  template <typename UnitAt>
-  bool putUnits(int32_t count, UnitAt unitAt) {
-    const int64_t words = (static_cast<int64_t>(count) + 1) / 2;
-    if (!reserve(words))
-      return false;
+  const auto putUnits = [&](int32_t count, auto unitAt) {
+    words.push_back(count + 1);
     for (int32_t i = 0; i < count; i += 2) {
-      uint32_t low = unitAt(i);
-      uint32_t high = i + 1 < count ? unitAt(i + 1) : 0;
-      queue_.ring_[provisional_] = static_cast<int32_t>(low | high << 16);
-      advance(1);
+      const uint32_t low = unitAt(i);
+      const uint32_t high = i + 1 < count ? unitAt(i + 1) : 0;
+      words.push_back(static_cast<int32_t>(low | high << 16));
     }
-    return true;
-  }
-
-  bool putInts(std::span<const int32_t> values) {
-    if (!reserve(static_cast<int64_t>(values.size())))
-      return false;
-    for (int32_t value : values) {
-      queue_.ring_[provisional_] = value;
-      advance(1);
-    }
-    return true;
-  }
-
-  bool putArgument(const UpcallArgument& argument) {
+  };
+  for (const UpcallArgument& argument : arguments) {
     switch (argument.kind) {
       case UpcallArgument::Kind::integer:
-        return reserve(2) && putWord(-2) && putWord(argument.value);
-      case UpcallArgument::Kind::integers: {
-        const auto count = static_cast<int32_t>(argument.values.size());
-        return reserve(1 + static_cast<int64_t>(count)) && putWord(-1 - count) &&
-               putInts(argument.values);
-      }
-      case UpcallArgument::Kind::units: {
-        const auto count = static_cast<int32_t>(argument.text.size());
-        return putWord(count + 1) &&
-               putUnits(count, [&](int32_t i) { return argument.text[i]; });
-      }
-      case UpcallArgument::Kind::bytes: {
-        const auto count = static_cast<int32_t>(std::strlen(argument.byteText));
-        return putWord(count + 1) && putUnits(count, [&](int32_t i) {
-                 return static_cast<unsigned char>(argument.byteText[i]);
-               });
-      }
+        words.push_back(-2);
+        words.push_back(argument.value);
+        break;
+      case UpcallArgument::Kind::integers:
+        words.push_back(-1 - static_cast<int32_t>(argument.values.size()));
+        words.insert(words.end(), argument.values.begin(), argument.values.end());
+        break;
+      case UpcallArgument::Kind::units:
+        putUnits(static_cast<int32_t>(argument.text.size()),
+                 [&](int32_t i) { return static_cast<uint32_t>(argument.text[i]); });
+        break;
+      case UpcallArgument::Kind::bytes:
+        putUnits(static_cast<int32_t>(std::strlen(argument.byteText)), [&](int32_t i) {
+          return static_cast<uint32_t>(static_cast<unsigned char>(argument.byteText[i]));
+        });
+        break;
     }
-    return false;
   }
+  return words;
+}
 
-  // Counts one more argument in the event's first word.
-  void countArgument() { ++queue_.ring_[start_]; }
-
-  void commit() { queue_.committed_.store(provisional_, std::memory_order_release); }
-
- private:
-  int64_t freeWords() const {
-    const int32_t read = queue_.read_.load(std::memory_order_acquire);
-    const int32_t used = (provisional_ - read + queue_.capacity_) % queue_.capacity_;
-    return queue_.capacity_ - used;
-  }
-  void advance(int32_t words) {
-    provisional_ = (provisional_ + words) % queue_.capacity_;
-    free_ -= words;
-  }
-
-  UpcallQueue& queue_;
-  const int32_t start_;
-  int32_t provisional_;
-  int64_t free_;
-};
+}  // namespace
 
 UpcallQueue::UpcallQueue(int32_t capacity, int32_t priority, platform::Event* wakeup)
     : capacity_(capacity),
@@ -102,32 +52,67 @@ UpcallQueue::UpcallQueue(int32_t capacity, int32_t priority, platform::Event* wa
       wakeup_(wakeup),
       ring_(new int32_t[static_cast<size_t>(capacity)]()) {}
 
+bool UpcallQueue::write(std::span<const int32_t> words) {
+  const int32_t start = committed_.load(std::memory_order_relaxed);
+  const int32_t read = read_.load(std::memory_order_acquire);
+  const int64_t free = capacity_ - (start - read + capacity_) % capacity_;
+  if (free < static_cast<int64_t>(words.size()) + 1) return false;
+  int32_t position = start;
+  for (int32_t word : words) {
+    ring_[position] = word;
+    position = (position + 1) % capacity_;
+  }
+  committed_.store(position, std::memory_order_release);
+  return true;
+}
+
+void UpcallQueue::moveOverflow() {
+  while (!overflow_.empty() && write(overflow_.front().words)) {
+    overflow_.pop_front();
+    overflowCount_.fetch_sub(1, std::memory_order_release);
+  }
+}
+
 bool UpcallQueue::post(int32_t sender, int32_t eventId, int32_t subCode,
-                       std::span<const UpcallArgument> arguments) {
+                       std::span<const UpcallArgument> arguments, uint64_t coalescingKey) {
+  std::vector<int32_t> words = encode(sender, eventId, subCode, arguments);
   {
     std::lock_guard lock(posting_);
-    Writer writer(*this);
-    if (!writer.putWord(0) || !writer.putWord(sender) || !writer.putWord(eventId) ||
-        !writer.putWord(subCode))
-      return false;
-    for (const UpcallArgument& argument : arguments) {
-      if (!writer.putArgument(argument))
-        return false;
-      writer.countArgument();
+    moveOverflow();
+    if (!overflow_.empty() || !write(words)) {
+      // An event larger than the ring would never leave the overflow.
+      if (!keepsOverflow_ || static_cast<int64_t>(words.size()) >= capacity_) return false;
+      if (coalescingKey != 0 && !overflow_.empty() &&
+          overflow_.back().coalescingKey == coalescingKey) {
+        overflow_.back().words = std::move(words);
+      } else {
+        if (overflow_.size() >= static_cast<size_t>(kOverflowLimit)) return false;
+        overflow_.push_back({std::move(words), coalescingKey});
+        overflowCount_.fetch_add(1, std::memory_order_release);
+      }
     }
-    writer.commit();
   }
   if (wakeup_ != nullptr)
     wakeup_->set();
   return true;
 }
 
+void UpcallQueue::refill() {
+  if (overflowCount_.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard lock(posting_);
+  moveOverflow();
+}
+
 bool UpcallQueue::empty() const {
-  return read_.load(std::memory_order_relaxed) == committed_.load(std::memory_order_acquire);
+  return read_.load(std::memory_order_relaxed) == committed_.load(std::memory_order_acquire) &&
+         overflowCount_.load(std::memory_order_acquire) == 0;
 }
 
 UpcallEventReader::UpcallEventReader(UpcallQueue& queue)
-    : queue_(queue), cursor_(queue.read_.load(std::memory_order_relaxed)) {
+    : queue_(queue) {
+  if (queue.read_.load(std::memory_order_relaxed) == queue.committed_.load(std::memory_order_acquire))
+    queue.refill();
+  cursor_ = queue.read_.load(std::memory_order_relaxed);
   queue.committed_.load(std::memory_order_acquire);
   argumentCount_ = word();
   sender_ = word();
@@ -161,6 +146,9 @@ void UpcallEventReader::readInts(int32_t* values) {
     values[i] = word();
 }
 
-void UpcallEventReader::commit() { queue_.read_.store(cursor_, std::memory_order_release); }
+void UpcallEventReader::commit() {
+  queue_.read_.store(cursor_, std::memory_order_release);
+  queue_.refill();
+}
 
 }  // namespace brevanic::upcall

@@ -13,6 +13,13 @@
 // A write never takes the last free word, so a full ring is never mistaken for an empty one:
 // an event of n words needs n + 1 free words.
 //
+// A queue that keeps its overflow (keepOverflow(), the native forms' queue, which carries
+// the keys) loses nothing when the ring is full: the event waits in an overflow list, in
+// order, and every event posted after it waits behind it; the reader moves them into the
+// ring as it frees room. An event posted with a coalescing key replaces the last waiting
+// one when that has the same key (a pen drag, a paint request: only the latest counts).
+// The overflow holds at most kOverflowLimit events; past it a post fails.
+//
 // Posts may come from any OS thread: each queue has a lock that serialises its posters. The
 // VM thread is the only reader. A poster publishes the end of the event with a release
 // store, the reader publishes the words it has consumed the same way.
@@ -20,10 +27,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/event.h"
 #include "upcall/upcall_events.h"
@@ -39,8 +48,8 @@ constexpr QueueShape kApplicationManagerQueue{1032, 0};
 constexpr QueueShape kStorageCardQueue{1031, 0};
 constexpr QueueShape kMediaQueue{48, 10};
 // The native forms' queue carries every key and pen event of a canvas: 16384 words hold some
-// 1300 of them, so a burst of typing on a busy machine is not dropped before the class side
-// drains it (2048 words lost a sixth of 100 quick key presses on two busy cores).
+// 1300 of them, and it keeps its overflow, so a burst of typing while the class side is busy
+// is never dropped.
 constexpr QueueShape kNativeFormsQueue{16384, 0};
 
 // The sender of the platform layer's own events.
@@ -94,12 +103,20 @@ class UpcallQueue {
   // Smaller values are drained first.
   int32_t priority() const { return priority_; }
 
-  // Writes the event whole and sets the wake-up event, answering true; answers false and
-  // changes nothing when it does not fit.
-  bool post(int32_t sender, int32_t eventId, int32_t subCode,
-            std::span<const UpcallArgument> arguments);
+  // Events that do not fit the ring wait in the overflow from now on. Before the first post.
+  void keepOverflow() { keepsOverflow_ = true; }
 
-  // Whether an event waits. Exact on the reader's thread; from any other thread a hint.
+  static constexpr int32_t kOverflowLimit = 65536;
+
+  // Writes the event whole and sets the wake-up event, answering true; answers false and
+  // changes nothing when it does not fit (nor, with an overflow, into the overflow).
+  // `coalescingKey` (0: none) lets the event replace the last one waiting in the overflow
+  // when that was posted with the same key.
+  bool post(int32_t sender, int32_t eventId, int32_t subCode,
+            std::span<const UpcallArgument> arguments, uint64_t coalescingKey = 0);
+
+  // Whether an event waits, in the ring or the overflow. Exact on the reader's thread; from
+  // any other thread a hint.
   bool empty() const;
 
   // Word positions, for tests and the reader.
@@ -108,15 +125,29 @@ class UpcallQueue {
 
  private:
   friend class UpcallEventReader;
-  class Writer;
+  struct Waiting {
+    std::vector<int32_t> words;
+    uint64_t coalescingKey;
+  };
+
+  // With posting_ held: copies the event's words into the ring and publishes them; false
+  // when they do not fit.
+  bool write(std::span<const int32_t> words);
+  // With posting_ held: moves waiting events into the ring while they fit.
+  void moveOverflow();
+  // The reader, after it freed room: the overflow's events that now fit go into the ring.
+  void refill();
 
   const int32_t capacity_;
   const int32_t priority_;
   platform::Event* const wakeup_;
+  bool keepsOverflow_ = false;
   std::mutex posting_;
   std::atomic<int32_t> read_{0};
   std::atomic<int32_t> committed_{0};
   std::unique_ptr<int32_t[]> ring_;
+  std::deque<Waiting> overflow_;            // under posting_
+  std::atomic<int32_t> overflowCount_{0};  // its size, for the reader's look without the lock
 };
 
 // Reads the event at the head of a queue, on the VM thread only, without removing it:
@@ -124,7 +155,8 @@ class UpcallQueue {
 // could not be turned into objects stays at the head.
 class UpcallEventReader {
  public:
-  // The queue must not be empty.
+  // The queue must not be empty. An event that waits in the overflow is moved into the ring
+  // first.
   explicit UpcallEventReader(UpcallQueue& queue);
 
   int32_t argumentCount() const { return argumentCount_; }

@@ -1,6 +1,6 @@
 // Native-form events: the gate (nothing posted while the target is -1), the sub-code and
 // argument forms of every posting function, the queue made by the first reference and
-// destroyed by the last, and a full queue dropping an event whole.
+// destroyed by the last, and a full queue keeping its overflow.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,7 +76,9 @@ TEST(FormEventsTest, TheQueueLivesFromTheFirstReferenceToTheLast) {
   NativeUIPeer_disableNativeEvents();
 }
 
-TEST(FormEventsTest, AFullQueueDropsWholeEvents) {
+// Nothing is lost when the ring is full: what does not fit waits, in order; of the pen
+// drags and paint requests waiting in a run, only the latest of each target stays.
+TEST(FormEventsTest, AFullQueueKeepsEveryEventInOrder) {
   NativeUIPeer_createEventQueue();
   NativeUIPeer_enableNativeEvents(0);
   // A text event of 20000 units needs about 10000 words: the second one does not fit.
@@ -84,10 +86,20 @@ TEST(FormEventsTest, AFullQueueDropsWholeEvents) {
   NativeUI_postTextBoxChangedEvent(1, text);
   NativeUI_postTextBoxChangedEvent(2, text);
   NativeUI_postPaintEvent(3);
+  NativeUI_postPaintEvent(3);
+  NativeUI_postKeyEvent(3, 49, kPressed);
+  NativeUI_postPointerEvent(3, 1, 1, kDragged);
+  NativeUI_postPointerEvent(4, 2, 2, kDragged);
+  NativeUI_postPointerEvent(4, 3, 3, kDragged);
+  NativeUI_postKeyEvent(3, 49, kReleased);
+  NativeUI_postPaintEvent(3);
   const std::vector<std::string> events = takeEvents();
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 8u);
   EXPECT_EQ(events[0].substr(0, 9), "0: 8 1 s:");
-  EXPECT_EQ(events[1], "0: 18 3");
+  EXPECT_EQ(events[1].substr(0, 9), "0: 8 2 s:");
+  const std::vector<std::string> rest(events.begin() + 2, events.end());
+  EXPECT_EQ(rest, (std::vector<std::string>{"0: 18 3", "0: 20 3 49 0", "0: 21 3 1 1 1",
+                                            "0: 21 4 3 3 1", "0: 20 3 49 2", "0: 18 3"}));
   NativeUIPeer_disableNativeEvents();
   NativeUIPeer_destroyEventQueue();
 }

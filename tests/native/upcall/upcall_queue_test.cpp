@@ -215,11 +215,48 @@ TEST_F(UpcallQueueTest, QueuesMadeAndDestroyedDuringTheDrain) {
   EXPECT_FALSE(list.pending());
 }
 
+// A queue that keeps its overflow (the keys' queue) takes every event in order whatever the
+// ring holds, and of the events posted with a coalescing key, the latest replaces the one
+// waiting last in the overflow, and only that one.
+TEST_F(UpcallQueueTest, AQueueThatKeepsItsOverflowLosesNothingAndCoalescesOnlyTheLast) {
+  UpcallQueue* queue = list.createQueue(48, 0);
+  queue->keepOverflow();
+  const auto key = [&](int32_t i, uint64_t coalescing = 0) {
+    return queue->post(-1, 501, i, std::vector{UpcallArgument::integer(i)}, coalescing);
+  };
+  for (int32_t i = 0; i < 20; ++i) ASSERT_TRUE(key(i)) << i;  // 7 fit into the ring
+  ASSERT_TRUE(key(20, 7));
+  ASSERT_TRUE(key(21, 7)) << "replaces 20";
+  ASSERT_TRUE(key(22));
+  ASSERT_TRUE(key(23, 7)) << "22 waits after 21: kept";
+  ASSERT_TRUE(key(24, 8));
+  EXPECT_FALSE(queue->post(-1, 501, 0, std::vector{UpcallArgument::integers(std::vector<int32_t>(44))}))
+      << "an event larger than the ring never fits";
+  std::vector<int32_t> order;
+  for (const Event& event : drain(list)) order.push_back(event.subCode);
+  std::vector<int32_t> expected;
+  for (int32_t i = 0; i < 20; ++i) expected.push_back(i);
+  expected.insert(expected.end(), {21, 22, 23, 24});
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(queue->empty());
+
+  // The overflow has a limit: past it a post fails, and draining makes room again.
+  int32_t taken = 0;
+  while (key(taken) && taken < UpcallQueue::kOverflowLimit + 100) ++taken;
+  EXPECT_EQ(taken, UpcallQueue::kOverflowLimit + 7);
+  EXPECT_EQ(drain(list).size(), static_cast<size_t>(taken));
+  EXPECT_TRUE(key(0));
+}
+
 // Two OS threads post events of different sizes into one queue while the VM thread drains
-// it; every event must arrive whole, in each poster's order, or be dropped whole.
-TEST_F(UpcallQueueTest, PostsFromTwoThreadsNeverCorruptTheQueue) {
+// it; every event must arrive whole, in each poster's order, or be dropped whole (never,
+// when the queue keeps its overflow).
+class UpcallQueuePostersTest : public UpcallQueueTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UpcallQueuePostersTest, PostsFromTwoThreadsNeverCorruptTheQueue) {
   constexpr int kPostsPerThread = 100000;
   UpcallQueue* queue = list.createQueue(2048, 0);
+  if (GetParam()) queue->keepOverflow();
   std::atomic<int> posted[2] = {0, 0};
   std::atomic<int> running{2};
   std::atomic<bool> go{false};
@@ -276,6 +313,8 @@ TEST_F(UpcallQueueTest, PostsFromTwoThreadsNeverCorruptTheQueue) {
   EXPECT_EQ(delivered[1], posted[1].load());
   EXPECT_GT(posted[0] + posted[1], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RingOnlyAndOverflow, UpcallQueuePostersTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace brevanic::upcall
