@@ -11,8 +11,10 @@ import javax.microedition.midlet.MIDlet;
  * A GameCanvas MIDlet: a tiled background from a PNG of its JAR, a player sprite and four
  * sprites with transforms, drawn by a LayerManager and flushed by a game loop that polls
  * the key states. Each arrow key pressed moves the player by 8 pixels and turns it to its
- * other frame; key 0 ends the MIDlet. After each flush it prints "shown X Y", the player's
- * place.
+ * other frame; key 0 ends the MIDlet. After each flush while the canvas is shown it prints
+ * "shown X Y", the player's place: setCurrent only asks for the switch, so the loop's first
+ * flush may come before the canvas is shown, when it has no effect; the loop flushes again
+ * once it is shown.
  */
 public class GameMidlet extends MIDlet {
     private Game game;
@@ -36,6 +38,7 @@ public class GameMidlet extends MIDlet {
         private final LayerManager layers = new LayerManager();
         private final Sprite player;
         private volatile boolean running;
+        private volatile boolean changed = true;
         private Thread thread;
 
         Game() {
@@ -108,7 +111,6 @@ public class GameMidlet extends MIDlet {
         public void run() {
             Graphics g = getGraphics();
             int previous = 0;
-            boolean changed = true;
             while (running) {
                 int states = getKeyStates();
                 int pressed = states & ~previous;
@@ -133,10 +135,13 @@ public class GameMidlet extends MIDlet {
                     changed = true;
                 }
                 if (changed) {
-                    layers.paint(g, 0, 0);
-                    flushGraphics();
-                    System.out.println("shown " + player.getX() + " " + player.getY());
                     changed = false;
+                    layers.paint(g, 0, 0);
+                    boolean shown = isShown();
+                    flushGraphics();
+                    if (shown) {
+                        System.out.println("shown " + player.getX() + " " + player.getY());
+                    }
                 }
                 try {
                     Thread.sleep(20);
@@ -144,6 +149,10 @@ public class GameMidlet extends MIDlet {
                     return;
                 }
             }
+        }
+
+        protected void showNotify() {
+            changed = true;
         }
 
         protected void keyPressed(int keyCode) {
