@@ -132,6 +132,7 @@ void ItemManager::destroyLabel(NativeItem* item) {
     labels_.erase(it);
   }
   item->labelWnd = kNoWindow;
+  item->label.clear();
 }
 
 void ItemManager::destroyItem(NativeItem* item) {

@@ -252,6 +252,17 @@ TEST_F(FormWindowTest, TheDefaultCommandFiresOnSelect) {
   EXPECT_TRUE(takeEvents().empty());
 }
 
+// A pooled item that comes back under the label it had before gets its label again.
+TEST_F(FormWindowTest, AnItemTakenFromThePoolShowsItsLabel) {
+  form_setDisplayable(0, kFormScreen);
+  const std::int32_t first = stringItem(u"x", u"Network access");
+  form_replaceItems(0, 0, 0, 1);
+  const std::int32_t again = stringItem(u"y", u"Network access");
+  ASSERT_EQ(again, first) << "the pooled item is reused";
+  form_replaceItems(0, again, 0, 0);
+  EXPECT_NE(labelOf(again), kNoWindow);
+}
+
 TEST_F(FormWindowTest, RemovedStringItemsArePooledUpToFifteen) {
   form_setDisplayable(0, kFormScreen);
   std::vector<std::int32_t> first;
