@@ -120,6 +120,14 @@ class FormWindowTest : public ::testing::Test {
   }
   // Runs f on the UI thread and waits for it.
   void onUi(std::function<void()> f) { sendMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&f)); }
+  // Waits until the UI thread has handled what was posted to it before (injected input
+  // included): a sent message would be handled ahead of them.
+  void drainUi() {
+    std::atomic<bool> handled{false};
+    std::function<void()> mark = [&handled] { handled = true; };
+    postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&mark));
+    while (!handled) std::this_thread::yield();
+  }
 
   // A child's rectangle in the form's client coordinates.
   Rect inForm(Hwnd child) {

@@ -321,6 +321,7 @@ TEST_F(FormWindowTest, PointerDragsAtMostEvery40Ms) {
   injectPointer(PointerAction::down, {r.left + 10, r.top + 20});
   injectPointer(PointerAction::move, {r.left + 11, r.top + 20});
   injectPointer(PointerAction::move, {r.left + 12, r.top + 20});  // too soon
+  drainUi();  // handled before the clock moves on
   EXPECT_EQ(waitEvents(2), (std::vector<std::string>{"0: 21 9 10 20 0", "0: 21 9 11 20 1"}));
   platform::advance_time_us(41000);
   injectPointer(PointerAction::move, {r.left + 13, r.top + 20});
