@@ -356,8 +356,11 @@ public final class EntryOperations {
         }
         List folderList = new List(title, List.IMPLICIT);
         for (int i = 0; i < folders.size(); i++) {
-            folderList.append(folderLabel((SelectorEntry) folders.elementAt(i)),
-                    manager.folderIcon());
+            SelectorEntry folder = (SelectorEntry) folders.elementAt(i);
+            boolean deep = folder.parent != null && folder.parent.parent != null
+                    && folder.parent.parent.parent != null;
+            folderList.append(folderLabel(folder),
+                    deep ? manager.deepFolderIcon() : manager.folderIcon());
         }
         folderList.addCommand(manager.newFolderCommand);
         folderList.addCommand(manager.chooserSelectCommand);

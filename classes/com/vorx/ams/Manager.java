@@ -82,6 +82,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
     final Command testRunnerCommand = new Command("TCK Runner", Command.SCREEN, 100);
 
     private Image folderIcon;
+    private Image deepFolderIcon;
     private Image suiteIcon;
     private Image singleIcon;
     private Image disabledIcon;
@@ -460,6 +461,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
         }
         iconsLoaded = true;
         folderIcon = AmsUtil.loadImage("_folder_8.png");
+        deepFolderIcon = AmsUtil.loadImage("_folder_8_2.png");
         suiteIcon = AmsUtil.loadImage("_suite_8.png");
         singleIcon = AmsUtil.loadImage("_single_8.png");
         disabledIcon = AmsUtil.loadImage("_disable_8.png");
@@ -468,6 +470,12 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
     Image folderIcon() {
         loadDefaultIcons();
         return folderIcon;
+    }
+
+    /** The icon of a folder three or more levels below the top in the folder lists. */
+    Image deepFolderIcon() {
+        loadDefaultIcons();
+        return deepFolderIcon;
     }
 
     /** The icon a row starts with; rows whose own icon is still to be read set the flag. */
