@@ -177,19 +177,20 @@ int FileLayer::flush(int handle) {
 }
 
 int FileLayer::truncate(int handle, int length) {
-  const int fd = descriptor(handle);
-  if (fd < 0 || length < 0) return kFailure;
+  const auto found = files_.find(handle);
+  if (found == files_.end() || length < 0) return kFailure;
   if (!allowChange()) return kFailure;
-  OpenFile& file = files_.find(handle)->second;
+  OpenFile& file = found->second;
   forgetOtherSizes(file);
   file.size = -1;
-  return ::ftruncate(fd, length) == 0 ? kSuccess : kFailure;
+  return ::ftruncate(file.fd, length) == 0 ? kSuccess : kFailure;
 }
 
 int FileLayer::setLength(int handle, int length) {
-  const int fd = descriptor(handle);
-  if (fd < 0 || length < 0) return kFailure;
-  OpenFile& file = files_.find(handle)->second;
+  const auto found = files_.find(handle);
+  if (found == files_.end() || length < 0) return kFailure;
+  OpenFile& file = found->second;
+  const int fd = file.fd;
   forgetOtherSizes(file);
   file.size = -1;
   const std::optional<int64_t> growth = growthTo(fd, length);
