@@ -137,9 +137,7 @@ void NativeDateField::setValue(bool hasValue, std::int64_t ms) {
 
 void NativeDateField::fireStateChanged() {
   if (!hasValue_) return;
-  const auto bits = static_cast<std::uint64_t>(ms_);
-  NativeUI_postDateChangedEvent(handle(), static_cast<std::int32_t>(bits >> 32),
-                                static_cast<std::int32_t>(bits & 0xFFFFFFFFu));
+  NativeUI_postDateChangedEvent(handle(), ms_);
 }
 
 void NativeDateField::typeDigit(std::int32_t digit) {

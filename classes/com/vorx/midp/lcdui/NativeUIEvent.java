@@ -19,10 +19,11 @@ import javax.microedition.lcdui.TextField;
 /**
  * One native-form event, decoded on the display's event thread into the LCDUI callback it
  * stands for. Its arguments are the event's code and then its values, each int as a
- * one-element int array. Events carry ids, not objects: an event whose screen or item is no
- * longer shown finds nothing and is dropped.
+ * one-element int array; the generated decode reads them in their declared order and calls
+ * the event's handler below. Events carry ids, not objects: an event whose screen or item is
+ * no longer shown finds nothing and is dropped.
  */
-final class NativeUIEvent implements Runnable, FormEventCodes {
+final class NativeUIEvent extends FormEvents implements Runnable {
     private final FormWindowPeer peer;
     private final Object[] args;
     private int position;
@@ -40,7 +41,6 @@ final class NativeUIEvent implements Runnable, FormEventCodes {
         return readInt() != 0;
     }
 
-    /** The next argument, an int array, as flags (nonzero: true). */
     boolean[] readBooleans() {
         int[] values = (int[]) args[position++];
         boolean[] flags = new boolean[values.length];
@@ -55,301 +55,287 @@ final class NativeUIEvent implements Runnable, FormEventCodes {
     }
 
     public void run() {
-        int code = readInt();
-        switch (code) {
-        case COMMAND: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            Command c = peer.lookupCommand(readInt());
-            if (d != null) {
-                LcduiAccessor.displayableFireCommandAction(d, c);
-            }
-            break;
-        }
-        case ITEM_COMMAND: {
-            // A command chosen just before its item went finds nothing: dropped.
-            Item item = peer.lookupItem(readInt());
-            Command c = peer.lookupCommand(readInt());
-            if (item != null) {
-                LcduiAccessor.itemFireCommandAction(item, c);
-            }
-            break;
-        }
-        case LIST_FLAGS:
-        case LIST_SELECTION:
-        case LIST_FOCUS:
-            list(code);
-            break;
-        case CHOICE_FLAGS:
-        case CHOICE_CHANGED:
-            choiceGroup(code);
-            break;
-        case DATE_CHANGED: {
-            Item item = peer.lookupItem(readInt());
-            long high = readInt();
-            long low = readInt() & 0xFFFFFFFFL;
-            if (item instanceof DateField) {
-                LcduiAccessor.dateFieldSetDateInternal((DateField) item,
-                        WallClock.toDate((DateField) item, (high << 32) | low));
-            }
-            break;
-        }
-        case GAUGE_CHANGED: {
-            Item item = peer.lookupItem(readInt());
-            int value = readInt();
-            if (item instanceof Gauge) {
-                LcduiAccessor.gaugeSetValueInternal((Gauge) item, value);
-            }
-            break;
-        }
-        case PAINT: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            if (d instanceof Canvas) {
-                synchronized (peer.getGraphicsLock()) {
-                    peer.paintDisplayable(d);
-                }
-            }
-            break;
-        }
-        case PAINT_REGION: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            int x = readInt();
-            int y = readInt();
-            int w = readInt();
-            int h = readInt();
-            if (d instanceof Canvas) {
-                synchronized (peer.getGraphicsLock()) {
-                    peer.paintDisplayableRegion((Canvas) d, x, y, w, h);
-                }
-            }
-            break;
-        }
-        case KEY: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            int keyCode = readInt();
-            int type = readInt();
-            if (d instanceof Canvas) {
-                key((Canvas) d, keyCode, type);
-            }
-            break;
-        }
-        case POINTER: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            int x = readInt();
-            int y = readInt();
-            int type = readInt();
-            if (d instanceof Canvas) {
-                pointer((Canvas) d, x, y, type);
-            }
-            break;
-        }
-        case ACTIVATE: {
-            Display foreground = LcduiAccessor.foregroundDisplay();
-            if (foreground != null) {
-                LcduiAccessor.displaySetObscured(foreground, false);
-            }
-            break;
-        }
-        case DEACTIVATE: {
-            Display foreground = LcduiAccessor.foregroundDisplay();
-            if (foreground != null) {
-                LcduiAccessor.displaySetObscured(foreground, true);
-            }
-            break;
-        }
-        case SIZE_CHANGED: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            int w = readInt();
-            int h = readInt();
-            if (d != null) {
-                LcduiAccessor.displayableFireSizeChanged(d, w, h);
-            }
-            break;
-        }
-        case ALERT_SCROLLS: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            if (d instanceof Alert) {
-                LcduiAccessor.alertSetContentScrolls((Alert) d);
-            }
-            break;
-        }
-        case FOCUS: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            Item item = peer.lookupItem(readInt());
-            if (d instanceof Form) {
-                peer.focusItem((Form) d, item);
-            }
-            break;
-        }
-        case TEXT_BOX_CHANGED: {
-            Displayable d = peer.lookupDisplayable(readInt());
-            String text = readString();
-            if (d instanceof TextBox) {
-                try {
-                    LcduiAccessor.textBoxSetTextInternal((TextBox) d, text);
-                } catch (IllegalArgumentException e) {
-                    // A text on its way to a valid one ("-" of "-5"): the last valid text stays,
-                    // and the item state listener hears nothing.
-                }
-            }
-            break;
-        }
-        case TEXT_FIELD_CHANGED: {
-            Item item = peer.lookupItem(readInt());
-            String text = readString();
-            if (item instanceof TextField) {
-                try {
-                    LcduiAccessor.textFieldSetTextInternal((TextField) item, text);
-                } catch (IllegalArgumentException e) {
-                    // As for a text box: the last valid text stays.
-                }
-            }
-            break;
-        }
-        case PRINT_TABLES:
-            System.out.print(NativeUIPrinter.tables(peer));
-            break;
-        case PRINT_DISPLAYABLE:
-            System.out.print(NativeUIPrinter.displayable(peer.lookupDisplayable(readInt())));
-            break;
-        case PRINT_ITEM:
-            System.out.print(NativeUIPrinter.item(peer.lookupItem(readInt())));
-            break;
-        default:
-            if (code >= CUSTOM_ITEM_PAINT && code <= CUSTOM_ITEM_TRAVERSE_OUT) {
-                customItem(code);
-            }
-            break;
+        decode();
+    }
+
+    void onCommand(int displayable, int command) {
+        Displayable d = peer.lookupDisplayable(displayable);
+        Command c = peer.lookupCommand(command);
+        if (d != null) {
+            LcduiAccessor.displayableFireCommandAction(d, c);
         }
     }
 
-    /** A list's selection or cursor; dropped when the list is no longer shown. */
-    private void list(int code) {
-        Displayable d = peer.lookupDisplayable(readInt());
-        if (!(d instanceof List)) {
+    void onItemCommand(int item, int command) {
+        // A command chosen just before its item went finds nothing: dropped.
+        Item found = peer.lookupItem(item);
+        Command c = peer.lookupCommand(command);
+        if (found != null) {
+            LcduiAccessor.itemFireCommandAction(found, c);
+        }
+    }
+
+    void onAlertScrolls(int alert) {
+        Displayable d = peer.lookupDisplayable(alert);
+        if (d instanceof Alert) {
+            LcduiAccessor.alertSetContentScrolls((Alert) d);
+        }
+    }
+
+    void onFocus(int form, int item) {
+        Displayable d = peer.lookupDisplayable(form);
+        Item found = peer.lookupItem(item);
+        if (d instanceof Form) {
+            peer.focusItem((Form) d, found);
+        }
+    }
+
+    void onTextBoxChanged(int textBox, String text) {
+        Displayable d = peer.lookupDisplayable(textBox);
+        if (d instanceof TextBox) {
+            try {
+                LcduiAccessor.textBoxSetTextInternal((TextBox) d, text);
+            } catch (IllegalArgumentException e) {
+                // A text on its way to a valid one ("-" of "-5"): the last valid text stays,
+                // and the item state listener hears nothing.
+            }
+        }
+    }
+
+    void onListFlags(int list, boolean[] flags, int start, int count) {
+        List found = list(list);
+        if (found != null) {
+            LcduiAccessor.listSetSelectedFlagsInternal(found, flags, start, count);
+        }
+    }
+
+    void onListSelection(int list, int index, boolean selected) {
+        List found = list(list);
+        if (found != null) {
+            LcduiAccessor.listSetSelectedIndexInternal(found, index, selected);
+        }
+    }
+
+    void onListFocus(int list, int index) {
+        List found = list(list);
+        if (found != null) {
+            LcduiAccessor.listFireFocusChanged(found, index);
+        }
+    }
+
+    void onTextFieldChanged(int item, String text) {
+        Item found = peer.lookupItem(item);
+        if (found instanceof TextField) {
+            try {
+                LcduiAccessor.textFieldSetTextInternal((TextField) found, text);
+            } catch (IllegalArgumentException e) {
+                // As for a text box: the last valid text stays.
+            }
+        }
+    }
+
+    void onDateChanged(int item, long date) {
+        Item found = peer.lookupItem(item);
+        if (found instanceof DateField) {
+            LcduiAccessor.dateFieldSetDateInternal((DateField) found,
+                    WallClock.toDate((DateField) found, date));
+        }
+    }
+
+    void onGaugeChanged(int item, int value) {
+        Item found = peer.lookupItem(item);
+        if (found instanceof Gauge) {
+            LcduiAccessor.gaugeSetValueInternal((Gauge) found, value);
+        }
+    }
+
+    void onChoiceFlags(int item, boolean[] flags, int start, int count) {
+        ChoiceGroup group = choiceGroup(item);
+        if (group != null) {
+            LcduiAccessor.choiceGroupSetSelectedFlagsInternal(group, flags, start, count);
+        }
+    }
+
+    void onChoiceChanged(int item, int index, boolean selected) {
+        ChoiceGroup group = choiceGroup(item);
+        if (group != null) {
+            LcduiAccessor.choiceGroupSetSelectedIndexInternal(group, index, selected);
+        }
+    }
+
+    void onPaint(int displayable) {
+        Displayable d = peer.lookupDisplayable(displayable);
+        if (d instanceof Canvas) {
+            synchronized (peer.getGraphicsLock()) {
+                peer.paintDisplayable(d);
+            }
+        }
+    }
+
+    void onPaintRegion(int displayable, int x, int y, int width, int height) {
+        Displayable d = peer.lookupDisplayable(displayable);
+        if (d instanceof Canvas) {
+            synchronized (peer.getGraphicsLock()) {
+                peer.paintDisplayableRegion((Canvas) d, x, y, width, height);
+            }
+        }
+    }
+
+    void onKey(int displayable, int keyCode, int type) {
+        Displayable d = peer.lookupDisplayable(displayable);
+        if (!(d instanceof Canvas)) {
             return;
         }
-        List list = (List) d;
-        if (code == LIST_FLAGS) {
-            boolean[] flags = readBooleans();
-            int start = readInt();
-            LcduiAccessor.listSetSelectedFlagsInternal(list, flags, start, readInt());
-        } else if (code == LIST_SELECTION) {
-            int index = readInt();
-            LcduiAccessor.listSetSelectedIndexInternal(list, index, readBoolean());
-        } else {
-            LcduiAccessor.listFireFocusChanged(list, readInt());
-        }
-    }
-
-    /** A choice group's selection; dropped when the group is no longer shown. */
-    private void choiceGroup(int code) {
-        Item item = peer.lookupItem(readInt());
-        if (!(item instanceof ChoiceGroup)) {
-            return;
-        }
-        ChoiceGroup group = (ChoiceGroup) item;
-        if (code == CHOICE_FLAGS) {
-            boolean[] flags = readBooleans();
-            int start = readInt();
-            LcduiAccessor.choiceGroupSetSelectedFlagsInternal(group, flags, start, readInt());
-        } else {
-            int index = readInt();
-            LcduiAccessor.choiceGroupSetSelectedIndexInternal(group, index, readBoolean());
-        }
-    }
-
-    /**
-     * The custom item events. An item no longer shown (ids go with every switch) finds
-     * nothing, and the event is dropped.
-     */
-    private void customItem(int code) {
-        Item found = peer.lookupItem(readInt());
-        if (!(found instanceof CustomItem)) {
-            return;
-        }
-        CustomItem item = (CustomItem) found;
-        switch (code) {
-        case CUSTOM_ITEM_PAINT: {
-            int w = readInt();
-            int h = readInt();
-            peer.paintCustomItem(item, w, h);
-            break;
-        }
-        case CUSTOM_ITEM_PAINT_AGAIN: {
-            position += 4;
-            int w = readInt();
-            int h = readInt();
-            peer.paintCustomItem(item, w, h);
-            break;
-        }
-        case CUSTOM_ITEM_KEY: {
-            int keyCode = readInt();
-            LcduiAccessor.customItemFireKey(item, readInt(), keyCode);
-            break;
-        }
-        case CUSTOM_ITEM_POINTER: {
-            int x = readInt();
-            int y = readInt();
-            LcduiAccessor.customItemFirePointer(item, readInt(), x, y);
-            break;
-        }
-        case CUSTOM_ITEM_HIDE:
-            LcduiAccessor.customItemFireHideNotify(item);
-            break;
-        case CUSTOM_ITEM_SHOW:
-            LcduiAccessor.customItemFireShowNotify(item);
-            break;
-        case CUSTOM_ITEM_SIZE: {
-            int w = readInt();
-            LcduiAccessor.customItemFireSizeChanged(item, w, readInt());
-            break;
-        }
-        case CUSTOM_ITEM_TRAVERSE: {
-            int direction = readInt();
-            int viewportWidth = readInt();
-            int viewportHeight = readInt();
-            int[] visible = new int[4];
-            for (int i = 0; i < 4; i++) {
-                visible[i] = readInt();
-            }
-            peer.traverse(item, direction, viewportWidth, viewportHeight, visible);
-            break;
-        }
-        default:
-            peer.traversedOut(item);
-            break;
-        }
-    }
-
-    private static void key(Canvas canvas, int code, int type) {
+        Canvas canvas = (Canvas) d;
         switch (type) {
-        case 0:
-            LcduiAccessor.canvasFireKeyPressed(canvas, code);
+        case PRESSED:
+            LcduiAccessor.canvasFireKeyPressed(canvas, keyCode);
             break;
-        case 1:
-            LcduiAccessor.canvasFireKeyRepeated(canvas, code);
+        case REPEATED:
+            LcduiAccessor.canvasFireKeyRepeated(canvas, keyCode);
             break;
-        case 2:
-            LcduiAccessor.canvasFireKeyReleased(canvas, code);
+        case RELEASED:
+            LcduiAccessor.canvasFireKeyReleased(canvas, keyCode);
             break;
         default:
             break;
         }
     }
 
-    private static void pointer(Canvas canvas, int x, int y, int type) {
+    void onPointer(int displayable, int x, int y, int type) {
+        Displayable d = peer.lookupDisplayable(displayable);
+        if (!(d instanceof Canvas)) {
+            return;
+        }
+        Canvas canvas = (Canvas) d;
         switch (type) {
-        case 0:
+        case PRESSED:
             LcduiAccessor.canvasFirePointerPressed(canvas, x, y);
             break;
-        case 1:
+        case DRAGGED:
             LcduiAccessor.canvasFirePointerDragged(canvas, x, y);
             break;
-        case 2:
+        case RELEASED:
             LcduiAccessor.canvasFirePointerReleased(canvas, x, y);
             break;
         default:
             break;
         }
+    }
+
+    void onActivate(int displayable) {
+        Display foreground = LcduiAccessor.foregroundDisplay();
+        if (foreground != null) {
+            LcduiAccessor.displaySetObscured(foreground, false);
+        }
+    }
+
+    void onDeactivate(int displayable) {
+        Display foreground = LcduiAccessor.foregroundDisplay();
+        if (foreground != null) {
+            LcduiAccessor.displaySetObscured(foreground, true);
+        }
+    }
+
+    void onSizeChanged(int displayable, int width, int height) {
+        Displayable d = peer.lookupDisplayable(displayable);
+        if (d != null) {
+            LcduiAccessor.displayableFireSizeChanged(d, width, height);
+        }
+    }
+
+    void onCustomItemPaint(int item, int width, int height) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            peer.paintCustomItem(found, width, height);
+        }
+    }
+
+    void onCustomItemPaintAgain(int item, int width, int height) {
+        onCustomItemPaint(item, width, height);
+    }
+
+    void onCustomItemKey(int item, int keyCode, int type) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            LcduiAccessor.customItemFireKey(found, type, keyCode);
+        }
+    }
+
+    void onCustomItemPointer(int item, int x, int y, int type) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            LcduiAccessor.customItemFirePointer(found, type, x, y);
+        }
+    }
+
+    void onCustomItemHide(int item) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            LcduiAccessor.customItemFireHideNotify(found);
+        }
+    }
+
+    void onCustomItemShow(int item) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            LcduiAccessor.customItemFireShowNotify(found);
+        }
+    }
+
+    void onCustomItemSize(int item, int width, int height) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            LcduiAccessor.customItemFireSizeChanged(found, width, height);
+        }
+    }
+
+    void onCustomItemTraverse(int item, int direction, int viewportWidth, int viewportHeight,
+            int x, int y, int width, int height) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            peer.traverse(found, direction, viewportWidth, viewportHeight,
+                    new int[] {x, y, width, height});
+        }
+    }
+
+    void onCustomItemTraverseOut(int item) {
+        CustomItem found = customItem(item);
+        if (found != null) {
+            peer.traversedOut(found);
+        }
+    }
+
+    void onPrintTables() {
+        System.out.print(NativeUIPrinter.tables(peer));
+    }
+
+    void onPrintDisplayable(int displayable) {
+        System.out.print(NativeUIPrinter.displayable(peer.lookupDisplayable(displayable)));
+    }
+
+    void onPrintItem(int item) {
+        System.out.print(NativeUIPrinter.item(peer.lookupItem(item)));
+    }
+
+    /** The list of that id, or null when it is no longer shown. */
+    private List list(int id) {
+        Displayable d = peer.lookupDisplayable(id);
+        return d instanceof List ? (List) d : null;
+    }
+
+    /** The choice group of that id, or null when it is no longer shown. */
+    private ChoiceGroup choiceGroup(int id) {
+        Item item = peer.lookupItem(id);
+        return item instanceof ChoiceGroup ? (ChoiceGroup) item : null;
+    }
+
+    /**
+     * The custom item of that id, or null: an item no longer shown (ids go with every
+     * switch) finds nothing, and its event is dropped.
+     */
+    private CustomItem customItem(int id) {
+        Item item = peer.lookupItem(id);
+        return item instanceof CustomItem ? (CustomItem) item : null;
     }
 }

@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes both sides of a protocol that native code and class code share, from its one
+declaration, so that neither side keeps a copy of the other's numbers or word order.
+
+    generate_protocol.py constants <header> <output .java> <package.Type> <doc>
+        Every line `inline constexpr std::int32_t k<Name> = <integer literal>;` of
+        the C++ header becomes the constant `public static final int NAME = <value>;`
+        (kCamelCase turned into CAMEL_CASE) of a final class.
+
+    generate_protocol.py events-cpp <declaration> <include dir> <folder/name.h>
+    generate_protocol.py events-java <declaration> <output .java>
+        An event list (its format is described at the top of the declaration, see
+        native/forms/form_events.txt). For C++: the header <include dir>/<folder/name.h>
+        with the codes, the argument values and one poster per posted event, and beside it
+        the posters' definitions (<name>.cpp). For the class side: the abstract reader with
+        the same constants, a typed decode and one handler per event.
+
+Outputs are rewritten only when their text changes.
+"""
+import os
+import re
+import sys
+
+
+def java_name(camel):
+    return re.sub(r"(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])|(?<=[A-Za-z])(?=[0-9])",
+                  "_", camel).upper()
+
+
+def source_name(path):
+    return path[path.rfind("native/"):]
+
+
+def write(output, text):
+    try:
+        with open(output, encoding="utf-8") as old:
+            if old.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    os.makedirs(os.path.dirname(output), exist_ok=True)
+    with open(output, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+# Constants of a C++ header.
+
+def constants(header, output, qualified, doc):
+    constant = re.compile(r"^inline constexpr std::int32_t k(\w+) = (-?(?:0x[0-9A-Fa-f]+|\d+));")
+    found = []
+    with open(header, encoding="utf-8") as source:
+        for line in source:
+            match = constant.match(line.strip())
+            if match:
+                found.append((java_name(match.group(1)), match.group(2)))
+    if not found:
+        sys.exit(f"{header}: no constants found")
+    package, _, name = qualified.rpartition(".")
+    lines = [
+        f"// Written at build time from {source_name(header)}; edit that header instead.",
+        f"package {package};",
+        "",
+        f"/** {doc} */",
+        f"public final class {name} {{",
+    ]
+    lines += [f"    public static final int {c} = {v};" for c, v in found]
+    lines += ["", f"    private {name}() {{", "    }", "}", ""]
+    write(output, "\n".join(lines))
+
+
+# Event lists.
+
+# Argument kinds: the C++ parameter type, the words a poster writes for a value v, the Java
+# type and the reader call.
+KINDS = {
+    "int": ("std::int32_t", ["UpcallArgument::integer({v})"], "int", "readInt()"),
+    "bool": ("bool", ["UpcallArgument::integer({v} ? 1 : 0)"], "boolean", "readBoolean()"),
+    "long": ("std::int64_t",
+             ["UpcallArgument::integer(static_cast<std::int32_t>({v} >> 32))",
+              "UpcallArgument::integer(static_cast<std::int32_t>({v}))"],
+             "long", "readLong()"),
+    "text": ("std::u16string_view", ["UpcallArgument::units({v})"], "String", "readString()"),
+    "flags": ("std::span<const std::int32_t>", ["UpcallArgument::integers({v})"], "boolean[]",
+              "readBooleans()"),
+}
+SKIPPED = "-"
+IDENTIFIER = re.compile(r"[a-z][A-Za-z0-9]*$")
+TYPE_NAME = re.compile(r"[A-Z][A-Za-z0-9]*$")
+
+
+class Event:
+    def __init__(self, code, name, arguments, latest, latest_if, posted):
+        self.code = code
+        self.name = name
+        self.arguments = arguments  # (name, kind), name None for a skipped int
+        self.latest = latest
+        self.latest_if = latest_if  # (argument, value name) or None
+        self.posted = posted
+
+
+class Protocol:
+    def __init__(self):
+        self.settings = {}
+        self.events = []
+        self.values = []  # (name, value)
+
+
+def parse(path):
+    protocol = Protocol()
+    errors = []
+    codes, names, values = set(), set(), set()
+    with open(path, encoding="utf-8") as source:
+        for number, raw in enumerate(source, 1):
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            where = f"{path}:{number}"
+            words = line.split()
+            if words[0] in ("namespace", "poster", "java"):
+                if len(words) != 2:
+                    errors.append(f"{where}: {words[0]} takes one word")
+                protocol.settings[words[0]] = words[1:]
+            elif words[0] == "post":
+                if len(words) != 3:
+                    errors.append(f"{where}: post takes a function and its header")
+                protocol.settings["post"] = words[1:]
+            elif words[0] == "value":
+                if len(words) != 3 or not TYPE_NAME.match(words[1]) \
+                        or not re.match(r"-?\d+$", words[2]):
+                    errors.append(f"{where}: expected value <Name> <integer>")
+                elif words[1] in values:
+                    errors.append(f"{where}: value {words[1]} declared twice")
+                else:
+                    values.add(words[1])
+                    protocol.values.append((words[1], int(words[2])))
+            elif words[0] == "event":
+                event = parse_event(line, where, errors)
+                if event is None:
+                    continue
+                if event.code in codes:
+                    errors.append(f"{where}: code {event.code} declared twice")
+                if event.name in names:
+                    errors.append(f"{where}: event {event.name} declared twice")
+                codes.add(event.code)
+                names.add(event.name)
+                protocol.events.append(event)
+            else:
+                errors.append(f"{where}: unknown line {words[0]}")
+    for setting in ("namespace", "poster", "post", "java"):
+        if setting not in protocol.settings:
+            errors.append(f"{path}: no {setting} line")
+    for event in protocol.events:
+        if event.latest_if and event.latest_if[1] not in values:
+            errors.append(f"{path}: event {event.name}: no value {event.latest_if[1]}")
+    if errors:
+        sys.exit("\n".join(errors))
+    return protocol
+
+
+def parse_event(line, where, errors):
+    body, _, option = line.partition(";")
+    words = body.split()
+    if len(words) < 3 or not re.match(r"\d+$", words[1]) or not TYPE_NAME.match(words[2]):
+        errors.append(f"{where}: expected event <code> <Name> <argument>...")
+        return None
+    arguments = []
+    for word in words[3:]:
+        if word == SKIPPED:
+            arguments.append((None, "int"))
+            continue
+        name, _, kind = word.partition(":")
+        kind = kind or "int"
+        if not IDENTIFIER.match(name) or kind not in KINDS:
+            errors.append(f"{where}: bad argument {word}")
+        elif any(name == other for other, _ in arguments):
+            errors.append(f"{where}: argument {name} declared twice")
+        arguments.append((name, kind))
+    option = option.split()
+    latest, latest_if, posted = False, None, True
+    if option == ["unposted"]:
+        posted = False
+    elif option == ["latest"]:
+        latest = True
+    elif len(option) == 5 and option[:2] == ["latest", "if"] and option[3] == "==":
+        latest = True
+        latest_if = (option[2], option[4])
+        if (option[2], "int") not in arguments:
+            errors.append(f"{where}: latest if names {option[2]}, not an int argument")
+    elif option:
+        errors.append(f"{where}: unknown option {' '.join(option)}")
+    if latest and (not arguments or arguments[0][0] is None):
+        errors.append(f"{where}: latest needs a first argument")
+    return Event(int(words[1]), words[2], arguments, latest, latest_if, posted)
+
+
+def poster_name(protocol, event):
+    return protocol.settings["poster"][0].replace("*", event.name)
+
+
+def parameters(event):
+    return ", ".join(f"{KINDS[kind][0]} {name}" for name, kind in event.arguments if name)
+
+
+def cpp_header(protocol, declaration):
+    namespace = protocol.settings["namespace"][0]
+    lines = [
+        f"// Written at build time from {source_name(declaration)}; edit that file instead.",
+        "#pragma once",
+        "",
+        "#include <cstdint>",
+    ]
+    used = {kind for event in protocol.events if event.posted for _, kind in event.arguments}
+    if "flags" in used:
+        lines.append("#include <span>")
+    if "text" in used:
+        lines.append("#include <string_view>")
+    lines += ["", f"namespace {namespace} {{", "", "// Event codes."]
+    lines += [f"inline constexpr std::int32_t kEvent{e.name} = {e.code};" for e in protocol.events]
+    lines += ["", "// Argument values."]
+    lines += [f"inline constexpr std::int32_t k{name} = {value};" for name, value in protocol.values]
+    lines += ["", "// Posters: each posts its event, the code first and then the arguments."]
+    for event in protocol.events:
+        if event.posted:
+            lines.append(f"void {poster_name(protocol, event)}({parameters(event)});")
+    lines += ["", f"}}  // namespace {namespace}", ""]
+    return "\n".join(lines)
+
+
+def cpp_source(protocol, declaration, header_include):
+    namespace = protocol.settings["namespace"][0]
+    post, post_header = protocol.settings["post"]
+    lines = [
+        f"// Written at build time from {source_name(declaration)}; edit that file instead.",
+        f'#include "{header_include}"',
+        "",
+        "#include <array>",
+        "",
+        f'#include "{post_header}"',
+        '#include "upcall/upcall_queue.h"',
+        "",
+        f"namespace {namespace} {{",
+        "",
+        "using upcall::UpcallArgument;",
+    ]
+    for event in protocol.events:
+        if not event.posted:
+            continue
+        words = [f"UpcallArgument::integer(kEvent{event.name})"]
+        for name, kind in event.arguments:
+            value = name if name else "0"
+            words += [form.format(v=value) for form in KINDS[kind][1]]
+        key = "0"
+        if event.latest:
+            first = event.arguments[0][0]
+            if event.latest_if:
+                argument, value = event.latest_if
+                key = (f"{argument} == k{value} ? "
+                       f"coalescingKey(kEvent{event.name}, k{value}, {first}) : 0")
+            else:
+                key = f"coalescingKey(kEvent{event.name}, 0, {first})"
+        lines += [
+            "",
+            f"void {poster_name(protocol, event)}({parameters(event)}) {{",
+            "  const std::array arguments{" + ",\n                             ".join(words) + "};",
+            f"  {post}(arguments, {key});",
+            "}",
+        ]
+    lines += ["", f"}}  // namespace {namespace}", ""]
+    return "\n".join(lines)
+
+
+def handler_name(event):
+    return "on" + event.name
+
+
+def java_source(protocol, declaration):
+    package, _, name = protocol.settings["java"][0].rpartition(".")
+    used = {kind for event in protocol.events for _, kind in event.arguments}
+    lines = [
+        f"// Written at build time from {source_name(declaration)}; edit that file instead.",
+        f"package {package};",
+        "",
+        "/**",
+        " * The events' codes, the named values of their arguments and their decode: decode()",
+        " * reads an event's code and then its arguments, in order, with the reader methods, and",
+        " * calls the event's handler with them; a code not declared reads nothing more.",
+        " */",
+        f"abstract class {name} {{",
+    ]
+    lines += [f"    static final int {java_name(e.name)} = {e.code};" for e in protocol.events]
+    lines.append("")
+    lines += [f"    static final int {java_name(v)} = {n};" for v, n in protocol.values]
+    lines.append("")
+    lines.append("    /** The next argument, an int. */")
+    lines.append("    abstract int readInt();")
+    if "bool" in used:
+        lines += ["", "    /** The next argument, an int, as a flag (nonzero: true). */",
+                  "    abstract boolean readBoolean();"]
+    if "text" in used:
+        lines += ["", "    /** The next argument, a text. */", "    abstract String readString();"]
+    if "flags" in used:
+        lines += ["", "    /** The next argument, an int array, as flags (nonzero: true). */",
+                  "    abstract boolean[] readBooleans();"]
+    if "long" in used:
+        lines += [
+            "",
+            "    /** The next two arguments, ints, as a long: the high word first. */",
+            "    final long readLong() {",
+            "        long high = readInt();",
+            "        return high << 32 | readInt() & 0xFFFFFFFFL;",
+            "    }",
+        ]
+    lines += ["", "    /** Reads one event and calls its handler. */", "    final void decode() {",
+              "        switch (readInt()) {"]
+    for event in protocol.events:
+        lines.append(f"        case {java_name(event.name)}: {{")
+        for argument, kind in event.arguments:
+            reader = KINDS[kind][3]
+            if argument:
+                lines.append(f"            {KINDS[kind][2]} {argument} = {reader};")
+            else:
+                lines.append(f"            {reader};")
+        names = ", ".join(argument for argument, _ in event.arguments if argument)
+        lines += [f"            {handler_name(event)}({names});", "            break;", "        }"]
+    lines += ["        default:", "            break;", "        }", "    }"]
+    for event in protocol.events:
+        java_parameters = ", ".join(f"{KINDS[kind][2]} {argument}"
+                                    for argument, kind in event.arguments if argument)
+        lines += ["", f"    abstract void {handler_name(event)}({java_parameters});"]
+    lines += ["}", ""]
+    return "\n".join(lines)
+
+
+def events_cpp(declaration, include_dir, header_include):
+    protocol = parse(declaration)
+    header = os.path.join(include_dir, header_include)
+    write(header, cpp_header(protocol, declaration))
+    write(os.path.splitext(header)[0] + ".cpp", cpp_source(protocol, declaration, header_include))
+
+
+def events_java(declaration, output):
+    write(output, java_source(parse(declaration), declaration))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 6 and sys.argv[1] == "constants":
+        constants(*sys.argv[2:])
+    elif len(sys.argv) == 5 and sys.argv[1] == "events-cpp":
+        events_cpp(*sys.argv[2:])
+    elif len(sys.argv) == 4 and sys.argv[1] == "events-java":
+        events_java(*sys.argv[2:])
+    else:
+        sys.exit(__doc__)
