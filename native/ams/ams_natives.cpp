@@ -41,6 +41,7 @@ ams::AmsEventQueue& processEventQueue() {
 extern "C" {
 
 // The text of a key (group * 1000 + id); "<unknown>" when the texts hold none.
+// @native com.vorx.ams.Localizer.nativeText (I)Ljava/lang/String;
 k::Address brevanic_ams_localizedText(std::int32_t key) {
   return k::guardedEntry(k::currentContext(), [key]() -> k::Address {
     return k::newString(brevanic::system::OPL_i18n_getLocalizedString(key / 1000, key % 1000));
@@ -48,6 +49,7 @@ k::Address brevanic_ams_localizedText(std::int32_t key) {
 }
 
 // 1 when the blob is kept, 0 when there was no memory for it.
+// @native com.vorx.ams.Main.keepCommandState ([B)I
 std::int32_t brevanic_ams_keepCommandState(k::Address blob) {
   return k::guardedEntry(k::currentContext(), [blob]() -> std::int32_t {
     if (blob == 0) k::throwByCode(k::kErrorNullPointer);
@@ -58,6 +60,7 @@ std::int32_t brevanic_ams_keepCommandState(k::Address blob) {
 }
 
 // A new byte[] with the kept blob, which is then forgotten; null when none is kept.
+// @native com.vorx.ams.Main.takeCommandState ()[B
 k::Address brevanic_ams_takeCommandState() {
   return k::guardedEntry(k::currentContext(), []() -> k::Address {
     ams::CommandStateKeeper& keeper = ams::processCommandStateKeeper();
@@ -73,6 +76,7 @@ k::Address brevanic_ams_takeCommandState() {
 
 // AmsEventQueue.create: 1 when the queue exists (made now or before), 0 when it could not be
 // allocated.
+// @native com.vorx.ams.AmsEventQueue.create ()I
 std::int32_t brevanic_ams_createEventQueue() {
   return k::guardedEntry(k::currentContext(), []() -> std::int32_t {
     return processEventQueue().create();
@@ -80,6 +84,7 @@ std::int32_t brevanic_ams_createEventQueue() {
 }
 
 // AmsEventQueue.destroy: 1.
+// @native com.vorx.ams.AmsEventQueue.destroy ()I
 std::int32_t brevanic_ams_destroyEventQueue() {
   return k::guardedEntry(k::currentContext(), []() -> std::int32_t {
     return processEventQueue().destroy();
@@ -88,6 +93,7 @@ std::int32_t brevanic_ams_destroyEventQueue() {
 
 // A new byte[] with the picture of that name from the pictures folder beside the
 // executable; null when there is none.
+// @native com.vorx.ams.RuntimeImageProvider.picture (Ljava/lang/String;)[B
 k::Address brevanic_ams_picture(k::Address name) {
   return k::guardedEntry(k::currentContext(), [name]() -> k::Address {
     if (name == 0) k::throwByCode(k::kErrorNullPointer);

@@ -14,6 +14,7 @@ extern "C" {
 
 // The installable files of the storage cards and of the device root, each path followed by
 // ";".
+// @native com.vorx.ams.Installer.scanInstallFiles ()Ljava/lang/String;
 k::Address brevanic_ams_scanInstallFiles() {
   return k::guardedEntry(k::currentContext(), []() -> k::Address {
     static const std::vector<std::u16string> cards = [] {

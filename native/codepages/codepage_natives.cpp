@@ -29,6 +29,7 @@ extern "C" {
 
 // int toUnicode(int codePage, byte[] bytes, int offset, int count, char[] chars,
 //               int charOffset, int room, int[] consumed)
+// @native com.vorx.io.NativeCharConv.toUnicode (I[BII[CII[I)I
 std::int32_t brevanic_codepages_toUnicode(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                           std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -45,6 +46,7 @@ std::int32_t brevanic_codepages_toUnicode(std::uint32_t r0, std::uint32_t r1, st
 
 // int fromUnicode(int codePage, char[] chars, int offset, int count, byte[] bytes,
 //                 int byteOffset, int room); bytes null: the bytes needed
+// @native com.vorx.io.NativeCharConv.fromUnicode (I[CII[BII)I
 std::int32_t brevanic_codepages_fromUnicode(std::uint32_t r0, std::uint32_t r1,
                                             std::uint32_t r2, std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();

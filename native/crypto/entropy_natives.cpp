@@ -13,6 +13,7 @@
 
 namespace k = brevanic::kernel;
 
+// @native com.vorx.crypto.utils.SysUtilME.fillFromKernel ([B)I
 extern "C" std::int32_t brevanic_crypto_fillFromKernel(std::uint32_t r0, std::uint32_t r1,
                                                        std::uint32_t r2, std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();

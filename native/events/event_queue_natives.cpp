@@ -16,6 +16,7 @@ namespace k = brevanic::kernel;
 namespace ev = brevanic::events;
 namespace q = brevanic::image::com_vorx_midp_NativeEventQueue;
 
+// @native com.vorx.midp.NativeEventQueue.create ()Lcom/vorx/midp/NativeEventQueue;
 extern "C" k::Address brevanic_events_createQueue() {
   k::ExecutionContext& context = k::currentContext();
   return k::guardedEntry(context, [&] {
@@ -33,10 +34,12 @@ extern "C" k::Address brevanic_events_createQueue() {
   });
 }
 
+// @native com.vorx.midp.NativeEventQueue.cacheDataPointer ()V
 extern "C" void brevanic_events_cacheDataPointer(k::Address queue) {
   k::wordAt(queue + q::kField_data) = k::wordAt(queue + q::kField_events) + k::kArrayElementsOffset;
 }
 
+// @native com.vorx.midp.NativeEventQueue.registerWithNative (Lcom/vorx/midp/NativeEventQueue;)V
 extern "C" void brevanic_events_registerWithNative(k::Address queue) {
   if (queue == 0) {
     ev::processEventQueue().detach();
@@ -45,10 +48,13 @@ extern "C" void brevanic_events_registerWithNative(k::Address queue) {
   }
 }
 
+// @native com.vorx.midp.NativeEventQueue.unregisterFromNative ()V
 extern "C" void brevanic_events_unregisterFromNative() { ev::processEventQueue().detach(); }
 
+// @native com.vorx.midp.NativeEventQueue.putShared (I)V
 extern "C" void brevanic_events_putShared(k::Address queue, std::int32_t word) {
   ev::processEventQueue().putFromClassSide(queue, word);
 }
 
+// @native com.vorx.midp.NativeEventQueue.orderMemory ()V
 extern "C" void brevanic_events_orderMemory() { ev::memoryBarrier(); }

@@ -58,70 +58,87 @@ files::DirectoryState* directoryState(k::Address state) {
 
 extern "C" {
 
+// @native com.vorx.io.NativeFile.nativeTypeOf (Ljava/lang/String;)I
 std::int32_t brevanic_files_typeOf(k::Address path) {
   return guarded([&] { return layer().getType(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeSizeOf (Ljava/lang/String;)I
 std::int32_t brevanic_files_sizeOf(k::Address path) {
   return guarded([&] { return layer().sizeOf(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeTotalSize (Ljava/lang/String;)I
 std::int32_t brevanic_files_totalSize(k::Address path) {
   return guarded([&] { return layer().totalSize(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeAvailableSize (Ljava/lang/String;)I
 std::int32_t brevanic_files_availableSize(k::Address path) {
   return guarded([&] { return layer().availableSize(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeDirectorySize (Ljava/lang/String;Z)I
 std::int32_t brevanic_files_directorySize(k::Address path, std::uint32_t includeSubdirectories) {
   return guarded([&] { return layer().directorySize(text(path), includeSubdirectories != 0); });
 }
 
+// @native com.vorx.io.NativeFile.nativeLastModified (Ljava/lang/String;)J
 std::int64_t brevanic_files_lastModified(k::Address path) {
   return guarded([&] { return layer().lastModified(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeDelete (Ljava/lang/String;)I
 std::int32_t brevanic_files_delete(k::Address path) {
   return guarded([&] { return layer().deletePath(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeRename (Ljava/lang/String;Ljava/lang/String;)I
 std::int32_t brevanic_files_rename(k::Address path, k::Address newPath) {
   return guarded([&] { return layer().rename(text(path), text(newPath)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeMkdir (Ljava/lang/String;)I
 std::int32_t brevanic_files_mkdir(k::Address path) {
   return guarded([&] { return layer().mkdir(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeIsHidden (Ljava/lang/String;)I
 std::int32_t brevanic_files_isHidden(k::Address path) {
   return guarded([&] { return layer().isHidden(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeCanWrite (Ljava/lang/String;)I
 std::int32_t brevanic_files_canWrite(k::Address path) {
   return guarded([&] { return layer().canWrite(text(path)); });
 }
 
+// @native com.vorx.io.NativeFile.nativeSetHidden (Ljava/lang/String;Z)I
 std::int32_t brevanic_files_setHidden(k::Address path, std::uint32_t hidden) {
   return guarded([&] { return layer().setHidden(text(path), hidden != 0); });
 }
 
+// @native com.vorx.io.NativeFile.nativeSetWritable (Ljava/lang/String;Z)I
 std::int32_t brevanic_files_setWritable(k::Address path, std::uint32_t writable) {
   return guarded([&] { return layer().setWritable(text(path), writable != 0); });
 }
 
+// @native com.vorx.io.NativeFile.nativeCheckName (Ljava/lang/String;I)I
 std::int32_t brevanic_files_checkName(k::Address name, std::int32_t mode) {
   return guarded([&] { return files::checkName(text(name), mode); });
 }
 
+// @native com.vorx.io.NativeFile.nativeCheckRoot (Ljava/lang/String;)I
 std::int32_t brevanic_files_checkRoot(k::Address path) {
   return guarded([&] { return files::checkRoot(text(path), brevanic::system::OPL_os_getBaseDir()); });
 }
 
+// @native com.vorx.io.NativeFile.openDirectory ([I)I
 std::int32_t brevanic_files_openDirectory(k::Address state) {
   return guarded([&] { return layer().openDirectory(*directoryState(state)); });
 }
 
+// @native com.vorx.io.NativeFile.readDirectory (Ljava/lang/String;[CI[I)I
 std::int32_t brevanic_files_readDirectory(k::Address path, k::Address buffer,
                                           std::int32_t capacity, k::Address state) {
   return guarded([&] {
@@ -133,10 +150,12 @@ std::int32_t brevanic_files_readDirectory(k::Address path, k::Address buffer,
   });
 }
 
+// @native com.vorx.io.NativeFile.closeDirectory (I)I
 std::int32_t brevanic_files_closeDirectory(std::int32_t handle) {
   return layer().closeDirectory(handle);
 }
 
+// @native com.vorx.io.NativeFile.nativeOpen (Ljava/lang/String;I)I
 std::int32_t brevanic_files_open(k::Address path, std::int32_t mode) {
   return guarded([&] {
     int handle = files::kFailure;
@@ -145,6 +164,7 @@ std::int32_t brevanic_files_open(k::Address path, std::int32_t mode) {
 }
 
 // (handle, position, buffer, offset, count): the fifth word comes from the Java stack.
+// @native com.vorx.io.NativeFile.nativeRead (II[BII)I
 std::int32_t brevanic_files_read(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                  std::uint32_t r3) {
   const k::NativeFrame<5> args(k::currentContext(), r0, r1, r2, r3);
@@ -156,6 +176,7 @@ std::int32_t brevanic_files_read(std::uint32_t r0, std::uint32_t r1, std::uint32
   });
 }
 
+// @native com.vorx.io.NativeFile.nativeWrite (II[BII)I
 std::int32_t brevanic_files_write(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                   std::uint32_t r3) {
   const k::NativeFrame<5> args(k::currentContext(), r0, r1, r2, r3);
@@ -167,14 +188,18 @@ std::int32_t brevanic_files_write(std::uint32_t r0, std::uint32_t r1, std::uint3
   });
 }
 
+// @native com.vorx.io.NativeFile.closeHandle (I)I
 std::int32_t brevanic_files_close(std::int32_t handle) { return layer().close(handle); }
 
+// @native com.vorx.io.NativeFile.nativeFlush (I)I
 std::int32_t brevanic_files_flush(std::int32_t handle) { return layer().flush(handle); }
 
+// @native com.vorx.io.NativeFile.nativeTruncate (II)I
 std::int32_t brevanic_files_truncate(std::int32_t handle, std::int32_t length) {
   return layer().truncate(handle, length);
 }
 
+// @native com.vorx.io.NativeFile.nativeSetLength (II)I
 std::int32_t brevanic_files_setLength(std::int32_t handle, std::int32_t length) {
   return layer().setLength(handle, length);
 }

@@ -37,6 +37,7 @@ files::RootEvents::Enumeration enumerateRoots() {
 
 extern "C" {
 
+// @native com.vorx.io.file.FileSystemRegistryImpl.startNative ()Ljava/lang/String;
 k::Address brevanic_files_startRootEvents() {
   return k::guardedEntry(k::currentContext(), [] {
     const auto roots = files::processRootEvents().start(enumerateRoots);
@@ -52,11 +53,13 @@ k::Address brevanic_files_startRootEvents() {
   });
 }
 
+// @native com.vorx.io.file.FileSystemRegistryImpl.stopNative ()I
 std::int32_t brevanic_files_stopRootEvents() {
   files::processRootEvents().stop();
   return 0;
 }
 
+// @native com.vorx.io.NativeFile.nativeResolve (Ljava/lang/String;)Ljava/lang/String;
 k::Address brevanic_files_resolve(k::Address path) {
   return k::guardedEntry(k::currentContext(), [&] {
     if (path == 0) k::throwByCode(k::kErrorNullPointer);

@@ -15,14 +15,17 @@
 namespace k = brevanic::kernel;
 namespace keys = brevanic::keys;
 
+// @native com.vorx.midp.DeviceKeys.keyCodeForKey (I)I
 extern "C" std::int32_t brevanic_keys_keyCodeForKey(std::int32_t id) {
   return keys::OPL_midp_keyCodeForKey(id);
 }
 
+// @native com.vorx.midp.DeviceKeys.gameAction (I)I
 extern "C" std::int32_t brevanic_keys_gameAction(std::int32_t code) {
   return keys::OPL_midp_gameAction(code);
 }
 
+// @native com.vorx.midp.DeviceKeys.keyName (I)Ljava/lang/String;
 extern "C" k::Address brevanic_keys_keyName(std::int32_t code) {
   k::ExecutionContext& context = k::currentContext();
   return k::guardedEntry(context, [&]() -> k::Address {
@@ -33,10 +36,12 @@ extern "C" k::Address brevanic_keys_keyName(std::int32_t code) {
   });
 }
 
+// @native com.vorx.midp.DeviceKeys.isFeatureSupported (I)Z
 extern "C" std::uint32_t brevanic_keys_isFeatureSupported(std::int32_t feature) {
   return keys::OPL_midp_isFeatureSupported(feature) ? 1 : 0;
 }
 
+// @native com.vorx.midp.DeviceKeys.screenMetrics ([I)V
 extern "C" void brevanic_keys_screenMetrics(k::Address out) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] {
@@ -51,6 +56,7 @@ extern "C" void brevanic_keys_screenMetrics(k::Address out) {
   });
 }
 
+// @native com.vorx.midp.ScreenRotation.queryOrientation ()I
 extern "C" std::int32_t brevanic_keys_queryOrientation() {
   return keys::OPL_os_queryOrientation();
 }
@@ -64,11 +70,13 @@ std::uint32_t answerOrThrow(std::optional<bool> answer) {
 
 }  // namespace
 
+// @native com.vorx.midp.DeviceControlNatives.nativeSetDeviceState (II)Z
 extern "C" std::uint32_t brevanic_keys_setDeviceState(std::int32_t device, std::int32_t state) {
   k::ExecutionContext& context = k::currentContext();
   return k::guardedEntry(context, [&] { return answerOrThrow(keys::setDeviceState(device, state)); });
 }
 
+// @native com.vorx.midp.DeviceControlNatives.nativeStartDevice (II)Z
 extern "C" std::uint32_t brevanic_keys_startDevice(std::int32_t device, std::int32_t ms) {
   k::ExecutionContext& context = k::currentContext();
   return k::guardedEntry(context, [&] { return answerOrThrow(keys::startDevice(device, ms)); });

@@ -66,6 +66,7 @@ void arrayCopy(k::Address source, std::int32_t sourcePosition, k::Address destin
 
 }  // namespace
 
+// @native java.lang.System.arraycopy (Ljava/lang/Object;ILjava/lang/Object;II)V
 extern "C" void brevanic_lang_arraycopy(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                         std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();

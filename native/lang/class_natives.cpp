@@ -30,6 +30,7 @@ bool seenByName(k::Address record) {
 
 }  // namespace
 
+// @native java.lang.Class.lookup (Ljava/lang/String;)Ljava/lang/Class;
 extern "C" k::Address brevanic_lang_classLookup(k::Address name) {
   return k::guardedEntry(k::currentContext(), [name]() -> k::Address {
     const std::u16string text = k::stringCharacters(name);
@@ -39,11 +40,13 @@ extern "C" k::Address brevanic_lang_classLookup(k::Address name) {
   });
 }
 
+// @native java.lang.Class.initialize ()V
 extern "C" void brevanic_lang_classInitialize(k::Address classRecord) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] { k::ensureInitialized(context, classRecord); });
 }
 
+// @native java.lang.Class.instantiate ()Ljava/lang/Object;
 extern "C" k::Address brevanic_lang_classInstantiate(k::Address classRecord) {
   k::ExecutionContext& context = k::currentContext();
   return k::guardedEntry(context, [&]() -> k::Address {
@@ -60,6 +63,7 @@ extern "C" k::Address brevanic_lang_classInstantiate(k::Address classRecord) {
   });
 }
 
+// @native java.lang.Class.isAssignableFrom (Ljava/lang/Class;)Z
 extern "C" std::uint32_t brevanic_lang_classIsAssignableFrom(k::Address target, k::Address other) {
   return k::guardedEntry(k::currentContext(), [=]() -> std::uint32_t {
     if (other == 0) k::throwByCode(k::kErrorNullPointer);

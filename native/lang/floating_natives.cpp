@@ -1,6 +1,6 @@
 // Double.toString, Float.toString, Double.parseDouble and Float.parseFloat: the decimal
 // converter on the value's bits. The raw-bit views of Double and Float are in
-// lang_natives.S: they hand their argument words back unchanged.
+// raw_bits.S: they hand their argument words back unchanged.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -38,20 +38,24 @@ auto parseText(k::Address text, Parse parse) {
 
 }  // namespace
 
+// @native java.lang.Double.toString (D)Ljava/lang/String;
 extern "C" k::Address brevanic_lang_doubleToString(std::uint64_t value) {
   return k::guardedEntry(k::currentContext(),
                          [&] { return newAsciiString(lang::doubleToString(value)); });
 }
 
+// @native java.lang.Float.toString (F)Ljava/lang/String;
 extern "C" k::Address brevanic_lang_floatToString(std::uint32_t value) {
   return k::guardedEntry(k::currentContext(),
                          [&] { return newAsciiString(lang::floatToString(value)); });
 }
 
+// @native java.lang.Double.parseDouble (Ljava/lang/String;)D
 extern "C" std::uint64_t brevanic_lang_parseDouble(k::Address text) {
   return k::guardedEntry(k::currentContext(), [&] { return parseText(text, lang::parseDouble); });
 }
 
+// @native java.lang.Float.parseFloat (Ljava/lang/String;)F
 extern "C" std::uint32_t brevanic_lang_parseFloat(k::Address text) {
   return k::guardedEntry(k::currentContext(), [&] { return parseText(text, lang::parseFloat); });
 }

@@ -22,17 +22,20 @@ k::Address ownedRecord(k::ExecutionContext& context, k::Address object) {
 
 }  // namespace
 
+// @native java.lang.Object.notify ()V
 extern "C" void brevanic_lang_notify(k::Address object) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] { k::monitorNotify(context, ownedRecord(context, object)); });
 }
 
+// @native java.lang.Object.notifyAll ()V
 extern "C" void brevanic_lang_notifyAll(k::Address object) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] { k::monitorNotifyAll(context, ownedRecord(context, object)); });
 }
 
 // A set interrupt flag makes the wait return at once; the Java side then throws.
+// @native java.lang.Object.waitMicros (J)V
 extern "C" void brevanic_lang_waitMicros(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                          std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();

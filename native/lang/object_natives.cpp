@@ -22,11 +22,14 @@ std::int32_t identityHash(k::Address object) {
 
 void brevanic::lang::restartIdentityHashes() { hashGenerator() = k::IdentityHashGenerator(); }
 
+// @native java.lang.Object.hashCode ()I
 extern "C" std::int32_t brevanic_lang_hashCode(k::Address object) { return identityHash(object); }
 
 // The class record is the java.lang.Class object.
+// @native java.lang.Object.getClass ()Ljava/lang/Class;
 extern "C" k::Address brevanic_lang_getClass(k::Address object) { return k::classOf(object); }
 
+// @native java.lang.System.identityHashCode (Ljava/lang/Object;)I
 extern "C" std::int32_t brevanic_lang_identityHashCode(k::Address object) {
   return object == 0 ? 0 : identityHash(object);
 }

@@ -20,16 +20,20 @@ constexpr std::int32_t kKeyBufferBytes = 128;
 
 }  // namespace
 
+// @native java.lang.System.currentTimeMillis ()J
 extern "C" std::int64_t brevanic_lang_currentTimeMillis() { return OPL_os_currentTimeMillis(); }
 
+// @native java.lang.System.gc ()V
 extern "C" void brevanic_lang_gc() {
   k::guardedEntry(k::currentContext(), [] { k::systemGc(*k::kernel().heap); });
 }
 
+// @native java.lang.Runtime.freeMemory ()J
 extern "C" std::int64_t brevanic_lang_freeMemory(k::Address /*runtime*/) {
   return k::runtimeFreeMemory(*k::kernel().heap);
 }
 
+// @native java.lang.Runtime.totalMemory ()J
 extern "C" std::int64_t brevanic_lang_totalMemory(k::Address /*runtime*/) {
   return k::runtimeTotalMemory(*k::kernel().heap);
 }
@@ -52,12 +56,14 @@ k::Address propertyString(k::Address key, Lookup lookup) {
 
 // System.getProperty asks the records (what the command line, the registry and the runtime
 // set), then its own built-in table, then the default table.
+// @native java.lang.System.nativeProperty (Ljava/lang/String;)Ljava/lang/String;
 extern "C" k::Address brevanic_lang_nativeProperty(k::Address key) {
   return propertyString(key, [](const char* name) {
     return brevanic::system::processProperties().recorded(name);
   });
 }
 
+// @native java.lang.System.nativeDefaultProperty (Ljava/lang/String;)Ljava/lang/String;
 extern "C" k::Address brevanic_lang_nativeDefaultProperty(k::Address key) {
   return propertyString(key, brevanic::system::PropertyStore::defaultValue);
 }

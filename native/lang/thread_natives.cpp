@@ -36,23 +36,30 @@ void threadBody(void* record) {
 
 }  // namespace
 
+// @native java.lang.Thread.currentThread ()Ljava/lang/Thread;
 extern "C" k::Address brevanic_lang_currentThread() { return scheduler().currentJavaThread(); }
 
+// @native java.lang.Thread.yield ()V
 extern "C" void brevanic_lang_yield() { scheduler().yield(); }
 
+// @native java.lang.Thread.sleepMicros (J)V
 extern "C" void brevanic_lang_sleepMicros(std::uint32_t low, std::uint32_t high) {
   scheduler().sleep(static_cast<std::int64_t>(std::uint64_t{high} << 32 | low));
 }
 
+// @native java.lang.Thread.takeInterrupt ()Z
 extern "C" std::uint32_t brevanic_lang_takeInterrupt() { return scheduler().interrupted() ? 1 : 0; }
 
 // A thread created while its creator holds a lent priority gets the creator's own.
+// @native java.lang.Thread.currentBasePriority ()I
 extern "C" std::int32_t brevanic_lang_currentBasePriority() {
   return k::vmThreadAt(scheduler().currentThread()).basePriority;
 }
 
+// @native java.lang.Thread.activeCount ()I
 extern "C" std::int32_t brevanic_lang_activeCount() { return scheduler().countAliveThreads(); }
 
+// @native java.lang.Thread.createRecord (Ljava/lang/Object;I)V
 extern "C" void brevanic_lang_createRecord(k::Address self, k::Address toRun, std::int32_t priority) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] {
@@ -68,6 +75,7 @@ extern "C" void brevanic_lang_createRecord(k::Address self, k::Address toRun, st
 
 // The thread takes its place in the thread table when it starts, not when it is made, so
 // threads that are never started cannot use the table up.
+// @native java.lang.Thread.startRecord ()V
 extern "C" void brevanic_lang_startRecord(k::Address self) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] {
@@ -80,35 +88,43 @@ extern "C" void brevanic_lang_startRecord(k::Address self) {
   });
 }
 
+// @native java.lang.Thread.interruptRecord ()V
 extern "C" void brevanic_lang_interruptRecord(k::Address self) {
   scheduler().interrupt(recordOf(self));
 }
 
+// @native java.lang.Thread.isAlive ()Z
 extern "C" std::uint32_t brevanic_lang_isAlive(k::Address self) {
   return k::ThreadScheduler::isAlive(recordOf(self)) ? 1 : 0;
 }
 
+// @native java.lang.Thread.joinRecord ()V
 extern "C" void brevanic_lang_joinRecord(k::Address self) {
   k::ExecutionContext& context = k::currentContext();
   const k::Address record = recordOf(self);
   k::guardedEntry(context, [&] { scheduler().join(record, 0, 0); });
 }
 
+// @native java.lang.Thread.getPriority ()I
 extern "C" std::int32_t brevanic_lang_getPriority(k::Address self) {
   return vmThreadOf(self).initialPriority;
 }
 
+// @native java.lang.Thread.storePriority (I)V
 extern "C" void brevanic_lang_storePriority(k::Address self, std::int32_t priority) {
   const k::Address record = recordOf(self);
   k::vmThreadAt(record).initialPriority = priority;
   scheduler().changePriority(record, priority);
 }
 
+// @native java.lang.Thread.storedName ()Ljava/lang/String;
 extern "C" k::Address brevanic_lang_storedName(k::Address self) { return vmThreadOf(self).name; }
 
+// @native java.lang.Thread.storeName (Ljava/lang/String;)V
 extern "C" void brevanic_lang_storeName(k::Address self, k::Address name) {
   vmThreadOf(self).name = name;
 }
 
 // The thread's number: ids count from 1, numbers from 0.
+// @native java.lang.Thread.threadNumber ()I
 extern "C" std::int32_t brevanic_lang_threadNumber(k::Address self) { return vmThreadOf(self).id - 1; }

@@ -33,6 +33,7 @@ std::int32_t stringLength(k::Address string) { return k::at<k::StringObject>(str
 
 using namespace brevanic::lcdui;
 
+// @native javax.microedition.lcdui.Font.initMetrics ()V
 extern "C" void brevanic_lcdui_fontInitMetrics(k::Address self) {
   drawingEntry(k::currentContext(), [&] {
     const FontKey key = fontKey(self);
@@ -44,6 +45,7 @@ extern "C" void brevanic_lcdui_fontInitMetrics(k::Address self) {
 
 // measure(String str, char[] chars, int ch, int offset, int count): the range is checked by
 // class code.
+// @native javax.microedition.lcdui.Font.measure (Ljava/lang/String;[CIII)I
 extern "C" std::int32_t brevanic_lcdui_fontMeasure(NATIVE_ARGS) {
   return withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) -> std::int32_t {
     const FontKey key = fontKey(args.referenceAt(0));

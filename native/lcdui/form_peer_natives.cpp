@@ -97,6 +97,7 @@ auto noArguments(Body body) {
 }  // namespace
 
 // The first peer has the form window made.
+// @native com.vorx.midp.lcdui.FormNatives.createEventQueue ()V
 extern "C" void brevanic_forms_createEventQueue() {
   noArguments([] {
     f::ensureFormWindow();
@@ -104,11 +105,13 @@ extern "C" void brevanic_forms_createEventQueue() {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.destroyEventQueue ()V
 extern "C" void brevanic_forms_destroyEventQueue() {
   noArguments([] { f::NativeUIPeer_destroyEventQueue(); });
 }
 
 // setEventTarget(int target): -1 posts nothing.
+// @native com.vorx.midp.lcdui.FormNatives.setEventTarget (I)V
 extern "C" void brevanic_forms_setEventTarget(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     if (args.intAt(0) == -1)
@@ -118,16 +121,19 @@ extern "C" void brevanic_forms_setEventTarget(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.resetScreen ()V
 extern "C" void brevanic_forms_resetScreen() {
   noArguments([] { f::NativeUIPeer_resetScreen(); });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.nextCommandId ()I
 extern "C" std::int32_t brevanic_forms_nextCommandId() {
   return noArguments([] { return f::NativeUIPeer_nextId(); });
 }
 
 // showScreen(int kind, String title, String ticker, String[] texts, int[] words,
 // boolean fullScreen, String alertText, Image alertImage): the screen's id.
+// @native com.vorx.midp.lcdui.FormNatives.showScreen (ILjava/lang/String;Ljava/lang/String;[Ljava/lang/String;[IZLjava/lang/String;Ljavax/microedition/lcdui/Image;)I
 extern "C" std::int32_t brevanic_forms_showScreen(NATIVE_ARGS) {
   return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::ScreenDescription screen;
@@ -144,6 +150,7 @@ extern "C" std::int32_t brevanic_forms_showScreen(NATIVE_ARGS) {
 
 // showTextBox(String title, String ticker, String[] texts, int[] words, String text,
 // int constraints, int maxSize): the box's id, its editor's handle.
+// @native com.vorx.midp.lcdui.FormNatives.showTextBox (Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;[ILjava/lang/String;II)I
 extern "C" std::int32_t brevanic_forms_showTextBox(NATIVE_ARGS) {
   return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::ScreenDescription screen;
@@ -159,30 +166,35 @@ extern "C" std::int32_t brevanic_forms_showTextBox(NATIVE_ARGS) {
 }
 
 // updateTextBox(int box, int position, int count, String text): null deletes.
+// @native com.vorx.midp.lcdui.FormNatives.updateTextBox (IIILjava/lang/String;)V
 extern "C" void brevanic_forms_updateTextBox(NATIVE_ARGS) {
   withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_updateTextBox(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (II)V
 extern "C" void brevanic_forms_setTextBoxConstraints(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxInputMode (I)V
 extern "C" void brevanic_forms_setTextBoxInputMode(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTextBoxInputMode(args.intAt(0));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxMaxSize (II)V
 extern "C" void brevanic_forms_setTextBoxMaxSize(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTextBoxMaxSize(args.intAt(0), args.intAt(1));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.textBoxCaretPosition (I)I
 extern "C" std::int32_t brevanic_forms_textBoxCaretPosition(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::form_getTextBoxCaretPosition(args.intAt(0));
@@ -191,6 +203,7 @@ extern "C" std::int32_t brevanic_forms_textBoxCaretPosition(NATIVE_ARGS) {
 
 // createTextField(String label, String text, int constraints, int maxSize, int layout,
 // String[] texts, int[] words, int defaultCommand): the field's id.
+// @native com.vorx.midp.lcdui.FormNatives.createTextField (Ljava/lang/String;Ljava/lang/String;III[Ljava/lang/String;[II)I
 extern "C" std::int32_t brevanic_forms_createTextField(NATIVE_ARGS) {
   return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
@@ -210,36 +223,42 @@ extern "C" std::int32_t brevanic_forms_createTextField(NATIVE_ARGS) {
 }
 
 // updateTextField(int field, int position, int count, String text): null deletes.
+// @native com.vorx.midp.lcdui.FormNatives.updateTextField (IIILjava/lang/String;)V
 extern "C" void brevanic_forms_updateTextField(NATIVE_ARGS) {
   withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_updateTextField(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (II)V
 extern "C" void brevanic_forms_setTextFieldConstraints(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldInputMode (I)V
 extern "C" void brevanic_forms_setTextFieldInputMode(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTextFieldInputMode(args.intAt(0));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldMaxSize (II)V
 extern "C" void brevanic_forms_setTextFieldMaxSize(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.textFieldCaretPosition (I)I
 extern "C" std::int32_t brevanic_forms_textFieldCaretPosition(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::form_getTextFieldCaretPosition(args.intAt(0));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setAlertString (Ljava/lang/String;)Z
 extern "C" std::int32_t brevanic_forms_setAlertString(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::form_setAlertString(f::NativeUIPeer_currentScreenState(), text(args.referenceAt(0))) != 0
@@ -248,6 +267,7 @@ extern "C" std::int32_t brevanic_forms_setAlertString(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setAlertImage (Ljavax/microedition/lcdui/Image;)Z
 extern "C" std::int32_t brevanic_forms_setAlertImage(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::form_setAlertImage(f::NativeUIPeer_currentScreenState(), image(args.referenceAt(0))) != 0
@@ -256,24 +276,28 @@ extern "C" std::int32_t brevanic_forms_setAlertImage(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.alertTimeout (Z)V
 extern "C" void brevanic_forms_alertTimeout(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_alertTimeout(f::NativeUIPeer_currentScreenState(), args.intAt(0));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.beep (I)V
 extern "C" void brevanic_forms_beep(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::NativeUIPeer_playSound(args.intAt(0));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTitle (Ljava/lang/String;)V
 extern "C" void brevanic_forms_setTitle(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTitle(text(args.referenceAt(0)));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setTicker (Ljava/lang/String;)V
 extern "C" void brevanic_forms_setTicker(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setTicker(text(args.referenceAt(0)));
@@ -281,6 +305,7 @@ extern "C" void brevanic_forms_setTicker(NATIVE_ARGS) {
 }
 
 // addCommand(String label, String longLabel, int type, int priority, int id).
+// @native com.vorx.midp.lcdui.FormNatives.addCommand (Ljava/lang/String;Ljava/lang/String;III)V
 extern "C" void brevanic_forms_addCommand(NATIVE_ARGS) {
   withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_addCommand({plain(args.referenceAt(0)), plain(args.referenceAt(1)), args.intAt(2),
@@ -289,6 +314,7 @@ extern "C" void brevanic_forms_addCommand(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.removeCommand (I)V
 extern "C" void brevanic_forms_removeCommand(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CommandEntry command;
@@ -298,12 +324,14 @@ extern "C" void brevanic_forms_removeCommand(NATIVE_ARGS) {
 }
 
 // setCommands(String[] texts, int[] words).
+// @native com.vorx.midp.lcdui.FormNatives.setCommands ([Ljava/lang/String;[I)V
 extern "C" void brevanic_forms_setCommands(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::NativeUIPeer_notifyCommandsChanged(commands(args.referenceAt(0), args.referenceAt(1)));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setFullScreenMode (IZ)V
 extern "C" void brevanic_forms_setFullScreenMode(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setFullScreen(args.intAt(0), args.intAt(1) != 0);
@@ -312,6 +340,7 @@ extern "C" void brevanic_forms_setFullScreenMode(NATIVE_ARGS) {
 
 // flush(Image image, int x, int y, int w, int h). The image's surface record is copied and
 // its pixels read while this thread waits for the form window.
+// @native com.vorx.midp.lcdui.FormNatives.flush (Ljavax/microedition/lcdui/Image;IIII)V
 extern "C" void brevanic_forms_flush(NATIVE_ARGS) {
   withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const brevanic::graphics::ImageSurface* surface = drawableSurface(args.referenceAt(0));
@@ -320,26 +349,31 @@ extern "C" void brevanic_forms_flush(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.screenWidth ()I
 extern "C" std::int32_t brevanic_forms_screenWidth() {
   return noArguments([] { return f::getScreenWidth(); });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.screenHeight ()I
 extern "C" std::int32_t brevanic_forms_screenHeight() {
   return noArguments([] { return f::getScreenHeight(); });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.displayableHeight (Z)I
 extern "C" std::int32_t brevanic_forms_displayableHeight(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::getDisplayableHeight(args.intAt(0) != 0);
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setScreenSize (II)V
 extern "C" void brevanic_forms_setScreenSize(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::getFormWindowMetric(args.intAt(0), args.intAt(1));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.getColor (I)I
 extern "C" std::int32_t brevanic_forms_getColor(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::NativeUIPeer_getColor(args.intAt(0));
@@ -348,6 +382,7 @@ extern "C" std::int32_t brevanic_forms_getColor(NATIVE_ARGS) {
 
 // createStringItem(String label, String text, int appearance, int layout, String[] texts,
 // int[] words, int defaultCommand): the item's id.
+// @native com.vorx.midp.lcdui.FormNatives.createStringItem (Ljava/lang/String;Ljava/lang/String;II[Ljava/lang/String;[II)I
 extern "C" std::int32_t brevanic_forms_createStringItem(NATIVE_ARGS) {
   return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
@@ -366,6 +401,7 @@ extern "C" std::int32_t brevanic_forms_createStringItem(NATIVE_ARGS) {
 }
 
 // addItemCommand(int item, String label, String longLabel, int type, int priority, int id).
+// @native com.vorx.midp.lcdui.FormNatives.addItemCommand (ILjava/lang/String;Ljava/lang/String;III)V
 extern "C" void brevanic_forms_addItemCommand(NATIVE_ARGS) {
   withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_addItemCommand(args.intAt(0), {plain(args.referenceAt(1)), plain(args.referenceAt(2)),
@@ -373,6 +409,7 @@ extern "C" void brevanic_forms_addItemCommand(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.removeItemCommand (II)V
 extern "C" void brevanic_forms_removeItemCommand(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CommandEntry command;
@@ -382,6 +419,7 @@ extern "C" void brevanic_forms_removeItemCommand(NATIVE_ARGS) {
 }
 
 // setDefaultItemCommand(int item, int command): 0 for none.
+// @native com.vorx.midp.lcdui.FormNatives.setDefaultItemCommand (II)V
 extern "C" void brevanic_forms_setDefaultItemCommand(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CommandEntry command;
@@ -391,30 +429,35 @@ extern "C" void brevanic_forms_setDefaultItemCommand(NATIVE_ARGS) {
 }
 
 // replaceItems(int form, int item, int index, int count).
+// @native com.vorx.midp.lcdui.FormNatives.replaceItems (IIII)V
 extern "C" void brevanic_forms_replaceItems(NATIVE_ARGS) {
   withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_replaceItems(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.focusItem (I)V
 extern "C" void brevanic_forms_focusItem(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_focusItem(args.intAt(0));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setItemLabel (ILjava/lang/String;)V
 extern "C" void brevanic_forms_setItemLabel(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setItemLabel(args.intAt(0), text(args.referenceAt(1)));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setItemLayout (II)V
 extern "C" void brevanic_forms_setItemLayout(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setItemLayout(args.intAt(0), args.intAt(1));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.setStringItemText (ILjava/lang/String;)V
 extern "C" void brevanic_forms_setStringItemText(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setStringItemText(args.intAt(0), text(args.referenceAt(1)));
@@ -423,6 +466,7 @@ extern "C" void brevanic_forms_setStringItemText(NATIVE_ARGS) {
 
 // createCustomItem(String label, int layout, int width, int height, String[] texts,
 // int[] words, int defaultCommand): the item's id, made at its preferred content size.
+// @native com.vorx.midp.lcdui.FormNatives.createCustomItem (Ljava/lang/String;III[Ljava/lang/String;[II)I
 extern "C" std::int32_t brevanic_forms_createCustomItem(NATIVE_ARGS) {
   return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
@@ -441,6 +485,7 @@ extern "C" std::int32_t brevanic_forms_createCustomItem(NATIVE_ARGS) {
 }
 
 // paintCustomItem(int item, Image image): the item shows what was painted into the image.
+// @native com.vorx.midp.lcdui.FormNatives.paintCustomItem (ILjavax/microedition/lcdui/Image;)V
 extern "C" void brevanic_forms_paintCustomItem(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const brevanic::graphics::ImageSurface* surface = drawableSurface(args.referenceAt(1));
@@ -448,12 +493,14 @@ extern "C" void brevanic_forms_paintCustomItem(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.customItemWidth (I)I
 extern "C" std::int32_t brevanic_forms_customItemWidth(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::form_getCustomItemWidth(args.intAt(0));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.customItemHeight (I)I
 extern "C" std::int32_t brevanic_forms_customItemHeight(NATIVE_ARGS) {
   return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     return f::form_getCustomItemHeight(args.intAt(0));
@@ -461,6 +508,7 @@ extern "C" std::int32_t brevanic_forms_customItemHeight(NATIVE_ARGS) {
 }
 
 // invalidateCustomItem(int item, int width, int height): the new preferred content size.
+// @native com.vorx.midp.lcdui.FormNatives.invalidateCustomItem (III)V
 extern "C" void brevanic_forms_invalidateCustomItem(NATIVE_ARGS) {
   withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::NativeUIPeer_invalidateCustomItem(args.intAt(0), args.intAt(1), args.intAt(2));
@@ -468,12 +516,14 @@ extern "C" void brevanic_forms_invalidateCustomItem(NATIVE_ARGS) {
 }
 
 // traverseCustomItem(int item, boolean result, int direction).
+// @native com.vorx.midp.lcdui.FormNatives.traverseCustomItem (IZI)V
 extern "C" void brevanic_forms_traverseCustomItem(NATIVE_ARGS) {
   withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_traverseCustomItem(args.intAt(0), args.intAt(1) != 0, args.intAt(2));
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.commitItem (I)V
 extern "C" void brevanic_forms_commitItem(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_commitItem(args.intAt(0));
@@ -482,6 +532,7 @@ extern "C" void brevanic_forms_commitItem(NATIVE_ARGS) {
 
 // showList(String title, String ticker, String[] texts, int[] words, int type,
 // String[] elements, Image[] images, int[] selected, int selectCommand): the list's id.
+// @native com.vorx.midp.lcdui.FormNatives.showList (Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;[II[Ljava/lang/String;[Ljavax/microedition/lcdui/Image;[II)I
 extern "C" std::int32_t brevanic_forms_showList(NATIVE_ARGS) {
   return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::ScreenDescription screen;
@@ -498,6 +549,7 @@ extern "C" std::int32_t brevanic_forms_showList(NATIVE_ARGS) {
 }
 
 // listElements(String text, Image image, int index, int count): a null text removes.
+// @native com.vorx.midp.lcdui.FormNatives.listElements (Ljava/lang/String;Ljavax/microedition/lcdui/Image;II)V
 extern "C" void brevanic_forms_listElements(NATIVE_ARGS) {
   withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_updateListElements(text(args.referenceAt(0)), image(args.referenceAt(1)), args.intAt(2),
@@ -505,12 +557,14 @@ extern "C" void brevanic_forms_listElements(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.listSelected (IZ)V
 extern "C" void brevanic_forms_listSelected(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setListSelected(args.intAt(0), args.intAt(1) != 0);
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.listSelectCommand (I)V
 extern "C" void brevanic_forms_listSelectCommand(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setListSelectCommand(args.intAt(0));
@@ -519,6 +573,7 @@ extern "C" void brevanic_forms_listSelectCommand(NATIVE_ARGS) {
 
 // createChoiceGroup(String label, int layout, int type, String[] elements, Image[] images,
 // int[] selected, String[] texts, int[] words, int defaultCommand): the item's id.
+// @native com.vorx.midp.lcdui.FormNatives.createChoiceGroup (Ljava/lang/String;II[Ljava/lang/String;[Ljavax/microedition/lcdui/Image;[I[Ljava/lang/String;[II)I
 extern "C" std::int32_t brevanic_forms_createChoiceGroup(NATIVE_ARGS) {
   return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CreateItemArgs item;
@@ -529,6 +584,7 @@ extern "C" std::int32_t brevanic_forms_createChoiceGroup(NATIVE_ARGS) {
 }
 
 // choiceElements(int item, String text, Image image, int index, int count).
+// @native com.vorx.midp.lcdui.FormNatives.choiceElements (ILjava/lang/String;Ljavax/microedition/lcdui/Image;II)V
 extern "C" void brevanic_forms_choiceElements(NATIVE_ARGS) {
   withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_updateChoiceElements(args.intAt(0), text(args.referenceAt(1)), image(args.referenceAt(2)),
@@ -536,6 +592,7 @@ extern "C" void brevanic_forms_choiceElements(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.choiceSelected (IIZ)V
 extern "C" void brevanic_forms_choiceSelected(NATIVE_ARGS) {
   withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setChoiceSelected(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
@@ -544,6 +601,7 @@ extern "C" void brevanic_forms_choiceSelected(NATIVE_ARGS) {
 
 // createGauge(String label, int layout, boolean interactive, int max, int value,
 // String[] texts, int[] words, int defaultCommand): the item's id.
+// @native com.vorx.midp.lcdui.FormNatives.createGauge (Ljava/lang/String;IZII[Ljava/lang/String;[II)I
 extern "C" std::int32_t brevanic_forms_createGauge(NATIVE_ARGS) {
   return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CreateItemArgs item;
@@ -555,6 +613,7 @@ extern "C" std::int32_t brevanic_forms_createGauge(NATIVE_ARGS) {
 }
 
 // gauge(int item, boolean withMaximum, int max, int value).
+// @native com.vorx.midp.lcdui.FormNatives.gauge (IZII)V
 extern "C" void brevanic_forms_gauge(NATIVE_ARGS) {
   withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setGauge(args.intAt(0), args.intAt(1) != 0, args.intAt(2), args.intAt(3));
@@ -564,6 +623,7 @@ extern "C" void brevanic_forms_gauge(NATIVE_ARGS) {
 // createDateField(String label, int layout, int mode, boolean hasDate, int high, int low,
 // String[] texts, int[] words, int defaultCommand): the item's id; the date is the field's
 // wall-clock milliseconds in two halves.
+// @native com.vorx.midp.lcdui.FormNatives.createDateField (Ljava/lang/String;IIZII[Ljava/lang/String;[II)I
 extern "C" std::int32_t brevanic_forms_createDateField(NATIVE_ARGS) {
   return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CreateItemArgs item;
@@ -575,6 +635,7 @@ extern "C" std::int32_t brevanic_forms_createDateField(NATIVE_ARGS) {
 }
 
 // dateField(int item, boolean withMode, int mode, boolean hasDate, int high, int low).
+// @native com.vorx.midp.lcdui.FormNatives.dateField (IZIZII)V
 extern "C" void brevanic_forms_dateField(NATIVE_ARGS) {
   withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setDate(args.intAt(0), args.intAt(1) != 0, args.intAt(2), args.intAt(3) != 0,
@@ -584,6 +645,7 @@ extern "C" void brevanic_forms_dateField(NATIVE_ARGS) {
 
 // createImageItem(String label, int layout, Image image, int appearance, String[] texts,
 // int[] words, int defaultCommand): the item's id.
+// @native com.vorx.midp.lcdui.FormNatives.createImageItem (Ljava/lang/String;ILjavax/microedition/lcdui/Image;I[Ljava/lang/String;[II)I
 extern "C" std::int32_t brevanic_forms_createImageItem(NATIVE_ARGS) {
   return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CreateItemArgs item;
@@ -593,6 +655,7 @@ extern "C" std::int32_t brevanic_forms_createImageItem(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.imageItemImage (ILjavax/microedition/lcdui/Image;)V
 extern "C" void brevanic_forms_imageItemImage(NATIVE_ARGS) {
   withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setImageItemImage(args.intAt(0), image(args.referenceAt(1)));
@@ -600,6 +663,7 @@ extern "C" void brevanic_forms_imageItemImage(NATIVE_ARGS) {
 }
 
 // createSpacer(String label, int layout, int width, int height): the item's id.
+// @native com.vorx.midp.lcdui.FormNatives.createSpacer (Ljava/lang/String;III)I
 extern "C" std::int32_t brevanic_forms_createSpacer(NATIVE_ARGS) {
   return withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::CreateItemArgs item;
@@ -610,6 +674,7 @@ extern "C" std::int32_t brevanic_forms_createSpacer(NATIVE_ARGS) {
   });
 }
 
+// @native com.vorx.midp.lcdui.FormNatives.spacerSize (III)V
 extern "C" void brevanic_forms_spacerSize(NATIVE_ARGS) {
   withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setSpacerMinimumSize(args.intAt(0), args.intAt(1), args.intAt(2));
@@ -617,6 +682,7 @@ extern "C" void brevanic_forms_spacerSize(NATIVE_ARGS) {
 }
 
 // alertIndicator(int item): the alert shown takes that item (0: none) as its indicator.
+// @native com.vorx.midp.lcdui.FormNatives.alertIndicator (I)V
 extern "C" void brevanic_forms_alertIndicator(NATIVE_ARGS) {
   withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     f::form_setAlertIndicator(f::NativeUIPeer_currentScreenState(), args.intAt(0));

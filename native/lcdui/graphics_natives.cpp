@@ -79,6 +79,7 @@ void checkNotNull(k::Address object) {
 
 }  // namespace
 
+// @native javax.microedition.lcdui.Graphics.drawLine (IIII)V
 extern "C" void brevanic_lcdui_drawLine(NATIVE_ARGS) {
   drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -88,6 +89,7 @@ extern "C" void brevanic_lcdui_drawLine(NATIVE_ARGS) {
   });
 }
 
+// @native javax.microedition.lcdui.Graphics.fillRect (IIII)V
 extern "C" void brevanic_lcdui_fillRect(NATIVE_ARGS) {
   drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -97,6 +99,7 @@ extern "C" void brevanic_lcdui_fillRect(NATIVE_ARGS) {
   });
 }
 
+// @native javax.microedition.lcdui.Graphics.drawRect (IIII)V
 extern "C" void brevanic_lcdui_drawRect(NATIVE_ARGS) {
   drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -106,6 +109,7 @@ extern "C" void brevanic_lcdui_drawRect(NATIVE_ARGS) {
   });
 }
 
+// @native javax.microedition.lcdui.Graphics.drawRoundRect (IIIIII)V
 extern "C" void brevanic_lcdui_drawRoundRect(NATIVE_ARGS) {
   drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -119,6 +123,7 @@ extern "C" void brevanic_lcdui_drawRoundRect(NATIVE_ARGS) {
   });
 }
 
+// @native javax.microedition.lcdui.Graphics.fillRoundRect (IIIIII)V
 extern "C" void brevanic_lcdui_fillRoundRect(NATIVE_ARGS) {
   drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -132,6 +137,7 @@ extern "C" void brevanic_lcdui_fillRoundRect(NATIVE_ARGS) {
   });
 }
 
+// @native javax.microedition.lcdui.Graphics.fillArc (IIIIII)V
 extern "C" void brevanic_lcdui_fillArc(NATIVE_ARGS) {
   drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -143,6 +149,7 @@ extern "C" void brevanic_lcdui_fillArc(NATIVE_ARGS) {
   });
 }
 
+// @native javax.microedition.lcdui.Graphics.drawArc (IIIIII)V
 extern "C" void brevanic_lcdui_drawArc(NATIVE_ARGS) {
   drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -154,6 +161,7 @@ extern "C" void brevanic_lcdui_drawArc(NATIVE_ARGS) {
   });
 }
 
+// @native javax.microedition.lcdui.Graphics.fillTriangle (IIIIII)V
 extern "C" void brevanic_lcdui_fillTriangle(NATIVE_ARGS) {
   drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
@@ -165,6 +173,7 @@ extern "C" void brevanic_lcdui_fillTriangle(NATIVE_ARGS) {
 }
 
 // drawString(String, x, y, anchor)
+// @native javax.microedition.lcdui.Graphics.drawString (Ljava/lang/String;III)V
 extern "C" void brevanic_lcdui_drawString(NATIVE_ARGS) {
   drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address s = a.referenceAt(1);
@@ -174,6 +183,7 @@ extern "C" void brevanic_lcdui_drawString(NATIVE_ARGS) {
 }
 
 // drawSubstring(String, offset, len, x, y, anchor)
+// @native javax.microedition.lcdui.Graphics.drawSubstring (Ljava/lang/String;IIIII)V
 extern "C" void brevanic_lcdui_drawSubstring(NATIVE_ARGS) {
   drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address s = a.referenceAt(1);
@@ -187,6 +197,7 @@ extern "C" void brevanic_lcdui_drawSubstring(NATIVE_ARGS) {
 }
 
 // drawChar(char, x, y, anchor)
+// @native javax.microedition.lcdui.Graphics.drawChar (CIII)V
 extern "C" void brevanic_lcdui_drawChar(NATIVE_ARGS) {
   drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
     const auto c = static_cast<std::uint16_t>(a.intAt(1));
@@ -195,6 +206,7 @@ extern "C" void brevanic_lcdui_drawChar(NATIVE_ARGS) {
 }
 
 // drawChars(char[], offset, length, x, y, anchor)
+// @native javax.microedition.lcdui.Graphics.drawChars ([CIIIII)V
 extern "C" void brevanic_lcdui_drawChars(NATIVE_ARGS) {
   drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address data = a.referenceAt(1);
@@ -209,6 +221,7 @@ extern "C" void brevanic_lcdui_drawChars(NATIVE_ARGS) {
 }
 
 // drawImage(Image, x, y, anchor): the whole image, its transparency honoured.
+// @native javax.microedition.lcdui.Graphics.drawImage (Ljavax/microedition/lcdui/Image;III)V
 extern "C" void brevanic_lcdui_drawImage(NATIVE_ARGS) {
   drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address image = a.referenceAt(1);
@@ -222,6 +235,7 @@ extern "C" void brevanic_lcdui_drawImage(NATIVE_ARGS) {
 }
 
 // drawRegion(Image src, xSrc, ySrc, width, height, transform, xDest, yDest, anchor)
+// @native javax.microedition.lcdui.Graphics.drawRegion (Ljavax/microedition/lcdui/Image;IIIIIIII)V
 extern "C" void brevanic_lcdui_drawRegion(NATIVE_ARGS) {
   drawWith<10>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address image = a.referenceAt(1);
@@ -241,6 +255,7 @@ extern "C" void brevanic_lcdui_drawRegion(NATIVE_ARGS) {
 }
 
 // copyArea(xSrc, ySrc, width, height, xDest, yDest, anchor)
+// @native javax.microedition.lcdui.Graphics.copyArea (IIIIIII)V
 extern "C" void brevanic_lcdui_copyArea(NATIVE_ARGS) {
   drawWith<8>(PASS_ARGS, [](View v, const auto& a) {
     if (v.target() == 0 || *k::at<std::int8_t>(v.self + g::kField_screenBehavior) != 0) {
@@ -254,6 +269,7 @@ extern "C" void brevanic_lcdui_copyArea(NATIVE_ARGS) {
 }
 
 // drawRGB(int[] rgbData, offset, scanlength, x, y, width, height, processAlpha)
+// @native javax.microedition.lcdui.Graphics.drawRGB ([IIIIIIIZ)V
 extern "C" void brevanic_lcdui_drawRGB(NATIVE_ARGS) {
   drawWith<9>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address data = a.referenceAt(1);

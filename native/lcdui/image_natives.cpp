@@ -130,6 +130,7 @@ void holdSource(k::NativeHandles& handles, k::Address& source) {
 }  // namespace
 
 // ImageImpl.createBlank(width, height)
+// @native javax.microedition.lcdui.ImageImpl.createBlank (II)V
 extern "C" void brevanic_lcdui_createBlank(NATIVE_ARGS) {
   constructWith<3>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles&, const auto& args) {
     SinkFor sink(image, true);
@@ -138,6 +139,7 @@ extern "C" void brevanic_lcdui_createBlank(NATIVE_ARGS) {
 }
 
 // ImmutableImage.copyOf(Image source): the source is a mutable image of the same size.
+// @native javax.microedition.lcdui.ImmutableImage.copyOf (Ljavax/microedition/lcdui/Image;)V
 extern "C" void brevanic_lcdui_copyOf(NATIVE_ARGS) {
   constructWith<2>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address source = args.referenceAt(1);
@@ -151,6 +153,7 @@ extern "C" void brevanic_lcdui_copyOf(NATIVE_ARGS) {
 
 // ImmutableImage.copyRegion(Image source, x, y, width, height, transform), the region
 // checked by class code.
+// @native javax.microedition.lcdui.ImmutableImage.copyRegion (Ljavax/microedition/lcdui/Image;IIIII)V
 extern "C" void brevanic_lcdui_copyRegion(NATIVE_ARGS) {
   constructWith<7>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address source = args.referenceAt(1);
@@ -165,6 +168,7 @@ extern "C" void brevanic_lcdui_copyRegion(NATIVE_ARGS) {
 }
 
 // ImmutableImage.decode(byte[] data, offset, length), the range checked by class code.
+// @native javax.microedition.lcdui.ImmutableImage.decode ([BII)V
 extern "C" void brevanic_lcdui_decode(NATIVE_ARGS) {
   constructWith<4>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     HeapEncodedImage encoded(handles, args.referenceAt(1), args.intAt(2), args.intAt(3));
@@ -179,6 +183,7 @@ extern "C" void brevanic_lcdui_decode(NATIVE_ARGS) {
 
 // ImmutableImage.setArgb(int[] argb, width, height, processAlpha): width * height values,
 // checked by class code.
+// @native javax.microedition.lcdui.ImmutableImage.setArgb ([IIIZ)V
 extern "C" void brevanic_lcdui_setArgb(NATIVE_ARGS) {
   constructWith<5>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address argb = args.referenceAt(1);
@@ -192,6 +197,7 @@ extern "C" void brevanic_lcdui_setArgb(NATIVE_ARGS) {
 }
 
 // Image.getRGB(int[] rgbData, offset, scanlength, x, y, width, height)
+// @native javax.microedition.lcdui.Image.getRGB ([IIIIIII)V
 extern "C" void brevanic_lcdui_getRGB(NATIVE_ARGS) {
   withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
     const k::Address self = args.referenceAt(0), data = args.referenceAt(1);
@@ -205,6 +211,7 @@ extern "C" void brevanic_lcdui_getRGB(NATIVE_ARGS) {
 }
 
 // Image.finalize(): gives the surface back, once.
+// @native javax.microedition.lcdui.Image.finalize ()V
 extern "C" void brevanic_lcdui_finalize(k::Address self) {
   drawingEntry(k::currentContext(), [&] {
     if (gr::ImageSurface* surface = surfaceOf(self)) gr::releaseSurface(*surface);

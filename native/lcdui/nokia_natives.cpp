@@ -59,6 +59,7 @@ bool transparentColour(std::uint32_t argb) { return (argb >> 24) == 0; }
 }  // namespace
 
 // setColorAlpha(Graphics, alpha)
+// @native com.vorx.nokia.NokiaGraphicsImpl.setColorAlpha (Ljavax/microedition/lcdui/Graphics;I)V
 extern "C" void brevanic_nokia_setColorAlpha(k::Address graphics, std::int32_t alpha) {
   drawingEntry(k::currentContext(), [&] {
     if (graphics == 0) gr::fail(gr::Failure::kNullPointer);
@@ -69,6 +70,7 @@ extern "C" void brevanic_nokia_setColorAlpha(k::Address graphics, std::int32_t a
 }
 
 // drawImage(Graphics, Image, x, y, anchor, transform): anchor and image checked by class code.
+// @native com.vorx.nokia.NokiaGraphicsImpl.drawImage (Ljavax/microedition/lcdui/Graphics;Ljavax/microedition/lcdui/Image;IIII)V
 extern "C" void brevanic_nokia_drawImage(NATIVE_ARGS) {
   drawWith<6>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address image = a.referenceAt(1);
@@ -81,6 +83,7 @@ extern "C" void brevanic_nokia_drawImage(NATIVE_ARGS) {
 }
 
 // drawTriangle(Graphics, x1, y1, x2, y2, x3, y3, argb, fill)
+// @native com.vorx.nokia.NokiaGraphicsImpl.drawTriangle (Ljavax/microedition/lcdui/Graphics;IIIIIIIZ)V
 extern "C" void brevanic_nokia_drawTriangle(NATIVE_ARGS) {
   drawWith<9>(PASS_ARGS, [](View v, const auto& a) {
     const auto argb = static_cast<std::uint32_t>(a.intAt(7));
@@ -103,6 +106,7 @@ extern "C" void brevanic_nokia_drawTriangle(NATIVE_ARGS) {
 }
 
 // drawPolygon(Graphics, int[] xs, xOffset, int[] ys, yOffset, n, argb, fill)
+// @native com.vorx.nokia.NokiaGraphicsImpl.drawPolygon (Ljavax/microedition/lcdui/Graphics;[II[IIIIZ)V
 extern "C" void brevanic_nokia_drawPolygon(NATIVE_ARGS) {
   drawWith<8>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address xArray = a.referenceAt(1), yArray = a.referenceAt(3);
@@ -133,6 +137,7 @@ extern "C" void brevanic_nokia_drawPolygon(NATIVE_ARGS) {
 
 // drawShorts(Graphics, short[] pixels, transparency, offset, scanlength, x, y, width, height,
 // transform, format): a block converted to a surface of its own and blitted.
+// @native com.vorx.nokia.NokiaGraphicsImpl.drawShorts (Ljavax/microedition/lcdui/Graphics;[SZIIIIIIII)V
 extern "C" void brevanic_nokia_drawShorts(NATIVE_ARGS) {
   drawWith<11>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address array = a.referenceAt(1);
@@ -172,6 +177,7 @@ extern "C" void brevanic_nokia_drawShorts(NATIVE_ARGS) {
 
 // getShorts(Graphics, short[] pixels, offset, scanlength, x, y, width, height, format): the
 // rectangle (translated) must lie within the target.
+// @native com.vorx.nokia.NokiaGraphicsImpl.getShorts (Ljavax/microedition/lcdui/Graphics;[SIIIIIII)V
 extern "C" void brevanic_nokia_getShorts(NATIVE_ARGS) {
   drawWith<9>(PASS_ARGS, [](View v, const auto& a) {
     const k::Address array = a.referenceAt(1);

@@ -34,17 +34,20 @@ std::span<const std::uint8_t> bytes(k::Address array, std::int32_t offset, std::
 extern "C" {
 
 // int control(int handle, int type, int op, int argument)
+// @native com.vorx.media.NativePlayerProxy.control (IIII)I
 std::int32_t brevanic_media_control(std::int32_t handle, std::int32_t, std::int32_t op,
                                     std::int32_t argument) {
   return layer().control(handle, op, argument);
 }
 
 // int getCapability(int type, int capability)
+// @native com.vorx.media.NativePlayerProxy.getCapability (II)I
 std::int32_t brevanic_media_getCapability(std::int32_t type, std::int32_t capability) {
   return media::MediaLayer::capability(type, capability);
 }
 
 // int createPlayer(int type, byte[] data, int length)
+// @native com.vorx.media.NativePlayerProxy.createPlayer (I[BI)I
 std::int32_t brevanic_media_createPlayer(std::int32_t type, k::Address data, std::int32_t length) {
   return k::guardedEntry(k::currentContext(), [&] {
     return layer().createPlayer(type, bytes(data, 0, length));
@@ -53,6 +56,7 @@ std::int32_t brevanic_media_createPlayer(std::int32_t type, k::Address data, std
 
 // int openStream(int type, int handle, byte[] data, int length, int rate, int bits,
 //                int channels)
+// @native com.vorx.media.NativePlayerProxy.openStream (II[BIIII)I
 std::int32_t brevanic_media_openStream(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                        std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -65,6 +69,7 @@ std::int32_t brevanic_media_openStream(std::uint32_t r0, std::uint32_t r1, std::
 }
 
 // int streamWrite(int handle, int type, byte[] data, int offset, int length, int flag)
+// @native com.vorx.media.NativePlayerProxy.streamWrite (II[BIII)I
 std::int32_t brevanic_media_streamWrite(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                         std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -76,12 +81,16 @@ std::int32_t brevanic_media_streamWrite(std::uint32_t r0, std::uint32_t r1, std:
   });
 }
 
+// @native com.vorx.media.NativePlayerProxy.checkHandle (I)I
 std::int32_t brevanic_media_checkHandle(std::int32_t handle) { return handle; }
 
+// @native com.vorx.media.NativePlayerProxy.query (I)I
 std::int32_t brevanic_media_query(std::int32_t) { return -1; }
 
+// @native com.vorx.media.NativePlayerProxy.initNative ()I
 std::int32_t brevanic_media_initNative() { return layer().start(); }
 
+// @native com.vorx.media.NativePlayerProxy.shutdownNative ()I
 std::int32_t brevanic_media_shutdownNative() { return layer().stop(); }
 
 }  // extern "C"

@@ -13,18 +13,22 @@
 namespace k = brevanic::kernel;
 namespace midp = brevanic::midp;
 
+// @native com.vorx.midp.MIDletMap.currentTask ()Lcom/vorx/midp/MIDletMap;
 extern "C" k::Address brevanic_midp_currentTask() {
   return k::ThreadScheduler::instance().currentTask();
 }
 
+// @native com.vorx.midp.MIDletMap.setCurrentTask (Lcom/vorx/midp/MIDletMap;)V
 extern "C" void brevanic_midp_setCurrentTask(k::Address task) {
   k::ThreadScheduler::instance().setCurrentTask(task);
 }
 
+// @native com.vorx.midp.events.TimedEventLoop.monotonicMicros ()J
 extern "C" std::int64_t brevanic_midp_monotonicMicros() {
   return brevanic::platform::monotonic_us();
 }
 
+// @native com.vorx.midp.PlatformRequests.openUrl (Ljava/lang/String;)I
 extern "C" std::int32_t brevanic_midp_openUrl(k::Address url) {
   return k::guardedEntry(k::currentContext(), [url] {
     std::string text;

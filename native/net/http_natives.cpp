@@ -13,12 +13,14 @@ namespace net = brevanic::net;
 
 extern "C" {
 
+// @native com.vorx.net.http.HttpConnectionBase.updateProxy ()V
 void brevanic_net_updateProxy() {
   net::OPL_conn_acquire();
   net::OPL_conn_readProxySettings();
   net::OPL_conn_release();
 }
 
+// @native com.vorx.net.http.HttpConnectionBase.proxyCredential (I)Ljava/lang/String;
 k::Address brevanic_net_proxyCredential(std::int32_t which) {
   return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
     const char* value = brevanic::system::OPL_os_getProperty(

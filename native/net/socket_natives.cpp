@@ -88,12 +88,15 @@ std::uint8_t* bytesOf(k::Address array, std::int32_t offset) {
 
 extern "C" {
 
+// @native com.vorx.net.SocketConnectionImpl.networkInit ()I
 std::int32_t brevanic_net_networkInit() {
   return layer().startup() == 0 ? 0 : kIoError;
 }
 
+// @native com.vorx.net.SocketConnectionImpl.networkReady ()Z
 std::uint32_t brevanic_net_networkReady() { return brevanic_net_networkInit() == 0 ? 1 : 0; }
 
+// @native com.vorx.net.SocketConnectionImpl.getHostByName (Ljava/lang/String;)I
 std::int32_t brevanic_net_getHostByName(k::Address host) {
   return k::guardedEntry(k::currentContext(), [&] {
     if (host == 0) return -1;
@@ -108,6 +111,7 @@ std::int32_t brevanic_net_getHostByName(k::Address host) {
   });
 }
 
+// @native com.vorx.net.SocketConnectionImpl.open0 (II)I
 std::int32_t brevanic_net_open(k::Address self, std::int32_t address, std::int32_t port) {
   return k::guardedEntry(k::currentContext(), [&] {
     ClassThreadCall call;
@@ -132,6 +136,7 @@ std::int32_t brevanic_net_open(k::Address self, std::int32_t address, std::int32
   });
 }
 
+// @native com.vorx.net.SocketConnectionImpl.read0 ([BII)I
 std::int32_t brevanic_net_read(k::Address self, k::Address array, std::int32_t offset,
                                std::int32_t count) {
   return k::guardedEntry(k::currentContext(), [&] {
@@ -145,6 +150,7 @@ std::int32_t brevanic_net_read(k::Address self, k::Address array, std::int32_t o
   });
 }
 
+// @native com.vorx.net.SocketConnectionImpl.write0 ([BII)I
 std::int32_t brevanic_net_write(k::Address self, k::Address array, std::int32_t offset,
                                 std::int32_t count) {
   return k::guardedEntry(k::currentContext(), [&] {
@@ -157,19 +163,23 @@ std::int32_t brevanic_net_write(k::Address self, k::Address array, std::int32_t 
   });
 }
 
+// @native com.vorx.net.SocketConnectionImpl.flush0 ()I
 std::int32_t brevanic_net_flush(k::Address) { return 0; }
 
+// @native com.vorx.net.SocketConnectionImpl.available0 ()I
 std::int32_t brevanic_net_available(k::Address self) {
   if (nativeOpen(self) == 0) return kIoError;
   std::int32_t count = 0;
   return layer().available(handle(self), &count) == 0 ? count : kIoError;
 }
 
+// @native com.vorx.net.SocketConnectionImpl.shutdown0 (I)I
 std::int32_t brevanic_net_shutdown(k::Address self, std::int32_t how) {
   if (nativeOpen(self) == 0) return kIoError;
   return layer().shutdown(handle(self), how) == 0 ? 0 : kIoError;
 }
 
+// @native com.vorx.net.SocketConnectionImpl.close0 ()I
 std::int32_t brevanic_net_close(k::Address self) {
   if (nativeOpen(self) == 0) return kIoError;
   classSockets().erase(handle(self));
@@ -179,10 +189,12 @@ std::int32_t brevanic_net_close(k::Address self) {
   return 0;
 }
 
+// @native com.vorx.net.SocketConnectionImpl.finalize0 ()V
 void brevanic_net_finalize(k::Address self) {
   if (nativeOpen(self) != 0) brevanic_net_close(self);
 }
 
+// @native com.vorx.net.SocketConnectionImpl.getPeerAddress0 ()I
 std::int32_t brevanic_net_getPeerAddress(k::Address self) {
   std::uint32_t address = 0;
   std::int32_t port = 0;
@@ -191,6 +203,7 @@ std::int32_t brevanic_net_getPeerAddress(k::Address self) {
   return static_cast<std::int32_t>(address);
 }
 
+// @native com.vorx.net.SocketConnectionImpl.getPeerPort0 ()I
 std::int32_t brevanic_net_getPeerPort(k::Address self) {
   std::uint32_t address = 0;
   std::int32_t port = 0;
@@ -199,6 +212,7 @@ std::int32_t brevanic_net_getPeerPort(k::Address self) {
   return port;
 }
 
+// @native com.vorx.net.SocketConnectionImpl.getLocalAddress0 ()I
 std::int32_t brevanic_net_getLocalAddress(k::Address self) {
   std::uint32_t address = 0;
   std::int32_t port = 0;
@@ -207,6 +221,7 @@ std::int32_t brevanic_net_getLocalAddress(k::Address self) {
   return static_cast<std::int32_t>(address);
 }
 
+// @native com.vorx.net.SocketConnectionImpl.getLocalPort0 ()I
 std::int32_t brevanic_net_getLocalPort(k::Address self) {
   std::uint32_t address = 0;
   std::int32_t port = 0;
@@ -215,6 +230,7 @@ std::int32_t brevanic_net_getLocalPort(k::Address self) {
   return port;
 }
 
+// @native com.vorx.net.SocketConnectionImpl.getOption0 (I)I
 std::int32_t brevanic_net_getOption(k::Address self, std::int32_t option) {
   if (option < net::kOptionDelay || option > net::kOptionSendBuffer) return kIllegalArgument;
   std::int32_t value = 0;
@@ -222,6 +238,7 @@ std::int32_t brevanic_net_getOption(k::Address self, std::int32_t option) {
   return value;
 }
 
+// @native com.vorx.net.SocketConnectionImpl.setOption0 (II)I
 std::int32_t brevanic_net_setOption(k::Address self, std::int32_t option, std::int32_t value) {
   if (option < net::kOptionDelay || option > net::kOptionSendBuffer) return kIllegalArgument;
   if (nativeOpen(self) == 0 || layer().setOption(handle(self), option, value) != 0)

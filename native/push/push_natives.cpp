@@ -57,6 +57,7 @@ std::int32_t storeHandles(const std::vector<std::int32_t>& handles, k::Address a
 
 extern "C" {
 
+// @native com.vorx.ams.PushDispatcher.pushRegister (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)I
 std::int32_t brevanic_push_register(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                     std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -74,6 +75,7 @@ std::int32_t brevanic_push_register(std::uint32_t r0, std::uint32_t r1, std::uin
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushRegisterAlarm (JLjava/lang/String;Z)J
 std::int64_t brevanic_push_registerAlarm(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                          std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -86,6 +88,7 @@ std::int64_t brevanic_push_registerAlarm(std::uint32_t r0, std::uint32_t r1, std
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushUnregister (Ljava/lang/String;Ljava/lang/String;)I
 std::int32_t brevanic_push_unregister(k::Address connection, k::Address storageName) {
   return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
     switch (push::processPushList().unregister(latin1(connection), latin1(storageName))) {
@@ -97,18 +100,21 @@ std::int32_t brevanic_push_unregister(k::Address connection, k::Address storageN
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushFlagSuite (Ljava/lang/String;Z)V
 void brevanic_push_flagSuite(k::Address storageName, std::int32_t replaced) {
   k::guardedEntry(k::currentContext(), [&] {
     push::processPushList().flagSuite(latin1(storageName), replaced != 0);
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushCommit (Ljava/lang/String;ZZ)V
 void brevanic_push_commit(k::Address storageName, std::int32_t activate, std::int32_t apiMode) {
   k::guardedEntry(k::currentContext(), [&] {
     push::processPushList().commit(latin1(storageName), activate != 0, apiMode != 0);
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushGetField (Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;
 k::Address brevanic_push_getField(k::Address connection, k::Address storageName,
                                   std::int32_t field) {
   return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
@@ -118,6 +124,7 @@ k::Address brevanic_push_getField(k::Address connection, k::Address storageName,
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushConnectionOwner (Ljava/lang/String;)Ljava/lang/String;
 k::Address brevanic_push_connectionOwner(k::Address connection) {
   return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
     const std::optional<std::string> owner = push::processPushList().ownerOf(latin1(connection));
@@ -125,6 +132,7 @@ k::Address brevanic_push_connectionOwner(k::Address connection) {
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushEntryField (II)Ljava/lang/String;
 k::Address brevanic_push_entryField(std::int32_t handle, std::int32_t field) {
   return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
     const push::PushEntry* entry = push::processPushList().entry(handle);
@@ -132,6 +140,7 @@ k::Address brevanic_push_entryField(std::int32_t handle, std::int32_t field) {
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushListHandles (ZZLjava/lang/String;[I)I
 std::int32_t brevanic_push_listHandles(std::int32_t available, std::int32_t withAlarms,
                                        k::Address storageName, k::Address array) {
   return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
@@ -141,6 +150,7 @@ std::int32_t brevanic_push_listHandles(std::int32_t available, std::int32_t with
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushListAll ([I)I
 std::int32_t brevanic_push_listAll(k::Address array) {
   return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
     return storeHandles(push::processPushList().listAll(), array);
@@ -150,6 +160,7 @@ std::int32_t brevanic_push_listAll(k::Address array) {
 // The entry to dispatch, or 0: at once while another entry is dispatched or with
 // immediate; otherwise the calling thread's asynchronous call waits until an event may have
 // come (a listener's input, a registration, a save) or the nearest alarm's time.
+// @native com.vorx.ams.PushDispatcher.pushWaitForEvent (Z)I
 std::int32_t brevanic_push_waitForEvent(std::int32_t immediate) {
   return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
     push::PushList& list = push::processPushList();
@@ -177,10 +188,12 @@ std::int32_t brevanic_push_waitForEvent(std::int32_t immediate) {
   });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushLaunched (I)V
 void brevanic_push_launched(std::int32_t handle) {
   k::guardedEntry(k::currentContext(), [&] { push::processPushList().launched(handle); });
 }
 
+// @native com.vorx.ams.PushDispatcher.pushRelease (I)V
 void brevanic_push_release(std::int32_t handle) {
   k::guardedEntry(k::currentContext(), [&] { push::processPushList().release(handle); });
 }

@@ -78,6 +78,7 @@ auto step(Body body) -> decltype(body()) {
 
 extern "C" {
 
+// @native com.vorx.suite.SuiteCompiler.beginCompile (Ljava/lang/String;)V
 void brevanic_suites_beginCompile(k::Address jarPath) {
   step([&] {
     current.reset();
@@ -90,6 +91,7 @@ void brevanic_suites_beginCompile(k::Address jarPath) {
   });
 }
 
+// @native com.vorx.suite.SuiteCompiler.defineEntry (I)V
 void brevanic_suites_defineEntry(std::int32_t index) {
   step([&] {
     Compile& c = compile();
@@ -98,6 +100,7 @@ void brevanic_suites_defineEntry(std::int32_t index) {
   });
 }
 
+// @native com.vorx.suite.SuiteCompiler.endLoading ()I
 std::int32_t brevanic_suites_endLoading() {
   return step([&]() -> std::int32_t {
     try {
@@ -109,10 +112,12 @@ std::int32_t brevanic_suites_endLoading() {
   });
 }
 
+// @native com.vorx.suite.SuiteCompiler.compileNext ()I
 std::int32_t brevanic_suites_compileNext() {
   return step([&]() -> std::int32_t { return static_cast<std::int32_t>(compile().steps.compileNext()); });
 }
 
+// @native com.vorx.suite.SuiteCompiler.finishInMemory ()V
 void brevanic_suites_finishInMemory() {
   step([&] {
     const suites::CompiledSuite suite = compile().steps.finish();
@@ -120,6 +125,7 @@ void brevanic_suites_finishInMemory() {
   });
 }
 
+// @native com.vorx.suite.SuiteCompiler.finishToStore (Ljava/lang/String;)V
 void brevanic_suites_finishToStore(k::Address storePath) {
   step([&] {
     const std::string path = hostPath(storePath);
@@ -132,8 +138,10 @@ void brevanic_suites_finishToStore(k::Address storePath) {
   });
 }
 
+// @native com.vorx.suite.SuiteCompiler.endCompile ()V
 void brevanic_suites_endCompile() { current.reset(); }
 
+// @native com.vorx.suite.SuiteCompiler.nativeLoadStore (Ljava/lang/String;)I
 std::int32_t brevanic_suites_loadStore(k::Address storePath) {
   return step([&]() -> std::int32_t {
     const std::string path = hostPath(storePath);

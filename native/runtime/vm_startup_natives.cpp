@@ -7,10 +7,12 @@
 
 namespace runtime = brevanic::runtime;
 
+// @native com.vorx.vm.VMStartup.requestRunState (II)I
 extern "C" std::int32_t brevanic_runtime_requestRunState(std::int32_t state, std::int32_t status) {
   return runtime::classRunState().requestRunState(state, status);
 }
 
+// @native com.vorx.vm.VMStartup.enterRunState (II)V
 extern "C" void brevanic_runtime_enterRunState(std::int32_t state, std::int32_t status) {
   runtime::classRunState().enterRunState(state, status);
 }

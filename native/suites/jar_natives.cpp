@@ -37,6 +37,7 @@ suites::RawInflater* inflaterOf(std::int32_t handle) {
 
 extern "C" {
 
+// @native com.vorx.io.JarFile.crc32 ([BII)I
 std::int32_t brevanic_jar_crc32(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                 std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -50,6 +51,7 @@ std::int32_t brevanic_jar_crc32(std::uint32_t r0, std::uint32_t r1, std::uint32_
   });
 }
 
+// @native com.vorx.io.InflateInputStream.init ()I
 std::int32_t brevanic_jar_inflaterInit() {
   return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(suites::newRawInflater()));
 }
@@ -57,6 +59,7 @@ std::int32_t brevanic_jar_inflaterInit() {
 // (this, handle, in, inOffset, inLength, out, outOffset, outLength): 1 at the end of the
 // deflate stream, 0 when it needs more input or room, -1 for damaged data; the bytes
 // consumed and produced go into the stream object.
+// @native com.vorx.io.InflateInputStream.inflate (I[BII[BII)I
 std::int32_t brevanic_jar_inflate(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                   std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -80,6 +83,7 @@ std::int32_t brevanic_jar_inflate(std::uint32_t r0, std::uint32_t r1, std::uint3
   });
 }
 
+// @native com.vorx.io.InflateInputStream.end (I)V
 void brevanic_jar_inflaterEnd(std::int32_t handle) { suites::deleteRawInflater(inflaterOf(handle)); }
 
 }  // extern "C"

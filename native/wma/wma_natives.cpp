@@ -55,6 +55,7 @@ T& field(k::Address object, std::uint32_t offset) {
 extern "C" {
 
 // (number, sourcePort, destinationPort, encoding, text)
+// @native com.vorx.net.sms.SmsConnectionImpl.sendText (Ljava/lang/String;IIILjava/lang/String;)I
 std::int32_t brevanic_wma_sendText(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                    std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -70,6 +71,7 @@ std::int32_t brevanic_wma_sendText(std::uint32_t r0, std::uint32_t r1, std::uint
 }
 
 // (number, sourcePort, destinationPort, encoding, data, length)
+// @native com.vorx.net.sms.SmsConnectionImpl.sendBinary (Ljava/lang/String;III[BI)I
 std::int32_t brevanic_wma_sendBinary(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                      std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -88,14 +90,17 @@ std::int32_t brevanic_wma_sendBinary(std::uint32_t r0, std::uint32_t r1, std::ui
   });
 }
 
+// @native com.vorx.net.sms.SmsReceiverThread.registerPort (II)I
 std::int32_t brevanic_wma_registerPort(std::int32_t port, std::int32_t) {
   return wma::processMessaging().registerPort(port) ? 1 : 0;
 }
 
+// @native com.vorx.net.sms.SmsReceiverThread.unregisterPort (II)V
 void brevanic_wma_unregisterPort(std::int32_t port, std::int32_t) {
   wma::processMessaging().unregisterPort(port);
 }
 
+// @native com.vorx.net.sms.SmsReceiverThread.receiveNext ()I
 std::int32_t brevanic_wma_receiveNext(k::Address self) {
   return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
     k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());

@@ -3,8 +3,8 @@
 // the exception of its error index.
 //
 // Every native is an extern "C" function `NATIVE(Class_method)` preceded by a line
-// `// @native Class.method (descriptor)`; tools/m3g/natives_assembly.py makes the entry
-// stubs from those lines and checks them against the classes' native methods.
+// `// @native javax.microedition.m3g.Class.method (descriptor)`, from which its entry stub
+// is generated (cmake/natives.cmake).
 #pragma once
 
 #include <cstdint>

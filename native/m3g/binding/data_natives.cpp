@@ -19,32 +19,32 @@ std::vector<E> requiredArray(Address array) {
 
 // --- VertexArray
 
-// @native VertexArray.create (III)I
+// @native javax.microedition.m3g.VertexArray.create (III)I
 NATIVE(VertexArray_create) {
   return call<3>(ARGS, [](const auto& a) { return shareHandle(new VertexArray(a.i(0), a.i(1), a.i(2))); });
 }
-// @native VertexArray.getComponentCount ()I
+// @native javax.microedition.m3g.VertexArray.getComponentCount ()I
 NATIVE(VertexArray_getComponentCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexArray>().componentCount(); }); }
-// @native VertexArray.getComponentType ()I
+// @native javax.microedition.m3g.VertexArray.getComponentType ()I
 NATIVE(VertexArray_getComponentType) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexArray>().componentSize(); }); }
-// @native VertexArray.getVertexCount ()I
+// @native javax.microedition.m3g.VertexArray.getVertexCount ()I
 NATIVE(VertexArray_getVertexCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexArray>().vertexCount(); }); }
 
-// @native VertexArray.setBytes (II[B)V
+// @native javax.microedition.m3g.VertexArray.setBytes (II[B)V
 NATIVE(VertexArray_setBytes) {
   return call<4>(ARGS, [](const auto& a) {
     const auto v = requiredArray<std::int8_t>(a.ref(3));
     a.template self<VertexArray>().setBytes(a.i(1), a.i(2), v.data(), v.size());
   });
 }
-// @native VertexArray.setShorts (II[S)V
+// @native javax.microedition.m3g.VertexArray.setShorts (II[S)V
 NATIVE(VertexArray_setShorts) {
   return call<4>(ARGS, [](const auto& a) {
     const auto v = requiredArray<std::int16_t>(a.ref(3));
     a.template self<VertexArray>().setShorts(a.i(1), a.i(2), v.data(), v.size());
   });
 }
-// @native VertexArray.getBytes (II[B)V
+// @native javax.microedition.m3g.VertexArray.getBytes (II[B)V
 NATIVE(VertexArray_getBytes) {
   return call<4>(ARGS, [](const auto& a) {
     auto v = requiredArray<std::int8_t>(a.ref(3));
@@ -52,7 +52,7 @@ NATIVE(VertexArray_getBytes) {
     putArray(a.ref(3), v.data(), v.size());
   });
 }
-// @native VertexArray.getShorts (II[S)V
+// @native javax.microedition.m3g.VertexArray.getShorts (II[S)V
 NATIVE(VertexArray_getShorts) {
   return call<4>(ARGS, [](const auto& a) {
     auto v = requiredArray<std::int16_t>(a.ref(3));
@@ -63,24 +63,24 @@ NATIVE(VertexArray_getShorts) {
 
 // --- VertexBuffer
 
-// @native VertexBuffer.create ()I
+// @native javax.microedition.m3g.VertexBuffer.create ()I
 NATIVE(VertexBuffer_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new VertexBuffer); }); }
-// @native VertexBuffer.getDefaultColor ()I
+// @native javax.microedition.m3g.VertexBuffer.getDefaultColor ()I
 NATIVE(VertexBuffer_getDefaultColor) { return call<1>(ARGS, [](const auto& a) { return static_cast<int>(a.template self<VertexBuffer>().defaultColor); }); }
-// @native VertexBuffer.setDefaultColor (I)V
+// @native javax.microedition.m3g.VertexBuffer.setDefaultColor (I)V
 NATIVE(VertexBuffer_setDefaultColor) { return call<2>(ARGS, [](const auto& a) { a.template self<VertexBuffer>().defaultColor = static_cast<std::uint32_t>(a.i(1)); }); }
-// @native VertexBuffer.getVertexCount ()I
+// @native javax.microedition.m3g.VertexBuffer.getVertexCount ()I
 NATIVE(VertexBuffer_getVertexCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexBuffer>().vertexCount(); }); }
-// @native VertexBuffer.getColorsImpl ()I
+// @native javax.microedition.m3g.VertexBuffer.getColorsImpl ()I
 NATIVE(VertexBuffer_getColorsImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<VertexBuffer>().colors()); }); }
-// @native VertexBuffer.getNormalsImpl ()I
+// @native javax.microedition.m3g.VertexBuffer.getNormalsImpl ()I
 NATIVE(VertexBuffer_getNormalsImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<VertexBuffer>().normals()); }); }
-// @native VertexBuffer.setColorsImpl (Ljavax/microedition/m3g/VertexArray;)V
+// @native javax.microedition.m3g.VertexBuffer.setColorsImpl (Ljavax/microedition/m3g/VertexArray;)V
 NATIVE(VertexBuffer_setColorsImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<VertexBuffer>().setColors(a.template object<VertexArray>(1)); }); }
-// @native VertexBuffer.setNormalsImpl (Ljavax/microedition/m3g/VertexArray;)V
+// @native javax.microedition.m3g.VertexBuffer.setNormalsImpl (Ljavax/microedition/m3g/VertexArray;)V
 NATIVE(VertexBuffer_setNormalsImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<VertexBuffer>().setNormals(a.template object<VertexArray>(1)); }); }
 
-// @native VertexBuffer.getPositionsImpl ([F)I
+// @native javax.microedition.m3g.VertexBuffer.getPositionsImpl ([F)I
 NATIVE(VertexBuffer_getPositionsImpl) {
   return call<2>(ARGS, [](const auto& a) {
     const VertexBuffer& vb = a.template self<VertexBuffer>();
@@ -92,7 +92,7 @@ NATIVE(VertexBuffer_getPositionsImpl) {
   });
 }
 
-// @native VertexBuffer.getTexCoordsImpl (I[F)I
+// @native javax.microedition.m3g.VertexBuffer.getTexCoordsImpl (I[F)I
 NATIVE(VertexBuffer_getTexCoordsImpl) {
   return call<3>(ARGS, [](const auto& a) {
     const VertexBuffer& vb = a.template self<VertexBuffer>();
@@ -108,7 +108,7 @@ NATIVE(VertexBuffer_getTexCoordsImpl) {
   });
 }
 
-// @native VertexBuffer.setPositionsImpl (Ljavax/microedition/m3g/VertexArray;F[F)V
+// @native javax.microedition.m3g.VertexBuffer.setPositionsImpl (Ljavax/microedition/m3g/VertexArray;F[F)V
 NATIVE(VertexBuffer_setPositionsImpl) {
   return call<4>(ARGS, [](const auto& a) {
     VertexArray* p = a.template object<VertexArray>(1);
@@ -119,7 +119,7 @@ NATIVE(VertexBuffer_setPositionsImpl) {
   });
 }
 
-// @native VertexBuffer.setTexCoordsImpl (ILjavax/microedition/m3g/VertexArray;F[F)V
+// @native javax.microedition.m3g.VertexBuffer.setTexCoordsImpl (ILjavax/microedition/m3g/VertexArray;F[F)V
 NATIVE(VertexBuffer_setTexCoordsImpl) {
   return call<5>(ARGS, [](const auto& a) {
     VertexArray* t = a.template object<VertexArray>(2);
@@ -133,10 +133,10 @@ NATIVE(VertexBuffer_setTexCoordsImpl) {
 
 // --- IndexBuffer and TriangleStripArray
 
-// @native IndexBuffer.getIndexCountImpl ()I
+// @native javax.microedition.m3g.IndexBuffer.getIndexCountImpl ()I
 NATIVE(IndexBuffer_getIndexCountImpl) { return call<1>(ARGS, [](const auto& a) { return a.template self<IndexBuffer>().indexCount(); }); }
 
-// @native IndexBuffer.getIndicesImpl ([I)V
+// @native javax.microedition.m3g.IndexBuffer.getIndicesImpl ([I)V
 NATIVE(IndexBuffer_getIndicesImpl) {
   return call<2>(ARGS, [](const auto& a) {
     const auto& indices = a.template self<IndexBuffer>().indices();
@@ -144,7 +144,7 @@ NATIVE(IndexBuffer_getIndicesImpl) {
   });
 }
 
-// @native TriangleStripArray.createExplicit ([I[I)I
+// @native javax.microedition.m3g.TriangleStripArray.createExplicit ([I[I)I
 NATIVE(TriangleStripArray_createExplicit) {
   return call<2>(ARGS, [](const auto& a) {
     const auto indices = requiredArray<std::int32_t>(a.ref(0));
@@ -153,7 +153,7 @@ NATIVE(TriangleStripArray_createExplicit) {
   });
 }
 
-// @native TriangleStripArray.createImplicit (I[I)I
+// @native javax.microedition.m3g.TriangleStripArray.createImplicit (I[I)I
 NATIVE(TriangleStripArray_createImplicit) {
   return call<2>(ARGS, [](const auto& a) {
     const auto strips = requiredArray<std::int32_t>(a.ref(1));
@@ -163,12 +163,12 @@ NATIVE(TriangleStripArray_createImplicit) {
 
 // --- Image2D
 
-// @native Image2D.createMutable (III)I
+// @native javax.microedition.m3g.Image2D.createMutable (III)I
 NATIVE(Image2D_createMutable) {
   return call<3>(ARGS, [](const auto& a) { return shareHandle(new Image2D(a.i(0), a.i(1), a.i(2))); });
 }
 
-// @native Image2D.createFromPixels (III[B)I
+// @native javax.microedition.m3g.Image2D.createFromPixels (III[B)I
 NATIVE(Image2D_createFromPixels) {
   return call<4>(ARGS, [](const auto& a) {
     const auto pixels = requiredArray<std::uint8_t>(a.ref(3));
@@ -176,7 +176,7 @@ NATIVE(Image2D_createFromPixels) {
   });
 }
 
-// @native Image2D.createFromPalettedPixels (III[B[B)I
+// @native javax.microedition.m3g.Image2D.createFromPalettedPixels (III[B[B)I
 NATIVE(Image2D_createFromPalettedPixels) {
   return call<5>(ARGS, [](const auto& a) {
     const auto pixels = requiredArray<std::uint8_t>(a.ref(3));
@@ -186,7 +186,7 @@ NATIVE(Image2D_createFromPalettedPixels) {
   });
 }
 
-// @native Image2D.createFromImage (III)I
+// @native javax.microedition.m3g.Image2D.createFromImage (III)I
 NATIVE(Image2D_createFromImage) {
   return call<3>(ARGS, [](const auto& a) {
     // Immutable once filled: the pixels come from setARGB below, never from the application.
@@ -199,7 +199,7 @@ NATIVE(Image2D_createFromImage) {
   });
 }
 
-// @native Image2D.setARGB ([IIIIIZ)V
+// @native javax.microedition.m3g.Image2D.setARGB ([IIIIIZ)V
 NATIVE(Image2D_setARGB) {
   return call<7>(ARGS, [](const auto& a) {
     Image2D& image = a.template self<Image2D>();
@@ -211,16 +211,16 @@ NATIVE(Image2D_setARGB) {
   });
 }
 
-// @native Image2D.getFormat ()I
+// @native javax.microedition.m3g.Image2D.getFormat ()I
 NATIVE(Image2D_getFormat) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().format(); }); }
-// @native Image2D.getWidth ()I
+// @native javax.microedition.m3g.Image2D.getWidth ()I
 NATIVE(Image2D_getWidth) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().width(); }); }
-// @native Image2D.getHeight ()I
+// @native javax.microedition.m3g.Image2D.getHeight ()I
 NATIVE(Image2D_getHeight) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().height(); }); }
-// @native Image2D.isMutable ()Z
+// @native javax.microedition.m3g.Image2D.isMutable ()Z
 NATIVE(Image2D_isMutable) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().isMutable(); }); }
 
-// @native Image2D.set (IIII[B)V
+// @native javax.microedition.m3g.Image2D.set (IIII[B)V
 NATIVE(Image2D_set) {
   return call<6>(ARGS, [](const auto& a) {
     const auto pixels = requiredArray<std::uint8_t>(a.ref(5));
@@ -230,32 +230,32 @@ NATIVE(Image2D_set) {
 
 // --- KeyframeSequence
 
-// @native KeyframeSequence.create (III)I
+// @native javax.microedition.m3g.KeyframeSequence.create (III)I
 NATIVE(KeyframeSequence_create) {
   return call<3>(ARGS, [](const auto& a) { return shareHandle(new KeyframeSequence(a.i(0), a.i(1), a.i(2))); });
 }
-// @native KeyframeSequence.getComponentCount ()I
+// @native javax.microedition.m3g.KeyframeSequence.getComponentCount ()I
 NATIVE(KeyframeSequence_getComponentCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().componentCount(); }); }
-// @native KeyframeSequence.getDuration ()I
+// @native javax.microedition.m3g.KeyframeSequence.getDuration ()I
 NATIVE(KeyframeSequence_getDuration) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().duration(); }); }
-// @native KeyframeSequence.getInterpolationType ()I
+// @native javax.microedition.m3g.KeyframeSequence.getInterpolationType ()I
 NATIVE(KeyframeSequence_getInterpolationType) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().interpolation(); }); }
-// @native KeyframeSequence.getKeyframeCount ()I
+// @native javax.microedition.m3g.KeyframeSequence.getKeyframeCount ()I
 NATIVE(KeyframeSequence_getKeyframeCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().keyframeCount(); }); }
-// @native KeyframeSequence.getRepeatMode ()I
+// @native javax.microedition.m3g.KeyframeSequence.getRepeatMode ()I
 NATIVE(KeyframeSequence_getRepeatMode) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().repeatMode(); }); }
-// @native KeyframeSequence.getValidRangeFirst ()I
+// @native javax.microedition.m3g.KeyframeSequence.getValidRangeFirst ()I
 NATIVE(KeyframeSequence_getValidRangeFirst) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().validRangeFirst(); }); }
-// @native KeyframeSequence.getValidRangeLast ()I
+// @native javax.microedition.m3g.KeyframeSequence.getValidRangeLast ()I
 NATIVE(KeyframeSequence_getValidRangeLast) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().validRangeLast(); }); }
-// @native KeyframeSequence.setDuration (I)V
+// @native javax.microedition.m3g.KeyframeSequence.setDuration (I)V
 NATIVE(KeyframeSequence_setDuration) { return call<2>(ARGS, [](const auto& a) { a.template self<KeyframeSequence>().setDuration(a.i(1)); }); }
-// @native KeyframeSequence.setRepeatMode (I)V
+// @native javax.microedition.m3g.KeyframeSequence.setRepeatMode (I)V
 NATIVE(KeyframeSequence_setRepeatMode) { return call<2>(ARGS, [](const auto& a) { a.template self<KeyframeSequence>().setRepeatMode(a.i(1)); }); }
-// @native KeyframeSequence.setValidRange (II)V
+// @native javax.microedition.m3g.KeyframeSequence.setValidRange (II)V
 NATIVE(KeyframeSequence_setValidRange) { return call<3>(ARGS, [](const auto& a) { a.template self<KeyframeSequence>().setValidRange(a.i(1), a.i(2)); }); }
 
-// @native KeyframeSequence.getKeyframe (I[F)I
+// @native javax.microedition.m3g.KeyframeSequence.getKeyframe (I[F)I
 NATIVE(KeyframeSequence_getKeyframe) {
   return call<3>(ARGS, [](const auto& a) {
     const KeyframeSequence& k = a.template self<KeyframeSequence>();
@@ -268,7 +268,7 @@ NATIVE(KeyframeSequence_getKeyframe) {
   });
 }
 
-// @native KeyframeSequence.setKeyframe (II[F)V
+// @native javax.microedition.m3g.KeyframeSequence.setKeyframe (II[F)V
 NATIVE(KeyframeSequence_setKeyframe) {
   return call<4>(ARGS, [](const auto& a) {
     const Address in = a.ref(3);
@@ -280,44 +280,44 @@ NATIVE(KeyframeSequence_setKeyframe) {
 
 // --- AnimationTrack
 
-// @native AnimationTrack.create (Ljavax/microedition/m3g/KeyframeSequence;I)I
+// @native javax.microedition.m3g.AnimationTrack.create (Ljavax/microedition/m3g/KeyframeSequence;I)I
 NATIVE(AnimationTrack_create) {
   return call<2>(ARGS, [](const auto& a) {
     return shareHandle(new AnimationTrack(a.template object<KeyframeSequence>(0), a.i(1)));
   });
 }
-// @native AnimationTrack.getTargetProperty ()I
+// @native javax.microedition.m3g.AnimationTrack.getTargetProperty ()I
 NATIVE(AnimationTrack_getTargetProperty) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationTrack>().targetProperty(); }); }
-// @native AnimationTrack.getControllerImpl ()I
+// @native javax.microedition.m3g.AnimationTrack.getControllerImpl ()I
 NATIVE(AnimationTrack_getControllerImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<AnimationTrack>().controller()); }); }
-// @native AnimationTrack.getKeyframeSequenceImpl ()I
+// @native javax.microedition.m3g.AnimationTrack.getKeyframeSequenceImpl ()I
 NATIVE(AnimationTrack_getKeyframeSequenceImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<AnimationTrack>().keyframeSequence()); }); }
-// @native AnimationTrack.setControllerImpl (Ljavax/microedition/m3g/AnimationController;)V
+// @native javax.microedition.m3g.AnimationTrack.setControllerImpl (Ljavax/microedition/m3g/AnimationController;)V
 NATIVE(AnimationTrack_setControllerImpl) {
   return call<2>(ARGS, [](const auto& a) { a.template self<AnimationTrack>().setController(a.template object<AnimationController>(1)); });
 }
 
 // --- AnimationController
 
-// @native AnimationController.create ()I
+// @native javax.microedition.m3g.AnimationController.create ()I
 NATIVE(AnimationController_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new AnimationController); }); }
-// @native AnimationController.getActiveIntervalEnd ()I
+// @native javax.microedition.m3g.AnimationController.getActiveIntervalEnd ()I
 NATIVE(AnimationController_getActiveIntervalEnd) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().activeEnd; }); }
-// @native AnimationController.getActiveIntervalStart ()I
+// @native javax.microedition.m3g.AnimationController.getActiveIntervalStart ()I
 NATIVE(AnimationController_getActiveIntervalStart) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().activeStart; }); }
-// @native AnimationController.getPosition (I)F
+// @native javax.microedition.m3g.AnimationController.getPosition (I)F
 NATIVE(AnimationController_getPosition) { return call<2>(ARGS, [](const auto& a) { return a.template self<AnimationController>().position(a.i(1)); }); }
-// @native AnimationController.getRefWorldTime ()I
+// @native javax.microedition.m3g.AnimationController.getRefWorldTime ()I
 NATIVE(AnimationController_getRefWorldTime) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().refWorldTime; }); }
-// @native AnimationController.getSpeed ()F
+// @native javax.microedition.m3g.AnimationController.getSpeed ()F
 NATIVE(AnimationController_getSpeed) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().speed; }); }
-// @native AnimationController.getWeight ()F
+// @native javax.microedition.m3g.AnimationController.getWeight ()F
 NATIVE(AnimationController_getWeight) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().weight; }); }
-// @native AnimationController.setActiveInterval (II)V
+// @native javax.microedition.m3g.AnimationController.setActiveInterval (II)V
 NATIVE(AnimationController_setActiveInterval) { return call<3>(ARGS, [](const auto& a) { a.template self<AnimationController>().setActiveInterval(a.i(1), a.i(2)); }); }
-// @native AnimationController.setPosition (FI)V
+// @native javax.microedition.m3g.AnimationController.setPosition (FI)V
 NATIVE(AnimationController_setPosition) { return call<3>(ARGS, [](const auto& a) { a.template self<AnimationController>().setPosition(a.f(1), a.i(2)); }); }
-// @native AnimationController.setSpeed (FI)V
+// @native javax.microedition.m3g.AnimationController.setSpeed (FI)V
 NATIVE(AnimationController_setSpeed) { return call<3>(ARGS, [](const auto& a) { a.template self<AnimationController>().setSpeed(a.f(1), a.i(2)); }); }
-// @native AnimationController.setWeight (F)V
+// @native javax.microedition.m3g.AnimationController.setWeight (F)V
 NATIVE(AnimationController_setWeight) { return call<2>(ARGS, [](const auto& a) { a.template self<AnimationController>().setWeight(a.f(1)); }); }

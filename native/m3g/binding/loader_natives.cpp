@@ -19,13 +19,13 @@ std::vector<std::uint8_t> byteRange(Address array, std::int32_t offset, std::int
 
 }  // namespace
 
-// @native Loader.create ()I
+// @native javax.microedition.m3g.Loader.create ()I
 NATIVE(Loader_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Loader); }); }
 
-// @native Loader.onDataStart (Z)I
+// @native javax.microedition.m3g.Loader.onDataStart (Z)I
 NATIVE(Loader_onDataStart) { return call<2>(ARGS, [](const auto& a) { return a.template self<Loader>().start(a.b(1)); }); }
 
-// @native Loader.onData ([BII)I
+// @native javax.microedition.m3g.Loader.onData ([BII)I
 NATIVE(Loader_onData) {
   return call<4>(ARGS, [](const auto& a) {
     const auto bytes = byteRange(a.ref(1), a.i(2), a.i(3));
@@ -33,19 +33,19 @@ NATIVE(Loader_onData) {
   });
 }
 
-// @native Loader.onDataEnd ()I
+// @native javax.microedition.m3g.Loader.onDataEnd ()I
 NATIVE(Loader_onDataEnd) { return call<1>(ARGS, [](const auto& a) { return a.template self<Loader>().end(); }); }
 
-// @native Loader.onError (I)V
+// @native javax.microedition.m3g.Loader.onError (I)V
 NATIVE(Loader_onError) { return call<2>(ARGS, [](const auto& a) { a.template self<Loader>().abort(a.i(1)); }); }
 
-// @native Loader.getRootCount ()I
+// @native javax.microedition.m3g.Loader.getRootCount ()I
 NATIVE(Loader_getRootCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<Loader>().rootCount(); }); }
 
-// @native Loader.getObject (I)I
+// @native javax.microedition.m3g.Loader.getObject (I)I
 NATIVE(Loader_getObject) { return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<Loader>().root(a.i(1))); }); }
 
-// @native Loader.getXREFName ([B)I
+// @native javax.microedition.m3g.Loader.getXREFName ([B)I
 NATIVE(Loader_getXREFName) {
   return call<2>(ARGS, [](const auto& a) {
     const std::string* name = a.template self<Loader>().pendingReference();
@@ -57,17 +57,17 @@ NATIVE(Loader_getXREFName) {
   });
 }
 
-// @native Loader.resolveXREF (Ljavax/microedition/m3g/Object3D;)V
+// @native javax.microedition.m3g.Loader.resolveXREF (Ljavax/microedition/m3g/Object3D;)V
 NATIVE(Loader_resolveXREF) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Loader>().resolveReference(a.template object<Object3D>(1)); });
 }
 
-// @native Loader.getbContainsExtensions ()Z
+// @native javax.microedition.m3g.Loader.getbContainsExtensions ()Z
 NATIVE(Loader_getbContainsExtensions) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Loader>().containsExtensions(); });
 }
 
-// @native Loader.decodePNG ([BII)I
+// @native javax.microedition.m3g.Loader.decodePNG ([BII)I
 NATIVE(Loader_decodePNG) {
   return call<3>(ARGS, [](const auto& a) {
     const auto bytes = byteRange(a.ref(0), a.i(1), a.i(2));

@@ -20,14 +20,14 @@ void nonNullReferences(const Object3D& o, std::vector<Object3D*>& out) {
 
 // --- Engine
 
-// @native Engine.releasePeer (I)V
+// @native javax.microedition.m3g.Engine.releasePeer (I)V
 NATIVE(Engine_releasePeer) {
   return call<1>(ARGS, [](const auto& a) {
     if (EngineObject* o = lookupHandle(static_cast<std::uint32_t>(a.i(0)))) o->releaseReference();
   });
 }
 
-// @native Engine.getPeerClass (I)I
+// @native javax.microedition.m3g.Engine.getPeerClass (I)I
 NATIVE(Engine_getPeerClass) {
   return call<1>(ARGS, [](const auto& a) {
     EngineObject* o = lookupHandle(static_cast<std::uint32_t>(a.i(0)));
@@ -35,7 +35,7 @@ NATIVE(Engine_getPeerClass) {
   });
 }
 
-// @native Engine.getReferenceCount (I)I
+// @native javax.microedition.m3g.Engine.getReferenceCount (I)I
 NATIVE(Engine_getReferenceCount) {
   return call<1>(ARGS, [](const auto& a) {
     EngineObject* o = lookupHandle(static_cast<std::uint32_t>(a.i(0)));
@@ -45,58 +45,58 @@ NATIVE(Engine_getReferenceCount) {
 
 // --- Object3D
 
-// @native Object3D.animate (I)I
+// @native javax.microedition.m3g.Object3D.animate (I)I
 NATIVE(Object3D_animate) {
   return call<2>(ARGS, [](const auto& a) { return a.template self<Object3D>().animate(a.i(1)); });
 }
 
-// @native Object3D.getAnimationTrackCount ()I
+// @native javax.microedition.m3g.Object3D.getAnimationTrackCount ()I
 NATIVE(Object3D_getAnimationTrackCount) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Object3D>().animationTrackCount(); });
 }
 
-// @native Object3D.getUserID ()I
+// @native javax.microedition.m3g.Object3D.getUserID ()I
 NATIVE(Object3D_getUserID) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Object3D>().userId; });
 }
 
-// @native Object3D.setUserID (I)V
+// @native javax.microedition.m3g.Object3D.setUserID (I)V
 NATIVE(Object3D_setUserID) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Object3D>().userId = a.i(1); });
 }
 
-// @native Object3D.removeAnimationTrack (Ljavax/microedition/m3g/AnimationTrack;)V
+// @native javax.microedition.m3g.Object3D.removeAnimationTrack (Ljavax/microedition/m3g/AnimationTrack;)V
 NATIVE(Object3D_removeAnimationTrack) {
   return call<2>(ARGS, [](const auto& a) {
     a.template self<Object3D>().removeAnimationTrack(a.template object<AnimationTrack>(1));
   });
 }
 
-// @native Object3D.addAnimationTrackImpl (Ljavax/microedition/m3g/AnimationTrack;)V
+// @native javax.microedition.m3g.Object3D.addAnimationTrackImpl (Ljavax/microedition/m3g/AnimationTrack;)V
 NATIVE(Object3D_addAnimationTrackImpl) {
   return call<2>(ARGS, [](const auto& a) {
     a.template self<Object3D>().addAnimationTrack(a.template object<AnimationTrack>(1));
   });
 }
 
-// @native Object3D.duplicateImpl ()I
+// @native javax.microedition.m3g.Object3D.duplicateImpl ()I
 NATIVE(Object3D_duplicateImpl) {
   return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Object3D>().duplicate()); });
 }
 
-// @native Object3D.findImpl (I)I
+// @native javax.microedition.m3g.Object3D.findImpl (I)I
 NATIVE(Object3D_findImpl) {
   return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<Object3D>().find(a.i(1))); });
 }
 
-// @native Object3D.getAnimationTrackImpl (I)I
+// @native javax.microedition.m3g.Object3D.getAnimationTrackImpl (I)I
 NATIVE(Object3D_getAnimationTrackImpl) {
   return call<2>(ARGS, [](const auto& a) {
     return shareHandle(a.template self<Object3D>().animationTrack(a.i(1)));
   });
 }
 
-// @native Object3D.getReferencesImpl ([I)I
+// @native javax.microedition.m3g.Object3D.getReferencesImpl ([I)I
 NATIVE(Object3D_getReferencesImpl) {
   return call<2>(ARGS, [](const auto& a) {
     std::vector<Object3D*> refs;
@@ -111,7 +111,7 @@ NATIVE(Object3D_getReferencesImpl) {
   });
 }
 
-// @native Object3D.getUserParameterID (I)I
+// @native javax.microedition.m3g.Object3D.getUserParameterID (I)I
 NATIVE(Object3D_getUserParameterID) {
   return call<2>(ARGS, [](const auto& a) {
     const auto& p = a.template self<Object3D>().userParameters;
@@ -120,7 +120,7 @@ NATIVE(Object3D_getUserParameterID) {
   });
 }
 
-// @native Object3D.getUserParameterValue (I[B)I
+// @native javax.microedition.m3g.Object3D.getUserParameterValue (I[B)I
 NATIVE(Object3D_getUserParameterValue) {
   return call<3>(ARGS, [](const auto& a) {
     const auto& p = a.template self<Object3D>().userParameters;
@@ -133,14 +133,14 @@ NATIVE(Object3D_getUserParameterValue) {
   });
 }
 
-// @native Object3D.removeUserParameters ()V
+// @native javax.microedition.m3g.Object3D.removeUserParameters ()V
 NATIVE(Object3D_removeUserParameters) {
   return call<1>(ARGS, [](const auto& a) { a.template self<Object3D>().userParameters.clear(); });
 }
 
 // --- Transformable
 
-// @native Transformable.getCompositeTransform (Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Transformable.getCompositeTransform (Ljavax/microedition/m3g/Transform;)V
 NATIVE(Transformable_getCompositeTransform) {
   return call<2>(ARGS, [](const auto& a) {
     Transform* t = a.template object<Transform>(1);
@@ -149,7 +149,7 @@ NATIVE(Transformable_getCompositeTransform) {
   });
 }
 
-// @native Transformable.getTransform (Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Transformable.getTransform (Ljavax/microedition/m3g/Transform;)V
 NATIVE(Transformable_getTransform) {
   return call<2>(ARGS, [](const auto& a) {
     Transform* t = a.template object<Transform>(1);
@@ -158,7 +158,7 @@ NATIVE(Transformable_getTransform) {
   });
 }
 
-// @native Transformable.setTransform (Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Transformable.setTransform (Ljavax/microedition/m3g/Transform;)V
 NATIVE(Transformable_setTransform) {
   return call<2>(ARGS, [](const auto& a) {
     Transform* t = a.template object<Transform>(1);
@@ -166,28 +166,28 @@ NATIVE(Transformable_setTransform) {
   });
 }
 
-// @native Transformable.postRotate (FFFF)V
+// @native javax.microedition.m3g.Transformable.postRotate (FFFF)V
 NATIVE(Transformable_postRotate) {
   return call<5>(ARGS, [](const auto& a) {
     a.template self<Transformable>().postRotate(a.f(1), a.f(2), a.f(3), a.f(4));
   });
 }
 
-// @native Transformable.preRotate (FFFF)V
+// @native javax.microedition.m3g.Transformable.preRotate (FFFF)V
 NATIVE(Transformable_preRotate) {
   return call<5>(ARGS, [](const auto& a) {
     a.template self<Transformable>().preRotate(a.f(1), a.f(2), a.f(3), a.f(4));
   });
 }
 
-// @native Transformable.setOrientation (FFFF)V
+// @native javax.microedition.m3g.Transformable.setOrientation (FFFF)V
 NATIVE(Transformable_setOrientation) {
   return call<5>(ARGS, [](const auto& a) {
     a.template self<Transformable>().setOrientation(a.f(1), a.f(2), a.f(3), a.f(4));
   });
 }
 
-// @native Transformable.scale (FFF)V
+// @native javax.microedition.m3g.Transformable.scale (FFF)V
 NATIVE(Transformable_scale) {
   return call<4>(ARGS, [](const auto& a) {
     Vec3& s = a.template self<Transformable>().scale;
@@ -195,19 +195,19 @@ NATIVE(Transformable_scale) {
   });
 }
 
-// @native Transformable.setScale (FFF)V
+// @native javax.microedition.m3g.Transformable.setScale (FFF)V
 NATIVE(Transformable_setScale) {
   return call<4>(ARGS, [](const auto& a) { a.template self<Transformable>().scale = {a.f(1), a.f(2), a.f(3)}; });
 }
 
-// @native Transformable.setTranslation (FFF)V
+// @native javax.microedition.m3g.Transformable.setTranslation (FFF)V
 NATIVE(Transformable_setTranslation) {
   return call<4>(ARGS, [](const auto& a) {
     a.template self<Transformable>().translation = {a.f(1), a.f(2), a.f(3)};
   });
 }
 
-// @native Transformable.translate (FFF)V
+// @native javax.microedition.m3g.Transformable.translate (FFF)V
 NATIVE(Transformable_translate) {
   return call<4>(ARGS, [](const auto& a) {
     Vec3& t = a.template self<Transformable>().translation;
@@ -215,7 +215,7 @@ NATIVE(Transformable_translate) {
   });
 }
 
-// @native Transformable.getOrientationImpl ([F)V
+// @native javax.microedition.m3g.Transformable.getOrientationImpl ([F)V
 NATIVE(Transformable_getOrientationImpl) {
   return call<2>(ARGS, [](const auto& a) {
     float v[4];
@@ -224,7 +224,7 @@ NATIVE(Transformable_getOrientationImpl) {
   });
 }
 
-// @native Transformable.getScaleImpl ([F)V
+// @native javax.microedition.m3g.Transformable.getScaleImpl ([F)V
 NATIVE(Transformable_getScaleImpl) {
   return call<2>(ARGS, [](const auto& a) {
     const Vec3 s = a.template self<Transformable>().scale;
@@ -233,7 +233,7 @@ NATIVE(Transformable_getScaleImpl) {
   });
 }
 
-// @native Transformable.getTranslationImpl ([F)V
+// @native javax.microedition.m3g.Transformable.getTranslationImpl ([F)V
 NATIVE(Transformable_getTranslationImpl) {
   return call<2>(ARGS, [](const auto& a) {
     const Vec3 t = a.template self<Transformable>().translation;
@@ -244,17 +244,17 @@ NATIVE(Transformable_getTranslationImpl) {
 
 // --- Node
 
-// @native Node.align (Ljavax/microedition/m3g/Node;)V
+// @native javax.microedition.m3g.Node.align (Ljavax/microedition/m3g/Node;)V
 NATIVE(Node_align) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Node>().align(a.template object<Node>(1)); });
 }
 
-// @native Node.getAlphaFactor ()F
+// @native javax.microedition.m3g.Node.getAlphaFactor ()F
 NATIVE(Node_getAlphaFactor) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Node>().alphaFactor; });
 }
 
-// @native Node.getAlignmentTarget (I)I
+// @native javax.microedition.m3g.Node.getAlignmentTarget (I)I
 NATIVE(Node_getAlignmentTarget) {
   return call<2>(ARGS, [](const auto& a) {
     const Node& n = a.template self<Node>();
@@ -263,7 +263,7 @@ NATIVE(Node_getAlignmentTarget) {
   });
 }
 
-// @native Node.getAlignmentReferenceImpl (I)I
+// @native javax.microedition.m3g.Node.getAlignmentReferenceImpl (I)I
 NATIVE(Node_getAlignmentReferenceImpl) {
   return call<2>(ARGS, [](const auto& a) {
     const Node& n = a.template self<Node>();
@@ -272,22 +272,22 @@ NATIVE(Node_getAlignmentReferenceImpl) {
   });
 }
 
-// @native Node.getParentImpl ()I
+// @native javax.microedition.m3g.Node.getParentImpl ()I
 NATIVE(Node_getParentImpl) {
   return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Node>().parent()); });
 }
 
-// @native Node.getScope ()I
+// @native javax.microedition.m3g.Node.getScope ()I
 NATIVE(Node_getScope) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Node>().scope; });
 }
 
-// @native Node.setScope (I)V
+// @native javax.microedition.m3g.Node.setScope (I)V
 NATIVE(Node_setScope) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Node>().scope = a.i(1); });
 }
 
-// @native Node.getTransformTo (Ljavax/microedition/m3g/Node;Ljavax/microedition/m3g/Transform;)Z
+// @native javax.microedition.m3g.Node.getTransformTo (Ljavax/microedition/m3g/Node;Ljavax/microedition/m3g/Transform;)Z
 NATIVE(Node_getTransformTo) {
   return call<3>(ARGS, [](const auto& a) {
     Node* target = a.template object<Node>(1);
@@ -300,32 +300,32 @@ NATIVE(Node_getTransformTo) {
   });
 }
 
-// @native Node.isPickingEnabled ()Z
+// @native javax.microedition.m3g.Node.isPickingEnabled ()Z
 NATIVE(Node_isPickingEnabled) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Node>().pickingEnabled; });
 }
 
-// @native Node.isRenderingEnabled ()Z
+// @native javax.microedition.m3g.Node.isRenderingEnabled ()Z
 NATIVE(Node_isRenderingEnabled) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Node>().renderingEnabled; });
 }
 
-// @native Node.setPickingEnable (Z)V
+// @native javax.microedition.m3g.Node.setPickingEnable (Z)V
 NATIVE(Node_setPickingEnable) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Node>().pickingEnabled = a.b(1); });
 }
 
-// @native Node.setRenderingEnable (Z)V
+// @native javax.microedition.m3g.Node.setRenderingEnable (Z)V
 NATIVE(Node_setRenderingEnable) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Node>().renderingEnabled = a.b(1); });
 }
 
-// @native Node.setAlphaFactor (F)V
+// @native javax.microedition.m3g.Node.setAlphaFactor (F)V
 NATIVE(Node_setAlphaFactor) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Node>().setAlphaFactor(a.f(1)); });
 }
 
-// @native Node.setAlignmentImpl (Ljavax/microedition/m3g/Node;ILjavax/microedition/m3g/Node;I)V
+// @native javax.microedition.m3g.Node.setAlignmentImpl (Ljavax/microedition/m3g/Node;ILjavax/microedition/m3g/Node;I)V
 NATIVE(Node_setAlignmentImpl) {
   return call<5>(ARGS, [](const auto& a) {
     a.template self<Node>().setAlignment(a.template object<Node>(1), a.i(2), a.template object<Node>(3), a.i(4));
@@ -334,54 +334,54 @@ NATIVE(Node_setAlignmentImpl) {
 
 // --- Group and World
 
-// @native Group.create ()I
+// @native javax.microedition.m3g.Group.create ()I
 NATIVE(Group_create) {
   return call<0>(ARGS, [](const auto&) { return shareHandle(new Group); });
 }
 
-// @native Group.getChildCount ()I
+// @native javax.microedition.m3g.Group.getChildCount ()I
 NATIVE(Group_getChildCount) {
   return call<1>(ARGS, [](const auto& a) { return a.template self<Group>().childCount(); });
 }
 
-// @native Group.addChildImpl (Ljavax/microedition/m3g/Node;)V
+// @native javax.microedition.m3g.Group.addChildImpl (Ljavax/microedition/m3g/Node;)V
 NATIVE(Group_addChildImpl) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Group>().addChild(a.template object<Node>(1)); });
 }
 
-// @native Group.removeChild (Ljavax/microedition/m3g/Node;)V
+// @native javax.microedition.m3g.Group.removeChild (Ljavax/microedition/m3g/Node;)V
 NATIVE(Group_removeChild) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Group>().removeChild(a.template object<Node>(1)); });
 }
 
-// @native Group.getChildImpl (I)I
+// @native javax.microedition.m3g.Group.getChildImpl (I)I
 NATIVE(Group_getChildImpl) {
   return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<Group>().child(a.i(1))); });
 }
 
-// @native World.create ()I
+// @native javax.microedition.m3g.World.create ()I
 NATIVE(World_create) {
   return call<0>(ARGS, [](const auto&) { return shareHandle(new World); });
 }
 
-// @native World.getActiveCameraImpl ()I
+// @native javax.microedition.m3g.World.getActiveCameraImpl ()I
 NATIVE(World_getActiveCameraImpl) {
   return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<World>().activeCamera()); });
 }
 
-// @native World.getBackgroundImpl ()I
+// @native javax.microedition.m3g.World.getBackgroundImpl ()I
 NATIVE(World_getBackgroundImpl) {
   return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<World>().background.get()); });
 }
 
-// @native World.setActiveCameraImpl (Ljavax/microedition/m3g/Camera;)V
+// @native javax.microedition.m3g.World.setActiveCameraImpl (Ljavax/microedition/m3g/Camera;)V
 NATIVE(World_setActiveCameraImpl) {
   return call<2>(ARGS, [](const auto& a) {
     a.template self<World>().setActiveCamera(a.template object<Camera>(1));
   });
 }
 
-// @native World.setBackgroundImpl (Ljavax/microedition/m3g/Background;)V
+// @native javax.microedition.m3g.World.setBackgroundImpl (Ljavax/microedition/m3g/Background;)V
 NATIVE(World_setBackgroundImpl) {
   return call<2>(ARGS, [](const auto& a) {
     a.template self<World>().background = a.template object<Background>(1);
@@ -390,12 +390,12 @@ NATIVE(World_setBackgroundImpl) {
 
 // --- Transform
 
-// @native Transform.create ()I
+// @native javax.microedition.m3g.Transform.create ()I
 NATIVE(Transform_create) {
   return call<0>(ARGS, [](const auto&) { return shareHandle(new Transform); });
 }
 
-// @native Transform.createCopy (Ljavax/microedition/m3g/Transform;)I
+// @native javax.microedition.m3g.Transform.createCopy (Ljavax/microedition/m3g/Transform;)I
 NATIVE(Transform_createCopy) {
   return call<1>(ARGS, [](const auto& a) {
     Transform* from = a.template object<Transform>(0);
@@ -406,7 +406,7 @@ NATIVE(Transform_createCopy) {
   });
 }
 
-// @native Transform.get ([F)V
+// @native javax.microedition.m3g.Transform.get ([F)V
 NATIVE(Transform_get) {
   return call<2>(ARGS, [](const auto& a) {
     const Address out = a.ref(1);
@@ -416,7 +416,7 @@ NATIVE(Transform_get) {
   });
 }
 
-// @native Transform.setMatrix ([F)V
+// @native javax.microedition.m3g.Transform.setMatrix ([F)V
 NATIVE(Transform_setMatrix) {
   return call<2>(ARGS, [](const auto& a) {
     const Address in = a.ref(1);
@@ -427,7 +427,7 @@ NATIVE(Transform_setMatrix) {
   });
 }
 
-// @native Transform.setTransform (Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Transform.setTransform (Ljavax/microedition/m3g/Transform;)V
 NATIVE(Transform_setTransform) {
   return call<2>(ARGS, [](const auto& a) {
     Transform* from = a.template object<Transform>(1);
@@ -436,12 +436,12 @@ NATIVE(Transform_setTransform) {
   });
 }
 
-// @native Transform.invert ()V
+// @native javax.microedition.m3g.Transform.invert ()V
 NATIVE(Transform_invert) {
   return call<1>(ARGS, [](const auto& a) { a.template self<Transform>().invert(); });
 }
 
-// @native Transform.transpose ()V
+// @native javax.microedition.m3g.Transform.transpose ()V
 NATIVE(Transform_transpose) {
   return call<1>(ARGS, [](const auto& a) {
     Transform& t = a.template self<Transform>();
@@ -449,12 +449,12 @@ NATIVE(Transform_transpose) {
   });
 }
 
-// @native Transform.setIdentity ()V
+// @native javax.microedition.m3g.Transform.setIdentity ()V
 NATIVE(Transform_setIdentity) {
   return call<1>(ARGS, [](const auto& a) { a.template self<Transform>().matrix = Mat4::identity(); });
 }
 
-// @native Transform.postMultiply (Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Transform.postMultiply (Ljavax/microedition/m3g/Transform;)V
 NATIVE(Transform_postMultiply) {
   return call<2>(ARGS, [](const auto& a) {
     Transform* other = a.template object<Transform>(1);
@@ -464,7 +464,7 @@ NATIVE(Transform_postMultiply) {
   });
 }
 
-// @native Transform.postRotateImpl (FFFF)V
+// @native javax.microedition.m3g.Transform.postRotateImpl (FFFF)V
 NATIVE(Transform_postRotateImpl) {
   return call<5>(ARGS, [](const auto& a) {
     require(!(a.f(1) != 0 && a.f(2) == 0 && a.f(3) == 0 && a.f(4) == 0));
@@ -473,7 +473,7 @@ NATIVE(Transform_postRotateImpl) {
   });
 }
 
-// @native Transform.postRotateQuatImpl (FFFF)V
+// @native javax.microedition.m3g.Transform.postRotateQuatImpl (FFFF)V
 NATIVE(Transform_postRotateQuatImpl) {
   return call<5>(ARGS, [](const auto& a) {
     require(!(a.f(1) == 0 && a.f(2) == 0 && a.f(3) == 0 && a.f(4) == 0));
@@ -482,7 +482,7 @@ NATIVE(Transform_postRotateQuatImpl) {
   });
 }
 
-// @native Transform.postScale (FFF)V
+// @native javax.microedition.m3g.Transform.postScale (FFF)V
 NATIVE(Transform_postScale) {
   return call<4>(ARGS, [](const auto& a) {
     Transform& t = a.template self<Transform>();
@@ -490,7 +490,7 @@ NATIVE(Transform_postScale) {
   });
 }
 
-// @native Transform.postTranslate (FFF)V
+// @native javax.microedition.m3g.Transform.postTranslate (FFF)V
 NATIVE(Transform_postTranslate) {
   return call<4>(ARGS, [](const auto& a) {
     Transform& t = a.template self<Transform>();
@@ -498,7 +498,7 @@ NATIVE(Transform_postTranslate) {
   });
 }
 
-// @native Transform.transformArray ([F)V
+// @native javax.microedition.m3g.Transform.transformArray ([F)V
 NATIVE(Transform_transformArray) {
   return call<2>(ARGS, [](const auto& a) {
     const Address array = a.ref(1);
@@ -514,7 +514,7 @@ NATIVE(Transform_transformArray) {
   });
 }
 
-// @native Transform.transformImpl (Ljavax/microedition/m3g/VertexArray;[FZ)V
+// @native javax.microedition.m3g.Transform.transformImpl (Ljavax/microedition/m3g/VertexArray;[FZ)V
 NATIVE(Transform_transformImpl) {
   return call<4>(ARGS, [](const auto& a) {
     const VertexArray* in = a.template object<VertexArray>(1);

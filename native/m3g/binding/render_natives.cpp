@@ -29,20 +29,20 @@ void refreshPixels(Address self, Graphics3D& g) {
 
 }  // namespace
 
-// @native Graphics3D.create ()I
+// @native javax.microedition.m3g.Graphics3D.create ()I
 NATIVE(Graphics3D_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Graphics3D); }); }
 
-// @native Graphics3D.setImageTarget (Ljavax/microedition/m3g/Image2D;)V
+// @native javax.microedition.m3g.Graphics3D.setImageTarget (Ljavax/microedition/m3g/Image2D;)V
 NATIVE(Graphics3D_setImageTarget) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Graphics3D>().setImageTarget(a.template object<Image2D>(1)); });
 }
 
-// @native Graphics3D.bindTargetImpl (ZI)V
+// @native javax.microedition.m3g.Graphics3D.bindTargetImpl (ZI)V
 NATIVE(Graphics3D_bindTargetImpl) {
   return call<3>(ARGS, [](const auto& a) { a.template self<Graphics3D>().setTargetOptions(a.b(1), a.i(2)); });
 }
 
-// @native Graphics3D.bindGraphics (Ljavax/microedition/lcdui/Graphics;IIII)V
+// @native javax.microedition.m3g.Graphics3D.bindGraphics (Ljavax/microedition/lcdui/Graphics;IIII)V
 NATIVE(Graphics3D_bindGraphics) {
   return call<6>(ARGS, [](const auto& a) {
     if (a.ref(1) == 0) throwNullPointer();
@@ -54,12 +54,12 @@ NATIVE(Graphics3D_bindGraphics) {
   });
 }
 
-// @native Graphics3D.releaseGraphics (Ljavax/microedition/lcdui/Graphics;)V
+// @native javax.microedition.m3g.Graphics3D.releaseGraphics (Ljavax/microedition/lcdui/Graphics;)V
 NATIVE(Graphics3D_releaseGraphics) {
   return call<2>(ARGS, [](const auto& a) { a.template self<Graphics3D>().releaseSurface(); });
 }
 
-// @native Graphics3D.setViewportImpl (IIII)V
+// @native javax.microedition.m3g.Graphics3D.setViewportImpl (IIII)V
 NATIVE(Graphics3D_setViewportImpl) {
   return call<5>(ARGS, [](const auto& a) {
     Graphics3D& g = a.template self<Graphics3D>();
@@ -68,7 +68,7 @@ NATIVE(Graphics3D_setViewportImpl) {
   });
 }
 
-// @native Graphics3D.clearImpl (Ljavax/microedition/m3g/Background;)V
+// @native javax.microedition.m3g.Graphics3D.clearImpl (Ljavax/microedition/m3g/Background;)V
 NATIVE(Graphics3D_clearImpl) {
   return call<2>(ARGS, [](const auto& a) {
     Graphics3D& g = a.template self<Graphics3D>();
@@ -77,7 +77,7 @@ NATIVE(Graphics3D_clearImpl) {
   });
 }
 
-// @native Graphics3D.renderPrimitives (Ljavax/microedition/m3g/VertexBuffer;Ljavax/microedition/m3g/IndexBuffer;Ljavax/microedition/m3g/Appearance;Ljavax/microedition/m3g/Transform;I)V
+// @native javax.microedition.m3g.Graphics3D.renderPrimitives (Ljavax/microedition/m3g/VertexBuffer;Ljavax/microedition/m3g/IndexBuffer;Ljavax/microedition/m3g/Appearance;Ljavax/microedition/m3g/Transform;I)V
 NATIVE(Graphics3D_renderPrimitives) {
   return call<6>(ARGS, [](const auto& a) {
     Graphics3D& g = a.template self<Graphics3D>();
@@ -87,7 +87,7 @@ NATIVE(Graphics3D_renderPrimitives) {
   });
 }
 
-// @native Graphics3D.renderNode (Ljavax/microedition/m3g/Node;Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Graphics3D.renderNode (Ljavax/microedition/m3g/Node;Ljavax/microedition/m3g/Transform;)V
 NATIVE(Graphics3D_renderNode) {
   return call<3>(ARGS, [](const auto& a) {
     Graphics3D& g = a.template self<Graphics3D>();
@@ -96,7 +96,7 @@ NATIVE(Graphics3D_renderNode) {
   });
 }
 
-// @native Graphics3D.renderWorld (Ljavax/microedition/m3g/World;)V
+// @native javax.microedition.m3g.Graphics3D.renderWorld (Ljavax/microedition/m3g/World;)V
 NATIVE(Graphics3D_renderWorld) {
   return call<2>(ARGS, [](const auto& a) {
     Graphics3D& g = a.template self<Graphics3D>();
@@ -105,7 +105,7 @@ NATIVE(Graphics3D_renderWorld) {
   });
 }
 
-// @native Graphics3D.getCameraImpl (Ljavax/microedition/m3g/Transform;)I
+// @native javax.microedition.m3g.Graphics3D.getCameraImpl (Ljavax/microedition/m3g/Transform;)I
 NATIVE(Graphics3D_getCameraImpl) {
   return call<2>(ARGS, [](const auto& a) {
     Transform* t = a.template object<Transform>(1);
@@ -113,21 +113,21 @@ NATIVE(Graphics3D_getCameraImpl) {
   });
 }
 
-// @native Graphics3D.setCameraImpl (Ljavax/microedition/m3g/Camera;Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Graphics3D.setCameraImpl (Ljavax/microedition/m3g/Camera;Ljavax/microedition/m3g/Transform;)V
 NATIVE(Graphics3D_setCameraImpl) {
   return call<3>(ARGS, [](const auto& a) {
     a.template self<Graphics3D>().setCamera(a.template object<Camera>(1), transformOf(a.template object<Transform>(2)));
   });
 }
 
-// @native Graphics3D.setLightImpl (ILjavax/microedition/m3g/Light;Ljavax/microedition/m3g/Transform;)V
+// @native javax.microedition.m3g.Graphics3D.setLightImpl (ILjavax/microedition/m3g/Light;Ljavax/microedition/m3g/Transform;)V
 NATIVE(Graphics3D_setLightImpl) {
   return call<4>(ARGS, [](const auto& a) {
     a.template self<Graphics3D>().setLight(a.i(1), a.template object<Light>(2), transformOf(a.template object<Transform>(3)));
   });
 }
 
-// @native Graphics3D.getLightImpl (ILjavax/microedition/m3g/Transform;)I
+// @native javax.microedition.m3g.Graphics3D.getLightImpl (ILjavax/microedition/m3g/Transform;)I
 NATIVE(Graphics3D_getLightImpl) {
   return call<3>(ARGS, [](const auto& a) {
     Transform* t = a.template object<Transform>(2);
@@ -135,76 +135,76 @@ NATIVE(Graphics3D_getLightImpl) {
   });
 }
 
-// @native Graphics3D.addLightImpl (Ljavax/microedition/m3g/Light;Ljavax/microedition/m3g/Transform;)I
+// @native javax.microedition.m3g.Graphics3D.addLightImpl (Ljavax/microedition/m3g/Light;Ljavax/microedition/m3g/Transform;)I
 NATIVE(Graphics3D_addLightImpl) {
   return call<3>(ARGS, [](const auto& a) {
     return a.template self<Graphics3D>().addLight(a.template object<Light>(1), transformOf(a.template object<Transform>(2)));
   });
 }
 
-// @native Graphics3D.getLightCount ()I
+// @native javax.microedition.m3g.Graphics3D.getLightCount ()I
 NATIVE(Graphics3D_getLightCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().lightCount(); }); }
-// @native Graphics3D.resetLights ()V
+// @native javax.microedition.m3g.Graphics3D.resetLights ()V
 NATIVE(Graphics3D_resetLights) { return call<1>(ARGS, [](const auto& a) { a.template self<Graphics3D>().resetLights(); }); }
-// @native Graphics3D.getDepthRangeNear ()F
+// @native javax.microedition.m3g.Graphics3D.getDepthRangeNear ()F
 NATIVE(Graphics3D_getDepthRangeNear) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().depthNear(); }); }
-// @native Graphics3D.getDepthRangeFar ()F
+// @native javax.microedition.m3g.Graphics3D.getDepthRangeFar ()F
 NATIVE(Graphics3D_getDepthRangeFar) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().depthFar(); }); }
-// @native Graphics3D.setDepthRange (FF)V
+// @native javax.microedition.m3g.Graphics3D.setDepthRange (FF)V
 NATIVE(Graphics3D_setDepthRange) { return call<3>(ARGS, [](const auto& a) { a.template self<Graphics3D>().setDepthRange(a.f(1), a.f(2)); }); }
-// @native Graphics3D.isDepthBufferEnabled ()Z
+// @native javax.microedition.m3g.Graphics3D.isDepthBufferEnabled ()Z
 NATIVE(Graphics3D_isDepthBufferEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().depthBufferEnabled(); }); }
-// @native Graphics3D.getHints ()I
+// @native javax.microedition.m3g.Graphics3D.getHints ()I
 NATIVE(Graphics3D_getHints) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().hints(); }); }
-// @native Graphics3D.getPropertyValue (I)I
+// @native javax.microedition.m3g.Graphics3D.getPropertyValue (I)I
 NATIVE(Graphics3D_getPropertyValue) { return call<1>(ARGS, [](const auto& a) { return engineProperty(a.i(0)); }); }
-// @native Graphics3D.getEngineVersion0 ()I
+// @native javax.microedition.m3g.Graphics3D.getEngineVersion0 ()I
 NATIVE(Graphics3D_getEngineVersion0) { return call<0>(ARGS, [](const auto&) { return kVersion[0]; }); }
-// @native Graphics3D.getEngineVersion1 ()I
+// @native javax.microedition.m3g.Graphics3D.getEngineVersion1 ()I
 NATIVE(Graphics3D_getEngineVersion1) { return call<0>(ARGS, [](const auto&) { return kVersion[1]; }); }
-// @native Graphics3D.getEngineVersion2 ()I
+// @native javax.microedition.m3g.Graphics3D.getEngineVersion2 ()I
 NATIVE(Graphics3D_getEngineVersion2) { return call<0>(ARGS, [](const auto&) { return kVersion[2]; }); }
-// @native Graphics3D.getEngineVersion3 ()I
+// @native javax.microedition.m3g.Graphics3D.getEngineVersion3 ()I
 NATIVE(Graphics3D_getEngineVersion3) { return call<0>(ARGS, [](const auto&) { return kVersion[3]; }); }
-// @native Graphics3D.getEngineVersion4 ()I
+// @native javax.microedition.m3g.Graphics3D.getEngineVersion4 ()I
 NATIVE(Graphics3D_getEngineVersion4) { return call<0>(ARGS, [](const auto&) { return kVersion[4]; }); }
 
 // --- RayIntersection and picking
 
-// @native RayIntersection.create ()I
+// @native javax.microedition.m3g.RayIntersection.create ()I
 NATIVE(RayIntersection_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new RayIntersection); }); }
-// @native RayIntersection.getDistance ()F
+// @native javax.microedition.m3g.RayIntersection.getDistance ()F
 NATIVE(RayIntersection_getDistance) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().distance; }); }
-// @native RayIntersection.getIntersectedImpl ()I
+// @native javax.microedition.m3g.RayIntersection.getIntersectedImpl ()I
 NATIVE(RayIntersection_getIntersectedImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<RayIntersection>().intersected.get()); }); }
-// @native RayIntersection.getNormalX ()F
+// @native javax.microedition.m3g.RayIntersection.getNormalX ()F
 NATIVE(RayIntersection_getNormalX) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().normal.x; }); }
-// @native RayIntersection.getNormalY ()F
+// @native javax.microedition.m3g.RayIntersection.getNormalY ()F
 NATIVE(RayIntersection_getNormalY) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().normal.y; }); }
-// @native RayIntersection.getNormalZ ()F
+// @native javax.microedition.m3g.RayIntersection.getNormalZ ()F
 NATIVE(RayIntersection_getNormalZ) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().normal.z; }); }
-// @native RayIntersection.getSubmeshIndex ()I
+// @native javax.microedition.m3g.RayIntersection.getSubmeshIndex ()I
 NATIVE(RayIntersection_getSubmeshIndex) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().submesh; }); }
-// @native RayIntersection.getTextureS (I)F
+// @native javax.microedition.m3g.RayIntersection.getTextureS (I)F
 NATIVE(RayIntersection_getTextureS) {
   return call<2>(ARGS, [](const auto& a) {
     require(a.i(1) >= 0 && a.i(1) < 2, ErrorIndex::kIndexOutOfBounds);
     return a.template self<RayIntersection>().s[a.i(1)];
   });
 }
-// @native RayIntersection.getTextureT (I)F
+// @native javax.microedition.m3g.RayIntersection.getTextureT (I)F
 NATIVE(RayIntersection_getTextureT) {
   return call<2>(ARGS, [](const auto& a) {
     require(a.i(1) >= 0 && a.i(1) < 2, ErrorIndex::kIndexOutOfBounds);
     return a.template self<RayIntersection>().t[a.i(1)];
   });
 }
-// @native RayIntersection.getRayImpl ([F)V
+// @native javax.microedition.m3g.RayIntersection.getRayImpl ([F)V
 NATIVE(RayIntersection_getRayImpl) {
   return call<2>(ARGS, [](const auto& a) { putArray(a.ref(1), a.template self<RayIntersection>().ray, 6); });
 }
 
-// @native Group.pickCamera (IFFLjavax/microedition/m3g/Camera;Ljavax/microedition/m3g/RayIntersection;)Z
+// @native javax.microedition.m3g.Group.pickCamera (IFFLjavax/microedition/m3g/Camera;Ljavax/microedition/m3g/RayIntersection;)Z
 NATIVE(Group_pickCamera) {
   return call<6>(ARGS, [](const auto& a) {
     return pickCamera(&a.template self<Group>(), a.i(1), a.f(2), a.f(3), a.template object<Camera>(4),
@@ -212,7 +212,7 @@ NATIVE(Group_pickCamera) {
   });
 }
 
-// @native Group.pickRay (IFFFFFFLjavax/microedition/m3g/RayIntersection;)Z
+// @native javax.microedition.m3g.Group.pickRay (IFFFFFFLjavax/microedition/m3g/RayIntersection;)Z
 NATIVE(Group_pickRay) {
   return call<9>(ARGS, [](const auto& a) {
     return pickRay(&a.template self<Group>(), a.i(1), Vec3{a.f(2), a.f(3), a.f(4)},

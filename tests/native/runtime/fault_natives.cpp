@@ -17,6 +17,7 @@ std::uint32_t descend(std::uint32_t depth) {
 
 }  // namespace
 
+// @native Crash.fault (I)V
 extern "C" void brevanic_test_fault(std::int32_t kind) {
   if (kind == 1) {
     descend(0xFFFFFFFFu);
@@ -25,6 +26,7 @@ extern "C" void brevanic_test_fault(std::int32_t kind) {
   }
 }
 
+// @native Crash.unmapped ()Ljava/lang/Object;
 extern "C" std::uint32_t brevanic_test_unmapped() {
   return static_cast<std::uint32_t>(unmappedAddress);
 }

@@ -160,9 +160,9 @@ brevanic_java_suite(harness_check TORTURE ${torture} FOLDER harness
 # java.util: the collections and Timer also under the move torture, Timer on the manual clock
 # of its natives; the calendar suite with the JDK's default zone at GMT, as ours is, and its
 # Date texts once more with a custom default zone on both sides.
-add_library(brevanic_test_manual_clock STATIC
-  "${CMAKE_SOURCE_DIR}/tests/java/util/natives/manual_clock.cpp"
-  "${CMAKE_SOURCE_DIR}/tests/java/util/natives/manual_clock.S")
+add_library(brevanic_test_manual_clock STATIC "${CMAKE_SOURCE_DIR}/tests/java/util/natives/manual_clock.cpp")
+brevanic_native_entries(brevanic_test_manual_clock TABLE "${BREVANIC_TEST_NATIVES}"
+  SOURCES "${CMAKE_SOURCE_DIR}/tests/java/util/natives/manual_clock.cpp")
 target_link_libraries(brevanic_test_manual_clock PRIVATE brevanic_kernel brevanic_platform)
 brevanic_java_suite(util TORTURE move LIBS brevanic_test_manual_clock)
 brevanic_java_suite(calendar FOLDER util)
@@ -194,9 +194,9 @@ brevanic_java_suite(m3g TORTURE collect move)
 
 # The MIDlet runtime: its threads and timers on the manual clock of its test natives, also
 # under the move torture; the test natives also post keys as the UI thread does.
-add_library(brevanic_test_midp_natives STATIC
-  "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.cpp"
-  "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.S")
+add_library(brevanic_test_midp_natives STATIC "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.cpp")
+brevanic_native_entries(brevanic_test_midp_natives TABLE "${BREVANIC_TEST_NATIVES}"
+  SOURCES "${CMAKE_SOURCE_DIR}/tests/java/midp/natives/midp_test_natives.cpp")
 target_link_libraries(brevanic_test_midp_natives PRIVATE brevanic_kernel brevanic_platform
   brevanic_event_queue brevanic_window)
 brevanic_java_suite(midp TORTURE move LIBS brevanic_test_midp_natives)
@@ -217,9 +217,9 @@ brevanic_program_test(runtime_session SessionRun 0)
 # Record stores: the harness suite (tests/java/harness/run_suite.py), also under the move
 # torture, with the file layer's changes made to fail by its test natives (rmstest.Volume);
 # and the writer killed at random moments (kill_test.py).
-add_library(brevanic_test_rms_natives STATIC
-  "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.cpp"
-  "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.S")
+add_library(brevanic_test_rms_natives STATIC "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.cpp")
+brevanic_native_entries(brevanic_test_rms_natives TABLE "${BREVANIC_TEST_NATIVES}"
+  SOURCES "${CMAKE_SOURCE_DIR}/tests/java/rms/natives/rms_test_natives.cpp")
 target_link_libraries(brevanic_test_rms_natives PRIVATE brevanic_kernel brevanic_files)
 set(rms_dir "${BREVANIC_HOST_TREE}/tests/java/rms")
 brevanic_program_runtime(brevanic_suite_rms CLASS_DIR "${rms_dir}/rms_classes" MAIN harness.Main
@@ -335,9 +335,9 @@ set_tests_properties(install.preinstall PROPERTIES PASS_REGULAR_EXPRESSION "PASS
 # Connections: URLs, the dispatch and HTTP dates, then sockets, name lookups and HTTP against
 # the loopback servers, hosts file, DNS responder, nginx and tinyproxy of
 # tests/java/net/run_net.py; the test natives set the HTTP proxy properties.
-add_library(brevanic_test_net_natives STATIC
-  "${CMAKE_SOURCE_DIR}/tests/java/net/natives/net_test_natives.cpp"
-  "${CMAKE_SOURCE_DIR}/tests/java/net/natives/net_test_natives.S")
+add_library(brevanic_test_net_natives STATIC "${CMAKE_SOURCE_DIR}/tests/java/net/natives/net_test_natives.cpp")
+brevanic_native_entries(brevanic_test_net_natives TABLE "${BREVANIC_TEST_NATIVES}"
+  SOURCES "${CMAKE_SOURCE_DIR}/tests/java/net/natives/net_test_natives.cpp")
 target_link_libraries(brevanic_test_net_natives PRIVATE brevanic_kernel brevanic_system)
 set(net_dir "${BREVANIC_HOST_TREE}/tests/java/net")
 brevanic_program_runtime(brevanic_suite_net CLASS_DIR "${net_dir}/net_classes" MAIN harness.Main
@@ -370,9 +370,9 @@ set_tests_properties(files.brevanic PROPERTIES TIMEOUT 600)
 # under /fixtures, then the peer tests against JSSE, gnutls-serv and openssl s_server, over
 # the blocking test sockets of tlstest.TestSocket and through Connector, and last a MIDlet
 # (tests/java/midlets/secure) that reads a page over https:// and a line over ssl://.
-add_library(brevanic_test_tls_natives STATIC
-  "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.cpp"
-  "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.S")
+add_library(brevanic_test_tls_natives STATIC "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.cpp")
+brevanic_native_entries(brevanic_test_tls_natives TABLE "${BREVANIC_TEST_NATIVES}"
+  SOURCES "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.cpp")
 target_link_libraries(brevanic_test_tls_natives PRIVATE brevanic_kernel brevanic_system)
 set(tls_dir "${BREVANIC_HOST_TREE}/tests/java/tls")
 brevanic_program_runtime(brevanic_suite_tls CLASS_DIR "${tls_dir}/tls_classes" MAIN harness.Main

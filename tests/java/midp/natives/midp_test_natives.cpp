@@ -12,24 +12,30 @@
 namespace ev = brevanic::events;
 namespace platform = brevanic::platform;
 
+// @native midp.ManualClock.enter ()V
 extern "C" void brevanic_midp_test_enterManualTime() { platform::enter_manual_time(); }
 
+// @native midp.ManualClock.advanceMicros (I)V
 extern "C" void brevanic_midp_test_advanceMicros(std::int32_t micros) {
   platform::advance_time_us(micros);
 }
 
+// @native midp.ManualClock.leave ()V
 extern "C" void brevanic_midp_test_leaveManualTime() { platform::reset_clock_adjustments(); }
 
+// @native KeyPoster.press (I)Z
 extern "C" std::uint32_t brevanic_midp_test_pressKey(std::int32_t code) {
   return ev::processEventQueue().post(ev::keyPressed(code)) ? 1 : 0;
 }
 
+// @native KeyPoster.release (I)Z
 extern "C" std::uint32_t brevanic_midp_test_releaseKey(std::int32_t code) {
   return ev::processEventQueue().post(ev::keyReleased(code)) ? 1 : 0;
 }
 
 // A press and release of a virtual key on the window system, where the UI thread's windows
 // and hot keys take it.
+// @native midp.WindowKeys.press (I)V
 extern "C" void brevanic_midp_test_pressWindowKey(std::int32_t virtualKey) {
   brevanic::window::injectKey(static_cast<std::uint32_t>(virtualKey), true, 0);
   brevanic::window::injectKey(static_cast<std::uint32_t>(virtualKey), false, 0);

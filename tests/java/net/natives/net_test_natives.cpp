@@ -18,6 +18,7 @@ std::string latin1(k::Address string) {
 
 }  // namespace
 
+// @native net.TestProperties.set (Ljava/lang/String;Ljava/lang/String;)V
 extern "C" void brevanic_net_test_setProperty(k::Address key, k::Address value) {
   brevanic::system::OPL_os_setProperty(latin1(key).c_str(), latin1(value).c_str());
 }

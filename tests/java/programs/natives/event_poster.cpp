@@ -31,6 +31,7 @@ bool postOnce(up::UpcallQueue* queue, std::int32_t eventId, std::int32_t n) {
 
 }  // namespace
 
+// @native NativeEvents.postFromAnotherThread (II)V
 extern "C" void brevanic_test_postFromAnotherThread(std::int32_t eventId, std::int32_t count) {
   static up::UpcallQueue* queue = up::OPL_upcall_createQueue(32768, 0);
   std::thread([eventId, count] {

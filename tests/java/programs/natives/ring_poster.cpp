@@ -7,10 +7,12 @@
 
 namespace ev = brevanic::events;
 
+// @native EventRing.postOnce (I)Z
 extern "C" std::uint32_t brevanic_test_postOnce(std::int32_t word) {
   return ev::processEventQueue().post(word) ? 1 : 0;
 }
 
+// @native EventRing.startPoster (I)V
 extern "C" void brevanic_test_startPoster(std::int32_t count) {
   std::thread([count] {
     // At most 192 of the poster's words wait, so the class thread's words always fit.

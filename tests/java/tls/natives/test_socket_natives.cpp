@@ -42,10 +42,12 @@ std::string latin1(k::Address string) {
 
 extern "C" {
 
+// @native tlstest.TestProperties.set (Ljava/lang/String;Ljava/lang/String;)V
 void brevanic_tls_test_setProperty(k::Address key, k::Address value) {
   brevanic::system::OPL_os_setProperty(latin1(key).c_str(), latin1(value).c_str());
 }
 
+// @native tlstest.TestSocket.connect (I)I
 std::int32_t brevanic_tls_test_connect(std::int32_t port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
@@ -60,6 +62,7 @@ std::int32_t brevanic_tls_test_connect(std::int32_t port) {
   return fd;
 }
 
+// @native tlstest.TestSocket.receive (I[BII)I
 std::int32_t brevanic_tls_test_receive(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                        std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -75,6 +78,7 @@ std::int32_t brevanic_tls_test_receive(std::uint32_t r0, std::uint32_t r1, std::
   });
 }
 
+// @native tlstest.TestSocket.send (I[BII)I
 std::int32_t brevanic_tls_test_send(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
                                     std::uint32_t r3) {
   k::ExecutionContext& context = k::currentContext();
@@ -90,15 +94,18 @@ std::int32_t brevanic_tls_test_send(std::uint32_t r0, std::uint32_t r1, std::uin
   });
 }
 
+// @native tlstest.TestSocket.pending (I)I
 std::int32_t brevanic_tls_test_pending(std::int32_t fd) {
   int n = 0;
   return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
 }
 
+// @native tlstest.TestSocket.shutdown (II)V
 void brevanic_tls_test_shutdown(std::int32_t fd, std::int32_t how) {
   shutdown(fd, how == 0 ? SHUT_RD : SHUT_WR);
 }
 
+// @native tlstest.TestSocket.timeout (II)V
 void brevanic_tls_test_timeout(std::int32_t fd, std::int32_t milliseconds) {
   timeval limit{};
   limit.tv_sec = milliseconds / 1000;
@@ -106,6 +113,7 @@ void brevanic_tls_test_timeout(std::int32_t fd, std::int32_t milliseconds) {
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
+// @native tlstest.TestSocket.release (I)V
 void brevanic_tls_test_release(std::int32_t fd) { close(fd); }
 
 }  // extern "C"
