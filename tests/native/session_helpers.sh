@@ -1,8 +1,8 @@
 # Shared by the session scripts that run the runtime under Xvfb: a working folder removed at
 # the end with the runtime ($pid) and Xvfb ($xvfb) they started, failure with the runtime's
-# log ($work/log), waiting for a condition, and starting Xvfb; for the MIDlet sessions,
-# starting a suite's MIDlet, comparing the screen with a golden and the runtime's end.
-# Sourced, not run.
+# log ($work/log), waiting for a condition, and starting Xvfb; the runtime's window, keys,
+# snapshots of its screen against goldens ($golden) and its end; for the MIDlet sessions,
+# starting a suite's MIDlet. Sourced, not run.
 work=$(mktemp -d)
 pid= xvfb=
 cleanup() {
@@ -23,6 +23,9 @@ await() {
   return 1
 }
 logged() { grep -q -- "$1" "$work/log"; }
+# How many lines of the log match $1; more than $2 of them.
+count() { grep -c -- "$1" "$work/log"; }
+above() { [ "$(count "$1")" -gt "$2" ]; }
 # An X server of its own, with no auto-repeat within a minute (keys held down between two
 # steps stay single presses); DISPLAY names it.
 start_xvfb() {
@@ -33,8 +36,101 @@ start_xvfb() {
   export DISPLAY=:$(cat "$work/display")
 }
 
-# The MIDlet sessions: the runtime ($runtime under $emulator) runs the MIDlet $class of the
-# suite $jar in a home of its own, its screen's snapshots going to $work/shot.png.
+# One run of the runtime ($runtime under $emulator) in the instance directory $home with the
+# arguments given, its output in $work/log; its status.
+brevanic() { BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" >"$work/log" 2>&1; }
+# The runtime's window ($wid) found and given the focus; $1, when given, names the case in
+# the failures.
+focus_window() {
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
+  [ -n "$wid" ] || fail "no window${1:+ ($1)}"
+  xdotool windowfocus --sync "$wid" || fail "cannot focus the window${1:+ ($1)}"
+}
+# The runtime ($runtime under $emulator) started with the arguments given, in the instance
+# directory $home, its snapshots going to $work/shot.png, once it wrote the first one;
+# start_window then gives its window the focus.
+launch() {
+  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -snapshot "$work/shot.png" "$@" \
+    >"$work/log" 2>&1 &
+  pid=$!
+  await 60 snapshots_above 0 || fail "no snapshot at start"
+}
+start_window() {
+  launch "$@"
+  focus_window
+}
+# Presses the key $1; keys presses each key given, $key_pause (0.3) seconds after each.
+key() { xdotool key "$1" || fail "xdotool key $1"; }
+keys() {
+  local k
+  for k in "$@"; do
+    key "$k"
+    sleep "${key_pause:-0.3}"
+  done
+}
+
+snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log" 2>/dev/null)" -gt "$1" ]; }
+# The runtime's PNG of its screen, asked for with SIGUSR1, in $work/shot.png within $1 (30)
+# seconds.
+snapshot() {
+  local shots
+  shots=$(grep -c '^SNAPSHOT ' "$work/log")
+  kill -USR1 "$pid"
+  await "${1:-30}" snapshots_above "$shots" || fail "no snapshot"
+}
+# The number of pixels in which $work/shot.png differs from $golden/$1.png; with ImageMagick
+# options after it, both edited by them first (-crop <geometry> compares that part only,
+# -fill black -draw "rectangle ..." leaves a rectangle out).
+pixels_differing() {
+  local shot=$work/shot.png picture=$golden/$1.png
+  shift
+  if [ $# -gt 0 ]; then
+    convert "$shot" "$@" "$work/part.png"
+    convert "$picture" "$@" "$work/golden-part.png"
+    shot=$work/part.png picture=$work/golden-part.png
+  fi
+  compare -metric AE "$shot" "$picture" null: 2>&1
+}
+# Within $2 seconds (at least one look) the screen equals the golden $golden/$1.png, both
+# edited by the ImageMagick options after them (see pixels_differing); a screen that differs
+# is kept as $1.actual.png in the working directory.
+screen_becomes() {
+  local name=$1 deadline=$((SECONDS + $2)) differ
+  shift 2
+  while :; do
+    snapshot
+    differ=$(pixels_differing "$name" "$@")
+    [ "$differ" = 0 ] && return 0
+    ((SECONDS < deadline)) || break
+    sleep 0.5
+  done
+  cp "$work/shot.png" "$name.actual.png"
+  fail "$name: the screen differs from the golden in $differ pixels (kept as $name.actual.png)"
+}
+# Once the MIDlet printed the line $1, the screen equals $golden/$2.png.
+expect_picture() {
+  await 120 logged "^\[JAVA\]$1\$" || fail "no \"$1\""
+  screen_becomes "$2" 0
+}
+
+# The runtime ($pid) has ended.
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+# The runtime ends by itself within $2 (60) seconds, with status $1.
+ended_with() {
+  local status
+  await "${2:-60}" gone || fail "the runtime did not end"
+  wait "$pid"; status=$?
+  pid=
+  [ "$status" = "$1" ] || fail "ended with status $status, not $1"
+}
+# The runtime ends by itself, with status 0 and no exception reported.
+ended() {
+  ended_with 0
+  ! logged 'Exception\|Error' || fail "an exception was reported"
+}
+
+# The MIDlet sessions: the runtime runs the MIDlet $class of the suite $jar in a home of its
+# own, its screen's snapshots going to $work/shot.png.
 start() {
   rm -rf "$work/home"; mkdir -p "$work/home/root"
   cp "$jar" "$work/home/root/suite.jar"
@@ -44,29 +140,4 @@ start() {
   # The snapshot every start writes: counted before any asked for, so a late one is never
   # taken for the answer to a SIGUSR1 (nor written over it).
   await 60 snapshots_above 0 || fail "no snapshot at start"
-}
-snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log" 2>/dev/null)" -gt "$1" ]; }
-# Once the MIDlet printed the line $1, the runtime's PNG of the screen against $golden/$2.png;
-# a picture that differs is kept as $2.actual.png in the working directory.
-expect_picture() {
-  local shots
-  await 120 logged "^\[JAVA\]$1\$" || fail "no \"$1\""
-  shots=$(grep -c '^SNAPSHOT ' "$work/log")
-  kill -USR1 "$pid"
-  await 30 snapshots_above "$shots" || fail "no snapshot"
-  local differ
-  differ=$(compare -metric AE "$work/shot.png" "$golden/$2.png" null: 2>&1)
-  if [ "$differ" != 0 ]; then
-    cp "$work/shot.png" "$2.actual.png"
-    fail "$2: the screen differs from the golden in $differ pixels (kept as $2.actual.png)"
-  fi
-}
-# The runtime ends by itself, with status 0 and no exception reported.
-ended() {
-  local status
-  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
-  wait "$pid"; status=$?
-  pid=
-  [ "$status" = 0 ] || fail "ended with status $status"
-  ! logged 'Exception\|Error' || fail "an exception was reported"
 }

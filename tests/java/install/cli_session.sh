@@ -14,10 +14,6 @@ unset DISPLAY BREVANIC_TEST_EXIT
 home=$work/home
 mkdir -p "$home/root"
 cp -r "$fixtures" "$home/root/fixtures"
-brevanic() {
-  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" \
-    >"$work/log" 2>&1
-}
 appdb() { find "$home" -name "$1" | grep -q .; }
 
 # An install that needs the user's consent fails on the command line without -force.
@@ -35,7 +31,7 @@ run_suite() {
   pid=$!
   await 120 logged '^\[JAVA\]shown 112 200$' || fail "-run 1 showed no picture ($1)"
   kill -TERM "$pid"
-  await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the MIDlet did not end ($1)"
+  await 60 gone || fail "the MIDlet did not end ($1)"
   wait "$pid" || fail "-run 1 ended with $? ($1)"
   pid=
 }

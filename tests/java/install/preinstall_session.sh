@@ -14,9 +14,6 @@ emulator=$1 runtime=$2 fixtures=$3
 source "$(dirname "$0")/../../native/session_helpers.sh"
 unset DISPLAY BREVANIC_TEST_EXIT
 home=$work/home
-brevanic() {
-  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" >"$work/log" 2>&1
-}
 # A fresh device whose folder $1 holds the fixture files named after it.
 device() {
   local folder=$home/root/$1; shift
@@ -78,15 +75,13 @@ device bad $pair midp21.jad=midp21.jad midp21.jar=midp21.jar zeta.jad=beta.jad
 start_xvfb
 BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -preinstall /bad >"$work/log" 2>&1 &
 pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+focus_window
 await 120 logged '^\[JAVA\]Error: 908 Incompatible Configuration or Profile: .*/bad/midp21.jad' ||
   fail "the failing JAD is not reported"
 sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the runtime ended before the alert was dismissed"
-xdotool key Prior || fail "xdotool key Prior"
-await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "dismissing the alert did not end the runtime"
+gone && fail "the runtime ended before the alert was dismissed"
+key Prior
+await 60 gone || fail "dismissing the alert did not end the runtime"
 wait "$pid" && fail "the failed run ended with status 0"
 pid=
 unset DISPLAY
@@ -100,9 +95,9 @@ pid=$!
 await 120 grep -q Alpha "$home/root/Windows/appdb/selector.utf" ||
   fail "the first start installed nothing"
 sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the manager did not stay after the preinstall"
+gone && fail "the manager did not stay after the preinstall"
 kill -TERM "$pid"
-await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
+await 60 gone || fail "the runtime did not end"
 wait "$pid"
 pid=
 expect_list "s0_:Alpha" "the first start"

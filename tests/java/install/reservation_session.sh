@@ -20,9 +20,6 @@ mkdir -p "$home/root/fixtures"
 cp "$fixtures/datasize.jad" "$fixtures/ok.jar" "$home/root/fixtures/"
 sed 's/^MIDlet-Data-Size: .*/MIDlet-Data-Size: 2000000000/' "$fixtures/datasize.jad" \
   >"$home/root/fixtures/huge.jad"
-brevanic() {
-  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" >"$work/log" 2>&1
-}
 
 brevanic -install file:////fixtures/huge.jad -force && fail "2 000 000 000 bytes reserved"
 logged "901 Insufficient Memory" || fail "no 901 for 2 000 000 000 bytes: $(tail -1 "$work/log")"

@@ -25,48 +25,11 @@ sed 's/^MIDlet-1: .*/MIDlet-1: First, , CanvasMidlet\nMIDlet-2: Second, , Canvas
   >"$home/root/Apps/canvas.jad"
 cp "$2" "$3" "$4" "$home/root/Apps/"
 
-# Waits until the screen (the runtime's PNG at SIGUSR1) equals the golden $1.png; with a
-# geometry $2 only that part of both is compared.
-screen_is() {
-  local shots differ
-  for ((try = 0; try < 40; try++)); do
-    shots=$(grep -c '^SNAPSHOT ' "$work/log")
-    kill -USR1 "$pid"
-    await 30 snapshots_above "$shots" || fail "no snapshot"
-    if [ -n "${2:-}" ]; then
-      convert "$work/shot.png" -crop "$2" "$work/part.png"
-      convert "$golden/$1.png" -crop "$2" "$work/golden-part.png"
-      differ=$(compare -metric AE "$work/part.png" "$work/golden-part.png" null: 2>&1)
-    else
-      differ=$(compare -metric AE "$work/shot.png" "$golden/$1.png" null: 2>&1)
-    fi
-    [ "$differ" = 0 ] && return 0
-    sleep 1
-  done
-  cp "$work/shot.png" "$1.actual.png"
-  fail "$1: the screen differs from the golden in $differ pixels (kept as $1.actual.png)"
-}
-keys() {
-  local key
-  for key in "$@"; do
-    xdotool key "$key" || fail "xdotool key $key"
-    sleep 0.4
-  done
-}
+# Keys a person presses, 0.4 seconds apart.
+key_pause=0.4
 # The storage names that have files in the suites' folder.
 suites() { ls "$appdb" | grep -o '^s[0-9]*_' | sort -u; }
 
-# Starts the runtime with the arguments given and waits for its window.
-start_manager() {
-  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -snapshot "$work/shot.png" "$@" \
-    >"$work/log" 2>&1 &
-  pid=$!
-  await 60 snapshots_above 0 || fail "no snapshot at start"
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' |
-    head -1)
-  [ -n "$wid" ] || fail "no window"
-  xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
-}
 # The End key at the top folder ends the runtime, with status 0 and no exception.
 end_by_end_key() {
   keys F4
@@ -75,55 +38,55 @@ end_by_end_key() {
 launch_second_midlet() {
   await 120 logged '^\[JAVA\]shown 112 200$' || fail "the MIDlet did not start"
   keys 0
-  screen_is manager-launched
+  screen_becomes manager-launched 60
 }
 
 start_xvfb
-start_manager
-screen_is manager-empty
+start_window
+screen_becomes manager-empty 60
 
 # Install from storage: the search lists each JAD once (its JAR beside it is not offered).
 # The install task screen asks to confirm (Continue / Cancel); Cancel gives the job up with
 # nothing installed.
 keys F1
-screen_is manager-files
+screen_becomes manager-files 60
 keys F1
-screen_is task-confirm
+screen_becomes task-confirm 60
 keys F2
-screen_is task-cancelled
+screen_becomes task-cancelled 60
 keys F1
-screen_is manager-empty
+screen_becomes manager-empty 60
 [ -z "$(suites)" ] || fail "the cancelled install left files: $(suites)"
 # Continue, the folder, the unsigned suite's warning (Yes), then "Launch it now?" (No).
 keys F1
-screen_is manager-files
+screen_becomes manager-files 60
 keys F1
-screen_is task-confirm
+screen_becomes task-confirm 60
 keys F1
-screen_is task-folder
+screen_becomes task-folder 60
 keys F1
-screen_is task-unsigned
+screen_becomes task-unsigned 60
 keys F1
-screen_is task-installed
+screen_becomes task-installed 60
 keys F2
-screen_is manager-one
+screen_becomes manager-one 60
 keys F1
-screen_is manager-files
+screen_becomes manager-files 60
 keys Down F1
 keys F1 F1 F1
-screen_is task-installed-second
+screen_becomes task-installed-second 60
 keys F2
-screen_is manager-two
+screen_becomes manager-two 60
 [ "$(suites | wc -l)" = 2 ] || fail "not two suites' files: $(suites)"
 
 # The menu of the first row, and its details (the size, which varies with the compiled
 # code, left out of the comparison).
 keys F2
-screen_is manager-menu
+screen_becomes manager-menu 60
 keys Down Down Down Down Down Return
-screen_is manager-details 240x166+0+0
+screen_becomes manager-details 60 -crop 240x166+0+0
 keys F1
-screen_is manager-two
+screen_becomes manager-two 60
 
 # Launch the last row, the suite's second MIDlet.
 keys Down Down Down Return
@@ -131,16 +94,16 @@ launch_second_midlet
 end_by_end_key
 
 # "-run" of the two-MIDlet suite (the first listed) offers its MIDlets.
-start_manager -run 1
-screen_is manager-chooser
+start_window -run 1
+screen_becomes manager-chooser 60
 keys Down Return
 launch_second_midlet
 
 # Remove that suite after its question: its files go, the other suite's stay.
 keys F2 Down Down Down Down Down Down Return
-screen_is manager-remove
+screen_becomes manager-remove 60
 keys F1
-screen_is manager-demo
+screen_becomes manager-demo 60
 [ "$(suites | wc -l)" = 1 ] || fail "the removed suite's files stayed: $(suites)"
 grep -q "Brevanic Demo" "$appdb/$(suites)suite.utf" || fail "the wrong suite was removed"
 end_by_end_key

@@ -11,7 +11,6 @@ emulator=$1 program=$2 plain=$3
 source "$(dirname "$0")/../session_helpers.sh"
 events() { sed -n 's/^\[JAVA\]event //p' "$work/log" | tr '\n' ' '; }
 events_at_least() { [ "$(events | wc -w)" -ge "$1" ]; }
-snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log")" -gt "$1" ]; }
 # Runs the xdotool arguments and expects the event words that follow to be exactly $1.
 expect_events() {
   local want=$1; shift
@@ -30,29 +29,22 @@ start() {
   BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" "$@" \
     >"$work/log" 2>&1 &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-  [ -n "$wid" ] || fail "no window"
-  xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+  focus_window
 }
 # Asks the runtime for its PNG and compares it with a screenshot of the window, each window
 # pixel block of $1 x $1 sampled down to one.
 same_pictures() {
-  local scale=$1 shots
-  shots=$(grep -c '^SNAPSHOT ' "$work/log")
-  kill -USR1 "$pid"
-  await 20 snapshots_above "$shots" || fail "no snapshot"
+  local scale=$1
+  snapshot 20
   import -window "$wid" "$work/window.png" || fail "import"
   convert "$work/window.png" -sample "$((100 / scale))%" "$work/sampled.png"
   local differ
   differ=$(compare -metric AE "$work/sampled.png" "$work/shot.png" null: 2>&1)
   [ "$differ" = 0 ] || fail "screenshot and PNG differ in $differ pixels"
 }
-ended() {
-  local status
-  await 30 sh -c "! kill -0 $pid 2>/dev/null" || fail "the runtime did not end"
-  wait "$pid"; status=$?
-  pid=
-  [ "$status" = 0 ] || fail "ended with status $status"
+# The runtime ends with status 0 after an orderly stop.
+stopped_in_order() {
+  ended_with 0 30
   logged '^\[JAVA\]stop requested' || fail "no orderly stop"
 }
 
@@ -80,7 +72,7 @@ expect_events "4201" key ctrl+r                              # turned by 90 degr
   fail "the turned window is not 640x480"
 same_pictures 2
 xdotool windowclose "$wid"
-ended
+stopped_in_order
 
 # 480x640, unscaled: the main window begins below a 52-pixel bar; SIGTERM ends it.
 start "$program" -screen 480x640 -scale 1 -snapshot "$work/shot.png"
@@ -88,16 +80,13 @@ await 60 logged '^\[JAVA\]ready' || fail "the program did not start"
 expect_events "5243393 5243394" mousemove --window "$wid" 10 60 click 1
 same_pictures 1
 kill -TERM "$pid"
-ended
+stopped_in_order
 
 # The plain runtime shows the application manager until its window is closed; the manager
 # then ends the program (its class side's status 3, "end", which the test exit mode passes on).
 start "$plain"
 sleep 3
-kill -0 "$pid" 2>/dev/null || fail "the plain runtime ended with its window open"
+gone && fail "the plain runtime ended with its window open"
 xdotool windowclose "$wid"
-await 30 sh -c "! kill -0 $pid 2>/dev/null" || fail "the plain runtime did not end"
-wait "$pid"; status=$?
-[ "$status" = 3 ] || fail "the plain runtime ended with status $status"
-pid=
+ended_with 3 30
 echo PASS

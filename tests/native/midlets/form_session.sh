@@ -23,13 +23,11 @@ ended
 # In a window: the soft keys reach the commands; the first changes the form.
 start_xvfb
 start
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+focus_window
 await 120 logged '^\[JAVA\]shown 5$' || fail "no form in the window"
 for step in $soft; do
   IFS== read -r key label picture <<<"$step"
-  xdotool key "$key" || fail "xdotool key $key"
+  key "$key"
   await 60 logged "^\\[JAVA\\]command $label\$" || fail "no command $label from $key"
   [ -z "$picture" ] || expect_picture "$picture" "$name-$picture"
 done

@@ -14,15 +14,15 @@ source "$(dirname "$0")/../session_helpers.sh"
 
 unset DISPLAY
 # Installed from the JAD beside the JAR, it runs from the suite store.
-mkdir -p "$work/installed/root"
-cp "$jar" "${jar%.jar}.jad" "$work/installed/root/"
-BREVANIC_HOME=$work/installed "$emulator" -cpu arm926 "$runtime" -install file:////items.jad \
-  -force >"$work/log" 2>&1 || fail "the install ended with $?"
-BREVANIC_HOME=$work/installed "$emulator" -cpu arm926 "$runtime" -run 1 >"$work/log" 2>&1 &
+home=$work/installed
+mkdir -p "$home/root"
+cp "$jar" "${jar%.jar}.jad" "$home/root/"
+brevanic -install file:////items.jad -force || fail "the install ended with $?"
+BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -run 1 >"$work/log" 2>&1 &
 pid=$!
 await 120 logged '^\[JAVA\]menu$' || fail "the installed suite showed no menu"
 kill -TERM "$pid"
-await 60 sh -c "! kill -0 $pid 2>/dev/null" || fail "the installed suite did not end"
+await 60 gone || fail "the installed suite did not end"
 wait "$pid" || fail "-run 1 ended with $?"
 pid=
 # The log starts empty: the next run's redirection happens in the background, and its
@@ -36,9 +36,7 @@ ended
 
 start_xvfb
 start
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+focus_window
 await 120 logged '^\[JAVA\]menu$' || fail "no menu in the window"
 # The pen on the menu's second row (24-pixel rows below the 26-pixel bar, the window at
 # twice the screen's size).
@@ -49,23 +47,20 @@ expect_picture "form" items-form
 for step in "Down Return=state Size 1" "Down Down Return=state Toppings X_" \
             "Down Down Return=" "Down Return=state Colour 1" "Down Right=state Volume 6" \
             "Down Down 2 Return=state Day 1764633600000" "Prior=command Show"; do
-  keys=${step%%=*} line=${step#*=}
-  for k in $keys; do
-    xdotool key "$k" || fail "xdotool key $k"
-    sleep 0.3
-  done
+  presses=${step%%=*} line=${step#*=}
+  keys $presses
   # A step without a line opens the pop-up list: give it time to take the keys after it.
   if [ -z "$line" ]; then sleep 2; continue; fi
-  await 60 logged "^\\[JAVA\\]$line\$" || fail "no \"$line\" after $keys"
+  await 60 logged "^\\[JAVA\\]$line\$" || fail "no \"$line\" after $presses"
 done
 logged '^\[JAVA\]values Size=1 Toppings=X_ Colour=Green Volume=6 Day=1764633600000$' ||
   fail "the values differ"
 sleep 1  # the form window's repaint after the command
 expect_picture "values Size=1 Toppings=X_ Colour=Green Volume=6 Day=1764633600000" items-form-changed
-xdotool key Next || fail "xdotool key Next"
+key Next
 await 60 logged '^\[JAVA\]command Back$' || fail "no Back"
 sleep 0.5
-xdotool key Next || fail "xdotool key Next"
+key Next
 await 60 logged '^\[JAVA\]command Exit$' || fail "no Exit"
 ended
 echo PASS

@@ -8,12 +8,11 @@
 set -uo pipefail
 emulator=$1 runtime=$2 jar=$3
 source "$(dirname "$0")/../session_helpers.sh"
-count() { grep -c "^\[JAVA\]$1\$" "$work/log"; }
-counted() { [ "$(count "$1")" -ge "$2" ]; }
+# How many lines the MIDlet printed that are exactly $1; at least $2 of them.
+printed() { count "^\[JAVA\]$1\$"; }
+printed_at_least() { [ "$(printed "$1")" -ge "$2" ]; }
 window() {
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-  [ -n "$wid" ] || fail "no window ($class)"
-  xdotool windowfocus --sync "$wid" || fail "cannot focus the window ($class)"
+  focus_window "$class"
   await 120 logged '^\[JAVA\]shown$' || fail "no first picture ($class)"
 }
 # Presses key $1 $2 times, $3 seconds apart (xdotool's own pace for 0), and expects as many
@@ -26,9 +25,9 @@ flood() {
   else
     for ((i = 0; i < times; i++)); do xdotool key "$key" || fail "xdotool"; sleep "$pause"; done
   fi
-  await 120 counted "released $code" "$times" ||
-    fail "$class: $(count "pressed $code") presses, $(count "released $code") releases of $times"
-  [ "$(count "pressed $code")" = "$times" ] || fail "$class: $(count "pressed $code") presses"
+  await 120 printed_at_least "released $code" "$times" ||
+    fail "$class: $(printed "pressed $code") presses, $(printed "released $code") releases of $times"
+  [ "$(printed "pressed $code")" = "$times" ] || fail "$class: $(printed "pressed $code") presses"
 }
 
 start_xvfb
@@ -39,7 +38,7 @@ for class in KeysMidlet KeysRepaintMidlet; do
   flood 2 20 0.3 50
   flood shift+3 10 0 35
   ! logged 'pressed 51' || fail "$class: Shift+3 came as 3"
-  xdotool key 0 || fail "xdotool key 0"
+  key 0
   ended
 done
 
@@ -52,7 +51,7 @@ for round in 1 2 3 4 5; do
   typing=$!
   sleep 0.$((RANDOM % 9 + 1))
   kill -TERM "$pid"
-  await 30 sh -c "! kill -0 $pid 2>/dev/null" || fail "SIGTERM ignored in round $round"
+  await 30 gone || fail "SIGTERM ignored in round $round"
   wait "$pid"; status=$?
   pid=
   [ "$status" = 0 ] || fail "round $round: ended with status $status"

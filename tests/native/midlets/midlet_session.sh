@@ -12,7 +12,7 @@
 #   midlet_session.sh <emulator> <runtime> <jar> <MIDlet class> <golden dir> <name>
 #                     <first X Y> <keys> <moved X Y> [<soft keys>]
 set -uo pipefail
-emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6 first=$7 keys=$8 moved=$9
+emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6 first=$7 moves=$8 moved=$9
 soft=${10:-}
 source "$(dirname "$0")/../session_helpers.sh"
 # Headless: the first picture; SIGTERM destroys the MIDlet and ends the runtime.
@@ -25,22 +25,17 @@ ended
 # In a window: keys move the marker; key 0 ends the MIDlet, which ends the runtime.
 start_xvfb
 start
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+focus_window
 await 120 logged "^\[JAVA\]shown $first\$" || fail "no first picture in the window"
-for key in $keys; do
-  xdotool key "$key" || fail "xdotool key $key"
-  sleep 0.3
-done
+keys $moves
 expect_picture "shown $moved" "$name-moved"
 if [ -n "$soft" ]; then
   for step in $soft; do
-    xdotool key "${step%%=*}" || fail "xdotool key ${step%%=*}"
+    key "${step%%=*}"
     await 60 logged "^\[JAVA\]command ${step#*=}\$" || fail "no command ${step#*=} from ${step%%=*}"
   done
 else
-  xdotool key 0 || fail "xdotool key 0"
+  key 0
 fi
 ended
 echo PASS

@@ -20,9 +20,7 @@ start_xvfb
 xmodmap -e 'keycode 93 = odiaeresis Odiaeresis' -e 'keycode 97 = lstroke Lstroke' \
   -e 'keycode 103 = Cyrillic_zhe Cyrillic_ZHE' -e 'keycode 120 = U4E2D' || fail "xmodmap"
 start
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+focus_window
 await 120 logged '^\[JAVA\]shown box$' || fail "no text box in the window"
 xdotool type --delay 50 'Hi, wörld! ł ж 中' || fail "xdotool type"
 xdotool key Prior

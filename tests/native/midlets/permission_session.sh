@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The permission question on screen, answered with keys from xdotool under Xvfb. The net
+# MIDlet's suite is installed (unsigned, so network access asks); its MIDlet opens a socket to
+# a server of this script twice per run and says on the console what each open gave.
+#
+# Run 1: the question is shown over the MIDlet; Yes, then OK on "Yes, for this session": both
+# opens reach the server and the second is not asked. Run 2: the session's grant is gone, the
+# question comes again; No, "No, never", OK: both opens are refused. Run 3: refused without a
+# question. Then the manager's permission settings form of the suite sets network access from
+# "Not allowed" to "Ask every time", and run 4 is asked again. The screens are compared with
+# reviewed goldens (the question's line naming the server's port is left out of the
+# comparison); a screen that differs is kept as <name>.actual.png in the working directory.
+#
+#   permission_session.sh <emulator> <runtime> <net jad> <golden dir>
+set -uo pipefail
+emulator=$1 runtime=$2 jad=$3 golden=$4
+source "$(dirname "$0")/../session_helpers.sh"
+unset BREVANIC_TEST_EXIT
+home=$work/home
+key_pause=0.4
+# The question's third line, "(//127.0.0.1:PORT). Allow it?", whose port changes every run.
+port_line=(-fill black -draw "rectangle 0,64 239,82")
+# The soft keys of the manager's suite list ("Install", "Menu"), which say the list is shown.
+soft_keys=(-crop 240x26+0+294)
+
+# A server on 127.0.0.1 that keeps the line each connection sends, one a line, in
+# $work/received.
+python3 -u -c '
+import socket, sys
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(5)
+print(server.getsockname()[1])
+while True:
+    connection, _ = server.accept()
+    with connection:
+        data = b""
+        while not data.endswith(b"\n"):
+            chunk = connection.recv(100)
+            if not chunk:
+                break
+            data += chunk
+    with open(sys.argv[1], "a") as received:
+        received.write(data.decode().strip() + "\n")
+' "$work/received" >"$work/port" &
+server=$!
+trap 'kill "$server" 2>/dev/null; cleanup' EXIT
+await 20 test -s "$work/port" || fail "the server did not start"
+touch "$work/received"
+port=-Dnet.port=$(cat "$work/port")
+# What the MIDlet said of its opens, and how many lines the server received.
+opens() { sed -n 's/^\[JAVA\]\(net .*\)/\1/p' "$work/log" | paste -sd,; }
+received() { wc -l <"$work/received"; }
+
+mkdir -p "$home/root"
+cp "$jad" "${jad%.jad}.jar" "$home/root/"
+(unset DISPLAY; brevanic -install file:////net.jad -force) || fail "the install ended with $?"
+start_xvfb
+
+# Asked, Yes, then OK on "Yes, for this session": both opens reach the server, which has
+# received $1 lines in all.
+granted_for_the_session() {
+  start_window "$port" -run 1
+  screen_becomes permission-question 120 "${port_line[@]}"
+  keys Prior
+  screen_becomes permission-yes 120
+  keys Prior
+  ended_with 0 120
+  [ "$(opens)" = "net 1 sent,net 2 sent" ] && [ "$(received)" = "$1" ] &&
+    [ "$(tail -n 2 "$work/received" | paste -sd,)" = "net 1,net 2" ] ||
+    fail "$2: $(opens), server $(paste -sd, "$work/received")"
+}
+
+granted_for_the_session 2 "run 1, granted for the session"
+
+refused="net 1 refused Operation not permitted,net 2 refused Operation not permitted"
+start_window "$port" -run 1
+screen_becomes permission-question 120 "${port_line[@]}"
+keys Next Down Down Return
+screen_becomes permission-never 120
+keys Prior
+ended_with 0 120
+[ "$(opens)" = "$refused" ] && [ "$(received)" = 2 ] ||
+  fail "run 2, refused for good: $(opens), server $(received) lines"
+
+launch "$port" -run 1
+ended_with 0 120
+[ "$(opens)" = "$refused" ] && [ "$(received)" = 2 ] ||
+  fail "run 3, refused without asking: $(opens), server $(received) lines"
+
+# The manager's suite list, the suite's menu, Permissions: network access is "Not
+# allowed"; its pop-up changed to "Ask every time" and OK back to the list.
+start_window
+screen_becomes permission-manager 120 "${soft_keys[@]}"
+keys F2 Down Down Down Down Down Down Down Down Return
+screen_becomes permission-settings 120
+keys Down Down Down Down Return Up Return
+screen_becomes permission-settings-changed 120
+keys Prior
+screen_becomes permission-manager 120 "${soft_keys[@]}"
+keys F4
+ended_with 0 120
+
+# Run 4: asked again, as the settings now say.
+granted_for_the_session 4 "run 4, asked again"
+echo PASS
