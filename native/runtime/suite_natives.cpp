@@ -1,28 +1,33 @@
 // The natives of com.vorx.suite.SuiteCompiler: one compile at a time in steps (begin over
-// the JAR at a device path, define each entry, end the loading, compile class by class,
-// finish into memory or into the store), and the load of a store. Between the steps class
-// code runs, so nothing here holds a heap address across calls: the compile works on its
-// own copies. The compile's failures become the Java errors the driver expects: a plain
-// OutOfMemoryError when its memory ran out, CompilerOutOfMemoryError when the code found
-// no room, java.lang.Error with the message otherwise.
+// the JAR at a device path with the entries the class side read from its directory, define
+// each entry, end the loading, compile class by class, finish into memory or into the
+// store), and the load of a store. Between the steps class code runs, so nothing here
+// holds a heap address across calls: the compile works on its own copies. The compile's
+// failures become the Java errors the driver expects: a plain OutOfMemoryError when its
+// memory ran out, CompilerOutOfMemoryError when the code found no room, java.lang.Error
+// with the message otherwise.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "image_layout.h"
 #include "kernel/calls/exception_support.h"
 #include "kernel/calls/native_throw.h"
 #include "kernel/strings/native_strings.h"
+#include "layout/object_layout.h"
 #include "runtime/running_suite.h"
 #include "suites/code_store.h"
 #include "suites/jar_file.h"
 #include "suites/suite_answers.h"
 #include "suites/suite_compiler.h"
 #include "suites/suite_installer.h"
+#include "system/text_conversion.h"
 
 namespace k = brevanic::kernel;
 namespace suites = brevanic::suites;
 namespace runtime = brevanic::runtime;
+namespace entry_class = brevanic::image::com_vorx_io_JarEntry;
 
 namespace {
 
@@ -57,6 +62,28 @@ std::string hostPath(k::Address devicePath) {
   }
 }
 
+// The class side's JarEntry[] as the compile's directory: the archive's directory is read
+// once, by com.vorx.io.JarFile.
+std::vector<suites::JarEntry> directoryOf(k::Address array) {
+  if (array == 0) k::throwByCode(k::kErrorNullPointer);
+  const std::int32_t count = k::at<k::ArrayHeader>(array)->length;
+  std::vector<suites::JarEntry> entries(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const k::Address entry = k::at<k::Address>(array + k::kArrayElementsOffset)[i];
+    if (entry == 0) k::throwByCode(k::kErrorNullPointer);
+    const k::Address name = *k::at<k::Address>(entry + entry_class::kField_name);
+    if (name == 0) k::throwByCode(k::kErrorNullPointer);
+    suites::JarEntry& e = entries[static_cast<std::size_t>(i)];
+    e.name = brevanic::system::utf16ToUtf8String(k::stringCharacters(name));
+    e.method = static_cast<std::uint16_t>(*k::at<std::int32_t>(entry + entry_class::kField_method));
+    e.crc = *k::at<std::uint32_t>(entry + entry_class::kField_crc);
+    e.compressedSize = *k::at<std::uint32_t>(entry + entry_class::kField_compressedSize);
+    e.size = *k::at<std::uint32_t>(entry + entry_class::kField_size);
+    e.headerOffset = *k::at<std::uint32_t>(entry + entry_class::kField_headerOffset);
+  }
+  return entries;
+}
+
 Compile& compile() {
   if (!current) k::throwNew("java/lang/Error", "no compile");
   return *current;
@@ -78,13 +105,15 @@ auto step(Body body) -> decltype(body()) {
 
 extern "C" {
 
-// @native com.vorx.suite.SuiteCompiler.beginCompile (Ljava/lang/String;)V
-void brevanic_suites_beginCompile(k::Address jarPath) {
+// @native com.vorx.suite.SuiteCompiler.beginCompile (Ljava/lang/String;[Lcom/vorx/io/JarEntry;)V
+void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries) {
   step([&] {
     current.reset();
+    std::vector<suites::JarEntry> directory = directoryOf(entries);
     const std::string path = hostPath(jarPath);
     try {
-      current = std::make_unique<Compile>(suites::JarFile::openPath(path));
+      current = std::make_unique<Compile>(suites::JarFile(
+          std::make_unique<suites::FileSource>(path), std::move(directory)));
     } catch (const suites::JarError& error) {
       k::throwNew("java/io/IOException", error.what()[0] ? error.what() : nullptr);
     }

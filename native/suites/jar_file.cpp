@@ -55,6 +55,9 @@ JarFile::JarFile(std::unique_ptr<JarSource> source) : source_(std::move(source))
   readDirectory();
 }
 
+JarFile::JarFile(std::unique_ptr<JarSource> source, std::vector<JarEntry> entries)
+    : source_(std::move(source)), entries_(std::move(entries)) {}
+
 JarFile JarFile::openPath(const std::string& path) {
   return JarFile(std::make_unique<FileSource>(path));
 }

@@ -3,6 +3,10 @@
 // deflated, no ZIP64, no encryption. Names, sizes and CRCs come from the directory only; a
 // local header is read for its signature, method and the lengths that lead to the data. Every
 // failure is a JarError with the texts class code shows.
+//
+// On the device a suite's directory is read once, by the class side (com.vorx.io.JarFile):
+// the suite compiler is handed those entries and reads only entry data here. The host tools
+// (classcheck, the image builder's class path, jartool) read whole archives here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +41,9 @@ class JarFile {
   // length, "Invalid ZIP header" when no end record lies in the last 64 KB or a directory
   // record is damaged, end of file when the directory runs past the source.
   explicit JarFile(std::unique_ptr<JarSource> source);
+  // A JarFile whose directory was read elsewhere: entries are taken as they stand and only
+  // their data is read from source (each local header checked as always).
+  JarFile(std::unique_ptr<JarSource> source, std::vector<JarEntry> entries);
   // A JarFile over the file at path (IOException without message when it cannot be opened).
   static JarFile openPath(const std::string& path);
 

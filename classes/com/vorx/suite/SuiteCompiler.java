@@ -107,7 +107,7 @@ public final class SuiteCompiler {
             }
         }
         SuiteClassLoader.setProgress(listener, count, DEFINE_WEIGHT);
-        beginCompile(jarPath);
+        beginCompile(jarPath, entries);
         for (int i = 0; i < entries.length && !SuiteClassLoader.isCancelled(); i++) {
             if (!isClassEntry(entries[i])) {
                 continue;
@@ -149,10 +149,14 @@ public final class SuiteCompiler {
         return entry.name.length() > 6 && entry.name.endsWith(".class");
     }
 
-    /** Starts a compile of the JAR at the device path, dropping any unfinished one. */
-    private static native void beginCompile(String jarPath) throws IOException;
+    /**
+     * Starts a compile of the JAR at the device path, dropping any unfinished one. The
+     * compile reads entry data from the file; its directory is entries, as this side read it.
+     */
+    private static native void beginCompile(String jarPath, JarEntry[] entries)
+            throws IOException;
 
-    /** Defines and links the class of the entry with that directory index. */
+    /** Defines and links the class of the entry with that index of the entries begun with. */
     private static native void defineEntry(int index);
 
     /** Ends the loading: the number of classes to compile, -1 when no class entry was met. */
