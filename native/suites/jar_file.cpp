@@ -16,22 +16,11 @@ constexpr std::uint32_t kEndRecordSize = 22;
 constexpr std::uint32_t kDirectoryRecordSize = 46;
 constexpr std::uint32_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kMaxCommentSize = 0xFFFF;
-constexpr std::uint32_t kCopyStoreLimit = 1048576;
-constexpr std::size_t kCopyPiece = 4096;
 
 std::uint32_t le16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 std::uint32_t le32(const std::uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-void put16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-  put16(p, v);
-  put16(p + 2, v >> 16);
-}
-
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool namesEqual(std::string_view a, std::string_view b, bool ignoreCase) {
@@ -161,75 +150,6 @@ std::optional<std::vector<std::uint8_t>> JarFile::readEntryFully(std::string_vie
   const JarEntry* e = findEntry(name, ignoreCase);
   if (!e) return std::nullopt;
   return readEntryBytes(*e, true);
-}
-
-bool writeLoadOptimizedCopy(const JarFile& jar,
-                            const std::function<void(const std::uint8_t*, std::size_t)>& write,
-                            int thresholdPercent, const std::function<bool(int)>& progress) {
-  const std::vector<JarEntry>& entries = jar.entries();
-  const std::size_t count = entries.size();
-  std::uint64_t offset = 0;
-  auto emit = [&](const std::uint8_t* bytes, std::size_t n) {
-    write(bytes, n);
-    offset += n;
-  };
-  struct Placed {
-    std::uint16_t method;
-    std::uint32_t headerOffset;
-  };
-  std::vector<Placed> placed(count);
-  std::vector<std::uint8_t> piece(kCopyPiece);
-  for (std::size_t i = 0; i < count; ++i) {
-    const JarEntry& e = entries[i];
-    const bool storeInCopy =
-        e.method == kDeflated && thresholdPercent >= 0 && e.size < kCopyStoreLimit &&
-        e.compressedSize > 0 &&
-        (std::int64_t{e.size} - e.compressedSize) * 100 / e.compressedSize < thresholdPercent;
-    if (offset > UINT32_MAX) JarError::io("Load-optimised copy too large");
-    placed[i] = {storeInCopy ? kStored : e.method, static_cast<std::uint32_t>(offset)};
-    std::uint8_t header[kLocalHeaderSize] = {};
-    put32(header, kLocalSignature);
-    put16(header + 8, placed[i].method);
-    emit(header, sizeof header);
-    if (storeInCopy) {
-      std::vector<std::uint8_t> bytes = jar.readEntryBytes(e, false);
-      emit(bytes.data(), bytes.size());
-    } else {
-      std::uint64_t at = jar.dataOffset(e);
-      for (std::uint32_t left = e.compressedSize; left > 0;) {
-        std::size_t n = std::min<std::size_t>(left, kCopyPiece);
-        jar.source().readAt(at, piece.data(), n);
-        emit(piece.data(), n);
-        at += n;
-        left -= static_cast<std::uint32_t>(n);
-      }
-    }
-    if (!progress(static_cast<int>(i * 90 / count))) return false;
-  }
-  const std::uint64_t directoryOffset = offset;
-  for (std::size_t i = 0; i < count; ++i) {
-    const JarEntry& e = entries[i];
-    std::uint8_t record[kDirectoryRecordSize] = {};
-    put32(record, kDirectorySignature);
-    put16(record + 10, placed[i].method);
-    put32(record + 16, e.crc);
-    put32(record + 20, placed[i].method == e.method ? e.compressedSize : e.size);
-    put32(record + 24, e.size);
-    put16(record + 28, static_cast<std::uint32_t>(e.name.size()));
-    put32(record + 42, placed[i].headerOffset);
-    emit(record, sizeof record);
-    emit(reinterpret_cast<const std::uint8_t*>(e.name.data()), e.name.size());
-    if (!progress(static_cast<int>(90 + i * 10 / count))) return false;
-  }
-  if (offset > UINT32_MAX) JarError::io("Load-optimised copy too large");
-  std::uint8_t end[kEndRecordSize] = {};
-  put32(end, kEndSignature);
-  put16(end + 8, static_cast<std::uint32_t>(count));
-  put16(end + 10, static_cast<std::uint32_t>(count));
-  put32(end + 12, static_cast<std::uint32_t>(offset - directoryOffset));
-  put32(end + 16, static_cast<std::uint32_t>(directoryOffset));
-  emit(end, sizeof end);
-  return true;
 }
 
 }  // namespace brevanic::suites

@@ -8,7 +8,6 @@
 // the suite compiler is handed those entries and reads only entry data here. The host tools
 // (classcheck, the image builder's class path, jartool) read whole archives here.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,7 +62,6 @@ class JarFile {
 
   // Offset of the entry's data in the archive, its local header checked.
   std::uint64_t dataOffset(const JarEntry& entry) const;
-  const JarSource& source() const { return *source_; }
 
  private:
   void readDirectory();
@@ -72,14 +70,5 @@ class JarFile {
   std::unique_ptr<JarSource> source_;
   std::vector<JarEntry> entries_;
 };
-
-// Writes the load-optimised copy of jar through write: every entry in directory order behind
-// a bare local header (signature and method only), deflated entries of under 1 MB that save
-// less than thresholdPercent stored uncompressed, the rest copied raw, then a directory with
-// the source's names and CRCs. progress(percent) may stop the copy by answering false; the
-// result is then false and the output partial.
-bool writeLoadOptimizedCopy(const JarFile& jar,
-                            const std::function<void(const std::uint8_t*, std::size_t)>& write,
-                            int thresholdPercent, const std::function<bool(int)>& progress);
 
 }  // namespace brevanic::suites

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The runtime's JAR reader (through jartool) against archives written by Python's zipfile,
 Info-ZIP zip and OpenJDK's jar tool: every entry reads back with the bytes those tools put in,
-damaged archives fail with the reader's texts, and the load-optimised copy reads back
-byte-equal to its source.
+and damaged archives fail with the reader's texts. (The load-optimised copy, which the class
+side writes, is checked against zipfile by jar_copy_test.py.)
 
     jar_reader_test.py <jartool>
 """
@@ -172,42 +172,6 @@ check(r.returncode == 1 and r.stderr.decode().strip() == "java.io.IOException: E
 r = jartool("list", os.path.join(work, "absent.jar"))
 check(r.returncode == 1 and r.stderr.decode().strip() == "java.io.IOException",
       f"absent file: {r.stderr!r}")
-
-# The load-optimised copy: deflated entries that save less than 5% and are under 1 MB are
-# stored; well-compressed ones and large ones stay deflated; stored ones stay stored.
-source = os.path.join(work, "suite.jar")
-big = bytes(rnd.randrange(256) for _ in range(1048576))
-poor = bytes(rnd.randrange(256) for _ in range(5000))
-with zipfile.ZipFile(source, "w") as zf:
-    zf.writestr("META-INF/MANIFEST.MF", b"Manifest-Version: 1.0\n", zipfile.ZIP_DEFLATED)
-    zf.writestr("Main.class", contents["Main.class"], zipfile.ZIP_DEFLATED)
-    zf.writestr("res/text.txt", contents["res/text.txt"], zipfile.ZIP_DEFLATED)
-    zf.writestr("res/poor.bin", poor, zipfile.ZIP_DEFLATED)
-    zf.writestr("res/big.bin", big, zipfile.ZIP_DEFLATED)
-    zf.writestr("res/stored.bin", contents["res/mixed.bin"], zipfile.ZIP_STORED)
-    zf.writestr("res/empty.bin", b"", zipfile.ZIP_STORED)
-copy = os.path.join(work, "suite.jah")
-r = jartool("copy", source, copy, 5)
-check(r.returncode == 0, f"copy fails: {r.stderr!r}")
-n = 7
-want_progress = [i * 90 // n for i in range(n)] + [90 + i * 10 // n for i in range(n)]
-check(r.stdout.decode().split() == list(map(str, want_progress)), f"progress {r.stdout!r}")
-with zipfile.ZipFile(source) as src, zipfile.ZipFile(copy) as jah:
-    check([i.filename for i in jah.infolist()] == [i.filename for i in src.infolist()],
-          "the copy keeps every entry, class files included, in directory order")
-    methods = {i.filename: i.compress_type for i in jah.infolist()}
-    want_methods = {"META-INF/MANIFEST.MF": 0, "Main.class": 0, "res/text.txt": 8,
-                    "res/poor.bin": 0, "res/big.bin": 8, "res/stored.bin": 0, "res/empty.bin": 0}
-    check(methods == want_methods, f"copy methods {methods}")
-    for i in jah.infolist():
-        s = src.getinfo(i.filename)
-        check(i.CRC == s.CRC and i.file_size == s.file_size, f"copy directory of {i.filename}")
-        got = jartool("cat", copy, i.filename)
-        check(got.returncode == 0 and got.stdout == src.read(s), f"copy reads {i.filename}")
-for cancel_at, last in ((40, 51), (95, 95)):
-    r = jartool("copy", source, copy, 5, cancel_at)
-    check(r.returncode == 4 and r.stdout.decode().split()[-1] == str(last),
-          f"cancel at {cancel_at}: {r.returncode} {r.stdout!r}")
 
 shutil.rmtree(work)
 print(f"{'FAILED' if failures else 'passed'}: {len(failures)} failures")
