@@ -104,6 +104,7 @@ public final class Installer {
      * the installed version stay.
      */
     public void cleanUp(SuiteDescriptor job) {
+        closeJar(job);
         if (job.storageName != null) {
             PushDispatcher.dropInstall(job.storageName);
         }
@@ -303,29 +304,33 @@ public final class Installer {
 
     /**
      * The manifest of the downloaded JAR, or null when the JAR cannot be read or its manifest
-     * is larger than a descriptor may be.
+     * is larger than a descriptor may be. The JAR stays open in the job for the compile.
      */
     private static byte[] readManifest(SuiteDescriptor job) {
-        JarFile jar = null;
+        closeJar(job);
         try {
-            jar = JarFile.openPath(job.tempJarPath);
-            JarEntry manifest = jar.findEntry("META-INF/MANIFEST.MF", false);
+            job.jar = JarFile.openPath(job.tempJarPath);
+            JarEntry manifest = job.jar.findEntry("META-INF/MANIFEST.MF", false);
             if (manifest == null || manifest.size < 0 || manifest.size > DescriptorTable.MAX_BYTES
                     || manifest.compressedSize < 0
                     || manifest.compressedSize > DescriptorTable.MAX_BYTES) {
                 return null;
             }
-            return jar.readEntryBytes(manifest, null, true);
+            return job.jar.readEntryBytes(manifest, null, true);
         } catch (IOException e) {
             return null;
-        } finally {
-            if (jar != null) {
-                try {
-                    jar.close();
-                } catch (IOException e) {
-                    // closing only
-                }
+        }
+    }
+
+    /** Closes the job's JAR, when open. */
+    private static void closeJar(SuiteDescriptor job) {
+        if (job.jar != null) {
+            try {
+                job.jar.close();
+            } catch (IOException e) {
+                // closing only
             }
+            job.jar = null;
         }
     }
 
@@ -347,10 +352,11 @@ public final class Installer {
         if (job.listener != null) {
             job.listener.showStatus(266, true);
         }
-        JarFile jar = null;
         OutputStream out = null;
         try {
-            jar = JarFile.openPath(job.tempJarPath);
+            // The JAR the manifest was read from (a measuring compile closed it already).
+            JarFile jar = job.jar != null ? job.jar : JarFile.openPath(job.tempJarPath);
+            job.jar = jar;
             SuiteCompiler.compileToStore(jar, job.tempJarPath + SuiteInfo.CODE, job.listener);
             if (!job.cancelRequested) {
                 if (job.listener != null) {
@@ -382,13 +388,7 @@ public final class Installer {
             job.keepPlainJar = true;
         } finally {
             AmsStorage.closeOutput(out);
-            if (jar != null) {
-                try {
-                    jar.close();
-                } catch (IOException e) {
-                    // closing only
-                }
-            }
+            closeJar(job);
         }
     }
 }

@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.io.JarFile;
 import com.vorx.security.SignerRecord;
 import com.vorx.security.SuitePermissions;
 import java.io.IOException;
@@ -50,6 +51,11 @@ public class SuiteDescriptor {
     String domain;
     String permissionState;
     String tempJarPath;
+    /**
+     * The downloaded JAR, open from the read of its manifest until the compile and the copy
+     * are done (or the job is cleaned up), so that its directory is read once.
+     */
+    JarFile jar;
     boolean jarOnly;
     int jarSize;
     public InstallListener listener;
