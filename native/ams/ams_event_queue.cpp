@@ -1,10 +1,10 @@
 #include "ams/ams_event_queue.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "system/text_conversion.h"
+#include "upcall/application_manager_event_posts.h"
 
 namespace brevanic::ams {
 
@@ -47,12 +47,12 @@ void AmsEventQueue::postInstallRequest(std::string_view url) {
   if (queue_ == nullptr || url.empty()) return;
   const std::optional<std::u16string> units = system::utf8ToUtf16Exact(url);
   if (!units) return;
-  const upcall::UpcallArgument text = upcall::UpcallArgument::units(*units);
-  const upcall::UpcallArgument empty = upcall::UpcallArgument::bytes("");
-  const bool descriptor = isDescriptorUrl(*units);
-  const std::array arguments{descriptor ? text : empty, descriptor ? empty : text};
-  queue_->post(upcall::kPlatformSender, upcall::kApplicationManagerEvent, kInstallRequestSubCode,
-               arguments);
+  const std::u16string_view url16 = *units;
+  if (isDescriptorUrl(url16)) {
+    upcall::postInstallRequest(*queue_, url16, u"");
+  } else {
+    upcall::postInstallRequest(*queue_, u"", url16);
+  }
 }
 
 }  // namespace brevanic::ams

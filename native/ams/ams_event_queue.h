@@ -18,7 +18,6 @@ namespace brevanic::ams {
 
 constexpr int32_t kEventQueueWords = 1032;
 constexpr int32_t kEventQueuePriority = 0;
-constexpr int32_t kInstallRequestSubCode = 2;
 
 class AmsEventQueue {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/root_event_posts.h"
 #include "upcall/process_queues.h"
 #include "upcall/upcall_queue_list.h"
 
@@ -57,12 +58,11 @@ void RootEvents::notifyRootChanged(std::int32_t change, std::u16string_view item
   std::lock_guard lock(mutex_);
   if (queue_ == nullptr || itemPath.empty()) return;
   const std::u16string root = withSlash(std::u16string(itemPath.substr(1)));
-  const upcall::UpcallArgument arguments[] = {upcall::UpcallArgument::units(root),
-                                              upcall::UpcallArgument::units(root)};
-  queue_->post(upcall::kPlatformSender, upcall::kStorageCardEvent, change, arguments);
-  if (change == 0) {
+  if (change == kEventRootAdded) {
+    postRootAdded(*queue_, root, root);
     addLocked(root, root);
   } else {
+    postRootRemoved(*queue_, root, root);
     removeLocked(root);
   }
 }

@@ -4,8 +4,9 @@
 // The class side starts the root events when the application manager starts and stops them
 // at its shutdown. The first start enumerates the roots: every card folder present in the
 // device root, then the local root "/" on the device path of "File.localroots". While
-// started, a card inserted or removed (the UI thread's notification) is posted as event 201,
-// sub-code 0 added or 1 removed, with the root's name and device path, and the table follows.
+// started, a card inserted or removed (the UI thread's notification) is posted as event 201
+// (root_events.txt: sub-code 0 added or 1 removed, with the root's name and device path),
+// and the table follows.
 // The table holds at most ten roots; a card beyond them is still posted but not recorded, so
 // a later start does not list it. Any thread; one lock guards the table and the queue.
 #pragma once

@@ -1,6 +1,6 @@
 #include "runloop/vm_state.h"
 
-#include <array>
+#include "upcall/application_manager_event_posts.h"
 
 namespace brevanic::runloop {
 
@@ -20,11 +20,8 @@ int32_t VmState::requestState(int32_t state, int32_t parameter, int32_t* previou
   if (previousParameter != nullptr) *previousParameter = previous;
   requested_.store(state, std::memory_order_release);
   if (listener_ != nullptr) {
-    if (applicationManagerQueue_ != nullptr) {
-      const std::array arguments{upcall::UpcallArgument::integer(state)};
-      applicationManagerQueue_->post(upcall::kPlatformSender, upcall::kApplicationManagerEvent,
-                                     kRunStateRequestSubCode, arguments);
-    }
+    if (applicationManagerQueue_ != nullptr)
+      upcall::postRunStateRequest(*applicationManagerQueue_, state);
     listener_->signal(state);
   }
   return current() == state && target() == state ? 1 : 0;

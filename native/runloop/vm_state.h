@@ -24,9 +24,6 @@ enum RunState : int32_t {
   kRunning = 3,
 };
 
-// The application manager's event for a run-state request (event 111) and its sub-code.
-constexpr int32_t kRunStateRequestSubCode = 5;
-
 class VmState {
  public:
   // Told of every transition: phase value, after flag, from state, to state, status and

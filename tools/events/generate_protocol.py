@@ -70,22 +70,29 @@ def constants(header, output, qualified, doc):
 
 # Event lists.
 
-# Argument kinds: the C++ parameter type, the words a poster writes for a value v, the Java
-# type and the reader call.
+# Argument kinds: the C++ parameter type, the upcall arguments a poster writes for a value v,
+# the Java type, the call of the reader methods that takes it (events chosen by their first
+# argument) and its value taken from the delivered objects o[0], o[1] (events chosen by
+# their sub-code).
 KINDS = {
-    "int": ("std::int32_t", ["UpcallArgument::integer({v})"], "int", "readInt()"),
-    "bool": ("bool", ["UpcallArgument::integer({v} ? 1 : 0)"], "boolean", "readBoolean()"),
+    "int": ("std::int32_t", ["UpcallArgument::integer({v})"], "int", "readInt()",
+            "((int[]) {0})[0]"),
+    "bool": ("bool", ["UpcallArgument::integer({v} ? 1 : 0)"], "boolean", "readBoolean()",
+             "((int[]) {0})[0] != 0"),
     "long": ("std::int64_t",
              ["UpcallArgument::integer(static_cast<std::int32_t>({v} >> 32))",
               "UpcallArgument::integer(static_cast<std::int32_t>({v}))"],
-             "long", "readLong()"),
-    "text": ("std::u16string_view", ["UpcallArgument::units({v})"], "String", "readString()"),
+             "long", "readLong()", "(long) ((int[]) {0})[0] << 32 | ((int[]) {1})[0] & 0xFFFFFFFFL"),
+    "text": ("std::u16string_view", ["UpcallArgument::units({v})"], "String", "readString()",
+             "(String) {0}"),
     "flags": ("std::span<const std::int32_t>", ["UpcallArgument::integers({v})"], "boolean[]",
-              "readBooleans()"),
+              "readBooleans()", "flags((int[]) {0})"),
 }
 SKIPPED = "-"
 IDENTIFIER = re.compile(r"[a-z][A-Za-z0-9]*$")
 TYPE_NAME = re.compile(r"[A-Z][A-Za-z0-9]*$")
+UPCALL_NAMESPACE = "brevanic::upcall"
+SETTINGS = {"namespace": 1, "poster": 1, "java": 1, "post": 2, "queue": 1}
 
 
 class Event:
@@ -97,12 +104,20 @@ class Event:
         self.latest_if = latest_if  # (argument, value name) or None
         self.posted = posted
 
+    def words(self):
+        """The upcall arguments after the code, each (argument name or None, kind)."""
+        return sum(([argument] * len(KINDS[argument[1]][1]) for argument in self.arguments), [])
+
 
 class Protocol:
     def __init__(self):
         self.settings = {}
         self.events = []
         self.values = []  # (name, value)
+
+    def by_sub_code(self):
+        """Whether the event's code is its sub-code (else its first argument)."""
+        return "queue" in self.settings
 
 
 def parse(path):
@@ -116,14 +131,10 @@ def parse(path):
                 continue
             where = f"{path}:{number}"
             words = line.split()
-            if words[0] in ("namespace", "poster", "java"):
-                if len(words) != 2:
-                    errors.append(f"{where}: {words[0]} takes one word")
+            if words[0] in SETTINGS:
+                if len(words) != SETTINGS[words[0]] + 1:
+                    errors.append(f"{where}: {words[0]} takes {SETTINGS[words[0]]} word(s)")
                 protocol.settings[words[0]] = words[1:]
-            elif words[0] == "post":
-                if len(words) != 3:
-                    errors.append(f"{where}: post takes a function and its header")
-                protocol.settings["post"] = words[1:]
             elif words[0] == "value":
                 if len(words) != 3 or not TYPE_NAME.match(words[1]) \
                         or not re.match(r"-?\d+$", words[2]):
@@ -146,12 +157,16 @@ def parse(path):
                 protocol.events.append(event)
             else:
                 errors.append(f"{where}: unknown line {words[0]}")
-    for setting in ("namespace", "poster", "post", "java"):
+    for setting in ("namespace", "poster", "java"):
         if setting not in protocol.settings:
             errors.append(f"{path}: no {setting} line")
+    if ("post" in protocol.settings) == ("queue" in protocol.settings):
+        errors.append(f"{path}: exactly one of post and queue")
     for event in protocol.events:
         if event.latest_if and event.latest_if[1] not in values:
             errors.append(f"{path}: event {event.name}: no value {event.latest_if[1]}")
+        if event.latest and protocol.by_sub_code():
+            errors.append(f"{path}: event {event.name}: latest needs a post function")
     if errors:
         sys.exit("\n".join(errors))
     return protocol
@@ -197,8 +212,11 @@ def poster_name(protocol, event):
     return protocol.settings["poster"][0].replace("*", event.name)
 
 
-def parameters(event):
-    return ", ".join(f"{KINDS[kind][0]} {name}" for name, kind in event.arguments if name)
+def parameters(protocol, event):
+    listed = [f"{KINDS[kind][0]} {name}" for name, kind in event.arguments if name]
+    if protocol.by_sub_code():
+        listed.insert(0, "upcall::UpcallQueue& queue")
+    return ", ".join(listed)
 
 
 def cpp_header(protocol, declaration):
@@ -214,57 +232,74 @@ def cpp_header(protocol, declaration):
         lines.append("#include <span>")
     if "text" in used:
         lines.append("#include <string_view>")
-    lines += ["", f"namespace {namespace} {{", "", "// Event codes."]
+    if protocol.by_sub_code() and namespace != UPCALL_NAMESPACE:
+        lines += ["", f"namespace {UPCALL_NAMESPACE} {{", "class UpcallQueue;", "}"]
+    lines += ["", f"namespace {namespace} {{", ""]
+    if protocol.by_sub_code() and namespace == UPCALL_NAMESPACE:
+        lines += ["class UpcallQueue;", ""]
+    lines += ["// Event codes."]
     lines += [f"inline constexpr std::int32_t kEvent{e.name} = {e.code};" for e in protocol.events]
-    lines += ["", "// Argument values."]
-    lines += [f"inline constexpr std::int32_t k{name} = {value};" for name, value in protocol.values]
-    lines += ["", "// Posters: each posts its event, the code first and then the arguments."]
+    if protocol.values:
+        lines += ["", "// Argument values."]
+        lines += [f"inline constexpr std::int32_t k{name} = {value};"
+                  for name, value in protocol.values]
+    if protocol.by_sub_code():
+        lines += ["", "// Posters: each posts its event into the queue, its code as the sub-code."]
+    else:
+        lines += ["", "// Posters: each posts its event, the code first and then the arguments."]
     for event in protocol.events:
         if event.posted:
-            lines.append(f"void {poster_name(protocol, event)}({parameters(event)});")
+            lines.append(f"void {poster_name(protocol, event)}({parameters(protocol, event)});")
     lines += ["", f"}}  // namespace {namespace}", ""]
     return "\n".join(lines)
 
 
 def cpp_source(protocol, declaration, header_include):
     namespace = protocol.settings["namespace"][0]
-    post, post_header = protocol.settings["post"]
+    includes = ['"upcall/upcall_queue.h"']
+    if not protocol.by_sub_code():
+        post, post_header = protocol.settings["post"]
+        includes.insert(0, f'"{post_header}"')
+    else:
+        includes.append('"upcall/upcall_events.h"')
     lines = [
         f"// Written at build time from {source_name(declaration)}; edit that file instead.",
         f'#include "{header_include}"',
         "",
         "#include <array>",
         "",
-        f'#include "{post_header}"',
-        '#include "upcall/upcall_queue.h"',
-        "",
-        f"namespace {namespace} {{",
-        "",
-        "using upcall::UpcallArgument;",
     ]
+    lines += [f"#include {include}" for include in sorted(includes)]
+    lines += ["", f"namespace {namespace} {{"]
+    if namespace != UPCALL_NAMESPACE:
+        lines += ["", "using upcall::UpcallArgument;"]
     for event in protocol.events:
         if not event.posted:
             continue
-        words = [f"UpcallArgument::integer(kEvent{event.name})"]
+        words = [] if protocol.by_sub_code() else [f"UpcallArgument::integer(kEvent{event.name})"]
         for name, kind in event.arguments:
             value = name if name else "0"
             words += [form.format(v=value) for form in KINDS[kind][1]]
-        key = "0"
-        if event.latest:
-            first = event.arguments[0][0]
-            if event.latest_if:
-                argument, value = event.latest_if
-                key = (f"{argument} == k{value} ? "
-                       f"coalescingKey(kEvent{event.name}, k{value}, {first}) : 0")
-            else:
-                key = f"coalescingKey(kEvent{event.name}, 0, {first})"
-        lines += [
-            "",
-            f"void {poster_name(protocol, event)}({parameters(event)}) {{",
-            "  const std::array arguments{" + ",\n                             ".join(words) + "};",
-            f"  {post}(arguments, {key});",
-            "}",
-        ]
+        lines += ["", f"void {poster_name(protocol, event)}({parameters(protocol, event)}) {{"]
+        if words:
+            lines.append("  const std::array arguments{"
+                         + ",\n                             ".join(words) + "};")
+        if protocol.by_sub_code():
+            event_id = protocol.settings["queue"][0]
+            lines.append(f"  queue.post(upcall::kPlatformSender, upcall::{event_id}, kEvent{event.name}, "
+                         + ("arguments);" if words else "{});"))
+        else:
+            key = "0"
+            if event.latest:
+                first = event.arguments[0][0]
+                if event.latest_if:
+                    argument, value = event.latest_if
+                    key = (f"{argument} == k{value} ? "
+                           f"coalescingKey(kEvent{event.name}, k{value}, {first}) : 0")
+                else:
+                    key = f"coalescingKey(kEvent{event.name}, 0, {first})"
+            lines.append(f"  {post}(arguments, {key});")
+        lines.append("}")
     lines += ["", f"}}  // namespace {namespace}", ""]
     return "\n".join(lines)
 
@@ -276,50 +311,91 @@ def handler_name(event):
 def java_source(protocol, declaration):
     package, _, name = protocol.settings["java"][0].rpartition(".")
     used = {kind for event in protocol.events for _, kind in event.arguments}
+    by_sub_code = protocol.by_sub_code()
     lines = [
         f"// Written at build time from {source_name(declaration)}; edit that file instead.",
         f"package {package};",
         "",
         "/**",
-        " * The events' codes, the named values of their arguments and their decode: decode()",
-        " * reads an event's code and then its arguments, in order, with the reader methods, and",
-        " * calls the event's handler with them; a code not declared reads nothing more.",
-        " */",
-        f"abstract class {name} {{",
     ]
-    lines += [f"    static final int {java_name(e.name)} = {e.code};" for e in protocol.events]
-    lines.append("")
-    lines += [f"    static final int {java_name(v)} = {n};" for v, n in protocol.values]
-    lines.append("")
-    lines.append("    /** The next argument, an int. */")
-    lines.append("    abstract int readInt();")
-    if "bool" in used:
-        lines += ["", "    /** The next argument, an int, as a flag (nonzero: true). */",
-                  "    abstract boolean readBoolean();"]
-    if "text" in used:
-        lines += ["", "    /** The next argument, a text. */", "    abstract String readString();"]
-    if "flags" in used:
-        lines += ["", "    /** The next argument, an int array, as flags (nonzero: true). */",
-                  "    abstract boolean[] readBooleans();"]
-    if "long" in used:
+    if by_sub_code:
         lines += [
-            "",
-            "    /** The next two arguments, ints, as a long: the high word first. */",
-            "    final long readLong() {",
-            "        long high = readInt();",
-            "        return high << 32 | readInt() & 0xFFFFFFFFL;",
-            "    }",
+            " * The events' codes (their sub-codes), the named values of their arguments and their",
+            " * decode: decode() takes an event's sub-code and argument (the arguments in an Object",
+            " * array when there are several) and calls the event's handler with their values; a",
+            " * code not declared calls nothing.",
+            " */",
         ]
-    lines += ["", "    /** Reads one event and calls its handler. */", "    final void decode() {",
-              "        switch (readInt()) {"]
+    else:
+        lines += [
+            " * The events' codes, the named values of their arguments and their decode: decode()",
+            " * reads an event's code and then its arguments, in order, with the reader methods, and",
+            " * calls the event's handler with them; a code not declared reads nothing more.",
+            " */",
+        ]
+    lines.append(f"abstract class {name} {{")
+    lines += [f"    static final int {java_name(e.name)} = {e.code};" for e in protocol.events]
+    if protocol.values:
+        lines.append("")
+        lines += [f"    static final int {java_name(v)} = {n};" for v, n in protocol.values]
+    if by_sub_code:
+        if "flags" in used:
+            lines += [
+                "",
+                "    private static boolean[] flags(int[] values) {",
+                "        boolean[] flags = new boolean[values.length];",
+                "        for (int i = 0; i < values.length; i++) {",
+                "            flags[i] = values[i] != 0;",
+                "        }",
+                "        return flags;",
+                "    }",
+            ]
+        lines += ["", "    /** Decodes one event and calls its handler. */",
+                  "    final void decode(int subCode, Object argument) {",
+                  "        switch (subCode) {"]
+    else:
+        lines += ["", "    /** The next argument, an int. */", "    abstract int readInt();"]
+        if "bool" in used:
+            lines += ["", "    /** The next argument, an int, as a flag (nonzero: true). */",
+                      "    abstract boolean readBoolean();"]
+        if "text" in used:
+            lines += ["", "    /** The next argument, a text. */",
+                      "    abstract String readString();"]
+        if "flags" in used:
+            lines += ["", "    /** The next argument, an int array, as flags (nonzero: true). */",
+                      "    abstract boolean[] readBooleans();"]
+        if "long" in used:
+            lines += [
+                "",
+                "    /** The next two arguments, ints, as a long: the high word first. */",
+                "    final long readLong() {",
+                "        long high = readInt();",
+                "        return high << 32 | readInt() & 0xFFFFFFFFL;",
+                "    }",
+            ]
+        lines += ["", "    /** Reads one event and calls its handler. */",
+                  "    final void decode() {", "        switch (readInt()) {"]
     for event in protocol.events:
         lines.append(f"        case {java_name(event.name)}: {{")
-        for argument, kind in event.arguments:
-            reader = KINDS[kind][3]
-            if argument:
-                lines.append(f"            {KINDS[kind][2]} {argument} = {reader};")
-            else:
-                lines.append(f"            {reader};")
+        if by_sub_code:
+            count = len(event.words())
+            if count > 1:
+                lines.append("            Object[] arguments = (Object[]) argument;")
+            objects = ["argument"] if count == 1 else [f"arguments[{i}]" for i in range(count)]
+            index = 0
+            for argument, kind in event.arguments:
+                width = len(KINDS[kind][1])
+                if argument:
+                    value = KINDS[kind][4].format(*objects[index:index + width])
+                    lines.append(f"            {KINDS[kind][2]} {argument} = {value};")
+                index += width
+        else:
+            for argument, kind in event.arguments:
+                reader = KINDS[kind][3]
+                if argument:
+                    lines.append(f"            {KINDS[kind][2]} {argument} = {reader};")
+                else:
+                    lines.append(f"            {reader};")
         names = ", ".join(argument for argument, _ in event.arguments if argument)
         lines += [f"            {handler_name(event)}({names});", "            break;", "        }"]
     lines += ["        default:", "            break;", "        }", "    }"]

@@ -13,6 +13,7 @@
 #include "runloop/run_loop.h"
 #include "startup/process_start.h"
 #include "system/text_conversion.h"
+#include "upcall/application_manager_event_posts.h"
 #include "upcall/process_queues.h"
 
 namespace {
@@ -54,7 +55,7 @@ class WaitingClassSide : public runloop::ClassSide {
     event.commit();
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    installed_ = installed_ || event.subCode() == ams::kInstallRequestSubCode;
+    installed_ = installed_ || event.subCode() == upcall::kEventInstallRequest;
     return true;
   }
 

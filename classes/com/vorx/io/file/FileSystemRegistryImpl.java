@@ -15,7 +15,7 @@ import javax.microedition.io.file.FileSystemListener;
  * events when it starts and stops them when it ends; card changes arrive on the dispatcher's
  * thread.
  */
-public final class FileSystemRegistryImpl implements NativeEventListener {
+public final class FileSystemRegistryImpl extends RootEvents implements NativeEventListener {
     /** The native event of a root added (sub-code 0) or removed (1). */
     public static final int ROOT_EVENT = UpcallEvents.STORAGE_CARD_EVENT;
 
@@ -141,15 +141,23 @@ public final class FileSystemRegistryImpl implements NativeEventListener {
         }
     }
 
-    /** A card added (0) or removed: the table follows, then every listener is told. */
     public void event(int key, int subCode, Object data) {
-        Object[] names = (Object[]) data;
-        String name = (String) names[0];
-        if (subCode == FileSystemListener.ROOT_ADDED) {
-            add(name, (String) names[1]);
-        } else {
-            remove(name);
-        }
+        decode(subCode, data);
+    }
+
+    /** A card added: the table follows, then every listener is told. */
+    void onRootAdded(String name, String devicePath) {
+        add(name, devicePath);
+        tell(FileSystemListener.ROOT_ADDED, name);
+    }
+
+    /** A card removed: the table follows, then every listener is told. */
+    void onRootRemoved(String name, String devicePath) {
+        remove(name);
+        tell(FileSystemListener.ROOT_REMOVED, name);
+    }
+
+    private void tell(int change, String name) {
         Object[] told;
         synchronized (listeners) {
             told = new Object[listeners.size()];
@@ -157,7 +165,7 @@ public final class FileSystemRegistryImpl implements NativeEventListener {
         }
         for (int i = 0; i < told.length; i++) {
             try {
-                ((FileSystemListener) told[i]).rootChanged(subCode, name);
+                ((FileSystemListener) told[i]).rootChanged(change, name);
             } catch (Throwable t) {
                 // A listener's failure keeps none of the others from being told.
             }
