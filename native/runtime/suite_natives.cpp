@@ -32,8 +32,8 @@ namespace entry_class = brevanic::image::com_vorx_io_JarEntry;
 namespace {
 
 struct Compile {
-  explicit Compile(suites::JarFile archive)
-      : jar(std::move(archive)), steps(jar, runtime::suiteTarget()) {}
+  Compile(suites::JarFile archive, const suites::CompileMemory& memory)
+      : jar(std::move(archive)), steps(jar, runtime::suiteTarget(), memory) {}
   suites::JarFile jar;
   suites::SuiteCompile steps;
 };
@@ -105,15 +105,19 @@ auto step(Body body) -> decltype(body()) {
 
 extern "C" {
 
-// @native com.vorx.suite.SuiteCompiler.beginCompile (Ljava/lang/String;[Lcom/vorx/io/JarEntry;)V
-void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries) {
+// @native com.vorx.suite.SuiteCompiler.beginCompile (Ljava/lang/String;[Lcom/vorx/io/JarEntry;Ljava/lang/String;I)V
+void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries, k::Address swapPath,
+                                  std::int32_t classDataBudget) {
   step([&] {
     current.reset();
     std::vector<suites::JarEntry> directory = directoryOf(entries);
     const std::string path = hostPath(jarPath);
+    suites::CompileMemory memory;
+    memory.classDataBudget = std::size_t(classDataBudget < 0 ? 0 : classDataBudget);
+    if (swapPath != 0) memory.swapPath = hostPath(swapPath);
     try {
-      current = std::make_unique<Compile>(suites::JarFile(
-          std::make_unique<suites::FileSource>(path), std::move(directory)));
+      current = std::make_unique<Compile>(
+          suites::JarFile(std::make_unique<suites::FileSource>(path), std::move(directory)), memory);
     } catch (const suites::JarError& error) {
       k::throwNew("java/io/IOException", error.what()[0] ? error.what() : nullptr);
     }

@@ -18,6 +18,7 @@ bool SuiteClassSource::classBytes(std::string_view dottedName, std::vector<std::
   if (!e) return false;
   try {
     bytes = jar_.readEntryBytes(*e, true);
+    count(bytes.size());
     return true;
   } catch (const JarError&) {
     return false;

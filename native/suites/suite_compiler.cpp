@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/classfile/swap_record.h"
 #include "compiler/codegen/arm_code_generator.h"
 #include "compiler/codegen/block_code_sink.h"
 #include "compiler/codegen/code_address.h"
@@ -25,6 +26,7 @@
 #include "layout/string_layout.h"
 #include "suites/image_views.h"
 #include "suites/suite_class_source.h"
+#include "suites/swap_file.h"
 
 namespace brevanic::suites {
 
@@ -43,17 +45,26 @@ std::u16string wide(std::string_view ascii) { return {ascii.begin(), ascii.end()
 
 class SuiteBuilder {
  public:
-  SuiteBuilder(const JarFile& jar, const ImageViews& views, const SuiteTarget& target)
+  SuiteBuilder(const JarFile& jar, const ImageViews& views, const SuiteTarget& target,
+               const CompileMemory& memory)
       : jar_(jar),
         target_(target),
         views_(views),
         names_(views_.nameTables()),
-        source_(jar, views_),
-        linker_(*names_, source_, {compiler::link::IndexMode::RunTime}),
+        classData_(memory.classDataBudget),
+        source_(jar, views_, &classData_),
+        linker_(*names_, source_, {.indexMode = compiler::link::IndexMode::RunTime, .classData = &classData_}),
         generator_(sink_),
         compiler_(generator_, sink_) {
     errorTrap_ = generator_.trapEntry(codegen::RuntimeEntry::ErrorTrap);
     setUpNaming();
+    if (!memory.swapPath.empty()) {
+      try {
+        swap_.emplace(memory.swapPath);
+      } catch (const SwapFileError& error) {
+        throw SuiteCompileError(SuiteCompileError::kFailed, error.what());
+      }
+    }
   }
 
   // Defining and linking, entry by entry in directory order.
@@ -72,14 +83,27 @@ class SuiteBuilder {
       classFailed("define", name, {ErrorKind::Error, "System packages not allowed for loaded class " + name});
       return true;
     }
+    std::vector<std::uint8_t> bytes;
     try {
-      source_.preload(name, jar_.readEntryBytes(entry, true));
+      bytes = jar_.readEntryBytes(entry, true);
     } catch (const JarError&) {
       throw SuiteCompileError(SuiteCompileError::kFailed, name + " not found");
     }
-    auto c = linker_.lookupClass(name);
+    std::optional<compiler::Result<LinkClass*>> found;
+    try {
+      source_.preload(name, std::move(bytes));
+      found.emplace(linker_.lookupClass(name));
+    } catch (const std::bad_alloc&) {
+    }
+    source_.giveBackBytes();
+    if (!found || (!found->ok() && found->error().kind == ErrorKind::OutOfMemory)) {
+      if (swap_) target_.console("ZOLT Warning: Out of memory. Unable to define class '" + name + "'.");
+      outOfMemory();
+    }
+    compiler::Result<LinkClass*> c = std::move(*found);
+    // The class, and the superclasses it pulled in, wait in the swap file for the passes.
+    swapOut(nullptr);
     if (!c.ok()) {
-      if (c.error().kind == ErrorKind::OutOfMemory) outOfMemory();
       const bool format = c.error().message.starts_with("class format error");
       classFailed(format ? "define" : "prepare", name, c.error());
       return true;
@@ -105,16 +129,24 @@ class SuiteBuilder {
 
   CompileStep compileNext() {
     try {
-      if (current_ != nullptr) return compileNextMethod() ? CompileStep::kMoreOfClass : CompileStep::kClassDone;
+      if (current_ != nullptr) {
+        const bool more = compileNextMethod();
+        swapOut(current_);
+        return more ? CompileStep::kMoreOfClass : CompileStep::kClassDone;
+      }
       while (next_ < classes_.size()) {
         const LinkClass* c = classes_[next_++];
         if (!c->isLinked()) continue;
-        return beginClass(*c) ? CompileStep::kMoreOfClass : CompileStep::kClassDone;
+        const bool more = beginClass(*c);
+        swapOut(current_);
+        return more ? CompileStep::kMoreOfClass : CompileStep::kClassDone;
       }
     } catch (const codegen::CompilerOutOfMemoryError&) {
       codeSpaceFull();
     } catch (const std::bad_alloc&) {
       outOfMemory();
+    } catch (const SwapFileError& error) {
+      throw SuiteCompileError(SuiteCompileError::kFailed, error.what());
     }
     linker_.clearContext();
     return CompileStep::kNone;
@@ -142,6 +174,46 @@ class SuiteBuilder {
 
   [[noreturn]] static void codeSpaceFull() {
     throw SuiteCompileError(SuiteCompileError::kCodeSpaceFull, "Out of memory.");
+  }
+
+  // The bulky class data: a class's stays in memory only while a pass works on it.
+  static compiler::classfile::ClassFile& fileOf(const LinkClass& c) {
+    // Parsed classes are made mutable and only handed out as const.
+    return const_cast<compiler::classfile::ClassFile&>(*c.file);
+  }
+
+  // With swapping, writes every class whose data is in memory, except the one a pass works
+  // on, to the swap file and drops its data. A class whose record cannot be written stays.
+  void swapOut(const LinkClass* keep) {
+    if (!swap_) return;
+    for (const void* owner : classData_.owners()) {
+      auto& cf = *const_cast<compiler::classfile::ClassFile*>(static_cast<const compiler::classfile::ClassFile*>(owner));
+      if (keep != nullptr && &cf == keep->file) continue;
+      std::optional<std::vector<std::uint8_t>> record = compiler::classfile::writeSwapRecord(cf);
+      if (!record) continue;
+      try {
+        swapped_[&cf] = swap_->append(*record);
+      } catch (const SwapFileError& error) {
+        throw SuiteCompileError(SuiteCompileError::kFailed, error.what());
+      }
+      compiler::classfile::dropSwappedData(cf, classData_);
+    }
+  }
+
+  // Brings the class's data back from the swap file when it is there.
+  void swapIn(const LinkClass& c) {
+    auto it = swapped_.find(c.file);
+    if (it == swapped_.end()) return;
+    const std::vector<std::uint8_t> record = swap_->read(it->second);
+    if (!compiler::classfile::readSwapRecord(fileOf(c), record, classData_))
+      throw SuiteCompileError(SuiteCompileError::kFailed, "swap file damaged: " + c.name);
+    swapped_.erase(it);
+  }
+
+  // The passes are done with the class: its data goes (it is not needed again).
+  void dropClassData(const LinkClass& c) {
+    swapped_.erase(c.file);
+    compiler::classfile::dropSwappedData(fileOf(c), classData_);
   }
 
   std::uint32_t newSymbol() { return lastSymbol_ = sink_.newSymbol(); }
@@ -234,6 +306,7 @@ class SuiteBuilder {
   // failed, its methods then raising its error with its message, which names it.
   bool beginClass(const LinkClass& c) {
     recordOf(c);
+    swapIn(c);
     auto facts = compiler::verify::verifyLinkedClass(verifier_, linker_, c);
     if (facts.ok()) {
       current_ = &c;
@@ -251,6 +324,7 @@ class SuiteBuilder {
       sink_.setSymbolValue(entryOf(m).id, trap);
       bodies_[&m] = trap;
     }
+    dropClassData(c);
     return false;
   }
 
@@ -261,6 +335,7 @@ class SuiteBuilder {
     if (method_ == c.methods.size()) {
       current_ = nullptr;
       facts_.clear();
+      dropClassData(c);
       return false;
     }
     const MethodDesc& m = c.methods[method_++];
@@ -402,12 +477,15 @@ class SuiteBuilder {
   const SuiteTarget& target_;
   const ImageViews& views_;
   std::unique_ptr<compiler::names::NameTables> names_;
+  compiler::ClassDataPool classData_;  // before the source and the linker, which count in it
   SuiteClassSource source_;
   compiler::link::Linker linker_;
   codegen::BlockCodeSink sink_;
   codegen::ArmCodeGenerator generator_;
   compiler::translate::MethodCompiler compiler_;
   compiler::translate::LinkNaming naming_;
+  std::optional<SwapFile> swap_;
+  std::unordered_map<const compiler::classfile::ClassFile*, SwapFile::Place> swapped_;
 
   compiler::verify::Verifier verifier_;
   std::uint32_t errorTrap_ = 0;
@@ -435,8 +513,8 @@ class SuiteBuilder {
 };
 
 struct SuiteCompileState {
-  SuiteCompileState(const JarFile& jar, const SuiteTarget& target)
-      : views(*target.image), builder(jar, views, target) {}
+  SuiteCompileState(const JarFile& jar, const SuiteTarget& target, const CompileMemory& memory)
+      : views(*target.image), builder(jar, views, target, memory) {}
   ImageViews views;
   SuiteBuilder builder;
 };
@@ -455,8 +533,8 @@ auto step(Step body) -> decltype(body()) {
 
 }  // namespace
 
-SuiteCompile::SuiteCompile(const JarFile& jar, const SuiteTarget& target)
-    : state_(step([&] { return std::make_unique<SuiteCompileState>(jar, target); })) {}
+SuiteCompile::SuiteCompile(const JarFile& jar, const SuiteTarget& target, const CompileMemory& memory)
+    : state_(step([&] { return std::make_unique<SuiteCompileState>(jar, target, memory); })) {}
 
 SuiteCompile::~SuiteCompile() = default;
 
@@ -476,9 +554,9 @@ CompiledSuite SuiteCompile::finish() {
   return step([&] { return state_->builder.finish(); });
 }
 
-CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target) {
+CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target, const CompileMemory& memory) {
   try {
-    SuiteCompile compile(jar, target);
+    SuiteCompile compile(jar, target, memory);
     for (const JarEntry& entry : jar.entries()) compile.defineEntry(entry);
     compile.endLoading();
     while (compile.compileNext() != CompileStep::kNone) {

@@ -53,6 +53,16 @@ struct SuiteTarget {
   std::function<void(const std::string&)> console;
 };
 
+// The memory of one compile. Its class data (the class files read and not yet parsed, and
+// each parsed class's constant pool, bytecode, exception and stack-map tables) may take up to
+// classDataBudget bytes; past it the compile runs out of memory (kOutOfMemory). With a swap
+// path, each class's bulky data goes to that file right after the class is defined and comes
+// back only while a pass works on the class; the file is deleted when the compile goes.
+struct CompileMemory {
+  std::size_t classDataBudget = 8u << 20;
+  std::string swapPath;  // empty: no swapping
+};
+
 struct SuiteCompileState;
 
 // What a step of compileNext did (suite_answers.h).
@@ -67,7 +77,7 @@ enum class CompileStep : std::int32_t {
 // it answers kNone, finish. Every step may throw SuiteCompileError.
 class SuiteCompile {
  public:
-  SuiteCompile(const JarFile& jar, const SuiteTarget& target);
+  SuiteCompile(const JarFile& jar, const SuiteTarget& target, const CompileMemory& memory = {});
   ~SuiteCompile();
   SuiteCompile(const SuiteCompile&) = delete;
   SuiteCompile& operator=(const SuiteCompile&) = delete;
@@ -90,6 +100,6 @@ class SuiteCompile {
 
 // Compiles the JAR's classes in one go; throws SuiteCompileError (printing "ZOLT Warning:
 // Out of memory." when memory ran out).
-CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target);
+CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target, const CompileMemory& memory = {});
 
 }  // namespace brevanic::suites

@@ -70,13 +70,14 @@ class ConstantPool {
   // Utf8 index; member refs class index << 16 | name-and-type index; NameAndType of a field
   // reference name value << 16 | type value, of a method reference name value << 16 |
   // signature value, unused ones name index << 16 | descriptor index.
-  std::uint32_t value(std::uint32_t index) const { return index < count_ ? values_[index] : 0; }
+  // Values and member references read 0 and none while the class is swapped out.
+  std::uint32_t value(std::uint32_t index) const { return index < values_.size() ? values_[index] : 0; }
   std::int64_t longValue(std::uint32_t index) const {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(value(index)) << 32 | value(index + 1));
   }
 
   // The bytes of a Utf8 entry (modified UTF-8, checked); empty for other entries.
-  std::string_view utf8(std::uint32_t index) const { return index < count_ ? text_[index] : std::string_view(); }
+  std::string_view utf8(std::uint32_t index) const { return is(index, CpTag::Utf8) ? text_[index] : std::string_view(); }
   // The dotted class name of a Class entry; empty for other entries.
   std::string_view className(std::uint32_t index) const { return is(index, CpTag::Class) ? text_[index] : std::string_view(); }
   // The modified UTF-8 bytes of a String entry; empty for other entries.
@@ -84,7 +85,8 @@ class ConstantPool {
   // A Fieldref, Methodref or InterfaceMethodref entry; nullptr for other entries.
   const MemberRef* memberRef(std::uint32_t index) const {
     CpTag t = tag(index);
-    return t == CpTag::Fieldref || t == CpTag::Methodref || t == CpTag::InterfaceMethodref
+    return (t == CpTag::Fieldref || t == CpTag::Methodref || t == CpTag::InterfaceMethodref) &&
+                   index < refs_.size()
                ? &refs_[index] : nullptr;
   }
 
@@ -94,10 +96,19 @@ class ConstantPool {
 
  private:
   friend class Parser;
+  friend struct SwapAccess;
+  // Fills the member references from the values and texts: each NameAndType entry a
+  // reference uses, then every Fieldref, Methodref and InterfaceMethodref entry.
+  void settleMemberRefs();
+
   std::uint16_t count_ = 0;
   std::span<std::uint8_t> tags_;
+  // Values and member references are the bulky part that can leave memory (swap_record.h);
+  // tags and texts stay.
   std::span<std::uint32_t> values_;
-  std::span<std::string_view> text_;  // Utf8 bytes, Class dotted names, String bytes
+  // Utf8 bytes, Class dotted names, String bytes; a NameAndType entry that references use:
+  // its name and descriptor joined by a zero byte (which modified UTF-8 never holds).
+  std::span<std::string_view> text_;
   std::span<MemberRef> refs_;
 };
 

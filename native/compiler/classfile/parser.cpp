@@ -30,6 +30,27 @@ int slotsOf(ItemTag tag) { return tag == ItemTag::Long || tag == ItemTag::Double
 
 }  // namespace
 
+void ConstantPool::settleMemberRefs() {
+  for (std::uint32_t i = 1; i < count_; ++i) {
+    if (tag(i) != CpTag::NameAndType || text_[i].empty()) continue;
+    const std::size_t zero = text_[i].find('\0');
+    MemberRef& nat = refs_[i];
+    nat = MemberRef{};
+    nat.name = text_[i].substr(0, zero);
+    nat.descriptor = text_[i].substr(zero + 1);
+    nat.nameValue = static_cast<NameValue>(values_[i] >> 16);
+    nat.typeValue = static_cast<NameValue>(values_[i] & 0xFFFF);
+  }
+  for (std::uint32_t i = 1; i < count_; ++i) {
+    if (memberRef(i) == nullptr) continue;
+    MemberRef ref = refs_[values_[i] & 0xFFFF];
+    ref.classIndex = values_[i] >> 16;
+    ref.nameAndTypeIndex = values_[i] & 0xFFFF;
+    ref.className = text_[ref.classIndex];
+    refs_[i] = ref;
+  }
+}
+
 int ConstantPool::constantType(std::uint32_t index) const {
   switch (tag(index)) {
     case CpTag::Integer: return names::kTypeInt;
@@ -76,11 +97,12 @@ class Parser {
 
  public:
   Parser(const ParseInput& input, names::NameTables& names, names::ClassIndexer& classes,
-         Arena& arena)
+         Arena& arena, ClassDataPool* classData)
       : in_(input.bytes), expected_(input.expectedName), names_(names), classes_(classes),
-        arena_(arena) {}
+        arena_(arena), classData_(classData) {}
 
   const ClassFile* parse();
+  const ClassFile* file() const { return cf_; }
 
  private:
   // Constant pool.
@@ -115,11 +137,20 @@ class Parser {
 
   ConstantPool& pool() { return cf_->pool; }
 
+  // An array of the class's bulky data: from the class-data pool when there is one (where
+  // it can be given back class by class), else from the arena.
+  template <class T>
+  std::span<T> bulkArray(std::size_t n) {
+    if (!classData_ || n == 0) return arena_.array<T>(n);
+    return {static_cast<T*>(classData_->allocate(n * sizeof(T), alignof(T))), n};
+  }
+
   Reader in_;
   std::string_view expected_;
   names::NameTables& names_;
   names::ClassIndexer& classes_;
   Arena& arena_;
+  ClassDataPool* classData_;
   ClassFile* cf_ = nullptr;
   std::uint16_t staticConstants_ = 0;
 };
@@ -147,9 +178,9 @@ void Parser::readPool() {
   require(count >= 1);
   cp.count_ = count;
   cp.tags_ = arena_.array<std::uint8_t>(count);
-  cp.values_ = arena_.array<std::uint32_t>(count);
+  cp.values_ = bulkArray<std::uint32_t>(count);
   cp.text_ = arena_.array<std::string_view>(count);
-  cp.refs_ = arena_.array<MemberRef>(count);
+  cp.refs_ = bulkArray<MemberRef>(count);
   std::fill(cp.tags_.begin(), cp.tags_.end(), 0);
   std::fill(cp.values_.begin(), cp.values_.end(), 0);
   std::uninitialized_fill(cp.text_.begin(), cp.text_.end(), std::string_view());
@@ -227,29 +258,25 @@ void Parser::checkPool() {
     std::string_view name = utf8At(cp.values_[i] >> 16);
     std::string_view descriptor = utf8At(cp.values_[i] & 0xFFFF);
     if (use[i] == 0) continue;
-    MemberRef& nat = cp.refs_[i];
-    nat.name = name;
-    nat.descriptor = descriptor;
+    NameValue nameValue, typeValue;
     if (use[i] == 1) {
       require(isValidSimpleName(name) && isValidFieldDescriptor(descriptor));
-      nat.nameValue = names_.fieldNames.findOrAdd(name, true);
-      nat.typeValue = typeValueOf(descriptor);
+      nameValue = names_.fieldNames.findOrAdd(name, true);
+      typeValue = typeValueOf(descriptor);
     } else {
       require(isValidMethodDescriptor(descriptor));
       require(isValidSimpleName(name) || (name == "<init>" && descriptor.back() == 'V'));
-      nat.nameValue = names_.methodNames.findOrAdd(name, true);
-      nat.typeValue = signatureOf(descriptor);
+      nameValue = names_.methodNames.findOrAdd(name, true);
+      typeValue = signatureOf(descriptor);
     }
-    cp.values_[i] = std::uint32_t(nat.nameValue) << 16 | nat.typeValue;
+    cp.values_[i] = std::uint32_t(nameValue) << 16 | typeValue;
+    std::span<char> joined = arena_.array<char>(name.size() + 1 + descriptor.size());
+    std::copy(name.begin(), name.end(), joined.begin());
+    joined[name.size()] = '\0';
+    std::copy(descriptor.begin(), descriptor.end(), joined.begin() + name.size() + 1);
+    cp.text_[i] = {joined.data(), joined.size()};
   }
-  for (std::uint32_t i = 1; i < count; ++i) {
-    if (cp.memberRef(i) == nullptr) continue;
-    MemberRef ref = cp.refs_[cp.values_[i] & 0xFFFF];
-    ref.classIndex = cp.values_[i] >> 16;
-    ref.nameAndTypeIndex = cp.values_[i] & 0xFFFF;
-    ref.className = cp.text_[ref.classIndex];
-    cp.refs_[i] = ref;
-  }
+  cp.settleMemberRefs();
 }
 
 void Parser::checkAccessCombination(std::uint32_t flags) {
@@ -412,9 +439,12 @@ void Parser::readCode(Method& m) {
   m.maxLocals = in_.u2();
   std::uint32_t length = in_.u4();
   require(length >= 1 && length <= in_.left() && length <= 0xFFFF);
-  m.code = arena_.copy(in_.bytes(length));
+  std::span<const std::uint8_t> code = in_.bytes(length);
+  std::span<std::uint8_t> copy = bulkArray<std::uint8_t>(length);
+  std::copy(code.begin(), code.end(), copy.begin());
+  m.code = copy;
   std::uint16_t n = in_.u2();
-  std::span<ExceptionHandler> handlers = arena_.array<ExceptionHandler>(n);
+  std::span<ExceptionHandler> handlers = bulkArray<ExceptionHandler>(n);
   for (auto& h : handlers) {
     h.startPc = in_.u2();
     h.endPc = in_.u2();
@@ -442,7 +472,7 @@ void Parser::readCode(Method& m) {
 
 void Parser::readItems(std::span<VerificationItem>& items, unsigned limit) {
   std::uint16_t n = in_.u2();
-  items = arena_.array<VerificationItem>(n);
+  items = bulkArray<VerificationItem>(n);
   unsigned slots = 0;
   for (auto& item : items) {
     std::uint8_t tag = in_.u1();
@@ -459,7 +489,7 @@ void Parser::readItems(std::span<VerificationItem>& items, unsigned limit) {
 void Parser::readStackMap(Method& m) {
   m.hasStackMap = true;
   std::uint16_t n = in_.u2();
-  std::span<StackMapFrame> frames = arena_.array<StackMapFrame>(n);
+  std::span<StackMapFrame> frames = bulkArray<StackMapFrame>(n);
   // Identical lists are kept once, found by a hash of their items.
   std::pmr::unordered_multimap<std::uint32_t, std::span<const VerificationItem>> seen(&arena_);
   auto share = [&](std::span<VerificationItem> list) -> std::span<const VerificationItem> {
@@ -491,6 +521,7 @@ void Parser::readStackMap(Method& m) {
 
 const ClassFile* Parser::parse() {
   cf_ = new (arena_.allocate(sizeof(ClassFile), alignof(ClassFile))) ClassFile{};
+  if (classData_) classData_->setOwner(cf_);
   require(in_.u4() == 0xCAFEBABE);
   cf_->minorVersion = in_.u2();
   cf_->majorVersion = in_.u2();
@@ -530,14 +561,19 @@ const ClassFile* Parser::parse() {
 }
 
 Result<const ClassFile*> parseClassFile(const ParseInput& input, names::NameTables& names,
-                                        names::ClassIndexer& classes, Arena& arena) {
-  return guarded([&]() -> const ClassFile* {
+                                        names::ClassIndexer& classes, Arena& arena,
+                                        ClassDataPool* classData) {
+  Parser parser(input, names, classes, arena, classData);
+  Result<const ClassFile*> result = guarded([&]() -> const ClassFile* {
     try {
-      return Parser(input, names, classes, arena).parse();
+      return parser.parse();
     } catch (const FormatViolation&) {
       fail(ErrorKind::Error, "class format error in " + std::string(input.expectedName));
     }
   });
+  // A class that failed keeps nothing in the pool.
+  if (!result.ok() && classData && parser.file()) classData->release(parser.file());
+  return result;
 }
 
 }  // namespace brevanic::compiler::classfile

@@ -7,6 +7,7 @@
 
 #include "compiler/classfile/class_file.h"
 #include "compiler/core/arena.h"
+#include "compiler/core/class_data_pool.h"
 #include "compiler/core/error.h"
 #include "compiler/names/name_table.h"
 #include "compiler/names/signature.h"
@@ -22,9 +23,12 @@ struct ParseInput {
 // time parts of the tables grow), referenced classes get indexes from the indexer. Errors:
 // any format violation: Error "class format error in " + expectedName; a class file naming
 // another class: NoClassDefFoundError "class not found: " + expectedName + " (used in " +
-// expectedName + ")"; the arena's budget: OutOfMemory.
+// expectedName + ")"; the arena's or the class-data pool's budget: OutOfMemory. With a
+// class-data pool, the class's bulky data (the pool's values and member references, each
+// method's bytecode, exception table and stack map) comes from it, owned by the ClassFile.
 Result<const ClassFile*> parseClassFile(const ParseInput& input, names::NameTables& names,
-                                        names::ClassIndexer& classes, Arena& arena);
+                                        names::ClassIndexer& classes, Arena& arena,
+                                        ClassDataPool* classData = nullptr);
 
 // Name checks shared with the linker.
 bool isValidSimpleName(std::string_view name);      // fields and methods

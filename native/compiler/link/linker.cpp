@@ -168,7 +168,7 @@ void Linker::Impl::load(Linker& l, LinkClass& c) {
 void Linker::Impl::parse(Linker& l, LinkClass& c, std::span<const std::uint8_t> bytes) {
   c.state = ClassState::Parsing;
   Result<const classfile::ClassFile*> parsed =
-      classfile::parseClassFile({bytes, c.name}, l.names_, l, l.arena_);
+      classfile::parseClassFile({bytes, c.name}, l.names_, l, l.arena_, l.options_.classData);
   if (!parsed.ok()) {
     if (parsed.error().kind == ErrorKind::OutOfMemory) {
       c.state = ClassState::Placeholder;

@@ -27,6 +27,7 @@
 
 #include "compiler/classfile/class_file.h"
 #include "compiler/core/arena.h"
+#include "compiler/core/class_data_pool.h"
 #include "compiler/core/error.h"
 #include "compiler/link/class_model.h"
 #include "compiler/names/name_table.h"
@@ -59,6 +60,8 @@ inline constexpr std::uint32_t kInvokeStatic = 0x8;       // invokestatic
 struct LinkerOptions {
   IndexMode indexMode = IndexMode::Image;
   std::size_t arenaBudget = 256u << 20;  // parsed class files and link state
+  // Where parsed classes keep their bulky data, owned by each ClassFile; none: the arena.
+  ClassDataPool* classData = nullptr;
 };
 
 class Linker final : public names::ClassIndexer {

@@ -11,6 +11,13 @@ import java.io.IOException;
  * is no usable store. One compile runs at a time; it goes class by class and lets other
  * threads run between classes. The translation itself is the runtime's; this class drives
  * it, counts progress, honours cancellation and retries once when memory ran out.
+ *
+ * <p>The compile's class data (class files read and not yet parsed, and each parsed class's
+ * constant pool, bytecode, exception and stack-map tables) may take as many bytes as the
+ * property "com.vorx.suiteclassdatalimit" says (decimal, K or M for kilo- or megabytes), by
+ * default the object heap's size, which is what the suite is given to run in. The retry
+ * keeps each class's bulky data in the swap file "swapfile1.dat" under "File.basedir" while
+ * no pass works on it; the file is deleted when the compile ends.
  */
 public final class SuiteCompiler {
     /** Modes of compile: into memory (the suite runs at once), into the store file. */
@@ -19,6 +26,12 @@ public final class SuiteCompiler {
 
     /** The share of a class's 100 progress units given to its definition. */
     private static final int DEFINE_WEIGHT = 30;
+
+    /** The setting of the compile's class-data budget. */
+    private static final String CLASS_DATA_LIMIT = "com.vorx.suiteclassdatalimit";
+
+    /** The swap file's device path, made on first use. */
+    private static String swapPath;
 
     private SuiteCompiler() {
     }
@@ -71,7 +84,7 @@ public final class SuiteCompiler {
                 if (again) {
                     System.out.println("ZOLT: Compiling with swapping enabled.");
                 }
-                attempt(jar, jarPath, listener, mode, storePath);
+                attempt(jar, jarPath, again ? swapPath() : null, listener, mode, storePath);
                 return;
             } catch (CompilerOutOfMemoryError e) {
                 System.out.println("ZOLT Warning: Out of memory.");
@@ -94,8 +107,53 @@ public final class SuiteCompiler {
         return flag != 0;
     }
 
-    private static void attempt(JarFile jar, String jarPath, ProgressListener listener,
-            int mode, String storePath) throws CompileException, IOException {
+    /** "File.basedir" followed by "swapfile1.dat". */
+    private static String swapPath() {
+        if (swapPath == null) {
+            String base = System.getProperty("File.basedir");
+            swapPath = (base == null ? "/" : base) + "swapfile1.dat";
+        }
+        return swapPath;
+    }
+
+    /**
+     * The bytes the compile's class data may take: the setting when it is a number of bytes
+     * (K and M suffixes allowed) that fits an int, else the object heap's size.
+     */
+    private static int classDataLimit() {
+        long heap = Runtime.getRuntime().totalMemory();
+        String setting = System.getProperty(CLASS_DATA_LIMIT);
+        if (setting == null || setting.length() == 0) {
+            return (int) Math.min(heap, Integer.MAX_VALUE);
+        }
+        int shift = 0;
+        int digits = setting.length();
+        char last = setting.charAt(digits - 1);
+        if (last == 'K' || last == 'k') {
+            shift = 10;
+            digits--;
+        } else if (last == 'M' || last == 'm') {
+            shift = 20;
+            digits--;
+        }
+        long value = 0;
+        for (int i = 0; i < digits; i++) {
+            char c = setting.charAt(i);
+            if (c < '0' || c > '9' || value > Integer.MAX_VALUE) {
+                return (int) Math.min(heap, Integer.MAX_VALUE);
+            }
+            value = value * 10 + (c - '0');
+        }
+        value <<= shift;
+        if (digits == 0 || value > Integer.MAX_VALUE) {
+            return (int) Math.min(heap, Integer.MAX_VALUE);
+        }
+        return (int) value;
+    }
+
+    private static void attempt(JarFile jar, String jarPath, String swapFile,
+            ProgressListener listener, int mode, String storePath)
+            throws CompileException, IOException {
         JarEntry[] entries = jar.entries();
         if (entries == null) {
             throw new IOException();
@@ -107,7 +165,7 @@ public final class SuiteCompiler {
             }
         }
         SuiteClassLoader.setProgress(listener, count, DEFINE_WEIGHT);
-        beginCompile(jarPath, entries);
+        beginCompile(jarPath, entries, swapFile, classDataLimit());
         for (int i = 0; i < entries.length && !SuiteClassLoader.isCancelled(); i++) {
             if (!isClassEntry(entries[i])) {
                 continue;
@@ -152,8 +210,11 @@ public final class SuiteCompiler {
     /**
      * Starts a compile of the JAR at the device path, dropping any unfinished one. The
      * compile reads entry data from the file; its directory is entries, as this side read it.
+     * Its class data is limited to classDataLimit bytes; with a swap file's device path, it
+     * swaps.
      */
-    private static native void beginCompile(String jarPath, JarEntry[] entries)
+    private static native void beginCompile(String jarPath, JarEntry[] entries, String swapFile,
+            int classDataLimit)
             throws IOException;
 
     /** Defines and links the class of the entry with that index of the entries begun with. */
@@ -175,7 +236,7 @@ public final class SuiteCompiler {
     /** Lays out the suite and writes it to the store at the device path. */
     private static native void finishToStore(String storePath) throws IOException;
 
-    /** Drops the compile's state. */
+    /** Drops the compile's state (and deletes its swap file). */
     private static native void endCompile();
 
     /** Makes the suite of the store at the device path live: a store answer of SuiteAnswers. */
