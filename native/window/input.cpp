@@ -17,6 +17,9 @@ namespace brevanic::window {
 
 namespace detail {
 bool matchHotKey(std::uint32_t virtualKey, std::uint32_t modifiers, bool down, Message& out);
+// Posts a key message to the thread of the window that takes keys now, for the window that
+// takes them when it is taken (message_queue.cpp); false when no window takes keys.
+bool postToFocus(std::uint32_t message, WParam wParam, LParam lParam);
 }  // namespace detail
 
 namespace {
@@ -66,13 +69,10 @@ void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool key
     postMessage(hot.window, hot.message, hot.wParam, hot.lParam);
     return;
   }
-  Hwnd target = getFocus();
-  if (target == kNoWindow) target = getActiveWindow();
-  if (target == kNoWindow) return;
   const std::uint32_t flags = 1 | (serial << 16) | (wasDown ? kKeyPreviouslyDown : 0) |
                               (down ? 0 : kKeyReleased) | (keypad ? kKeypadKey : 0);
-  postMessage(target, down ? WM_KEYDOWN : WM_KEYUP, key,
-              static_cast<LParam>(static_cast<std::int32_t>(flags)));
+  detail::postToFocus(down ? WM_KEYDOWN : WM_KEYUP, key,
+                      static_cast<LParam>(static_cast<std::int32_t>(flags)));
 }
 
 void injectPointer(PointerAction action, Point screenPoint) {

@@ -1,7 +1,9 @@
 // Keys and the pointer, as the presenter (or a test) delivers them.
 //
 // A key goes as WM_KEYDOWN or WM_KEYUP to the focus window, or to the active window when
-// nothing has the focus, unless a hot key (hot_keys.h) takes it. lParam: repeat count 1,
+// nothing has the focus, unless a hot key (hot_keys.h) takes it. The window is the one that
+// has the focus when the message is taken from the queue, not when the key came: a key typed
+// ahead of one whose handling moves the focus goes where the focus went. lParam: repeat count 1,
 // bits 16-23 a press's serial number (which finds its character), bit 30 set when the key
 // was already down (auto-repeat), bit 31 set on release.
 // The character a key makes is given with its press; translateMessage turns the press

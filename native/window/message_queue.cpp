@@ -35,6 +35,32 @@ std::shared_ptr<ThreadQueue> queueOfWindow(Hwnd window) {
   return r == nullptr ? nullptr : r->queue;
 }
 
+// The window that takes keys now (the focus window, else the active window) and its queue.
+std::shared_ptr<ThreadQueue> queueOfFocus(Hwnd& window) {
+  detail::WindowManager& m = detail::manager();
+  std::lock_guard lock(m.mutex);
+  window = m.focus != kNoWindow ? m.focus : m.active;
+  const detail::WindowRecord* r = m.find(window);
+  return r == nullptr ? nullptr : r->queue;
+}
+
+// A key message for the focus window, just taken from `queue`: true with its window set when
+// the focus window is the calling thread's. Otherwise the message leaves this queue: it is
+// dropped when no window has the focus (nor is active), or goes on to the focus window's
+// thread.
+bool routeToFocus(ThreadQueue& queue, Message& message, bool removed) {
+  Hwnd window;
+  const std::shared_ptr<ThreadQueue> target = queueOfFocus(window);
+  if (target.get() == &queue) {
+    message.window = window;
+    return true;
+  }
+  Message taken = message;
+  if (!removed) queue.takePosted(taken, true);
+  if (target != nullptr) target->post(taken);
+  return false;
+}
+
 // Takes the next message; waits for one when `wait` is set.
 bool take(Message& out, bool remove, bool wait) {
   const std::shared_ptr<ThreadQueue>& queue = detail::currentQueue();
@@ -43,7 +69,10 @@ bool take(Message& out, bool remove, bool wait) {
     // The clock is read before the posted messages are looked at, so that a WM_TIMER never
     // overtakes a message posted before its deadline passed.
     const std::int64_t now = platform::monotonic_ms();
-    if (queue->takePosted(out, remove)) return true;
+    if (queue->takePosted(out, remove)) {
+      if (out.window != detail::kFocusWindow || routeToFocus(*queue, out, remove)) return true;
+      continue;
+    }
     if (detail::paintDamage()) continue;
     if (detail::takeDueTimer(*queue, now, out, remove)) return true;
     if (!wait) return false;
@@ -62,6 +91,16 @@ bool postMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lPara
   const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
   return queue != nullptr && queue->post(makeMessage(window, message, wParam, lParam));
 }
+
+namespace detail {
+
+bool postToFocus(std::uint32_t message, WParam wParam, LParam lParam) {
+  Hwnd window;
+  const std::shared_ptr<ThreadQueue> queue = queueOfFocus(window);
+  return queue != nullptr && queue->post(makeMessage(kFocusWindow, message, wParam, lParam));
+}
+
+}  // namespace detail
 
 bool postThreadMessage(std::uintptr_t threadId, std::uint32_t message, WParam wParam,
                        LParam lParam) {

@@ -15,6 +15,11 @@ namespace brevanic::window::detail {
 
 class ThreadQueue;
 
+// The window of a posted key message that goes to the window holding the focus when the
+// message is taken (no real handle has the top bit set): a key typed ahead of one that
+// moves the focus goes where the focus went, not where it was when the key was posted.
+inline constexpr Hwnd kFocusWindow{0x80000000u};
+
 // A message sent from another thread; it lives on the sender's stack until answered.
 struct SentMessage {
   Message message;

@@ -210,6 +210,27 @@ TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
   injectKey('2', false);
   drain();
 
+  // Typed ahead: a key waiting behind one whose handling moves the focus goes where the
+  // focus went, and its character with it.
+  const Hwnd next = make("next", WS_CHILD | WS_VISIBLE, {0, 10, 10, 20}, top);
+  injectKey(VK_DOWN, true);
+  injectKey('1', true, u'1');
+  ASSERT_TRUE(peekMessage(press, true));
+  EXPECT_EQ(press.window, edit);
+  setFocus(next);
+  ASSERT_TRUE(peekMessage(press, false));
+  EXPECT_EQ(press.window, next);
+  ASSERT_TRUE(peekMessage(press, true));
+  EXPECT_EQ(press.message, WM_KEYDOWN);
+  EXPECT_EQ(press.window, next);
+  EXPECT_TRUE(translateMessage(press));
+  ASSERT_TRUE(peekMessage(character, true));
+  EXPECT_EQ(character.window, next);
+  injectKey(VK_DOWN, false);
+  injectKey('1', false);
+  setFocus(edit);
+  drain();
+
   EXPECT_TRUE(unregisterHotKey(bar, 3));
   injectKey(VK_F1, true);
   EXPECT_EQ(drain().at(0).window, edit);
