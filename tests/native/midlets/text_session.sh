@@ -15,12 +15,14 @@ emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6
 source "$(dirname "$0")/../session_helpers.sh"
 
 start_xvfb
-# Keys of their own: xdotool would otherwise bind a spare key to each character just while
-# it types it, and undo that before the runtime may have read the binding.
-xmodmap -e 'keycode 93 = odiaeresis Odiaeresis' -e 'keycode 97 = lstroke Lstroke' \
-  -e 'keycode 103 = Cyrillic_zhe Cyrillic_ZHE' -e 'keycode 120 = U4E2D' || fail "xmodmap"
 start
 focus_window
+# Keys of their own, bound while the runtime is connected (Xvfb resets the keyboard when its
+# last client leaves) so that its presenter reads the changed mapping before the keys come.
+# Without them xdotool binds a spare key to each such character only while it sends it and
+# takes the binding back at once, often before any client could read it.
+xmodmap -e 'keycode 93 = odiaeresis Odiaeresis' -e 'keycode 97 = lstroke Lstroke' \
+  -e 'keycode 103 = Cyrillic_zhe Cyrillic_ZHE' -e 'keycode 120 = U4E2D' || fail "xmodmap"
 await 120 logged '^\[JAVA\]shown box$' || fail "no text box in the window"
 xdotool type --delay 50 'Hi, wörld! ł ж 中' || fail "xdotool type"
 xdotool key Prior
