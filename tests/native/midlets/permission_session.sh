@@ -76,7 +76,10 @@ granted_for_the_session 2 "run 1, granted for the session"
 refused="net 1 refused Operation not permitted,net 2 refused Operation not permitted"
 start_window "$port" -run 1
 screen_becomes permission-question 120 "${port_line[@]}"
-keys Next Down Down Return
+keys Next
+# The levels' list on screen before its keys: sent sooner, they reached the question.
+screen_becomes permission-no 120
+keys Down Down Return
 screen_becomes permission-never 120
 keys Prior
 ended_with 0 120
