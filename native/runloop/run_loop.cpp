@@ -20,7 +20,7 @@ int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
       // A shutdown that came before the class side started (or after it ended) has no
       // class side left to stop it.
       if (shutdownRequested() && !running_) break;
-      if (parts_.background.load(std::memory_order_acquire) != 0 && !shutdownRequested()) {
+      if (frozen()) {
         parts_.wakeup.wait_for(kBackgroundWaitMs);
         continue;
       }
@@ -41,6 +41,13 @@ int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
   services.shutdownMedia();
   services.terminate3d();
   return lastStatus_;
+}
+
+bool RunLoop::frozen() const {
+  if (parts_.background.load(std::memory_order_acquire) == 0 || shutdownRequested()) return false;
+  // A running class side is frozen only once it has paused: the pause request must reach
+  // it first, however long that takes on a busy machine.
+  return !running_ || parts_.state.current() == kPaused;
 }
 
 void RunLoop::initState() {

@@ -6,7 +6,9 @@
 //   - A slice of class threads lasts at most 50 ms; the loop sleeps as long as the idle
 //     step allows, and any native event source wakes it through the wake-up event.
 //   - While the program is in the background (the UI thread's background flag), class code
-//     is frozen: the loop only waits on the wake-up event in 50 ms steps.
+//     is frozen once the class side has entered the paused state (or when none runs): the
+//     loop only waits on the wake-up event in 50 ms steps. Until then the class side runs,
+//     so that it takes the pause request and pauses its MIDlets first.
 //   - End statuses 1, 2 and 5 start the class side again, with no arguments; any other
 //     status ends the loop. A shutdown request prevents every further start. In test exit
 //     mode the loop never restarts: it ends with the first end status.
@@ -81,6 +83,8 @@ class RunLoop {
 
  private:
   void initState();
+  // Whether class code stays frozen in the background now.
+  bool frozen() const;
 
   Parts parts_;
   const Mode mode_;

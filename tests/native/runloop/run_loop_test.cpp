@@ -291,6 +291,33 @@ TEST_F(RunLoopTest, BackgroundFreezesClassCodeUntilActivationOrShutdown) {
   EXPECT_EQ(slices.load(), 2);
 }
 
+TEST_F(RunLoopTest, ARunningClassSideIsFrozenInTheBackgroundOnlyOnceItHasPaused) {
+  platform::enter_manual_time();
+  std::atomic<int> slices{0};
+  classSide.script = {ClassSide::kSliceUsedUp, ClassSide::kSliceUsedUp, ClassSide::kSliceUsedUp};
+  classSide.onSlice = [&] {
+    const int slice = ++slices;
+    if (slice == 1) {
+      state.stateHook(0, 1, kPaused, kRunning, 0);
+      background = 1;  // sent to the background while running
+    }
+    if (slice == 3) state.stateHook(0, 1, kRunning, kPaused, 0);  // the pause has been taken
+  };
+  RunLoop loop(parts(), RunLoop::Mode::normal);
+  std::thread vm([&] { loop.run({}, none); });
+
+  for (int step = 0; step < 3; ++step) {
+    waitUntilWaiting();
+    platform::advance_time_us(50'000);
+  }
+  waitUntilWaiting();
+  EXPECT_EQ(slices.load(), 3);
+  background = 0;
+  platform::advance_time_us(50'000);
+  vm.join();
+  EXPECT_EQ(slices.load(), 4);
+}
+
 TEST_F(RunLoopTest, ShutdownThawsABackgroundLoop) {
   platform::enter_manual_time();
   background = 1;
