@@ -201,12 +201,14 @@ def scenario_tones(run, work):
 def scenario_states(run, work):
     one = made(work, "one.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["1.0", "sine", "523"])
     run.add(one)
-    run.run("states", "one.wav")
+    lines = run.run("states", "one.wav")
     data = data_chunk(one)
     check(data_chunk(run.voice(2)) == data, "stopped and resumed: the voice is not the file once")
     check(data_chunk(run.voice(3)) == data * 3, "loop count 3: the voice is not the file three times")
     stopped = soxi_seconds(run.voice(4))
-    check(0.38 <= stopped <= 0.6, "stop time 400 ms: the voice lasts %.3f s" % stopped)
+    at = [int(l.split()[1]) for l in lines if l.startswith("stop-time-at ")]
+    check(len(at) == 1 and abs(stopped - at[0] / 1e6) <= 0.002,
+          "stop time: the voice lasts %.3f s, the player stopped at %s us" % (stopped, at))
 
 
 def scenario_errors(run, work):

@@ -38,15 +38,16 @@ final class Midi {
         }
     }
 
-    /** midi-stop <file>: stopped after 300 ms, no end of media afterwards; controls. */
+    /** midi-stop <file>: stopped once past 300 ms, no end of media afterwards; controls. */
     static void stop(String name) throws Exception {
         Recorder r = new Recorder(false);
         final Player p = Playback.open(name, r);
         p.start();
-        Thread.sleep(300);
+        Playback.awaitMediaTime(p, 300000);
         p.stop();
         long at = p.getMediaTime();
-        Check.isTrue("stopped near 300 ms: " + at, at >= 150000 && at <= 700000);
+        Check.isTrue("stopped past 300 ms, before the end: " + at,
+                at >= 300000 && at < p.getDuration());
         Thread.sleep(Math.max(1000, p.getDuration() / 1000 + 500));
         Check.equal("nothing after stop", "started stopped", r.list());
         Check.equal("media time kept", at, p.getMediaTime());

@@ -27,6 +27,16 @@ final class Playback {
         return player;
     }
 
+    /**
+     * Waits until a started player's media time has reached the time (microseconds), or it
+     * has stopped; what was played decides, however late this thread runs.
+     */
+    static void awaitMediaTime(Player player, long time) throws InterruptedException {
+        while (player.getMediaTime() < time && player.getState() == Player.STARTED) {
+            Thread.sleep(5);
+        }
+    }
+
     /** play <level> <file>...: each file to its end, one after the other, at the level. */
     static void play(String[] args) throws Exception {
         int level = Integer.parseInt(args[0]);

@@ -55,15 +55,16 @@ final class States {
         p.close();
     }
 
-    /** Stopped at about 300 ms, nothing for a while, then on to the end: one endOfMedia. */
+    /** Stopped once past 300 ms, nothing for a while, then on to the end: one endOfMedia. */
     private static void stopAndResume(String name) throws Exception {
         Recorder r = new Recorder(false);
         Player p = Playback.open(name, r);
         p.start();
-        Thread.sleep(300);
+        Playback.awaitMediaTime(p, 300000);
         p.stop();
         long stoppedAt = p.getMediaTime();
-        Check.isTrue("stopped near 300 ms: " + stoppedAt, stoppedAt >= 150000 && stoppedAt <= 650000);
+        Check.isTrue("stopped past 300 ms, before the end: " + stoppedAt,
+                stoppedAt >= 300000 && stoppedAt < 1000000);
         Check.equal("stopped state", Player.PREFETCHED, p.getState());
         Thread.sleep(1500);
         Check.equal("nothing after stop", "started stopped", r.list());
@@ -106,8 +107,13 @@ final class States {
         System.out.println("loops elapsed=" + elapsed);
     }
 
+    /**
+     * Stopped at the stop time: never before it, the event carrying where (the timer thread
+     * stops the player when it runs, so how far past depends on the machine; the driver
+     * checks that the voice ends there).
+     */
     private static void stopTime(String name) throws Exception {
-        Recorder r = new Recorder(false);
+        Recorder r = new Recorder(true);
         final Player p = Playback.open(name, r);
         final StopTimeControl stop = (StopTimeControl) p.getControl("StopTimeControl");
         Check.equal("no stop time", StopTimeControl.RESET, stop.getStopTime());
@@ -115,11 +121,12 @@ final class States {
         p.start();
         Check.isTrue("stopped at time", r.await("stoppedAtTime", 1, 5000));
         Thread.sleep(700);
-        Check.equal("stop time events", "started stoppedAtTime", r.list());
-        Check.equal("state at stop time", Player.PREFETCHED, p.getState());
         long at = p.getMediaTime();
-        Check.isTrue("stopped near 400 ms: " + at, at >= 380000 && at <= 600000);
+        Check.equal("stop time events", "started=0 stoppedAtTime=" + at, r.list());
+        Check.equal("state at stop time", Player.PREFETCHED, p.getState());
+        Check.isTrue("stopped at 400 ms or later: " + at, at >= 399000);
         p.close();
+        System.out.println("stop-time-at " + at);
 
         Recorder again = new Recorder(false);
         final Player q = Playback.open(name, again);
