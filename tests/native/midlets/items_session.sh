@@ -38,6 +38,8 @@ start_xvfb
 start
 focus_window
 await 120 logged '^\[JAVA\]menu$' || fail "no menu in the window"
+# The menu on the screen before the pen: the MIDlet's line is only a guess that it is.
+screen_becomes items-menu 60
 # The pen on the menu's second row (24-pixel rows below the 26-pixel bar, the window at
 # twice the screen's size).
 xdotool mousemove --window "$wid" 120 124 click 1 || fail "xdotool click"

@@ -15,10 +15,17 @@ set -uo pipefail
 emulator=$1 runtime=$2 jar=$3 class=$4 golden=$5 name=$6 first=$7 moves=$8 moved=$9
 soft=${10:-}
 source "$(dirname "$0")/../session_helpers.sh"
+# The MIDlet printed "shown $1" and the screen becomes $golden/$2.png: its line comes after
+# its paint, but the copy to the screen may come later (a copy within 16 ms of the one
+# before waits for the refresh timer).
+shown() {
+  await 120 logged "^\[JAVA\]shown $1\$" || fail "no \"shown $1\""
+  screen_becomes "$2" 60
+}
 # Headless: the first picture; SIGTERM destroys the MIDlet and ends the runtime.
 unset DISPLAY
 start
-expect_picture "shown $first" "$name"
+shown "$first" "$name"
 kill -TERM "$pid"
 ended
 
@@ -28,7 +35,7 @@ start
 focus_window
 await 120 logged "^\[JAVA\]shown $first\$" || fail "no first picture in the window"
 keys $moves
-expect_picture "shown $moved" "$name-moved"
+shown "$moved" "$name-moved"
 if [ -n "$soft" ]; then
   for step in $soft; do
     key "${step%%=*}"
