@@ -7,6 +7,7 @@
 
 #include "exception_world.h"
 #include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/calls/native_checks.h"
 #include "kernel/calls/native_frame.h"
 #include "kernel/calls/native_throw.h"
@@ -262,6 +263,74 @@ TEST_F(NativeInterfaceTest, FrameCopiesRegisterAndStackWords) {
   EXPECT_EQ(frame.word(0), 1u);
   EXPECT_EQ(frame.intAt(3), -1);
   EXPECT_EQ(frame.longAt(4), 0x1122334455667788);
+}
+
+// The array ranges natives touch: inside the array or nothing, checked without overflow; the
+// checked form throws NullPointerException for null and the caller's code for the rest.
+TEST_F(NativeInterfaceTest, ArrayRangesLieInsideTheirArray) {
+  Address ints = w.heap.newArray(4, intArray);
+  const struct {
+    std::int32_t offset, count;
+    bool inside;
+  } cases[] = {
+      {0, 4, true},  {1, 3, true},         {4, 0, true},        {0, 0, true},
+      {-1, 1, false}, {1, -1, false},      {2, 3, false},       {5, 0, false},
+      {1, INT_MAX, false}, {INT_MAX, 1, false},
+  };
+  for (const auto& c : cases) {
+    const auto range = arrayRange<std::int32_t>(ints, c.offset, c.count);
+    ASSERT_EQ(range.has_value(), c.inside) << c.offset << "," << c.count;
+    if (range) {
+      EXPECT_EQ(range->data(), arrayElements<std::int32_t>(ints).data() + c.offset);
+      EXPECT_EQ(range->size(), static_cast<std::size_t>(c.count));
+    }
+  }
+  EXPECT_FALSE(arrayRange<std::int32_t>(0, 0, 0));
+  EXPECT_EQ(arrayElements<std::int32_t>(ints).size(), 4u);
+
+  const KernelClasses& k = w.classes;
+  EXPECT_EQ(classOf(pendingAfter([&] { checkedArrayRange<std::int32_t>(0, 0, 0); })),
+            k.nullPointerException);
+  EXPECT_EQ(classOf(pendingAfter([&] { checkedArrayRange<std::int32_t>(ints, 3, 2); })),
+            k.arrayIndexOutOfBoundsException);
+  EXPECT_EQ(classOf(pendingAfter([&] {
+              checkedArrayRange<std::int32_t>(ints, -1, 1, kErrorIndexOutOfBounds);
+            })),
+            k.indexOutOfBoundsException);
+  EXPECT_EQ(pendingAfter([&] { checkedArrayRange<std::int32_t>(ints, 0, 4); }), 0u);
+}
+
+// A native's arguments and answer as words: booleans by their low byte, floats and doubles
+// by their bits, ints sign-extended, nothing for void, 0 when the body throws.
+TEST_F(NativeInterfaceTest, NativeCallsReadAndAnswerWords) {
+  const NativeWords words{{0x3FC00000, 0x00000000, 0x3FF80000, 0x00000100}};
+  float f = 0;
+  double d = 0;
+  bool b = true;
+  nativeCall<4>(words, [&](const auto& args) {
+    f = args.floatAt(0);
+    d = args.doubleAt(1);
+    b = args.booleanAt(3);
+  });
+  EXPECT_EQ(f, 1.5f);
+  EXPECT_EQ(d, 1.5);
+  EXPECT_FALSE(b);  // only the low byte counts
+
+  EXPECT_EQ(nativeCall<0>(words, [](const auto&) { return true; }), 1u);
+  EXPECT_EQ(nativeCall<0>(words, [](const auto&) { return 1.5f; }), 0x3FC00000u);
+  EXPECT_EQ(nativeCall<0>(words, [](const auto&) { return 1.5; }), 0x3FF8000000000000u);
+  EXPECT_EQ(static_cast<std::uint32_t>(nativeCall<0>(words, [](const auto&) { return -2; })),
+            0xFFFFFFFEu);
+  EXPECT_EQ(nativeCall<0>(words, [](const auto&) { return std::int64_t{-2}; }),
+            0xFFFFFFFFFFFFFFFEu);
+
+  w.context.pendingException = 0;
+  EXPECT_EQ(nativeCall<0>(words, [](const auto&) -> std::int32_t {
+              throwByCode(kErrorIO);
+            }),
+            0u);
+  EXPECT_EQ(classOf(w.context.pendingException), w.classes.ioException);
+  w.context.pendingException = 0;
 }
 
 }  // namespace
