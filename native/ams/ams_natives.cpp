@@ -10,12 +10,10 @@
 #include "ams/ams_event_queue.h"
 #include "ams/command_state_keeper.h"
 #include "ams/manager_pictures.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/heap.h"
 #include "kernel/strings/native_strings.h"
-#include "layout/object_layout.h"
 #include "runloop/vm_state.h"
 #include "startup/instance_inbox.h"
 #include "system/localisation.h"
@@ -42,16 +40,18 @@ extern "C" {
 
 // The text of a key (group * 1000 + id); "<unknown>" when the texts hold none.
 // @native com.vorx.ams.Localizer.nativeText (I)Ljava/lang/String;
-k::Address brevanic_ams_localizedText(std::int32_t key) {
-  return k::guardedEntry(k::currentContext(), [key]() -> k::Address {
+k::NativeResult brevanic_ams_localizedText(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const std::int32_t key = args.intAt(0);
     return k::newString(brevanic::system::OPL_i18n_getLocalizedString(key / 1000, key % 1000));
   });
 }
 
 // 1 when the blob is kept, 0 when there was no memory for it.
 // @native com.vorx.ams.Main.keepCommandState ([B)I
-std::int32_t brevanic_ams_keepCommandState(k::Address blob) {
-  return k::guardedEntry(k::currentContext(), [blob]() -> std::int32_t {
+k::NativeResult brevanic_ams_keepCommandState(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address blob = args.referenceAt(0);
     if (blob == 0) k::throwByCode(k::kErrorNullPointer);
     const auto length = static_cast<std::size_t>(k::at<k::ArrayHeader>(blob)->length);
     const auto* bytes = k::at<std::uint8_t>(blob + k::kArrayElementsOffset);
@@ -61,8 +61,8 @@ std::int32_t brevanic_ams_keepCommandState(k::Address blob) {
 
 // A new byte[] with the kept blob, which is then forgotten; null when none is kept.
 // @native com.vorx.ams.Main.takeCommandState ()[B
-k::Address brevanic_ams_takeCommandState() {
-  return k::guardedEntry(k::currentContext(), []() -> k::Address {
+k::NativeResult brevanic_ams_takeCommandState(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> k::Address {
     ams::CommandStateKeeper& keeper = ams::processCommandStateKeeper();
     if (!keeper.holds()) return 0;
     const std::span<const std::uint8_t> bytes = keeper.bytes();
@@ -77,16 +77,16 @@ k::Address brevanic_ams_takeCommandState() {
 // AmsEventQueue.create: 1 when the queue exists (made now or before), 0 when it could not be
 // allocated.
 // @native com.vorx.ams.AmsEventQueue.create ()I
-std::int32_t brevanic_ams_createEventQueue() {
-  return k::guardedEntry(k::currentContext(), []() -> std::int32_t {
+k::NativeResult brevanic_ams_createEventQueue(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
     return processEventQueue().create();
   });
 }
 
 // AmsEventQueue.destroy: 1.
 // @native com.vorx.ams.AmsEventQueue.destroy ()I
-std::int32_t brevanic_ams_destroyEventQueue() {
-  return k::guardedEntry(k::currentContext(), []() -> std::int32_t {
+k::NativeResult brevanic_ams_destroyEventQueue(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
     return processEventQueue().destroy();
   });
 }
@@ -94,8 +94,9 @@ std::int32_t brevanic_ams_destroyEventQueue() {
 // A new byte[] with the picture of that name from the pictures folder beside the
 // executable; null when there is none.
 // @native com.vorx.ams.RuntimeImageProvider.picture (Ljava/lang/String;)[B
-k::Address brevanic_ams_picture(k::Address name) {
-  return k::guardedEntry(k::currentContext(), [name]() -> k::Address {
+k::NativeResult brevanic_ams_picture(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address name = args.referenceAt(0);
     if (name == 0) k::throwByCode(k::kErrorNullPointer);
     const std::optional<std::vector<std::uint8_t>> bytes = ams::readManagerPicture(
         brevanic::system::programDirectory() + "/pictures", k::stringCharacters(name));

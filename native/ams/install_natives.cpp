@@ -4,7 +4,7 @@
 
 #include "ams/install_scan.h"
 #include "files/process_files.h"
-#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "system/storage_cards.h"
 
@@ -15,8 +15,8 @@ extern "C" {
 // The installable files of the storage cards and of the device root, each path followed by
 // ";".
 // @native com.vorx.ams.Installer.scanInstallFiles ()Ljava/lang/String;
-k::Address brevanic_ams_scanInstallFiles() {
-  return k::guardedEntry(k::currentContext(), []() -> k::Address {
+k::NativeResult brevanic_ams_scanInstallFiles(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> k::Address {
     static const std::vector<std::u16string> cards = [] {
       std::vector<std::u16string> names;
       for (std::string_view name : brevanic::system::kStorageCardNames)

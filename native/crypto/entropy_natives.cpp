@@ -6,19 +6,13 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_frame.h"
-#include "kernel/calls/native_throw.h"
-#include "layout/object_layout.h"
+#include "kernel/calls/native_call.h"
 
 namespace k = brevanic::kernel;
 
 // @native com.vorx.crypto.utils.SysUtilME.fillFromKernel ([B)I
-extern "C" std::int32_t brevanic_crypto_fillFromKernel(std::uint32_t r0, std::uint32_t r1,
-                                                       std::uint32_t r2, std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<1> args(context, r0, r1, r2, r3);
-  return k::guardedEntry(context, [&]() -> std::int32_t {
+extern "C" k::NativeResult brevanic_crypto_fillFromKernel(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
     const k::Address array = args.referenceAt(0);
     if (array == 0) k::throwByCode(k::kErrorNullPointer);
     const std::int32_t length = k::at<k::ArrayHeader>(array)->length;

@@ -6,12 +6,8 @@
 #include <string>
 
 #include "files/process_files.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_checks.h"
-#include "kernel/calls/native_frame.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
-#include "layout/object_layout.h"
 #include "system/property_store.h"
 
 namespace k = brevanic::kernel;
@@ -26,31 +22,14 @@ std::u16string text(k::Address string) {
   return k::stringCharacters(string);
 }
 
-// Runs a native's body; a Java exception it throws becomes pending and the answer is 0.
-template <typename Body>
-auto guarded(Body body) -> decltype(body()) {
-  return k::guardedEntry(k::currentContext(), body);
-}
-
-std::int32_t arrayLength(k::Address array) {
+k::Address nonNull(k::Address array) {
   if (array == 0) k::throwByCode(k::kErrorNullPointer);
-  return k::at<k::ArrayHeader>(array)->length;
-}
-
-template <typename Element>
-Element* elements(k::Address array) {
-  return k::at<Element>(array + k::kArrayElementsOffset);
-}
-
-// Byte range [offset, offset + count) of a byte[], or null when it is not inside the array.
-std::uint8_t* byteRange(k::Address array, std::int32_t offset, std::int32_t count) {
-  if (!k::rangeWithin(offset, count, arrayLength(array))) return nullptr;
-  return elements<std::uint8_t>(array) + offset;
+  return array;
 }
 
 // The listing state lives in an int[2] of the class side: {open, handle}.
 files::DirectoryState* directoryState(k::Address state) {
-  if (arrayLength(state) < 2) k::throwByCode(k::kErrorArrayIndexOutOfBounds);
+  if (k::arrayLength(nonNull(state)) < 2) k::throwByCode(k::kErrorArrayIndexOutOfBounds);
   return k::at<files::DirectoryState>(state + k::kArrayElementsOffset);
 }
 
@@ -59,149 +38,227 @@ files::DirectoryState* directoryState(k::Address state) {
 extern "C" {
 
 // @native com.vorx.io.NativeFile.nativeTypeOf (Ljava/lang/String;)I
-std::int32_t brevanic_files_typeOf(k::Address path) {
-  return guarded([&] { return layer().getType(text(path)); });
+k::NativeResult brevanic_files_typeOf(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().getType(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeSizeOf (Ljava/lang/String;)I
-std::int32_t brevanic_files_sizeOf(k::Address path) {
-  return guarded([&] { return layer().sizeOf(text(path)); });
+k::NativeResult brevanic_files_sizeOf(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().sizeOf(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeTotalSize (Ljava/lang/String;)I
-std::int32_t brevanic_files_totalSize(k::Address path) {
-  return guarded([&] { return layer().totalSize(text(path)); });
+k::NativeResult brevanic_files_totalSize(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().totalSize(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeAvailableSize (Ljava/lang/String;)I
-std::int32_t brevanic_files_availableSize(k::Address path) {
-  return guarded([&] { return layer().availableSize(text(path)); });
+k::NativeResult brevanic_files_availableSize(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().availableSize(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeDirectorySize (Ljava/lang/String;Z)I
-std::int32_t brevanic_files_directorySize(k::Address path, std::uint32_t includeSubdirectories) {
-  return guarded([&] { return layer().directorySize(text(path), includeSubdirectories != 0); });
+k::NativeResult brevanic_files_directorySize(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    const std::uint32_t includeSubdirectories = args.word(1);
+    return layer().directorySize(text(path), includeSubdirectories != 0);
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeLastModified (Ljava/lang/String;)J
-std::int64_t brevanic_files_lastModified(k::Address path) {
-  return guarded([&] { return layer().lastModified(text(path)); });
+k::NativeResult brevanic_files_lastModified(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int64_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().lastModified(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeDelete (Ljava/lang/String;)I
-std::int32_t brevanic_files_delete(k::Address path) {
-  return guarded([&] { return layer().deletePath(text(path)); });
+k::NativeResult brevanic_files_delete(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().deletePath(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeRename (Ljava/lang/String;Ljava/lang/String;)I
-std::int32_t brevanic_files_rename(k::Address path, k::Address newPath) {
-  return guarded([&] { return layer().rename(text(path), text(newPath)); });
+k::NativeResult brevanic_files_rename(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    const k::Address newPath = args.referenceAt(1);
+    return layer().rename(text(path), text(newPath));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeMkdir (Ljava/lang/String;)I
-std::int32_t brevanic_files_mkdir(k::Address path) {
-  return guarded([&] { return layer().mkdir(text(path)); });
+k::NativeResult brevanic_files_mkdir(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().mkdir(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeIsHidden (Ljava/lang/String;)I
-std::int32_t brevanic_files_isHidden(k::Address path) {
-  return guarded([&] { return layer().isHidden(text(path)); });
+k::NativeResult brevanic_files_isHidden(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().isHidden(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeCanWrite (Ljava/lang/String;)I
-std::int32_t brevanic_files_canWrite(k::Address path) {
-  return guarded([&] { return layer().canWrite(text(path)); });
+k::NativeResult brevanic_files_canWrite(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return layer().canWrite(text(path));
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeSetHidden (Ljava/lang/String;Z)I
-std::int32_t brevanic_files_setHidden(k::Address path, std::uint32_t hidden) {
-  return guarded([&] { return layer().setHidden(text(path), hidden != 0); });
+k::NativeResult brevanic_files_setHidden(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    const std::uint32_t hidden = args.word(1);
+    return layer().setHidden(text(path), hidden != 0);
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeSetWritable (Ljava/lang/String;Z)I
-std::int32_t brevanic_files_setWritable(k::Address path, std::uint32_t writable) {
-  return guarded([&] { return layer().setWritable(text(path), writable != 0); });
+k::NativeResult brevanic_files_setWritable(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    const std::uint32_t writable = args.word(1);
+    return layer().setWritable(text(path), writable != 0);
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeCheckName (Ljava/lang/String;I)I
-std::int32_t brevanic_files_checkName(k::Address name, std::int32_t mode) {
-  return guarded([&] { return files::checkName(text(name), mode); });
+k::NativeResult brevanic_files_checkName(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address name = args.referenceAt(0);
+    const std::int32_t mode = args.intAt(1);
+    return files::checkName(text(name), mode);
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeCheckRoot (Ljava/lang/String;)I
-std::int32_t brevanic_files_checkRoot(k::Address path) {
-  return guarded([&] { return files::checkRoot(text(path), brevanic::system::OPL_os_getBaseDir()); });
+k::NativeResult brevanic_files_checkRoot(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    return files::checkRoot(text(path), brevanic::system::OPL_os_getBaseDir());
+  });
 }
 
 // @native com.vorx.io.NativeFile.openDirectory ([I)I
-std::int32_t brevanic_files_openDirectory(k::Address state) {
-  return guarded([&] { return layer().openDirectory(*directoryState(state)); });
+k::NativeResult brevanic_files_openDirectory(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address state = args.referenceAt(0);
+    return layer().openDirectory(*directoryState(state));
+  });
 }
 
 // @native com.vorx.io.NativeFile.readDirectory (Ljava/lang/String;[CI[I)I
-std::int32_t brevanic_files_readDirectory(k::Address path, k::Address buffer,
-                                          std::int32_t capacity, k::Address state) {
-  return guarded([&] {
+k::NativeResult brevanic_files_readDirectory(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    const k::Address buffer = args.referenceAt(1);
+    std::int32_t capacity = args.intAt(2);
+    const k::Address state = args.referenceAt(3);
     const std::u16string folder = text(path);
-    const std::int32_t bytes = 2 * arrayLength(buffer);
+    const auto units = k::arrayElements<char16_t>(nonNull(buffer));
+    const auto bytes = static_cast<std::int32_t>(2 * units.size());
     if (capacity < 0 || capacity > bytes) capacity = bytes;
-    return layer().readDirectory(folder, elements<char16_t>(buffer), capacity,
+    return layer().readDirectory(folder, units.data(), capacity,
                                  *directoryState(state));
+
   });
 }
 
 // @native com.vorx.io.NativeFile.closeDirectory (I)I
-std::int32_t brevanic_files_closeDirectory(std::int32_t handle) {
-  return layer().closeDirectory(handle);
-}
-
-// @native com.vorx.io.NativeFile.nativeOpen (Ljava/lang/String;I)I
-std::int32_t brevanic_files_open(k::Address path, std::int32_t mode) {
-  return guarded([&] {
-    int handle = files::kFailure;
-    return layer().open(text(path), mode, handle) == files::kSuccess ? handle : files::kFailure;
+k::NativeResult brevanic_files_closeDirectory(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t handle = args.intAt(0);
+    return layer().closeDirectory(handle);
   });
 }
 
-// (handle, position, buffer, offset, count): the fifth word comes from the Java stack.
+// @native com.vorx.io.NativeFile.nativeOpen (Ljava/lang/String;I)I
+k::NativeResult brevanic_files_open(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address path = args.referenceAt(0);
+    const std::int32_t mode = args.intAt(1);
+    int handle = files::kFailure;
+    return layer().open(text(path), mode, handle) == files::kSuccess ? handle : files::kFailure;
+
+  });
+}
+
+// (handle, position, buffer, offset, count): -1 when the range is not inside the buffer.
 // @native com.vorx.io.NativeFile.nativeRead (II[BII)I
-std::int32_t brevanic_files_read(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                 std::uint32_t r3) {
-  const k::NativeFrame<5> args(k::currentContext(), r0, r1, r2, r3);
-  return guarded([&] {
-    const std::int32_t count = args.intAt(4);
-    std::uint8_t* bytes = byteRange(args.referenceAt(2), args.intAt(3), count);
-    return bytes == nullptr ? files::kFailure
-                            : layer().read(args.intAt(0), args.intAt(1), bytes, count);
+k::NativeResult brevanic_files_read(k::NativeWords words) {
+  return k::nativeCall<5>(words, [](const auto& args) {
+    const auto bytes = k::arrayRange<std::uint8_t>(nonNull(args.referenceAt(2)), args.intAt(3),
+                                                   args.intAt(4));
+    return bytes ? layer().read(args.intAt(0), args.intAt(1), bytes->data(), args.intAt(4))
+                 : files::kFailure;
   });
 }
 
 // @native com.vorx.io.NativeFile.nativeWrite (II[BII)I
-std::int32_t brevanic_files_write(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                  std::uint32_t r3) {
-  const k::NativeFrame<5> args(k::currentContext(), r0, r1, r2, r3);
-  return guarded([&] {
-    const std::int32_t count = args.intAt(4);
-    const std::uint8_t* bytes = byteRange(args.referenceAt(2), args.intAt(3), count);
-    return bytes == nullptr ? files::kFailure
-                            : layer().write(args.intAt(0), args.intAt(1), bytes, count);
+k::NativeResult brevanic_files_write(k::NativeWords words) {
+  return k::nativeCall<5>(words, [](const auto& args) {
+    const auto bytes = k::arrayRange<const std::uint8_t>(nonNull(args.referenceAt(2)),
+                                                         args.intAt(3), args.intAt(4));
+    return bytes ? layer().write(args.intAt(0), args.intAt(1), bytes->data(), args.intAt(4))
+                 : files::kFailure;
   });
 }
 
 // @native com.vorx.io.NativeFile.closeHandle (I)I
-std::int32_t brevanic_files_close(std::int32_t handle) { return layer().close(handle); }
+k::NativeResult brevanic_files_close(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t handle = args.intAt(0);
+    return layer().close(handle);
+  });
+}
 
 // @native com.vorx.io.NativeFile.nativeFlush (I)I
-std::int32_t brevanic_files_flush(std::int32_t handle) { return layer().flush(handle); }
+k::NativeResult brevanic_files_flush(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t handle = args.intAt(0);
+    return layer().flush(handle);
+  });
+}
 
 // @native com.vorx.io.NativeFile.nativeTruncate (II)I
-std::int32_t brevanic_files_truncate(std::int32_t handle, std::int32_t length) {
-  return layer().truncate(handle, length);
+k::NativeResult brevanic_files_truncate(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t handle = args.intAt(0);
+    const std::int32_t length = args.intAt(1);
+    return layer().truncate(handle, length);
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeSetLength (II)I
-std::int32_t brevanic_files_setLength(std::int32_t handle, std::int32_t length) {
-  return layer().setLength(handle, length);
+k::NativeResult brevanic_files_setLength(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t handle = args.intAt(0);
+    const std::int32_t length = args.intAt(1);
+    return layer().setLength(handle, length);
+  });
 }
 
 }  // extern "C"

@@ -8,8 +8,7 @@
 
 #include "files/process_files.h"
 #include "files/root_events.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "system/property_store.h"
 #include "system/storage_cards.h"
@@ -38,8 +37,8 @@ files::RootEvents::Enumeration enumerateRoots() {
 extern "C" {
 
 // @native com.vorx.io.file.FileSystemRegistryImpl.startNative ()Ljava/lang/String;
-k::Address brevanic_files_startRootEvents() {
-  return k::guardedEntry(k::currentContext(), [] {
+k::NativeResult brevanic_files_startRootEvents(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> k::Address {
     const auto roots = files::processRootEvents().start(enumerateRoots);
     if (!roots) return k::Address{0};
     std::u16string joined;
@@ -54,14 +53,17 @@ k::Address brevanic_files_startRootEvents() {
 }
 
 // @native com.vorx.io.file.FileSystemRegistryImpl.stopNative ()I
-std::int32_t brevanic_files_stopRootEvents() {
-  files::processRootEvents().stop();
-  return 0;
+k::NativeResult brevanic_files_stopRootEvents(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    files::processRootEvents().stop();
+    return 0;
+  });
 }
 
 // @native com.vorx.io.NativeFile.nativeResolve (Ljava/lang/String;)Ljava/lang/String;
-k::Address brevanic_files_resolve(k::Address path) {
-  return k::guardedEntry(k::currentContext(), [&] {
+k::NativeResult brevanic_files_resolve(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address path = args.referenceAt(0);
     if (path == 0) k::throwByCode(k::kErrorNullPointer);
     const auto resolved = files::processFileLayer().root().resolve(k::stringCharacters(path));
     return resolved ? k::newString(*resolved) : k::Address{0};

@@ -4,31 +4,35 @@
 #include <optional>
 #include <string>
 
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "keys/device_control.h"
 #include "keys/device_metrics.h"
 #include "keys/key_tables.h"
-#include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;
 namespace keys = brevanic::keys;
 
 // @native com.vorx.midp.DeviceKeys.keyCodeForKey (I)I
-extern "C" std::int32_t brevanic_keys_keyCodeForKey(std::int32_t id) {
-  return keys::OPL_midp_keyCodeForKey(id);
+extern "C" k::NativeResult brevanic_keys_keyCodeForKey(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t id = args.intAt(0);
+    return keys::OPL_midp_keyCodeForKey(id);
+  });
 }
 
 // @native com.vorx.midp.DeviceKeys.gameAction (I)I
-extern "C" std::int32_t brevanic_keys_gameAction(std::int32_t code) {
-  return keys::OPL_midp_gameAction(code);
+extern "C" k::NativeResult brevanic_keys_gameAction(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t code = args.intAt(0);
+    return keys::OPL_midp_gameAction(code);
+  });
 }
 
 // @native com.vorx.midp.DeviceKeys.keyName (I)Ljava/lang/String;
-extern "C" k::Address brevanic_keys_keyName(std::int32_t code) {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [&]() -> k::Address {
+extern "C" k::NativeResult brevanic_keys_keyName(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const std::int32_t code = args.intAt(0);
     const char* name = keys::OPL_midp_keyName(code);
     if (name == nullptr) return 0;
     const std::string text(name);
@@ -37,14 +41,17 @@ extern "C" k::Address brevanic_keys_keyName(std::int32_t code) {
 }
 
 // @native com.vorx.midp.DeviceKeys.isFeatureSupported (I)Z
-extern "C" std::uint32_t brevanic_keys_isFeatureSupported(std::int32_t feature) {
-  return keys::OPL_midp_isFeatureSupported(feature) ? 1 : 0;
+extern "C" k::NativeResult brevanic_keys_isFeatureSupported(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::uint32_t {
+    const std::int32_t feature = args.intAt(0);
+    return keys::OPL_midp_isFeatureSupported(feature) ? 1 : 0;
+  });
 }
 
 // @native com.vorx.midp.DeviceKeys.screenMetrics ([I)V
-extern "C" void brevanic_keys_screenMetrics(k::Address out) {
-  k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] {
+extern "C" k::NativeResult brevanic_keys_screenMetrics(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address out = args.referenceAt(0);
     constexpr std::int32_t kCount = 7;
     if (out == 0) k::throwByCode(k::kErrorNullPointer);
     if (k::at<k::ArrayHeader>(out)->length < kCount) k::throwByCode(k::kErrorArrayIndexOutOfBounds);
@@ -57,8 +64,10 @@ extern "C" void brevanic_keys_screenMetrics(k::Address out) {
 }
 
 // @native com.vorx.midp.ScreenRotation.queryOrientation ()I
-extern "C" std::int32_t brevanic_keys_queryOrientation() {
-  return keys::OPL_os_queryOrientation();
+extern "C" k::NativeResult brevanic_keys_queryOrientation(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    return keys::OPL_os_queryOrientation();
+  });
 }
 
 namespace {
@@ -71,13 +80,19 @@ std::uint32_t answerOrThrow(std::optional<bool> answer) {
 }  // namespace
 
 // @native com.vorx.midp.DeviceControlNatives.nativeSetDeviceState (II)Z
-extern "C" std::uint32_t brevanic_keys_setDeviceState(std::int32_t device, std::int32_t state) {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [&] { return answerOrThrow(keys::setDeviceState(device, state)); });
+extern "C" k::NativeResult brevanic_keys_setDeviceState(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::uint32_t {
+    const std::int32_t device = args.intAt(0);
+    const std::int32_t state = args.intAt(1);
+    return answerOrThrow(keys::setDeviceState(device, state));
+  });
 }
 
 // @native com.vorx.midp.DeviceControlNatives.nativeStartDevice (II)Z
-extern "C" std::uint32_t brevanic_keys_startDevice(std::int32_t device, std::int32_t ms) {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [&] { return answerOrThrow(keys::startDevice(device, ms)); });
+extern "C" k::NativeResult brevanic_keys_startDevice(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::uint32_t {
+    const std::int32_t device = args.intAt(0);
+    const std::int32_t ms = args.intAt(1);
+    return answerOrThrow(keys::startDevice(device, ms));
+  });
 }

@@ -3,13 +3,10 @@
 // that stops at the first element the destination cannot hold.
 #include <cstdint>
 
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_frame.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/classes/class_records.h"
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/memory_copy.h"
-#include "layout/object_layout.h"
 
 namespace k = brevanic::kernel;
 
@@ -67,12 +64,9 @@ void arrayCopy(k::Address source, std::int32_t sourcePosition, k::Address destin
 }  // namespace
 
 // @native java.lang.System.arraycopy (Ljava/lang/Object;ILjava/lang/Object;II)V
-extern "C" void brevanic_lang_arraycopy(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                        std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<5> frame(context, r0, r1, r2, r3);
-  k::guardedEntry(context, [&] {
-    arrayCopy(frame.referenceAt(0), frame.intAt(1), frame.referenceAt(2), frame.intAt(3),
-              frame.intAt(4));
+extern "C" k::NativeResult brevanic_lang_arraycopy(k::NativeWords words) {
+  return k::nativeCall<5>(words, [](const auto& args) {
+    arrayCopy(args.referenceAt(0), args.intAt(1), args.referenceAt(2), args.intAt(3),
+              args.intAt(4));
   });
 }

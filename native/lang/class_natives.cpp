@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "kernel/calls/call_in.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_frame.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/classes/class_initialization.h"
 #include "kernel/classes/class_records.h"
 #include "kernel/classes/kernel_classes.h"
@@ -31,8 +29,9 @@ bool seenByName(k::Address record) {
 }  // namespace
 
 // @native java.lang.Class.lookup (Ljava/lang/String;)Ljava/lang/Class;
-extern "C" k::Address brevanic_lang_classLookup(k::Address name) {
-  return k::guardedEntry(k::currentContext(), [name]() -> k::Address {
+extern "C" k::NativeResult brevanic_lang_classLookup(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address name = args.referenceAt(0);
     const std::u16string text = k::stringCharacters(name);
     if (k::kernel().throwLoadError != nullptr) k::kernel().throwLoadError(text);
     const k::Address record = k::kernel().lookupClass(text);
@@ -41,15 +40,19 @@ extern "C" k::Address brevanic_lang_classLookup(k::Address name) {
 }
 
 // @native java.lang.Class.initialize ()V
-extern "C" void brevanic_lang_classInitialize(k::Address classRecord) {
-  k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] { k::ensureInitialized(context, classRecord); });
+extern "C" k::NativeResult brevanic_lang_classInitialize(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address classRecord = args.referenceAt(0);
+    k::ExecutionContext& context = k::currentContext();
+    k::ensureInitialized(context, classRecord);
+  });
 }
 
 // @native java.lang.Class.instantiate ()Ljava/lang/Object;
-extern "C" k::Address brevanic_lang_classInstantiate(k::Address classRecord) {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [&]() -> k::Address {
+extern "C" k::NativeResult brevanic_lang_classInstantiate(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address classRecord = args.referenceAt(0);
+    k::ExecutionContext& context = k::currentContext();
     k::NativeHandles handles(context);
     k::Address record = classRecord;
     handles.hold(record);
@@ -64,8 +67,10 @@ extern "C" k::Address brevanic_lang_classInstantiate(k::Address classRecord) {
 }
 
 // @native java.lang.Class.isAssignableFrom (Ljava/lang/Class;)Z
-extern "C" std::uint32_t brevanic_lang_classIsAssignableFrom(k::Address target, k::Address other) {
-  return k::guardedEntry(k::currentContext(), [=]() -> std::uint32_t {
+extern "C" k::NativeResult brevanic_lang_classIsAssignableFrom(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::uint32_t {
+    const k::Address target = args.referenceAt(0);
+    const k::Address other = args.referenceAt(1);
     if (other == 0) k::throwByCode(k::kErrorNullPointer);
     return k::isAssignableFrom(target, other) ? 1 : 0;
   });

@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "kernel/calls/async_native_call.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_frame.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/heap/deep_copy.h"
 #include "kernel/threads/monitor.h"
 #include "kernel/threads/thread_scheduler.h"
@@ -16,64 +14,83 @@
 namespace k = brevanic::kernel;
 
 // @native com.vorx.vm.WaitableEvent.currentThreadEvent ()Lcom/vorx/vm/WaitableEvent;
-extern "C" k::Address brevanic_vm_currentThreadEvent() {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [] {
+extern "C" k::NativeResult brevanic_vm_currentThreadEvent(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> k::Address {
     return k::threadEvent(k::ThreadScheduler::instance().currentThread());
   });
 }
 
 // @native com.vorx.vm.WaitableEvent.waitFor (J)I
-extern "C" std::int32_t brevanic_vm_eventWaitFor(std::uint32_t r0, std::uint32_t r1,
-                                                 std::uint32_t r2, std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<3> frame(context, r0, r1, r2, r3);
-  return k::guardedEntry(context,
-                         [&] { return k::waitFor(frame.referenceAt(0), frame.longAt(1)); });
+extern "C" k::NativeResult brevanic_vm_eventWaitFor(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) -> std::int32_t {
+    return k::waitFor(args.referenceAt(0), args.longAt(1));
+  });
 }
 
 // @native com.vorx.vm.WaitableEvent.signal ()V
-extern "C" void brevanic_vm_eventSignal(k::Address event) { k::signal(event); }
+extern "C" k::NativeResult brevanic_vm_eventSignal(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address event = args.referenceAt(0);
+    k::signal(event);
+  });
+}
 
 // @native com.vorx.vm.WaitableEvent.signalWithValue (I)V
-extern "C" void brevanic_vm_eventSignalWithValue(k::Address event, std::int32_t value) {
-  k::signalWithValue(event, value);
+extern "C" k::NativeResult brevanic_vm_eventSignalWithValue(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const k::Address event = args.referenceAt(0);
+    const std::int32_t value = args.intAt(1);
+    k::signalWithValue(event, value);
+  });
 }
 
 // @native com.vorx.vm.WaitableEvent.signalWithValueA (I)V
-extern "C" void brevanic_vm_eventSignalWithValueA(k::Address event, std::int32_t value) {
-  k::signalWithValueA(event, value);
+extern "C" k::NativeResult brevanic_vm_eventSignalWithValueA(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const k::Address event = args.referenceAt(0);
+    const std::int32_t value = args.intAt(1);
+    k::signalWithValueA(event, value);
+  });
 }
 
 // @native com.vorx.vm.KNISupport.asyncNativeCall ()Z
-extern "C" std::uint32_t brevanic_vm_asyncNativeCall() {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [] {
+extern "C" k::NativeResult brevanic_vm_asyncNativeCall(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::uint32_t {
     k::ThreadScheduler& scheduler = k::ThreadScheduler::instance();
     return k::AsyncNativeCall::ofCurrentThread(scheduler).next(scheduler) ? 1u : 0u;
   });
 }
 
 // @native com.vorx.vm.NativeEventDispatcher.deepCopy (Ljava/lang/Object;)Ljava/lang/Object;
-extern "C" k::Address brevanic_vm_deepCopy(k::Address object) {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [&] { return k::deepCopy(object); });
+extern "C" k::NativeResult brevanic_vm_deepCopy(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address object = args.referenceAt(0);
+    return k::deepCopy(object);
+  });
 }
 
 // @native com.vorx.vm.NativeEventDispatcher.tryEnter (Ljava/lang/Object;)Z
-extern "C" std::uint32_t brevanic_vm_tryEnter(k::Address object) {
-  k::ExecutionContext& context = k::currentContext();
-  return k::guardedEntry(context, [&] { return k::monitorTryEnter(context, object) ? 1u : 0u; });
+extern "C" k::NativeResult brevanic_vm_tryEnter(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::uint32_t {
+    const k::Address object = args.referenceAt(0);
+    k::ExecutionContext& context = k::currentContext();
+    return k::monitorTryEnter(context, object) ? 1u : 0u;
+  });
 }
 
 // @native com.vorx.vm.NativeEventDispatcher.exit (Ljava/lang/Object;)V
-extern "C" void brevanic_vm_exit(k::Address object) {
-  k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] { k::monitorExit(context, object); });
+extern "C" k::NativeResult brevanic_vm_exit(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address object = args.referenceAt(0);
+    k::ExecutionContext& context = k::currentContext();
+    k::monitorExit(context, object);
+  });
 }
 
 // @native com.vorx.vm.NativeEventDispatcher.throwChecked (Ljava/lang/Throwable;)V
-extern "C" void brevanic_vm_throwChecked(k::Address throwable) {
-  k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] { k::throwObject(throwable); });
+extern "C" k::NativeResult brevanic_vm_throwChecked(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address throwable = args.referenceAt(0);
+    k::throwObject(throwable);
+  });
 }

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "lang/decimal_converter.h"
 
@@ -39,23 +38,33 @@ auto parseText(k::Address text, Parse parse) {
 }  // namespace
 
 // @native java.lang.Double.toString (D)Ljava/lang/String;
-extern "C" k::Address brevanic_lang_doubleToString(std::uint64_t value) {
-  return k::guardedEntry(k::currentContext(),
-                         [&] { return newAsciiString(lang::doubleToString(value)); });
+extern "C" k::NativeResult brevanic_lang_doubleToString(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> k::Address {
+    const std::uint64_t value = static_cast<std::uint64_t>(args.longAt(0));
+    return newAsciiString(lang::doubleToString(value));
+  });
 }
 
 // @native java.lang.Float.toString (F)Ljava/lang/String;
-extern "C" k::Address brevanic_lang_floatToString(std::uint32_t value) {
-  return k::guardedEntry(k::currentContext(),
-                         [&] { return newAsciiString(lang::floatToString(value)); });
+extern "C" k::NativeResult brevanic_lang_floatToString(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const std::uint32_t value = args.word(0);
+    return newAsciiString(lang::floatToString(value));
+  });
 }
 
 // @native java.lang.Double.parseDouble (Ljava/lang/String;)D
-extern "C" std::uint64_t brevanic_lang_parseDouble(k::Address text) {
-  return k::guardedEntry(k::currentContext(), [&] { return parseText(text, lang::parseDouble); });
+extern "C" k::NativeResult brevanic_lang_parseDouble(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::uint64_t {
+    const k::Address text = args.referenceAt(0);
+    return parseText(text, lang::parseDouble);
+  });
 }
 
 // @native java.lang.Float.parseFloat (Ljava/lang/String;)F
-extern "C" std::uint32_t brevanic_lang_parseFloat(k::Address text) {
-  return k::guardedEntry(k::currentContext(), [&] { return parseText(text, lang::parseFloat); });
+extern "C" k::NativeResult brevanic_lang_parseFloat(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::uint32_t {
+    const k::Address text = args.referenceAt(0);
+    return parseText(text, lang::parseFloat);
+  });
 }

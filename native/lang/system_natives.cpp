@@ -1,7 +1,7 @@
 // System.currentTimeMillis, System.gc, System.nativeProperty and Runtime's memory figures.
 #include <cstdint>
 
-#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/heap.h"
 #include "kernel/heap/memory_entries.h"
@@ -21,21 +21,31 @@ constexpr std::int32_t kKeyBufferBytes = 128;
 }  // namespace
 
 // @native java.lang.System.currentTimeMillis ()J
-extern "C" std::int64_t brevanic_lang_currentTimeMillis() { return OPL_os_currentTimeMillis(); }
+extern "C" k::NativeResult brevanic_lang_currentTimeMillis(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int64_t {
+    return OPL_os_currentTimeMillis();
+  });
+}
 
 // @native java.lang.System.gc ()V
-extern "C" void brevanic_lang_gc() {
-  k::guardedEntry(k::currentContext(), [] { k::systemGc(*k::kernel().heap); });
+extern "C" k::NativeResult brevanic_lang_gc(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) {
+    k::systemGc(*k::kernel().heap);
+  });
 }
 
 // @native java.lang.Runtime.freeMemory ()J
-extern "C" std::int64_t brevanic_lang_freeMemory(k::Address /*runtime*/) {
-  return k::runtimeFreeMemory(*k::kernel().heap);
+extern "C" k::NativeResult brevanic_lang_freeMemory(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto&) -> std::int64_t {
+    return k::runtimeFreeMemory(*k::kernel().heap);
+  });
 }
 
 // @native java.lang.Runtime.totalMemory ()J
-extern "C" std::int64_t brevanic_lang_totalMemory(k::Address /*runtime*/) {
-  return k::runtimeTotalMemory(*k::kernel().heap);
+extern "C" k::NativeResult brevanic_lang_totalMemory(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto&) -> std::int64_t {
+    return k::runtimeTotalMemory(*k::kernel().heap);
+  });
 }
 
 namespace {
@@ -57,13 +67,19 @@ k::Address propertyString(k::Address key, Lookup lookup) {
 // System.getProperty asks the records (what the command line, the registry and the runtime
 // set), then its own built-in table, then the default table.
 // @native java.lang.System.nativeProperty (Ljava/lang/String;)Ljava/lang/String;
-extern "C" k::Address brevanic_lang_nativeProperty(k::Address key) {
-  return propertyString(key, [](const char* name) {
-    return brevanic::system::processProperties().recorded(name);
+extern "C" k::NativeResult brevanic_lang_nativeProperty(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address key = args.referenceAt(0);
+    return propertyString(key, [](const char* name) {
+      return brevanic::system::processProperties().recorded(name);
+    });
   });
 }
 
 // @native java.lang.System.nativeDefaultProperty (Ljava/lang/String;)Ljava/lang/String;
-extern "C" k::Address brevanic_lang_nativeDefaultProperty(k::Address key) {
-  return propertyString(key, brevanic::system::PropertyStore::defaultValue);
+extern "C" k::NativeResult brevanic_lang_nativeDefaultProperty(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address key = args.referenceAt(0);
+    return propertyString(key, brevanic::system::PropertyStore::defaultValue);
+  });
 }

@@ -5,8 +5,7 @@
 
 #include "image_layout.h"
 #include "kernel/calls/call_in.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/classes/class_records.h"
 #include "kernel/threads/thread_scheduler.h"
 #include "lang/uncaught_exception.h"
@@ -37,32 +36,57 @@ void threadBody(void* record) {
 }  // namespace
 
 // @native java.lang.Thread.currentThread ()Ljava/lang/Thread;
-extern "C" k::Address brevanic_lang_currentThread() { return scheduler().currentJavaThread(); }
+extern "C" k::NativeResult brevanic_lang_currentThread(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> k::Address {
+    return scheduler().currentJavaThread();
+  });
+}
 
 // @native java.lang.Thread.yield ()V
-extern "C" void brevanic_lang_yield() { scheduler().yield(); }
+extern "C" k::NativeResult brevanic_lang_yield(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) {
+    scheduler().yield();
+  });
+}
 
 // @native java.lang.Thread.sleepMicros (J)V
-extern "C" void brevanic_lang_sleepMicros(std::uint32_t low, std::uint32_t high) {
-  scheduler().sleep(static_cast<std::int64_t>(std::uint64_t{high} << 32 | low));
+extern "C" k::NativeResult brevanic_lang_sleepMicros(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const std::uint32_t low = args.word(0);
+    const std::uint32_t high = args.word(1);
+    scheduler().sleep(static_cast<std::int64_t>(std::uint64_t{high} << 32 | low));
+  });
 }
 
 // @native java.lang.Thread.takeInterrupt ()Z
-extern "C" std::uint32_t brevanic_lang_takeInterrupt() { return scheduler().interrupted() ? 1 : 0; }
+extern "C" k::NativeResult brevanic_lang_takeInterrupt(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::uint32_t {
+    return scheduler().interrupted() ? 1 : 0;
+  });
+}
 
 // A thread created while its creator holds a lent priority gets the creator's own.
 // @native java.lang.Thread.currentBasePriority ()I
-extern "C" std::int32_t brevanic_lang_currentBasePriority() {
-  return k::vmThreadAt(scheduler().currentThread()).basePriority;
+extern "C" k::NativeResult brevanic_lang_currentBasePriority(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    return k::vmThreadAt(scheduler().currentThread()).basePriority;
+  });
 }
 
 // @native java.lang.Thread.activeCount ()I
-extern "C" std::int32_t brevanic_lang_activeCount() { return scheduler().countAliveThreads(); }
+extern "C" k::NativeResult brevanic_lang_activeCount(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    return scheduler().countAliveThreads();
+  });
+}
 
 // @native java.lang.Thread.createRecord (Ljava/lang/Object;I)V
-extern "C" void brevanic_lang_createRecord(k::Address self, k::Address toRun, std::int32_t priority) {
-  k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] {
+extern "C" k::NativeResult brevanic_lang_createRecord(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) {
+    k::Address self = args.referenceAt(0);
+    k::Address toRun = args.referenceAt(1);
+    const std::int32_t priority = args.intAt(2);
+    k::ExecutionContext& context = k::currentContext();
     k::NativeHandles handles(context);
     handles.hold(self);
     handles.hold(toRun);
@@ -76,9 +100,9 @@ extern "C" void brevanic_lang_createRecord(k::Address self, k::Address toRun, st
 // The thread takes its place in the thread table when it starts, not when it is made, so
 // threads that are never started cannot use the table up.
 // @native java.lang.Thread.startRecord ()V
-extern "C" void brevanic_lang_startRecord(k::Address self) {
-  k::ExecutionContext& context = k::currentContext();
-  k::guardedEntry(context, [&] {
+extern "C" k::NativeResult brevanic_lang_startRecord(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    k::Address self = args.referenceAt(0);
     const k::Address record = recordOf(self);
     if (k::vmThreadAt(record).state != k::kThreadNew) {
       throw k::ThrowRequest{k::ThrowableKind::kIllegalThreadStateException, nullptr};
@@ -89,42 +113,71 @@ extern "C" void brevanic_lang_startRecord(k::Address self) {
 }
 
 // @native java.lang.Thread.interruptRecord ()V
-extern "C" void brevanic_lang_interruptRecord(k::Address self) {
-  scheduler().interrupt(recordOf(self));
+extern "C" k::NativeResult brevanic_lang_interruptRecord(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    k::Address self = args.referenceAt(0);
+    scheduler().interrupt(recordOf(self));
+  });
 }
 
 // @native java.lang.Thread.isAlive ()Z
-extern "C" std::uint32_t brevanic_lang_isAlive(k::Address self) {
-  return k::ThreadScheduler::isAlive(recordOf(self)) ? 1 : 0;
+extern "C" k::NativeResult brevanic_lang_isAlive(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::uint32_t {
+    k::Address self = args.referenceAt(0);
+    return k::ThreadScheduler::isAlive(recordOf(self)) ? 1 : 0;
+  });
 }
 
 // @native java.lang.Thread.joinRecord ()V
-extern "C" void brevanic_lang_joinRecord(k::Address self) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::Address record = recordOf(self);
-  k::guardedEntry(context, [&] { scheduler().join(record, 0, 0); });
+extern "C" k::NativeResult brevanic_lang_joinRecord(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    k::Address self = args.referenceAt(0);
+    const k::Address record = recordOf(self);
+    scheduler().join(record, 0, 0);
+  });
 }
 
 // @native java.lang.Thread.getPriority ()I
-extern "C" std::int32_t brevanic_lang_getPriority(k::Address self) {
-  return vmThreadOf(self).initialPriority;
+extern "C" k::NativeResult brevanic_lang_getPriority(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    k::Address self = args.referenceAt(0);
+    return vmThreadOf(self).initialPriority;
+  });
 }
 
 // @native java.lang.Thread.storePriority (I)V
-extern "C" void brevanic_lang_storePriority(k::Address self, std::int32_t priority) {
-  const k::Address record = recordOf(self);
-  k::vmThreadAt(record).initialPriority = priority;
-  scheduler().changePriority(record, priority);
+extern "C" k::NativeResult brevanic_lang_storePriority(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    k::Address self = args.referenceAt(0);
+    const std::int32_t priority = args.intAt(1);
+    const k::Address record = recordOf(self);
+    k::vmThreadAt(record).initialPriority = priority;
+    scheduler().changePriority(record, priority);
+  });
 }
 
 // @native java.lang.Thread.storedName ()Ljava/lang/String;
-extern "C" k::Address brevanic_lang_storedName(k::Address self) { return vmThreadOf(self).name; }
+extern "C" k::NativeResult brevanic_lang_storedName(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    k::Address self = args.referenceAt(0);
+    return vmThreadOf(self).name;
+  });
+}
 
 // @native java.lang.Thread.storeName (Ljava/lang/String;)V
-extern "C" void brevanic_lang_storeName(k::Address self, k::Address name) {
-  vmThreadOf(self).name = name;
+extern "C" k::NativeResult brevanic_lang_storeName(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    k::Address self = args.referenceAt(0);
+    const k::Address name = args.referenceAt(1);
+    vmThreadOf(self).name = name;
+  });
 }
 
 // The thread's number: ids count from 1, numbers from 0.
 // @native java.lang.Thread.threadNumber ()I
-extern "C" std::int32_t brevanic_lang_threadNumber(k::Address self) { return vmThreadOf(self).id - 1; }
+extern "C" k::NativeResult brevanic_lang_threadNumber(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    k::Address self = args.referenceAt(0);
+    return vmThreadOf(self).id - 1;
+  });
+}

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "graphics/freetype_glyph_source.h"
-#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_call.h"
 #include "layout/string_layout.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"
@@ -34,8 +34,9 @@ std::int32_t stringLength(k::Address string) { return k::at<k::StringObject>(str
 using namespace brevanic::lcdui;
 
 // @native javax.microedition.lcdui.Font.initMetrics ()V
-extern "C" void brevanic_lcdui_fontInitMetrics(k::Address self) {
-  drawingEntry(k::currentContext(), [&] {
+extern "C" k::NativeResult brevanic_lcdui_fontInitMetrics(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
+    const k::Address self = args.referenceAt(0);
     const FontKey key = fontKey(self);
     const gr::FontMetrics m = vmTextRenderer().fontMetrics(key.face, key.style, key.size);
     intField(self, font_class::kField_baseline) = m.ascent;
@@ -46,8 +47,8 @@ extern "C" void brevanic_lcdui_fontInitMetrics(k::Address self) {
 // measure(String str, char[] chars, int ch, int offset, int count): the range is checked by
 // class code.
 // @native javax.microedition.lcdui.Font.measure (Ljava/lang/String;[CIII)I
-extern "C" std::int32_t brevanic_lcdui_fontMeasure(NATIVE_ARGS) {
-  return withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) -> std::int32_t {
+extern "C" k::NativeResult brevanic_lcdui_fontMeasure(k::NativeWords words) {
+  return drawingCall<6>(words, [](const auto& args) -> std::int32_t {
     const FontKey key = fontKey(args.referenceAt(0));
     const std::int32_t offset = args.intAt(4), count = args.intAt(5);
     if (count <= 0) return 0;

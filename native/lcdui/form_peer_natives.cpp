@@ -10,6 +10,7 @@
 #include "forms/form_senders.h"
 #include "forms/form_window.h"
 #include "forms/peer_natives.h"
+#include "kernel/calls/native_call.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"
 #include "lcdui/text_natives.h"
@@ -89,31 +90,26 @@ std::int64_t joined(std::int32_t high, std::int32_t low) {
                                    static_cast<std::uint32_t>(low));
 }
 
-template <class Body>
-auto noArguments(Body body) {
-  return k::guardedEntry(k::currentContext(), body);
-}
-
 }  // namespace
 
 // The first peer has the form window made.
 // @native com.vorx.midp.lcdui.FormNatives.createEventQueue ()V
-extern "C" void brevanic_forms_createEventQueue() {
-  noArguments([] {
+extern "C" k::NativeResult brevanic_forms_createEventQueue(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) {
     f::ensureFormWindow();
     f::NativeUIPeer_createEventQueue();
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.destroyEventQueue ()V
-extern "C" void brevanic_forms_destroyEventQueue() {
-  noArguments([] { f::NativeUIPeer_destroyEventQueue(); });
+extern "C" k::NativeResult brevanic_forms_destroyEventQueue(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { f::NativeUIPeer_destroyEventQueue(); });
 }
 
 // setEventTarget(int target): -1 posts nothing.
 // @native com.vorx.midp.lcdui.FormNatives.setEventTarget (I)V
-extern "C" void brevanic_forms_setEventTarget(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setEventTarget(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     if (args.intAt(0) == -1)
       f::NativeUIPeer_disableNativeEvents();
     else
@@ -122,20 +118,20 @@ extern "C" void brevanic_forms_setEventTarget(NATIVE_ARGS) {
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.resetScreen ()V
-extern "C" void brevanic_forms_resetScreen() {
-  noArguments([] { f::NativeUIPeer_resetScreen(); });
+extern "C" k::NativeResult brevanic_forms_resetScreen(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { f::NativeUIPeer_resetScreen(); });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.nextCommandId ()I
-extern "C" std::int32_t brevanic_forms_nextCommandId() {
-  return noArguments([] { return f::NativeUIPeer_nextId(); });
+extern "C" k::NativeResult brevanic_forms_nextCommandId(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { return f::NativeUIPeer_nextId(); });
 }
 
 // showScreen(int kind, String title, String ticker, String[] texts, int[] words,
 // boolean fullScreen, String alertText, Image alertImage): the screen's id.
 // @native com.vorx.midp.lcdui.FormNatives.showScreen (ILjava/lang/String;Ljava/lang/String;[Ljava/lang/String;[IZLjava/lang/String;Ljavax/microedition/lcdui/Image;)I
-extern "C" std::int32_t brevanic_forms_showScreen(NATIVE_ARGS) {
-  return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_showScreen(k::NativeWords words) {
+  return drawingCall<8>(words, [](const auto& args) {
     f::ScreenDescription screen;
     screen.kind = args.intAt(0);
     screen.title = text(args.referenceAt(1));
@@ -151,8 +147,8 @@ extern "C" std::int32_t brevanic_forms_showScreen(NATIVE_ARGS) {
 // showTextBox(String title, String ticker, String[] texts, int[] words, String text,
 // int constraints, int maxSize): the box's id, its editor's handle.
 // @native com.vorx.midp.lcdui.FormNatives.showTextBox (Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;[ILjava/lang/String;II)I
-extern "C" std::int32_t brevanic_forms_showTextBox(NATIVE_ARGS) {
-  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_showTextBox(k::NativeWords words) {
+  return drawingCall<7>(words, [](const auto& args) {
     f::ScreenDescription screen;
     screen.kind = f::kTextBoxScreen;
     screen.title = text(args.referenceAt(0));
@@ -167,36 +163,36 @@ extern "C" std::int32_t brevanic_forms_showTextBox(NATIVE_ARGS) {
 
 // updateTextBox(int box, int position, int count, String text): null deletes.
 // @native com.vorx.midp.lcdui.FormNatives.updateTextBox (IIILjava/lang/String;)V
-extern "C" void brevanic_forms_updateTextBox(NATIVE_ARGS) {
-  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_updateTextBox(k::NativeWords words) {
+  return drawingCall<4>(words, [](const auto& args) {
     f::form_updateTextBox(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (II)V
-extern "C" void brevanic_forms_setTextBoxConstraints(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTextBoxConstraints(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTextBoxInputMode (I)V
-extern "C" void brevanic_forms_setTextBoxInputMode(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTextBoxInputMode(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_setTextBoxInputMode(args.intAt(0));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTextBoxMaxSize (II)V
-extern "C" void brevanic_forms_setTextBoxMaxSize(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTextBoxMaxSize(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setTextBoxMaxSize(args.intAt(0), args.intAt(1));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.textBoxCaretPosition (I)I
-extern "C" std::int32_t brevanic_forms_textBoxCaretPosition(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_textBoxCaretPosition(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::form_getTextBoxCaretPosition(args.intAt(0));
   });
 }
@@ -204,8 +200,8 @@ extern "C" std::int32_t brevanic_forms_textBoxCaretPosition(NATIVE_ARGS) {
 // createTextField(String label, String text, int constraints, int maxSize, int layout,
 // String[] texts, int[] words, int defaultCommand): the field's id.
 // @native com.vorx.midp.lcdui.FormNatives.createTextField (Ljava/lang/String;Ljava/lang/String;III[Ljava/lang/String;[II)I
-extern "C" std::int32_t brevanic_forms_createTextField(NATIVE_ARGS) {
-  return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createTextField(k::NativeWords words) {
+  return drawingCall<8>(words, [](const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
     f::CreateItemArgs item;
     item.label = label.text;
@@ -224,43 +220,43 @@ extern "C" std::int32_t brevanic_forms_createTextField(NATIVE_ARGS) {
 
 // updateTextField(int field, int position, int count, String text): null deletes.
 // @native com.vorx.midp.lcdui.FormNatives.updateTextField (IIILjava/lang/String;)V
-extern "C" void brevanic_forms_updateTextField(NATIVE_ARGS) {
-  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_updateTextField(k::NativeWords words) {
+  return drawingCall<4>(words, [](const auto& args) {
     f::form_updateTextField(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (II)V
-extern "C" void brevanic_forms_setTextFieldConstraints(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTextFieldConstraints(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTextFieldInputMode (I)V
-extern "C" void brevanic_forms_setTextFieldInputMode(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTextFieldInputMode(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_setTextFieldInputMode(args.intAt(0));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTextFieldMaxSize (II)V
-extern "C" void brevanic_forms_setTextFieldMaxSize(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTextFieldMaxSize(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.textFieldCaretPosition (I)I
-extern "C" std::int32_t brevanic_forms_textFieldCaretPosition(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_textFieldCaretPosition(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::form_getTextFieldCaretPosition(args.intAt(0));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setAlertString (Ljava/lang/String;)Z
-extern "C" std::int32_t brevanic_forms_setAlertString(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setAlertString(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::form_setAlertString(f::NativeUIPeer_currentScreenState(), text(args.referenceAt(0))) != 0
                ? 1
                : 0;
@@ -268,8 +264,8 @@ extern "C" std::int32_t brevanic_forms_setAlertString(NATIVE_ARGS) {
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setAlertImage (Ljavax/microedition/lcdui/Image;)Z
-extern "C" std::int32_t brevanic_forms_setAlertImage(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setAlertImage(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::form_setAlertImage(f::NativeUIPeer_currentScreenState(), image(args.referenceAt(0))) != 0
                ? 1
                : 0;
@@ -277,37 +273,37 @@ extern "C" std::int32_t brevanic_forms_setAlertImage(NATIVE_ARGS) {
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.alertTimeout (Z)V
-extern "C" void brevanic_forms_alertTimeout(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_alertTimeout(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_alertTimeout(f::NativeUIPeer_currentScreenState(), args.intAt(0));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.beep (I)V
-extern "C" void brevanic_forms_beep(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_beep(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::NativeUIPeer_playSound(args.intAt(0));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTitle (Ljava/lang/String;)V
-extern "C" void brevanic_forms_setTitle(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTitle(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_setTitle(text(args.referenceAt(0)));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setTicker (Ljava/lang/String;)V
-extern "C" void brevanic_forms_setTicker(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setTicker(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_setTicker(text(args.referenceAt(0)));
   });
 }
 
 // addCommand(String label, String longLabel, int type, int priority, int id).
 // @native com.vorx.midp.lcdui.FormNatives.addCommand (Ljava/lang/String;Ljava/lang/String;III)V
-extern "C" void brevanic_forms_addCommand(NATIVE_ARGS) {
-  withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_addCommand(k::NativeWords words) {
+  return drawingCall<5>(words, [](const auto& args) {
     f::form_addCommand({plain(args.referenceAt(0)), plain(args.referenceAt(1)), args.intAt(2),
                         args.intAt(3), args.intAt(4)},
                        true);
@@ -315,8 +311,8 @@ extern "C" void brevanic_forms_addCommand(NATIVE_ARGS) {
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.removeCommand (I)V
-extern "C" void brevanic_forms_removeCommand(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_removeCommand(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::CommandEntry command;
     command.id = args.intAt(0);
     f::form_removeCommand(&command, true);
@@ -325,15 +321,15 @@ extern "C" void brevanic_forms_removeCommand(NATIVE_ARGS) {
 
 // setCommands(String[] texts, int[] words).
 // @native com.vorx.midp.lcdui.FormNatives.setCommands ([Ljava/lang/String;[I)V
-extern "C" void brevanic_forms_setCommands(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setCommands(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::NativeUIPeer_notifyCommandsChanged(commands(args.referenceAt(0), args.referenceAt(1)));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setFullScreenMode (IZ)V
-extern "C" void brevanic_forms_setFullScreenMode(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setFullScreenMode(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setFullScreen(args.intAt(0), args.intAt(1) != 0);
   });
 }
@@ -341,8 +337,8 @@ extern "C" void brevanic_forms_setFullScreenMode(NATIVE_ARGS) {
 // flush(Image image, int x, int y, int w, int h). The image's surface record is copied and
 // its pixels read while this thread waits for the form window.
 // @native com.vorx.midp.lcdui.FormNatives.flush (Ljavax/microedition/lcdui/Image;IIII)V
-extern "C" void brevanic_forms_flush(NATIVE_ARGS) {
-  withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_flush(k::NativeWords words) {
+  return drawingCall<5>(words, [](const auto& args) {
     const brevanic::graphics::ImageSurface* surface = drawableSurface(args.referenceAt(0));
     if (surface != nullptr)
       f::form_flushGraphics(*surface, args.intAt(1), args.intAt(2), args.intAt(3), args.intAt(4));
@@ -350,32 +346,32 @@ extern "C" void brevanic_forms_flush(NATIVE_ARGS) {
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.screenWidth ()I
-extern "C" std::int32_t brevanic_forms_screenWidth() {
-  return noArguments([] { return f::getScreenWidth(); });
+extern "C" k::NativeResult brevanic_forms_screenWidth(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { return f::getScreenWidth(); });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.screenHeight ()I
-extern "C" std::int32_t brevanic_forms_screenHeight() {
-  return noArguments([] { return f::getScreenHeight(); });
+extern "C" k::NativeResult brevanic_forms_screenHeight(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { return f::getScreenHeight(); });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.displayableHeight (Z)I
-extern "C" std::int32_t brevanic_forms_displayableHeight(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_displayableHeight(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::getDisplayableHeight(args.intAt(0) != 0);
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setScreenSize (II)V
-extern "C" void brevanic_forms_setScreenSize(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setScreenSize(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::getFormWindowMetric(args.intAt(0), args.intAt(1));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.getColor (I)I
-extern "C" std::int32_t brevanic_forms_getColor(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_getColor(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::NativeUIPeer_getColor(args.intAt(0));
   });
 }
@@ -383,8 +379,8 @@ extern "C" std::int32_t brevanic_forms_getColor(NATIVE_ARGS) {
 // createStringItem(String label, String text, int appearance, int layout, String[] texts,
 // int[] words, int defaultCommand): the item's id.
 // @native com.vorx.midp.lcdui.FormNatives.createStringItem (Ljava/lang/String;Ljava/lang/String;II[Ljava/lang/String;[II)I
-extern "C" std::int32_t brevanic_forms_createStringItem(NATIVE_ARGS) {
-  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createStringItem(k::NativeWords words) {
+  return drawingCall<7>(words, [](const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
     f::CreateItemArgs item;
     item.label = label.text;
@@ -402,16 +398,16 @@ extern "C" std::int32_t brevanic_forms_createStringItem(NATIVE_ARGS) {
 
 // addItemCommand(int item, String label, String longLabel, int type, int priority, int id).
 // @native com.vorx.midp.lcdui.FormNatives.addItemCommand (ILjava/lang/String;Ljava/lang/String;III)V
-extern "C" void brevanic_forms_addItemCommand(NATIVE_ARGS) {
-  withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_addItemCommand(k::NativeWords words) {
+  return drawingCall<6>(words, [](const auto& args) {
     f::form_addItemCommand(args.intAt(0), {plain(args.referenceAt(1)), plain(args.referenceAt(2)),
                                            args.intAt(3), args.intAt(4), args.intAt(5)});
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.removeItemCommand (II)V
-extern "C" void brevanic_forms_removeItemCommand(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_removeItemCommand(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::CommandEntry command;
     command.id = args.intAt(1);
     f::form_removeItemCommand(args.intAt(0), &command);
@@ -420,8 +416,8 @@ extern "C" void brevanic_forms_removeItemCommand(NATIVE_ARGS) {
 
 // setDefaultItemCommand(int item, int command): 0 for none.
 // @native com.vorx.midp.lcdui.FormNatives.setDefaultItemCommand (II)V
-extern "C" void brevanic_forms_setDefaultItemCommand(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setDefaultItemCommand(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::CommandEntry command;
     command.id = args.intAt(1);
     f::form_setDefaultItemCommand(args.intAt(0), command.id != 0 ? &command : nullptr);
@@ -430,36 +426,36 @@ extern "C" void brevanic_forms_setDefaultItemCommand(NATIVE_ARGS) {
 
 // replaceItems(int form, int item, int index, int count).
 // @native com.vorx.midp.lcdui.FormNatives.replaceItems (IIII)V
-extern "C" void brevanic_forms_replaceItems(NATIVE_ARGS) {
-  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_replaceItems(k::NativeWords words) {
+  return drawingCall<4>(words, [](const auto& args) {
     f::form_replaceItems(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.focusItem (I)V
-extern "C" void brevanic_forms_focusItem(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_focusItem(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_focusItem(args.intAt(0));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setItemLabel (ILjava/lang/String;)V
-extern "C" void brevanic_forms_setItemLabel(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setItemLabel(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setItemLabel(args.intAt(0), text(args.referenceAt(1)));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setItemLayout (II)V
-extern "C" void brevanic_forms_setItemLayout(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setItemLayout(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setItemLayout(args.intAt(0), args.intAt(1));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.setStringItemText (ILjava/lang/String;)V
-extern "C" void brevanic_forms_setStringItemText(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_setStringItemText(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setStringItemText(args.intAt(0), text(args.referenceAt(1)));
   });
 }
@@ -467,8 +463,8 @@ extern "C" void brevanic_forms_setStringItemText(NATIVE_ARGS) {
 // createCustomItem(String label, int layout, int width, int height, String[] texts,
 // int[] words, int defaultCommand): the item's id, made at its preferred content size.
 // @native com.vorx.midp.lcdui.FormNatives.createCustomItem (Ljava/lang/String;III[Ljava/lang/String;[II)I
-extern "C" std::int32_t brevanic_forms_createCustomItem(NATIVE_ARGS) {
-  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createCustomItem(k::NativeWords words) {
+  return drawingCall<7>(words, [](const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
     f::CreateItemArgs item;
     item.label = label.text;
@@ -486,46 +482,46 @@ extern "C" std::int32_t brevanic_forms_createCustomItem(NATIVE_ARGS) {
 
 // paintCustomItem(int item, Image image): the item shows what was painted into the image.
 // @native com.vorx.midp.lcdui.FormNatives.paintCustomItem (ILjavax/microedition/lcdui/Image;)V
-extern "C" void brevanic_forms_paintCustomItem(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_paintCustomItem(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     const brevanic::graphics::ImageSurface* surface = drawableSurface(args.referenceAt(1));
     if (surface != nullptr) f::form_paintCustomItem(args.intAt(0), *surface);
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.customItemWidth (I)I
-extern "C" std::int32_t brevanic_forms_customItemWidth(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_customItemWidth(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::form_getCustomItemWidth(args.intAt(0));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.customItemHeight (I)I
-extern "C" std::int32_t brevanic_forms_customItemHeight(NATIVE_ARGS) {
-  return withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_customItemHeight(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     return f::form_getCustomItemHeight(args.intAt(0));
   });
 }
 
 // invalidateCustomItem(int item, int width, int height): the new preferred content size.
 // @native com.vorx.midp.lcdui.FormNatives.invalidateCustomItem (III)V
-extern "C" void brevanic_forms_invalidateCustomItem(NATIVE_ARGS) {
-  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_invalidateCustomItem(k::NativeWords words) {
+  return drawingCall<3>(words, [](const auto& args) {
     f::NativeUIPeer_invalidateCustomItem(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 
 // traverseCustomItem(int item, boolean result, int direction).
 // @native com.vorx.midp.lcdui.FormNatives.traverseCustomItem (IZI)V
-extern "C" void brevanic_forms_traverseCustomItem(NATIVE_ARGS) {
-  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_traverseCustomItem(k::NativeWords words) {
+  return drawingCall<3>(words, [](const auto& args) {
     f::form_traverseCustomItem(args.intAt(0), args.intAt(1) != 0, args.intAt(2));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.commitItem (I)V
-extern "C" void brevanic_forms_commitItem(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_commitItem(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_commitItem(args.intAt(0));
   });
 }
@@ -533,8 +529,8 @@ extern "C" void brevanic_forms_commitItem(NATIVE_ARGS) {
 // showList(String title, String ticker, String[] texts, int[] words, int type,
 // String[] elements, Image[] images, int[] selected, int selectCommand): the list's id.
 // @native com.vorx.midp.lcdui.FormNatives.showList (Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;[II[Ljava/lang/String;[Ljavax/microedition/lcdui/Image;[II)I
-extern "C" std::int32_t brevanic_forms_showList(NATIVE_ARGS) {
-  return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_showList(k::NativeWords words) {
+  return drawingCall<9>(words, [](const auto& args) {
     f::ScreenDescription screen;
     screen.kind = f::kListScreen;
     screen.title = text(args.referenceAt(0));
@@ -550,23 +546,23 @@ extern "C" std::int32_t brevanic_forms_showList(NATIVE_ARGS) {
 
 // listElements(String text, Image image, int index, int count): a null text removes.
 // @native com.vorx.midp.lcdui.FormNatives.listElements (Ljava/lang/String;Ljavax/microedition/lcdui/Image;II)V
-extern "C" void brevanic_forms_listElements(NATIVE_ARGS) {
-  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_listElements(k::NativeWords words) {
+  return drawingCall<4>(words, [](const auto& args) {
     f::form_updateListElements(text(args.referenceAt(0)), image(args.referenceAt(1)), args.intAt(2),
                                args.intAt(3));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.listSelected (IZ)V
-extern "C" void brevanic_forms_listSelected(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_listSelected(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setListSelected(args.intAt(0), args.intAt(1) != 0);
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.listSelectCommand (I)V
-extern "C" void brevanic_forms_listSelectCommand(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_listSelectCommand(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_setListSelectCommand(args.intAt(0));
   });
 }
@@ -574,8 +570,8 @@ extern "C" void brevanic_forms_listSelectCommand(NATIVE_ARGS) {
 // createChoiceGroup(String label, int layout, int type, String[] elements, Image[] images,
 // int[] selected, String[] texts, int[] words, int defaultCommand): the item's id.
 // @native com.vorx.midp.lcdui.FormNatives.createChoiceGroup (Ljava/lang/String;II[Ljava/lang/String;[Ljavax/microedition/lcdui/Image;[I[Ljava/lang/String;[II)I
-extern "C" std::int32_t brevanic_forms_createChoiceGroup(NATIVE_ARGS) {
-  return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createChoiceGroup(k::NativeWords words) {
+  return drawingCall<9>(words, [](const auto& args) {
     f::CreateItemArgs item;
     item.type = args.intAt(2);
     item.elements = choiceElements(args.referenceAt(3), args.referenceAt(4), args.referenceAt(5));
@@ -585,16 +581,16 @@ extern "C" std::int32_t brevanic_forms_createChoiceGroup(NATIVE_ARGS) {
 
 // choiceElements(int item, String text, Image image, int index, int count).
 // @native com.vorx.midp.lcdui.FormNatives.choiceElements (ILjava/lang/String;Ljavax/microedition/lcdui/Image;II)V
-extern "C" void brevanic_forms_choiceElements(NATIVE_ARGS) {
-  withArguments<5>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_choiceElements(k::NativeWords words) {
+  return drawingCall<5>(words, [](const auto& args) {
     f::form_updateChoiceElements(args.intAt(0), text(args.referenceAt(1)), image(args.referenceAt(2)),
                                  args.intAt(3), args.intAt(4));
   });
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.choiceSelected (IIZ)V
-extern "C" void brevanic_forms_choiceSelected(NATIVE_ARGS) {
-  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_choiceSelected(k::NativeWords words) {
+  return drawingCall<3>(words, [](const auto& args) {
     f::form_setChoiceSelected(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
   });
 }
@@ -602,8 +598,8 @@ extern "C" void brevanic_forms_choiceSelected(NATIVE_ARGS) {
 // createGauge(String label, int layout, boolean interactive, int max, int value,
 // String[] texts, int[] words, int defaultCommand): the item's id.
 // @native com.vorx.midp.lcdui.FormNatives.createGauge (Ljava/lang/String;IZII[Ljava/lang/String;[II)I
-extern "C" std::int32_t brevanic_forms_createGauge(NATIVE_ARGS) {
-  return withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createGauge(k::NativeWords words) {
+  return drawingCall<8>(words, [](const auto& args) {
     f::CreateItemArgs item;
     item.interactive = args.intAt(2) != 0;
     item.maximum = args.intAt(3);
@@ -614,8 +610,8 @@ extern "C" std::int32_t brevanic_forms_createGauge(NATIVE_ARGS) {
 
 // gauge(int item, boolean withMaximum, int max, int value).
 // @native com.vorx.midp.lcdui.FormNatives.gauge (IZII)V
-extern "C" void brevanic_forms_gauge(NATIVE_ARGS) {
-  withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_gauge(k::NativeWords words) {
+  return drawingCall<4>(words, [](const auto& args) {
     f::form_setGauge(args.intAt(0), args.intAt(1) != 0, args.intAt(2), args.intAt(3));
   });
 }
@@ -624,8 +620,8 @@ extern "C" void brevanic_forms_gauge(NATIVE_ARGS) {
 // String[] texts, int[] words, int defaultCommand): the item's id; the date is the field's
 // wall-clock milliseconds in two halves.
 // @native com.vorx.midp.lcdui.FormNatives.createDateField (Ljava/lang/String;IIZII[Ljava/lang/String;[II)I
-extern "C" std::int32_t brevanic_forms_createDateField(NATIVE_ARGS) {
-  return withArguments<9>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createDateField(k::NativeWords words) {
+  return drawingCall<9>(words, [](const auto& args) {
     f::CreateItemArgs item;
     item.mode = args.intAt(2);
     item.hasDate = args.intAt(3) != 0;
@@ -636,8 +632,8 @@ extern "C" std::int32_t brevanic_forms_createDateField(NATIVE_ARGS) {
 
 // dateField(int item, boolean withMode, int mode, boolean hasDate, int high, int low).
 // @native com.vorx.midp.lcdui.FormNatives.dateField (IZIZII)V
-extern "C" void brevanic_forms_dateField(NATIVE_ARGS) {
-  withArguments<6>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_dateField(k::NativeWords words) {
+  return drawingCall<6>(words, [](const auto& args) {
     f::form_setDate(args.intAt(0), args.intAt(1) != 0, args.intAt(2), args.intAt(3) != 0,
                     joined(args.intAt(4), args.intAt(5)));
   });
@@ -646,8 +642,8 @@ extern "C" void brevanic_forms_dateField(NATIVE_ARGS) {
 // createImageItem(String label, int layout, Image image, int appearance, String[] texts,
 // int[] words, int defaultCommand): the item's id.
 // @native com.vorx.midp.lcdui.FormNatives.createImageItem (Ljava/lang/String;ILjavax/microedition/lcdui/Image;I[Ljava/lang/String;[II)I
-extern "C" std::int32_t brevanic_forms_createImageItem(NATIVE_ARGS) {
-  return withArguments<7>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createImageItem(k::NativeWords words) {
+  return drawingCall<7>(words, [](const auto& args) {
     f::CreateItemArgs item;
     item.image = image(args.referenceAt(2));
     item.appearance = args.intAt(3);
@@ -656,16 +652,16 @@ extern "C" std::int32_t brevanic_forms_createImageItem(NATIVE_ARGS) {
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.imageItemImage (ILjavax/microedition/lcdui/Image;)V
-extern "C" void brevanic_forms_imageItemImage(NATIVE_ARGS) {
-  withArguments<2>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_imageItemImage(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
     f::form_setImageItemImage(args.intAt(0), image(args.referenceAt(1)));
   });
 }
 
 // createSpacer(String label, int layout, int width, int height): the item's id.
 // @native com.vorx.midp.lcdui.FormNatives.createSpacer (Ljava/lang/String;III)I
-extern "C" std::int32_t brevanic_forms_createSpacer(NATIVE_ARGS) {
-  return withArguments<4>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_createSpacer(k::NativeWords words) {
+  return drawingCall<4>(words, [](const auto& args) {
     f::CreateItemArgs item;
     item.layout = args.intAt(1);
     item.width = args.intAt(2);
@@ -675,16 +671,16 @@ extern "C" std::int32_t brevanic_forms_createSpacer(NATIVE_ARGS) {
 }
 
 // @native com.vorx.midp.lcdui.FormNatives.spacerSize (III)V
-extern "C" void brevanic_forms_spacerSize(NATIVE_ARGS) {
-  withArguments<3>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_spacerSize(k::NativeWords words) {
+  return drawingCall<3>(words, [](const auto& args) {
     f::form_setSpacerMinimumSize(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 
 // alertIndicator(int item): the alert shown takes that item (0: none) as its indicator.
 // @native com.vorx.midp.lcdui.FormNatives.alertIndicator (I)V
-extern "C" void brevanic_forms_alertIndicator(NATIVE_ARGS) {
-  withArguments<1>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_forms_alertIndicator(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
     f::form_setAlertIndicator(f::NativeUIPeer_currentScreenState(), args.intAt(0));
   });
 }

@@ -7,8 +7,7 @@
 #include "graphics/anchors.h"
 #include "graphics/drawing_primitives.h"
 #include "graphics/image_blit.h"
-#include "kernel/calls/native_frame.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"
 #include "lcdui/text_natives.h"
@@ -80,8 +79,8 @@ void checkNotNull(k::Address object) {
 }  // namespace
 
 // @native javax.microedition.lcdui.Graphics.drawLine (IIII)V
-extern "C" void brevanic_lcdui_drawLine(NATIVE_ARGS) {
-  drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawLine(k::NativeWords words) {
+  return drawWith<5>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     gr::DrawState st = v.drawState(v.dotted());
     gr::drawLine(st, plus(a.intAt(1), v.translateX), plus(a.intAt(2), v.translateY),
@@ -90,8 +89,8 @@ extern "C" void brevanic_lcdui_drawLine(NATIVE_ARGS) {
 }
 
 // @native javax.microedition.lcdui.Graphics.fillRect (IIII)V
-extern "C" void brevanic_lcdui_fillRect(NATIVE_ARGS) {
-  drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_fillRect(k::NativeWords words) {
+  return drawWith<5>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     gr::DrawState st = v.drawState(false);
     gr::fillRect(st, plus(a.intAt(1), v.translateX), plus(a.intAt(2), v.translateY), a.intAt(3),
@@ -100,8 +99,8 @@ extern "C" void brevanic_lcdui_fillRect(NATIVE_ARGS) {
 }
 
 // @native javax.microedition.lcdui.Graphics.drawRect (IIII)V
-extern "C" void brevanic_lcdui_drawRect(NATIVE_ARGS) {
-  drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawRect(k::NativeWords words) {
+  return drawWith<5>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     gr::DrawState st = v.drawState(v.dotted());
     gr::drawRect(st, plus(a.intAt(1), v.translateX), plus(a.intAt(2), v.translateY), a.intAt(3),
@@ -110,8 +109,8 @@ extern "C" void brevanic_lcdui_drawRect(NATIVE_ARGS) {
 }
 
 // @native javax.microedition.lcdui.Graphics.drawRoundRect (IIIIII)V
-extern "C" void brevanic_lcdui_drawRoundRect(NATIVE_ARGS) {
-  drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawRoundRect(k::NativeWords words) {
+  return drawWith<7>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     gr::DrawState st = v.drawState(v.dotted());
     const std::int32_t x = plus(a.intAt(1), v.translateX), y = plus(a.intAt(2), v.translateY);
@@ -124,8 +123,8 @@ extern "C" void brevanic_lcdui_drawRoundRect(NATIVE_ARGS) {
 }
 
 // @native javax.microedition.lcdui.Graphics.fillRoundRect (IIIIII)V
-extern "C" void brevanic_lcdui_fillRoundRect(NATIVE_ARGS) {
-  drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_fillRoundRect(k::NativeWords words) {
+  return drawWith<7>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     gr::DrawState st = v.drawState(false);
     const std::int32_t x = plus(a.intAt(1), v.translateX), y = plus(a.intAt(2), v.translateY);
@@ -138,8 +137,8 @@ extern "C" void brevanic_lcdui_fillRoundRect(NATIVE_ARGS) {
 }
 
 // @native javax.microedition.lcdui.Graphics.fillArc (IIIIII)V
-extern "C" void brevanic_lcdui_fillArc(NATIVE_ARGS) {
-  drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_fillArc(k::NativeWords words) {
+  return drawWith<7>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     std::int32_t start = a.intAt(5), arc = a.intAt(6);
     normaliseArc(start, arc);
@@ -150,8 +149,8 @@ extern "C" void brevanic_lcdui_fillArc(NATIVE_ARGS) {
 }
 
 // @native javax.microedition.lcdui.Graphics.drawArc (IIIIII)V
-extern "C" void brevanic_lcdui_drawArc(NATIVE_ARGS) {
-  drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawArc(k::NativeWords words) {
+  return drawWith<7>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     std::int32_t start = a.intAt(5), arc = a.intAt(6);
     normaliseArc(start, arc);
@@ -162,8 +161,8 @@ extern "C" void brevanic_lcdui_drawArc(NATIVE_ARGS) {
 }
 
 // @native javax.microedition.lcdui.Graphics.fillTriangle (IIIIII)V
-extern "C" void brevanic_lcdui_fillTriangle(NATIVE_ARGS) {
-  drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_fillTriangle(k::NativeWords words) {
+  return drawWith<7>(words, [](View v, const auto& a) {
     if (v.surface == nullptr) return;
     gr::DrawState st = v.drawState(false);
     gr::fillTriangle(st, plus(a.intAt(1), v.translateX), plus(a.intAt(2), v.translateY),
@@ -174,8 +173,8 @@ extern "C" void brevanic_lcdui_fillTriangle(NATIVE_ARGS) {
 
 // drawString(String, x, y, anchor)
 // @native javax.microedition.lcdui.Graphics.drawString (Ljava/lang/String;III)V
-extern "C" void brevanic_lcdui_drawString(NATIVE_ARGS) {
-  drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawString(k::NativeWords words) {
+  return drawWith<5>(words, [](View v, const auto& a) {
     const k::Address s = a.referenceAt(1);
     checkNotNull(s);
     drawText(v, stringChars(s), stringLength(s), a.intAt(2), a.intAt(3), a.intAt(4));
@@ -184,8 +183,8 @@ extern "C" void brevanic_lcdui_drawString(NATIVE_ARGS) {
 
 // drawSubstring(String, offset, len, x, y, anchor)
 // @native javax.microedition.lcdui.Graphics.drawSubstring (Ljava/lang/String;IIIII)V
-extern "C" void brevanic_lcdui_drawSubstring(NATIVE_ARGS) {
-  drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawSubstring(k::NativeWords words) {
+  return drawWith<7>(words, [](View v, const auto& a) {
     const k::Address s = a.referenceAt(1);
     checkNotNull(s);
     const std::int32_t offset = a.intAt(2), count = a.intAt(3), length = stringLength(s);
@@ -198,8 +197,8 @@ extern "C" void brevanic_lcdui_drawSubstring(NATIVE_ARGS) {
 
 // drawChar(char, x, y, anchor)
 // @native javax.microedition.lcdui.Graphics.drawChar (CIII)V
-extern "C" void brevanic_lcdui_drawChar(NATIVE_ARGS) {
-  drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawChar(k::NativeWords words) {
+  return drawWith<5>(words, [](View v, const auto& a) {
     const auto c = static_cast<std::uint16_t>(a.intAt(1));
     drawText(v, &c, 1, a.intAt(2), a.intAt(3), a.intAt(4));
   });
@@ -207,8 +206,8 @@ extern "C" void brevanic_lcdui_drawChar(NATIVE_ARGS) {
 
 // drawChars(char[], offset, length, x, y, anchor)
 // @native javax.microedition.lcdui.Graphics.drawChars ([CIIIII)V
-extern "C" void brevanic_lcdui_drawChars(NATIVE_ARGS) {
-  drawWith<7>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawChars(k::NativeWords words) {
+  return drawWith<7>(words, [](View v, const auto& a) {
     const k::Address data = a.referenceAt(1);
     checkNotNull(data);
     const std::int32_t offset = a.intAt(2), count = a.intAt(3), length = arrayLength(data);
@@ -222,8 +221,8 @@ extern "C" void brevanic_lcdui_drawChars(NATIVE_ARGS) {
 
 // drawImage(Image, x, y, anchor): the whole image, its transparency honoured.
 // @native javax.microedition.lcdui.Graphics.drawImage (Ljavax/microedition/lcdui/Image;III)V
-extern "C" void brevanic_lcdui_drawImage(NATIVE_ARGS) {
-  drawWith<5>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawImage(k::NativeWords words) {
+  return drawWith<5>(words, [](View v, const auto& a) {
     const k::Address image = a.referenceAt(1);
     const gr::ImageSurface* source = drawableSurface(image);
     if (!gr::validImageAnchor(a.intAt(4))) gr::fail(gr::Failure::kIllegalArgument);
@@ -236,8 +235,8 @@ extern "C" void brevanic_lcdui_drawImage(NATIVE_ARGS) {
 
 // drawRegion(Image src, xSrc, ySrc, width, height, transform, xDest, yDest, anchor)
 // @native javax.microedition.lcdui.Graphics.drawRegion (Ljavax/microedition/lcdui/Image;IIIIIIII)V
-extern "C" void brevanic_lcdui_drawRegion(NATIVE_ARGS) {
-  drawWith<10>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawRegion(k::NativeWords words) {
+  return drawWith<10>(words, [](View v, const auto& a) {
     const k::Address image = a.referenceAt(1);
     const gr::ImageSurface* source = drawableSurface(image);
     const std::int32_t sx = a.intAt(2), sy = a.intAt(3), w = a.intAt(4), h = a.intAt(5);
@@ -256,8 +255,8 @@ extern "C" void brevanic_lcdui_drawRegion(NATIVE_ARGS) {
 
 // copyArea(xSrc, ySrc, width, height, xDest, yDest, anchor)
 // @native javax.microedition.lcdui.Graphics.copyArea (IIIIIII)V
-extern "C" void brevanic_lcdui_copyArea(NATIVE_ARGS) {
-  drawWith<8>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_copyArea(k::NativeWords words) {
+  return drawWith<8>(words, [](View v, const auto& a) {
     if (v.target() == 0 || *k::at<std::int8_t>(v.self + g::kField_screenBehavior) != 0) {
       k::throwNew("java/lang/IllegalStateException", nullptr);
     }
@@ -270,8 +269,8 @@ extern "C" void brevanic_lcdui_copyArea(NATIVE_ARGS) {
 
 // drawRGB(int[] rgbData, offset, scanlength, x, y, width, height, processAlpha)
 // @native javax.microedition.lcdui.Graphics.drawRGB ([IIIIIIIZ)V
-extern "C" void brevanic_lcdui_drawRGB(NATIVE_ARGS) {
-  drawWith<9>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_lcdui_drawRGB(k::NativeWords words) {
+  return drawWith<9>(words, [](View v, const auto& a) {
     const k::Address data = a.referenceAt(1);
     checkNotNull(data);
     const std::int32_t w = a.intAt(6), h = a.intAt(7);

@@ -10,7 +10,7 @@
 #include "graphics/image_blit.h"
 #include "graphics/image_sink.h"
 #include "imagecodec/image_decoder.h"
-#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/heap.h"
 #include "lcdui/lcdui_objects.h"
@@ -112,9 +112,9 @@ class HeapEncodedImage final : public brevanic::imagecodec::EncodedImage {
 // argument words: the image is held as a native handle; `build` holds the other references
 // it keeps across an allocation.
 template <unsigned N, class Build>
-void constructWith(NATIVE_ARGS, Build build) {
-  withArguments<N>(PASS_ARGS, [&](k::ExecutionContext& context, const auto& args) {
-    k::NativeHandles handles(context);
+k::NativeResult constructWith(k::NativeWords words, Build build) {
+  return drawingCall<N>(words, [&](const auto& args) {
+    k::NativeHandles handles;
     ImageUnderConstruction image{args.referenceAt(0)};
     handles.hold(image.image);
     build(image, handles, args);
@@ -131,8 +131,8 @@ void holdSource(k::NativeHandles& handles, k::Address& source) {
 
 // ImageImpl.createBlank(width, height)
 // @native javax.microedition.lcdui.ImageImpl.createBlank (II)V
-extern "C" void brevanic_lcdui_createBlank(NATIVE_ARGS) {
-  constructWith<3>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles&, const auto& args) {
+extern "C" k::NativeResult brevanic_lcdui_createBlank(k::NativeWords words) {
+  return constructWith<3>(words, [](ImageUnderConstruction& image, k::NativeHandles&, const auto& args) {
     SinkFor sink(image, true);
     sink.allocate(args.intAt(1), args.intAt(2), false);
   });
@@ -140,8 +140,8 @@ extern "C" void brevanic_lcdui_createBlank(NATIVE_ARGS) {
 
 // ImmutableImage.copyOf(Image source): the source is a mutable image of the same size.
 // @native javax.microedition.lcdui.ImmutableImage.copyOf (Ljavax/microedition/lcdui/Image;)V
-extern "C" void brevanic_lcdui_copyOf(NATIVE_ARGS) {
-  constructWith<2>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
+extern "C" k::NativeResult brevanic_lcdui_copyOf(k::NativeWords words) {
+  return constructWith<2>(words, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address source = args.referenceAt(1);
     holdSource(handles, source);
     SinkFor sink(image, false);
@@ -154,8 +154,8 @@ extern "C" void brevanic_lcdui_copyOf(NATIVE_ARGS) {
 // ImmutableImage.copyRegion(Image source, x, y, width, height, transform), the region
 // checked by class code.
 // @native javax.microedition.lcdui.ImmutableImage.copyRegion (Ljavax/microedition/lcdui/Image;IIIII)V
-extern "C" void brevanic_lcdui_copyRegion(NATIVE_ARGS) {
-  constructWith<7>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
+extern "C" k::NativeResult brevanic_lcdui_copyRegion(k::NativeWords words) {
+  return constructWith<7>(words, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address source = args.referenceAt(1);
     holdSource(handles, source);
     const std::int32_t w = args.intAt(4), h = args.intAt(5), transform = args.intAt(6);
@@ -169,8 +169,8 @@ extern "C" void brevanic_lcdui_copyRegion(NATIVE_ARGS) {
 
 // ImmutableImage.decode(byte[] data, offset, length), the range checked by class code.
 // @native javax.microedition.lcdui.ImmutableImage.decode ([BII)V
-extern "C" void brevanic_lcdui_decode(NATIVE_ARGS) {
-  constructWith<4>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
+extern "C" k::NativeResult brevanic_lcdui_decode(k::NativeWords words) {
+  return constructWith<4>(words, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     HeapEncodedImage encoded(handles, args.referenceAt(1), args.intAt(2), args.intAt(3));
     SinkFor sink(image, false);
     brevanic::imagecodec::decodeImage(encoded, *sink);
@@ -184,8 +184,8 @@ extern "C" void brevanic_lcdui_decode(NATIVE_ARGS) {
 // ImmutableImage.setArgb(int[] argb, width, height, processAlpha): width * height values,
 // checked by class code.
 // @native javax.microedition.lcdui.ImmutableImage.setArgb ([IIIZ)V
-extern "C" void brevanic_lcdui_setArgb(NATIVE_ARGS) {
-  constructWith<5>(PASS_ARGS, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
+extern "C" k::NativeResult brevanic_lcdui_setArgb(k::NativeWords words) {
+  return constructWith<5>(words, [](ImageUnderConstruction& image, k::NativeHandles& handles, const auto& args) {
     k::Address argb = args.referenceAt(1);
     handles.hold(argb);
     const std::int32_t w = args.intAt(2), h = args.intAt(3);
@@ -198,8 +198,8 @@ extern "C" void brevanic_lcdui_setArgb(NATIVE_ARGS) {
 
 // Image.getRGB(int[] rgbData, offset, scanlength, x, y, width, height)
 // @native javax.microedition.lcdui.Image.getRGB ([IIIIIII)V
-extern "C" void brevanic_lcdui_getRGB(NATIVE_ARGS) {
-  withArguments<8>(PASS_ARGS, [](k::ExecutionContext&, const auto& args) {
+extern "C" k::NativeResult brevanic_lcdui_getRGB(k::NativeWords words) {
+  return drawingCall<8>(words, [](const auto& args) {
     const k::Address self = args.referenceAt(0), data = args.referenceAt(1);
     if (data == 0) gr::fail(gr::Failure::kNullPointer);
     const gr::ImageSurface* surface = drawableSurface(self);
@@ -212,8 +212,9 @@ extern "C" void brevanic_lcdui_getRGB(NATIVE_ARGS) {
 
 // Image.finalize(): gives the surface back, once.
 // @native javax.microedition.lcdui.Image.finalize ()V
-extern "C" void brevanic_lcdui_finalize(k::Address self) {
-  drawingEntry(k::currentContext(), [&] {
+extern "C" k::NativeResult brevanic_lcdui_finalize(k::NativeWords words) {
+  return drawingCall<1>(words, [](const auto& args) {
+    const k::Address self = args.referenceAt(0);
     if (gr::ImageSurface* surface = surfaceOf(self)) gr::releaseSurface(*surface);
   });
 }

@@ -8,7 +8,7 @@
 
 #include "graphics/drawing_primitives.h"
 #include "graphics/image_blit.h"
-#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_call.h"
 #include "lcdui/lcdui_objects.h"
 #include "lcdui/native_entry.h"
 
@@ -60,8 +60,10 @@ bool transparentColour(std::uint32_t argb) { return (argb >> 24) == 0; }
 
 // setColorAlpha(Graphics, alpha)
 // @native com.vorx.nokia.NokiaGraphicsImpl.setColorAlpha (Ljavax/microedition/lcdui/Graphics;I)V
-extern "C" void brevanic_nokia_setColorAlpha(k::Address graphics, std::int32_t alpha) {
-  drawingEntry(k::currentContext(), [&] {
+extern "C" k::NativeResult brevanic_nokia_setColorAlpha(k::NativeWords words) {
+  return drawingCall<2>(words, [](const auto& args) {
+    const k::Address graphics = args.referenceAt(0);
+    const std::int32_t alpha = args.intAt(1);
     if (graphics == 0) gr::fail(gr::Failure::kNullPointer);
     std::int32_t& color = intField(graphics, graphics_class::kField_color);
     color = static_cast<std::int32_t>((static_cast<std::uint32_t>(color) & 0xFFFFFF) |
@@ -71,8 +73,8 @@ extern "C" void brevanic_nokia_setColorAlpha(k::Address graphics, std::int32_t a
 
 // drawImage(Graphics, Image, x, y, anchor, transform): anchor and image checked by class code.
 // @native com.vorx.nokia.NokiaGraphicsImpl.drawImage (Ljavax/microedition/lcdui/Graphics;Ljavax/microedition/lcdui/Image;IIII)V
-extern "C" void brevanic_nokia_drawImage(NATIVE_ARGS) {
-  drawWith<6>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_nokia_drawImage(k::NativeWords words) {
+  return drawWith<6>(words, [](View v, const auto& a) {
     const k::Address image = a.referenceAt(1);
     const gr::ImageSurface* source = drawableSurface(image);
     if (image == v.target() || v.surface == nullptr || source == nullptr) return;
@@ -84,8 +86,8 @@ extern "C" void brevanic_nokia_drawImage(NATIVE_ARGS) {
 
 // drawTriangle(Graphics, x1, y1, x2, y2, x3, y3, argb, fill)
 // @native com.vorx.nokia.NokiaGraphicsImpl.drawTriangle (Ljavax/microedition/lcdui/Graphics;IIIIIIIZ)V
-extern "C" void brevanic_nokia_drawTriangle(NATIVE_ARGS) {
-  drawWith<9>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_nokia_drawTriangle(k::NativeWords words) {
+  return drawWith<9>(words, [](View v, const auto& a) {
     const auto argb = static_cast<std::uint32_t>(a.intAt(7));
     if (v.surface == nullptr || transparentColour(argb)) return;
     std::int32_t xs[3], ys[3];
@@ -107,8 +109,8 @@ extern "C" void brevanic_nokia_drawTriangle(NATIVE_ARGS) {
 
 // drawPolygon(Graphics, int[] xs, xOffset, int[] ys, yOffset, n, argb, fill)
 // @native com.vorx.nokia.NokiaGraphicsImpl.drawPolygon (Ljavax/microedition/lcdui/Graphics;[II[IIIIZ)V
-extern "C" void brevanic_nokia_drawPolygon(NATIVE_ARGS) {
-  drawWith<8>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_nokia_drawPolygon(k::NativeWords words) {
+  return drawWith<8>(words, [](View v, const auto& a) {
     const k::Address xArray = a.referenceAt(1), yArray = a.referenceAt(3);
     const std::int32_t xOffset = a.intAt(2), yOffset = a.intAt(4), n = a.intAt(5);
     const auto argb = static_cast<std::uint32_t>(a.intAt(6));
@@ -138,8 +140,8 @@ extern "C" void brevanic_nokia_drawPolygon(NATIVE_ARGS) {
 // drawShorts(Graphics, short[] pixels, transparency, offset, scanlength, x, y, width, height,
 // transform, format): a block converted to a surface of its own and blitted.
 // @native com.vorx.nokia.NokiaGraphicsImpl.drawShorts (Ljavax/microedition/lcdui/Graphics;[SZIIIIIIII)V
-extern "C" void brevanic_nokia_drawShorts(NATIVE_ARGS) {
-  drawWith<11>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_nokia_drawShorts(k::NativeWords words) {
+  return drawWith<11>(words, [](View v, const auto& a) {
     const k::Address array = a.referenceAt(1);
     const bool transparency = a.intAt(2) != 0;
     const std::int32_t offset = a.intAt(3), scan = a.intAt(4), w = a.intAt(7), h = a.intAt(8);
@@ -178,8 +180,8 @@ extern "C" void brevanic_nokia_drawShorts(NATIVE_ARGS) {
 // getShorts(Graphics, short[] pixels, offset, scanlength, x, y, width, height, format): the
 // rectangle (translated) must lie within the target.
 // @native com.vorx.nokia.NokiaGraphicsImpl.getShorts (Ljavax/microedition/lcdui/Graphics;[SIIIIIII)V
-extern "C" void brevanic_nokia_getShorts(NATIVE_ARGS) {
-  drawWith<9>(PASS_ARGS, [](View v, const auto& a) {
+extern "C" k::NativeResult brevanic_nokia_getShorts(k::NativeWords words) {
+  return drawWith<9>(words, [](View v, const auto& a) {
     const k::Address array = a.referenceAt(1);
     const std::int32_t offset = a.intAt(2), scan = a.intAt(3), w = a.intAt(6), h = a.intAt(7);
     const std::int32_t format = a.intAt(8);

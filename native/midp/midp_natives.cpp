@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
 #include "midp/url_requests.h"
@@ -14,23 +14,31 @@ namespace k = brevanic::kernel;
 namespace midp = brevanic::midp;
 
 // @native com.vorx.midp.MIDletMap.currentTask ()Lcom/vorx/midp/MIDletMap;
-extern "C" k::Address brevanic_midp_currentTask() {
-  return k::ThreadScheduler::instance().currentTask();
+extern "C" k::NativeResult brevanic_midp_currentTask(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> k::Address {
+    return k::ThreadScheduler::instance().currentTask();
+  });
 }
 
 // @native com.vorx.midp.MIDletMap.setCurrentTask (Lcom/vorx/midp/MIDletMap;)V
-extern "C" void brevanic_midp_setCurrentTask(k::Address task) {
-  k::ThreadScheduler::instance().setCurrentTask(task);
+extern "C" k::NativeResult brevanic_midp_setCurrentTask(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address task = args.referenceAt(0);
+    k::ThreadScheduler::instance().setCurrentTask(task);
+  });
 }
 
 // @native com.vorx.midp.events.TimedEventLoop.monotonicMicros ()J
-extern "C" std::int64_t brevanic_midp_monotonicMicros() {
-  return brevanic::platform::monotonic_us();
+extern "C" k::NativeResult brevanic_midp_monotonicMicros(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int64_t {
+    return brevanic::platform::monotonic_us();
+  });
 }
 
 // @native com.vorx.midp.PlatformRequests.openUrl (Ljava/lang/String;)I
-extern "C" std::int32_t brevanic_midp_openUrl(k::Address url) {
-  return k::guardedEntry(k::currentContext(), [url] {
+extern "C" k::NativeResult brevanic_midp_openUrl(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address url = args.referenceAt(0);
     std::string text;
     for (char16_t c : k::stringCharacters(url)) {
       // Only the ASCII prefixes decide; other characters pass to the opener as UTF-8.

@@ -3,16 +3,16 @@
 // loop to wait, and the poller or resolver thread completes the thread's call. Results are
 // counts, addresses and ports, or the codes of com.vorx.net.NativeErrors.
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "image_layout.h"
 #include "kernel/calls/async_native_call.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_checks.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
-#include "layout/object_layout.h"
 #include "net/class_connections.h"
 #include "net/host_resolver.h"
 #include "net/socket_layer.h"
@@ -70,18 +70,25 @@ std::set<std::int32_t>& classSockets() {
   return sockets;
 }
 
-// The range check of read and write: null array, bad range, socket not open.
-std::int32_t checkTransfer(k::Address self, k::Address array, std::int32_t offset,
-                           std::int32_t count) {
+// The checks of read and write, answered in this order: null array, bad range, socket not
+// open; 0 when the transfer may go ahead.
+std::int32_t checkTransfer(k::Address self, k::Address array,
+                           const std::optional<std::span<std::uint8_t>>& bytes) {
   if (array == 0) return kNullPointer;
-  if (!k::rangeWithin(offset, count, k::at<k::ArrayHeader>(array)->length))
-    return kIndexOutOfBounds;
+  if (!bytes) return kIndexOutOfBounds;
   if (nativeOpen(self) == 0) return kIoError;
   return 0;
 }
 
-std::uint8_t* bytesOf(k::Address array, std::int32_t offset) {
-  return k::at<std::uint8_t>(array + k::kArrayElementsOffset) + offset;
+std::int32_t networkStart() { return layer().startup() == 0 ? 0 : kIoError; }
+
+std::int32_t closeSocket(k::Address self) {
+  if (nativeOpen(self) == 0) return kIoError;
+  classSockets().erase(handle(self));
+  layer().close(handle(self));
+  nativeOpen(self) = 0;
+  handle(self) = -1;
+  return 0;
 }
 
 }  // namespace
@@ -89,16 +96,19 @@ std::uint8_t* bytesOf(k::Address array, std::int32_t offset) {
 extern "C" {
 
 // @native com.vorx.net.SocketConnectionImpl.networkInit ()I
-std::int32_t brevanic_net_networkInit() {
-  return layer().startup() == 0 ? 0 : kIoError;
+k::NativeResult brevanic_net_networkInit(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { return networkStart(); });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.networkReady ()Z
-std::uint32_t brevanic_net_networkReady() { return brevanic_net_networkInit() == 0 ? 1 : 0; }
+k::NativeResult brevanic_net_networkReady(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { return networkStart() == 0; });
+}
 
 // @native com.vorx.net.SocketConnectionImpl.getHostByName (Ljava/lang/String;)I
-std::int32_t brevanic_net_getHostByName(k::Address host) {
-  return k::guardedEntry(k::currentContext(), [&] {
+k::NativeResult brevanic_net_getHostByName(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address host = args.referenceAt(0);
     if (host == 0) return -1;
     std::string name;
     for (char16_t c : k::stringCharacters(host))
@@ -112,8 +122,11 @@ std::int32_t brevanic_net_getHostByName(k::Address host) {
 }
 
 // @native com.vorx.net.SocketConnectionImpl.open0 (II)I
-std::int32_t brevanic_net_open(k::Address self, std::int32_t address, std::int32_t port) {
-  return k::guardedEntry(k::currentContext(), [&] {
+k::NativeResult brevanic_net_open(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const std::int32_t address = args.intAt(1);
+    const std::int32_t port = args.intAt(2);
     ClassThreadCall call;
     std::int32_t socket = handle(self);
     const std::int32_t result =
@@ -137,13 +150,17 @@ std::int32_t brevanic_net_open(k::Address self, std::int32_t address, std::int32
 }
 
 // @native com.vorx.net.SocketConnectionImpl.read0 ([BII)I
-std::int32_t brevanic_net_read(k::Address self, k::Address array, std::int32_t offset,
-                               std::int32_t count) {
-  return k::guardedEntry(k::currentContext(), [&] {
-    const std::int32_t check = checkTransfer(self, array, offset, count);
+k::NativeResult brevanic_net_read(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address array = args.referenceAt(1);
+    const std::int32_t offset = args.intAt(2);
+    const std::int32_t count = args.intAt(3);
+    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
+    const std::int32_t check = checkTransfer(self, array, bytes);
     if (check != 0) return check;
     ClassThreadCall call;
-    const std::int32_t n = layer().recv(handle(self), bytesOf(array, offset), count, call.caller);
+    const std::int32_t n = layer().recv(handle(self), bytes->data(), count, call.caller);
     if (n == net::kPending) return call.answer(n);
     if (n == 0 && count > 0) return -1;  // the peer closed
     return n < 0 ? kIoError : n;
@@ -151,99 +168,133 @@ std::int32_t brevanic_net_read(k::Address self, k::Address array, std::int32_t o
 }
 
 // @native com.vorx.net.SocketConnectionImpl.write0 ([BII)I
-std::int32_t brevanic_net_write(k::Address self, k::Address array, std::int32_t offset,
-                                std::int32_t count) {
-  return k::guardedEntry(k::currentContext(), [&] {
-    const std::int32_t check = checkTransfer(self, array, offset, count);
+k::NativeResult brevanic_net_write(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address array = args.referenceAt(1);
+    const std::int32_t offset = args.intAt(2);
+    const std::int32_t count = args.intAt(3);
+    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
+    const std::int32_t check = checkTransfer(self, array, bytes);
     if (check != 0) return check;
     ClassThreadCall call;
-    const std::int32_t n = layer().send(handle(self), bytesOf(array, offset), count, call.caller);
+    const std::int32_t n = layer().send(handle(self), bytes->data(), count, call.caller);
     if (n == net::kPending) return call.answer(n);
     return n < 0 ? kIoError : n;
   });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.flush0 ()I
-std::int32_t brevanic_net_flush(k::Address) { return 0; }
+k::NativeResult brevanic_net_flush(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto&) -> std::int32_t {
+    return 0;
+  });
+}
 
 // @native com.vorx.net.SocketConnectionImpl.available0 ()I
-std::int32_t brevanic_net_available(k::Address self) {
-  if (nativeOpen(self) == 0) return kIoError;
-  std::int32_t count = 0;
-  return layer().available(handle(self), &count) == 0 ? count : kIoError;
+k::NativeResult brevanic_net_available(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    if (nativeOpen(self) == 0) return kIoError;
+    std::int32_t count = 0;
+    return layer().available(handle(self), &count) == 0 ? count : kIoError;
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.shutdown0 (I)I
-std::int32_t brevanic_net_shutdown(k::Address self, std::int32_t how) {
-  if (nativeOpen(self) == 0) return kIoError;
-  return layer().shutdown(handle(self), how) == 0 ? 0 : kIoError;
+k::NativeResult brevanic_net_shutdown(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const std::int32_t how = args.intAt(1);
+    if (nativeOpen(self) == 0) return kIoError;
+    return layer().shutdown(handle(self), how) == 0 ? 0 : kIoError;
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.close0 ()I
-std::int32_t brevanic_net_close(k::Address self) {
-  if (nativeOpen(self) == 0) return kIoError;
-  classSockets().erase(handle(self));
-  layer().close(handle(self));
-  nativeOpen(self) = 0;
-  handle(self) = -1;
-  return 0;
+k::NativeResult brevanic_net_close(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) { return closeSocket(args.referenceAt(0)); });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.finalize0 ()V
-void brevanic_net_finalize(k::Address self) {
-  if (nativeOpen(self) != 0) brevanic_net_close(self);
+k::NativeResult brevanic_net_finalize(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address self = args.referenceAt(0);
+    if (nativeOpen(self) != 0) closeSocket(self);
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getPeerAddress0 ()I
-std::int32_t brevanic_net_getPeerAddress(k::Address self) {
-  std::uint32_t address = 0;
-  std::int32_t port = 0;
-  if (nativeOpen(self) == 0 || layer().getPeerAddress(handle(self), &address, &port) != 0)
-    return -1;
-  return static_cast<std::int32_t>(address);
+k::NativeResult brevanic_net_getPeerAddress(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    std::uint32_t address = 0;
+    std::int32_t port = 0;
+    if (nativeOpen(self) == 0 || layer().getPeerAddress(handle(self), &address, &port) != 0)
+      return -1;
+    return static_cast<std::int32_t>(address);
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getPeerPort0 ()I
-std::int32_t brevanic_net_getPeerPort(k::Address self) {
-  std::uint32_t address = 0;
-  std::int32_t port = 0;
-  if (nativeOpen(self) == 0 || layer().getPeerAddress(handle(self), &address, &port) != 0)
-    return kIoError;
-  return port;
+k::NativeResult brevanic_net_getPeerPort(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    std::uint32_t address = 0;
+    std::int32_t port = 0;
+    if (nativeOpen(self) == 0 || layer().getPeerAddress(handle(self), &address, &port) != 0)
+      return kIoError;
+    return port;
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getLocalAddress0 ()I
-std::int32_t brevanic_net_getLocalAddress(k::Address self) {
-  std::uint32_t address = 0;
-  std::int32_t port = 0;
-  if (nativeOpen(self) == 0 || layer().getLocalAddress(handle(self), &address, &port) != 0)
-    return kIoError;
-  return static_cast<std::int32_t>(address);
+k::NativeResult brevanic_net_getLocalAddress(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    std::uint32_t address = 0;
+    std::int32_t port = 0;
+    if (nativeOpen(self) == 0 || layer().getLocalAddress(handle(self), &address, &port) != 0)
+      return kIoError;
+    return static_cast<std::int32_t>(address);
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getLocalPort0 ()I
-std::int32_t brevanic_net_getLocalPort(k::Address self) {
-  std::uint32_t address = 0;
-  std::int32_t port = 0;
-  if (nativeOpen(self) == 0 || layer().getLocalAddress(handle(self), &address, &port) != 0)
-    return kIoError;
-  return port;
+k::NativeResult brevanic_net_getLocalPort(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    std::uint32_t address = 0;
+    std::int32_t port = 0;
+    if (nativeOpen(self) == 0 || layer().getLocalAddress(handle(self), &address, &port) != 0)
+      return kIoError;
+    return port;
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getOption0 (I)I
-std::int32_t brevanic_net_getOption(k::Address self, std::int32_t option) {
-  if (option < net::kOptionDelay || option > net::kOptionSendBuffer) return kIllegalArgument;
-  std::int32_t value = 0;
-  if (nativeOpen(self) == 0 || layer().getOption(handle(self), option, &value) != 0) return -1;
-  return value;
+k::NativeResult brevanic_net_getOption(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const std::int32_t option = args.intAt(1);
+    if (option < net::kOptionDelay || option > net::kOptionSendBuffer) return kIllegalArgument;
+    std::int32_t value = 0;
+    if (nativeOpen(self) == 0 || layer().getOption(handle(self), option, &value) != 0) return -1;
+    return value;
+  });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.setOption0 (II)I
-std::int32_t brevanic_net_setOption(k::Address self, std::int32_t option, std::int32_t value) {
-  if (option < net::kOptionDelay || option > net::kOptionSendBuffer) return kIllegalArgument;
-  if (nativeOpen(self) == 0 || layer().setOption(handle(self), option, value) != 0)
-    return kIoError;
-  return 0;
+k::NativeResult brevanic_net_setOption(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const std::int32_t option = args.intAt(1);
+    const std::int32_t value = args.intAt(2);
+    if (option < net::kOptionDelay || option > net::kOptionSendBuffer) return kIllegalArgument;
+    if (nativeOpen(self) == 0 || layer().setOption(handle(self), option, value) != 0)
+      return kIoError;
+    return 0;
+  });
 }
 
 }  // extern "C"

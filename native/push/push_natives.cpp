@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "kernel/calls/async_native_call.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_frame.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
-#include "layout/object_layout.h"
 #include "platform/system_time.h"
 #include "push/process_push.h"
 #include "upcall/process_queues.h"
@@ -58,11 +55,8 @@ std::int32_t storeHandles(const std::vector<std::int32_t>& handles, k::Address a
 extern "C" {
 
 // @native com.vorx.ams.PushDispatcher.pushRegister (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)I
-std::int32_t brevanic_push_register(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                    std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<6> args(context, r0, r1, r2, r3);
-  return k::guardedEntry(context, [&]() -> std::int32_t {
+k::NativeResult brevanic_push_register(k::NativeWords words) {
+  return k::nativeCall<6>(words, [](const auto& args) -> std::int32_t {
     switch (push::processPushList().registerConnection(
         latin1(args.referenceAt(0)), latin1(args.referenceAt(1)), latin1(args.referenceAt(2)),
         latin1(args.referenceAt(3)), latin1(args.referenceAt(4)), args.intAt(5) != 0)) {
@@ -76,11 +70,8 @@ std::int32_t brevanic_push_register(std::uint32_t r0, std::uint32_t r1, std::uin
 }
 
 // @native com.vorx.ams.PushDispatcher.pushRegisterAlarm (JLjava/lang/String;Z)J
-std::int64_t brevanic_push_registerAlarm(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                         std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<4> args(context, r0, r1, r2, r3);
-  return k::guardedEntry(context, [&]() -> std::int64_t {
+k::NativeResult brevanic_push_registerAlarm(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int64_t {
     const std::int64_t time = args.longAt(0);
     const std::string text = latin1(args.referenceAt(2));
     if (args.intAt(3) == 0) return time;
@@ -89,8 +80,10 @@ std::int64_t brevanic_push_registerAlarm(std::uint32_t r0, std::uint32_t r1, std
 }
 
 // @native com.vorx.ams.PushDispatcher.pushUnregister (Ljava/lang/String;Ljava/lang/String;)I
-std::int32_t brevanic_push_unregister(k::Address connection, k::Address storageName) {
-  return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
+k::NativeResult brevanic_push_unregister(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const k::Address connection = args.referenceAt(0);
+    const k::Address storageName = args.referenceAt(1);
     switch (push::processPushList().unregister(latin1(connection), latin1(storageName))) {
       case push::PushList::Unregistered::kNotRegistered: return 0;
       case push::PushList::Unregistered::kOtherSuite: return kOtherSuite;
@@ -101,23 +94,30 @@ std::int32_t brevanic_push_unregister(k::Address connection, k::Address storageN
 }
 
 // @native com.vorx.ams.PushDispatcher.pushFlagSuite (Ljava/lang/String;Z)V
-void brevanic_push_flagSuite(k::Address storageName, std::int32_t replaced) {
-  k::guardedEntry(k::currentContext(), [&] {
+k::NativeResult brevanic_push_flagSuite(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const k::Address storageName = args.referenceAt(0);
+    const std::int32_t replaced = args.intAt(1);
     push::processPushList().flagSuite(latin1(storageName), replaced != 0);
   });
 }
 
 // @native com.vorx.ams.PushDispatcher.pushCommit (Ljava/lang/String;ZZ)V
-void brevanic_push_commit(k::Address storageName, std::int32_t activate, std::int32_t apiMode) {
-  k::guardedEntry(k::currentContext(), [&] {
+k::NativeResult brevanic_push_commit(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) {
+    const k::Address storageName = args.referenceAt(0);
+    const std::int32_t activate = args.intAt(1);
+    const std::int32_t apiMode = args.intAt(2);
     push::processPushList().commit(latin1(storageName), activate != 0, apiMode != 0);
   });
 }
 
 // @native com.vorx.ams.PushDispatcher.pushGetField (Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;
-k::Address brevanic_push_getField(k::Address connection, k::Address storageName,
-                                  std::int32_t field) {
-  return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
+k::NativeResult brevanic_push_getField(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) -> k::Address {
+    const k::Address connection = args.referenceAt(0);
+    const k::Address storageName = args.referenceAt(1);
+    const std::int32_t field = args.intAt(2);
     const std::optional<std::string> value =
         push::processPushList().getField(latin1(connection), latin1(storageName), field);
     return value ? newLatin1String(*value) : 0;
@@ -125,25 +125,31 @@ k::Address brevanic_push_getField(k::Address connection, k::Address storageName,
 }
 
 // @native com.vorx.ams.PushDispatcher.pushConnectionOwner (Ljava/lang/String;)Ljava/lang/String;
-k::Address brevanic_push_connectionOwner(k::Address connection) {
-  return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
+k::NativeResult brevanic_push_connectionOwner(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address connection = args.referenceAt(0);
     const std::optional<std::string> owner = push::processPushList().ownerOf(latin1(connection));
     return owner ? newLatin1String(*owner) : 0;
   });
 }
 
 // @native com.vorx.ams.PushDispatcher.pushEntryField (II)Ljava/lang/String;
-k::Address brevanic_push_entryField(std::int32_t handle, std::int32_t field) {
-  return k::guardedEntry(k::currentContext(), [&]() -> k::Address {
+k::NativeResult brevanic_push_entryField(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> k::Address {
+    const std::int32_t handle = args.intAt(0);
+    const std::int32_t field = args.intAt(1);
     const push::PushEntry* entry = push::processPushList().entry(handle);
     return entry == nullptr ? 0 : newLatin1String(entry->field(field));
   });
 }
 
 // @native com.vorx.ams.PushDispatcher.pushListHandles (ZZLjava/lang/String;[I)I
-std::int32_t brevanic_push_listHandles(std::int32_t available, std::int32_t withAlarms,
-                                       k::Address storageName, k::Address array) {
-  return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
+k::NativeResult brevanic_push_listHandles(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t available = args.intAt(0);
+    const std::int32_t withAlarms = args.intAt(1);
+    const k::Address storageName = args.referenceAt(2);
+    const k::Address array = args.referenceAt(3);
     const std::string name = latin1(storageName);
     return storeHandles(
         push::processPushList().listHandles(available != 0, withAlarms != 0, name), array);
@@ -151,8 +157,9 @@ std::int32_t brevanic_push_listHandles(std::int32_t available, std::int32_t with
 }
 
 // @native com.vorx.ams.PushDispatcher.pushListAll ([I)I
-std::int32_t brevanic_push_listAll(k::Address array) {
-  return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
+k::NativeResult brevanic_push_listAll(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address array = args.referenceAt(0);
     return storeHandles(push::processPushList().listAll(), array);
   });
 }
@@ -161,8 +168,9 @@ std::int32_t brevanic_push_listAll(k::Address array) {
 // immediate; otherwise the calling thread's asynchronous call waits until an event may have
 // come (a listener's input, a registration, a save) or the nearest alarm's time.
 // @native com.vorx.ams.PushDispatcher.pushWaitForEvent (Z)I
-std::int32_t brevanic_push_waitForEvent(std::int32_t immediate) {
-  return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
+k::NativeResult brevanic_push_waitForEvent(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t immediate = args.intAt(0);
     push::PushList& list = push::processPushList();
     if (list.dispatched() != nullptr) return 0;
     k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());
@@ -189,13 +197,19 @@ std::int32_t brevanic_push_waitForEvent(std::int32_t immediate) {
 }
 
 // @native com.vorx.ams.PushDispatcher.pushLaunched (I)V
-void brevanic_push_launched(std::int32_t handle) {
-  k::guardedEntry(k::currentContext(), [&] { push::processPushList().launched(handle); });
+k::NativeResult brevanic_push_launched(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const std::int32_t handle = args.intAt(0);
+    push::processPushList().launched(handle);
+  });
 }
 
 // @native com.vorx.ams.PushDispatcher.pushRelease (I)V
-void brevanic_push_release(std::int32_t handle) {
-  k::guardedEntry(k::currentContext(), [&] { push::processPushList().release(handle); });
+k::NativeResult brevanic_push_release(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const std::int32_t handle = args.intAt(0);
+    push::processPushList().release(handle);
+  });
 }
 
 }  // extern "C"

@@ -2,17 +2,28 @@
 // runs (runtime/vm_start.h keeps it).
 #include <cstdint>
 
+#include "kernel/calls/native_call.h"
 #include "runloop/class_run_state.h"
 #include "runtime/vm_start.h"
+
+namespace k = brevanic::kernel;
 
 namespace runtime = brevanic::runtime;
 
 // @native com.vorx.vm.VMStartup.requestRunState (II)I
-extern "C" std::int32_t brevanic_runtime_requestRunState(std::int32_t state, std::int32_t status) {
-  return runtime::classRunState().requestRunState(state, status);
+extern "C" k::NativeResult brevanic_runtime_requestRunState(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t state = args.intAt(0);
+    const std::int32_t status = args.intAt(1);
+    return runtime::classRunState().requestRunState(state, status);
+  });
 }
 
 // @native com.vorx.vm.VMStartup.enterRunState (II)V
-extern "C" void brevanic_runtime_enterRunState(std::int32_t state, std::int32_t status) {
-  runtime::classRunState().enterRunState(state, status);
+extern "C" k::NativeResult brevanic_runtime_enterRunState(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const std::int32_t state = args.intAt(0);
+    const std::int32_t status = args.intAt(1);
+    runtime::classRunState().enterRunState(state, status);
+  });
 }

@@ -10,13 +10,11 @@
 
 #include "image_layout.h"
 #include "kernel/calls/async_native_call.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_frame.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/heap.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
-#include "layout/object_layout.h"
 #include "upcall/process_queues.h"
 #include "wma/class_messaging.h"
 #include "wma/wma.h"
@@ -56,11 +54,8 @@ extern "C" {
 
 // (number, sourcePort, destinationPort, encoding, text)
 // @native com.vorx.net.sms.SmsConnectionImpl.sendText (Ljava/lang/String;IIILjava/lang/String;)I
-std::int32_t brevanic_wma_sendText(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                   std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<5> args(context, r0, r1, r2, r3);
-  return k::guardedEntry(context, [&] {
+k::NativeResult brevanic_wma_sendText(k::NativeWords words) {
+  return k::nativeCall<5>(words, [](const auto& args) {
     const k::Address number = args.referenceAt(0), text = args.referenceAt(4);
     if (number == 0 || text == 0) return wma::kSendError;
     const std::int32_t result = wma::processMessaging().sendText(
@@ -72,37 +67,39 @@ std::int32_t brevanic_wma_sendText(std::uint32_t r0, std::uint32_t r1, std::uint
 
 // (number, sourcePort, destinationPort, encoding, data, length)
 // @native com.vorx.net.sms.SmsConnectionImpl.sendBinary (Ljava/lang/String;III[BI)I
-std::int32_t brevanic_wma_sendBinary(std::uint32_t r0, std::uint32_t r1, std::uint32_t r2,
-                                     std::uint32_t r3) {
-  k::ExecutionContext& context = k::currentContext();
-  const k::NativeFrame<6> args(context, r0, r1, r2, r3);
-  return k::guardedEntry(context, [&] {
-    const k::Address number = args.referenceAt(0), data = args.referenceAt(4);
-    const std::int32_t length = args.intAt(5);
-    if (number == 0 || data == 0 || length < 0 || length > k::at<k::ArrayHeader>(data)->length)
-      return wma::kSendError;
-    const std::uint8_t* bytes = k::at<std::uint8_t>(data + k::kArrayElementsOffset);
-    const std::vector<std::uint8_t> copy(bytes, bytes + length);
+k::NativeResult brevanic_wma_sendBinary(k::NativeWords words) {
+  return k::nativeCall<6>(words, [](const auto& args) {
+    const k::Address number = args.referenceAt(0);
+    const auto bytes = k::arrayRange<const std::uint8_t>(args.referenceAt(4), 0, args.intAt(5));
+    if (number == 0 || !bytes) return wma::kSendError;
+    const std::vector<std::uint8_t> copy(bytes->begin(), bytes->end());
     const std::int32_t result = wma::processMessaging().sendBinary(
-        latin1(number), args.intAt(1), args.intAt(2), copy.data(), length);
+        latin1(number), args.intAt(1), args.intAt(2), copy.data(), args.intAt(5));
     wakeReader();
     return result;
   });
 }
 
 // @native com.vorx.net.sms.SmsReceiverThread.registerPort (II)I
-std::int32_t brevanic_wma_registerPort(std::int32_t port, std::int32_t) {
-  return wma::processMessaging().registerPort(port) ? 1 : 0;
+k::NativeResult brevanic_wma_registerPort(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t port = args.intAt(0);
+    return wma::processMessaging().registerPort(port) ? 1 : 0;
+  });
 }
 
 // @native com.vorx.net.sms.SmsReceiverThread.unregisterPort (II)V
-void brevanic_wma_unregisterPort(std::int32_t port, std::int32_t) {
-  wma::processMessaging().unregisterPort(port);
+k::NativeResult brevanic_wma_unregisterPort(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const std::int32_t port = args.intAt(0);
+    wma::processMessaging().unregisterPort(port);
+  });
 }
 
 // @native com.vorx.net.sms.SmsReceiverThread.receiveNext ()I
-std::int32_t brevanic_wma_receiveNext(k::Address self) {
-  return k::guardedEntry(k::currentContext(), [&]() -> std::int32_t {
+k::NativeResult brevanic_wma_receiveNext(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
     k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());
     std::optional<wma::ReceivedMessage> message = wma::processMessaging().receiveNext();
     if (!message) {

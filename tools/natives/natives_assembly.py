@@ -4,13 +4,12 @@
 A native's body is marked by the line before its definition:
 
     // @native java.lang.Object.hashCode ()I
-    extern "C" std::int32_t brevanic_lang_hashCode(k::Address object) {
+    extern "C" k::NativeResult brevanic_lang_hashCode(k::NativeWords words) {
 
-The definition line names the C++ function: the identifier before its first "(", or the
-argument of a macro written in capitals (`BREVANIC_NATIVE(function)`). The stub under the
-symbol the natives table gives the method enters that function through the kernel's
-trampoline (KERNEL_ENTRY). A body written in assembly is its own entry: the marker stands
-before the line `<symbol>:` and no stub is written.
+The definition line names the C++ function: the identifier before its first "(". The stub
+under the symbol the natives table gives the method enters that function through the
+kernel's trampoline (KERNEL_ENTRY). A body written in assembly is its own entry: the marker
+stands before the line `<symbol>:` and no stub is written.
 
   natives_assembly.py entries <table> <output.S> <sources...>
       the stubs of the bodies in the sources (a library's natives); every marker must name
@@ -25,7 +24,7 @@ import sys
 
 MARKER = re.compile(r"^\s*// @native (\S+)\.(\w+) (\S+)\s*$")
 LABEL = re.compile(r"^(\w+):\s*$")
-CALL = re.compile(r"(\w+)\s*\(\s*(\w*)")
+CALL = re.compile(r"(\w+)\s*\(")
 
 
 def read_table(path):
@@ -44,12 +43,7 @@ def function_of(line):
     if LABEL.match(line):
         return None
     call = CALL.search(line)
-    if not call:
-        return ""
-    name, argument = call.groups()
-    if name.isupper() and argument:
-        return argument
-    return name
+    return call.group(1) if call else ""
 
 
 def read_bodies(sources, errors):

@@ -7,12 +7,12 @@ import tempfile
 import unittest
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "natives_assembly.py")
-TABLE = "a.B plain ()V sym_plain\na.B macro (I)I sym_macro\na.B leaf (F)I sym_leaf\n"
+TABLE = "a.B plain ()V sym_plain\na.B wide (J)J sym_wide\na.B leaf (F)I sym_leaf\n"
 BODIES = (
     "// @native a.B.plain ()V\n"
     'extern "C" void plainBody() {}\n'
-    "// @native a.B.macro (I)I\n"
-    "BREVANIC_NATIVE(macroBody) { return 0; }\n"
+    "// @native a.B.wide (J)J\n"
+    "k::NativeResult wideBody(k::NativeWords words) {\n"
     "// @native a.B.leaf (F)I\n"
     "sym_leaf:\n")
 
@@ -42,7 +42,7 @@ class NativesAssemblyTest(unittest.TestCase):
         self.assertEqual(status, 0, errors)
         entries = [line.split(None, 1)[1] for line in text.split("\n") if "KERNEL_ENTRY" in line]
         # the assembly body is its own entry: no stub
-        self.assertEqual(entries, ["sym_macro, macroBody", "sym_plain, plainBody"])
+        self.assertEqual(entries, ["sym_plain, plainBody", "sym_wide, wideBody"])
 
     def test_every_method_one_body_every_body_a_method(self):
         cases = [
@@ -52,8 +52,8 @@ class NativesAssemblyTest(unittest.TestCase):
              "a.B.plain ()V has 2 bodies"),
             ("unknown method", [BODIES + "// @native a.B.other ()V\nvoid other() {}\n"],
              "no native method a.B.other ()V"),
-            ("descriptor differs", [BODIES.replace("macro (I)I", "macro (J)I")],
-             "no native method a.B.macro (J)I"),
+            ("descriptor differs", [BODIES.replace("wide (J)J", "wide (I)J")],
+             "no native method a.B.wide (I)J"),
             ("no definition", [BODIES + "// @native a.B.plain ()V\n\n"],
              "not followed by the native's definition"),
             ("wrong label", [BODIES.replace("sym_leaf:", "other_leaf:")],

@@ -20,248 +20,248 @@ std::vector<E> requiredArray(Address array) {
 // --- VertexArray
 
 // @native javax.microedition.m3g.VertexArray.create (III)I
-NATIVE(VertexArray_create) {
-  return call<3>(ARGS, [](const auto& a) { return shareHandle(new VertexArray(a.i(0), a.i(1), a.i(2))); });
+extern "C" NativeResult VertexArray_create(NativeWords words) {
+  return call<3>(words, [](const auto& a) { return shareHandle(new VertexArray(a.intAt(0), a.intAt(1), a.intAt(2))); });
 }
 // @native javax.microedition.m3g.VertexArray.getComponentCount ()I
-NATIVE(VertexArray_getComponentCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexArray>().componentCount(); }); }
+extern "C" NativeResult VertexArray_getComponentCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<VertexArray>(a).componentCount(); }); }
 // @native javax.microedition.m3g.VertexArray.getComponentType ()I
-NATIVE(VertexArray_getComponentType) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexArray>().componentSize(); }); }
+extern "C" NativeResult VertexArray_getComponentType(NativeWords words) { return call<1>(words, [](const auto& a) { return self<VertexArray>(a).componentSize(); }); }
 // @native javax.microedition.m3g.VertexArray.getVertexCount ()I
-NATIVE(VertexArray_getVertexCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexArray>().vertexCount(); }); }
+extern "C" NativeResult VertexArray_getVertexCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<VertexArray>(a).vertexCount(); }); }
 
 // @native javax.microedition.m3g.VertexArray.setBytes (II[B)V
-NATIVE(VertexArray_setBytes) {
-  return call<4>(ARGS, [](const auto& a) {
-    const auto v = requiredArray<std::int8_t>(a.ref(3));
-    a.template self<VertexArray>().setBytes(a.i(1), a.i(2), v.data(), v.size());
+extern "C" NativeResult VertexArray_setBytes(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    const auto v = requiredArray<std::int8_t>(a.referenceAt(3));
+    self<VertexArray>(a).setBytes(a.intAt(1), a.intAt(2), v.data(), v.size());
   });
 }
 // @native javax.microedition.m3g.VertexArray.setShorts (II[S)V
-NATIVE(VertexArray_setShorts) {
-  return call<4>(ARGS, [](const auto& a) {
-    const auto v = requiredArray<std::int16_t>(a.ref(3));
-    a.template self<VertexArray>().setShorts(a.i(1), a.i(2), v.data(), v.size());
+extern "C" NativeResult VertexArray_setShorts(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    const auto v = requiredArray<std::int16_t>(a.referenceAt(3));
+    self<VertexArray>(a).setShorts(a.intAt(1), a.intAt(2), v.data(), v.size());
   });
 }
 // @native javax.microedition.m3g.VertexArray.getBytes (II[B)V
-NATIVE(VertexArray_getBytes) {
-  return call<4>(ARGS, [](const auto& a) {
-    auto v = requiredArray<std::int8_t>(a.ref(3));
-    a.template self<VertexArray>().getBytes(a.i(1), a.i(2), v.data(), v.size());
-    putArray(a.ref(3), v.data(), v.size());
+extern "C" NativeResult VertexArray_getBytes(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    auto v = requiredArray<std::int8_t>(a.referenceAt(3));
+    self<VertexArray>(a).getBytes(a.intAt(1), a.intAt(2), v.data(), v.size());
+    putArray(a.referenceAt(3), v.data(), v.size());
   });
 }
 // @native javax.microedition.m3g.VertexArray.getShorts (II[S)V
-NATIVE(VertexArray_getShorts) {
-  return call<4>(ARGS, [](const auto& a) {
-    auto v = requiredArray<std::int16_t>(a.ref(3));
-    a.template self<VertexArray>().getShorts(a.i(1), a.i(2), v.data(), v.size());
-    putArray(a.ref(3), v.data(), v.size());
+extern "C" NativeResult VertexArray_getShorts(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    auto v = requiredArray<std::int16_t>(a.referenceAt(3));
+    self<VertexArray>(a).getShorts(a.intAt(1), a.intAt(2), v.data(), v.size());
+    putArray(a.referenceAt(3), v.data(), v.size());
   });
 }
 
 // --- VertexBuffer
 
 // @native javax.microedition.m3g.VertexBuffer.create ()I
-NATIVE(VertexBuffer_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new VertexBuffer); }); }
+extern "C" NativeResult VertexBuffer_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new VertexBuffer); }); }
 // @native javax.microedition.m3g.VertexBuffer.getDefaultColor ()I
-NATIVE(VertexBuffer_getDefaultColor) { return call<1>(ARGS, [](const auto& a) { return static_cast<int>(a.template self<VertexBuffer>().defaultColor); }); }
+extern "C" NativeResult VertexBuffer_getDefaultColor(NativeWords words) { return call<1>(words, [](const auto& a) { return static_cast<int>(self<VertexBuffer>(a).defaultColor); }); }
 // @native javax.microedition.m3g.VertexBuffer.setDefaultColor (I)V
-NATIVE(VertexBuffer_setDefaultColor) { return call<2>(ARGS, [](const auto& a) { a.template self<VertexBuffer>().defaultColor = static_cast<std::uint32_t>(a.i(1)); }); }
+extern "C" NativeResult VertexBuffer_setDefaultColor(NativeWords words) { return call<2>(words, [](const auto& a) { self<VertexBuffer>(a).defaultColor = static_cast<std::uint32_t>(a.intAt(1)); }); }
 // @native javax.microedition.m3g.VertexBuffer.getVertexCount ()I
-NATIVE(VertexBuffer_getVertexCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<VertexBuffer>().vertexCount(); }); }
+extern "C" NativeResult VertexBuffer_getVertexCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<VertexBuffer>(a).vertexCount(); }); }
 // @native javax.microedition.m3g.VertexBuffer.getColorsImpl ()I
-NATIVE(VertexBuffer_getColorsImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<VertexBuffer>().colors()); }); }
+extern "C" NativeResult VertexBuffer_getColorsImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<VertexBuffer>(a).colors()); }); }
 // @native javax.microedition.m3g.VertexBuffer.getNormalsImpl ()I
-NATIVE(VertexBuffer_getNormalsImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<VertexBuffer>().normals()); }); }
+extern "C" NativeResult VertexBuffer_getNormalsImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<VertexBuffer>(a).normals()); }); }
 // @native javax.microedition.m3g.VertexBuffer.setColorsImpl (Ljavax/microedition/m3g/VertexArray;)V
-NATIVE(VertexBuffer_setColorsImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<VertexBuffer>().setColors(a.template object<VertexArray>(1)); }); }
+extern "C" NativeResult VertexBuffer_setColorsImpl(NativeWords words) { return call<2>(words, [](const auto& a) { self<VertexBuffer>(a).setColors(object<VertexArray>(a, 1)); }); }
 // @native javax.microedition.m3g.VertexBuffer.setNormalsImpl (Ljavax/microedition/m3g/VertexArray;)V
-NATIVE(VertexBuffer_setNormalsImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<VertexBuffer>().setNormals(a.template object<VertexArray>(1)); }); }
+extern "C" NativeResult VertexBuffer_setNormalsImpl(NativeWords words) { return call<2>(words, [](const auto& a) { self<VertexBuffer>(a).setNormals(object<VertexArray>(a, 1)); }); }
 
 // @native javax.microedition.m3g.VertexBuffer.getPositionsImpl ([F)I
-NATIVE(VertexBuffer_getPositionsImpl) {
-  return call<2>(ARGS, [](const auto& a) {
-    const VertexBuffer& vb = a.template self<VertexBuffer>();
-    if (a.ref(1) != 0) {
+extern "C" NativeResult VertexBuffer_getPositionsImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const VertexBuffer& vb = self<VertexBuffer>(a);
+    if (a.referenceAt(1) != 0) {
       const float v[4] = {vb.positionScale, vb.positionBias[0], vb.positionBias[1], vb.positionBias[2]};
-      putArray(a.ref(1), v, 4);
+      putArray(a.referenceAt(1), v, 4);
     }
     return shareHandle(vb.positions());
   });
 }
 
 // @native javax.microedition.m3g.VertexBuffer.getTexCoordsImpl (I[F)I
-NATIVE(VertexBuffer_getTexCoordsImpl) {
-  return call<3>(ARGS, [](const auto& a) {
-    const VertexBuffer& vb = a.template self<VertexBuffer>();
-    const int unit = a.i(1);
+extern "C" NativeResult VertexBuffer_getTexCoordsImpl(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    const VertexBuffer& vb = self<VertexBuffer>(a);
+    const int unit = a.intAt(1);
     require(unit >= 0 && unit < VertexBuffer::kTextureUnits, ErrorIndex::kIndexOutOfBounds);
     const VertexArray* t = vb.texCoords(unit);
-    if (a.ref(2) != 0 && t != nullptr) {
-      require(arrayLength(a.ref(2)) >= t->componentCount() + 1);
+    if (a.referenceAt(2) != 0 && t != nullptr) {
+      require(arrayLength(a.referenceAt(2)) >= t->componentCount() + 1);
       const float v[4] = {vb.texScale[unit], vb.texBias[unit][0], vb.texBias[unit][1], vb.texBias[unit][2]};
-      putArray(a.ref(2), v, static_cast<std::size_t>(t->componentCount()) + 1);
+      putArray(a.referenceAt(2), v, static_cast<std::size_t>(t->componentCount()) + 1);
     }
     return shareHandle(const_cast<VertexArray*>(t));
   });
 }
 
 // @native javax.microedition.m3g.VertexBuffer.setPositionsImpl (Ljavax/microedition/m3g/VertexArray;F[F)V
-NATIVE(VertexBuffer_setPositionsImpl) {
-  return call<4>(ARGS, [](const auto& a) {
-    VertexArray* p = a.template object<VertexArray>(1);
-    const auto bias = copyArray<float>(a.ref(3), 3);
-    if (p != nullptr && a.ref(3) != 0) require(bias.size() >= 3);
+extern "C" NativeResult VertexBuffer_setPositionsImpl(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    VertexArray* p = object<VertexArray>(a, 1);
+    const auto bias = copyArray<float>(a.referenceAt(3), 3);
+    if (p != nullptr && a.referenceAt(3) != 0) require(bias.size() >= 3);
     const float zero[3] = {0, 0, 0};
-    a.template self<VertexBuffer>().setPositions(p, a.f(2), a.ref(3) != 0 ? bias.data() : zero);
+    self<VertexBuffer>(a).setPositions(p, a.floatAt(2), a.referenceAt(3) != 0 ? bias.data() : zero);
   });
 }
 
 // @native javax.microedition.m3g.VertexBuffer.setTexCoordsImpl (ILjavax/microedition/m3g/VertexArray;F[F)V
-NATIVE(VertexBuffer_setTexCoordsImpl) {
-  return call<5>(ARGS, [](const auto& a) {
-    VertexArray* t = a.template object<VertexArray>(2);
-    const auto bias = copyArray<float>(a.ref(4), 3);
-    if (t != nullptr && a.ref(4) != 0) require(static_cast<int>(bias.size()) >= t->componentCount());
+extern "C" NativeResult VertexBuffer_setTexCoordsImpl(NativeWords words) {
+  return call<5>(words, [](const auto& a) {
+    VertexArray* t = object<VertexArray>(a, 2);
+    const auto bias = copyArray<float>(a.referenceAt(4), 3);
+    if (t != nullptr && a.referenceAt(4) != 0) require(static_cast<int>(bias.size()) >= t->componentCount());
     float b[3] = {0, 0, 0};
     for (std::size_t i = 0; i < bias.size(); ++i) b[i] = bias[i];
-    a.template self<VertexBuffer>().setTexCoords(a.i(1), t, a.f(3), b);
+    self<VertexBuffer>(a).setTexCoords(a.intAt(1), t, a.floatAt(3), b);
   });
 }
 
 // --- IndexBuffer and TriangleStripArray
 
 // @native javax.microedition.m3g.IndexBuffer.getIndexCountImpl ()I
-NATIVE(IndexBuffer_getIndexCountImpl) { return call<1>(ARGS, [](const auto& a) { return a.template self<IndexBuffer>().indexCount(); }); }
+extern "C" NativeResult IndexBuffer_getIndexCountImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return self<IndexBuffer>(a).indexCount(); }); }
 
 // @native javax.microedition.m3g.IndexBuffer.getIndicesImpl ([I)V
-NATIVE(IndexBuffer_getIndicesImpl) {
-  return call<2>(ARGS, [](const auto& a) {
-    const auto& indices = a.template self<IndexBuffer>().indices();
-    putArray(a.ref(1), indices.data(), std::min<std::size_t>(indices.size(), arrayLength(a.ref(1))));
+extern "C" NativeResult IndexBuffer_getIndicesImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const auto& indices = self<IndexBuffer>(a).indices();
+    putArray(a.referenceAt(1), indices.data(), std::min<std::size_t>(indices.size(), arrayLength(a.referenceAt(1))));
   });
 }
 
 // @native javax.microedition.m3g.TriangleStripArray.createExplicit ([I[I)I
-NATIVE(TriangleStripArray_createExplicit) {
-  return call<2>(ARGS, [](const auto& a) {
-    const auto indices = requiredArray<std::int32_t>(a.ref(0));
-    const auto strips = requiredArray<std::int32_t>(a.ref(1));
+extern "C" NativeResult TriangleStripArray_createExplicit(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const auto indices = requiredArray<std::int32_t>(a.referenceAt(0));
+    const auto strips = requiredArray<std::int32_t>(a.referenceAt(1));
     return shareHandle(new IndexBuffer(indices.data(), indices.size(), strips.data(), strips.size()));
   });
 }
 
 // @native javax.microedition.m3g.TriangleStripArray.createImplicit (I[I)I
-NATIVE(TriangleStripArray_createImplicit) {
-  return call<2>(ARGS, [](const auto& a) {
-    const auto strips = requiredArray<std::int32_t>(a.ref(1));
-    return shareHandle(new IndexBuffer(a.i(0), strips.data(), strips.size()));
+extern "C" NativeResult TriangleStripArray_createImplicit(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const auto strips = requiredArray<std::int32_t>(a.referenceAt(1));
+    return shareHandle(new IndexBuffer(a.intAt(0), strips.data(), strips.size()));
   });
 }
 
 // --- Image2D
 
 // @native javax.microedition.m3g.Image2D.createMutable (III)I
-NATIVE(Image2D_createMutable) {
-  return call<3>(ARGS, [](const auto& a) { return shareHandle(new Image2D(a.i(0), a.i(1), a.i(2))); });
+extern "C" NativeResult Image2D_createMutable(NativeWords words) {
+  return call<3>(words, [](const auto& a) { return shareHandle(new Image2D(a.intAt(0), a.intAt(1), a.intAt(2))); });
 }
 
 // @native javax.microedition.m3g.Image2D.createFromPixels (III[B)I
-NATIVE(Image2D_createFromPixels) {
-  return call<4>(ARGS, [](const auto& a) {
-    const auto pixels = requiredArray<std::uint8_t>(a.ref(3));
-    return shareHandle(new Image2D(a.i(0), a.i(1), a.i(2), pixels.data(), pixels.size()));
+extern "C" NativeResult Image2D_createFromPixels(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    const auto pixels = requiredArray<std::uint8_t>(a.referenceAt(3));
+    return shareHandle(new Image2D(a.intAt(0), a.intAt(1), a.intAt(2), pixels.data(), pixels.size()));
   });
 }
 
 // @native javax.microedition.m3g.Image2D.createFromPalettedPixels (III[B[B)I
-NATIVE(Image2D_createFromPalettedPixels) {
-  return call<5>(ARGS, [](const auto& a) {
-    const auto pixels = requiredArray<std::uint8_t>(a.ref(3));
-    const auto palette = requiredArray<std::uint8_t>(a.ref(4));
-    return shareHandle(new Image2D(a.i(0), a.i(1), a.i(2), pixels.data(), pixels.size(),
+extern "C" NativeResult Image2D_createFromPalettedPixels(NativeWords words) {
+  return call<5>(words, [](const auto& a) {
+    const auto pixels = requiredArray<std::uint8_t>(a.referenceAt(3));
+    const auto palette = requiredArray<std::uint8_t>(a.referenceAt(4));
+    return shareHandle(new Image2D(a.intAt(0), a.intAt(1), a.intAt(2), pixels.data(), pixels.size(),
                                    palette.data(), palette.size()));
   });
 }
 
 // @native javax.microedition.m3g.Image2D.createFromImage (III)I
-NATIVE(Image2D_createFromImage) {
-  return call<3>(ARGS, [](const auto& a) {
+extern "C" NativeResult Image2D_createFromImage(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
     // Immutable once filled: the pixels come from setARGB below, never from the application.
-    const int format = a.i(0);
+    const int format = a.intAt(0);
     Image2D::bytesPerPixel(format);
-    std::vector<std::uint8_t> blank(static_cast<std::size_t>(std::max(0, a.i(1))) * std::max(0, a.i(2)) *
+    std::vector<std::uint8_t> blank(static_cast<std::size_t>(std::max(0, a.intAt(1))) * std::max(0, a.intAt(2)) *
                                         Image2D::bytesPerPixel(format),
                                     0);
-    return shareHandle(new Image2D(format, a.i(1), a.i(2), blank.data(), blank.size()));
+    return shareHandle(new Image2D(format, a.intAt(1), a.intAt(2), blank.data(), blank.size()));
   });
 }
 
 // @native javax.microedition.m3g.Image2D.setARGB ([IIIIIZ)V
-NATIVE(Image2D_setARGB) {
-  return call<7>(ARGS, [](const auto& a) {
-    Image2D& image = a.template self<Image2D>();
-    const auto argb = requiredArray<std::uint32_t>(a.ref(1));
-    const int x = a.i(2), y = a.i(3), w = a.i(4), h = a.i(5);
+extern "C" NativeResult Image2D_setARGB(NativeWords words) {
+  return call<7>(words, [](const auto& a) {
+    Image2D& image = self<Image2D>(a);
+    const auto argb = requiredArray<std::uint32_t>(a.referenceAt(1));
+    const int x = a.intAt(2), y = a.intAt(3), w = a.intAt(4), h = a.intAt(5);
     require(x >= 0 && y >= 0 && w >= 0 && h >= 0 && x <= image.width() - w && y <= image.height() - h);
     require(argb.size() >= static_cast<std::size_t>(w) * h);
-    image.setArgb(x, y, w, h, argb.data(), a.b(6));
+    image.setArgb(x, y, w, h, argb.data(), a.booleanAt(6));
   });
 }
 
 // @native javax.microedition.m3g.Image2D.getFormat ()I
-NATIVE(Image2D_getFormat) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().format(); }); }
+extern "C" NativeResult Image2D_getFormat(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Image2D>(a).format(); }); }
 // @native javax.microedition.m3g.Image2D.getWidth ()I
-NATIVE(Image2D_getWidth) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().width(); }); }
+extern "C" NativeResult Image2D_getWidth(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Image2D>(a).width(); }); }
 // @native javax.microedition.m3g.Image2D.getHeight ()I
-NATIVE(Image2D_getHeight) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().height(); }); }
+extern "C" NativeResult Image2D_getHeight(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Image2D>(a).height(); }); }
 // @native javax.microedition.m3g.Image2D.isMutable ()Z
-NATIVE(Image2D_isMutable) { return call<1>(ARGS, [](const auto& a) { return a.template self<Image2D>().isMutable(); }); }
+extern "C" NativeResult Image2D_isMutable(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Image2D>(a).isMutable(); }); }
 
 // @native javax.microedition.m3g.Image2D.set (IIII[B)V
-NATIVE(Image2D_set) {
-  return call<6>(ARGS, [](const auto& a) {
-    const auto pixels = requiredArray<std::uint8_t>(a.ref(5));
-    a.template self<Image2D>().set(a.i(1), a.i(2), a.i(3), a.i(4), pixels.data(), pixels.size());
+extern "C" NativeResult Image2D_set(NativeWords words) {
+  return call<6>(words, [](const auto& a) {
+    const auto pixels = requiredArray<std::uint8_t>(a.referenceAt(5));
+    self<Image2D>(a).set(a.intAt(1), a.intAt(2), a.intAt(3), a.intAt(4), pixels.data(), pixels.size());
   });
 }
 
 // --- KeyframeSequence
 
 // @native javax.microedition.m3g.KeyframeSequence.create (III)I
-NATIVE(KeyframeSequence_create) {
-  return call<3>(ARGS, [](const auto& a) { return shareHandle(new KeyframeSequence(a.i(0), a.i(1), a.i(2))); });
+extern "C" NativeResult KeyframeSequence_create(NativeWords words) {
+  return call<3>(words, [](const auto& a) { return shareHandle(new KeyframeSequence(a.intAt(0), a.intAt(1), a.intAt(2))); });
 }
 // @native javax.microedition.m3g.KeyframeSequence.getComponentCount ()I
-NATIVE(KeyframeSequence_getComponentCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().componentCount(); }); }
+extern "C" NativeResult KeyframeSequence_getComponentCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<KeyframeSequence>(a).componentCount(); }); }
 // @native javax.microedition.m3g.KeyframeSequence.getDuration ()I
-NATIVE(KeyframeSequence_getDuration) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().duration(); }); }
+extern "C" NativeResult KeyframeSequence_getDuration(NativeWords words) { return call<1>(words, [](const auto& a) { return self<KeyframeSequence>(a).duration(); }); }
 // @native javax.microedition.m3g.KeyframeSequence.getInterpolationType ()I
-NATIVE(KeyframeSequence_getInterpolationType) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().interpolation(); }); }
+extern "C" NativeResult KeyframeSequence_getInterpolationType(NativeWords words) { return call<1>(words, [](const auto& a) { return self<KeyframeSequence>(a).interpolation(); }); }
 // @native javax.microedition.m3g.KeyframeSequence.getKeyframeCount ()I
-NATIVE(KeyframeSequence_getKeyframeCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().keyframeCount(); }); }
+extern "C" NativeResult KeyframeSequence_getKeyframeCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<KeyframeSequence>(a).keyframeCount(); }); }
 // @native javax.microedition.m3g.KeyframeSequence.getRepeatMode ()I
-NATIVE(KeyframeSequence_getRepeatMode) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().repeatMode(); }); }
+extern "C" NativeResult KeyframeSequence_getRepeatMode(NativeWords words) { return call<1>(words, [](const auto& a) { return self<KeyframeSequence>(a).repeatMode(); }); }
 // @native javax.microedition.m3g.KeyframeSequence.getValidRangeFirst ()I
-NATIVE(KeyframeSequence_getValidRangeFirst) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().validRangeFirst(); }); }
+extern "C" NativeResult KeyframeSequence_getValidRangeFirst(NativeWords words) { return call<1>(words, [](const auto& a) { return self<KeyframeSequence>(a).validRangeFirst(); }); }
 // @native javax.microedition.m3g.KeyframeSequence.getValidRangeLast ()I
-NATIVE(KeyframeSequence_getValidRangeLast) { return call<1>(ARGS, [](const auto& a) { return a.template self<KeyframeSequence>().validRangeLast(); }); }
+extern "C" NativeResult KeyframeSequence_getValidRangeLast(NativeWords words) { return call<1>(words, [](const auto& a) { return self<KeyframeSequence>(a).validRangeLast(); }); }
 // @native javax.microedition.m3g.KeyframeSequence.setDuration (I)V
-NATIVE(KeyframeSequence_setDuration) { return call<2>(ARGS, [](const auto& a) { a.template self<KeyframeSequence>().setDuration(a.i(1)); }); }
+extern "C" NativeResult KeyframeSequence_setDuration(NativeWords words) { return call<2>(words, [](const auto& a) { self<KeyframeSequence>(a).setDuration(a.intAt(1)); }); }
 // @native javax.microedition.m3g.KeyframeSequence.setRepeatMode (I)V
-NATIVE(KeyframeSequence_setRepeatMode) { return call<2>(ARGS, [](const auto& a) { a.template self<KeyframeSequence>().setRepeatMode(a.i(1)); }); }
+extern "C" NativeResult KeyframeSequence_setRepeatMode(NativeWords words) { return call<2>(words, [](const auto& a) { self<KeyframeSequence>(a).setRepeatMode(a.intAt(1)); }); }
 // @native javax.microedition.m3g.KeyframeSequence.setValidRange (II)V
-NATIVE(KeyframeSequence_setValidRange) { return call<3>(ARGS, [](const auto& a) { a.template self<KeyframeSequence>().setValidRange(a.i(1), a.i(2)); }); }
+extern "C" NativeResult KeyframeSequence_setValidRange(NativeWords words) { return call<3>(words, [](const auto& a) { self<KeyframeSequence>(a).setValidRange(a.intAt(1), a.intAt(2)); }); }
 
 // @native javax.microedition.m3g.KeyframeSequence.getKeyframe (I[F)I
-NATIVE(KeyframeSequence_getKeyframe) {
-  return call<3>(ARGS, [](const auto& a) {
-    const KeyframeSequence& k = a.template self<KeyframeSequence>();
+extern "C" NativeResult KeyframeSequence_getKeyframe(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    const KeyframeSequence& k = self<KeyframeSequence>(a);
     std::vector<float> v(k.componentCount());
-    const Address out = a.ref(2);
-    const int time = k.keyframe(a.i(1), out != 0 ? v.data() : nullptr,
+    const Address out = a.referenceAt(2);
+    const int time = k.keyframe(a.intAt(1), out != 0 ? v.data() : nullptr,
                                 out != 0 ? arrayLength(out) : 0);
     if (out != 0) putArray(out, v.data(), v.size());
     return time;
@@ -269,11 +269,11 @@ NATIVE(KeyframeSequence_getKeyframe) {
 }
 
 // @native javax.microedition.m3g.KeyframeSequence.setKeyframe (II[F)V
-NATIVE(KeyframeSequence_setKeyframe) {
-  return call<4>(ARGS, [](const auto& a) {
-    const Address in = a.ref(3);
+extern "C" NativeResult KeyframeSequence_setKeyframe(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    const Address in = a.referenceAt(3);
     const auto v = copyArray<float>(in);
-    a.template self<KeyframeSequence>().setKeyframe(a.i(1), a.i(2), in != 0 ? v.data() : nullptr,
+    self<KeyframeSequence>(a).setKeyframe(a.intAt(1), a.intAt(2), in != 0 ? v.data() : nullptr,
                                                      static_cast<int>(v.size()));
   });
 }
@@ -281,43 +281,43 @@ NATIVE(KeyframeSequence_setKeyframe) {
 // --- AnimationTrack
 
 // @native javax.microedition.m3g.AnimationTrack.create (Ljavax/microedition/m3g/KeyframeSequence;I)I
-NATIVE(AnimationTrack_create) {
-  return call<2>(ARGS, [](const auto& a) {
-    return shareHandle(new AnimationTrack(a.template object<KeyframeSequence>(0), a.i(1)));
+extern "C" NativeResult AnimationTrack_create(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    return shareHandle(new AnimationTrack(object<KeyframeSequence>(a, 0), a.intAt(1)));
   });
 }
 // @native javax.microedition.m3g.AnimationTrack.getTargetProperty ()I
-NATIVE(AnimationTrack_getTargetProperty) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationTrack>().targetProperty(); }); }
+extern "C" NativeResult AnimationTrack_getTargetProperty(NativeWords words) { return call<1>(words, [](const auto& a) { return self<AnimationTrack>(a).targetProperty(); }); }
 // @native javax.microedition.m3g.AnimationTrack.getControllerImpl ()I
-NATIVE(AnimationTrack_getControllerImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<AnimationTrack>().controller()); }); }
+extern "C" NativeResult AnimationTrack_getControllerImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<AnimationTrack>(a).controller()); }); }
 // @native javax.microedition.m3g.AnimationTrack.getKeyframeSequenceImpl ()I
-NATIVE(AnimationTrack_getKeyframeSequenceImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<AnimationTrack>().keyframeSequence()); }); }
+extern "C" NativeResult AnimationTrack_getKeyframeSequenceImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<AnimationTrack>(a).keyframeSequence()); }); }
 // @native javax.microedition.m3g.AnimationTrack.setControllerImpl (Ljavax/microedition/m3g/AnimationController;)V
-NATIVE(AnimationTrack_setControllerImpl) {
-  return call<2>(ARGS, [](const auto& a) { a.template self<AnimationTrack>().setController(a.template object<AnimationController>(1)); });
+extern "C" NativeResult AnimationTrack_setControllerImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { self<AnimationTrack>(a).setController(object<AnimationController>(a, 1)); });
 }
 
 // --- AnimationController
 
 // @native javax.microedition.m3g.AnimationController.create ()I
-NATIVE(AnimationController_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new AnimationController); }); }
+extern "C" NativeResult AnimationController_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new AnimationController); }); }
 // @native javax.microedition.m3g.AnimationController.getActiveIntervalEnd ()I
-NATIVE(AnimationController_getActiveIntervalEnd) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().activeEnd; }); }
+extern "C" NativeResult AnimationController_getActiveIntervalEnd(NativeWords words) { return call<1>(words, [](const auto& a) { return self<AnimationController>(a).activeEnd; }); }
 // @native javax.microedition.m3g.AnimationController.getActiveIntervalStart ()I
-NATIVE(AnimationController_getActiveIntervalStart) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().activeStart; }); }
+extern "C" NativeResult AnimationController_getActiveIntervalStart(NativeWords words) { return call<1>(words, [](const auto& a) { return self<AnimationController>(a).activeStart; }); }
 // @native javax.microedition.m3g.AnimationController.getPosition (I)F
-NATIVE(AnimationController_getPosition) { return call<2>(ARGS, [](const auto& a) { return a.template self<AnimationController>().position(a.i(1)); }); }
+extern "C" NativeResult AnimationController_getPosition(NativeWords words) { return call<2>(words, [](const auto& a) { return self<AnimationController>(a).position(a.intAt(1)); }); }
 // @native javax.microedition.m3g.AnimationController.getRefWorldTime ()I
-NATIVE(AnimationController_getRefWorldTime) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().refWorldTime; }); }
+extern "C" NativeResult AnimationController_getRefWorldTime(NativeWords words) { return call<1>(words, [](const auto& a) { return self<AnimationController>(a).refWorldTime; }); }
 // @native javax.microedition.m3g.AnimationController.getSpeed ()F
-NATIVE(AnimationController_getSpeed) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().speed; }); }
+extern "C" NativeResult AnimationController_getSpeed(NativeWords words) { return call<1>(words, [](const auto& a) { return self<AnimationController>(a).speed; }); }
 // @native javax.microedition.m3g.AnimationController.getWeight ()F
-NATIVE(AnimationController_getWeight) { return call<1>(ARGS, [](const auto& a) { return a.template self<AnimationController>().weight; }); }
+extern "C" NativeResult AnimationController_getWeight(NativeWords words) { return call<1>(words, [](const auto& a) { return self<AnimationController>(a).weight; }); }
 // @native javax.microedition.m3g.AnimationController.setActiveInterval (II)V
-NATIVE(AnimationController_setActiveInterval) { return call<3>(ARGS, [](const auto& a) { a.template self<AnimationController>().setActiveInterval(a.i(1), a.i(2)); }); }
+extern "C" NativeResult AnimationController_setActiveInterval(NativeWords words) { return call<3>(words, [](const auto& a) { self<AnimationController>(a).setActiveInterval(a.intAt(1), a.intAt(2)); }); }
 // @native javax.microedition.m3g.AnimationController.setPosition (FI)V
-NATIVE(AnimationController_setPosition) { return call<3>(ARGS, [](const auto& a) { a.template self<AnimationController>().setPosition(a.f(1), a.i(2)); }); }
+extern "C" NativeResult AnimationController_setPosition(NativeWords words) { return call<3>(words, [](const auto& a) { self<AnimationController>(a).setPosition(a.floatAt(1), a.intAt(2)); }); }
 // @native javax.microedition.m3g.AnimationController.setSpeed (FI)V
-NATIVE(AnimationController_setSpeed) { return call<3>(ARGS, [](const auto& a) { a.template self<AnimationController>().setSpeed(a.f(1), a.i(2)); }); }
+extern "C" NativeResult AnimationController_setSpeed(NativeWords words) { return call<3>(words, [](const auto& a) { self<AnimationController>(a).setSpeed(a.floatAt(1), a.intAt(2)); }); }
 // @native javax.microedition.m3g.AnimationController.setWeight (F)V
-NATIVE(AnimationController_setWeight) { return call<2>(ARGS, [](const auto& a) { a.template self<AnimationController>().setWeight(a.f(1)); }); }
+extern "C" NativeResult AnimationController_setWeight(NativeWords words) { return call<2>(words, [](const auto& a) { self<AnimationController>(a).setWeight(a.floatAt(1)); }); }

@@ -11,66 +11,65 @@ namespace {
 // The bytes [offset, offset + length) of a byte array, checked against its length.
 std::vector<std::uint8_t> byteRange(Address array, std::int32_t offset, std::int32_t length) {
   if (array == 0) throwNullPointer();
-  const std::int32_t size = arrayLength(array);
-  require(offset >= 0 && length >= 0 && length <= size - offset, ErrorIndex::kIndexOutOfBounds);
-  const std::uint8_t* data = arrayData<std::uint8_t>(array) + offset;
-  return std::vector<std::uint8_t>(data, data + length);
+  const auto range = brevanic::kernel::arrayRange<const std::uint8_t>(array, offset, length);
+  require(range.has_value(), ErrorIndex::kIndexOutOfBounds);
+  return std::vector<std::uint8_t>(range->begin(), range->end());
 }
 
 }  // namespace
 
 // @native javax.microedition.m3g.Loader.create ()I
-NATIVE(Loader_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Loader); }); }
+extern "C" NativeResult Loader_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Loader); }); }
 
 // @native javax.microedition.m3g.Loader.onDataStart (Z)I
-NATIVE(Loader_onDataStart) { return call<2>(ARGS, [](const auto& a) { return a.template self<Loader>().start(a.b(1)); }); }
+extern "C" NativeResult Loader_onDataStart(NativeWords words) { return call<2>(words, [](const auto& a) { return self<Loader>(a).start(a.booleanAt(1)); }); }
 
 // @native javax.microedition.m3g.Loader.onData ([BII)I
-NATIVE(Loader_onData) {
-  return call<4>(ARGS, [](const auto& a) {
-    const auto bytes = byteRange(a.ref(1), a.i(2), a.i(3));
-    return a.template self<Loader>().feed(bytes.data(), bytes.size());
+extern "C" NativeResult Loader_onData(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    const auto bytes = byteRange(a.referenceAt(1), a.intAt(2), a.intAt(3));
+    return self<Loader>(a).feed(bytes.data(), bytes.size());
   });
 }
 
 // @native javax.microedition.m3g.Loader.onDataEnd ()I
-NATIVE(Loader_onDataEnd) { return call<1>(ARGS, [](const auto& a) { return a.template self<Loader>().end(); }); }
+extern "C" NativeResult Loader_onDataEnd(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Loader>(a).end(); }); }
 
 // @native javax.microedition.m3g.Loader.onError (I)V
-NATIVE(Loader_onError) { return call<2>(ARGS, [](const auto& a) { a.template self<Loader>().abort(a.i(1)); }); }
+extern "C" NativeResult Loader_onError(NativeWords words) { return call<2>(words, [](const auto& a) { self<Loader>(a).abort(a.intAt(1)); }); }
 
 // @native javax.microedition.m3g.Loader.getRootCount ()I
-NATIVE(Loader_getRootCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<Loader>().rootCount(); }); }
+extern "C" NativeResult Loader_getRootCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Loader>(a).rootCount(); }); }
 
 // @native javax.microedition.m3g.Loader.getObject (I)I
-NATIVE(Loader_getObject) { return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<Loader>().root(a.i(1))); }); }
+extern "C" NativeResult Loader_getObject(NativeWords words) { return call<2>(words, [](const auto& a) { return shareHandle(self<Loader>(a).root(a.intAt(1))); }); }
 
 // @native javax.microedition.m3g.Loader.getXREFName ([B)I
-NATIVE(Loader_getXREFName) {
-  return call<2>(ARGS, [](const auto& a) {
-    const std::string* name = a.template self<Loader>().pendingReference();
+extern "C" NativeResult Loader_getXREFName(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const std::string* name = self<Loader>(a).pendingReference();
     if (name == nullptr) return -1;
-    if (a.ref(1) != 0)
-      putArray(a.ref(1), reinterpret_cast<const std::uint8_t*>(name->data()),
-               std::min<std::size_t>(name->size(), arrayLength(a.ref(1))));
+    if (a.referenceAt(1) != 0)
+      putArray(a.referenceAt(1), reinterpret_cast<const std::uint8_t*>(name->data()),
+               std::min<std::size_t>(name->size(), arrayLength(a.referenceAt(1))));
     return static_cast<int>(name->size());
   });
 }
 
 // @native javax.microedition.m3g.Loader.resolveXREF (Ljavax/microedition/m3g/Object3D;)V
-NATIVE(Loader_resolveXREF) {
-  return call<2>(ARGS, [](const auto& a) { a.template self<Loader>().resolveReference(a.template object<Object3D>(1)); });
+extern "C" NativeResult Loader_resolveXREF(NativeWords words) {
+  return call<2>(words, [](const auto& a) { self<Loader>(a).resolveReference(object<Object3D>(a, 1)); });
 }
 
 // @native javax.microedition.m3g.Loader.getbContainsExtensions ()Z
-NATIVE(Loader_getbContainsExtensions) {
-  return call<1>(ARGS, [](const auto& a) { return a.template self<Loader>().containsExtensions(); });
+extern "C" NativeResult Loader_getbContainsExtensions(NativeWords words) {
+  return call<1>(words, [](const auto& a) { return self<Loader>(a).containsExtensions(); });
 }
 
 // @native javax.microedition.m3g.Loader.decodePNG ([BII)I
-NATIVE(Loader_decodePNG) {
-  return call<3>(ARGS, [](const auto& a) {
-    const auto bytes = byteRange(a.ref(0), a.i(1), a.i(2));
+extern "C" NativeResult Loader_decodePNG(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    const auto bytes = byteRange(a.referenceAt(0), a.intAt(1), a.intAt(2));
     return shareHandle(decodePng(bytes.data(), bytes.size()));
   });
 }

@@ -30,192 +30,192 @@ void refreshPixels(Address self, Graphics3D& g) {
 }  // namespace
 
 // @native javax.microedition.m3g.Graphics3D.create ()I
-NATIVE(Graphics3D_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Graphics3D); }); }
+extern "C" NativeResult Graphics3D_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Graphics3D); }); }
 
 // @native javax.microedition.m3g.Graphics3D.setImageTarget (Ljavax/microedition/m3g/Image2D;)V
-NATIVE(Graphics3D_setImageTarget) {
-  return call<2>(ARGS, [](const auto& a) { a.template self<Graphics3D>().setImageTarget(a.template object<Image2D>(1)); });
+extern "C" NativeResult Graphics3D_setImageTarget(NativeWords words) {
+  return call<2>(words, [](const auto& a) { self<Graphics3D>(a).setImageTarget(object<Image2D>(a, 1)); });
 }
 
 // @native javax.microedition.m3g.Graphics3D.bindTargetImpl (ZI)V
-NATIVE(Graphics3D_bindTargetImpl) {
-  return call<3>(ARGS, [](const auto& a) { a.template self<Graphics3D>().setTargetOptions(a.b(1), a.i(2)); });
+extern "C" NativeResult Graphics3D_bindTargetImpl(NativeWords words) {
+  return call<3>(words, [](const auto& a) { self<Graphics3D>(a).setTargetOptions(a.booleanAt(1), a.intAt(2)); });
 }
 
 // @native javax.microedition.m3g.Graphics3D.bindGraphics (Ljavax/microedition/lcdui/Graphics;IIII)V
-NATIVE(Graphics3D_bindGraphics) {
-  return call<6>(ARGS, [](const auto& a) {
-    if (a.ref(1) == 0) throwNullPointer();
-    const brevanic::lcdui::GraphicsView view(a.ref(1));
+extern "C" NativeResult Graphics3D_bindGraphics(NativeWords words) {
+  return call<6>(words, [](const auto& a) {
+    if (a.referenceAt(1) == 0) throwNullPointer();
+    const brevanic::lcdui::GraphicsView view(a.referenceAt(1));
     require(view.surface != nullptr);
     const auto* s = view.surface;
-    a.template self<Graphics3D>().bindSurface(s->pixels, s->width, s->height, s->stride, a.i(2), a.i(3),
-                                              a.i(4), a.i(5));
+    self<Graphics3D>(a).bindSurface(s->pixels, s->width, s->height, s->stride, a.intAt(2), a.intAt(3),
+                                              a.intAt(4), a.intAt(5));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.releaseGraphics (Ljavax/microedition/lcdui/Graphics;)V
-NATIVE(Graphics3D_releaseGraphics) {
-  return call<2>(ARGS, [](const auto& a) { a.template self<Graphics3D>().releaseSurface(); });
+extern "C" NativeResult Graphics3D_releaseGraphics(NativeWords words) {
+  return call<2>(words, [](const auto& a) { self<Graphics3D>(a).releaseSurface(); });
 }
 
 // @native javax.microedition.m3g.Graphics3D.setViewportImpl (IIII)V
-NATIVE(Graphics3D_setViewportImpl) {
-  return call<5>(ARGS, [](const auto& a) {
-    Graphics3D& g = a.template self<Graphics3D>();
-    refreshPixels(a.ref(0), g);
-    g.setViewport(a.i(1), a.i(2), a.i(3), a.i(4));
+extern "C" NativeResult Graphics3D_setViewportImpl(NativeWords words) {
+  return call<5>(words, [](const auto& a) {
+    Graphics3D& g = self<Graphics3D>(a);
+    refreshPixels(a.referenceAt(0), g);
+    g.setViewport(a.intAt(1), a.intAt(2), a.intAt(3), a.intAt(4));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.clearImpl (Ljavax/microedition/m3g/Background;)V
-NATIVE(Graphics3D_clearImpl) {
-  return call<2>(ARGS, [](const auto& a) {
-    Graphics3D& g = a.template self<Graphics3D>();
-    refreshPixels(a.ref(0), g);
-    g.clear(a.template object<Background>(1));
+extern "C" NativeResult Graphics3D_clearImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    Graphics3D& g = self<Graphics3D>(a);
+    refreshPixels(a.referenceAt(0), g);
+    g.clear(object<Background>(a, 1));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.renderPrimitives (Ljavax/microedition/m3g/VertexBuffer;Ljavax/microedition/m3g/IndexBuffer;Ljavax/microedition/m3g/Appearance;Ljavax/microedition/m3g/Transform;I)V
-NATIVE(Graphics3D_renderPrimitives) {
-  return call<6>(ARGS, [](const auto& a) {
-    Graphics3D& g = a.template self<Graphics3D>();
-    refreshPixels(a.ref(0), g);
-    g.renderPrimitives(a.template object<VertexBuffer>(1), a.template object<IndexBuffer>(2),
-                       a.template object<Appearance>(3), transformOf(a.template object<Transform>(4)), a.i(5));
+extern "C" NativeResult Graphics3D_renderPrimitives(NativeWords words) {
+  return call<6>(words, [](const auto& a) {
+    Graphics3D& g = self<Graphics3D>(a);
+    refreshPixels(a.referenceAt(0), g);
+    g.renderPrimitives(object<VertexBuffer>(a, 1), object<IndexBuffer>(a, 2),
+                       object<Appearance>(a, 3), transformOf(object<Transform>(a, 4)), a.intAt(5));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.renderNode (Ljavax/microedition/m3g/Node;Ljavax/microedition/m3g/Transform;)V
-NATIVE(Graphics3D_renderNode) {
-  return call<3>(ARGS, [](const auto& a) {
-    Graphics3D& g = a.template self<Graphics3D>();
-    refreshPixels(a.ref(0), g);
-    g.renderNode(a.template object<Node>(1), transformOf(a.template object<Transform>(2)));
+extern "C" NativeResult Graphics3D_renderNode(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    Graphics3D& g = self<Graphics3D>(a);
+    refreshPixels(a.referenceAt(0), g);
+    g.renderNode(object<Node>(a, 1), transformOf(object<Transform>(a, 2)));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.renderWorld (Ljavax/microedition/m3g/World;)V
-NATIVE(Graphics3D_renderWorld) {
-  return call<2>(ARGS, [](const auto& a) {
-    Graphics3D& g = a.template self<Graphics3D>();
-    refreshPixels(a.ref(0), g);
-    g.renderWorld(a.template object<World>(1));
+extern "C" NativeResult Graphics3D_renderWorld(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    Graphics3D& g = self<Graphics3D>(a);
+    refreshPixels(a.referenceAt(0), g);
+    g.renderWorld(object<World>(a, 1));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.getCameraImpl (Ljavax/microedition/m3g/Transform;)I
-NATIVE(Graphics3D_getCameraImpl) {
-  return call<2>(ARGS, [](const auto& a) {
-    Transform* t = a.template object<Transform>(1);
-    return shareHandle(a.template self<Graphics3D>().camera(t != nullptr ? &t->matrix : nullptr));
+extern "C" NativeResult Graphics3D_getCameraImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    Transform* t = object<Transform>(a, 1);
+    return shareHandle(self<Graphics3D>(a).camera(t != nullptr ? &t->matrix : nullptr));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.setCameraImpl (Ljavax/microedition/m3g/Camera;Ljavax/microedition/m3g/Transform;)V
-NATIVE(Graphics3D_setCameraImpl) {
-  return call<3>(ARGS, [](const auto& a) {
-    a.template self<Graphics3D>().setCamera(a.template object<Camera>(1), transformOf(a.template object<Transform>(2)));
+extern "C" NativeResult Graphics3D_setCameraImpl(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    self<Graphics3D>(a).setCamera(object<Camera>(a, 1), transformOf(object<Transform>(a, 2)));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.setLightImpl (ILjavax/microedition/m3g/Light;Ljavax/microedition/m3g/Transform;)V
-NATIVE(Graphics3D_setLightImpl) {
-  return call<4>(ARGS, [](const auto& a) {
-    a.template self<Graphics3D>().setLight(a.i(1), a.template object<Light>(2), transformOf(a.template object<Transform>(3)));
+extern "C" NativeResult Graphics3D_setLightImpl(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    self<Graphics3D>(a).setLight(a.intAt(1), object<Light>(a, 2), transformOf(object<Transform>(a, 3)));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.getLightImpl (ILjavax/microedition/m3g/Transform;)I
-NATIVE(Graphics3D_getLightImpl) {
-  return call<3>(ARGS, [](const auto& a) {
-    Transform* t = a.template object<Transform>(2);
-    return shareHandle(a.template self<Graphics3D>().light(a.i(1), t != nullptr ? &t->matrix : nullptr));
+extern "C" NativeResult Graphics3D_getLightImpl(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    Transform* t = object<Transform>(a, 2);
+    return shareHandle(self<Graphics3D>(a).light(a.intAt(1), t != nullptr ? &t->matrix : nullptr));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.addLightImpl (Ljavax/microedition/m3g/Light;Ljavax/microedition/m3g/Transform;)I
-NATIVE(Graphics3D_addLightImpl) {
-  return call<3>(ARGS, [](const auto& a) {
-    return a.template self<Graphics3D>().addLight(a.template object<Light>(1), transformOf(a.template object<Transform>(2)));
+extern "C" NativeResult Graphics3D_addLightImpl(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    return self<Graphics3D>(a).addLight(object<Light>(a, 1), transformOf(object<Transform>(a, 2)));
   });
 }
 
 // @native javax.microedition.m3g.Graphics3D.getLightCount ()I
-NATIVE(Graphics3D_getLightCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().lightCount(); }); }
+extern "C" NativeResult Graphics3D_getLightCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Graphics3D>(a).lightCount(); }); }
 // @native javax.microedition.m3g.Graphics3D.resetLights ()V
-NATIVE(Graphics3D_resetLights) { return call<1>(ARGS, [](const auto& a) { a.template self<Graphics3D>().resetLights(); }); }
+extern "C" NativeResult Graphics3D_resetLights(NativeWords words) { return call<1>(words, [](const auto& a) { self<Graphics3D>(a).resetLights(); }); }
 // @native javax.microedition.m3g.Graphics3D.getDepthRangeNear ()F
-NATIVE(Graphics3D_getDepthRangeNear) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().depthNear(); }); }
+extern "C" NativeResult Graphics3D_getDepthRangeNear(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Graphics3D>(a).depthNear(); }); }
 // @native javax.microedition.m3g.Graphics3D.getDepthRangeFar ()F
-NATIVE(Graphics3D_getDepthRangeFar) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().depthFar(); }); }
+extern "C" NativeResult Graphics3D_getDepthRangeFar(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Graphics3D>(a).depthFar(); }); }
 // @native javax.microedition.m3g.Graphics3D.setDepthRange (FF)V
-NATIVE(Graphics3D_setDepthRange) { return call<3>(ARGS, [](const auto& a) { a.template self<Graphics3D>().setDepthRange(a.f(1), a.f(2)); }); }
+extern "C" NativeResult Graphics3D_setDepthRange(NativeWords words) { return call<3>(words, [](const auto& a) { self<Graphics3D>(a).setDepthRange(a.floatAt(1), a.floatAt(2)); }); }
 // @native javax.microedition.m3g.Graphics3D.isDepthBufferEnabled ()Z
-NATIVE(Graphics3D_isDepthBufferEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().depthBufferEnabled(); }); }
+extern "C" NativeResult Graphics3D_isDepthBufferEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Graphics3D>(a).depthBufferEnabled(); }); }
 // @native javax.microedition.m3g.Graphics3D.getHints ()I
-NATIVE(Graphics3D_getHints) { return call<1>(ARGS, [](const auto& a) { return a.template self<Graphics3D>().hints(); }); }
+extern "C" NativeResult Graphics3D_getHints(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Graphics3D>(a).hints(); }); }
 // @native javax.microedition.m3g.Graphics3D.getPropertyValue (I)I
-NATIVE(Graphics3D_getPropertyValue) { return call<1>(ARGS, [](const auto& a) { return engineProperty(a.i(0)); }); }
+extern "C" NativeResult Graphics3D_getPropertyValue(NativeWords words) { return call<1>(words, [](const auto& a) { return engineProperty(a.intAt(0)); }); }
 // @native javax.microedition.m3g.Graphics3D.getEngineVersion0 ()I
-NATIVE(Graphics3D_getEngineVersion0) { return call<0>(ARGS, [](const auto&) { return kVersion[0]; }); }
+extern "C" NativeResult Graphics3D_getEngineVersion0(NativeWords words) { return call<0>(words, [](const auto&) { return kVersion[0]; }); }
 // @native javax.microedition.m3g.Graphics3D.getEngineVersion1 ()I
-NATIVE(Graphics3D_getEngineVersion1) { return call<0>(ARGS, [](const auto&) { return kVersion[1]; }); }
+extern "C" NativeResult Graphics3D_getEngineVersion1(NativeWords words) { return call<0>(words, [](const auto&) { return kVersion[1]; }); }
 // @native javax.microedition.m3g.Graphics3D.getEngineVersion2 ()I
-NATIVE(Graphics3D_getEngineVersion2) { return call<0>(ARGS, [](const auto&) { return kVersion[2]; }); }
+extern "C" NativeResult Graphics3D_getEngineVersion2(NativeWords words) { return call<0>(words, [](const auto&) { return kVersion[2]; }); }
 // @native javax.microedition.m3g.Graphics3D.getEngineVersion3 ()I
-NATIVE(Graphics3D_getEngineVersion3) { return call<0>(ARGS, [](const auto&) { return kVersion[3]; }); }
+extern "C" NativeResult Graphics3D_getEngineVersion3(NativeWords words) { return call<0>(words, [](const auto&) { return kVersion[3]; }); }
 // @native javax.microedition.m3g.Graphics3D.getEngineVersion4 ()I
-NATIVE(Graphics3D_getEngineVersion4) { return call<0>(ARGS, [](const auto&) { return kVersion[4]; }); }
+extern "C" NativeResult Graphics3D_getEngineVersion4(NativeWords words) { return call<0>(words, [](const auto&) { return kVersion[4]; }); }
 
 // --- RayIntersection and picking
 
 // @native javax.microedition.m3g.RayIntersection.create ()I
-NATIVE(RayIntersection_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new RayIntersection); }); }
+extern "C" NativeResult RayIntersection_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new RayIntersection); }); }
 // @native javax.microedition.m3g.RayIntersection.getDistance ()F
-NATIVE(RayIntersection_getDistance) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().distance; }); }
+extern "C" NativeResult RayIntersection_getDistance(NativeWords words) { return call<1>(words, [](const auto& a) { return self<RayIntersection>(a).distance; }); }
 // @native javax.microedition.m3g.RayIntersection.getIntersectedImpl ()I
-NATIVE(RayIntersection_getIntersectedImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<RayIntersection>().intersected.get()); }); }
+extern "C" NativeResult RayIntersection_getIntersectedImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<RayIntersection>(a).intersected.get()); }); }
 // @native javax.microedition.m3g.RayIntersection.getNormalX ()F
-NATIVE(RayIntersection_getNormalX) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().normal.x; }); }
+extern "C" NativeResult RayIntersection_getNormalX(NativeWords words) { return call<1>(words, [](const auto& a) { return self<RayIntersection>(a).normal.x; }); }
 // @native javax.microedition.m3g.RayIntersection.getNormalY ()F
-NATIVE(RayIntersection_getNormalY) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().normal.y; }); }
+extern "C" NativeResult RayIntersection_getNormalY(NativeWords words) { return call<1>(words, [](const auto& a) { return self<RayIntersection>(a).normal.y; }); }
 // @native javax.microedition.m3g.RayIntersection.getNormalZ ()F
-NATIVE(RayIntersection_getNormalZ) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().normal.z; }); }
+extern "C" NativeResult RayIntersection_getNormalZ(NativeWords words) { return call<1>(words, [](const auto& a) { return self<RayIntersection>(a).normal.z; }); }
 // @native javax.microedition.m3g.RayIntersection.getSubmeshIndex ()I
-NATIVE(RayIntersection_getSubmeshIndex) { return call<1>(ARGS, [](const auto& a) { return a.template self<RayIntersection>().submesh; }); }
+extern "C" NativeResult RayIntersection_getSubmeshIndex(NativeWords words) { return call<1>(words, [](const auto& a) { return self<RayIntersection>(a).submesh; }); }
 // @native javax.microedition.m3g.RayIntersection.getTextureS (I)F
-NATIVE(RayIntersection_getTextureS) {
-  return call<2>(ARGS, [](const auto& a) {
-    require(a.i(1) >= 0 && a.i(1) < 2, ErrorIndex::kIndexOutOfBounds);
-    return a.template self<RayIntersection>().s[a.i(1)];
+extern "C" NativeResult RayIntersection_getTextureS(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    require(a.intAt(1) >= 0 && a.intAt(1) < 2, ErrorIndex::kIndexOutOfBounds);
+    return self<RayIntersection>(a).s[a.intAt(1)];
   });
 }
 // @native javax.microedition.m3g.RayIntersection.getTextureT (I)F
-NATIVE(RayIntersection_getTextureT) {
-  return call<2>(ARGS, [](const auto& a) {
-    require(a.i(1) >= 0 && a.i(1) < 2, ErrorIndex::kIndexOutOfBounds);
-    return a.template self<RayIntersection>().t[a.i(1)];
+extern "C" NativeResult RayIntersection_getTextureT(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    require(a.intAt(1) >= 0 && a.intAt(1) < 2, ErrorIndex::kIndexOutOfBounds);
+    return self<RayIntersection>(a).t[a.intAt(1)];
   });
 }
 // @native javax.microedition.m3g.RayIntersection.getRayImpl ([F)V
-NATIVE(RayIntersection_getRayImpl) {
-  return call<2>(ARGS, [](const auto& a) { putArray(a.ref(1), a.template self<RayIntersection>().ray, 6); });
+extern "C" NativeResult RayIntersection_getRayImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { putArray(a.referenceAt(1), self<RayIntersection>(a).ray, 6); });
 }
 
 // @native javax.microedition.m3g.Group.pickCamera (IFFLjavax/microedition/m3g/Camera;Ljavax/microedition/m3g/RayIntersection;)Z
-NATIVE(Group_pickCamera) {
-  return call<6>(ARGS, [](const auto& a) {
-    return pickCamera(&a.template self<Group>(), a.i(1), a.f(2), a.f(3), a.template object<Camera>(4),
-                      a.template object<RayIntersection>(5));
+extern "C" NativeResult Group_pickCamera(NativeWords words) {
+  return call<6>(words, [](const auto& a) {
+    return pickCamera(&self<Group>(a), a.intAt(1), a.floatAt(2), a.floatAt(3), object<Camera>(a, 4),
+                      object<RayIntersection>(a, 5));
   });
 }
 
 // @native javax.microedition.m3g.Group.pickRay (IFFFFFFLjavax/microedition/m3g/RayIntersection;)Z
-NATIVE(Group_pickRay) {
-  return call<9>(ARGS, [](const auto& a) {
-    return pickRay(&a.template self<Group>(), a.i(1), Vec3{a.f(2), a.f(3), a.f(4)},
-                   Vec3{a.f(5), a.f(6), a.f(7)}, a.template object<RayIntersection>(8));
+extern "C" NativeResult Group_pickRay(NativeWords words) {
+  return call<9>(words, [](const auto& a) {
+    return pickRay(&self<Group>(a), a.intAt(1), Vec3{a.floatAt(2), a.floatAt(3), a.floatAt(4)},
+                   Vec3{a.floatAt(5), a.floatAt(6), a.floatAt(7)}, object<RayIntersection>(a, 8));
   });
 }

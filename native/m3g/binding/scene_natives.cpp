@@ -36,45 +36,45 @@ std::vector<Appearance*> appearancesFor(Address handles, std::size_t count) {
 // --- Camera
 
 // @native javax.microedition.m3g.Camera.create ()I
-NATIVE(Camera_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Camera); }); }
+extern "C" NativeResult Camera_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Camera); }); }
 
 // @native javax.microedition.m3g.Camera.setGeneric (Ljavax/microedition/m3g/Transform;)V
-NATIVE(Camera_setGeneric) {
-  return call<2>(ARGS, [](const auto& a) {
-    Transform* t = a.template object<Transform>(1);
+extern "C" NativeResult Camera_setGeneric(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    Transform* t = object<Transform>(a, 1);
     if (t == nullptr) throwNullPointer();
-    a.template self<Camera>().setGeneric(t->matrix);
+    self<Camera>(a).setGeneric(t->matrix);
   });
 }
 
 // @native javax.microedition.m3g.Camera.setParallel (FFFF)V
-NATIVE(Camera_setParallel) {
-  return call<5>(ARGS, [](const auto& a) {
-    a.template self<Camera>().setParallel(a.f(1), a.f(2), a.f(3), a.f(4));
+extern "C" NativeResult Camera_setParallel(NativeWords words) {
+  return call<5>(words, [](const auto& a) {
+    self<Camera>(a).setParallel(a.floatAt(1), a.floatAt(2), a.floatAt(3), a.floatAt(4));
   });
 }
 
 // @native javax.microedition.m3g.Camera.setPerspective (FFFF)V
-NATIVE(Camera_setPerspective) {
-  return call<5>(ARGS, [](const auto& a) {
-    a.template self<Camera>().setPerspective(a.f(1), a.f(2), a.f(3), a.f(4));
+extern "C" NativeResult Camera_setPerspective(NativeWords words) {
+  return call<5>(words, [](const auto& a) {
+    self<Camera>(a).setPerspective(a.floatAt(1), a.floatAt(2), a.floatAt(3), a.floatAt(4));
   });
 }
 
 // @native javax.microedition.m3g.Camera.getProjectionParams ([F)I
-NATIVE(Camera_getProjectionParams) {
-  return call<2>(ARGS, [](const auto& a) {
-    const Camera& c = a.template self<Camera>();
-    if (a.ref(1) != 0 && c.type != Camera::kGeneric) putArray(a.ref(1), c.params, 4);
+extern "C" NativeResult Camera_getProjectionParams(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const Camera& c = self<Camera>(a);
+    if (a.referenceAt(1) != 0 && c.type != Camera::kGeneric) putArray(a.referenceAt(1), c.params, 4);
     return c.type;
   });
 }
 
 // @native javax.microedition.m3g.Camera.getProjectionTransform (Ljavax/microedition/m3g/Transform;)I
-NATIVE(Camera_getProjectionTransform) {
-  return call<2>(ARGS, [](const auto& a) {
-    const Camera& c = a.template self<Camera>();
-    if (Transform* t = a.template object<Transform>(1)) t->matrix = c.projection();
+extern "C" NativeResult Camera_getProjectionTransform(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const Camera& c = self<Camera>(a);
+    if (Transform* t = object<Transform>(a, 1)) t->matrix = c.projection();
     return c.type;
   });
 }
@@ -82,136 +82,136 @@ NATIVE(Camera_getProjectionTransform) {
 // --- Light
 
 // @native javax.microedition.m3g.Light.create ()I
-NATIVE(Light_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Light); }); }
+extern "C" NativeResult Light_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Light); }); }
 
 // @native javax.microedition.m3g.Light.getColor ()I
-NATIVE(Light_getColor) { return call<1>(ARGS, [](const auto& a) { return static_cast<int>(a.template self<Light>().color & 0xFFFFFF); }); }
+extern "C" NativeResult Light_getColor(NativeWords words) { return call<1>(words, [](const auto& a) { return static_cast<int>(self<Light>(a).color & 0xFFFFFF); }); }
 
 // @native javax.microedition.m3g.Light.setColor (I)V
-NATIVE(Light_setColor) { return call<2>(ARGS, [](const auto& a) { a.template self<Light>().color = static_cast<std::uint32_t>(a.i(1)) & 0xFFFFFF; }); }
+extern "C" NativeResult Light_setColor(NativeWords words) { return call<2>(words, [](const auto& a) { self<Light>(a).color = static_cast<std::uint32_t>(a.intAt(1)) & 0xFFFFFF; }); }
 
 // @native javax.microedition.m3g.Light.getConstantAttenuation ()F
-NATIVE(Light_getConstantAttenuation) { return call<1>(ARGS, [](const auto& a) { return a.template self<Light>().attenuation[0]; }); }
+extern "C" NativeResult Light_getConstantAttenuation(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Light>(a).attenuation[0]; }); }
 
 // @native javax.microedition.m3g.Light.getLinearAttenuation ()F
-NATIVE(Light_getLinearAttenuation) { return call<1>(ARGS, [](const auto& a) { return a.template self<Light>().attenuation[1]; }); }
+extern "C" NativeResult Light_getLinearAttenuation(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Light>(a).attenuation[1]; }); }
 
 // @native javax.microedition.m3g.Light.getQuadraticAttenuation ()F
-NATIVE(Light_getQuadraticAttenuation) { return call<1>(ARGS, [](const auto& a) { return a.template self<Light>().attenuation[2]; }); }
+extern "C" NativeResult Light_getQuadraticAttenuation(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Light>(a).attenuation[2]; }); }
 
 // @native javax.microedition.m3g.Light.getIntensity ()F
-NATIVE(Light_getIntensity) { return call<1>(ARGS, [](const auto& a) { return a.template self<Light>().intensity; }); }
+extern "C" NativeResult Light_getIntensity(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Light>(a).intensity; }); }
 
 // @native javax.microedition.m3g.Light.setIntensity (F)V
-NATIVE(Light_setIntensity) { return call<2>(ARGS, [](const auto& a) { a.template self<Light>().setIntensity(a.f(1)); }); }
+extern "C" NativeResult Light_setIntensity(NativeWords words) { return call<2>(words, [](const auto& a) { self<Light>(a).setIntensity(a.floatAt(1)); }); }
 
 // @native javax.microedition.m3g.Light.getMode ()I
-NATIVE(Light_getMode) { return call<1>(ARGS, [](const auto& a) { return a.template self<Light>().mode; }); }
+extern "C" NativeResult Light_getMode(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Light>(a).mode; }); }
 
 // @native javax.microedition.m3g.Light.setMode (I)V
-NATIVE(Light_setMode) { return call<2>(ARGS, [](const auto& a) { a.template self<Light>().setMode(a.i(1)); }); }
+extern "C" NativeResult Light_setMode(NativeWords words) { return call<2>(words, [](const auto& a) { self<Light>(a).setMode(a.intAt(1)); }); }
 
 // @native javax.microedition.m3g.Light.getSpotAngle ()F
-NATIVE(Light_getSpotAngle) { return call<1>(ARGS, [](const auto& a) { return a.template self<Light>().spotAngle; }); }
+extern "C" NativeResult Light_getSpotAngle(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Light>(a).spotAngle; }); }
 
 // @native javax.microedition.m3g.Light.setSpotAngle (F)V
-NATIVE(Light_setSpotAngle) { return call<2>(ARGS, [](const auto& a) { a.template self<Light>().setSpotAngle(a.f(1)); }); }
+extern "C" NativeResult Light_setSpotAngle(NativeWords words) { return call<2>(words, [](const auto& a) { self<Light>(a).setSpotAngle(a.floatAt(1)); }); }
 
 // @native javax.microedition.m3g.Light.getSpotExponent ()F
-NATIVE(Light_getSpotExponent) { return call<1>(ARGS, [](const auto& a) { return a.template self<Light>().spotExponent; }); }
+extern "C" NativeResult Light_getSpotExponent(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Light>(a).spotExponent; }); }
 
 // @native javax.microedition.m3g.Light.setSpotExponent (F)V
-NATIVE(Light_setSpotExponent) { return call<2>(ARGS, [](const auto& a) { a.template self<Light>().setSpotExponent(a.f(1)); }); }
+extern "C" NativeResult Light_setSpotExponent(NativeWords words) { return call<2>(words, [](const auto& a) { self<Light>(a).setSpotExponent(a.floatAt(1)); }); }
 
 // @native javax.microedition.m3g.Light.setAttenuation (FFF)V
-NATIVE(Light_setAttenuation) {
-  return call<4>(ARGS, [](const auto& a) { a.template self<Light>().setAttenuation(a.f(1), a.f(2), a.f(3)); });
+extern "C" NativeResult Light_setAttenuation(NativeWords words) {
+  return call<4>(words, [](const auto& a) { self<Light>(a).setAttenuation(a.floatAt(1), a.floatAt(2), a.floatAt(3)); });
 }
 
 // --- Mesh, SkinnedMesh, MorphingMesh
 
 // @native javax.microedition.m3g.Mesh.createMulti (Ljavax/microedition/m3g/VertexBuffer;[I[I)I
-NATIVE(Mesh_createMulti) {
-  return call<3>(ARGS, [](const auto& a) {
-    const auto indices = submeshes(a.ref(1));
-    return shareHandle(new Mesh(a.template object<VertexBuffer>(0), indices,
-                                appearancesFor(a.ref(2), indices.size())));
+extern "C" NativeResult Mesh_createMulti(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    const auto indices = submeshes(a.referenceAt(1));
+    return shareHandle(new Mesh(object<VertexBuffer>(a, 0), indices,
+                                appearancesFor(a.referenceAt(2), indices.size())));
   });
 }
 
 // @native javax.microedition.m3g.Mesh.create (Ljavax/microedition/m3g/VertexBuffer;Ljavax/microedition/m3g/IndexBuffer;Ljavax/microedition/m3g/Appearance;)I
-NATIVE(Mesh_create) {
-  return call<3>(ARGS, [](const auto& a) {
-    IndexBuffer* ib = a.template object<IndexBuffer>(1);
+extern "C" NativeResult Mesh_create(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    IndexBuffer* ib = object<IndexBuffer>(a, 1);
     if (ib == nullptr) throwNullPointer();
-    return shareHandle(new Mesh(a.template object<VertexBuffer>(0), {ib}, {a.template object<Appearance>(2)}));
+    return shareHandle(new Mesh(object<VertexBuffer>(a, 0), {ib}, {object<Appearance>(a, 2)}));
   });
 }
 
 // @native javax.microedition.m3g.Mesh.getSubmeshCount ()I
-NATIVE(Mesh_getSubmeshCount) { return call<1>(ARGS, [](const auto& a) { return a.template self<Mesh>().submeshCount(); }); }
+extern "C" NativeResult Mesh_getSubmeshCount(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Mesh>(a).submeshCount(); }); }
 
 // @native javax.microedition.m3g.Mesh.getAppearanceImpl (I)I
-NATIVE(Mesh_getAppearanceImpl) {
-  return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<Mesh>().appearance(a.i(1))); });
+extern "C" NativeResult Mesh_getAppearanceImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { return shareHandle(self<Mesh>(a).appearance(a.intAt(1))); });
 }
 
 // @native javax.microedition.m3g.Mesh.getIndexBufferImpl (I)I
-NATIVE(Mesh_getIndexBufferImpl) {
-  return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<Mesh>().indexBuffer(a.i(1))); });
+extern "C" NativeResult Mesh_getIndexBufferImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { return shareHandle(self<Mesh>(a).indexBuffer(a.intAt(1))); });
 }
 
 // @native javax.microedition.m3g.Mesh.getVertexBufferImpl ()I
-NATIVE(Mesh_getVertexBufferImpl) {
-  return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Mesh>().vertexBuffer()); });
+extern "C" NativeResult Mesh_getVertexBufferImpl(NativeWords words) {
+  return call<1>(words, [](const auto& a) { return shareHandle(self<Mesh>(a).vertexBuffer()); });
 }
 
 // @native javax.microedition.m3g.Mesh.setAppearanceImpl (ILjavax/microedition/m3g/Appearance;)V
-NATIVE(Mesh_setAppearanceImpl) {
-  return call<3>(ARGS, [](const auto& a) {
-    a.template self<Mesh>().setAppearance(a.i(1), a.template object<Appearance>(2));
+extern "C" NativeResult Mesh_setAppearanceImpl(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    self<Mesh>(a).setAppearance(a.intAt(1), object<Appearance>(a, 2));
   });
 }
 
 // @native javax.microedition.m3g.SkinnedMesh.createMulti (Ljavax/microedition/m3g/VertexBuffer;[I[ILjavax/microedition/m3g/Group;)I
-NATIVE(SkinnedMesh_createMulti) {
-  return call<4>(ARGS, [](const auto& a) {
-    const auto indices = submeshes(a.ref(1));
-    return shareHandle(new SkinnedMesh(a.template object<VertexBuffer>(0), indices,
-                                       appearancesFor(a.ref(2), indices.size()),
-                                       a.template object<Group>(3)));
+extern "C" NativeResult SkinnedMesh_createMulti(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    const auto indices = submeshes(a.referenceAt(1));
+    return shareHandle(new SkinnedMesh(object<VertexBuffer>(a, 0), indices,
+                                       appearancesFor(a.referenceAt(2), indices.size()),
+                                       object<Group>(a, 3)));
   });
 }
 
 // @native javax.microedition.m3g.SkinnedMesh.create (Ljavax/microedition/m3g/VertexBuffer;Ljavax/microedition/m3g/IndexBuffer;Ljavax/microedition/m3g/Appearance;Ljavax/microedition/m3g/Group;)I
-NATIVE(SkinnedMesh_create) {
-  return call<4>(ARGS, [](const auto& a) {
-    IndexBuffer* ib = a.template object<IndexBuffer>(1);
+extern "C" NativeResult SkinnedMesh_create(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    IndexBuffer* ib = object<IndexBuffer>(a, 1);
     if (ib == nullptr) throwNullPointer();
-    return shareHandle(new SkinnedMesh(a.template object<VertexBuffer>(0), {ib},
-                                       {a.template object<Appearance>(2)}, a.template object<Group>(3)));
+    return shareHandle(new SkinnedMesh(object<VertexBuffer>(a, 0), {ib},
+                                       {object<Appearance>(a, 2)}, object<Group>(a, 3)));
   });
 }
 
 // @native javax.microedition.m3g.SkinnedMesh.addTransformImpl (Ljavax/microedition/m3g/Node;III)V
-NATIVE(SkinnedMesh_addTransformImpl) {
-  return call<5>(ARGS, [](const auto& a) {
-    a.template self<SkinnedMesh>().addTransform(a.template object<Node>(1), a.i(2), a.i(3), a.i(4));
+extern "C" NativeResult SkinnedMesh_addTransformImpl(NativeWords words) {
+  return call<5>(words, [](const auto& a) {
+    self<SkinnedMesh>(a).addTransform(object<Node>(a, 1), a.intAt(2), a.intAt(3), a.intAt(4));
   });
 }
 
 // @native javax.microedition.m3g.SkinnedMesh.getSkeletonImpl ()I
-NATIVE(SkinnedMesh_getSkeletonImpl) {
-  return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<SkinnedMesh>().skeleton()); });
+extern "C" NativeResult SkinnedMesh_getSkeletonImpl(NativeWords words) {
+  return call<1>(words, [](const auto& a) { return shareHandle(self<SkinnedMesh>(a).skeleton()); });
 }
 
 // @native javax.microedition.m3g.SkinnedMesh.getBoneTransform (Ljavax/microedition/m3g/Node;Ljavax/microedition/m3g/Transform;)V
-NATIVE(SkinnedMesh_getBoneTransform) {
-  return call<3>(ARGS, [](const auto& a) {
-    Node* bone = a.template object<Node>(1);
-    Transform* t = a.template object<Transform>(2);
+extern "C" NativeResult SkinnedMesh_getBoneTransform(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    Node* bone = object<Node>(a, 1);
+    Transform* t = object<Transform>(a, 2);
     if (bone == nullptr || t == nullptr) throwNullPointer();
-    const SkinnedMesh& m = a.template self<SkinnedMesh>();
+    const SkinnedMesh& m = self<SkinnedMesh>(a);
     require(m.skeleton()->isAncestorOf(bone));
     const BoneBinding* b = m.binding(bone);
     Mat4 rest = Mat4::identity();
@@ -221,11 +221,11 @@ NATIVE(SkinnedMesh_getBoneTransform) {
 }
 
 // @native javax.microedition.m3g.SkinnedMesh.getBoneVertices (Ljavax/microedition/m3g/Node;[I[F)I
-NATIVE(SkinnedMesh_getBoneVertices) {
-  return call<4>(ARGS, [](const auto& a) {
-    Node* bone = a.template object<Node>(1);
+extern "C" NativeResult SkinnedMesh_getBoneVertices(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    Node* bone = object<Node>(a, 1);
     if (bone == nullptr) throwNullPointer();
-    const SkinnedMesh& m = a.template self<SkinnedMesh>();
+    const SkinnedMesh& m = self<SkinnedMesh>(a);
     require(m.skeleton()->isAncestorOf(bone));
     std::vector<std::int32_t> indices;
     std::vector<float> weights;
@@ -242,324 +242,324 @@ NATIVE(SkinnedMesh_getBoneVertices) {
         weights.push_back(mine / total);
       }
     }
-    if (a.ref(2) != 0 || a.ref(3) != 0) {
-      if (a.ref(2) == 0 || a.ref(3) == 0) throwNullPointer();
-      require(arrayLength(a.ref(2)) >= static_cast<int>(indices.size()) &&
-              arrayLength(a.ref(3)) >= static_cast<int>(weights.size()));
-      putArray(a.ref(2), indices.data(), indices.size());
-      putArray(a.ref(3), weights.data(), weights.size());
+    if (a.referenceAt(2) != 0 || a.referenceAt(3) != 0) {
+      if (a.referenceAt(2) == 0 || a.referenceAt(3) == 0) throwNullPointer();
+      require(arrayLength(a.referenceAt(2)) >= static_cast<int>(indices.size()) &&
+              arrayLength(a.referenceAt(3)) >= static_cast<int>(weights.size()));
+      putArray(a.referenceAt(2), indices.data(), indices.size());
+      putArray(a.referenceAt(3), weights.data(), weights.size());
     }
     return static_cast<int>(indices.size());
   });
 }
 
 // @native javax.microedition.m3g.MorphingMesh.createMulti (Ljavax/microedition/m3g/VertexBuffer;[I[I[I)I
-NATIVE(MorphingMesh_createMulti) {
-  return call<4>(ARGS, [](const auto& a) {
-    if (a.ref(1) == 0) throwNullPointer();
-    const auto indices = submeshes(a.ref(2));
-    return shareHandle(new MorphingMesh(a.template object<VertexBuffer>(0),
-                                        objectsOf<VertexBuffer>(a.ref(1)), indices,
-                                        appearancesFor(a.ref(3), indices.size())));
+extern "C" NativeResult MorphingMesh_createMulti(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    if (a.referenceAt(1) == 0) throwNullPointer();
+    const auto indices = submeshes(a.referenceAt(2));
+    return shareHandle(new MorphingMesh(object<VertexBuffer>(a, 0),
+                                        objectsOf<VertexBuffer>(a.referenceAt(1)), indices,
+                                        appearancesFor(a.referenceAt(3), indices.size())));
   });
 }
 
 // @native javax.microedition.m3g.MorphingMesh.create (Ljavax/microedition/m3g/VertexBuffer;[ILjavax/microedition/m3g/IndexBuffer;Ljavax/microedition/m3g/Appearance;)I
-NATIVE(MorphingMesh_create) {
-  return call<4>(ARGS, [](const auto& a) {
-    if (a.ref(1) == 0) throwNullPointer();
-    IndexBuffer* ib = a.template object<IndexBuffer>(2);
+extern "C" NativeResult MorphingMesh_create(NativeWords words) {
+  return call<4>(words, [](const auto& a) {
+    if (a.referenceAt(1) == 0) throwNullPointer();
+    IndexBuffer* ib = object<IndexBuffer>(a, 2);
     if (ib == nullptr) throwNullPointer();
-    return shareHandle(new MorphingMesh(a.template object<VertexBuffer>(0),
-                                        objectsOf<VertexBuffer>(a.ref(1)), {ib},
-                                        {a.template object<Appearance>(3)}));
+    return shareHandle(new MorphingMesh(object<VertexBuffer>(a, 0),
+                                        objectsOf<VertexBuffer>(a.referenceAt(1)), {ib},
+                                        {object<Appearance>(a, 3)}));
   });
 }
 
 // @native javax.microedition.m3g.MorphingMesh.getMorphTargetCount ()I
-NATIVE(MorphingMesh_getMorphTargetCount) {
-  return call<1>(ARGS, [](const auto& a) { return a.template self<MorphingMesh>().targetCount(); });
+extern "C" NativeResult MorphingMesh_getMorphTargetCount(NativeWords words) {
+  return call<1>(words, [](const auto& a) { return self<MorphingMesh>(a).targetCount(); });
 }
 
 // @native javax.microedition.m3g.MorphingMesh.getMorphTargetImpl (I)I
-NATIVE(MorphingMesh_getMorphTargetImpl) {
-  return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<MorphingMesh>().target(a.i(1))); });
+extern "C" NativeResult MorphingMesh_getMorphTargetImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { return shareHandle(self<MorphingMesh>(a).target(a.intAt(1))); });
 }
 
 // @native javax.microedition.m3g.MorphingMesh.getWeights ([F)V
-NATIVE(MorphingMesh_getWeights) {
-  return call<2>(ARGS, [](const auto& a) {
-    const auto& w = a.template self<MorphingMesh>().weights();
-    if (a.ref(1) == 0) throwNullPointer();
-    require(arrayLength(a.ref(1)) >= static_cast<int>(w.size()));
-    putArray(a.ref(1), w.data(), w.size());
+extern "C" NativeResult MorphingMesh_getWeights(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    const auto& w = self<MorphingMesh>(a).weights();
+    if (a.referenceAt(1) == 0) throwNullPointer();
+    require(arrayLength(a.referenceAt(1)) >= static_cast<int>(w.size()));
+    putArray(a.referenceAt(1), w.data(), w.size());
   });
 }
 
 // @native javax.microedition.m3g.MorphingMesh.setWeights ([F)V
-NATIVE(MorphingMesh_setWeights) {
-  return call<2>(ARGS, [](const auto& a) {
-    if (a.ref(1) == 0) throwNullPointer();
-    const auto w = copyArray<float>(a.ref(1));
-    a.template self<MorphingMesh>().setWeights(w.data(), static_cast<int>(w.size()));
+extern "C" NativeResult MorphingMesh_setWeights(NativeWords words) {
+  return call<2>(words, [](const auto& a) {
+    if (a.referenceAt(1) == 0) throwNullPointer();
+    const auto w = copyArray<float>(a.referenceAt(1));
+    self<MorphingMesh>(a).setWeights(w.data(), static_cast<int>(w.size()));
   });
 }
 
 // --- Sprite3D
 
 // @native javax.microedition.m3g.Sprite3D.create (ZLjavax/microedition/m3g/Image2D;Ljavax/microedition/m3g/Appearance;)I
-NATIVE(Sprite3D_create) {
-  return call<3>(ARGS, [](const auto& a) {
-    return shareHandle(new Sprite3D(a.b(0), a.template object<Image2D>(1), a.template object<Appearance>(2)));
+extern "C" NativeResult Sprite3D_create(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    return shareHandle(new Sprite3D(a.booleanAt(0), object<Image2D>(a, 1), object<Appearance>(a, 2)));
   });
 }
 
 // @native javax.microedition.m3g.Sprite3D.getCropX ()I
-NATIVE(Sprite3D_getCropX) { return call<1>(ARGS, [](const auto& a) { return a.template self<Sprite3D>().crop[0]; }); }
+extern "C" NativeResult Sprite3D_getCropX(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Sprite3D>(a).crop[0]; }); }
 // @native javax.microedition.m3g.Sprite3D.getCropY ()I
-NATIVE(Sprite3D_getCropY) { return call<1>(ARGS, [](const auto& a) { return a.template self<Sprite3D>().crop[1]; }); }
+extern "C" NativeResult Sprite3D_getCropY(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Sprite3D>(a).crop[1]; }); }
 // @native javax.microedition.m3g.Sprite3D.getCropWidth ()I
-NATIVE(Sprite3D_getCropWidth) { return call<1>(ARGS, [](const auto& a) { return a.template self<Sprite3D>().crop[2]; }); }
+extern "C" NativeResult Sprite3D_getCropWidth(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Sprite3D>(a).crop[2]; }); }
 // @native javax.microedition.m3g.Sprite3D.getCropHeight ()I
-NATIVE(Sprite3D_getCropHeight) { return call<1>(ARGS, [](const auto& a) { return a.template self<Sprite3D>().crop[3]; }); }
+extern "C" NativeResult Sprite3D_getCropHeight(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Sprite3D>(a).crop[3]; }); }
 
 // @native javax.microedition.m3g.Sprite3D.isScaled ()Z
-NATIVE(Sprite3D_isScaled) { return call<1>(ARGS, [](const auto& a) { return a.template self<Sprite3D>().scaled; }); }
+extern "C" NativeResult Sprite3D_isScaled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Sprite3D>(a).scaled; }); }
 
 // @native javax.microedition.m3g.Sprite3D.setCrop (IIII)V
-NATIVE(Sprite3D_setCrop) {
-  return call<5>(ARGS, [](const auto& a) { a.template self<Sprite3D>().setCrop(a.i(1), a.i(2), a.i(3), a.i(4)); });
+extern "C" NativeResult Sprite3D_setCrop(NativeWords words) {
+  return call<5>(words, [](const auto& a) { self<Sprite3D>(a).setCrop(a.intAt(1), a.intAt(2), a.intAt(3), a.intAt(4)); });
 }
 
 // @native javax.microedition.m3g.Sprite3D.getAppearanceImpl ()I
-NATIVE(Sprite3D_getAppearanceImpl) {
-  return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Sprite3D>().appearance.get()); });
+extern "C" NativeResult Sprite3D_getAppearanceImpl(NativeWords words) {
+  return call<1>(words, [](const auto& a) { return shareHandle(self<Sprite3D>(a).appearance.get()); });
 }
 
 // @native javax.microedition.m3g.Sprite3D.getImageImpl ()I
-NATIVE(Sprite3D_getImageImpl) {
-  return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Sprite3D>().image()); });
+extern "C" NativeResult Sprite3D_getImageImpl(NativeWords words) {
+  return call<1>(words, [](const auto& a) { return shareHandle(self<Sprite3D>(a).image()); });
 }
 
 // @native javax.microedition.m3g.Sprite3D.setAppearanceImpl (Ljavax/microedition/m3g/Appearance;)V
-NATIVE(Sprite3D_setAppearanceImpl) {
-  return call<2>(ARGS, [](const auto& a) { a.template self<Sprite3D>().appearance = a.template object<Appearance>(1); });
+extern "C" NativeResult Sprite3D_setAppearanceImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { self<Sprite3D>(a).appearance = object<Appearance>(a, 1); });
 }
 
 // @native javax.microedition.m3g.Sprite3D.setImageImpl (Ljavax/microedition/m3g/Image2D;)V
-NATIVE(Sprite3D_setImageImpl) {
-  return call<2>(ARGS, [](const auto& a) { a.template self<Sprite3D>().setImage(a.template object<Image2D>(1)); });
+extern "C" NativeResult Sprite3D_setImageImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { self<Sprite3D>(a).setImage(object<Image2D>(a, 1)); });
 }
 
 // --- Background
 
 // @native javax.microedition.m3g.Background.create ()I
-NATIVE(Background_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Background); }); }
+extern "C" NativeResult Background_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Background); }); }
 // @native javax.microedition.m3g.Background.getColor ()I
-NATIVE(Background_getColor) { return call<1>(ARGS, [](const auto& a) { return static_cast<int>(a.template self<Background>().color); }); }
+extern "C" NativeResult Background_getColor(NativeWords words) { return call<1>(words, [](const auto& a) { return static_cast<int>(self<Background>(a).color); }); }
 // @native javax.microedition.m3g.Background.setColor (I)V
-NATIVE(Background_setColor) { return call<2>(ARGS, [](const auto& a) { a.template self<Background>().color = static_cast<std::uint32_t>(a.i(1)); }); }
+extern "C" NativeResult Background_setColor(NativeWords words) { return call<2>(words, [](const auto& a) { self<Background>(a).color = static_cast<std::uint32_t>(a.intAt(1)); }); }
 // @native javax.microedition.m3g.Background.getCropX ()I
-NATIVE(Background_getCropX) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().crop[0]; }); }
+extern "C" NativeResult Background_getCropX(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).crop[0]; }); }
 // @native javax.microedition.m3g.Background.getCropY ()I
-NATIVE(Background_getCropY) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().crop[1]; }); }
+extern "C" NativeResult Background_getCropY(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).crop[1]; }); }
 // @native javax.microedition.m3g.Background.getCropWidth ()I
-NATIVE(Background_getCropWidth) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().crop[2]; }); }
+extern "C" NativeResult Background_getCropWidth(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).crop[2]; }); }
 // @native javax.microedition.m3g.Background.getCropHeight ()I
-NATIVE(Background_getCropHeight) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().crop[3]; }); }
+extern "C" NativeResult Background_getCropHeight(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).crop[3]; }); }
 // @native javax.microedition.m3g.Background.getImageModeX ()I
-NATIVE(Background_getImageModeX) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().modeX; }); }
+extern "C" NativeResult Background_getImageModeX(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).modeX; }); }
 // @native javax.microedition.m3g.Background.getImageModeY ()I
-NATIVE(Background_getImageModeY) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().modeY; }); }
+extern "C" NativeResult Background_getImageModeY(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).modeY; }); }
 // @native javax.microedition.m3g.Background.isColorClearEnabled ()Z
-NATIVE(Background_isColorClearEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().colorClear; }); }
+extern "C" NativeResult Background_isColorClearEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).colorClear; }); }
 // @native javax.microedition.m3g.Background.isDepthClearEnabled ()Z
-NATIVE(Background_isDepthClearEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<Background>().depthClear; }); }
+extern "C" NativeResult Background_isDepthClearEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Background>(a).depthClear; }); }
 // @native javax.microedition.m3g.Background.setColorClearEnable (Z)V
-NATIVE(Background_setColorClearEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<Background>().colorClear = a.b(1); }); }
+extern "C" NativeResult Background_setColorClearEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<Background>(a).colorClear = a.booleanAt(1); }); }
 // @native javax.microedition.m3g.Background.setDepthClearEnable (Z)V
-NATIVE(Background_setDepthClearEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<Background>().depthClear = a.b(1); }); }
+extern "C" NativeResult Background_setDepthClearEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<Background>(a).depthClear = a.booleanAt(1); }); }
 // @native javax.microedition.m3g.Background.setCrop (IIII)V
-NATIVE(Background_setCrop) {
-  return call<5>(ARGS, [](const auto& a) { a.template self<Background>().setCrop(a.i(1), a.i(2), a.i(3), a.i(4)); });
+extern "C" NativeResult Background_setCrop(NativeWords words) {
+  return call<5>(words, [](const auto& a) { self<Background>(a).setCrop(a.intAt(1), a.intAt(2), a.intAt(3), a.intAt(4)); });
 }
 // @native javax.microedition.m3g.Background.setImageMode (II)V
-NATIVE(Background_setImageMode) {
-  return call<3>(ARGS, [](const auto& a) { a.template self<Background>().setImageMode(a.i(1), a.i(2)); });
+extern "C" NativeResult Background_setImageMode(NativeWords words) {
+  return call<3>(words, [](const auto& a) { self<Background>(a).setImageMode(a.intAt(1), a.intAt(2)); });
 }
 // @native javax.microedition.m3g.Background.getImageImpl ()I
-NATIVE(Background_getImageImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Background>().image()); }); }
+extern "C" NativeResult Background_getImageImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<Background>(a).image()); }); }
 // @native javax.microedition.m3g.Background.setImageImpl (Ljavax/microedition/m3g/Image2D;)V
-NATIVE(Background_setImageImpl) {
-  return call<2>(ARGS, [](const auto& a) { a.template self<Background>().setImage(a.template object<Image2D>(1)); });
+extern "C" NativeResult Background_setImageImpl(NativeWords words) {
+  return call<2>(words, [](const auto& a) { self<Background>(a).setImage(object<Image2D>(a, 1)); });
 }
 
 // --- Appearance
 
 // @native javax.microedition.m3g.Appearance.create ()I
-NATIVE(Appearance_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Appearance); }); }
+extern "C" NativeResult Appearance_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Appearance); }); }
 // @native javax.microedition.m3g.Appearance.getLayer ()I
-NATIVE(Appearance_getLayer) { return call<1>(ARGS, [](const auto& a) { return a.template self<Appearance>().layer(); }); }
+extern "C" NativeResult Appearance_getLayer(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Appearance>(a).layer(); }); }
 // @native javax.microedition.m3g.Appearance.setLayer (I)V
-NATIVE(Appearance_setLayer) { return call<2>(ARGS, [](const auto& a) { a.template self<Appearance>().setLayer(a.i(1)); }); }
+extern "C" NativeResult Appearance_setLayer(NativeWords words) { return call<2>(words, [](const auto& a) { self<Appearance>(a).setLayer(a.intAt(1)); }); }
 // @native javax.microedition.m3g.Appearance.getCompositingModeImpl ()I
-NATIVE(Appearance_getCompositingModeImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Appearance>().compositingMode.get()); }); }
+extern "C" NativeResult Appearance_getCompositingModeImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<Appearance>(a).compositingMode.get()); }); }
 // @native javax.microedition.m3g.Appearance.getFogImpl ()I
-NATIVE(Appearance_getFogImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Appearance>().fog.get()); }); }
+extern "C" NativeResult Appearance_getFogImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<Appearance>(a).fog.get()); }); }
 // @native javax.microedition.m3g.Appearance.getMaterialImpl ()I
-NATIVE(Appearance_getMaterialImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Appearance>().material.get()); }); }
+extern "C" NativeResult Appearance_getMaterialImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<Appearance>(a).material.get()); }); }
 // @native javax.microedition.m3g.Appearance.getPolygonModeImpl ()I
-NATIVE(Appearance_getPolygonModeImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Appearance>().polygonMode.get()); }); }
+extern "C" NativeResult Appearance_getPolygonModeImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<Appearance>(a).polygonMode.get()); }); }
 // @native javax.microedition.m3g.Appearance.getTextureImpl (I)I
-NATIVE(Appearance_getTextureImpl) { return call<2>(ARGS, [](const auto& a) { return shareHandle(a.template self<Appearance>().texture(a.i(1))); }); }
+extern "C" NativeResult Appearance_getTextureImpl(NativeWords words) { return call<2>(words, [](const auto& a) { return shareHandle(self<Appearance>(a).texture(a.intAt(1))); }); }
 // @native javax.microedition.m3g.Appearance.setCompositingModeImpl (Ljavax/microedition/m3g/CompositingMode;)V
-NATIVE(Appearance_setCompositingModeImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<Appearance>().compositingMode = a.template object<CompositingMode>(1); }); }
+extern "C" NativeResult Appearance_setCompositingModeImpl(NativeWords words) { return call<2>(words, [](const auto& a) { self<Appearance>(a).compositingMode = object<CompositingMode>(a, 1); }); }
 // @native javax.microedition.m3g.Appearance.setFogImpl (Ljavax/microedition/m3g/Fog;)V
-NATIVE(Appearance_setFogImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<Appearance>().fog = a.template object<Fog>(1); }); }
+extern "C" NativeResult Appearance_setFogImpl(NativeWords words) { return call<2>(words, [](const auto& a) { self<Appearance>(a).fog = object<Fog>(a, 1); }); }
 // @native javax.microedition.m3g.Appearance.setMaterialImpl (Ljavax/microedition/m3g/Material;)V
-NATIVE(Appearance_setMaterialImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<Appearance>().material = a.template object<Material>(1); }); }
+extern "C" NativeResult Appearance_setMaterialImpl(NativeWords words) { return call<2>(words, [](const auto& a) { self<Appearance>(a).material = object<Material>(a, 1); }); }
 // @native javax.microedition.m3g.Appearance.setPolygonModeImpl (Ljavax/microedition/m3g/PolygonMode;)V
-NATIVE(Appearance_setPolygonModeImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<Appearance>().polygonMode = a.template object<PolygonMode>(1); }); }
+extern "C" NativeResult Appearance_setPolygonModeImpl(NativeWords words) { return call<2>(words, [](const auto& a) { self<Appearance>(a).polygonMode = object<PolygonMode>(a, 1); }); }
 // @native javax.microedition.m3g.Appearance.setTextureImpl (ILjavax/microedition/m3g/Texture2D;)V
-NATIVE(Appearance_setTextureImpl) {
-  return call<3>(ARGS, [](const auto& a) { a.template self<Appearance>().setTexture(a.i(1), a.template object<Texture2D>(2)); });
+extern "C" NativeResult Appearance_setTextureImpl(NativeWords words) {
+  return call<3>(words, [](const auto& a) { self<Appearance>(a).setTexture(a.intAt(1), object<Texture2D>(a, 2)); });
 }
 
 // --- Material
 
 // @native javax.microedition.m3g.Material.create ()I
-NATIVE(Material_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Material); }); }
+extern "C" NativeResult Material_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Material); }); }
 // @native javax.microedition.m3g.Material.getColor (I)I
-NATIVE(Material_getColor) { return call<2>(ARGS, [](const auto& a) { return static_cast<int>(a.template self<Material>().color(a.i(1))); }); }
+extern "C" NativeResult Material_getColor(NativeWords words) { return call<2>(words, [](const auto& a) { return static_cast<int>(self<Material>(a).color(a.intAt(1))); }); }
 // @native javax.microedition.m3g.Material.setColor (II)V
-NATIVE(Material_setColor) { return call<3>(ARGS, [](const auto& a) { a.template self<Material>().setColor(a.i(1), static_cast<std::uint32_t>(a.i(2))); }); }
+extern "C" NativeResult Material_setColor(NativeWords words) { return call<3>(words, [](const auto& a) { self<Material>(a).setColor(a.intAt(1), static_cast<std::uint32_t>(a.intAt(2))); }); }
 // @native javax.microedition.m3g.Material.getShininess ()F
-NATIVE(Material_getShininess) { return call<1>(ARGS, [](const auto& a) { return a.template self<Material>().shininess; }); }
+extern "C" NativeResult Material_getShininess(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Material>(a).shininess; }); }
 // @native javax.microedition.m3g.Material.setShininess (F)V
-NATIVE(Material_setShininess) { return call<2>(ARGS, [](const auto& a) { a.template self<Material>().setShininess(a.f(1)); }); }
+extern "C" NativeResult Material_setShininess(NativeWords words) { return call<2>(words, [](const auto& a) { self<Material>(a).setShininess(a.floatAt(1)); }); }
 // @native javax.microedition.m3g.Material.isVertexColorTrackingEnabled ()Z
-NATIVE(Material_isVertexColorTrackingEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<Material>().vertexColorTracking; }); }
+extern "C" NativeResult Material_isVertexColorTrackingEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Material>(a).vertexColorTracking; }); }
 // @native javax.microedition.m3g.Material.setVertexColorTrackingEnable (Z)V
-NATIVE(Material_setVertexColorTrackingEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<Material>().vertexColorTracking = a.b(1); }); }
+extern "C" NativeResult Material_setVertexColorTrackingEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<Material>(a).vertexColorTracking = a.booleanAt(1); }); }
 
 // --- Texture2D
 
 // @native javax.microedition.m3g.Texture2D.create (Ljavax/microedition/m3g/Image2D;)I
-NATIVE(Texture2D_create) { return call<1>(ARGS, [](const auto& a) { return shareHandle(new Texture2D(a.template object<Image2D>(0))); }); }
+extern "C" NativeResult Texture2D_create(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(new Texture2D(object<Image2D>(a, 0))); }); }
 // @native javax.microedition.m3g.Texture2D.getBlendColor ()I
-NATIVE(Texture2D_getBlendColor) { return call<1>(ARGS, [](const auto& a) { return static_cast<int>(a.template self<Texture2D>().blendColor & 0xFFFFFF); }); }
+extern "C" NativeResult Texture2D_getBlendColor(NativeWords words) { return call<1>(words, [](const auto& a) { return static_cast<int>(self<Texture2D>(a).blendColor & 0xFFFFFF); }); }
 // @native javax.microedition.m3g.Texture2D.setBlendColor (I)V
-NATIVE(Texture2D_setBlendColor) { return call<2>(ARGS, [](const auto& a) { a.template self<Texture2D>().blendColor = static_cast<std::uint32_t>(a.i(1)) & 0xFFFFFF; }); }
+extern "C" NativeResult Texture2D_setBlendColor(NativeWords words) { return call<2>(words, [](const auto& a) { self<Texture2D>(a).blendColor = static_cast<std::uint32_t>(a.intAt(1)) & 0xFFFFFF; }); }
 // @native javax.microedition.m3g.Texture2D.getBlending ()I
-NATIVE(Texture2D_getBlending) { return call<1>(ARGS, [](const auto& a) { return a.template self<Texture2D>().blending; }); }
+extern "C" NativeResult Texture2D_getBlending(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Texture2D>(a).blending; }); }
 // @native javax.microedition.m3g.Texture2D.setBlending (I)V
-NATIVE(Texture2D_setBlending) { return call<2>(ARGS, [](const auto& a) { a.template self<Texture2D>().setBlending(a.i(1)); }); }
+extern "C" NativeResult Texture2D_setBlending(NativeWords words) { return call<2>(words, [](const auto& a) { self<Texture2D>(a).setBlending(a.intAt(1)); }); }
 // @native javax.microedition.m3g.Texture2D.getImageFilter ()I
-NATIVE(Texture2D_getImageFilter) { return call<1>(ARGS, [](const auto& a) { return a.template self<Texture2D>().imageFilter; }); }
+extern "C" NativeResult Texture2D_getImageFilter(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Texture2D>(a).imageFilter; }); }
 // @native javax.microedition.m3g.Texture2D.getLevelFilter ()I
-NATIVE(Texture2D_getLevelFilter) { return call<1>(ARGS, [](const auto& a) { return a.template self<Texture2D>().levelFilter; }); }
+extern "C" NativeResult Texture2D_getLevelFilter(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Texture2D>(a).levelFilter; }); }
 // @native javax.microedition.m3g.Texture2D.getWrappingS ()I
-NATIVE(Texture2D_getWrappingS) { return call<1>(ARGS, [](const auto& a) { return a.template self<Texture2D>().wrapS; }); }
+extern "C" NativeResult Texture2D_getWrappingS(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Texture2D>(a).wrapS; }); }
 // @native javax.microedition.m3g.Texture2D.getWrappingT ()I
-NATIVE(Texture2D_getWrappingT) { return call<1>(ARGS, [](const auto& a) { return a.template self<Texture2D>().wrapT; }); }
+extern "C" NativeResult Texture2D_getWrappingT(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Texture2D>(a).wrapT; }); }
 // @native javax.microedition.m3g.Texture2D.setFiltering (II)V
-NATIVE(Texture2D_setFiltering) { return call<3>(ARGS, [](const auto& a) { a.template self<Texture2D>().setFiltering(a.i(1), a.i(2)); }); }
+extern "C" NativeResult Texture2D_setFiltering(NativeWords words) { return call<3>(words, [](const auto& a) { self<Texture2D>(a).setFiltering(a.intAt(1), a.intAt(2)); }); }
 // @native javax.microedition.m3g.Texture2D.setWrapping (II)V
-NATIVE(Texture2D_setWrapping) { return call<3>(ARGS, [](const auto& a) { a.template self<Texture2D>().setWrapping(a.i(1), a.i(2)); }); }
+extern "C" NativeResult Texture2D_setWrapping(NativeWords words) { return call<3>(words, [](const auto& a) { self<Texture2D>(a).setWrapping(a.intAt(1), a.intAt(2)); }); }
 // @native javax.microedition.m3g.Texture2D.getImageImpl ()I
-NATIVE(Texture2D_getImageImpl) { return call<1>(ARGS, [](const auto& a) { return shareHandle(a.template self<Texture2D>().image()); }); }
+extern "C" NativeResult Texture2D_getImageImpl(NativeWords words) { return call<1>(words, [](const auto& a) { return shareHandle(self<Texture2D>(a).image()); }); }
 // @native javax.microedition.m3g.Texture2D.setImageImpl (Ljavax/microedition/m3g/Image2D;)V
-NATIVE(Texture2D_setImageImpl) { return call<2>(ARGS, [](const auto& a) { a.template self<Texture2D>().setImage(a.template object<Image2D>(1)); }); }
+extern "C" NativeResult Texture2D_setImageImpl(NativeWords words) { return call<2>(words, [](const auto& a) { self<Texture2D>(a).setImage(object<Image2D>(a, 1)); }); }
 
 // --- CompositingMode
 
 // @native javax.microedition.m3g.CompositingMode.create ()I
-NATIVE(CompositingMode_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new CompositingMode); }); }
+extern "C" NativeResult CompositingMode_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new CompositingMode); }); }
 // @native javax.microedition.m3g.CompositingMode.getAlphaThreshold ()F
-NATIVE(CompositingMode_getAlphaThreshold) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().alphaThreshold; }); }
+extern "C" NativeResult CompositingMode_getAlphaThreshold(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).alphaThreshold; }); }
 // @native javax.microedition.m3g.CompositingMode.setAlphaThreshold (F)V
-NATIVE(CompositingMode_setAlphaThreshold) { return call<2>(ARGS, [](const auto& a) { a.template self<CompositingMode>().setAlphaThreshold(a.f(1)); }); }
+extern "C" NativeResult CompositingMode_setAlphaThreshold(NativeWords words) { return call<2>(words, [](const auto& a) { self<CompositingMode>(a).setAlphaThreshold(a.floatAt(1)); }); }
 // @native javax.microedition.m3g.CompositingMode.getBlending ()I
-NATIVE(CompositingMode_getBlending) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().blending; }); }
+extern "C" NativeResult CompositingMode_getBlending(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).blending; }); }
 // @native javax.microedition.m3g.CompositingMode.setBlending (I)V
-NATIVE(CompositingMode_setBlending) { return call<2>(ARGS, [](const auto& a) { a.template self<CompositingMode>().setBlending(a.i(1)); }); }
+extern "C" NativeResult CompositingMode_setBlending(NativeWords words) { return call<2>(words, [](const auto& a) { self<CompositingMode>(a).setBlending(a.intAt(1)); }); }
 // @native javax.microedition.m3g.CompositingMode.getDepthOffsetFactor ()F
-NATIVE(CompositingMode_getDepthOffsetFactor) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().depthOffsetFactor; }); }
+extern "C" NativeResult CompositingMode_getDepthOffsetFactor(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).depthOffsetFactor; }); }
 // @native javax.microedition.m3g.CompositingMode.getDepthOffsetUnits ()F
-NATIVE(CompositingMode_getDepthOffsetUnits) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().depthOffsetUnits; }); }
+extern "C" NativeResult CompositingMode_getDepthOffsetUnits(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).depthOffsetUnits; }); }
 // @native javax.microedition.m3g.CompositingMode.setDepthOffset (FF)V
-NATIVE(CompositingMode_setDepthOffset) {
-  return call<3>(ARGS, [](const auto& a) {
-    CompositingMode& c = a.template self<CompositingMode>();
-    c.depthOffsetFactor = a.f(1);
-    c.depthOffsetUnits = a.f(2);
+extern "C" NativeResult CompositingMode_setDepthOffset(NativeWords words) {
+  return call<3>(words, [](const auto& a) {
+    CompositingMode& c = self<CompositingMode>(a);
+    c.depthOffsetFactor = a.floatAt(1);
+    c.depthOffsetUnits = a.floatAt(2);
   });
 }
 // @native javax.microedition.m3g.CompositingMode.isAlphaWriteEnabled ()Z
-NATIVE(CompositingMode_isAlphaWriteEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().alphaWrite; }); }
+extern "C" NativeResult CompositingMode_isAlphaWriteEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).alphaWrite; }); }
 // @native javax.microedition.m3g.CompositingMode.isColorWriteEnabled ()Z
-NATIVE(CompositingMode_isColorWriteEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().colorWrite; }); }
+extern "C" NativeResult CompositingMode_isColorWriteEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).colorWrite; }); }
 // @native javax.microedition.m3g.CompositingMode.isDepthTestEnabled ()Z
-NATIVE(CompositingMode_isDepthTestEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().depthTest; }); }
+extern "C" NativeResult CompositingMode_isDepthTestEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).depthTest; }); }
 // @native javax.microedition.m3g.CompositingMode.isDepthWriteEnabled ()Z
-NATIVE(CompositingMode_isDepthWriteEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<CompositingMode>().depthWrite; }); }
+extern "C" NativeResult CompositingMode_isDepthWriteEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<CompositingMode>(a).depthWrite; }); }
 // @native javax.microedition.m3g.CompositingMode.setAlphaWriteEnable (Z)V
-NATIVE(CompositingMode_setAlphaWriteEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<CompositingMode>().alphaWrite = a.b(1); }); }
+extern "C" NativeResult CompositingMode_setAlphaWriteEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<CompositingMode>(a).alphaWrite = a.booleanAt(1); }); }
 // @native javax.microedition.m3g.CompositingMode.setColorWriteEnable (Z)V
-NATIVE(CompositingMode_setColorWriteEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<CompositingMode>().colorWrite = a.b(1); }); }
+extern "C" NativeResult CompositingMode_setColorWriteEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<CompositingMode>(a).colorWrite = a.booleanAt(1); }); }
 // @native javax.microedition.m3g.CompositingMode.setDepthTestEnable (Z)V
-NATIVE(CompositingMode_setDepthTestEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<CompositingMode>().depthTest = a.b(1); }); }
+extern "C" NativeResult CompositingMode_setDepthTestEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<CompositingMode>(a).depthTest = a.booleanAt(1); }); }
 // @native javax.microedition.m3g.CompositingMode.setDepthWriteEnable (Z)V
-NATIVE(CompositingMode_setDepthWriteEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<CompositingMode>().depthWrite = a.b(1); }); }
+extern "C" NativeResult CompositingMode_setDepthWriteEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<CompositingMode>(a).depthWrite = a.booleanAt(1); }); }
 
 // --- PolygonMode
 
 // @native javax.microedition.m3g.PolygonMode.create ()I
-NATIVE(PolygonMode_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new PolygonMode); }); }
+extern "C" NativeResult PolygonMode_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new PolygonMode); }); }
 // @native javax.microedition.m3g.PolygonMode.getCulling ()I
-NATIVE(PolygonMode_getCulling) { return call<1>(ARGS, [](const auto& a) { return a.template self<PolygonMode>().culling; }); }
+extern "C" NativeResult PolygonMode_getCulling(NativeWords words) { return call<1>(words, [](const auto& a) { return self<PolygonMode>(a).culling; }); }
 // @native javax.microedition.m3g.PolygonMode.getShading ()I
-NATIVE(PolygonMode_getShading) { return call<1>(ARGS, [](const auto& a) { return a.template self<PolygonMode>().shading; }); }
+extern "C" NativeResult PolygonMode_getShading(NativeWords words) { return call<1>(words, [](const auto& a) { return self<PolygonMode>(a).shading; }); }
 // @native javax.microedition.m3g.PolygonMode.getWinding ()I
-NATIVE(PolygonMode_getWinding) { return call<1>(ARGS, [](const auto& a) { return a.template self<PolygonMode>().winding; }); }
+extern "C" NativeResult PolygonMode_getWinding(NativeWords words) { return call<1>(words, [](const auto& a) { return self<PolygonMode>(a).winding; }); }
 // @native javax.microedition.m3g.PolygonMode.setCulling (I)V
-NATIVE(PolygonMode_setCulling) { return call<2>(ARGS, [](const auto& a) { a.template self<PolygonMode>().setCulling(a.i(1)); }); }
+extern "C" NativeResult PolygonMode_setCulling(NativeWords words) { return call<2>(words, [](const auto& a) { self<PolygonMode>(a).setCulling(a.intAt(1)); }); }
 // @native javax.microedition.m3g.PolygonMode.setShading (I)V
-NATIVE(PolygonMode_setShading) { return call<2>(ARGS, [](const auto& a) { a.template self<PolygonMode>().setShading(a.i(1)); }); }
+extern "C" NativeResult PolygonMode_setShading(NativeWords words) { return call<2>(words, [](const auto& a) { self<PolygonMode>(a).setShading(a.intAt(1)); }); }
 // @native javax.microedition.m3g.PolygonMode.setWinding (I)V
-NATIVE(PolygonMode_setWinding) { return call<2>(ARGS, [](const auto& a) { a.template self<PolygonMode>().setWinding(a.i(1)); }); }
+extern "C" NativeResult PolygonMode_setWinding(NativeWords words) { return call<2>(words, [](const auto& a) { self<PolygonMode>(a).setWinding(a.intAt(1)); }); }
 // @native javax.microedition.m3g.PolygonMode.isLocalCameraLightingEnabled ()Z
-NATIVE(PolygonMode_isLocalCameraLightingEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<PolygonMode>().localCameraLighting; }); }
+extern "C" NativeResult PolygonMode_isLocalCameraLightingEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<PolygonMode>(a).localCameraLighting; }); }
 // @native javax.microedition.m3g.PolygonMode.isPerspectiveCorrectionEnabled ()Z
-NATIVE(PolygonMode_isPerspectiveCorrectionEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<PolygonMode>().perspectiveCorrection; }); }
+extern "C" NativeResult PolygonMode_isPerspectiveCorrectionEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<PolygonMode>(a).perspectiveCorrection; }); }
 // @native javax.microedition.m3g.PolygonMode.isTwoSidedLightingEnabled ()Z
-NATIVE(PolygonMode_isTwoSidedLightingEnabled) { return call<1>(ARGS, [](const auto& a) { return a.template self<PolygonMode>().twoSidedLighting; }); }
+extern "C" NativeResult PolygonMode_isTwoSidedLightingEnabled(NativeWords words) { return call<1>(words, [](const auto& a) { return self<PolygonMode>(a).twoSidedLighting; }); }
 // @native javax.microedition.m3g.PolygonMode.setLocalCameraLightingEnable (Z)V
-NATIVE(PolygonMode_setLocalCameraLightingEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<PolygonMode>().localCameraLighting = a.b(1); }); }
+extern "C" NativeResult PolygonMode_setLocalCameraLightingEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<PolygonMode>(a).localCameraLighting = a.booleanAt(1); }); }
 // @native javax.microedition.m3g.PolygonMode.setPerspectiveCorrectionEnable (Z)V
-NATIVE(PolygonMode_setPerspectiveCorrectionEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<PolygonMode>().perspectiveCorrection = a.b(1); }); }
+extern "C" NativeResult PolygonMode_setPerspectiveCorrectionEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<PolygonMode>(a).perspectiveCorrection = a.booleanAt(1); }); }
 // @native javax.microedition.m3g.PolygonMode.setTwoSidedLightingEnable (Z)V
-NATIVE(PolygonMode_setTwoSidedLightingEnable) { return call<2>(ARGS, [](const auto& a) { a.template self<PolygonMode>().twoSidedLighting = a.b(1); }); }
+extern "C" NativeResult PolygonMode_setTwoSidedLightingEnable(NativeWords words) { return call<2>(words, [](const auto& a) { self<PolygonMode>(a).twoSidedLighting = a.booleanAt(1); }); }
 
 // --- Fog
 
 // @native javax.microedition.m3g.Fog.create ()I
-NATIVE(Fog_create) { return call<0>(ARGS, [](const auto&) { return shareHandle(new Fog); }); }
+extern "C" NativeResult Fog_create(NativeWords words) { return call<0>(words, [](const auto&) { return shareHandle(new Fog); }); }
 // @native javax.microedition.m3g.Fog.getColor ()I
-NATIVE(Fog_getColor) { return call<1>(ARGS, [](const auto& a) { return static_cast<int>(a.template self<Fog>().color & 0xFFFFFF); }); }
+extern "C" NativeResult Fog_getColor(NativeWords words) { return call<1>(words, [](const auto& a) { return static_cast<int>(self<Fog>(a).color & 0xFFFFFF); }); }
 // @native javax.microedition.m3g.Fog.setColor (I)V
-NATIVE(Fog_setColor) { return call<2>(ARGS, [](const auto& a) { a.template self<Fog>().color = static_cast<std::uint32_t>(a.i(1)) & 0xFFFFFF; }); }
+extern "C" NativeResult Fog_setColor(NativeWords words) { return call<2>(words, [](const auto& a) { self<Fog>(a).color = static_cast<std::uint32_t>(a.intAt(1)) & 0xFFFFFF; }); }
 // @native javax.microedition.m3g.Fog.getDensity ()F
-NATIVE(Fog_getDensity) { return call<1>(ARGS, [](const auto& a) { return a.template self<Fog>().density; }); }
+extern "C" NativeResult Fog_getDensity(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Fog>(a).density; }); }
 // @native javax.microedition.m3g.Fog.setDensity (F)V
-NATIVE(Fog_setDensity) { return call<2>(ARGS, [](const auto& a) { a.template self<Fog>().setDensity(a.f(1)); }); }
+extern "C" NativeResult Fog_setDensity(NativeWords words) { return call<2>(words, [](const auto& a) { self<Fog>(a).setDensity(a.floatAt(1)); }); }
 // @native javax.microedition.m3g.Fog.getFarDistance ()F
-NATIVE(Fog_getFarDistance) { return call<1>(ARGS, [](const auto& a) { return a.template self<Fog>().farDistance; }); }
+extern "C" NativeResult Fog_getFarDistance(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Fog>(a).farDistance; }); }
 // @native javax.microedition.m3g.Fog.getNearDistance ()F
-NATIVE(Fog_getNearDistance) { return call<1>(ARGS, [](const auto& a) { return a.template self<Fog>().nearDistance; }); }
+extern "C" NativeResult Fog_getNearDistance(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Fog>(a).nearDistance; }); }
 // @native javax.microedition.m3g.Fog.getMode ()I
-NATIVE(Fog_getMode) { return call<1>(ARGS, [](const auto& a) { return a.template self<Fog>().mode; }); }
+extern "C" NativeResult Fog_getMode(NativeWords words) { return call<1>(words, [](const auto& a) { return self<Fog>(a).mode; }); }
 // @native javax.microedition.m3g.Fog.setMode (I)V
-NATIVE(Fog_setMode) { return call<2>(ARGS, [](const auto& a) { a.template self<Fog>().setMode(a.i(1)); }); }
+extern "C" NativeResult Fog_setMode(NativeWords words) { return call<2>(words, [](const auto& a) { self<Fog>(a).setMode(a.intAt(1)); }); }
 // @native javax.microedition.m3g.Fog.setLinear (FF)V
-NATIVE(Fog_setLinear) { return call<3>(ARGS, [](const auto& a) { a.template self<Fog>().setLinear(a.f(1), a.f(2)); }); }
+extern "C" NativeResult Fog_setLinear(NativeWords words) { return call<3>(words, [](const auto& a) { self<Fog>(a).setLinear(a.floatAt(1), a.floatAt(2)); }); }

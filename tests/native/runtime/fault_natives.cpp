@@ -2,6 +2,9 @@
 // unmapped address, kind 1 recurses until the kernel stack's guard page stops it.
 // Crash.unmapped answers a reference to an unmapped address, so compiled code faults.
 #include <cstdint>
+#include "kernel/calls/native_call.h"
+
+namespace k = brevanic::kernel;
 
 namespace {
 
@@ -18,15 +21,20 @@ std::uint32_t descend(std::uint32_t depth) {
 }  // namespace
 
 // @native Crash.fault (I)V
-extern "C" void brevanic_test_fault(std::int32_t kind) {
-  if (kind == 1) {
-    descend(0xFFFFFFFFu);
-  } else {
-    *reinterpret_cast<volatile std::uint32_t*>(unmappedAddress) = 1;
-  }
+extern "C" k::NativeResult brevanic_test_fault(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const std::int32_t kind = args.intAt(0);
+    if (kind == 1) {
+      descend(0xFFFFFFFFu);
+    } else {
+      *reinterpret_cast<volatile std::uint32_t*>(unmappedAddress) = 1;
+    }
+  });
 }
 
 // @native Crash.unmapped ()Ljava/lang/Object;
-extern "C" std::uint32_t brevanic_test_unmapped() {
-  return static_cast<std::uint32_t>(unmappedAddress);
+extern "C" k::NativeResult brevanic_test_unmapped(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::uint32_t {
+    return static_cast<std::uint32_t>(unmappedAddress);
+  });
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "system/property_store.h"
 
@@ -19,6 +20,10 @@ std::string latin1(k::Address string) {
 }  // namespace
 
 // @native net.TestProperties.set (Ljava/lang/String;Ljava/lang/String;)V
-extern "C" void brevanic_net_test_setProperty(k::Address key, k::Address value) {
-  brevanic::system::OPL_os_setProperty(latin1(key).c_str(), latin1(value).c_str());
+extern "C" k::NativeResult brevanic_net_test_setProperty(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const k::Address key = args.referenceAt(0);
+    const k::Address value = args.referenceAt(1);
+    brevanic::system::OPL_os_setProperty(latin1(key).c_str(), latin1(value).c_str());
+  });
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <thread>
 
+#include "kernel/calls/native_call.h"
 #include "upcall/process_queues.h"
+
+namespace k = brevanic::kernel;
 
 namespace {
 
@@ -32,11 +35,15 @@ bool postOnce(up::UpcallQueue* queue, std::int32_t eventId, std::int32_t n) {
 }  // namespace
 
 // @native NativeEvents.postFromAnotherThread (II)V
-extern "C" void brevanic_test_postFromAnotherThread(std::int32_t eventId, std::int32_t count) {
-  static up::UpcallQueue* queue = up::OPL_upcall_createQueue(32768, 0);
-  std::thread([eventId, count] {
-    for (std::int32_t n = 0; n < count; ++n) {
-      while (!postOnce(queue, eventId, n)) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  }).detach();
+extern "C" k::NativeResult brevanic_test_postFromAnotherThread(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const std::int32_t eventId = args.intAt(0);
+    const std::int32_t count = args.intAt(1);
+    static up::UpcallQueue* queue = up::OPL_upcall_createQueue(32768, 0);
+    std::thread([eventId, count] {
+      for (std::int32_t n = 0; n < count; ++n) {
+        while (!postOnce(queue, eventId, n)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }).detach();
+  });
 }

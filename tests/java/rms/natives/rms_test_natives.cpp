@@ -4,21 +4,33 @@
 #include <optional>
 
 #include "files/process_files.h"
+#include "kernel/calls/native_call.h"
+
+namespace k = brevanic::kernel;
 
 namespace files = brevanic::files;
 
 // @native rmstest.Volume.failChangesFrom (IZ)V
-extern "C" void brevanic_rms_test_failChangesFrom(std::int32_t n, std::int32_t once) {
-  files::processFileLayer().failChangesFrom(n, once != 0);
+extern "C" k::NativeResult brevanic_rms_test_failChangesFrom(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const std::int32_t n = args.intAt(0);
+    const std::int32_t once = args.intAt(1);
+    files::processFileLayer().failChangesFrom(n, once != 0);
+  });
 }
 
 // @native rmstest.Volume.changeCount ()I
-extern "C" std::int32_t brevanic_rms_test_changeCount() {
-  return files::processFileLayer().changeCount();
+extern "C" k::NativeResult brevanic_rms_test_changeCount(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    return files::processFileLayer().changeCount();
+  });
 }
 
 // @native rmstest.Volume.setFreeBytes (I)V
-extern "C" void brevanic_rms_test_setFreeBytes(std::int32_t bytes) {
-  files::processFileLayer().overrideFreeSpace(
-      bytes < 0 ? std::nullopt : std::optional<std::int64_t>(bytes));
+extern "C" k::NativeResult brevanic_rms_test_setFreeBytes(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const std::int32_t bytes = args.intAt(0);
+    files::processFileLayer().overrideFreeSpace(
+        bytes < 0 ? std::nullopt : std::optional<std::int64_t>(bytes));
+  });
 }
