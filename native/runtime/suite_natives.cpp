@@ -4,8 +4,8 @@
 // store), and the load of a store. Between the steps class code runs, so nothing here
 // holds a heap address across calls: the compile works on its own copies. The compile's
 // failures become the Java errors the driver expects: a plain OutOfMemoryError when its
-// memory ran out, CompilerOutOfMemoryError when the code found no room, java.lang.Error
-// with the message otherwise.
+// memory ran out, CompilerOutOfMemoryError when the code found no room, IOException when the
+// swap file failed, java.lang.Error with the message otherwise.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +57,8 @@ std::string hostPath(k::Address devicePath) {
       k::throwNew("java/lang/OutOfMemoryError", nullptr);
     case suites::SuiteCompileError::kCodeSpaceFull:
       k::throwNew("com/vorx/suite/CompilerOutOfMemoryError", nullptr);
+    case suites::SuiteCompileError::kSwapFile:
+      k::throwNew("java/io/IOException", error.what());
     default:
       k::throwNew("java/lang/Error", error.what());
   }
@@ -114,7 +116,10 @@ void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries, k::Add
     const std::string path = hostPath(jarPath);
     suites::CompileMemory memory;
     memory.classDataBudget = std::size_t(classDataBudget < 0 ? 0 : classDataBudget);
-    if (swapPath != 0) memory.swapPath = hostPath(swapPath);
+    if (swapPath != 0) {
+      memory.swapPath = hostPath(swapPath);
+      memory.swapName = brevanic::system::utf16ToUtf8String(k::stringCharacters(swapPath));
+    }
     try {
       current = std::make_unique<Compile>(
           suites::JarFile(std::make_unique<suites::FileSource>(path), std::move(directory)), memory);

@@ -60,9 +60,9 @@ class SuiteBuilder {
     setUpNaming();
     if (!memory.swapPath.empty()) {
       try {
-        swap_.emplace(memory.swapPath);
+        swap_.emplace(memory.swapPath, memory.swapName);
       } catch (const SwapFileError& error) {
-        throw SuiteCompileError(SuiteCompileError::kFailed, error.what());
+        throw SuiteCompileError(SuiteCompileError::kSwapFile, error.what());
       }
     }
   }
@@ -146,7 +146,7 @@ class SuiteBuilder {
     } catch (const std::bad_alloc&) {
       outOfMemory();
     } catch (const SwapFileError& error) {
-      throw SuiteCompileError(SuiteCompileError::kFailed, error.what());
+      throw SuiteCompileError(SuiteCompileError::kSwapFile, error.what());
     }
     linker_.clearContext();
     return CompileStep::kNone;
@@ -194,7 +194,7 @@ class SuiteBuilder {
       try {
         swapped_[&cf] = swap_->append(*record);
       } catch (const SwapFileError& error) {
-        throw SuiteCompileError(SuiteCompileError::kFailed, error.what());
+        throw SuiteCompileError(SuiteCompileError::kSwapFile, error.what());
       }
       compiler::classfile::dropSwappedData(cf, classData_);
     }
@@ -206,7 +206,7 @@ class SuiteBuilder {
     if (it == swapped_.end()) return;
     const std::vector<std::uint8_t> record = swap_->read(it->second);
     if (!compiler::classfile::readSwapRecord(fileOf(c), record, classData_))
-      throw SuiteCompileError(SuiteCompileError::kFailed, "swap file damaged: " + c.name);
+      throw SuiteCompileError(SuiteCompileError::kSwapFile, "swap file damaged: " + c.name);
     swapped_.erase(it);
   }
 

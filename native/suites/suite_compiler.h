@@ -24,12 +24,14 @@ namespace brevanic::suites {
 // JAR, or cancelled); kFailed with the message of the Error that ended the compile (an
 // unreadable class entry: "<class> not found"; a damaged suite); kOutOfMemory when the
 // compile's memory ran out (worth one more attempt once memory was freed); kCodeSpaceFull
-// when there was no room for the code (another attempt cannot help).
+// when there was no room for the code (another attempt cannot help); kSwapFile when the swap
+// file could not be made, written or read (a full volume), with the file and the reason.
 class SuiteCompileError : public std::runtime_error {
  public:
   static constexpr int kFailed = -1;
   static constexpr int kOutOfMemory = -2;
   static constexpr int kCodeSpaceFull = -3;
+  static constexpr int kSwapFile = -4;
 
   SuiteCompileError(int reason, const std::string& message)
       : std::runtime_error(message), reason_(reason) {}
@@ -61,6 +63,7 @@ struct SuiteTarget {
 struct CompileMemory {
   std::size_t classDataBudget = 8u << 20;
   std::string swapPath;  // empty: no swapping
+  std::string swapName;  // the swap file as messages name it (the device path)
 };
 
 struct SuiteCompileState;

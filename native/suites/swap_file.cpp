@@ -10,7 +10,7 @@
 
 namespace brevanic::suites {
 
-SwapFile::SwapFile(std::string path) : path_(std::move(path)) {
+SwapFile::SwapFile(std::string path, std::string name) : path_(std::move(path)), name_(std::move(name)) {
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd_ < 0 && errno == ENOENT) {
     // The base folder is made when missing, as the application manager makes it.
@@ -27,7 +27,7 @@ SwapFile::~SwapFile() {
 }
 
 void SwapFile::fail(const char* what) const {
-  throw SwapFileError("swap file " + path_ + ": " + what + ": " + std::strerror(errno));
+  throw SwapFileError("swap file " + name_ + ": " + what + ": " + std::strerror(errno));
 }
 
 SwapFile::Place SwapFile::append(std::span<const std::uint8_t> record) {

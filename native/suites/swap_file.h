@@ -1,7 +1,7 @@
 #pragma once
 // The swap file of a suite compile: records appended one after another, read back by their
 // place. The file is made empty when opened and is deleted when the object goes, however the
-// compile ended. Failures are SwapFileError with the path and the system's reason.
+// compile ended. Failures are SwapFileError with the file's name and the system's reason.
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -17,9 +17,9 @@ class SwapFileError : public std::runtime_error {
 
 class SwapFile {
  public:
-  // Creates the file (and its folder when missing), or truncates it, readable and writable
-  // by its owner only.
-  explicit SwapFile(std::string path);
+  // Creates the file at path (and its folder when missing), or truncates it, readable and
+  // writable by its owner only. Errors call it name (the path the suite's side knows).
+  SwapFile(std::string path, std::string name);
   ~SwapFile();
   SwapFile(const SwapFile&) = delete;
   SwapFile& operator=(const SwapFile&) = delete;
@@ -35,7 +35,7 @@ class SwapFile {
  private:
   [[noreturn]] void fail(const char* what) const;
 
-  std::string path_;
+  std::string path_, name_;
   int fd_ = -1;
   std::uint64_t end_ = 0;
 };
