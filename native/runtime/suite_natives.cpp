@@ -3,19 +3,25 @@
 // each entry, end the loading, compile class by class, finish into memory or into the
 // store), and the load of a store. Between the steps class code runs, so nothing here
 // holds a heap address across calls: the compile works on its own copies. The compile's
-// failures become the Java errors the driver expects: a plain OutOfMemoryError when its
-// memory ran out, CompilerOutOfMemoryError when the code found no room, IOException when the
-// swap file failed, java.lang.Error with the message otherwise.
+// steps run on the compile worker (runtime/compile_worker.h) while the calling class thread
+// waits and the others run; its console lines are kept and written on the VM thread after
+// each step. The compile's failures become the Java errors the driver expects: a plain
+// OutOfMemoryError when its memory ran out, CompilerOutOfMemoryError when the code found no
+// room, IOException when the swap file failed, java.lang.Error with the message otherwise.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "image_layout.h"
+#include "kernel/calls/async_native_call.h"
 #include "kernel/calls/exception_support.h"
 #include "kernel/calls/native_throw.h"
 #include "kernel/strings/native_strings.h"
+#include "kernel/threads/thread_scheduler.h"
 #include "layout/object_layout.h"
+#include "runtime/compile_worker.h"
 #include "runtime/running_suite.h"
 #include "suites/code_store.h"
 #include "suites/jar_file.h"
@@ -31,14 +37,59 @@ namespace entry_class = brevanic::image::com_vorx_io_JarEntry;
 
 namespace {
 
+// How long a step may take before the class thread stops waiting for it and lets the
+// others run; a method of ordinary size is compiled within it.
+constexpr std::chrono::microseconds kQuickStep{3000};
+// How often a class thread waiting for a step looks at its compile's listener.
+constexpr std::int32_t kWaitingMs = 100;
+
 struct Compile {
   Compile(suites::JarFile archive, const suites::CompileMemory& memory)
-      : jar(std::move(archive)), steps(jar, runtime::suiteTarget(), memory) {}
+      : jar(std::move(archive)), target(keptLines(runtime::suiteTarget())), steps(jar, target, memory) {}
+
+  // The lines a step wrote, written out by the VM thread.
+  void writeLines() {
+    const suites::SuiteTarget& out = runtime::suiteTarget();
+    for (const std::string& line : lines) out.console(line);
+    lines.clear();
+  }
+
+  // Writes the lines when the native's step ends, whether it throws or not.
+  struct LinesWritten {
+    Compile& compile;
+    ~LinesWritten() { compile.writeLines(); }
+  };
+
   suites::JarFile jar;
+  std::vector<std::string> lines;
+  suites::SuiteTarget target;
   suites::SuiteCompile steps;
+  suites::CompileStep answer = suites::CompileStep::kNone;
+
+ private:
+  suites::SuiteTarget keptLines(suites::SuiteTarget t) {
+    t.console = [this](const std::string& line) { lines.push_back(line); };
+    return t;
+  }
 };
 
-std::unique_ptr<Compile> current;
+// Shared with the step under way on the worker, which may outlive the compile's end.
+std::shared_ptr<Compile> current;
+
+// Ends the compile: a step under way is stopped and waited for.
+void endCurrent() {
+  if (!current) return;
+  runtime::CompileWorker& worker = runtime::CompileWorker::instance();
+  if (worker.busy()) {
+    current->steps.stop();
+    try {
+      worker.collect();
+    } catch (...) {
+    }
+  }
+  current->writeLines();
+  current.reset();
+}
 
 suites::StoreHeader storeHeader() {
   return {ci_header.buildConstant, ci_header.imageStart + 16, 0};
@@ -111,7 +162,7 @@ extern "C" {
 void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries, k::Address swapPath,
                                   std::int32_t classDataBudget) {
   step([&] {
-    current.reset();
+    endCurrent();
     std::vector<suites::JarEntry> directory = directoryOf(entries);
     const std::string path = hostPath(jarPath);
     suites::CompileMemory memory;
@@ -121,7 +172,7 @@ void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries, k::Add
       memory.swapName = brevanic::system::utf16ToUtf8String(k::stringCharacters(swapPath));
     }
     try {
-      current = std::make_unique<Compile>(
+      current = std::make_shared<Compile>(
           suites::JarFile(std::make_unique<suites::FileSource>(path), std::move(directory)), memory);
     } catch (const suites::JarError& error) {
       k::throwNew("java/io/IOException", error.what()[0] ? error.what() : nullptr);
@@ -134,6 +185,7 @@ void brevanic_suites_defineEntry(std::int32_t index) {
   step([&] {
     Compile& c = compile();
     if (index < 0 || std::size_t(index) >= c.jar.entries().size()) k::throwByCode(k::kErrorIndexOutOfBounds);
+    const Compile::LinesWritten written{c};
     c.steps.defineEntry(c.jar.entries()[std::size_t(index)]);
   });
 }
@@ -141,6 +193,7 @@ void brevanic_suites_defineEntry(std::int32_t index) {
 // @native com.vorx.suite.SuiteCompiler.endLoading ()I
 std::int32_t brevanic_suites_endLoading() {
   return step([&]() -> std::int32_t {
+    const Compile::LinesWritten written{compile()};
     try {
       return static_cast<std::int32_t>(compile().steps.endLoading());
     } catch (const suites::SuiteCompileError& error) {
@@ -150,14 +203,38 @@ std::int32_t brevanic_suites_endLoading() {
   });
 }
 
+// One step, in the loop of an asynchronous native call: started on the worker at the first
+// call; kStepWaiting (with the call waiting for the step's end, or for kWaitingMs) until it
+// has ended; then its answer. Any call finds the step where it is, so a loop that an
+// exception left and a new one take it up again.
 // @native com.vorx.suite.SuiteCompiler.compileNext ()I
 std::int32_t brevanic_suites_compileNext() {
-  return step([&]() -> std::int32_t { return static_cast<std::int32_t>(compile().steps.compileNext()); });
+  return step([&]() -> std::int32_t {
+    std::shared_ptr<Compile> c = current;
+    if (!c) compile();
+    runtime::CompileWorker& worker = runtime::CompileWorker::instance();
+    if (!worker.busy()) worker.start([c] { c->answer = c->steps.compileNext(); });
+    if (!worker.waitEnd(kQuickStep)) {
+      k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());
+      call.waitFor(kWaitingMs);
+      worker.signalAtEnd(call.event());
+      return suites::kStepWaiting;
+    }
+    const Compile::LinesWritten written{*c};
+    worker.collect();
+    return static_cast<std::int32_t>(c->answer);
+  });
+}
+
+// @native com.vorx.suite.SuiteCompiler.stopCompile ()V
+void brevanic_suites_stopCompile() {
+  if (current) current->steps.stop();
 }
 
 // @native com.vorx.suite.SuiteCompiler.finishInMemory ()V
 void brevanic_suites_finishInMemory() {
   step([&] {
+    const Compile::LinesWritten written{compile()};
     const suites::CompiledSuite suite = compile().steps.finish();
     runtime::setRunningSuite(suites::installSuite(suite, runtime::suiteTarget()));
   });
@@ -167,6 +244,7 @@ void brevanic_suites_finishInMemory() {
 void brevanic_suites_finishToStore(k::Address storePath) {
   step([&] {
     const std::string path = hostPath(storePath);
+    const Compile::LinesWritten written{compile()};
     const suites::CompiledSuite suite = compile().steps.finish();
     try {
       suites::saveStore(path, suites::writeStore(suite, storeHeader()));
@@ -177,7 +255,7 @@ void brevanic_suites_finishToStore(k::Address storePath) {
 }
 
 // @native com.vorx.suite.SuiteCompiler.endCompile ()V
-void brevanic_suites_endCompile() { current.reset(); }
+void brevanic_suites_endCompile() { endCurrent(); }
 
 // @native com.vorx.suite.SuiteCompiler.nativeLoadStore (Ljava/lang/String;)I
 std::int32_t brevanic_suites_loadStore(k::Address storePath) {

@@ -1,6 +1,7 @@
 #include "suites/suite_compiler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <new>
@@ -57,6 +58,8 @@ class SuiteBuilder {
         generator_(sink_),
         compiler_(generator_, sink_) {
     errorTrap_ = generator_.trapEntry(codegen::RuntimeEntry::ErrorTrap);
+    compiler_.stopWhen(&stop_);
+    verifier_.stopWhen(&stop_);
     setUpNaming();
     if (!memory.swapPath.empty()) {
       try {
@@ -129,6 +132,7 @@ class SuiteBuilder {
 
   CompileStep compileNext() {
     try {
+      if (stop_.load(std::memory_order_relaxed)) throw compiler::CompileStopped();
       if (current_ != nullptr) {
         const bool more = compileNextMethod();
         swapOut(current_);
@@ -141,6 +145,9 @@ class SuiteBuilder {
         swapOut(current_);
         return more ? CompileStep::kMoreOfClass : CompileStep::kClassDone;
       }
+    } catch (const compiler::CompileStopped&) {
+      current_ = nullptr;
+      next_ = classes_.size();
     } catch (const codegen::CompilerOutOfMemoryError&) {
       codeSpaceFull();
     } catch (const std::bad_alloc&) {
@@ -151,6 +158,8 @@ class SuiteBuilder {
     linker_.clearContext();
     return CompileStep::kNone;
   }
+
+  void stop() { stop_ = true; }
 
   CompiledSuite finish() { return result(); }
 
@@ -488,6 +497,7 @@ class SuiteBuilder {
   std::unordered_map<const compiler::classfile::ClassFile*, SwapFile::Place> swapped_;
 
   compiler::verify::Verifier verifier_;
+  std::atomic<bool> stop_ = false;  // set from another thread: compileNext ends the compile
   std::uint32_t errorTrap_ = 0;
   bool met_ = false;  // a class entry was met
   std::set<const LinkClass*> seen_;
@@ -549,6 +559,8 @@ std::size_t SuiteCompile::endLoading() {
 CompileStep SuiteCompile::compileNext() {
   return step([&] { return state_->builder.compileNext(); });
 }
+
+void SuiteCompile::stop() { state_->builder.stop(); }
 
 CompiledSuite SuiteCompile::finish() {
   return step([&] { return state_->builder.finish(); });

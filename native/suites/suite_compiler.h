@@ -92,8 +92,13 @@ class SuiteCompile {
   // Reason 0 when no class entry was met.
   std::size_t endLoading();
   // One step: verifies the next class, or compiles the next method of the class verified
-  // last, so that no step lasts longer than one method.
+  // last, so that no step lasts longer than one method. A step may run on another OS thread
+  // than the rest (it touches nothing but the compile's own memory and the class image).
   CompileStep compileNext();
+  // Any thread: ends the compile early. The step under way stops before its method's next
+  // instruction and answers kNone, as does every later one; the compile is then unfinished
+  // and only good for dropping.
+  void stop();
   // The compiled suite, with the layouts of its classes.
   CompiledSuite finish();
 

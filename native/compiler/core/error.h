@@ -27,6 +27,13 @@ struct Error {
   bool operator==(const Error&) const = default;
 };
 
+// Thrown when a stop flag that another thread may set (the verifier's, the method compiler's)
+// is found set: the method being checked or compiled is abandoned, and the compile with it.
+// No entry point turns it into a value.
+struct CompileStopped : std::exception {
+  const char* what() const noexcept override { return "compile stopped"; }
+};
+
 // The carrier of an Error inside the core.
 class Failure : public std::exception {
  public:

@@ -6,6 +6,7 @@
 // call-site reference mask, and the method's exception table is written after its code.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,6 +81,10 @@ class MethodCompiler final : private codegen::CallSiteRecorder {
   CompiledMethod translate(const classfile::ClassFile& cls, const classfile::Method& method,
                            uint32_t verifierFlags, Environment& env);
 
+  // A flag another OS thread may set while a method compiles: translate then throws
+  // compiler::CompileStopped before the next instruction. None by default.
+  void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
+
   // Keeps a CallSiteRecord for every call site (for the mask checker); off by default.
   void keepCallSiteRecords(bool keep) { keepRecords_ = keep; }
   const std::vector<CallSiteRecord>& callSiteRecords() const { return records_; }
@@ -93,6 +98,7 @@ class MethodCompiler final : private codegen::CallSiteRecorder {
   codegen::ArmCodeGenerator& gen_;
   codegen::CodeSink& sink_;
   Translation* current_ = nullptr;
+  const std::atomic<bool>* stop_ = nullptr;
   bool keepRecords_ = false;
   std::vector<CallSiteRecord> records_;
   TranslationStats stats_;

@@ -158,6 +158,8 @@ CompiledMethod Translation::run() {
         enterFrame(*frames_[nextFrame_]);
         while (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) ++nextFrame_;
       }
+      if (owner_.stop_ != nullptr && owner_.stop_->load(std::memory_order_relaxed))
+        throw compiler::CompileStopped();
       pcAddress_[pc_] = gen_.position();
       next_ = pc_ + uint32_t(verify::instructionLength(code_, pc_));
       translateInstruction();
@@ -173,6 +175,9 @@ CompiledMethod Translation::run() {
     for (auto [start, end] : gen_.codeRanges()) out.codeBytes += end - start;
     writeExceptionTable(out);
   } catch (const codegen::FrameNeeded&) {
+    gen_.abandonMethod();
+    throw;
+  } catch (const compiler::CompileStopped&) {
     gen_.abandonMethod();
     throw;
   } catch (const Failure& failure) {

@@ -243,6 +243,7 @@ void MethodPass::pass() {
   bool fallsThrough = true;
   const std::uint64_t end = code_.size();
   while (pc < end) {
+    if (v_.stop_ != nullptr && v_.stop_->load(std::memory_order_relaxed)) throw CompileStopped();
     pc_ = static_cast<std::uint32_t>(pc);
     if (next < frames_.size() && frames_[next].offset < pc) reject(33);
     bool framed = next < frames_.size() && frames_[next].offset == pc;

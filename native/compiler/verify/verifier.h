@@ -14,6 +14,7 @@
 //
 // As by-products the verifier tells the compiler which methods make calls and which three
 // locals each method uses most, and can show it the type state before every instruction.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -62,12 +63,17 @@ class Verifier {
   // pass adds the method and offset).
   static Error verifyError(int code, std::string_view className);
 
+  // A flag another OS thread may set while a class is verified: verifyClass then throws
+  // CompileStopped before the next instruction. None by default.
+  void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
+
  private:
   friend class MethodPass;
   template <class T>
   std::span<T> scratch(std::vector<T>& store, std::size_t n);
 
   std::size_t budget_;
+  const std::atomic<bool>* stop_ = nullptr;
   std::vector<Type> locals_, stack_, frameTypes_, catchTypes_;
   std::vector<std::uint32_t> frameIndex_;  // per frame: start in frameTypes_, stack start, end
   std::vector<std::uint8_t> instructionStarts_, framesReached_;

@@ -27,8 +27,14 @@ public class CompileSteps {
     final int[] atProgress = new int[8];
     ProgressListener listener = new ProgressListener() {
       int calls;
+      int last = -1;
 
+      // A repeated percentage asks again during a long step; it is no step of its own.
       public boolean progress(int percent) {
+        if (percent == last) {
+          return true;
+        }
+        last = percent;
         if (calls < atProgress.length) {
           atProgress[calls] = ticks[0];
         }

@@ -24,7 +24,13 @@ public class SuiteCompiles implements ProgressListener {
     this.cancelAt = cancelAt;
   }
 
+  // The compiler repeats a percentage to ask again during a long step: only its steps count.
+  boolean compiling;
+
   public boolean progress(int percent) {
+    if (compiling && percent == last) {
+      return calls != cancelAt;
+    }
     calls++;
     if (percent < last || percent > 100) {
       rising = false;
@@ -208,6 +214,7 @@ public class SuiteCompiles implements ProgressListener {
   static void compiler() throws Throwable {
     JarFile jar = JarFile.openPath("/suite.jar");
     SuiteCompiles listener = new SuiteCompiles(0);
+    listener.compiling = true;
     SuiteCompiler.compileToStore(jar, "/suite.obj", listener);
     System.out.println("stored: " + NativeFile.isFile("/suite.obj") + ", " + listener.calls
         + " steps, rising " + listener.rising + ", last " + listener.last);
@@ -229,6 +236,7 @@ public class SuiteCompiles implements ProgressListener {
     }
     copy.close();
     SuiteCompiles cancelling = new SuiteCompiles(2);
+    cancelling.compiling = true;
     try {
       SuiteCompiler.compileToStore(jar, "/cancelled.obj", cancelling);
       System.out.println("not cancelled");

@@ -57,6 +57,21 @@ public final class SuiteClassLoader {
         return goOn;
     }
 
+    /**
+     * While a long step is under way: tells the listener the percentage reached again, so
+     * that it may cancel. Answers the listener's answer (true without listener).
+     */
+    public static boolean askAgain() {
+        if (listener == null) {
+            return true;
+        }
+        boolean goOn = listener.progress(total == 0 ? 100 : progress * 100 / total);
+        if (!goOn) {
+            cancelled = true;
+        }
+        return goOn;
+    }
+
     /** Reports 100 and forgets the listener. */
     public static void endProgress() {
         if (listener != null) {

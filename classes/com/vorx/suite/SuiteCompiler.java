@@ -3,13 +3,15 @@ package com.vorx.suite;
 import com.vorx.io.JarEntry;
 import com.vorx.io.JarFile;
 import com.vorx.util.ProgressListener;
+import com.vorx.vm.KNISupport;
 import java.io.IOException;
 
 /**
  * Turns the classes of a suite's JAR into machine code on the device: into the
  * compiled-code store at install time, from the store at launch, or into memory when there
- * is no usable store. One compile runs at a time; it goes class by class and lets other
- * threads run between classes. The translation itself is the runtime's; this class drives
+ * is no usable store. One compile runs at a time; its steps (a class verified, a method
+ * compiled) run on the runtime's compile thread while the calling thread waits and the
+ * other threads run, however large a method is. The translation itself is the runtime's; this class drives
  * it, counts progress, honours cancellation and retries once when memory ran out.
  *
  * <p>The compile's class data (class files read and not yet parsed, and each parsed class's
@@ -185,13 +187,14 @@ public final class SuiteCompiler {
             SuiteClassLoader.stepProgress(true);  // linked while defined
         }
         int step;
-        while ((step = compileNext()) != SuiteAnswers.STEP_NONE) {
-            // A step is a class verified or one of its methods compiled: between steps the
-            // scheduler may run other threads, however large a class is.
+        while (!SuiteClassLoader.isCancelled() && (step = compileStep()) != SuiteAnswers.STEP_NONE) {
             if (step == SuiteAnswers.STEP_CLASS_DONE) {
                 SuiteClassLoader.stepProgress(true);  // verified
                 SuiteClassLoader.stepProgress(true);  // compiled
             }
+        }
+        if (SuiteClassLoader.isCancelled()) {
+            throw new CompileException(0);
         }
         if (mode == MODE_IN_MEMORY) {
             finishInMemory();
@@ -201,6 +204,23 @@ public final class SuiteCompiler {
         for (int i = 0; i < classes; i++) {
             SuiteClassLoader.stepProgress(true);  // laid out
         }
+    }
+
+    /**
+     * One step of the compile (a class verified or one of its methods compiled). While it
+     * runs, this thread waits and the listener is asked now and then whether to go on; a
+     * cancel stops the step within its method, which then answers STEP_NONE.
+     */
+    private static int compileStep() {
+        int step = SuiteAnswers.STEP_NONE;
+        while (KNISupport.asyncNativeCall()) {
+            step = compileNext();
+            if (step == SuiteAnswers.STEP_WAITING && !SuiteClassLoader.isCancelled()
+                    && !SuiteClassLoader.askAgain()) {
+                stopCompile();
+            }
+        }
+        return step;
     }
 
     private static boolean isClassEntry(JarEntry entry) {
@@ -224,11 +244,14 @@ public final class SuiteCompiler {
     private static native int endLoading();
 
     /**
-     * One step of the compile: verifies the next class or compiles the next method of the
-     * class verified last: a step answer of SuiteAnswers (nothing left, the class done, more
-     * of that class to come).
+     * One step of the compile, inside an asynchronous call's loop: verifies the next class or
+     * compiles the next method of the class verified last: a step answer of SuiteAnswers
+     * (nothing left, the class done, more of that class to come, or still under way).
      */
     private static native int compileNext();
+
+    /** Stops the compile within the step under way; later steps answer STEP_NONE. */
+    private static native void stopCompile();
 
     /** Lays out the suite and makes it live. */
     private static native void finishInMemory();
