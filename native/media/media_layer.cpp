@@ -46,9 +46,9 @@ bool MediaLayer::hasQueue() {
 
 int32_t MediaLayer::capability(int32_t type, int32_t capability) {
   switch (capability) {
-    case kCapabilityStreamed:
+    case kCapStreamed:
       return type == kWavType || type == 5 ? 1 : 0;
-    case kCapabilityFirstBuffer:
+    case kCapFirstBuffer:
       return type == kWavType ? 22048 : 0x7fffffff;
     default:
       return 0;
@@ -112,7 +112,7 @@ int32_t MediaLayer::control(int32_t handle, int32_t op, int32_t argument) {
       return player->start();
     case kOpPause:
       return player->pause();
-    case kOpClearPause:
+    case kOpResumePosition:
       return player->clearPause();
     case kOpDuration:
       return player->duration();

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "media/audio_sink.h"
+#include "media/media_codes.h"
 #include "media/native_player.h"
 #include "upcall/upcall_queue_list.h"
 
@@ -26,26 +27,7 @@ namespace brevanic::media {
 constexpr int32_t kMidiType = 2;
 constexpr int32_t kWavType = 3;
 
-// Operations.
-enum Op : int32_t {
-  kOpStop = 1,
-  kOpClose = 2,
-  kOpStart = 3,
-  kOpPause = 4,
-  kOpClearPause = 5,
-  kOpDuration = 6,
-  kOpMediaTime = 7,
-  kOpSetMediaTime = 8,
-  kOpGetVolume = 9,
-  kOpSetVolume = 10,
-  kOpEndOfStream = 12,
-};
-
-// Capabilities.
-constexpr int32_t kCapabilityStreamed = 204;
-constexpr int32_t kCapabilityFirstBuffer = 205;
-
-constexpr int32_t kEndOfMediaEvent = 3;
+// The operations, capability queries and event codes are media_codes.h's.
 
 class MediaLayer {
  public:

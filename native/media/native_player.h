@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "media/media_codes.h"
 #include "media/pcm_format.h"
 
 namespace brevanic::media {
 
 constexpr int32_t kFailed = -1;
-constexpr int32_t kPostsOwnEnd = -2;
-constexpr int32_t kWriteFull = -3;
-
-// Stream write flags.
-constexpr int32_t kMoreData = 0;
-constexpr int32_t kEndOfData = 1;
-constexpr int32_t kDataFailed = -1;
+// kPostsOwnEnd, kWriteFull and the stream write flags are media_codes.h's.
 
 class NativePlayer {
  public:

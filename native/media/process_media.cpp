@@ -11,7 +11,7 @@ namespace brevanic::media {
 namespace {
 
 std::unique_ptr<NativePlayer> makePlayer(int32_t type, int32_t handle, MediaLayer& layer) {
-  auto onEnd = [&layer, handle] { layer.postEvent(handle, kEndOfMediaEvent, 0); };
+  auto onEnd = [&layer, handle] { layer.postEvent(handle, kEventEndOfMedia, 0); };
   if (type == kWavType) return std::make_unique<WavePlayer>(layer.sink(), onEnd);
   if (type == kMidiType) return std::make_unique<MidiPlayer>(layer.sink(), onEnd);
   return nullptr;

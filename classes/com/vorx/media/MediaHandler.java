@@ -20,7 +20,7 @@ public abstract class MediaHandler implements Runnable {
     public static final int STREAMED = 1;
 
     public static final int EVENT_ERROR = 0;
-    public static final int EVENT_END_OF_MEDIA = 3;
+    public static final int EVENT_END_OF_MEDIA = MediaCodes.EVENT_END_OF_MEDIA;
 
     protected String contentType;
     protected MediaHandlerListener listener;

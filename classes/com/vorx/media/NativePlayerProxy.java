@@ -9,35 +9,9 @@ import java.io.IOException;
  * offered again after a short sleep of the worker.
  */
 public class NativePlayerProxy extends MediaHandler {
-    // Native operations.
-    static final int OP_STOP = 1;
-    static final int OP_CLOSE = 2;
-    static final int OP_START = 3;
-    static final int OP_PAUSE = 4;
-    static final int OP_RESUME_POSITION = 5;
-    static final int OP_DURATION = 6;
-    static final int OP_MEDIA_TIME = 7;
-    static final int OP_SET_MEDIA_TIME = 8;
-    static final int OP_GET_VOLUME = 9;
-    static final int OP_SET_VOLUME = 10;
-    static final int OP_END_OF_STREAM = 12;
-    static final int OP_DATA_LENGTH = 14;
-    static final int OP_DEALLOCATE = 15;
-    static final int OP_CONTROL_FLAGS = 17;
-    static final int OP_METADATA = 18;
+    // The native operations, capabilities, stream write flags and answers are MediaCodes'
+    // (declared once with the native side's, native/media/media_codes.h).
 
-    // Native capabilities.
-    static final int CAP_STREAMED = 204;
-    static final int CAP_FIRST_BUFFER = 205;
-
-    // Stream write flags and answers.
-    static final int MORE_DATA = 0;
-    static final int END_OF_DATA = 1;
-    static final int DATA_FAILED = -1;
-    /** Op 12's answer of a native player that posts its own end of media. */
-    static final int POSTS_OWN_END = -2;
-    /** The native player's queue is full: offer the piece again later. */
-    static final int WRITE_FULL = -3;
     /** How long the worker sleeps before offering a piece again. */
     private static final int WRITE_RETRY_MS = 20;
 
@@ -53,7 +27,7 @@ public class NativePlayerProxy extends MediaHandler {
     public NativePlayerProxy(int code) {
         this.code = code;
         peer = new NativePlayerPeer(code, this);
-        capabilities = getCapability(code, CAP_STREAMED) == 1 ? STREAMED : 0;
+        capabilities = getCapability(code, MediaCodes.CAP_STREAMED) == 1 ? STREAMED : 0;
     }
 
     // Start and stop of native media for the class side.
@@ -118,7 +92,7 @@ public class NativePlayerProxy extends MediaHandler {
         int handle;
         synchronized (peer) {
             handle = peer.handle;
-            if (op == OP_CLOSE) {
+            if (op == MediaCodes.OP_CLOSE) {
                 peer.handle = 0;
                 if (handle != 0) {
                     unregisterHandle(handle);
@@ -147,7 +121,7 @@ public class NativePlayerProxy extends MediaHandler {
     // Hooks.
 
     protected void resetHook() throws PlayerException {
-        execute(OP_STOP, 0, 0, 0, 0, false);
+        execute(MediaCodes.OP_STOP, 0, 0, 0, 0, false);
     }
 
     protected void realizeHook() throws PlayerException {
@@ -164,7 +138,7 @@ public class NativePlayerProxy extends MediaHandler {
             quit = false;
             feeding = false;
         }
-        int limit = getCapability(code, CAP_FIRST_BUFFER);
+        int limit = getCapability(code, MediaCodes.CAP_FIRST_BUFFER);
         if (limit <= 0) {
             limit = source.available();
         }
@@ -256,7 +230,7 @@ public class NativePlayerProxy extends MediaHandler {
     // Feeding on, the native player started, playing set: start and resume alike.
     private void play() throws PlayerException {
         enableFeeding();
-        execute(OP_START, 0, 0, 0, 0, true);
+        execute(MediaCodes.OP_START, 0, 0, 0, 0, true);
         synchronized (lock) {
             playing = true;
             lock.notifyAll();
@@ -273,23 +247,23 @@ public class NativePlayerProxy extends MediaHandler {
 
     protected void pauseHook() throws PlayerException {
         haltFeeding();
-        execute(OP_PAUSE, 0, 0, 0, 0, true);
+        execute(MediaCodes.OP_PAUSE, 0, 0, 0, 0, true);
     }
 
     protected void stopHook() throws PlayerException {
         haltFeeding();
-        execute(OP_RESUME_POSITION, 0, 0, 0, 0, true);
+        execute(MediaCodes.OP_RESUME_POSITION, 0, 0, 0, 0, true);
     }
 
     protected void unprefetchHook() throws PlayerException {
         haltFeeding();
-        execute(OP_CLOSE, 0, 0, 0, 0, false);
+        execute(MediaCodes.OP_CLOSE, 0, 0, 0, 0, false);
         stopWorker();
     }
 
     protected void closeHook() throws PlayerException {
         haltFeeding();
-        execute(OP_CLOSE, 0, 0, 0, 0, false);
+        execute(MediaCodes.OP_CLOSE, 0, 0, 0, 0, false);
         stopWorker();
     }
 
@@ -311,30 +285,30 @@ public class NativePlayerProxy extends MediaHandler {
     }
 
     protected boolean deallocateHook() throws PlayerException {
-        return query(OP_DEALLOCATE, 0) == 0;
+        return query(MediaCodes.OP_DEALLOCATE, 0) == 0;
     }
 
     protected int queryDuration() throws PlayerException {
         if (state < READY) {
             return -1;
         }
-        return execute(OP_DURATION, 0, 0, 0, 0, false);
+        return execute(MediaCodes.OP_DURATION, 0, 0, 0, 0, false);
     }
 
     protected int seekHook(int millis) throws PlayerException {
-        return execute(OP_SET_MEDIA_TIME, millis, 0, 0, 0, true);
+        return execute(MediaCodes.OP_SET_MEDIA_TIME, millis, 0, 0, 0, true);
     }
 
     protected int queryMediaTime() throws PlayerException {
-        return execute(OP_MEDIA_TIME, 0, 0, 0, 0, false);
+        return execute(MediaCodes.OP_MEDIA_TIME, 0, 0, 0, 0, false);
     }
 
     protected int applyVolume(int level) throws PlayerException {
-        return execute(OP_SET_VOLUME, level, 0, 0, 0, true);
+        return execute(MediaCodes.OP_SET_VOLUME, level, 0, 0, 0, true);
     }
 
     protected int queryVolume() throws PlayerException {
-        return execute(OP_GET_VOLUME, 0, 0, 0, 0, false);
+        return execute(MediaCodes.OP_GET_VOLUME, 0, 0, 0, 0, false);
     }
 
     protected void setListenerHook(MediaHandlerListener l) {
@@ -373,11 +347,11 @@ public class NativePlayerProxy extends MediaHandler {
 
     /** Op 18: answers the pair count; the native layer of this device has no metadata. */
     protected int metadata(Object[] holder) {
-        return query(OP_METADATA, 0);
+        return query(MediaCodes.OP_METADATA, 0);
     }
 
     public int extraControlFlags() {
-        int flags = query(OP_CONTROL_FLAGS, 0);
+        int flags = query(MediaCodes.OP_CONTROL_FLAGS, 0);
         return flags == -1 || flags == -2 ? 0 : flags;
     }
 
@@ -444,7 +418,7 @@ public class NativePlayerProxy extends MediaHandler {
                 return true;
             }
             int answer = streamWrite(handle, code, bytes, 0, length, flag);
-            if (answer != WRITE_FULL) {
+            if (answer != MediaCodes.WRITE_FULL) {
                 return true;
             }
             synchronized (lock) {
@@ -496,32 +470,32 @@ public class NativePlayerProxy extends MediaHandler {
                         synchronized (lock) {
                             feeding = false;
                         }
-                        write(buffer, 0, DATA_FAILED);
+                        write(buffer, 0, MediaCodes.DATA_FAILED);
                         break;
                     }
                 }
                 if (count == -1) {
-                    write(buffer, 0, END_OF_DATA);
+                    write(buffer, 0, MediaCodes.END_OF_DATA);
                     synchronized (lock) {
                         feeding = false;
                     }
                     // Always told, even before the start has set playing (media shorter
                     // than the start's wait ends there): a player that posts its own end of
                     // media does so once its last piece has played.
-                    int answer = query(OP_END_OF_STREAM, 0);
+                    int answer = query(MediaCodes.OP_END_OF_STREAM, 0);
                     boolean still;
                     synchronized (lock) {
                         still = playing;
                         playing = false;
                     }
-                    if (answer != POSTS_OWN_END && still) {
-                        deliverEvent(EVENT_END_OF_MEDIA, new Integer(query(OP_MEDIA_TIME, 0)));
+                    if (answer != MediaCodes.POSTS_OWN_END && still) {
+                        deliverEvent(EVENT_END_OF_MEDIA, new Integer(query(MediaCodes.OP_MEDIA_TIME, 0)));
                     }
                     count = 0;
                     break;
                 }
                 if (count > 0) {
-                    if (!write(buffer, count, MORE_DATA)) {
+                    if (!write(buffer, count, MediaCodes.MORE_DATA)) {
                         break;
                     }
                     count = 0;

@@ -2,16 +2,6 @@ package com.vorx.media;
 
 /** The proxy of a MIDI player: the whole file goes to the native player. */
 public final class StreamingPlayerProxy extends BufferedPlayerProxy implements RateAccess {
-    static final int OP_PARAMETER = 100;
-    static final int OP_GET_PITCH = 101;
-    static final int OP_SET_RATE = 102;
-    static final int OP_GET_RATE = 103;
-    static final int OP_SET_TEMPO = 104;
-    static final int OP_GET_TEMPO = 105;
-    static final int OP_CHANNEL_VOLUME = 106;
-    static final int OP_SHORT_EVENT = 107;
-    static final int OP_LONG_EVENT = 108;
-
     int rate = 100000;
     int maxRate;
     int minRate;
@@ -23,17 +13,17 @@ public final class StreamingPlayerProxy extends BufferedPlayerProxy implements R
 
     public StreamingPlayerProxy() {
         super(MediaTypes.MIDI);
-        maxRate = getCapability(MediaTypes.MIDI, 202);
-        minRate = getCapability(MediaTypes.MIDI, 203);
-        maxPitch = getCapability(MediaTypes.MIDI, 200);
-        minPitch = getCapability(MediaTypes.MIDI, 201);
+        maxRate = getCapability(MediaTypes.MIDI, MediaCodes.CAP_MAX_RATE);
+        minRate = getCapability(MediaTypes.MIDI, MediaCodes.CAP_MIN_RATE);
+        maxPitch = getCapability(MediaTypes.MIDI, MediaCodes.CAP_MAX_PITCH);
+        minPitch = getCapability(MediaTypes.MIDI, MediaCodes.CAP_MIN_PITCH);
     }
 
     protected void prefetchHook() throws PlayerException {
         super.prefetchHook();
-        rate = execute(OP_SET_RATE, rate, 0, 0, 0, true);
-        parameter = execute(OP_PARAMETER, parameter, 0, 0, 0, true);
-        tempo = execute(OP_SET_TEMPO, tempo, 0, 0, 0, true);
+        rate = execute(MediaCodes.OP_SET_RATE, rate, 0, 0, 0, true);
+        parameter = execute(MediaCodes.OP_PARAMETER, parameter, 0, 0, 0, true);
+        tempo = execute(MediaCodes.OP_SET_TEMPO, tempo, 0, 0, 0, true);
     }
 
     protected int queryDuration() throws PlayerException {
@@ -43,7 +33,7 @@ public final class StreamingPlayerProxy extends BufferedPlayerProxy implements R
     public int setRate(int value) {
         int clamped = Math.max(minRate, Math.min(maxRate, value));
         if (state >= 3) {
-            rate = query(OP_SET_RATE, clamped);
+            rate = query(MediaCodes.OP_SET_RATE, clamped);
         } else {
             rate = clamped;
         }
@@ -52,7 +42,7 @@ public final class StreamingPlayerProxy extends BufferedPlayerProxy implements R
 
     public int getRate() {
         if (state >= 3) {
-            rate = query(OP_GET_RATE, 0);
+            rate = query(MediaCodes.OP_GET_RATE, 0);
         }
         return rate;
     }
@@ -68,14 +58,14 @@ public final class StreamingPlayerProxy extends BufferedPlayerProxy implements R
     int setPitch(int value) {
         pitch = Math.max(minPitch, Math.min(maxPitch, value));
         if (state >= 3) {
-            query(OP_PARAMETER, pitch);
+            query(MediaCodes.OP_PARAMETER, pitch);
         }
         return pitch;
     }
 
     int getPitch() {
         if (state >= 3) {
-            pitch = query(OP_GET_PITCH, 0);
+            pitch = query(MediaCodes.OP_GET_PITCH, 0);
         }
         return pitch;
     }
@@ -90,7 +80,7 @@ public final class StreamingPlayerProxy extends BufferedPlayerProxy implements R
 
     int setTempo(int value) {
         try {
-            tempo = execute(OP_SET_TEMPO, value, 0, 0, 0, false);
+            tempo = execute(MediaCodes.OP_SET_TEMPO, value, 0, 0, 0, false);
         } catch (PlayerException e) {
             tempo = 0;
         }
@@ -99,17 +89,17 @@ public final class StreamingPlayerProxy extends BufferedPlayerProxy implements R
 
     int getTempo() {
         if (state >= READY) {
-            tempo = query(OP_GET_TEMPO, 0);
+            tempo = query(MediaCodes.OP_GET_TEMPO, 0);
         }
         return tempo;
     }
 
     int channelVolume(int channel) {
-        return query(OP_CHANNEL_VOLUME, channel);
+        return query(MediaCodes.OP_CHANNEL_VOLUME, channel);
     }
 
     int shortEvent(int type, int data1, int data2) {
-        return query(OP_SHORT_EVENT, (type << 16) | (data1 << 8) | data2);
+        return query(MediaCodes.OP_SHORT_EVENT, (type << 16) | (data1 << 8) | data2);
     }
 
     int longEvent() {

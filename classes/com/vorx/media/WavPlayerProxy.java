@@ -30,7 +30,7 @@ public final class WavPlayerProxy extends NativePlayerProxy {
         }
         super.prefetchHook();
         try {
-            query(OP_DATA_LENGTH, wav().getDataLength());
+            query(MediaCodes.OP_DATA_LENGTH, wav().getDataLength());
         } catch (IOException e) {
             throw new PlayerException(e.getMessage());
         }
@@ -40,7 +40,7 @@ public final class WavPlayerProxy extends NativePlayerProxy {
     protected void startHook() throws PlayerException {
         rewindSource();
         count = 0;
-        execute(OP_STOP, 0, 0, 0, 0, false);
+        execute(MediaCodes.OP_STOP, 0, 0, 0, 0, false);
         super.startHook();
     }
 
@@ -67,7 +67,7 @@ public final class WavPlayerProxy extends NativePlayerProxy {
         if (answer < 0) {
             throw new PlayerException("cannot seek");
         }
-        return execute(OP_SET_MEDIA_TIME, answer, 0, 0, 0, true);
+        return execute(MediaCodes.OP_SET_MEDIA_TIME, answer, 0, 0, 0, true);
     }
 
     protected void rewindSource() throws PlayerException {
