@@ -82,7 +82,8 @@ KINDS = {
     "long": ("std::int64_t",
              ["UpcallArgument::integer(static_cast<std::int32_t>({v} >> 32))",
               "UpcallArgument::integer(static_cast<std::int32_t>({v}))"],
-             "long", "readLong()", "(long) ((int[]) {0})[0] << 32 | ((int[]) {1})[0] & 0xFFFFFFFFL"),
+             "long", "readLong()",
+             "(long) ((int[]) {0})[0] << 32 | ((int[]) {1})[0] & 0xFFFFFFFFL"),
     "text": ("std::u16string_view", ["UpcallArgument::units({v})"], "String", "readString()",
              "(String) {0}"),
     "flags": ("std::span<const std::int32_t>", ["UpcallArgument::integers({v})"], "boolean[]",
@@ -216,7 +217,24 @@ def parameters(protocol, event):
     listed = [f"{KINDS[kind][0]} {name}" for name, kind in event.arguments if name]
     if protocol.by_sub_code():
         listed.insert(0, "upcall::UpcallQueue& queue")
-    return ", ".join(listed)
+    return listed
+
+
+def signature(head, listed, tail, width=100):
+    """`head(listed...)tail`, its parameters wrapped under the first one past `width`."""
+    line = f"{head}({', '.join(listed)}){tail}"
+    if len(line) <= width:
+        return [line]
+    lines, current = [], f"{head}("
+    indent = " " * len(current)
+    for i, item in enumerate(listed):
+        item += ", " if i + 1 < len(listed) else f"){tail}"
+        if len(current) + len(item.rstrip()) > width and current not in (f"{head}(", indent):
+            lines.append(current.rstrip())
+            current = indent
+        current += item
+    lines.append(current)
+    return lines
 
 
 def cpp_header(protocol, declaration):
@@ -249,7 +267,8 @@ def cpp_header(protocol, declaration):
         lines += ["", "// Posters: each posts its event, the code first and then the arguments."]
     for event in protocol.events:
         if event.posted:
-            lines.append(f"void {poster_name(protocol, event)}({parameters(protocol, event)});")
+            lines += signature(f"void {poster_name(protocol, event)}", parameters(protocol, event),
+                               ";")
     lines += ["", f"}}  // namespace {namespace}", ""]
     return "\n".join(lines)
 
@@ -280,22 +299,27 @@ def cpp_source(protocol, declaration, header_include):
         for name, kind in event.arguments:
             value = name if name else "0"
             words += [form.format(v=value) for form in KINDS[kind][1]]
-        lines += ["", f"void {poster_name(protocol, event)}({parameters(protocol, event)}) {{"]
+        lines.append("")
+        lines += signature(f"void {poster_name(protocol, event)}", parameters(protocol, event),
+                           " {")
         if words:
             lines.append("  const std::array arguments{"
                          + ",\n                             ".join(words) + "};")
         if protocol.by_sub_code():
             event_id = protocol.settings["queue"][0]
-            lines.append(f"  queue.post(upcall::kPlatformSender, upcall::{event_id}, kEvent{event.name}, "
-                         + ("arguments);" if words else "{});"))
+            lines.append(f"  queue.post(upcall::kPlatformSender, upcall::{event_id}, "
+                         f"kEvent{event.name},")
+            lines.append("             " + ("arguments);" if words else "{});"))
         else:
             key = "0"
             if event.latest:
                 first = event.arguments[0][0]
                 if event.latest_if:
                     argument, value = event.latest_if
-                    key = (f"{argument} == k{value} ? "
-                           f"coalescingKey(kEvent{event.name}, k{value}, {first}) : 0")
+                    indent = " " * 20
+                    key = (f"{argument} == k{value}\n"
+                           f"{indent}? coalescingKey(kEvent{event.name}, k{value}, {first})\n"
+                           f"{indent}: 0")
                 else:
                     key = f"coalescingKey(kEvent{event.name}, 0, {first})"
             lines.append(f"  {post}(arguments, {key});")
@@ -321,16 +345,17 @@ def java_source(protocol, declaration):
     if by_sub_code:
         lines += [
             " * The events' codes (their sub-codes), the named values of their arguments and their",
-            " * decode: decode() takes an event's sub-code and argument (the arguments in an Object",
-            " * array when there are several) and calls the event's handler with their values; a",
-            " * code not declared calls nothing.",
+            " * decode: decode() takes an event's sub-code and argument (the arguments in an",
+            " * Object array when there are several) and calls the event's handler with their",
+            " * values; a code not declared calls nothing.",
             " */",
         ]
     else:
         lines += [
-            " * The events' codes, the named values of their arguments and their decode: decode()",
-            " * reads an event's code and then its arguments, in order, with the reader methods, and",
-            " * calls the event's handler with them; a code not declared reads nothing more.",
+            " * The events' codes, the named values of their arguments and their decode:",
+            " * decode() reads an event's code and then its arguments, in order, with the reader",
+            " * methods, and calls the event's handler with them; a code not declared reads",
+            " * nothing more.",
             " */",
         ]
     lines.append(f"abstract class {name} {{")
@@ -396,13 +421,15 @@ def java_source(protocol, declaration):
                     lines.append(f"            {KINDS[kind][2]} {argument} = {reader};")
                 else:
                     lines.append(f"            {reader};")
-        names = ", ".join(argument for argument, _ in event.arguments if argument)
-        lines += [f"            {handler_name(event)}({names});", "            break;", "        }"]
+        names = [argument for argument, _ in event.arguments if argument]
+        lines += signature(f"            {handler_name(event)}", names, ";")
+        lines += ["            break;", "        }"]
     lines += ["        default:", "            break;", "        }", "    }"]
     for event in protocol.events:
-        java_parameters = ", ".join(f"{KINDS[kind][2]} {argument}"
-                                    for argument, kind in event.arguments if argument)
-        lines += ["", f"    abstract void {handler_name(event)}({java_parameters});"]
+        java_parameters = [f"{KINDS[kind][2]} {argument}"
+                           for argument, kind in event.arguments if argument]
+        lines.append("")
+        lines += signature(f"    abstract void {handler_name(event)}", java_parameters, ";")
     lines += ["}", ""]
     return "\n".join(lines)
 
