@@ -15,6 +15,7 @@
 #include "kernel/threads/thread_scheduler.h"
 #include "net/class_connections.h"
 #include "net/host_resolver.h"
+#include "net/socket_errors.h"
 #include "net/socket_layer.h"
 #include "upcall/process_queues.h"
 
@@ -24,11 +25,11 @@ namespace socket_class = brevanic::image::com_vorx_net_SocketConnectionImpl;
 
 namespace {
 
-constexpr std::int32_t kIllegalArgument = -256;
-constexpr std::int32_t kNullPointer = -257;
-constexpr std::int32_t kIndexOutOfBounds = -258;
-constexpr std::int32_t kIoError = -259;
-constexpr std::int32_t kConnectionNotFound = -261;
+using net::kConnectionNotFound;
+using net::kIllegalArgument;
+using net::kIndexOutOfBounds;
+using net::kIoError;
+using net::kNullPointer;
 
 void wakeClassThread(std::uintptr_t event) {
   k::completeAsyncCall(static_cast<k::Address>(event), 0);

@@ -4,32 +4,25 @@ import java.io.IOException;
 import java.io.InterruptedIOException;
 import javax.microedition.io.ConnectionNotFoundException;
 
-/** The negative codes of the socket natives and the exceptions they stand for. */
+/** The exceptions the negative answers of the socket natives (SocketErrors) stand for. */
 public final class NativeErrors {
-    public static final int ILLEGAL_ARGUMENT = -256;
-    public static final int NULL_POINTER = -257;
-    public static final int INDEX_OUT_OF_BOUNDS = -258;
-    public static final int IO_ERROR = -259;
-    public static final int INTERRUPTED = -260;
-    public static final int CONNECTION_NOT_FOUND = -261;
-
     private NativeErrors() {
     }
 
     /** Throws the exception of a code of the table; any other value comes back unchanged. */
     public static int check(int code) throws IOException {
         switch (code) {
-            case ILLEGAL_ARGUMENT:
+            case SocketErrors.ILLEGAL_ARGUMENT:
                 throw new IllegalArgumentException();
-            case NULL_POINTER:
+            case SocketErrors.NULL_POINTER:
                 throw new NullPointerException();
-            case INDEX_OUT_OF_BOUNDS:
+            case SocketErrors.INDEX_OUT_OF_BOUNDS:
                 throw new IndexOutOfBoundsException();
-            case IO_ERROR:
+            case SocketErrors.IO_ERROR:
                 throw new IOException();
-            case INTERRUPTED:
+            case SocketErrors.INTERRUPTED:
                 throw new InterruptedIOException();
-            case CONNECTION_NOT_FOUND:
+            case SocketErrors.CONNECTION_NOT_FOUND:
                 throw new ConnectionNotFoundException();
             default:
                 return code;

@@ -229,7 +229,7 @@ public class SocketConnectionImpl extends SocketConnectionBase
     public int getSocketOption(byte option) throws IOException {
         ensureOpen();
         int value = getOption0(option);
-        if (value == NativeErrors.ILLEGAL_ARGUMENT) {
+        if (value == SocketErrors.ILLEGAL_ARGUMENT) {
             throw new IllegalArgumentException();
         }
         return value;

@@ -53,7 +53,7 @@ class SocketInputStream extends InputStream {
             }
         }
         if (connection.inputState == 2) {
-            result = NativeErrors.INTERRUPTED;
+            result = SocketErrors.INTERRUPTED;
         }
         return NativeErrors.check(result);
     }
@@ -74,7 +74,7 @@ class SocketInputStream extends InputStream {
             }
         }
         if (connection.inputState == 2) {
-            result = NativeErrors.INTERRUPTED;
+            result = SocketErrors.INTERRUPTED;
         }
         return NativeErrors.check(result);
     }

@@ -42,7 +42,7 @@ class SocketOutputStream extends OutputStream {
             }
         }
         if (connection.outputState == 2) {
-            result = NativeErrors.INTERRUPTED;
+            result = SocketErrors.INTERRUPTED;
         }
         return NativeErrors.check(result);
     }
@@ -63,7 +63,7 @@ class SocketOutputStream extends OutputStream {
             }
         }
         if (connection.outputState == 2) {
-            result = NativeErrors.INTERRUPTED;
+            result = SocketErrors.INTERRUPTED;
         }
         NativeErrors.check(result);
     }
