@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "push/push_protocol.h"
+
 namespace brevanic::push {
 
 enum Kind : std::uint8_t { kDeleted = 0, kAlarm = 1, kSocket = 2, kSms = 4 };
@@ -41,7 +43,13 @@ enum Dispatch : std::uint8_t {
   kLaunched = 3,    // launched in this class side
 };
 
-enum Field : int { kConnection = 0, kFilter = 1, kMidlet = 2, kStorageName = 3, kFlags = 4 };
+enum Field : int {
+  kConnection = kFieldConnection,
+  kFilter = kFieldFilter,
+  kMidlet = kFieldMidlet,
+  kStorageName = kFieldStorageName,
+  kFlags = kFieldFlags,
+};
 
 struct SocketWatch;
 

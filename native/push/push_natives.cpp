@@ -18,14 +18,6 @@ namespace push = brevanic::push;
 
 namespace {
 
-// Answers of pushRegister and pushUnregister.
-constexpr std::int32_t kRegistered = 0;
-constexpr std::int32_t kBadPort = 1;
-constexpr std::int32_t kNotPush = 2;
-constexpr std::int32_t kInUse = 3;
-constexpr std::int32_t kOtherSuite = 1;
-constexpr std::int32_t kRemoved = 2;
-
 std::string latin1(k::Address string) {
   std::string text;
   if (string == 0) return text;
@@ -60,12 +52,12 @@ k::NativeResult brevanic_push_register(k::NativeWords words) {
     switch (push::processPushList().registerConnection(
         latin1(args.referenceAt(0)), latin1(args.referenceAt(1)), latin1(args.referenceAt(2)),
         latin1(args.referenceAt(3)), latin1(args.referenceAt(4)), args.intAt(5) != 0)) {
-      case push::PushList::Registered::kDone: return kRegistered;
-      case push::PushList::Registered::kBadPort: return kBadPort;
-      case push::PushList::Registered::kNotPush: return kNotPush;
-      case push::PushList::Registered::kInUse: return kInUse;
+      case push::PushList::Registered::kDone: return push::kRegisterDone;
+      case push::PushList::Registered::kBadPort: return push::kRegisterBadPort;
+      case push::PushList::Registered::kNotPush: return push::kRegisterNotPush;
+      case push::PushList::Registered::kInUse: return push::kRegisterInUse;
     }
-    return kNotPush;
+    return push::kRegisterNotPush;
   });
 }
 
@@ -85,11 +77,11 @@ k::NativeResult brevanic_push_unregister(k::NativeWords words) {
     const k::Address connection = args.referenceAt(0);
     const k::Address storageName = args.referenceAt(1);
     switch (push::processPushList().unregister(latin1(connection), latin1(storageName))) {
-      case push::PushList::Unregistered::kNotRegistered: return 0;
-      case push::PushList::Unregistered::kOtherSuite: return kOtherSuite;
-      case push::PushList::Unregistered::kRemoved: return kRemoved;
+      case push::PushList::Unregistered::kNotRegistered: return push::kUnregisterNone;
+      case push::PushList::Unregistered::kOtherSuite: return push::kUnregisterOtherSuite;
+      case push::PushList::Unregistered::kRemoved: return push::kUnregisterRemoved;
     }
-    return 0;
+    return push::kUnregisterNone;
   });
 }
 

@@ -12,24 +12,13 @@ import javax.microedition.io.ConnectionNotFoundException;
  * installer and the manager call, the dispatcher thread that waits for the next push event
  * (an accepted connection, a message, an alarm come due) and the launch of its MIDlet. The
  * registrations themselves live in the native push list; class code names an entry by its
- * handle and its text by field: 0 connection, 1 filter (an alarm's time), 2 MIDlet class, 3
- * storage name, 4 flags.
+ * handle and its text by field (PushProtocol.FIELD_*: connection, filter (an alarm's time),
+ * MIDlet class, storage name, flags).
  */
 public final class PushDispatcher implements Runnable {
     static final String PUSH_PERMISSION = "javax.microedition.io.PushRegistry";
-    public static final int FIELD_CONNECTION = 0;
-    public static final int FIELD_FILTER = 1;
-    public static final int FIELD_MIDLET = 2;
-    public static final int FIELD_STORAGE_NAME = 3;
     /** The pause after each look for an event: at most one launch per five seconds. */
     private static final int PAUSE_MS = 5000;
-
-    /** Answers of pushRegister and pushUnregister. */
-    private static final int BAD_PORT = 1;
-    private static final int NOT_PUSH = 2;
-    private static final int IN_USE = 3;
-    private static final int OTHER_SUITE = 1;
-    private static final int REMOVED = 2;
 
     private PushDispatcher() {
     }
@@ -89,11 +78,11 @@ public final class PushDispatcher implements Runnable {
         try {
             switch (pushRegister(connection, filter, midlet, storageName,
                     hexFlags(signed ? 1 : 0), fromApi)) {
-                case BAD_PORT:
+                case PushProtocol.REGISTER_BAD_PORT:
                     throw new IllegalArgumentException();
-                case NOT_PUSH:
+                case PushProtocol.REGISTER_NOT_PUSH:
                     throw new ConnectionNotFoundException();
-                case IN_USE:
+                case PushProtocol.REGISTER_IN_USE:
                     throw new IOException();
                 default:
                     break;
@@ -158,10 +147,10 @@ public final class PushDispatcher implements Runnable {
             throw new SecurityException();
         }
         int result = pushUnregister(connection, storageName);
-        if (result == OTHER_SUITE) {
+        if (result == PushProtocol.UNREGISTER_OTHER_SUITE) {
             throw new SecurityException();
         }
-        return result == REMOVED;
+        return result == PushProtocol.UNREGISTER_REMOVED;
     }
 
     public static String[] listConnections(boolean available) {
@@ -183,7 +172,7 @@ public final class PushDispatcher implements Runnable {
         n = Math.min(n, pushListHandles(available, withAlarms, storageName, handles));
         String[] connections = new String[n];
         for (int i = 0; i < n; i++) {
-            connections[i] = pushEntryField(handles[i], FIELD_CONNECTION);
+            connections[i] = pushEntryField(handles[i], PushProtocol.FIELD_CONNECTION);
         }
         return connections;
     }
@@ -195,7 +184,7 @@ public final class PushDispatcher implements Runnable {
         n = Math.min(n, pushListAll(handles));
         String[] names = new String[n];
         for (int i = 0; i < n; i++) {
-            names[i] = pushEntryField(handles[i], FIELD_STORAGE_NAME);
+            names[i] = pushEntryField(handles[i], PushProtocol.FIELD_STORAGE_NAME);
         }
         return names;
     }
@@ -261,8 +250,8 @@ public final class PushDispatcher implements Runnable {
      * "Ams.permission-answer" answers, as it does the permission questions.
      */
     static void launchIfPermitted(int entry) {
-        String storageName = pushEntryField(entry, FIELD_STORAGE_NAME);
-        String midlet = pushEntryField(entry, FIELD_MIDLET);
+        String storageName = pushEntryField(entry, PushProtocol.FIELD_STORAGE_NAME);
+        String midlet = pushEntryField(entry, PushProtocol.FIELD_MIDLET);
         SelectorEntry suite = SelectorStream.findSuite(storageName);
         if (suite == null) {
             pushRelease(entry);
@@ -317,8 +306,8 @@ public final class PushDispatcher implements Runnable {
      * it.
      */
     public static void launch(int entry) {
-        String midlet = pushEntryField(entry, FIELD_MIDLET);
-        String storageName = pushEntryField(entry, FIELD_STORAGE_NAME);
+        String midlet = pushEntryField(entry, PushProtocol.FIELD_MIDLET);
+        String storageName = pushEntryField(entry, PushProtocol.FIELD_STORAGE_NAME);
         SelectorEntry suite = SelectorStream.findSuite(storageName);
         SelectorEntry midletEntry = suite == null ? null
                 : SelectorStream.findChildByField(suite, midlet);

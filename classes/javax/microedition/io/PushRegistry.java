@@ -1,6 +1,7 @@
 package javax.microedition.io;
 
 import com.vorx.ams.PushDispatcher;
+import com.vorx.ams.PushProtocol;
 import java.io.IOException;
 
 /**
@@ -25,11 +26,11 @@ public class PushRegistry {
     }
 
     public static String getMIDlet(String connection) {
-        return PushDispatcher.entryField(connection, PushDispatcher.FIELD_MIDLET);
+        return PushDispatcher.entryField(connection, PushProtocol.FIELD_MIDLET);
     }
 
     public static String getFilter(String connection) {
-        return PushDispatcher.entryField(connection, PushDispatcher.FIELD_FILTER);
+        return PushDispatcher.entryField(connection, PushProtocol.FIELD_FILTER);
     }
 
     public static long registerAlarm(String midlet, long time)

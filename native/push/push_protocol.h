@@ -1,0 +1,28 @@
+// What the push registry's natives and PushDispatcher both read, declared once: the build
+// writes the class side's com.vorx.ams.PushProtocol from the `k...` lines below.
+#pragma once
+
+#include <cstdint>
+
+namespace brevanic::push {
+
+// The fields of a registration (pushEntryField).
+inline constexpr std::int32_t kFieldConnection = 0;
+inline constexpr std::int32_t kFieldFilter = 1;
+inline constexpr std::int32_t kFieldMidlet = 2;
+inline constexpr std::int32_t kFieldStorageName = 3;
+inline constexpr std::int32_t kFieldFlags = 4;
+
+// pushRegister: registered; a port no connection can have; a connection push cannot listen
+// on; the connection is registered already.
+inline constexpr std::int32_t kRegisterDone = 0;
+inline constexpr std::int32_t kRegisterBadPort = 1;
+inline constexpr std::int32_t kRegisterNotPush = 2;
+inline constexpr std::int32_t kRegisterInUse = 3;
+
+// pushUnregister: nothing was registered; another suite's registration; removed.
+inline constexpr std::int32_t kUnregisterNone = 0;
+inline constexpr std::int32_t kUnregisterOtherSuite = 1;
+inline constexpr std::int32_t kUnregisterRemoved = 2;
+
+}  // namespace brevanic::push
