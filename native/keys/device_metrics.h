@@ -1,4 +1,5 @@
-// The screen metrics and feature answers the class side asks the device for.
+// The screen metrics and feature answers the class side asks the device for. The build
+// writes the class side's com.vorx.midp.DeviceFeatures from the `k...` lines below.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 // or when the program cannot be started, the request is refused.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,13 @@ int makePhoneCall(std::string_view number);
 // ends. Answers 0 when the program started, -1 otherwise (no opener, or it cannot run).
 int launchBrowser(const std::string& opener, const std::string& url);
 
-// The platform-request notification: for code 10, answers 9 when the URL went to a platform
-// service and 0 when nothing took it; every other code answers 0.
-inline constexpr int kOpenUrl = 10;
-inline constexpr int kHandled = 9;
+// The platform-request notification: for kOpenUrl, answers kHandled when the URL went to a
+// platform service and 0 when nothing took it; every other code answers 0. The build writes
+// the class side's com.vorx.midp.PlatformRequestCodes from the `k...` lines here
+// (kResumeRequest only class code sends, and it has no effect).
+inline constexpr std::int32_t kOpenUrl = 10;
+inline constexpr std::int32_t kResumeRequest = 15;
+inline constexpr std::int32_t kHandled = 9;
 int notifyPlatform(int code, std::string_view url, const char* opener);
 
 }  // namespace brevanic::midp

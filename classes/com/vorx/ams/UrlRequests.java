@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.midp.PlatformRequestCodes;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.ScreenRotation;
 import javax.microedition.io.ConnectionNotFoundException;
@@ -42,8 +43,8 @@ final class UrlRequests {
             ScreenRotation.request(rotation);
             return true;
         }
-        int answer = PlatformRequests.notify(PlatformRequests.OPEN_URL, 0, url);
-        if (answer == PlatformRequests.HANDLED) {
+        int answer = PlatformRequests.notify(PlatformRequestCodes.OPEN_URL, 0, url);
+        if (answer == PlatformRequestCodes.HANDLED) {
             return false;
         }
         if (answer == 10) {

@@ -6,7 +6,6 @@ package com.vorx.midp;
  * presence counts).
  */
 public final class DeviceProperties {
-    private static final int DEVICE_IDENTITY = 14;
     private static final String IMEI_SUFFIX = ".imei";
 
     private static Object hook;
@@ -27,7 +26,7 @@ public final class DeviceProperties {
      * identity; null otherwise.
      */
     public static String getImei(String key) {
-        if (hook == null || !DeviceKeys.isFeatureSupported(DEVICE_IDENTITY)) {
+        if (hook == null || !DeviceKeys.isFeatureSupported(DeviceFeatures.DEVICE_IDENTITY)) {
             return null;
         }
         int n = key.length();
@@ -35,6 +34,6 @@ public final class DeviceProperties {
                 || n > IMEI_SUFFIX.length()
                         && key.regionMatches(true, n - IMEI_SUFFIX.length(), IMEI_SUFFIX, 0,
                                 IMEI_SUFFIX.length());
-        return named ? DeviceControlNatives.deviceIdentity(DEVICE_IDENTITY) : null;
+        return named ? DeviceControlNatives.deviceIdentity(DeviceFeatures.DEVICE_IDENTITY) : null;
     }
 }

@@ -4,6 +4,7 @@ import com.vorx.ams.Scheduler;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.midp.PlatformRequestCodes;
 import com.vorx.midp.PlatformRequests;
 import javax.microedition.lcdui.Display;
 
@@ -69,7 +70,7 @@ public abstract class MIDlet {
 
     public final void resumeRequest() {
         proxy.requestState(MIDletLifecycleState.WAITING);
-        PlatformRequests.notify(PlatformRequests.RESUME_REQUEST, MIDletLifecycleState.WAITING,
+        PlatformRequests.notify(PlatformRequestCodes.RESUME_REQUEST, MIDletLifecycleState.WAITING,
                 Boolean.TRUE);
     }
 

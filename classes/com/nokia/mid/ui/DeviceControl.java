@@ -1,13 +1,12 @@
 package com.nokia.mid.ui;
 
 import com.vorx.midp.DeviceControlNatives;
+import com.vorx.midp.DeviceFeatures;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.LcduiAccessor;
 
 /** The device's lights and vibrator. */
 public class DeviceControl {
-    private static final int BACKLIGHT = 6;
-
     private DeviceControl() {
     }
 
@@ -15,7 +14,7 @@ public class DeviceControl {
         if (num != 0 || level < 0 || level > 100) {
             throw new IllegalArgumentException();
         }
-        DeviceControlNatives.setDeviceState(BACKLIGHT, level > 0 ? 1 : 0);
+        DeviceControlNatives.setDeviceState(DeviceFeatures.BACKLIGHT, level > 0 ? 1 : 0);
     }
 
     public static void flashLights(long duration) {

@@ -1,6 +1,7 @@
 package com.vorx.midp.lcdui;
 
 import com.vorx.midp.DeviceControlNatives;
+import com.vorx.midp.DeviceFeatures;
 import com.vorx.midp.events.EventTask;
 
 /** Blinks the backlight until its end time, then restores the light. */
@@ -18,7 +19,7 @@ final class BacklightFlashTask implements EventTask {
         if (System.currentTimeMillis() >= endTime) {
             effects.flashBacklight(0);
         } else {
-            DeviceControlNatives.setDeviceState(DeviceEffects.BACKLIGHT, phase ? 1 : 0);
+            DeviceControlNatives.setDeviceState(DeviceFeatures.BACKLIGHT, phase ? 1 : 0);
             phase = !phase;
         }
     }

@@ -1,6 +1,7 @@
 package com.vorx.midp.lcdui;
 
 import com.vorx.midp.DeviceControlNatives;
+import com.vorx.midp.DeviceFeatures;
 import com.vorx.midp.DeviceKeys;
 import com.vorx.midp.events.MidpEventThread;
 import com.vorx.midp.events.TimerHandle;
@@ -10,10 +11,6 @@ import com.vorx.midp.events.TimerHandle;
  * the vibrator and blink the backlight.
  */
 public final class DeviceEffects {
-    static final int VIBRATOR = 1;
-    static final int BACKLIGHT = 6;
-    /** A device that flashes by itself. */
-    static final int SELF_FLASHING = 15;
     private static final int FLASH_PERIOD = 100;
     private static final int SHORTEST_FLASH = 200;
 
@@ -30,9 +27,9 @@ public final class DeviceEffects {
             throw new NullPointerException();
         }
         this.eventThread = eventThread;
-        backlightSupported = DeviceKeys.isFeatureSupported(BACKLIGHT);
-        flashByDevice = DeviceKeys.isFeatureSupported(SELF_FLASHING);
-        vibratorSupported = DeviceKeys.isFeatureSupported(VIBRATOR);
+        backlightSupported = DeviceKeys.isFeatureSupported(DeviceFeatures.BACKLIGHT);
+        flashByDevice = DeviceKeys.isFeatureSupported(DeviceFeatures.FLASH_BY_DEVICE);
+        vibratorSupported = DeviceKeys.isFeatureSupported(DeviceFeatures.VIBRATOR);
     }
 
     public boolean isVibratorSupported() {
@@ -52,14 +49,14 @@ public final class DeviceEffects {
             }
             return true;
         }
-        if (!DeviceControlNatives.startDevice(VIBRATOR, ms)) {
+        if (!DeviceControlNatives.startDevice(DeviceFeatures.VIBRATOR, ms)) {
             return false;
         }
         TimerHandle timer = vibraTimer;
         if (timer != null) {
             timer.cancel();
         }
-        DeviceControlNatives.setDeviceState(VIBRATOR, 1);
+        DeviceControlNatives.setDeviceState(DeviceFeatures.VIBRATOR, 1);
         vibraTimer = eventThread.scheduleTask(new VibraStopTask(this), ms, false);
         return true;
     }
@@ -69,7 +66,7 @@ public final class DeviceEffects {
         if (ms == 0) {
             TimerHandle timer = flashTimer;
             if (timer == null) {
-                DeviceControlNatives.setDeviceState(BACKLIGHT, lightOn ? 1 : 0);
+                DeviceControlNatives.setDeviceState(DeviceFeatures.BACKLIGHT, lightOn ? 1 : 0);
             } else {
                 flashTimer = null;
                 timer.cancel();
@@ -77,11 +74,11 @@ public final class DeviceEffects {
             return true;
         }
         lightOn = true;
-        if (!DeviceControlNatives.setDeviceState(BACKLIGHT, 1)) {
+        if (!DeviceControlNatives.setDeviceState(DeviceFeatures.BACKLIGHT, 1)) {
             return false;
         }
         if (flashByDevice) {
-            return DeviceControlNatives.startDevice(SELF_FLASHING, ms);
+            return DeviceControlNatives.startDevice(DeviceFeatures.FLASH_BY_DEVICE, ms);
         }
         int d = Math.max(ms, SHORTEST_FLASH);
         BacklightFlashTask task = new BacklightFlashTask(this, System.currentTimeMillis() + d);
@@ -94,11 +91,11 @@ public final class DeviceEffects {
     }
 
     void vibratorOff() {
-        DeviceControlNatives.setDeviceState(VIBRATOR, 0);
+        DeviceControlNatives.setDeviceState(DeviceFeatures.VIBRATOR, 0);
         vibraTimer = null;
     }
 
     void restoreLight() {
-        DeviceControlNatives.setDeviceState(BACKLIGHT, lightOn ? 1 : 0);
+        DeviceControlNatives.setDeviceState(DeviceFeatures.BACKLIGHT, lightOn ? 1 : 0);
     }
 }
