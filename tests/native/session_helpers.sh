@@ -39,6 +39,17 @@ start_xvfb() {
 # One run of the runtime ($runtime under $emulator) in the instance directory $home with the
 # arguments given, its output in $work/log; its status.
 brevanic() { BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" >"$work/log" 2>&1; }
+# The runtime in $home runs with the arguments given until it prints the line $1; SIGTERM then
+# ends it in order, with status 0.
+run_until() {
+  local line=$1
+  shift
+  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" >"$work/log" 2>&1 &
+  pid=$!
+  await 120 logged "^\[JAVA\]$line\$" || fail "$*: no \"$line\""
+  kill -TERM "$pid"
+  ended_with 0
+}
 # The runtime's window ($wid) found and given the focus; $1, when given, names the case in
 # the failures.
 focus_window() {

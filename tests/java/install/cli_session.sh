@@ -26,16 +26,7 @@ logged "Fixture" && logged "s0_" || fail "-list does not show the suite"
 appdb s0_.jah && appdb s0_.obj && appdb s0_suite.utf || fail "the suite's files are missing"
 
 # The MIDlet runs until SIGTERM ends it in order.
-run_suite() {
-  BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -run 1 >"$work/log" 2>&1 &
-  pid=$!
-  await 120 logged '^\[JAVA\]shown 112 200$' || fail "-run 1 showed no picture ($1)"
-  kill -TERM "$pid"
-  await 60 gone || fail "the MIDlet did not end ($1)"
-  wait "$pid" || fail "-run 1 ended with $? ($1)"
-  pid=
-}
-run_suite "installed"
+run_until "shown 112 200" -run 1
 
 # Failing installs: the status line and reason are printed, the status is not 0. The first
 # is an update of the installed suite (same name and vendor) whose manifest disagrees.
@@ -48,7 +39,7 @@ for case in "otherversion.jad:905 Attribute Mismatch" "truncated.jad:907 Invalid
 done
 brevanic -list && logged "Version: 1\.0" || fail "the failed update changed the installed version"
 appdb s0_.obj || fail "the failed update removed the installed suite's files"
-run_suite "after the failed update"
+run_until "shown 112 200" -run 1
 
 brevanic -install file:////fixtures/v2.jad -force || fail "the update ended with $?"
 brevanic -list && logged "Version: 2\.0" || fail "the update is not listed"

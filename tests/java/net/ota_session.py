@@ -16,24 +16,13 @@ import socketserver
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peers  # noqa: E402
+from servers import serve  # noqa: E402
 
 NOTIFICATIONS = []  # (path, headers, body)
-
-
-class _Server(socketserver.ThreadingTCPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-
-def _serve(handler):
-    server = _Server(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server.server_address[1]
 
 
 def _request(sock):
@@ -177,8 +166,8 @@ def main():
     work = tempfile.mkdtemp()
     started = []
     try:
-        sink = "http://127.0.0.1:%d/n" % _serve(Sink)
-        odd_port = _serve(OddHandler)
+        sink = "http://127.0.0.1:%d/n" % serve(Sink).server_address[1]
+        odd_port = serve(OddHandler).server_address[1]
         odd = "http://127.0.0.1:%d" % odd_port
         with open(os.path.join(fixtures, "ok.jar"), "rb") as f:
             Odd.jar = f.read()

@@ -16,7 +16,9 @@ class _Server(socketserver.ThreadingTCPServer):
     allow_reuse_address = True
 
 
-def _serve(handler):
+def serve(handler):
+    """A server of handler's on 127.0.0.1 at a port the system picks, each connection in a
+    thread of its own; the server (its port: server_address[1])."""
     server = _Server(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -107,7 +109,7 @@ def start_stream_servers():
     """The servers by name, and their ports."""
     servers = {"echo": Echo, "halfclose": HalfClose, "upper": Upper, "slow": Slow, "silent": Silent,
                "bulk": Bulk}
-    ports = {name: _serve(h).server_address[1] for name, h in servers.items()}
+    ports = {name: serve(h).server_address[1] for name, h in servers.items()}
     ports["refused"] = refused_port()
     return ports
 
@@ -335,4 +337,4 @@ class Capture(socketserver.BaseRequestHandler):
 
 
 def start_http_capture():
-    return _serve(Capture).server_address[1]
+    return serve(Capture).server_address[1]

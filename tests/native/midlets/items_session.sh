@@ -18,13 +18,7 @@ home=$work/installed
 mkdir -p "$home/root"
 cp "$jar" "${jar%.jar}.jad" "$home/root/"
 brevanic -install file:////items.jad -force || fail "the install ended with $?"
-BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -run 1 >"$work/log" 2>&1 &
-pid=$!
-await 120 logged '^\[JAVA\]menu$' || fail "the installed suite showed no menu"
-kill -TERM "$pid"
-await 60 gone || fail "the installed suite did not end"
-wait "$pid" || fail "-run 1 ended with $?"
-pid=
+run_until menu -run 1
 # The log starts empty: the next run's redirection happens in the background, and its
 # "menu" must not be found in this run's lines.
 : >"$work/log"
