@@ -44,6 +44,7 @@ brevanic() { BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" >"$work
 run_until() {
   local line=$1
   shift
+  : >"$work/log"
   BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" "$@" >"$work/log" 2>&1 &
   pid=$!
   await 120 logged "^\[JAVA\]$line\$" || fail "$*: no \"$line\""
@@ -59,8 +60,11 @@ focus_window() {
 }
 # The runtime ($runtime under $emulator) started with the arguments given, in the instance
 # directory $home, its snapshots going to $work/shot.png, once it wrote the first one;
-# start_window then gives its window the focus.
+# start_window then gives its window the focus. The log is emptied first: the background
+# start's own redirection may come after the first look, which would find the last run's
+# lines (and a SIGUSR1 sent before the runtime handles it ends it).
 launch() {
+  : >"$work/log"
   BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -snapshot "$work/shot.png" "$@" \
     >"$work/log" 2>&1 &
   pid=$!
@@ -145,6 +149,7 @@ ended() {
 start() {
   rm -rf "$work/home"; mkdir -p "$work/home/root"
   cp "$jar" "$work/home/root/suite.jar"
+  : >"$work/log"
   BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
     -snapshot "$work/shot.png" -jar /suite.jar "$class" >"$work/log" 2>&1 &
   pid=$!

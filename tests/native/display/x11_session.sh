@@ -26,6 +26,7 @@ expect_events() {
 start() {
   local runtime=$1; shift
   rm -rf "$work/home"; mkdir -p "$work/home"
+  : >"$work/log"
   BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" "$@" \
     >"$work/log" 2>&1 &
   pid=$!

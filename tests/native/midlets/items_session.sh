@@ -19,9 +19,6 @@ mkdir -p "$home/root"
 cp "$jar" "${jar%.jar}.jad" "$home/root/"
 brevanic -install file:////items.jad -force || fail "the install ended with $?"
 run_until menu -run 1
-# The log starts empty: the next run's redirection happens in the background, and its
-# "menu" must not be found in this run's lines.
-: >"$work/log"
 
 start
 expect_picture "menu" items-menu
