@@ -81,6 +81,24 @@ std::int32_t checkTransfer(k::Address self, k::Address array,
   return 0;
 }
 
+struct Endpoint {
+  std::uint32_t address;
+  std::int32_t port;
+};
+enum class Side { kPeer, kLocal };
+
+// The address and port of one end of an open socket; none when it is closed or the layer
+// cannot tell.
+std::optional<Endpoint> endpoint(k::Address self, Side side) {
+  if (nativeOpen(self) == 0) return std::nullopt;
+  Endpoint end{0, 0};
+  const std::int32_t failed = side == Side::kPeer
+      ? layer().getPeerAddress(handle(self), &end.address, &end.port)
+      : layer().getLocalAddress(handle(self), &end.address, &end.port);
+  if (failed != 0) return std::nullopt;
+  return end;
+}
+
 std::int32_t networkStart() { return layer().startup() == 0 ? 0 : kIoError; }
 
 std::int32_t closeSocket(k::Address self) {
@@ -227,49 +245,33 @@ k::NativeResult brevanic_net_finalize(k::NativeWords words) {
 
 // @native com.vorx.net.SocketConnectionImpl.getPeerAddress0 ()I
 k::NativeResult brevanic_net_getPeerAddress(k::NativeWords words) {
-  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    std::uint32_t address = 0;
-    std::int32_t port = 0;
-    if (nativeOpen(self) == 0 || layer().getPeerAddress(handle(self), &address, &port) != 0)
-      return -1;
-    return static_cast<std::int32_t>(address);
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const auto peer = endpoint(args.referenceAt(0), Side::kPeer);
+    return peer ? static_cast<std::int32_t>(peer->address) : -1;
   });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getPeerPort0 ()I
 k::NativeResult brevanic_net_getPeerPort(k::NativeWords words) {
-  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    std::uint32_t address = 0;
-    std::int32_t port = 0;
-    if (nativeOpen(self) == 0 || layer().getPeerAddress(handle(self), &address, &port) != 0)
-      return kIoError;
-    return port;
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const auto peer = endpoint(args.referenceAt(0), Side::kPeer);
+    return peer ? peer->port : kIoError;
   });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getLocalAddress0 ()I
 k::NativeResult brevanic_net_getLocalAddress(k::NativeWords words) {
-  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    std::uint32_t address = 0;
-    std::int32_t port = 0;
-    if (nativeOpen(self) == 0 || layer().getLocalAddress(handle(self), &address, &port) != 0)
-      return kIoError;
-    return static_cast<std::int32_t>(address);
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const auto local = endpoint(args.referenceAt(0), Side::kLocal);
+    return local ? static_cast<std::int32_t>(local->address) : kIoError;
   });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.getLocalPort0 ()I
 k::NativeResult brevanic_net_getLocalPort(k::NativeWords words) {
-  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    std::uint32_t address = 0;
-    std::int32_t port = 0;
-    if (nativeOpen(self) == 0 || layer().getLocalAddress(handle(self), &address, &port) != 0)
-      return kIoError;
-    return port;
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const auto local = endpoint(args.referenceAt(0), Side::kLocal);
+    return local ? local->port : kIoError;
   });
 }
 
