@@ -16,11 +16,9 @@
 
 #include "image_layout.h"
 #include "kernel/calls/async_native_call.h"
-#include "kernel/calls/exception_support.h"
-#include "kernel/calls/native_throw.h"
+#include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
-#include "layout/object_layout.h"
 #include "runtime/compile_worker.h"
 #include "runtime/running_suite.h"
 #include "suites/code_store.h"
@@ -142,12 +140,13 @@ Compile& compile() {
   return *current;
 }
 
-// Runs a step of the compile inside the native's guard.
-template <class Body>
-auto step(Body body) -> decltype(body()) {
-  return k::guardedEntry(k::currentContext(), [&]() -> decltype(body()) {
+// Runs a step of the compile as kernel::nativeCall runs a native's body; a refusal of the
+// compile (SuiteCompileError) becomes its exception.
+template <unsigned N, class Body>
+k::NativeResult step(k::NativeWords words, Body body) {
+  return k::nativeCall<N>(words, [&](const k::NativeArguments<N>& args) {
     try {
-      return body();
+      return body(args);
     } catch (const suites::SuiteCompileError& error) {
       throwFor(error);
     }
@@ -159,9 +158,12 @@ auto step(Body body) -> decltype(body()) {
 extern "C" {
 
 // @native com.vorx.suite.SuiteCompiler.beginCompile (Ljava/lang/String;[Lcom/vorx/io/JarEntry;Ljava/lang/String;I)V
-void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries, k::Address swapPath,
-                                  std::int32_t classDataBudget) {
-  step([&] {
+k::NativeResult brevanic_suites_beginCompile(k::NativeWords words) {
+  return step<4>(words, [](const auto& args) {
+    const k::Address jarPath = args.referenceAt(0);
+    const k::Address entries = args.referenceAt(1);
+    const k::Address swapPath = args.referenceAt(2);
+    const std::int32_t classDataBudget = args.intAt(3);
     endCurrent();
     std::vector<suites::JarEntry> directory = directoryOf(entries);
     const std::string path = hostPath(jarPath);
@@ -181,8 +183,9 @@ void brevanic_suites_beginCompile(k::Address jarPath, k::Address entries, k::Add
 }
 
 // @native com.vorx.suite.SuiteCompiler.defineEntry (I)V
-void brevanic_suites_defineEntry(std::int32_t index) {
-  step([&] {
+k::NativeResult brevanic_suites_defineEntry(k::NativeWords words) {
+  return step<1>(words, [](const auto& args) {
+    const std::int32_t index = args.intAt(0);
     Compile& c = compile();
     if (index < 0 || std::size_t(index) >= c.jar.entries().size()) k::throwByCode(k::kErrorIndexOutOfBounds);
     const Compile::LinesWritten written{c};
@@ -191,8 +194,8 @@ void brevanic_suites_defineEntry(std::int32_t index) {
 }
 
 // @native com.vorx.suite.SuiteCompiler.endLoading ()I
-std::int32_t brevanic_suites_endLoading() {
-  return step([&]() -> std::int32_t {
+k::NativeResult brevanic_suites_endLoading(k::NativeWords words) {
+  return step<0>(words, [](const auto&) -> std::int32_t {
     const Compile::LinesWritten written{compile()};
     try {
       return static_cast<std::int32_t>(compile().steps.endLoading());
@@ -208,8 +211,8 @@ std::int32_t brevanic_suites_endLoading() {
 // has ended; then its answer. Any call finds the step where it is, so a loop that an
 // exception left and a new one take it up again.
 // @native com.vorx.suite.SuiteCompiler.compileNext ()I
-std::int32_t brevanic_suites_compileNext() {
-  return step([&]() -> std::int32_t {
+k::NativeResult brevanic_suites_compileNext(k::NativeWords words) {
+  return step<0>(words, [](const auto&) -> std::int32_t {
     std::shared_ptr<Compile> c = current;
     if (!c) compile();
     runtime::CompileWorker& worker = runtime::CompileWorker::instance();
@@ -227,13 +230,15 @@ std::int32_t brevanic_suites_compileNext() {
 }
 
 // @native com.vorx.suite.SuiteCompiler.stopCompile ()V
-void brevanic_suites_stopCompile() {
-  if (current) current->steps.stop();
+k::NativeResult brevanic_suites_stopCompile(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) {
+    if (current) current->steps.stop();
+  });
 }
 
 // @native com.vorx.suite.SuiteCompiler.finishInMemory ()V
-void brevanic_suites_finishInMemory() {
-  step([&] {
+k::NativeResult brevanic_suites_finishInMemory(k::NativeWords words) {
+  return step<0>(words, [](const auto&) {
     const Compile::LinesWritten written{compile()};
     const suites::CompiledSuite suite = compile().steps.finish();
     runtime::setRunningSuite(suites::installSuite(suite, runtime::suiteTarget()));
@@ -241,8 +246,9 @@ void brevanic_suites_finishInMemory() {
 }
 
 // @native com.vorx.suite.SuiteCompiler.finishToStore (Ljava/lang/String;)V
-void brevanic_suites_finishToStore(k::Address storePath) {
-  step([&] {
+k::NativeResult brevanic_suites_finishToStore(k::NativeWords words) {
+  return step<1>(words, [](const auto& args) {
+    const k::Address storePath = args.referenceAt(0);
     const std::string path = hostPath(storePath);
     const Compile::LinesWritten written{compile()};
     const suites::CompiledSuite suite = compile().steps.finish();
@@ -255,11 +261,14 @@ void brevanic_suites_finishToStore(k::Address storePath) {
 }
 
 // @native com.vorx.suite.SuiteCompiler.endCompile ()V
-void brevanic_suites_endCompile() { endCurrent(); }
+k::NativeResult brevanic_suites_endCompile(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { endCurrent(); });
+}
 
 // @native com.vorx.suite.SuiteCompiler.nativeLoadStore (Ljava/lang/String;)I
-std::int32_t brevanic_suites_loadStore(k::Address storePath) {
-  return step([&]() -> std::int32_t {
+k::NativeResult brevanic_suites_loadStore(k::NativeWords words) {
+  return step<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address storePath = args.referenceAt(0);
     const std::string path = hostPath(storePath);
     suites::CompiledSuite suite;
     try {
