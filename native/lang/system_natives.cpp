@@ -53,13 +53,11 @@ namespace {
 // The answer of lookup for key as a new string, or 0 when it has none.
 template <typename Lookup>
 k::Address propertyString(k::Address key, Lookup lookup) {
-  return k::guardedEntry(k::currentContext(), [key, lookup]() -> k::Address {
-    std::uint8_t buffer[kKeyBufferBytes];
-    if (k::encodeModifiedUtf8(k::stringCharacters(key), buffer, kKeyBufferBytes) < 0) return 0;
-    const char* value = lookup(reinterpret_cast<const char*>(buffer));
-    if (value == nullptr) return 0;
-    return k::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(value), -1, false);
-  });
+  std::uint8_t buffer[kKeyBufferBytes];
+  if (k::encodeModifiedUtf8(k::stringCharacters(key), buffer, kKeyBufferBytes) < 0) return 0;
+  const char* value = lookup(reinterpret_cast<const char*>(buffer));
+  if (value == nullptr) return 0;
+  return k::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(value), -1, false);
 }
 
 }  // namespace
