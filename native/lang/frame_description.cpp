@@ -22,7 +22,7 @@ std::optional<std::u16string> describeCodeAddress(kernel::Address address) {
   std::u16string description = name != 0 ? kernel::stringCharacters(name) : u"";
   description += u'.';
   description += kernel::decodeModifiedUtf8(
-      kernel::imageName(image.methodNameTable, owner.method->key & 0xFFFF), false, false);
+      kernel::imageName(image.methodNameTable, owner.methodName), false, false);
   return description;
 }
 

@@ -8,10 +8,10 @@
 
 namespace brevanic::lang {
 
-// "Class.method" for the first image method whose code (per its MethodRecord) holds the
-// address, "Class." when that method's name is not in the method-name table; nothing when
-// no method record covers the address (methods of classes without member records); code
-// outside the image is named by the code describer.
+// "Class.method" for the image method whose code holds the address (found by its member
+// record or the image's code-name table), "Class." when that method's name is not in the
+// method-name table; code outside the image is named by the code describer, nothing when
+// it knows none.
 std::optional<std::u16string> describeCodeAddress(kernel::Address address);
 
 // What names code outside the image (the methods of a running suite), or null.

@@ -38,7 +38,8 @@ struct ImageHeader {
   std::uint32_t codeRegionTrailer;      // word 33; also the sentinel chunk's status word
   std::uint32_t sentinelNext;           // word 34: 0
   std::uint32_t sentinelSize;           // word 35: kSentinelSize
-  std::uint32_t reserved36[28];         // words 36-63
+  std::uint32_t codeNameTable;          // word 36: the names of methods without member records
+  std::uint32_t reserved37[27];         // words 37-63
 };
 
 inline constexpr unsigned kImageHeaderWords = 64;
@@ -62,5 +63,11 @@ static_assert(offsetof(ImageHeader, timeSliceMicros) == kSentinelChunkWord * 4);
 static_assert(offsetof(ImageHeader, codeRegionTrailer) == 33 * 4);
 static_assert(offsetof(ImageHeader, sentinelNext) == 34 * 4);
 static_assert(offsetof(ImageHeader, sentinelSize) == 35 * 4);
+static_assert(offsetof(ImageHeader, codeNameTable) == 36 * 4);
+
+// The code-name table (read-only words): the number of groups, then per image class with
+// compiled methods that have no member record, the word (class table index << 16) | n and n
+// pairs {code address, (code size in bytes << 16) | method name value}. Stack traces and
+// crash reports name such methods by it.
 
 }  // namespace brevanic::kernel

@@ -104,7 +104,7 @@ void describe(Report& report, Address pc) {
   const auto& image = *kernel::at<kernel::ImageHeader>(kernel::kernel().imageHeader);
   const kernel::CodeOwner owner = kernel::codeOwner(image, pc);
   report.text("\tat ");
-  if (owner.method == nullptr) {
+  if (owner.classRecord == 0) {
     report.text("unknown method");
   } else {
     const Address name = kernel::at<kernel::ClassRecord>(owner.classRecord)->name;
@@ -116,7 +116,7 @@ void describe(Report& report, Address pc) {
         report.bytes({&c, 1});
       }
     }
-    report.text(".").bytes(kernel::imageName(image.methodNameTable, owner.method->key & 0xFFFF));
+    report.text(".").bytes(kernel::imageName(image.methodNameTable, owner.methodName));
   }
   report.text(" (pc ").hex(pc).text(")\n");
 }

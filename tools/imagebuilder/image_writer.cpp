@@ -394,6 +394,33 @@ void ImageWriter::writeNameTable(AsmWriter& out, const std::string& symbol,
   writeArray(out, symbol, "[I", words);
 }
 
+void ImageWriter::writeCodeNames(AsmWriter& out) {
+  std::vector<Word> words;
+  std::uint32_t groups = 0;
+  std::uint32_t index = 0;
+  for (const ImageClass& ic : classes_.classes()) {
+    const std::uint32_t classIndex = index++;
+    if (!ic.link) continue;
+    std::vector<Word> pairs;
+    for (const MethodDesc& m : ic.link->methods) {
+      if (!m.method || m.owner != ic.link) continue;
+      if (hasMemberRecords(ic) && recorded(ic, m.flags)) continue;
+      const auto size = codeSize_.find(&m);
+      if (size == codeSize_.end()) continue;
+      pairs.push_back(methodCode(m));
+      pairs.push_back(Word::constant(std::min<std::uint32_t>(size->second, 0xFFFF) << 16 | m.nameValue));
+    }
+    if (pairs.empty()) continue;
+    ++groups;
+    words.push_back(Word::constant(classIndex << 16 | std::uint32_t(pairs.size() / 2)));
+    words.insert(words.end(), pairs.begin(), pairs.end());
+  }
+  out.align(4);
+  out.label("ci_code_names", false);
+  out.word(groups);
+  for (const Word& w : words) out.word(w);
+}
+
 void ImageWriter::writeHeader(AsmWriter& out) {
   std::vector<Word> header(kernel::kImageHeaderWords, Word::constant(0));
   auto set = [&](std::size_t offset, Word w) { header[offset / 4] = std::move(w); };
@@ -419,6 +446,7 @@ void ImageWriter::writeHeader(AsmWriter& out) {
   set(offsetof(H, threadTableSize), Word::constant(kThreadTableSize));
   set(offsetof(H, timeSliceMicros), Word::constant(kTimeSliceMicros));
   set(offsetof(H, codeRegionTrailer), Word::address("ci_code_regions"));
+  set(offsetof(H, codeNameTable), Word::address("ci_code_names"));
   set(offsetof(H, sentinelSize), Word::constant(kernel::kSentinelSize));
 
   out.section(".data");
@@ -491,6 +519,9 @@ ImageOutput ImageWriter::write() {
   // The image's writable data runs from the header to here; the runtime keeps a copy to
   // start the class side again from the image as built.
   out.label("ci_image_data_end", true);
+  // Outside the image's data, which the runtime keeps a copy of: nothing writes it.
+  out.section(".section .rodata");
+  writeCodeNames(out);
 
   out.section(".bss");
   out.align(8);

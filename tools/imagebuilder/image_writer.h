@@ -60,6 +60,8 @@ class ImageWriter {
   bool hasVTable(const compiler::link::LinkClass& c) const;
 
   void writeHeader(AsmWriter& out);
+  // The code-name table (image_header.h) of the compiled methods without member records.
+  void writeCodeNames(AsmWriter& out);
   void writeClassRecord(AsmWriter& out, const ImageClass& ic, std::uint32_t position);
   void writeVTable(AsmWriter& out, const compiler::link::LinkClass& c);
   void writeArray(AsmWriter& out, const std::string& symbol, std::string_view arrayClass,

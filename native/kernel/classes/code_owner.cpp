@@ -27,7 +27,21 @@ CodeOwner codeOwner(const ImageHeader& image, Address address) {
     for (std::uint32_t m = 0; m < count; ++m) {
       const std::uint32_t size = methods[m].sizeAndSlot >> 16;
       if (methods[m].code != 0 && address - methods[m].code < size) {
-        return {record, &methods[m]};
+        return {record, static_cast<std::uint16_t>(methods[m].key & 0xFFFF)};
+      }
+    }
+  }
+  if (image.codeNameTable == 0) return {};
+  const auto* words = at<std::uint32_t>(image.codeNameTable);
+  std::uint32_t next = 1;
+  for (std::uint32_t group = 0; group < words[0]; ++group) {
+    const std::uint32_t head = words[next++];
+    const std::uint32_t count = head & 0xFFFF;
+    for (std::uint32_t m = 0; m < count; ++m, next += 2) {
+      if (address - words[next] < words[next + 1] >> 16) {
+        const auto index = static_cast<std::int32_t>(head >> 16);
+        if (index >= arrayLength(table)) return {};
+        return {arrayWord(table, index), static_cast<std::uint16_t>(words[next + 1] & 0xFFFF)};
       }
     }
   }

@@ -12,11 +12,12 @@
 namespace brevanic::kernel {
 
 struct CodeOwner {
-  Address classRecord = 0;               // 0 when no image method holds the address
-  const MethodRecord* method = nullptr;
+  Address classRecord = 0;      // 0 when no image method holds the address
+  std::uint16_t methodName = 0;  // the method's name value in the method-name table
 };
 
-// The image method whose code [code, code + size) holds `address`.
+// The image method whose code [code, code + size) holds `address`: by its member record, or
+// by the code-name table for methods without one.
 CodeOwner codeOwner(const ImageHeader& image, Address address);
 
 // The bytes of name `value` in an image name table (an int[] of the shift and the bucket

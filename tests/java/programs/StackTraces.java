@@ -1,5 +1,6 @@
 // Stack traces as printStackTrace prints them: program methods by name from the throw point
-// outwards, a library method, and the frames of a static initialiser.
+// outwards, a library method, the platform's own methods (private ones and those of classes
+// without member records) by name too, and the frames of a static initialiser.
 public class StackTraces {
   static class Late {
     static int value = Integer.parseInt("late");
@@ -14,6 +15,11 @@ public class StackTraces {
     try {
       Integer.parseInt("x");
     } catch (NumberFormatException e) {
+      e.printStackTrace();
+    }
+    try {
+      "x".getBytes("no such encoding");
+    } catch (java.io.UnsupportedEncodingException e) {
       e.printStackTrace();
     }
     new Error("made, not thrown").printStackTrace();
