@@ -9,6 +9,9 @@
 // Settings: the instance's own number (property "com.vorx.sms.number") names its inbox and
 // the sender of what it sends; the spool folder ("com.vorx.sms.spool", on the host) is
 // shared by the instances that message each other.
+//
+// The payload types, encodings and send results below are the class side's too: the build
+// writes com.vorx.net.sms.SmsCodes from the `k...` lines of this header.
 #pragma once
 
 #include <cstdint>

@@ -29,9 +29,6 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     private static final int MAX_PARTIALS = 8;
     private static final int RECEIVE_WAIT_MS = 60000;
 
-    private static final int ENCODING_GSM = 0;
-    private static final int ENCODING_BINARY = 1;
-    private static final int ENCODING_UCS2 = 2;
 
     /** Ports of the network's own services: nobody listens or sends there. */
     private static final int[] RESTRICTED_PORTS = {
@@ -263,14 +260,14 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
                 if (text == null) {
                     text = "";
                 }
-                int encoding = gsmSeptetCount(text) >= 0 ? ENCODING_GSM : ENCODING_UCS2;
+                int encoding = gsmSeptetCount(text) >= 0 ? SmsCodes.ENCODING_GSM : SmsCodes.ENCODING_UCS_2;
                 result = sendText(base.number, listenPort, base.port, encoding, text);
             } else {
                 byte[] data = ((SmsBinaryMessage) message).data;
                 if (data == null) {
                     data = new byte[0];
                 }
-                result = sendBinary(base.number, listenPort, base.port, ENCODING_BINARY, data, data.length);
+                result = sendBinary(base.number, listenPort, base.port, SmsCodes.ENCODING_BINARY, data, data.length);
             }
         }
         if (result <= 0) {
@@ -351,7 +348,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
                 return;
             }
             SmsMessageBase message;
-            if (assembly.type == SmsSegmentAssembly.TYPE_BINARY) {
+            if (assembly.type == SmsCodes.TYPE_BINARY) {
                 SmsBinaryMessage binary = new SmsBinaryMessage();
                 binary.initFrom(assembly);
                 message = binary;

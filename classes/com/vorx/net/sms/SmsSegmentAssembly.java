@@ -5,10 +5,6 @@ package com.vorx.net.sms;
  * reference name the message, each segment has its slot by its sequence number.
  */
 class SmsSegmentAssembly extends SmsMessageBase {
-    static final int TYPE_GSM = 0;
-    static final int TYPE_BINARY = 1;
-    static final int TYPE_UTF16LE = 2;
-
     int total;
     byte[][] parts;
     int received;

@@ -17,7 +17,7 @@ public class SmsTextMessage extends SmsMessageBase implements TextMessage {
     void initFrom(SmsSegmentAssembly assembly) {
         super.initFrom(assembly);
         byte[] data = assembly.data();
-        text = assembly.type == SmsSegmentAssembly.TYPE_UTF16LE
+        text = assembly.type == SmsCodes.TYPE_UTF_16_LE
                 ? SmsConnectionImpl.decodeUtf16Le(data) : SmsConnectionImpl.decodeGsm(data);
     }
 }
