@@ -18,15 +18,15 @@ void ClassRunState::registerListener(VmState::Listener& listener) {
 int32_t ClassRunState::requestRunState(int32_t state, int32_t status) {
   if (state == current_) {
     requested_ = state;
-    return kAlreadyThere;
+    return kRunStateAlreadyThere;
   }
   if (state > current_) {
     if (platformRequest_ != nullptr) allowed_ = platformRequest_->load(std::memory_order_acquire);
-    if (allowed_ < state) return kRefused;
+    if (allowed_ < state) return kRunStateRefused;
   }
   requested_ = state;
   native_.stateHook(0, 0, current_, state, status);
-  return kStarted;
+  return kRunStateStarted;
 }
 
 void ClassRunState::enterRunState(int32_t state, int32_t status) {

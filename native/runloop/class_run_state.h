@@ -10,16 +10,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "runloop/run_state_answers.h"
 #include "runloop/vm_state.h"
 
 namespace brevanic::runloop {
 
 class ClassRunState {
  public:
-  static constexpr int32_t kAlreadyThere = 1;
-  static constexpr int32_t kStarted = 0;
-  static constexpr int32_t kRefused = 2;
-
   // `wakeNative` asks the scheduler to give the run loop the processor soon.
   ClassRunState(VmState& native, std::function<void()> wakeNative)
       : native_(native), wakeNative_(std::move(wakeNative)) {}
@@ -31,9 +28,10 @@ class ClassRunState {
   // Unregisters it; once this returns no request signals it any more.
   void unregisterListener();
 
-  // kAlreadyThere when the state is the current one (it becomes the requested one too);
-  // kRefused for a step up beyond what the platform requests; else the state becomes the
-  // requested one, the hook hears of it (before the change) and the answer is kStarted.
+  // kRunStateAlreadyThere when the state is the current one (it becomes the requested one
+  // too); kRunStateRefused for a step up beyond what the platform requests; else the state
+  // becomes the requested one, the hook hears of it (before the change) and the answer is
+  // kRunStateStarted.
   int32_t requestRunState(int32_t state, int32_t status);
 
   // Nothing when the state is the current one. Otherwise the requested state becomes the

@@ -34,16 +34,16 @@ class ClassRunStateTest : public ::testing::Test {
 
 TEST_F(ClassRunStateTest, StepsUpAreBoundedByThePlatformsRequest) {
   EXPECT_EQ(listener.signals, std::vector<int32_t>{kStopped});  // told at registration
-  EXPECT_EQ(handshake.requestRunState(kPaused, 0), ClassRunState::kRefused);
+  EXPECT_EQ(handshake.requestRunState(kPaused, 0), kRunStateRefused);
   EXPECT_TRUE(hooks.empty());
 
   state.requestState(kPaused, 0);
-  EXPECT_EQ(handshake.requestRunState(kRunning, 0), ClassRunState::kRefused);
-  EXPECT_EQ(handshake.requestRunState(kPaused, 7), ClassRunState::kStarted);
+  EXPECT_EQ(handshake.requestRunState(kRunning, 0), kRunStateRefused);
+  EXPECT_EQ(handshake.requestRunState(kPaused, 7), kRunStateStarted);
   EXPECT_EQ(handshake.current(), kStopped);
   handshake.enterRunState(kPaused, 7);
   EXPECT_EQ(handshake.current(), kPaused);
-  EXPECT_EQ(handshake.requestRunState(kPaused, 0), ClassRunState::kAlreadyThere);
+  EXPECT_EQ(handshake.requestRunState(kPaused, 0), kRunStateAlreadyThere);
   EXPECT_EQ(hooks, (std::vector<std::vector<int32_t>>{{0, 0, kStopped, kPaused, 7},
                                                      {0, 1, kStopped, kPaused, 7}}));
   EXPECT_EQ(state.current(), kPaused);
@@ -56,7 +56,7 @@ TEST_F(ClassRunStateTest, StepDownNeedsNoPermissionAndStoppingUnregistersAndWake
   handshake.enterRunState(kRunning, 0);
   hooks.clear();
 
-  EXPECT_EQ(handshake.requestRunState(kStopped, 2), ClassRunState::kStarted);
+  EXPECT_EQ(handshake.requestRunState(kStopped, 2), kRunStateStarted);
   handshake.enterRunState(kRunning, 2);  // the current state: nothing
   EXPECT_EQ(hooks.size(), 1u);
   handshake.enterRunState(kStopped, 2);

@@ -2,6 +2,7 @@ package com.vorx.ams;
 
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.vm.RunStateAnswers;
 import com.vorx.vm.VMStartup;
 
 /**
@@ -61,14 +62,14 @@ final class RunLevels implements MIDletLifecycleState {
         }
         while (current != requested) {
             int answer = VMStartup.requestRunState(requested, 0);
-            if (answer == VMStartup.STARTED) {
+            if (answer == RunStateAnswers.RUN_STATE_STARTED) {
                 break;
             }
-            if (answer == VMStartup.ALREADY_THERE) {
+            if (answer == RunStateAnswers.RUN_STATE_ALREADY_THERE) {
                 applied = requested;
                 break;
             }
-            if (answer == VMStartup.REFUSED) {
+            if (answer == RunStateAnswers.RUN_STATE_REFUSED) {
                 // The platform's own request is lower. Its event may still carry an older
                 // value; stepping down each time keeps the hand-shake from going round.
                 int platform = platformLevel();

@@ -6,11 +6,6 @@ package com.vorx.vm;
  * background), 3 running (in the foreground).
  */
 public final class VMStartup {
-    /** Answers of requestRunState. */
-    public static final int STARTED = 0;
-    public static final int ALREADY_THERE = 1;
-    public static final int REFUSED = 2;
-
     /** Signalled with each run state the platform requests, which it keeps as result B. */
     private static WaitableEvent runStateEvent;
 
@@ -26,8 +21,9 @@ public final class VMStartup {
     }
 
     /**
-     * Asks to move to a run state: ALREADY_THERE when it is the current one, REFUSED for a
-     * step up beyond what the platform requests, else STARTED (the platform hears of it).
+     * Asks to move to a run state (RunStateAnswers): RUN_STATE_ALREADY_THERE when it is the
+     * current one, RUN_STATE_REFUSED for a step up beyond what the platform requests, else
+     * RUN_STATE_STARTED (the platform hears of it).
      */
     public static native int requestRunState(int state, int status);
 
