@@ -10,6 +10,7 @@
 // room, IOException when the swap file failed, java.lang.Error with the message otherwise.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ void endCurrent() {
   current.reset();
 }
 
+// At the process's exit a step still under way is stopped before the statics it may use go.
+void endAtExit() {
+  static const bool registered = [] { return std::atexit(endCurrent) == 0; }();
+  (void)registered;
+}
+
 suites::StoreHeader storeHeader() {
   return {ci_header.buildConstant, ci_header.imageStart + 16, 0};
 }
@@ -165,6 +172,7 @@ k::NativeResult brevanic_suites_beginCompile(k::NativeWords words) {
     const k::Address swapPath = args.referenceAt(2);
     const std::int32_t classDataBudget = args.intAt(3);
     endCurrent();
+    endAtExit();
     std::vector<suites::JarEntry> directory = directoryOf(entries);
     const std::string path = hostPath(jarPath);
     suites::CompileMemory memory;
