@@ -36,8 +36,11 @@ namespace entry_class = brevanic::image::com_vorx_io_JarEntry;
 
 namespace {
 
-// How long a step may take before the class thread stops waiting for it and lets the
-// others run; a method of ordinary size is compiled within it.
+// A step over this many bytecode bytes at most runs on the VM thread at once (a few
+// milliseconds under emulation); a larger one goes to the worker.
+constexpr std::size_t kStepBytesInPlace = 2048;
+// How long a step on the worker may take before the class thread stops waiting for it and
+// lets the others run.
 constexpr std::chrono::microseconds kQuickStep{3000};
 // How often a class thread waiting for a step looks at its compile's listener.
 constexpr std::int32_t kWaitingMs = 100;
@@ -214,8 +217,8 @@ k::NativeResult brevanic_suites_endLoading(k::NativeWords words) {
   });
 }
 
-// One step, in the loop of an asynchronous native call: started on the worker at the first
-// call; kStepWaiting (with the call waiting for the step's end, or for kWaitingMs) until it
+// One step, in the loop of an asynchronous native call: a short one at once; a long one
+// started on the worker at the first call, then kStepWaiting (with the call waiting for the step's end, or for kWaitingMs) until it
 // has ended; then its answer. Any call finds the step where it is, so a loop that an
 // exception left and a new one take it up again.
 // @native com.vorx.suite.SuiteCompiler.compileNext ()I
@@ -224,6 +227,10 @@ k::NativeResult brevanic_suites_compileNext(k::NativeWords words) {
     std::shared_ptr<Compile> c = current;
     if (!c) compile();
     runtime::CompileWorker& worker = runtime::CompileWorker::instance();
+    if (!worker.busy() && c->steps.nextStepBytes() <= kStepBytesInPlace) {
+      const Compile::LinesWritten written{*c};
+      return static_cast<std::int32_t>(c->steps.compileNext());
+    }
     if (!worker.busy()) worker.start([c] { c->answer = c->steps.compileNext(); });
     if (!worker.waitEnd(kQuickStep)) {
       k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());

@@ -161,6 +161,26 @@ class SuiteBuilder {
 
   void stop() { stop_ = true; }
 
+  std::size_t nextStepBytes() const {
+    if (current_ != nullptr) {
+      for (std::size_t i = method_; i < current_->methods.size(); ++i)
+        if (hasCode(*current_, current_->methods[i])) return codeBytes(current_->methods[i]);
+      return 0;
+    }
+    for (std::size_t i = next_; i < classes_.size(); ++i) {
+      const LinkClass& c = *classes_[i];
+      if (!c.isLinked()) continue;
+      std::size_t bytes = 0;
+      for (const MethodDesc& m : c.methods) {
+        if (!hasCode(c, m)) continue;
+        const std::size_t more = codeBytes(m);
+        bytes = more > SIZE_MAX - bytes ? SIZE_MAX : bytes + more;
+      }
+      return bytes;
+    }
+    return 0;
+  }
+
   CompiledSuite finish() { return result(); }
 
  private:
@@ -304,6 +324,11 @@ class SuiteBuilder {
     auto [it, added] = methods_.emplace(&m, 0);
     if (added) it->second = newSymbol();
     return Target::symbol(it->second);
+  }
+
+  // A method's bytecode bytes; SIZE_MAX while they are out in the swap file.
+  static std::size_t codeBytes(const MethodDesc& m) {
+    return m.method->code.empty() ? SIZE_MAX : m.method->code.size();
   }
 
   static bool hasCode(const LinkClass& c, const MethodDesc& m) {
@@ -561,6 +586,8 @@ CompileStep SuiteCompile::compileNext() {
 }
 
 void SuiteCompile::stop() { state_->builder.stop(); }
+
+std::size_t SuiteCompile::nextStepBytes() const { return state_->builder.nextStepBytes(); }
 
 CompiledSuite SuiteCompile::finish() {
   return step([&] { return state_->builder.finish(); });

@@ -95,6 +95,9 @@ class SuiteCompile {
   // last, so that no step lasts longer than one method. A step may run on another OS thread
   // than the rest (it touches nothing but the compile's own memory and the class image).
   CompileStep compileNext();
+  // The bytecode bytes the next step works on (a class's methods for its verification, else
+  // the next method's), a measure of its length; SIZE_MAX while they are in the swap file.
+  std::size_t nextStepBytes() const;
   // Any thread: ends the compile early. The step under way stops before its method's next
   // instruction and answers kNone, as does every later one; the compile is then unfinished
   // and only good for dropping.
