@@ -218,9 +218,9 @@ k::NativeResult brevanic_suites_endLoading(k::NativeWords words) {
 }
 
 // One step, in the loop of an asynchronous native call: a short one at once; a long one
-// started on the worker at the first call, then kStepWaiting (with the call waiting for the step's end, or for kWaitingMs) until it
-// has ended; then its answer. Any call finds the step where it is, so a loop that an
-// exception left and a new one take it up again.
+// started on the worker at the first call, then kStepWaiting (with the call waiting for the
+// step's end, or for kWaitingMs) until it has ended, then its answer. Any call finds the
+// step where it is, so a loop that an exception left and a new one take it up again.
 // @native com.vorx.suite.SuiteCompiler.compileNext ()I
 k::NativeResult brevanic_suites_compileNext(k::NativeWords words) {
   return step<0>(words, [](const auto&) -> std::int32_t {
