@@ -5,15 +5,16 @@ import java.io.IOException;
 
 /**
  * The rollback file of one store file: what a change of the record area overwrote, so that
- * the change can be undone. It is made at the first overwrite of a change and removed when the
- * store closes.
+ * the change can be undone. It is made with the store and removed with it.
  *
  * Layout (big-endian): a 16-byte head {magic "RMSJ" while a change is open and 0 once it has
  * ended, the change's number, the record area's length before the change, the three words
  * xored with CHECK}, then one entry per saved range {data offset, byte count, change number,
  * checksum of the four words and the bytes} followed by the bytes. An entry counts only when
  * it is whole, its checksum holds and it carries the head's change number, so the end of an
- * entry cut short by a crash, or entries left from an earlier change, are never applied.
+ * entry cut short by a crash, or entries left from an earlier change, are never applied. The
+ * numbers count on from the head's across openings of the store: every change writes its
+ * entries from the start of the file, and behind the last of them lie those of earlier ones.
  *
  * Every saved range is written to this file before the store file is touched, and the magic
  * is cleared only after the store header of the change is written: a process that dies at
@@ -219,12 +220,25 @@ final class RecordJournal {
         end = HEAD_SIZE;
     }
 
+    /**
+     * Opens the file and takes the number of the last change it holds, so that the next one
+     * gets a number no entry in the file carries: the undo of a change that dies after its
+     * first entries reads on to the first entry not its own, and an entry of an earlier
+     * change lying right behind them must not pass for one (an old store header, old record
+     * bytes written back).
+     */
     private void openFile() throws IOException {
         if (file == null) {
             file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
             reserved = (int) file.getLength();
             if (reserved > kept) {
                 kept = reserved;
+            }
+            byte[] head = new byte[HEAD_SIZE];
+            if (RecordFile.readFully(file, 0, head, 0, HEAD_SIZE) == HEAD_SIZE
+                    && (RecordFile.readInt(head, 4) ^ RecordFile.readInt(head, 8) ^ CHECK)
+                            == RecordFile.readInt(head, 12)) {
+                number = RecordFile.readInt(head, 4);
             }
         }
     }

@@ -11,18 +11,27 @@ import rmstest.Volume;
 
 /**
  * A scripted session with the file layer failing at its nth change, for every n the session
- * makes: once (the next changes succeed again) and for good (until the test lifts it). The
- * call that meets the failure throws, and the store, read at once and again after a reopen,
- * equals the model as it was before that call.
+ * makes: once (the next changes succeed again), for good (until the test lifts it), and as a
+ * process that dies there (for good, the store closed while every write is refused, then
+ * opened again with the failure lifted, as the next start finds the files). The call that
+ * meets the failure throws, and the store, read at once and again after a reopen, equals the
+ * model as it was before that call; after a death it may also hold that call's change.
  */
 public final class FaultTest implements Test {
-    private static final int STEPS = 14;
+    private static final int STEPS = 26;
+    private static final int ONCE = 0;
+    private static final int FOR_GOOD = 1;
+    private static final int DIES = 2;
 
     private String prefix;
     private RecordStore store;
     private Hashtable model;
     private int nextId;
     private int version;
+    /** The model once the running step has succeeded. */
+    private Hashtable afterModel;
+    private int afterNextId;
+    private int afterVersion;
 
     public void run() throws Throwable {
         start();
@@ -35,9 +44,9 @@ public final class FaultTest implements Test {
         Check.that(changes > 20, "the session changes files " + changes + " times");
         int failed = 0;
         for (int n = 1; n <= changes; n++) {
-            failed += session(n, true) + session(n, false);
+            failed += session(n, ONCE) + session(n, FOR_GOOD) + session(n, DIES);
         }
-        Check.equal("every change made a call fail", 2 * changes, failed);
+        Check.equal("every change made a call fail", 3 * changes, failed);
     }
 
     private void start() throws Exception {
@@ -49,23 +58,23 @@ public final class FaultTest implements Test {
     }
 
     /** Runs the session failing from the nth change on; 1 when a call failed. */
-    private int session(int n, boolean once) throws Exception {
+    private int session(int n, int mode) throws Exception {
         start();
-        String what = (once ? "once at " : "from ") + n;
-        Volume.failChangesFrom(n, once);
+        String what = (mode == ONCE ? "once at " : mode == FOR_GOOD ? "from " : "dies at ") + n;
+        Volume.failChangesFrom(n, mode == ONCE);
         try {
             for (int step = 0; step < STEPS; step++) {
-                Hashtable before = copy(model);
-                int nextBefore = nextId;
-                int versionBefore = version;
                 try {
                     step(step);
                 } catch (RecordStoreException e) {
+                    if (mode == DIES) {
+                        die();
+                    }
                     Volume.failChangesFrom(0, false);
-                    model = before;
-                    nextId = nextBefore;
-                    version = versionBefore;
                     try {
+                        if (mode == DIES) {
+                            reborn();
+                        }
                         verify(what + ", step " + step);
                     } catch (RecordStoreException failed) {
                         throw new IllegalStateException(what + ", step " + step + ": " + failed);
@@ -104,7 +113,46 @@ public final class FaultTest implements Test {
         }
     }
 
+    /** Ends the store as a process that dies: every write refused, nothing more reaches a file. */
+    private void die() {
+        while (isOpen(store)) {
+            try {
+                store.closeRecordStore();
+            } catch (RecordStoreException e) {
+                // Refused writes: the close happens all the same.
+            }
+        }
+    }
+
+    /**
+     * Opens the store as the next start would; the step that was under way may have counted.
+     */
+    private void reborn() throws Exception {
+        store = RecordStore.openRecordStore("f", false);
+        if (store.getVersion() == afterVersion) {
+            model = afterModel;
+            nextId = afterNextId;
+            version = afterVersion;
+        }
+    }
+
+    /** The model after the change about to be made starts as the model now. */
+    private void expect() {
+        afterModel = copy(model);
+        afterNextId = nextId;
+        afterVersion = version;
+    }
+
+    /** Runs a step; the model takes its change once it has succeeded. */
     private void step(int step) throws Exception {
+        expect();
+        run(step);
+        model = afterModel;
+        nextId = afterNextId;
+        version = afterVersion;
+    }
+
+    private void run(int step) throws Exception {
         switch (step) {
             case 0: add(10); break;
             case 1: add(40); break;
@@ -119,28 +167,43 @@ public final class FaultTest implements Test {
             case 10: store.setMode(RecordStore.AUTHMODE_ANY, true); break;
             case 11: delete(2); break;
             case 12: reopen(); break;
-            default: add(50); break;
+            case 13: add(50); break;
+            // The only change of this opening that saves bytes: its entries stay in the
+            // rollback file behind the head when the next opening's first change saves fewer.
+            case 14: set(6, 50); break;
+            case 15: add(4); break;
+            case 16: reopen(); break;
+            case 17: set(5, 12); break;
+            case 18: set(3, 20); break;
+            case 19: delete(3); break;
+            case 20: add(4); break;
+            case 21: set(6, 60); break;
+            case 22: delete(5); break;
+            case 23: reopen(); break;
+            case 24: set(6, 10); break;
+            default: add(30); break;
         }
     }
 
     private void add(int length) throws Exception {
         byte[] data = Stores.bytes(length, nextId);
+        afterModel.put(new Integer(nextId), data);
+        afterNextId++;
+        afterVersion++;
         Stores.expect("added ID", nextId, store.addRecord(data, 0, length));
-        model.put(new Integer(nextId++), data);
-        version++;
     }
 
     private void set(int id, int length) throws Exception {
         byte[] data = Stores.bytes(length, 100 + id);
+        afterModel.put(new Integer(id), data);
+        afterVersion++;
         store.setRecord(id, data, 0, length);
-        model.put(new Integer(id), data);
-        version++;
     }
 
     private void delete(int id) throws Exception {
+        afterModel.remove(new Integer(id));
+        afterVersion++;
         store.deleteRecord(id);
-        model.remove(new Integer(id));
-        version++;
     }
 
     /** Closing packs the file; a close that fails still closes. */
