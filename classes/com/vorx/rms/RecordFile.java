@@ -102,6 +102,9 @@ public final class RecordFile {
                 number++;
             }
             path = prefix + "_d" + number + ".db";
+            // A rollback file at this number is left from a store whose removal did not end:
+            // taken over, it would undo that store's last change on this one.
+            deleteQuietly(journalPath());
         }
         this.name = null;
         try {

@@ -1,5 +1,6 @@
 package rms;
 
+import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;
 import java.util.Enumeration;
@@ -34,6 +35,7 @@ public final class FaultTest implements Test {
     private int afterVersion;
 
     public void run() throws Throwable {
+        leftoverRollbackFile();
         start();
         int before = Volume.changeCount();
         for (int step = 0; step < STEPS; step++) {
@@ -47,6 +49,41 @@ public final class FaultTest implements Test {
             failed += session(n, ONCE) + session(n, FOR_GOOD) + session(n, DIES);
         }
         Check.equal("every change made a call fail", 3 * changes, failed);
+    }
+
+    /**
+     * A removal that dies between the store files and the rollback files leaves the rollback
+     * file of a change that was under way: a new store at that number must not take it over
+     * and undo that change on its own file at its next opening.
+     */
+    private void leftoverRollbackFile() throws Exception {
+        start();
+        step(0);
+        step(1);
+        store.closeRecordStore();
+        store = RecordStore.openRecordStore("f", false);
+        // Rewriting record 2 in place saves its header in the rollback file first.
+        Volume.failChangesFrom(3, false);
+        try {
+            expect();
+            set(2, 40);
+            throw new IllegalStateException("the writes were not refused");
+        } catch (RecordStoreException e) {
+            die();
+        } finally {
+            Volume.failChangesFrom(0, false);
+        }
+        NativeFile.delete(prefix + "_d0.db");
+        store = RecordStore.openRecordStore("g", true);
+        model = new Hashtable();
+        nextId = 1;
+        step(3);
+        step(0);
+        store.closeRecordStore();
+        store = RecordStore.openRecordStore("g", false);
+        Stores.checkFile("a new store over a leftover rollback file", prefix, model);
+        Stores.checkRecords("a new store over a leftover rollback file", store, model);
+        store.closeRecordStore();
     }
 
     private void start() throws Exception {
