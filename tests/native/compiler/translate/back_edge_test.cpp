@@ -3,6 +3,8 @@
 // scratch register for its home, so the poll's mask covers it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "class_writer.h"
 #include "compiler/classfile/parser.h"
 #include "compiler/codegen/block_code_sink.h"
@@ -26,38 +28,48 @@ struct NoEnvironment final : Environment {
   std::vector<StaticConstant> staticConstants() override { return {}; }
 };
 
-TEST(BackEdge, ReferencesOnTheStackMoveToTheirHomesBeforeThePoll) {
-  compiler::testing::ClassWriter w;
-  uint16_t object = w.cls("java/lang/Object");
-  // static Object keep(Object o, int n): o stays on the stack while n counts down.
-  std::vector<uint8_t> code = {
-      0x2A,              // 0: aload_0
-      0x84, 0x01, 0xFF,  // 1: iinc 1, -1
-      0x1B,              // 4: iload_1
-      0x9D, 0xFF, 0xFC,  // 5: ifgt 1
-      0xB0,              // 8: areturn
-  };
-  std::vector<uint8_t> map = {0, 1,                             // one frame
-                              0, 1,                             // at pc 1
-                              0, 2, 7, uint8_t(object >> 8), uint8_t(object), 1,  // [Object, int]
-                              0, 1, 7, uint8_t(object >> 8), uint8_t(object)};    // [Object]
-  w.method(0x8, "keep", "(Ljava/lang/Object;I)Ljava/lang/Object;", 2, 2, code, {},
-           {w.attribute("StackMap", map)});
+// static Object keep(Object o, int n), parsed: o stays on the stack while n counts down.
+struct KeepMethod {
+  KeepMethod() {
+    compiler::testing::ClassWriter w;
+    uint16_t object = w.cls("java/lang/Object");
+    std::vector<uint8_t> code = {
+        0x2A,              // 0: aload_0
+        0x84, 0x01, 0xFF,  // 1: iinc 1, -1
+        0x1B,              // 4: iload_1
+        0x9D, 0xFF, 0xFC,  // 5: ifgt 1
+        0xB0,              // 8: areturn
+    };
+    std::vector<uint8_t> map = {0, 1,                             // one frame
+                                0, 1,                             // at pc 1
+                                0, 2, 7, uint8_t(object >> 8), uint8_t(object), 1,  // [Object, int]
+                                0, 1, 7, uint8_t(object >> 8), uint8_t(object)};    // [Object]
+    w.method(0x8, "keep", "(Ljava/lang/Object;I)Ljava/lang/Object;", 2, 2, code, {},
+             {w.attribute("StackMap", map)});
+    bytes = w.bytes();
+    Result<const classfile::ClassFile*> parsed =
+        classfile::parseClassFile({bytes, "A"}, names, indexer, arena);
+    if (parsed.ok()) file = *parsed;
+  }
+
   names::NameTables names{names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kNameShape, nullptr),
                           names::NameTable(names::kSignatureShape, nullptr)};
   compiler::testing::TestIndexer indexer;
   Arena arena{1 << 20};
-  std::vector<uint8_t> bytes = w.bytes();
-  Result<const classfile::ClassFile*> file = classfile::parseClassFile({bytes, "A"}, names, indexer, arena);
-  ASSERT_TRUE(file.ok()) << file.error().message;
+  std::vector<uint8_t> bytes;
+  const classfile::ClassFile* file = nullptr;
+};
 
+TEST(BackEdge, ReferencesOnTheStackMoveToTheirHomesBeforeThePoll) {
+  KeepMethod keep;
+  ASSERT_NE(keep.file, nullptr);
   codegen::BlockCodeSink sink;
   codegen::ArmCodeGenerator generator(sink);
   MethodCompiler compiler(generator, sink);
   compiler.keepCallSiteRecords(true);
   NoEnvironment env;
-  CompiledMethod m = compiler.translate(**file, (*file)->methods[0], 0, env);
+  CompiledMethod m = compiler.translate(*keep.file, keep.file->methods[0], 0, env);
   ASSERT_FALSE(m.failure);
   EXPECT_EQ(compiler.stats().polls, 1u);
   EXPECT_EQ(compiler.stats().pollsWithReferencesMoved, 1u);
@@ -68,6 +80,24 @@ TEST(BackEdge, ReferencesOnTheStackMoveToTheirHomesBeforeThePoll) {
   EXPECT_EQ(poll.maskWords, std::vector<uint32_t>{0b101});
   ASSERT_EQ(poll.below.size(), 2u);
   EXPECT_EQ(poll.below[0], Location::Home);
+}
+
+// A stop asked for from another thread ends the translation before its next instruction; the
+// same generator compiles the method whole once the flag is down.
+TEST(BackEdge, AStopFlagEndsTheTranslationAndTheNextOneCompilesWhole) {
+  KeepMethod keep;
+  ASSERT_NE(keep.file, nullptr);
+  codegen::BlockCodeSink sink;
+  codegen::ArmCodeGenerator generator(sink);
+  MethodCompiler compiler(generator, sink);
+  NoEnvironment env;
+  std::atomic<bool> stop = true;
+  compiler.stopWhen(&stop);
+  EXPECT_THROW(compiler.translate(*keep.file, keep.file->methods[0], 0, env), CompileStopped);
+  stop = false;
+  CompiledMethod m = compiler.translate(*keep.file, keep.file->methods[0], 0, env);
+  EXPECT_FALSE(m.failure);
+  EXPECT_GT(m.codeBytes, 0u);
 }
 
 }  // namespace
