@@ -1,14 +1,21 @@
 // The numbers the class side's player proxies (com.vorx.media) and the native media layer
-// share: the operations of the control native, the capability queries, the answers and flags
-// of stream writes, and the code of the media event native players post (event 301, its
-// first value). This header is their one declaration: the build writes
-// com.vorx.media.MediaCodes from its `inline constexpr std::int32_t k...` lines (kCamelCase
-// becomes CAMEL_CASE). Keep every such line a plain integer literal.
+// share: the content codes of the types native players take, the operations of the control
+// native, the capability queries, the answers and flags of stream writes, and the code of the
+// media event native players post (event 301, its first value). This header is their one
+// declaration: the build writes com.vorx.media.MediaCodes from its
+// `inline constexpr std::int32_t k...` lines (kCamelCase becomes CAMEL_CASE). Keep every such
+// line a plain integer literal.
 #pragma once
 
 #include <cstdint>
 
 namespace brevanic::media {
+
+// Content codes of the types native players take (the class side's table of every type's
+// code holds the same numbers).
+inline constexpr std::int32_t kContentMidi = 2;
+inline constexpr std::int32_t kContentWav = 3;
+inline constexpr std::int32_t kContentMpegAudio = 5;
 
 // Operations of the control native. The layer runs those up to kOpEndOfStream; the others
 // are the class side's requests that no native player here answers (the layer answers 0).

@@ -47,9 +47,9 @@ bool MediaLayer::hasQueue() {
 int32_t MediaLayer::capability(int32_t type, int32_t capability) {
   switch (capability) {
     case kCapStreamed:
-      return type == kWavType || type == 5 ? 1 : 0;
+      return type == kContentWav || type == kContentMpegAudio ? 1 : 0;
     case kCapFirstBuffer:
-      return type == kWavType ? 22048 : 0x7fffffff;
+      return type == kContentWav ? 22048 : 0x7fffffff;
     default:
       return 0;
   }
@@ -78,7 +78,7 @@ int32_t MediaLayer::createPlayer(int32_t type, std::span<const uint8_t> initial)
 
 int32_t MediaLayer::openStream(int32_t type, int32_t handle, std::span<const uint8_t> first,
                                const PcmFormat& format) {
-  if (type != kWavType) return handle;
+  if (type != kContentWav) return handle;
   NativePlayer* player = find(handle);
   if (player == nullptr || player->openStream(format) != 0) return 0;
   if (!first.empty() && player->streamWrite(first, kMoreData) < 0) return 0;

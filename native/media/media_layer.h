@@ -23,11 +23,7 @@
 
 namespace brevanic::media {
 
-// Content codes of native players.
-constexpr int32_t kMidiType = 2;
-constexpr int32_t kWavType = 3;
-
-// The operations, capability queries and event codes are media_codes.h's.
+// The content codes, operations, capability queries and event codes are media_codes.h's.
 
 class MediaLayer {
  public:

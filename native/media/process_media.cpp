@@ -12,8 +12,8 @@ namespace {
 
 std::unique_ptr<NativePlayer> makePlayer(int32_t type, int32_t handle, MediaLayer& layer) {
   auto onEnd = [&layer, handle] { layer.postEvent(handle, kEventEndOfMedia, 0); };
-  if (type == kWavType) return std::make_unique<WavePlayer>(layer.sink(), onEnd);
-  if (type == kMidiType) return std::make_unique<MidiPlayer>(layer.sink(), onEnd);
+  if (type == kContentWav) return std::make_unique<WavePlayer>(layer.sink(), onEnd);
+  if (type == kContentMidi) return std::make_unique<MidiPlayer>(layer.sink(), onEnd);
   return nullptr;
 }
 

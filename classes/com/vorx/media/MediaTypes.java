@@ -12,8 +12,8 @@ public class MediaTypes {
     /** The bit that marks the capture variant of a content code. */
     public static final int CAPTURE = 0x80;
     public static final int TONE = 1;
-    public static final int MIDI = 2;
-    public static final int WAV = 3;
+    public static final int MIDI = MediaCodes.CONTENT_MIDI;
+    public static final int WAV = MediaCodes.CONTENT_WAV;
     public static final int VIDEO_CAPTURE = 144;
 
     static final String[] TYPES = {
