@@ -14,7 +14,8 @@
 
 namespace brevanic::m3g {
 
-// The class numbers the binding sees (javax.microedition.m3g.Engine's constants).
+// The class numbers the binding sees, declared once: the build writes the class side's
+// com.vorx.m3g.ClassIndices from the enumerators below.
 enum class ClassIndex : std::int32_t {
   kAnimationController = 0,
   kAnimationTrack = 1,

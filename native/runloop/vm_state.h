@@ -18,7 +18,9 @@
 
 namespace brevanic::runloop {
 
-enum RunState : int32_t {
+// Declared once: the build writes the class side's com.vorx.vm.RunStates from the
+// enumerators below.
+enum RunState : std::int32_t {
   kStopped = 0,
   kPaused = 1,
   kRunning = 3,

@@ -4,8 +4,10 @@ declaration, so that neither side keeps a copy of the other's numbers or word or
 
     generate_protocol.py constants <header> <output .java> <package.Type> <doc>
         Every line `inline constexpr std::int32_t k<Name> = <integer literal>;` of
-        the C++ header becomes the constant `public static final int NAME = <value>;`
-        (kCamelCase turned into CAMEL_CASE) of a final class.
+        the C++ header, and every enumerator line `k<Name> = <integer literal>,` of an
+        `enum [class] <Type> : std::int32_t {` block, becomes the constant
+        `public static final int NAME = <value>;` (kCamelCase turned into CAMEL_CASE,
+        kGraphics3D into GRAPHICS_3D) of a final class.
 
     generate_protocol.py events-cpp <declaration> <include dir> <folder/name.h>
     generate_protocol.py events-java <declaration> <output .java>
@@ -23,7 +25,7 @@ import sys
 
 
 def java_name(camel):
-    return re.sub(r"(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])|(?<=[A-Za-z])(?=[0-9])",
+    return re.sub(r"(?<=[a-z])(?=[A-Z])|(?<=[A-Z0-9])(?=[A-Z][a-z])|(?<=[A-Za-z])(?=[0-9])",
                   "_", camel).upper()
 
 
@@ -45,12 +47,24 @@ def write(output, text):
 
 # Constants of a C++ header.
 
+VALUE = r"(-?(?:0x[0-9A-Fa-f]+|\d+))"
+CONSTANT = re.compile(r"^inline constexpr std::int32_t k(\w+) = " + VALUE + ";")
+ENUM_START = re.compile(r"^enum (?:class )?\w+ : (?:std::)?int32_t \{$")
+ENUMERATOR = re.compile(r"^k(\w+) = " + VALUE + ",?$")
+
+
 def constants(header, output, qualified, doc):
-    constant = re.compile(r"^inline constexpr std::int32_t k(\w+) = (-?(?:0x[0-9A-Fa-f]+|\d+));")
     found = []
+    in_enum = False
     with open(header, encoding="utf-8") as source:
         for line in source:
-            match = constant.match(line.strip())
+            line = line.strip()
+            if in_enum:
+                in_enum = not line.startswith("}")
+                match = ENUMERATOR.match(line)
+            else:
+                in_enum = ENUM_START.match(line) is not None
+                match = CONSTANT.match(line)
             if match:
                 found.append((java_name(match.group(1)), match.group(2)))
     if not found:

@@ -2,6 +2,7 @@ package com.vorx.ams;
 
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
+import com.vorx.vm.RunStates;
 import java.io.IOException;
 
 /**
@@ -41,8 +42,8 @@ final class PermissionPrompts {
             if (Session.state == Session.ENDING) {
                 throw new SecurityException();
             }
-            if (RunLevels.current == RunLevels.STOPPED
-                    && RunLevels.requested == RunLevels.STOPPED) {
+            if (RunLevels.current == RunStates.STOPPED
+                    && RunLevels.requested == RunStates.STOPPED) {
                 throw new SecurityException("Operation not permitted when vm not ready");
             }
             SuitePermissions permissions = suite.getPermissions();

@@ -3,6 +3,7 @@ package com.vorx.ams;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.vm.RunStateAnswers;
+import com.vorx.vm.RunStates;
 import com.vorx.vm.VMStartup;
 
 /**
@@ -12,10 +13,6 @@ import com.vorx.vm.VMStartup;
  * Guarded by the scheduler lock.
  */
 final class RunLevels implements MIDletLifecycleState {
-    static final int STOPPED = 0;
-    static final int BACKGROUND = 1;
-    static final int FRONT = 3;
-
     /** The level the session is at. */
     static int current;
     /** The level the loop is to reach. */
@@ -37,9 +34,9 @@ final class RunLevels implements MIDletLifecycleState {
 
     /** A session's MIDlets are made: it begins in the background, asking for the front. */
     static void beginSession() {
-        applied = BACKGROUND;
-        current = BACKGROUND;
-        requested = FRONT;
+        applied = RunStates.PAUSED;
+        current = RunStates.PAUSED;
+        requested = RunStates.RUNNING;
     }
 
     /** The level to reach, from the event queue (fromPlatform 1) or the task manager. */
@@ -57,8 +54,8 @@ final class RunLevels implements MIDletLifecycleState {
      * already or is refused for a lower one the platform wants, then applies the change.
      */
     static void follow() {
-        if (current == STOPPED) {
-            requested = STOPPED;
+        if (current == RunStates.STOPPED) {
+            requested = RunStates.STOPPED;
         }
         while (current != requested) {
             int answer = VMStartup.requestRunState(requested, 0);
@@ -74,19 +71,20 @@ final class RunLevels implements MIDletLifecycleState {
                 // value; stepping down each time keeps the hand-shake from going round.
                 int platform = platformLevel();
                 if (platform >= requested) {
-                    platform = requested == FRONT ? BACKGROUND : STOPPED;
+                    platform = requested == RunStates.RUNNING
+                            ? RunStates.PAUSED : RunStates.STOPPED;
                 }
                 requested = platform;
                 fromPlatform = 1;
             }
         }
         if (current != requested) {
-            if (requested == STOPPED) {
+            if (requested == RunStates.STOPPED) {
                 stopAll();
                 Session.setNextCommand(CommandState.IDLE);
-            } else if (requested == BACKGROUND) {
+            } else if (requested == RunStates.PAUSED) {
                 enterBackground();
-            } else if (current == BACKGROUND) {
+            } else if (current == RunStates.PAUSED) {
                 leaveBackground();
             }
             Scheduler.record("run level " + requested);
@@ -96,7 +94,7 @@ final class RunLevels implements MIDletLifecycleState {
 
     /** Whether a pass shows a MIDlet: in front, or reported in front and not leaving it. */
     static boolean inFront() {
-        return current == FRONT || (applied == FRONT && requested != 2);
+        return current == RunStates.RUNNING || (applied == RunStates.RUNNING && requested != 2);
     }
 
     /** Reports the level to the kernel once the MIDlets reached it (report, from a pass). */

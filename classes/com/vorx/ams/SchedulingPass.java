@@ -2,6 +2,7 @@ package com.vorx.ams;
 
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.vm.RunStates;
 
 /**
  * One pass of the scheduling loop, the scheduler lock held: the run level followed, the
@@ -24,7 +25,7 @@ final class SchedulingPass implements MIDletLifecycleState {
         int hint = -1;
         switch (picked == null ? -1 : picked.getState()) {
             case WAITING:
-                if (RunLevels.current <= RunLevels.BACKGROUND) {
+                if (RunLevels.current <= RunStates.PAUSED) {
                     picked.savedState = WAITING;
                     picked.setState(PAUSED);
                 } else {
@@ -41,7 +42,7 @@ final class SchedulingPass implements MIDletLifecycleState {
                 hint = 2;
                 break;
             case PAUSED:
-                if (RunLevels.current != RunLevels.BACKGROUND) {
+                if (RunLevels.current != RunStates.PAUSED) {
                     Session.taskManager.showTaskList();
                     Foreground.showTaskManager();
                     return;
@@ -51,9 +52,9 @@ final class SchedulingPass implements MIDletLifecycleState {
             default:
                 break;
         }
-        int report = RunLevels.current == RunLevels.BACKGROUND
+        int report = RunLevels.current == RunStates.PAUSED
                 && picked == Session.taskManagerProxy && RunningTable.allApplicationsPaused()
-                ? RunLevels.BACKGROUND : hint;
+                ? RunStates.PAUSED : hint;
         RunLevels.reportReached(report);
         Scheduler.lock.wait();
     }

@@ -8,6 +8,7 @@ import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.lcdui.NetworkIndicatorHandler;
 import com.vorx.vm.NativeEventDispatcher;
+import com.vorx.vm.RunStates;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.midlet.MIDlet;
@@ -62,12 +63,12 @@ final class Session implements MIDletLifecycleState {
                 taskManager.showSplash(startSplashKind(), false);
             }
             RunningSuite.storageName = suite.storageName;
-            if (RunLevels.platformLevel() == RunLevels.STOPPED) {
+            if (RunLevels.platformLevel() == RunStates.STOPPED) {
                 setNextCommand(CommandState.IDLE);
                 return;
             }
             synchronized (Scheduler.lock) {
-                RunLevels.requested = RunLevels.FRONT;
+                RunLevels.requested = RunStates.RUNNING;
             }
             NetworkIndicatorHandler.install();
             failure = createSuiteMidlet(suite);
@@ -93,8 +94,8 @@ final class Session implements MIDletLifecycleState {
                 state = ENDING;
                 // The end screen closes right after its first paint; a stopping program has
                 // none, and one that is never painted (the window gone) does not hold it.
-                if (RunLevels.applied >= RunLevels.FRONT
-                        && RunLevels.requested != RunLevels.STOPPED
+                if (RunLevels.applied >= RunStates.RUNNING
+                        && RunLevels.requested != RunStates.STOPPED
                         && taskManager.showSplash(endSplashKind(), true)) {
                     Scheduler.lock.wait(END_SCREEN_WAIT);
                 }
@@ -105,7 +106,7 @@ final class Session implements MIDletLifecycleState {
             toolkit.shutdown();
             synchronized (Scheduler.lock) {
                 RunningSuite.current = null;
-                RunLevels.current = RunLevels.STOPPED;
+                RunLevels.current = RunStates.STOPPED;
             }
             AmsEventQueue.close();
         }

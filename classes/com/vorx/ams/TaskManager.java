@@ -4,6 +4,7 @@ import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.util.ObjectList;
+import com.vorx.vm.RunStates;
 import java.io.IOException;
 import java.util.Vector;
 import javax.microedition.lcdui.Alert;
@@ -325,7 +326,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
 
     void nextKey() {
         if (state < BACKGROUND_QUESTION) {
-            RunLevels.requested = RunLevels.BACKGROUND;
+            RunLevels.requested = RunStates.PAUSED;
             Scheduler.lock.notifyAll();
             setState(IN_BACKGROUND);
         }
@@ -333,7 +334,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
 
     void previousKey() {
         showNext(false);
-        RunLevels.requested = RunLevels.FRONT;
+        RunLevels.requested = RunStates.RUNNING;
         Scheduler.lock.notifyAll();
     }
 

@@ -1,5 +1,6 @@
 package javax.microedition.m3g;
 
+import com.vorx.m3g.ClassIndices;
 import java.lang.ref.WeakReference;
 import java.util.Enumeration;
 import java.util.Hashtable;
@@ -12,36 +13,6 @@ import java.util.Vector;
  * lets go of them.
  */
 final class Engine {
-    static final int ANIMATIONCONTROLLER = 0;
-    static final int ANIMATIONTRACK = 1;
-    static final int APPEARANCE = 2;
-    static final int BACKGROUND = 3;
-    static final int CAMERA = 4;
-    static final int COMPOSITINGMODE = 5;
-    static final int FOG = 6;
-    static final int GRAPHICS3D = 7;
-    static final int GROUP = 8;
-    static final int IMAGE2D = 9;
-    static final int KEYFRAMESEQUENCE = 10;
-    static final int LIGHT = 11;
-    static final int LOADER = 12;
-    static final int MATERIAL = 13;
-    static final int MESH = 14;
-    static final int MORPHINGMESH = 15;
-    static final int PLASMAIMAGE = 16;
-    static final int POLYGONMODE = 17;
-    static final int RAYINTERSECTION = 18;
-    static final int SKINNEDMESH = 19;
-    static final int SPRITE3D = 20;
-    static final int STAGESET = 21;
-    static final int TEXTURE2D = 22;
-    static final int TRANSFORM = 23;
-    static final int TRIANGLESTRIPARRAY = 24;
-    static final int VERTEXARRAY = 25;
-    static final int VERTEXBUFFER = 26;
-    static final int WORLD = 27;
-    static final int UNKNOWN = 28;
-
     static final int OBJECT3D_FID = 0;
     static final int GRAPHICS3D_FID = 1;
     static final int LOADER_FID = 2;
@@ -119,32 +90,34 @@ final class Engine {
             }
             Object created;
             switch (getPeerClass(handle)) {
-            case ANIMATIONCONTROLLER: created = new AnimationController(handle); break;
-            case ANIMATIONTRACK: created = new AnimationTrack(handle); break;
-            case APPEARANCE: created = new Appearance(handle); break;
-            case BACKGROUND: created = new Background(handle); break;
-            case CAMERA: created = new Camera(handle); break;
-            case COMPOSITINGMODE: created = new CompositingMode(handle); break;
-            case FOG: created = new Fog(handle); break;
-            case GRAPHICS3D: created = new Graphics3D(handle); break;
-            case GROUP: created = new Group(handle); break;
-            case IMAGE2D: case PLASMAIMAGE: case STAGESET: created = new Image2D(handle); break;
-            case KEYFRAMESEQUENCE: created = new KeyframeSequence(handle); break;
-            case LIGHT: created = new Light(handle); break;
-            case LOADER: created = new Loader(handle); break;
-            case MATERIAL: created = new Material(handle); break;
-            case MESH: created = new Mesh(handle); break;
-            case MORPHINGMESH: created = new MorphingMesh(handle); break;
-            case POLYGONMODE: created = new PolygonMode(handle); break;
-            case RAYINTERSECTION: created = new RayIntersection(handle); break;
-            case SKINNEDMESH: created = new SkinnedMesh(handle); break;
-            case SPRITE3D: created = new Sprite3D(handle); break;
-            case TEXTURE2D: created = new Texture2D(handle); break;
-            case TRANSFORM: created = new Transform(handle); break;
-            case TRIANGLESTRIPARRAY: created = new TriangleStripArray(handle); break;
-            case VERTEXARRAY: created = new VertexArray(handle); break;
-            case VERTEXBUFFER: created = new VertexBuffer(handle); break;
-            case WORLD: created = new World(handle); break;
+            case ClassIndices.ANIMATION_CONTROLLER:
+                created = new AnimationController(handle);
+                break;
+            case ClassIndices.ANIMATION_TRACK: created = new AnimationTrack(handle); break;
+            case ClassIndices.APPEARANCE: created = new Appearance(handle); break;
+            case ClassIndices.BACKGROUND: created = new Background(handle); break;
+            case ClassIndices.CAMERA: created = new Camera(handle); break;
+            case ClassIndices.COMPOSITING_MODE: created = new CompositingMode(handle); break;
+            case ClassIndices.FOG: created = new Fog(handle); break;
+            case ClassIndices.GRAPHICS_3D: created = new Graphics3D(handle); break;
+            case ClassIndices.GROUP: created = new Group(handle); break;
+            case ClassIndices.IMAGE_2D: created = new Image2D(handle); break;
+            case ClassIndices.KEYFRAME_SEQUENCE: created = new KeyframeSequence(handle); break;
+            case ClassIndices.LIGHT: created = new Light(handle); break;
+            case ClassIndices.LOADER: created = new Loader(handle); break;
+            case ClassIndices.MATERIAL: created = new Material(handle); break;
+            case ClassIndices.MESH: created = new Mesh(handle); break;
+            case ClassIndices.MORPHING_MESH: created = new MorphingMesh(handle); break;
+            case ClassIndices.POLYGON_MODE: created = new PolygonMode(handle); break;
+            case ClassIndices.RAY_INTERSECTION: created = new RayIntersection(handle); break;
+            case ClassIndices.SKINNED_MESH: created = new SkinnedMesh(handle); break;
+            case ClassIndices.SPRITE_3D: created = new Sprite3D(handle); break;
+            case ClassIndices.TEXTURE_2D: created = new Texture2D(handle); break;
+            case ClassIndices.TRANSFORM: created = new Transform(handle); break;
+            case ClassIndices.TRIANGLE_STRIP_ARRAY: created = new TriangleStripArray(handle); break;
+            case ClassIndices.VERTEX_ARRAY: created = new VertexArray(handle); break;
+            case ClassIndices.VERTEX_BUFFER: created = new VertexBuffer(handle); break;
+            case ClassIndices.WORLD: created = new World(handle); break;
             default: throw new IllegalArgumentException();
             }
             if (created instanceof Object3D) {
