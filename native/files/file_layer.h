@@ -1,8 +1,9 @@
 // The native file layer: files and folders of the device, kept inside its root directory.
 //
-// Every operation answers a code and never throws: 0 for success, -1 for failure, -3 for the
-// end of a file; the size and time queries answer their value or -1. Paths are device paths
-// in UTF-16 (see device_root.h); a path that does not map fails like a missing one.
+// Every operation answers a code of file_codes.h and never throws: kSuccess, kFailure, or
+// kEndOfFile at the end of a file; the size and time queries answer their value or -1. Paths
+// are device paths in UTF-16 (see device_root.h); a path that does not map fails like a
+// missing one.
 //
 // The class natives of the file connection call these members one to one, on the VM thread
 // only: the layer keeps no lock.
@@ -28,27 +29,13 @@
 #include <vector>
 
 #include "files/device_root.h"
+#include "files/file_codes.h"
 
 namespace brevanic::files {
-
-constexpr int kSuccess = 0;
-constexpr int kFailure = -1;
-constexpr int kEndOfFile = -3;
-// Answer of checkRoot() for a path that is not the base directory.
-constexpr int kOtherRoot = 3;
 
 // Free bytes a write must leave on a volume, by the layer's last glance, to skip asking the
 // system for the figure again.
 constexpr int64_t kFreeSpaceMargin = 8 << 20;
-
-// Open modes, combinable.
-constexpr int kModeRead = 1;
-constexpr int kModeWrite = 2;
-
-// Answers of getType().
-constexpr int kTypeMissing = -1;
-constexpr int kTypeFile = 1;
-constexpr int kTypeDirectory = 2;
 
 // Attribute bits of changeAttributes().
 constexpr int kAttributeReadOnly = 1;
@@ -80,7 +67,7 @@ class FileLayer {
   // Changes of file contents made or refused since the layer was made.
   int changeCount() const { return changes_; }
 
-  // -1 missing (or not mapped), 1 file, 2 folder.
+  // kTypeMissing (also when not mapped), kTypeFile or kTypeDirectory.
   int getType(std::u16string_view path);
 
   // Opens a file for reading (it must exist) and/or writing (it is created when missing and
@@ -187,7 +174,7 @@ class FileLayer {
 };
 
 // 0 when a name is valid: 1 to 259 units, no zero unit and no "\", ":" only as the second unit,
-// "*" only in a listing filter (mode 3); else -1.
+// "*" only in a listing filter (mode kNameFilter); else -1.
 int checkName(std::u16string_view name, int mode);
 
 // 0 when the base directory is not set or the path is that directory (ignoring ASCII case),

@@ -8,7 +8,6 @@ namespace brevanic::files {
 namespace {
 
 constexpr size_t kMaxNameLength = 259;
-constexpr int kListingFilter = 3;
 
 char16_t asciiLower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
 
@@ -20,7 +19,7 @@ int checkName(std::u16string_view name, int mode) {
     const char16_t unit = name[i];
     if (unit == u'\0' || unit == u'\\') return kFailure;
     if (unit == u':' && i != 1) return kFailure;
-    if (unit == u'*' && mode != kListingFilter) return kFailure;
+    if (unit == u'*' && mode != kNameFilter) return kFailure;
   }
   return kSuccess;
 }

@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import com.vorx.util.ProgressListener;
 import java.io.DataInputStream;
@@ -35,7 +36,7 @@ public final class AmsStorage {
     private static void makeFolders(String path) {
         for (int slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
             String folder = path.substring(0, slash);
-            if (NativeFile.typeOf(folder) == -1) {
+            if (NativeFile.typeOf(folder) == FileCodes.TYPE_MISSING) {
                 try {
                     NativeFile.mkdir(folder);
                 } catch (IOException e) {
@@ -99,13 +100,13 @@ public final class AmsStorage {
     }
 
     public static synchronized boolean exists(String path) {
-        return NativeFile.typeOf(path) != -1;
+        return NativeFile.typeOf(path) != FileCodes.TYPE_MISSING;
     }
 
     /** Deletes the file when there is one. */
     public static synchronized void delete(String path) {
         try {
-            if (NativeFile.typeOf(path) != -1) {
+            if (NativeFile.typeOf(path) != FileCodes.TYPE_MISSING) {
                 NativeFile.delete(path);
             }
         } catch (IOException e) {

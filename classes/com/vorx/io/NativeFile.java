@@ -43,8 +43,8 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     protected String path;
     protected int nativeHandle;
 
-    public static final int READ = 1;
-    public static final int WRITE = 2;
+    public static final int READ = FileCodes.MODE_READ;
+    public static final int WRITE = FileCodes.MODE_WRITE;
 
     /** The files whose native handle is open. */
     private static Vector openFiles;
@@ -148,7 +148,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             handleValid = 0;
             openFiles.removeElement(this);
             nativePosition = 0;
-            if (closeHandle(nativeHandle) != 0) {
+            if (closeHandle(nativeHandle) != FileCodes.SUCCESS) {
                 throw new IOException(path);
             }
         }
@@ -196,7 +196,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             n = count;
         }
         int done = nativeRead(nativeHandle, readPosition, buffer, offset, n);
-        if (done == END_OF_FILE) {
+        if (done == FileCodes.END_OF_FILE) {
             return -1;
         }
         if (done < 0) {
@@ -251,7 +251,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         if (position < 0 || (position > length && (mode & WRITE) == 0)) {
             throw new IOException(path);
         }
-        if (nativeSetLength(nativeHandle, position) != 0) {
+        if (nativeSetLength(nativeHandle, position) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
         nativePosition = position;
@@ -269,7 +269,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             return;
         }
         flush();
-        if (nativeTruncate(nativeHandle, newLength) != 0) {
+        if (nativeTruncate(nativeHandle, newLength) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
         length = newLength;
@@ -285,7 +285,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     }
 
     public void flush() throws IOException {
-        if ((mode & WRITE) != 0 && nativeFlush(nativeHandle) != 0) {
+        if ((mode & WRITE) != 0 && nativeFlush(nativeHandle) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
     }
@@ -299,13 +299,13 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     // Operations on paths.
 
-    /** -1 missing, 1 file, 2 folder. */
+    /** FileCodes.TYPE_MISSING, TYPE_FILE or TYPE_DIRECTORY. */
     public static int typeOf(String path) {
         return nativeTypeOf(path);
     }
 
     public static boolean isFile(String path) {
-        return nativeTypeOf(path) == 1;
+        return nativeTypeOf(path) == FileCodes.TYPE_FILE;
     }
 
     public static int sizeOf(String path) throws IOException {
@@ -337,7 +337,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     public static void delete(String path) throws IOException {
         closeStreamsOn(path);
-        if (nativeDelete(path) != 0) {
+        if (nativeDelete(path) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
     }
@@ -345,7 +345,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     /** Fails when newPath exists: nothing is overwritten. */
     public static void rename(String path, String newPath) throws IOException {
         closeStreamsOn(path);
-        if (nativeRename(path, newPath) != 0) {
+        if (nativeRename(path, newPath) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
     }
@@ -374,7 +374,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     private static Vector listing(String path, boolean folders) throws IOException {
         int[] state = new int[2];
-        if (openDirectory(state) != 0) {
+        if (openDirectory(state) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
         Vector entries = new Vector(10);
@@ -396,7 +396,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             complete = true;
         } finally {
             // A listing is closed on every way out; its own failure counts only after success.
-            if (closeDirectory(state[1]) != 0 && complete) {
+            if (closeDirectory(state[1]) != FileCodes.SUCCESS && complete) {
                 throw new IOException(path);
             }
         }
@@ -404,16 +404,16 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     }
 
     public static boolean isHidden(String path) {
-        return exists(path) && nativeIsHidden(path) == 0;
+        return exists(path) && nativeIsHidden(path) == FileCodes.SUCCESS;
     }
 
     /** Everything that exists is readable. */
     public static boolean canRead(String path) {
-        return nativeTypeOf(path) != -1;
+        return nativeTypeOf(path) != FileCodes.TYPE_MISSING;
     }
 
     public static boolean canWrite(String path) {
-        return exists(path) && nativeCanWrite(path) == 0;
+        return exists(path) && nativeCanWrite(path) == FileCodes.SUCCESS;
     }
 
     public static int setHidden(String path, boolean hidden) {
@@ -422,16 +422,16 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     /** Files cannot be made unreadable: nothing changes. */
     public static int setReadable(String path, boolean readable) {
-        return 0;
+        return FileCodes.SUCCESS;
     }
 
     public static int setWritable(String path, boolean writable) {
         return nativeSetWritable(path, writable);
     }
 
-    /** Whether a name is valid; mode 3 allows "*" (a listing filter). */
+    /** Whether a name is valid; mode FileCodes.NAME_FILTER allows "*" (a listing filter). */
     public static boolean checkName(String name, int mode) {
-        return nativeCheckName(name, mode) == 0;
+        return nativeCheckName(name, mode) == FileCodes.SUCCESS;
     }
 
     /**
@@ -443,7 +443,10 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         return nativeResolve(path);
     }
 
-    /** 0 when the path is the base directory (or none is set), else 3. */
+    /**
+     * FileCodes.SUCCESS when the path is the base directory (or none is set), else
+     * FileCodes.OTHER_ROOT.
+     */
     public static int checkRoot(String path) {
         return nativeCheckRoot(path);
     }
@@ -505,7 +508,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     private static boolean exists(String path) {
         int type = nativeTypeOf(path);
-        return type == 1 || type == 2;
+        return type == FileCodes.TYPE_FILE || type == FileCodes.TYPE_DIRECTORY;
     }
 
     private static void closeQuietly(NativeFile file) {
@@ -523,10 +526,8 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         return answer;
     }
 
-    private static final int END_OF_FILE = -3;
-
-    // The file layer. Paths are device paths; every native answers a code and never throws
-    // (a null path is a NullPointerException).
+    // The file layer. Paths are device paths; every native answers a code of FileCodes (or a
+    // size, length or handle) and never throws (a null path is a NullPointerException).
 
     private static native int nativeTypeOf(String path);
 
@@ -575,7 +576,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     /** The handle of the opened file, or -1. */
     private static native int nativeOpen(String path, int mode);
 
-    /** Bytes read into buffer[offset...], -3 at the end of the file, -1 on error. */
+    /** Bytes read into buffer[offset...], END_OF_FILE at the end of the file, -1 on error. */
     private static native int nativeRead(int handle, int position, byte[] buffer, int offset,
             int count);
 

@@ -1,6 +1,7 @@
 package com.vorx.pim;
 
 import com.vorx.ams.AmsStorage;
+import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import com.vorx.rms.RecordStoreImpl;
 import com.vorx.util.IntArraySort;
@@ -32,7 +33,7 @@ final class PimStore {
         RecordStoreImpl store = (RecordStoreImpl) folders.get(name);
         if (store == null) {
             String dir = AmsStorage.path("pim");
-            if (NativeFile.typeOf(dir) == -1) {
+            if (NativeFile.typeOf(dir) == FileCodes.TYPE_MISSING) {
                 NativeFile.mkdir(dir);
             }
             String prefix = AmsStorage.path(FOLDER_PREFIX);

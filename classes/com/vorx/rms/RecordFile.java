@@ -1,5 +1,6 @@
 package com.vorx.rms;
 
+import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import java.io.IOException;
 import java.util.Enumeration;
@@ -98,7 +99,7 @@ public final class RecordFile {
                 throw new RecordStoreFullException();
             }
             int number = files.size();
-            while (NativeFile.typeOf(prefix + "_d" + number + ".db") != -1) {
+            while (NativeFile.typeOf(prefix + "_d" + number + ".db") != FileCodes.TYPE_MISSING) {
                 number++;
             }
             path = prefix + "_d" + number + ".db";
@@ -174,7 +175,7 @@ public final class RecordFile {
      * removed again when the write fails.
      */
     public void writeHeader(String newName, int newLength) throws IOException {
-        boolean existed = NativeFile.typeOf(path) != -1;
+        boolean existed = NativeFile.typeOf(path) != FileCodes.TYPE_MISSING;
         try {
             if (file == null) {
                 file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);

@@ -1,5 +1,6 @@
 package com.vorx.rms;
 
+import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import java.io.IOException;
 
@@ -154,7 +155,7 @@ final class RecordJournal {
 
     /** Undoes a change that was open when the process ended, if any. */
     void recover(RecordFile store) throws IOException {
-        if (NativeFile.typeOf(path) == -1) {
+        if (NativeFile.typeOf(path) == FileCodes.TYPE_MISSING) {
             return;
         }
         openFile();
@@ -201,7 +202,7 @@ final class RecordJournal {
         if (open != null) {
             open.close();
         }
-        if (NativeFile.typeOf(path) != -1) {
+        if (NativeFile.typeOf(path) != FileCodes.TYPE_MISSING) {
             NativeFile.delete(path);
         }
     }

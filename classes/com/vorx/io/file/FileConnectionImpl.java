@@ -1,5 +1,6 @@
 package com.vorx.io.file;
 
+import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import com.vorx.net.ProtocolHandler;
 import com.vorx.net.UriUtil;
@@ -28,10 +29,6 @@ import javax.microedition.io.file.IllegalModeException;
 public final class FileConnectionImpl extends NativeFile implements FileConnection, ProtocolHandler {
     private static final int ACCESS_READ = 1;
     private static final int ACCESS_WRITE = 2;
-    /** checkName's kinds: a file, a directory, a listing filter ("*" allowed). */
-    private static final int NAME_FILE = 1;
-    private static final int NAME_DIRECTORY = 2;
-    private static final int NAME_FILTER = 3;
 
     private String host;
     private String urlPath;
@@ -66,14 +63,16 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         checkPath(path);
         String device = FileSystemRegistryImpl.getInstance().toDevicePath(path);
         int type = typeOf(device);
-        if (type == 2 && !path.endsWith("/")) {
+        if (type == FileCodes.TYPE_DIRECTORY && !path.endsWith("/")) {
             path += "/";
             device += "/";
-        } else if (type == 1 && path.endsWith("/")) {
+        } else if (type == FileCodes.TYPE_FILE && path.endsWith("/")) {
             path = path.substring(0, path.length() - 1);
             device = device.substring(0, device.length() - 1);
         }
-        if (!checkName(device, type == 2 ? NAME_DIRECTORY : NAME_FILE)) {
+        int nameKind =
+                type == FileCodes.TYPE_DIRECTORY ? FileCodes.NAME_DIRECTORY : FileCodes.NAME_FILE;
+        if (!checkName(device, nameKind)) {
             throw new IllegalArgumentException();
         }
         int newAccess = accessOf(device);
@@ -127,12 +126,12 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
 
     public boolean exists() {
         checkRead();
-        return typeOf(path) != -1;
+        return typeOf(path) != FileCodes.TYPE_MISSING;
     }
 
     public boolean isDirectory() {
         checkRead();
-        return typeOf(path) == 2;
+        return typeOf(path) == FileCodes.TYPE_DIRECTORY;
     }
 
     public boolean isHidden() {
@@ -149,21 +148,21 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         checkAccess(ACCESS_READ);
         checkOpen();
         int type = typeOf(path);
-        if (type == 2) {
+        if (type == FileCodes.TYPE_DIRECTORY) {
             throw new IOException();
         }
         checkMode(READ);
-        return type == -1 ? -1 : sizeOf(path);
+        return type == FileCodes.TYPE_MISSING ? -1 : sizeOf(path);
     }
 
     public long directorySize(boolean includeSubDirs) throws IOException {
         checkAccess(ACCESS_READ);
         checkOpen();
         int type = typeOf(path);
-        if (type == 1) {
+        if (type == FileCodes.TYPE_FILE) {
             throw new IOException();
         }
-        if (type == -1) {
+        if (type == FileCodes.TYPE_MISSING) {
             return -1;
         }
         checkMode(READ);
@@ -186,7 +185,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         }
         filter = UriUtil.unescape(filter);
         checkPath(filter);
-        if (!checkName(filter, NAME_FILTER) || filter.indexOf('/') >= 0) {
+        if (!checkName(filter, FileCodes.NAME_FILTER) || filter.indexOf('/') >= 0) {
             throw new IllegalArgumentException();
         }
         return names(new FileNameFilter(filter), includeHidden);
@@ -198,7 +197,8 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         checkAccess(ACCESS_WRITE);
         checkOpen();
         checkMode(WRITE);
-        if (typeOf(path) != -1 || urlPath.endsWith("/") || typeOf(deviceParent) != 2) {
+        if (typeOf(path) != FileCodes.TYPE_MISSING || urlPath.endsWith("/")
+                || typeOf(deviceParent) != FileCodes.TYPE_DIRECTORY) {
             throw new IOException();
         }
         NativeFile.open(path, mode).closeNative();
@@ -207,11 +207,11 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     public void mkdir() throws IOException {
         checkAccess(ACCESS_WRITE);
         checkOpen();
-        if (typeOf(path) != -1) {
+        if (typeOf(path) != FileCodes.TYPE_MISSING) {
             throw new IOException();
         }
         checkMode(WRITE);
-        if (typeOf(deviceParent) != 2) {
+        if (typeOf(deviceParent) != FileCodes.TYPE_DIRECTORY) {
             throw new IOException();
         }
         if (!urlPath.endsWith("/")) {
@@ -226,7 +226,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         checkAccess(ACCESS_WRITE);
         checkOpen();
         checkMode(WRITE);
-        if (typeOf(path) == -1) {
+        if (typeOf(path) == FileCodes.TYPE_MISSING) {
             throw new IOException();
         }
         delete(path);
@@ -239,17 +239,18 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         newName = UriUtil.unescape(newName);
         checkPath(newName);
         int type = typeOf(path);
-        if (!checkName(newName, NAME_FILE)) {
+        if (!checkName(newName, FileCodes.NAME_FILE)) {
             throw new IOException();
         }
         int slash = newName.indexOf('/');
         if (slash >= 0 && slash != newName.length() - 1) {
             throw new IllegalArgumentException();
         }
-        if (type == -1 || (type == 1 && newName.endsWith("/"))) {
+        if (type == FileCodes.TYPE_MISSING
+                || (type == FileCodes.TYPE_FILE && newName.endsWith("/"))) {
             throw new IOException();
         }
-        if (type == 2 && !newName.endsWith("/")) {
+        if (type == FileCodes.TYPE_DIRECTORY && !newName.endsWith("/")) {
             newName += "/";
         }
         String newUrlPath = urlParent + newName;
@@ -264,7 +265,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         checkAccess(ACCESS_WRITE);
         checkOpen();
         checkMode(WRITE);
-        if (typeOf(path) != 1) {
+        if (typeOf(path) != FileCodes.TYPE_FILE) {
             throw new IOException();
         }
         if (byteOffset < 0) {
@@ -327,7 +328,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         if (fileName == null) {
             throw new NullPointerException();
         }
-        if (typeOf(path) != 2) {
+        if (typeOf(path) != FileCodes.TYPE_DIRECTORY) {
             throw new IOException();
         }
         String newUrlPath;
@@ -338,7 +339,8 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
             newUrlPath = urlParent;
         } else {
             checkPath(fileName);
-            if (!checkName(fileName, fileName.endsWith("/") ? NAME_DIRECTORY : NAME_FILE)) {
+            int nameKind = fileName.endsWith("/") ? FileCodes.NAME_DIRECTORY : FileCodes.NAME_FILE;
+            if (!checkName(fileName, nameKind)) {
                 throw new IOException();
             }
             boolean listed = false;
@@ -408,7 +410,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     private void checkListable() throws IOException {
         checkAccess(ACCESS_READ);
         checkOpen();
-        if (typeOf(path) != 2) {
+        if (typeOf(path) != FileCodes.TYPE_DIRECTORY) {
             throw new IOException();
         }
         checkMode(READ);
@@ -416,7 +418,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
 
     private void checkStreamable(int needed) throws IOException {
         checkAccess(needed == READ ? ACCESS_READ : ACCESS_WRITE);
-        if (connectionOpen == 0 || typeOf(path) != 1) {
+        if (connectionOpen == 0 || typeOf(path) != FileCodes.TYPE_FILE) {
             throw new IOException();
         }
         checkMode(needed);
@@ -426,7 +428,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     private String pathForAttributes() throws IOException {
         checkAccess(ACCESS_WRITE);
         checkOpen();
-        if (typeOf(path) == -1) {
+        if (typeOf(path) == FileCodes.TYPE_MISSING) {
             throw new IOException();
         }
         checkMode(WRITE);
@@ -434,7 +436,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     private void changeAttribute(int answer) throws IOException {
-        if (answer != 0) {
+        if (answer != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
     }
