@@ -67,11 +67,7 @@ def main():
     r.expect("sms launch", status == 0 and "woken sms://:5000" in out
              and "sms sms://+1555001:4660 hello push" in out, "%d\n%s" % (status, "\n".join(out)))
     r.expect("inbox read", os.listdir(inbox) == [], repr(os.listdir(inbox)))
-    if os.environ.get("PUSH_TEST_VERBOSE"):
-        print("\n".join(r.log))
-    for failure in r.failures:
-        print(failure)
-    print("PASS" if not r.failures else "FAILED")
+    r.report()
 
 
 if __name__ == "__main__":

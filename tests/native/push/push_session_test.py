@@ -73,6 +73,14 @@ class Runner:
         if not condition:
             self.failures.append("FAIL %s %s" % (what, detail))
 
+    def report(self):
+        """Prints the runs (with PUSH_TEST_VERBOSE), every failure, then PASS or FAILED."""
+        if os.environ.get("PUSH_TEST_VERBOSE"):
+            print("\n".join(self.log))
+        for failure in self.failures:
+            print(failure)
+        print("PASS" if not self.failures else "FAILED")
+
 
 def wait_for(seen, text, seconds):
     deadline = time.time() + seconds
@@ -190,11 +198,7 @@ def main():
     r.expect("socket launch", status == 0 and "woken socket://:%d" % static in out,
              "%d\n%s" % (status, "\n".join(out)))
 
-    if os.environ.get("PUSH_TEST_VERBOSE"):
-        print("\n".join(r.log))
-    for failure in r.failures:
-        print(failure)
-    print("PASS" if not r.failures else "FAILED")
+    r.report()
 
 
 if __name__ == "__main__":
