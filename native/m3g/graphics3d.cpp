@@ -424,7 +424,8 @@ void applyAppearance(const Appearance* a, RasterState& st, bool& lit, int& culli
   st.colorWrite = c->colorWrite;
   st.blending = c->blending;
   st.alphaThreshold = static_cast<int>(c->alphaThreshold * 256.0f + 0.5f);
-  st.depthOffset = c->depthOffsetUnits / 65535.0f;
+  st.depthOffsetFactor = c->depthOffsetFactor;
+  st.depthOffsetUnits = c->depthOffsetUnits;
   const PolygonMode* p = a->polygonMode.get();
   culling = p ? p->culling : PolygonMode::kCullBack;
   winding = p ? p->winding : PolygonMode::kWindingCcw;

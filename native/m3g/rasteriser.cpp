@@ -158,7 +158,8 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
   int cdx[4];
   for (int i = 0; i < 4; ++i) cdx[i] = toFixed(col[i].dx * 255.0f);
   const int fdx = toFixed(fog.dx * 255.0f);
-  const int offset = toFixed(st.depthOffset * 65535.0f);
+  const float slope = std::max(std::fabs(z.dx), std::fabs(z.dy));
+  const float offset = (st.depthOffsetFactor * slope * 65535.0f + st.depthOffsetUnits) * kOne;
 
   for (int y = yStart; y < yEnd; ++y) {
     const float yc = y + 0.5f;

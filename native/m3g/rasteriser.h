@@ -39,7 +39,9 @@ struct RasterState {
   bool depthTest = true, depthWrite = true, colorWrite = true;
   int blending = 68;          // CompositingMode::kReplace
   int alphaThreshold = 0;     // 0..256: a fragment with alpha * 256 / 255 below it is dropped
-  float depthOffset = 0;      // added to every fragment's depth (0..1 units)
+  // Added to every fragment's depth (0..1 units): factor times the triangle's steepest depth
+  // change per pixel, plus units in steps of the 16-bit depth buffer.
+  float depthOffsetFactor = 0, depthOffsetUnits = 0;
   bool flat = false;          // colour of the last vertex for the whole triangle
   int textures = 0;
   RasterTexture texture[2];

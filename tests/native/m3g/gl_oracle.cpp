@@ -261,6 +261,12 @@ void drawMesh(const Draw& d) {
   if (c && !c->depthTest) glDisable(GL_DEPTH_TEST);
   else glEnable(GL_DEPTH_TEST);
   glDepthMask(c && !c->depthWrite ? GL_FALSE : GL_TRUE);
+  if (c && (c->depthOffsetFactor != 0 || c->depthOffsetUnits != 0)) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(c->depthOffsetFactor, c->depthOffsetUnits);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
   if (const Fog* f = a->fog.get()) {
     glEnable(GL_FOG);
     float fc[4];

@@ -49,6 +49,8 @@ TEST(M3gRender, MatchesTheOracle) {
       {"fogged", m3gtest::foggedScene},
       {"blended", m3gtest::blendedScene},
       {"morphed", [] { return m3gtest::morphedScene(0.6f); }},
+      {"decals", [] { return m3gtest::decalScene(false); }},
+      {"decals-parallel", [] { return m3gtest::decalScene(true); }},
       {"simple", [] { return sampleWorld("simple.m3g", 0); }},
       {"test", [] { return sampleWorld("test.m3g", 500); }},
       {"kitune-miko", [] { return sampleWorld("kitune-miko.m3g", 0); }},

@@ -70,10 +70,13 @@ Ref<Mesh> quad(Appearance* appearance, const std::uint8_t (&colors)[16], float t
   return Ref<Mesh>(new Mesh(vb.get(), {ib.get()}, {appearance}));
 }
 
-Ref<World> worldWithCamera(float fov, float z, std::uint32_t background) {
+// A camera at (0, 0, z) looking down -z: perspective with a field of view of `fov`
+// degrees, or parallel with a view `fov` units high.
+Ref<World> worldWithCamera(float fov, float z, std::uint32_t background, bool parallel = false) {
   Ref<World> w(new World);
   Ref<Camera> c(new Camera);
-  c->setPerspective(fov, 240.0f / 320.0f, 0.5f, 50);
+  if (parallel) c->setParallel(fov, 240.0f / 320.0f, 0.5f, 50);
+  else c->setPerspective(fov, 240.0f / 320.0f, 0.5f, 50);
   c->translation = {0, 0, z};
   w->addChild(c.get());
   w->setActiveCamera(c.get());
@@ -201,6 +204,35 @@ Ref<World> blendedScene() {
     q->translation = {-0.5f + 0.5f * i, 0.3f * i - 0.3f, -0.5f * i};
     w->addChild(q.get());
   }
+  return w;
+}
+
+Ref<World> decalScene(bool parallel) {
+  Ref<World> w = worldWithCamera(parallel ? 4 : 60, 3, 0xFF000000, parallel);
+  const std::uint8_t grey[16] = {150, 150, 150, 255, 150, 150, 150, 255, 150, 150, 150, 255, 150, 150, 150, 255};
+  const std::uint8_t red[16] = {230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255};
+  const std::uint8_t blue[16] = {20, 20, 230, 255, 20, 20, 230, 255, 20, 20, 230, 255, 20, 20, 230, 255};
+  // A floor at a grazing angle, its depth changing fast from row to row, so only the slope
+  // term of the offset (the factor) separates coplanar quads.
+  auto layer = [&](const std::uint8_t (&colors)[16], int layerIndex, float factor, float x, float scale,
+                   float lift) {
+    Ref<CompositingMode> c(new CompositingMode);
+    c->depthOffsetFactor = factor;
+    Ref<Appearance> a(new Appearance);
+    a->compositingMode = c;
+    a->setLayer(layerIndex);
+    Ref<Mesh> q = quad(a.get(), colors);
+    q->setOrientation(-70, 1, 0, 0);
+    q->scale = {scale, scale, scale};
+    const float normalY = std::sin(70 * kPi / 180), normalZ = std::cos(70 * kPi / 180);
+    q->translation = {x, -1 + lift * normalY, -2 + lift * normalZ};
+    w->addChild(q.get());
+  };
+  // The red decal is drawn first and stays in front of the floor drawn after it only because
+  // the floor is pushed back; the blue one lies just behind the floor and is pulled forward.
+  layer(red, 0, 0, -0.8f, 0.5f, 0);
+  layer(grey, 1, 2, 0, 3, 0);
+  layer(blue, 2, -4, 0.8f, 0.5f, -0.01f);
   return w;
 }
 

@@ -10,6 +10,9 @@ brevanic::m3g::Ref<brevanic::m3g::World> litScene();
 brevanic::m3g::Ref<brevanic::m3g::World> texturedScene();
 brevanic::m3g::Ref<brevanic::m3g::World> foggedScene();
 brevanic::m3g::Ref<brevanic::m3g::World> blendedScene();
+// Decals on a floor at a grazing angle that show only through the depth offset's factor,
+// seen through a perspective or a parallel camera.
+brevanic::m3g::Ref<brevanic::m3g::World> decalScene(bool parallel);
 // A lit sphere morphed towards a squashed, tinted copy by `weight`; with `plainTarget`
 // the target drawn as a plain mesh instead.
 brevanic::m3g::Ref<brevanic::m3g::World> morphedScene(float weight, bool plainTarget = false);
