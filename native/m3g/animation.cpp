@@ -85,35 +85,94 @@ int KeyframeSequence::keyframe(int index, float* out, int count) const {
   return times_[index];
 }
 
-void KeyframeSequence::interpolate(int a, int b, float s, float* out) const {
-  const float* va = &values_[static_cast<std::size_t>(a) * components_];
-  const float* vb = &values_[static_cast<std::size_t>(b) * components_];
+// The valid keys of a sequence as one line: a looping sequence's line goes on round after
+// round, each a duration later; a constant one ends at its first and last key.
+struct KeyLine {
+  const std::vector<int>& keys;
+  const std::vector<int>& times;
+  bool loop;
+  int duration;
+
+  int size() const { return static_cast<int>(keys.size()); }
+  bool has(int j) const { return loop || (j >= 0 && j < size()); }
+  int round(int j) const { return j >= 0 ? j / size() : -((size() - 1 - j) / size()); }
+  int key(int j) const { return keys[j - round(j) * size()]; }
+  float time(int j) const {
+    return static_cast<float>(times[key(j)]) + static_cast<float>(round(j)) * duration;
+  }
+  // The factors that scale key j's tangent for the segment before it (incoming) and after
+  // it (outgoing), so the curve's speed in time is the same on both sides of the key
+  // however unevenly the keys are spaced.
+  float incoming(int j) const { return factor(time(j) - time(j - 1), j); }
+  float outgoing(int j) const { return factor(time(j + 1) - time(j), j); }
+
+ private:
+  float factor(float side, int j) const {
+    const float span = time(j + 1) - time(j - 1);
+    return span > 0 ? 2 * side / span : 1;
+  }
+};
+
+namespace {
+
+// Quaternion q made to lie in the same hemisphere as `near`, so paths between them are the
+// shortest.
+Quat nearest(const Quat& q, const Quat& near) { return q.dot(near) < 0 ? q.negated() : q; }
+
+}  // namespace
+
+void KeyframeSequence::interpolate(const KeyLine& line, int j, float s, float* out) const {
+  auto value = [&](int k) { return &values_[static_cast<std::size_t>(line.key(k)) * components_]; };
+  const float* va = value(j);
+  const float* vb = value(j + 1);
   switch (interpolation_) {
     case kStep:
       for (int i = 0; i < components_; ++i) out[i] = va[i];
       return;
-    case kSlerp:
-    case kSquad: {
+    case kSlerp: {
       const Quat q = slerp(Quat{va[0], va[1], va[2], va[3]}, Quat{vb[0], vb[1], vb[2], vb[3]}, s);
       out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
       return;
     }
-    case kSpline: {
-      // Catmull-Rom tangents from the neighbouring keys, scaled for uneven key spacing;
-      // the ends of a constant sequence have flat tangents.
-      const int n = keyframes_;
-      auto neighbour = [&](int k, int step) {
-        int j = k + step;
-        if (repeat_ == kLoop) return (j + n) % n;
-        return j < 0 ? -1 : (j >= n ? -1 : j);
+    case kSquad: {
+      // Spherical quadrangle interpolation: the inner quaternions a and b are set so the
+      // path leaves q0 and reaches q1 along the tangents of their keys (the mean of the
+      // logarithms of the steps to and from each neighbour; none at the ends of a constant
+      // sequence), scaled for the spacing of the keys like a spline's.
+      auto quat = [&](int k) {
+        const float* v = value(k);
+        return Quat{v[0], v[1], v[2], v[3]};
       };
-      const int pa = neighbour(a, -1), nb = neighbour(b, 1);
+      const Quat q0 = quat(j), q1 = nearest(quat(j + 1), q0);
+      const Vec3 step = (q0.conjugate() * q1).log();
+      Vec3 tangent0, tangent1;
+      if (line.has(j - 1)) {
+        const Quat before = nearest(quat(j - 1), q0);
+        tangent0 = ((before.conjugate() * q0).log() + step) * (0.5f * line.outgoing(j));
+      }
+      if (line.has(j + 2)) {
+        const Quat after = nearest(quat(j + 2), q1);
+        tangent1 = (step + (q1.conjugate() * after).log()) * (0.5f * line.incoming(j + 1));
+      }
+      const Quat a = q0 * Quat::exp((tangent0 - step) * 0.5f);
+      const Quat b = q1 * Quat::exp((step - tangent1) * 0.5f);
+      const Quat q = slerp(slerp(q0, q1, s), slerp(a, b, s), 2 * s * (1 - s));
+      out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+      return;
+    }
+    case kSpline: {
+      // Catmull-Rom tangents from the neighbouring keys, scaled for the spacing of the
+      // keys; the ends of a constant sequence have flat tangents.
       const float h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
       const float h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
+      const bool hasBefore = line.has(j - 1), hasAfter = line.has(j + 2);
+      const float* before = hasBefore ? value(j - 1) : nullptr;
+      const float* after = hasAfter ? value(j + 2) : nullptr;
+      const float fa = hasBefore ? 0.5f * line.outgoing(j) : 0;
+      const float fb = hasAfter ? 0.5f * line.incoming(j + 1) : 0;
       for (int i = 0; i < components_; ++i) {
-        float ma = 0, mb = 0;
-        if (pa >= 0) ma = 0.5f * (vb[i] - values_[static_cast<std::size_t>(pa) * components_ + i]);
-        if (nb >= 0) mb = 0.5f * (values_[static_cast<std::size_t>(nb) * components_ + i] - va[i]);
+        const float ma = hasBefore ? fa * (vb[i] - before[i]) : 0;
+        const float mb = hasAfter ? fb * (after[i] - va[i]) : 0;
         out[i] = h00 * va[i] + h10 * ma + h01 * vb[i] + h11 * mb;
       }
       return;
@@ -131,12 +190,13 @@ void KeyframeSequence::sample(float time, float* out) const {
     if (k == last_) break;
   }
   const int n = static_cast<int>(keys.size());
+  const KeyLine line{keys, times_, repeat_ == kLoop && duration_ > 0, duration_};
   auto valueOf = [&](int k) {
     for (int i = 0; i < components_; ++i)
       out[i] = values_[static_cast<std::size_t>(k) * components_ + i];
   };
   if (n == 1) return valueOf(keys[0]);
-  if (repeat_ == kLoop && duration_ > 0) {
+  if (line.loop) {
     time = std::fmod(time, static_cast<float>(duration_));
     if (time < 0) time += duration_;
     const float firstTime = times_[keys[0]], lastTime = times_[keys[n - 1]];
@@ -145,7 +205,7 @@ void KeyframeSequence::sample(float time, float* out) const {
       const float ta = lastTime, tb = firstTime + duration_;
       const float t = time < firstTime ? time + duration_ : time;
       const float s = tb > ta ? (t - ta) / (tb - ta) : 0;
-      return interpolate(keys[n - 1], keys[0], s, out);
+      return interpolate(line, n - 1, s, out);
     }
   } else {
     if (time <= times_[keys[0]]) return valueOf(keys[0]);
@@ -153,9 +213,7 @@ void KeyframeSequence::sample(float time, float* out) const {
   }
   for (int i = 0; i + 1 < n; ++i) {
     const float ta = times_[keys[i]], tb = times_[keys[i + 1]];
-    if (time >= ta && time < tb) {
-      return interpolate(keys[i], keys[i + 1], (time - ta) / (tb - ta), out);
-    }
+    if (time >= ta && time < tb) return interpolate(line, i, (time - ta) / (tb - ta), out);
   }
   valueOf(keys[n - 1]);
 }

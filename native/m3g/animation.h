@@ -34,6 +34,8 @@ enum AnimatedProperty {
   kPropVisibility = 276,
 };
 
+struct KeyLine;
+
 class KeyframeSequence : public Object3D {
  public:
   enum Interpolation { kLinear = 176, kSlerp = 177, kSpline = 178, kSquad = 179, kStep = 180 };
@@ -59,7 +61,8 @@ class KeyframeSequence : public Object3D {
   void sample(float time, float* out) const;
 
  private:
-  void interpolate(int a, int b, float s, float* out) const;
+  // The value between the keys at places j and j + 1 of `line`, a fraction s of the way.
+  void interpolate(const KeyLine& line, int j, float s, float* out) const;
   int keyframes_, components_, interpolation_;
   int repeat_ = kConstant, duration_ = 0, first_ = 0, last_;
   std::vector<int> times_;

@@ -137,6 +137,25 @@ void Quat::toAxisAngle(float out[4]) const {
   out[3] = q.z / s;
 }
 
+Quat Quat::operator*(const Quat& o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::log() const {
+  const Vec3 v{x, y, z};
+  const float s = v.length();
+  if (s < 1e-7f) return {};
+  return v * (std::atan2(s, w) / s);
+}
+
+Quat Quat::exp(const Vec3& v) {
+  const float angle = v.length();
+  if (angle < 1e-7f) return {v.x, v.y, v.z, 1};
+  const Vec3 axis = v * (std::sin(angle) / angle);
+  return {axis.x, axis.y, axis.z, std::cos(angle)};
+}
+
 Quat slerp(const Quat& a, const Quat& b0, float t) {
   Quat b = b0;
   float c = a.dot(b);

@@ -74,6 +74,13 @@ struct Quat {
   // Angle in degrees and a unit axis; (0, 0, 0, 0) for the identity.
   void toAxisAngle(float out[4]) const;
   float dot(const Quat& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
+  Quat operator*(const Quat& o) const;
+  Quat conjugate() const { return {-x, -y, -z, w}; }
+  Quat negated() const { return {-x, -y, -z, -w}; }
+  // Of a unit quaternion: its rotation as half the angle times the unit axis.
+  Vec3 log() const;
+  // The unit quaternion whose log() is v.
+  static Quat exp(const Vec3& v);
 };
 
 Quat slerp(const Quat& a, const Quat& b, float t);

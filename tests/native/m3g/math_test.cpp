@@ -142,3 +142,55 @@ TEST(M3gAnimation, ControllersWeighAndTimeTracks) {
   c->setSpeed(2, 1000);
   EXPECT_FLOAT_EQ(c->position(1500), 1010);
 }
+
+TEST(M3gAnimation, SplinesAndSquadKeepTheirSpeedAcrossUnevenKeys) {
+  // Keys spaced unevenly and turning by uneven amounts: a spline (and a squad path of
+  // rotations) meets every key and has the same velocity in time just before and after it;
+  // a slerp path would turn a corner at each key.
+  const int times[4] = {0, 300, 1500, 2000};
+  const Quat rotations[4] = {Quat::fromAxisAngle(0, 0, 0, 1), Quat::fromAxisAngle(40, 0, 0, 1),
+                             Quat::fromAxisAngle(100, 1, 1, 0), Quat::fromAxisAngle(170, 0, 1, 0.3f)};
+  const float points[4][4] = {{0, 0, 0, 0}, {1, 4, -2, 0}, {5, 1, 0, 0}, {2, -3, 6, 0}};
+  for (const int interpolation : {KeyframeSequence::kSpline, KeyframeSequence::kSquad})
+    for (const int repeat : {KeyframeSequence::kConstant, KeyframeSequence::kLoop}) {
+      SCOPED_TRACE(testing::Message() << interpolation << " " << repeat);
+      const bool squad = interpolation == KeyframeSequence::kSquad;
+      const int components = squad ? 4 : 3;
+      Ref<KeyframeSequence> k(new KeyframeSequence(4, components, interpolation));
+      for (int i = 0; i < 4; ++i) {
+        const float q[4] = {rotations[i].x, rotations[i].y, rotations[i].z, rotations[i].w};
+        k->setKeyframe(i, times[i], squad ? q : points[i], components);
+      }
+      k->setRepeatMode(repeat);
+      k->setDuration(2600);
+      auto at = [&](float t) {
+        float v[4] = {0, 0, 0, 0};
+        k->sample(t, v);
+        return Quat{v[0], v[1], v[2], v[3]};
+      };
+      // The move from time t to t + h: the difference, or the rotation's angle times its axis.
+      auto move = [&](float t, float h) {
+        const Quat a = at(t), b = at(t + h);
+        if (!squad) return Vec3{b.x - a.x, b.y - a.y, b.z - a.z};
+        return (a.conjugate() * (a.dot(b) < 0 ? b.negated() : b)).log() * 2;
+      };
+      // The velocity at t seen from one side (h > 0 after, h < 0 before), to second order.
+      auto velocity = [&](float t, float h) { return (move(t, h) * 4 - move(t, 2 * h)) * (1 / (2 * h)); };
+      for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(testing::Message() << "key " << i);
+        const Quat v = at(static_cast<float>(times[i]));
+        const float* expected = squad ? &rotations[i].x : points[i];
+        const float sign = squad && v.dot(rotations[i]) < 0 ? -1.0f : 1.0f;
+        for (int c = 0; c < components; ++c) EXPECT_NEAR((&v.x)[c] * sign, expected[c], 1e-4f) << c;
+        const bool interior = i > 0 && i < 3;
+        if (!interior && repeat == KeyframeSequence::kConstant) continue;
+        const float t = static_cast<float>(times[i]) + (i == 0 ? 2600.0f : 0.0f);
+        const Vec3 before = velocity(t, -1), after = velocity(t, 1);
+        const float scale = std::max(before.length(), after.length());
+        ASSERT_GT(scale, 0);
+        EXPECT_LT((before - after).length(), 0.02f * scale)
+            << before.x << " " << before.y << " " << before.z << " against " << after.x << " "
+            << after.y << " " << after.z;
+      }
+    }
+}
