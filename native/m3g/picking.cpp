@@ -11,9 +11,18 @@ struct Hit {
   float distance = std::numeric_limits<float>::max();
   Node* node = nullptr;
   int submesh = 0;
-  float u = 0, v = 0;
+  float u = 0, v = 0;  // a mesh's barycentric coordinates, a sprite's place in its rectangle
   int a = 0, b = 0, c = 0;
   Vec3 faceNormal;
+};
+
+// The camera a viewport pick looks through, so that sprites are met where they are drawn: the
+// pick point in normalised device coordinates and the depths (in camera space) of the ray's
+// two ends. A bare ray has none.
+struct PickView {
+  Mat4 rootToCamera, projection;
+  float x, y;
+  float nearZ, farZ;
 };
 
 Vec3 vertexPosition(const VertexBuffer* vb, int i) {
@@ -66,35 +75,87 @@ void pickMesh(Mesh* mesh, const Mat4& toRoot, Vec3 origin, Vec3 direction, Hit& 
   }
 }
 
-void walk(Node* node, const Mat4& parentToRoot, int scope, Vec3 o, Vec3 d, Hit& best, bool isRoot) {
+// A scaled sprite is a rectangle facing the viewer, centred on its origin, as wide and high as
+// its transformed unit X and Y axes. Through a camera it is the rectangle it is drawn as,
+// at the depth of its centre; met by a bare ray it faces the ray, upright along its own Y axis.
+void pickSprite(Sprite3D* sprite, const Mat4& toRoot, Vec3 o, Vec3 d, const PickView* view, Hit& best) {
+  if (!sprite->scaled || !sprite->appearance || sprite->crop[2] == 0 || sprite->crop[3] == 0)
+    return;
+  float t, u, v;
+  if (view != nullptr) {
+    const Mat4 modelView = view->rootToCamera * toRoot;
+    const Vec4 centre = modelView * Vec4{0, 0, 0, 1};
+    const Vec4 c = view->projection * centre;
+    if (c.w <= 0 || c.z < -c.w || c.z > c.w) return;
+    const Vec4 ex = view->projection * (modelView * Vec4{0.5f, 0, 0, 1});
+    const Vec4 ey = view->projection * (modelView * Vec4{0, 0.5f, 0, 1});
+    const float cx = c.x / c.w, cy = c.y / c.w;
+    const float halfW = std::hypot(ex.x / ex.w - cx, ex.y / ex.w - cy);
+    const float halfH = std::hypot(ey.x / ey.w - cx, ey.y / ey.w - cy);
+    if (!(halfW > 0 && halfH > 0)) return;
+    u = (view->x - cx) / halfW;
+    v = (view->y - cy) / halfH;
+    t = (centre.z - view->nearZ) / (view->farZ - view->nearZ);
+  } else {
+    const Vec3 centre = toRoot.transformPoint({0, 0, 0});
+    const Vec3 xAxis = toRoot.transformVector({0.5f, 0, 0}), yAxis = toRoot.transformVector({0, 0.5f, 0});
+    const float halfW = xAxis.length(), halfH = yAxis.length();
+    const Vec3 back = (d * -1.0f).normalized();
+    const Vec3 up = (yAxis - back * yAxis.dot(back)).normalized();
+    if (!(halfW > 0 && halfH > 0) || up.length() < 0.5f) return;
+    const Vec3 right = up.cross(back);
+    t = (centre - o).dot(d) / d.dot(d);
+    const Vec3 offset = o + d * t - centre;
+    u = offset.dot(right) / halfW;
+    v = offset.dot(up) / halfH;
+  }
+  if (std::fabs(u) > 1 || std::fabs(v) > 1 || t < 0 || t >= best.distance) return;
+  best = Hit{t, sprite, 0, (u + 1) / 2, (1 - v) / 2, 0, 0, 0, Vec3{0, 0, 1}};
+}
+
+void walk(Node* node, const Mat4& parentToRoot, int scope, Vec3 o, Vec3 d, const PickView* view, Hit& best,
+          bool isRoot) {
   if (!node->pickingEnabled) return;
   const Mat4 toRoot = isRoot ? Mat4::identity() : parentToRoot * node->compositeTransform();
   if (auto* g = dynamic_cast<Group*>(node)) {
-    for (int i = 0; i < g->childCount(); ++i) walk(g->child(i), toRoot, scope, o, d, best, false);
+    for (int i = 0; i < g->childCount(); ++i) walk(g->child(i), toRoot, scope, o, d, view, best, false);
     return;
   }
   if ((node->scope & scope) == 0) return;
   if (auto* m = dynamic_cast<Mesh*>(node)) pickMesh(m, toRoot, o, d, best);
+  else if (auto* s = dynamic_cast<Sprite3D*>(node)) pickSprite(s, toRoot, o, d, view, best);
 }
 
-}  // namespace
+// The crop rectangle's texture coordinates (in units of the image) at the hit.
+void spriteTexture(const Sprite3D* sprite, const Hit& hit, RayIntersection* out) {
+  const Image2D* image = sprite->image();
+  const float x = sprite->crop[0] + hit.u * sprite->crop[2], y = sprite->crop[1] + hit.v * sprite->crop[3];
+  out->s[0] = x / image->width();
+  out->t[0] = y / image->height();
+  out->s[1] = out->t[1] = 0;
+}
 
-bool pickRay(Group* root, int scope, Vec3 origin, Vec3 direction, RayIntersection* out) {
+bool pickThrough(Group* root, int scope, Vec3 origin, Vec3 direction, const PickView* view, RayIntersection* out) {
   requireObject(root);
   require(direction.length() > 0);
   Hit best;
-  walk(root, Mat4::identity(), scope, origin, direction, best, true);
+  walk(root, Mat4::identity(), scope, origin, direction, view, best, true);
   if (out != nullptr) {
     out->ray[0] = origin.x, out->ray[1] = origin.y, out->ray[2] = origin.z;
     out->ray[3] = direction.x, out->ray[4] = direction.y, out->ray[5] = direction.z;
   }
   if (best.node == nullptr) return false;
   if (out != nullptr) {
-    auto* mesh = static_cast<Mesh*>(best.node);
-    const VertexBuffer* vb = mesh->vertexBuffer();
     out->intersected = best.node;
     out->distance = best.distance;
     out->submesh = best.submesh;
+    if (auto* sprite = dynamic_cast<Sprite3D*>(best.node)) {
+      out->normal = best.faceNormal;
+      spriteTexture(sprite, best, out);
+      return true;
+    }
+    auto* mesh = static_cast<Mesh*>(best.node);
+    const VertexBuffer* vb = mesh->vertexBuffer();
     const float w0 = 1 - best.u - best.v;
     if (const VertexArray* n = vb->normals()) {
       const float k = n->componentSize() == 1 ? 1 / 127.0f : 1 / 32767.0f;
@@ -119,6 +180,8 @@ bool pickRay(Group* root, int scope, Vec3 origin, Vec3 direction, RayIntersectio
   return true;
 }
 
+}  // namespace
+
 bool pickCamera(Group* root, int scope, float x, float y, Camera* camera, RayIntersection* out) {
   requireObject(root);
   requireObject(camera);
@@ -132,7 +195,15 @@ bool pickCamera(Group* root, int scope, float x, float y, Camera* camera, RayInt
     return cameraToRoot.transformPoint({p.x / p.w, p.y / p.w, p.z / p.w});
   };
   const Vec3 nearPoint = point(-1), farPoint = point(1);
-  return pickRay(root, scope, nearPoint, farPoint - nearPoint, out);
+  PickView view{Mat4::identity(), camera->projection(), nx, ny, 0, 0};
+  if (!cameraToRoot.inverse(view.rootToCamera)) fail(ErrorIndex::kArithmetic);
+  view.nearZ = view.rootToCamera.transformPoint(nearPoint).z;
+  view.farZ = view.rootToCamera.transformPoint(farPoint).z;
+  return pickThrough(root, scope, nearPoint, farPoint - nearPoint, &view, out);
+}
+
+bool pickRay(Group* root, int scope, Vec3 origin, Vec3 direction, RayIntersection* out) {
+  return pickThrough(root, scope, origin, direction, nullptr, out);
 }
 
 }  // namespace brevanic::m3g

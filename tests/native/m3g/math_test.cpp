@@ -194,3 +194,26 @@ TEST(M3gAnimation, SplinesAndSquadKeepTheirSpeedAcrossUnevenKeys) {
       }
     }
 }
+
+TEST(M3gAnimation, AlignTurnsZToItsTargetAndYAsNearAsItCan) {
+  // A node whose Z axis aims at another node's origin and whose Y axis follows that node's
+  // Y axis as far as it can while staying perpendicular to Z.
+  Ref<Group> root(new Group);
+  Ref<Group> target(new Group), node(new Group);
+  target->translation = {3, 4, -5};
+  target->setOrientation(30, 0, 0, 1);
+  node->translation = {1, 1, 1};
+  root->addChild(target.get());
+  root->addChild(node.get());
+  node->setAlignment(target.get(), Node::kOrigin, target.get(), Node::kYAxis);
+  node->align(nullptr);
+  const Mat4 r = node->orientation.matrix();
+  const Vec3 x{r.at(0, 0), r.at(1, 0), r.at(2, 0)}, y{r.at(0, 1), r.at(1, 1), r.at(2, 1)},
+      z{r.at(0, 2), r.at(1, 2), r.at(2, 2)};
+  const Vec3 wantZ = Vec3{2, 3, -6}.normalized();
+  const Vec3 targetY{-0.5f, std::sqrt(3.0f) / 2, 0};  // Y turned by 30 degrees about Z
+  const Vec3 wantY = (targetY - wantZ * targetY.dot(wantZ)).normalized();
+  for (auto [actual, expected] : {std::pair{z, wantZ}, {y, wantY}, {x, wantY.cross(wantZ)}})
+    EXPECT_LT((actual - expected).length(), 1e-5f)
+        << actual.x << " " << actual.y << " " << actual.z << " against " << expected.x << " " << expected.y << " " << expected.z;
+}

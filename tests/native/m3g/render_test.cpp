@@ -9,6 +9,7 @@
 
 #include "gl_oracle.h"
 #include "m3g/graphics3d.h"
+#include "m3g/picking.h"
 #include "m3g_files.h"
 #include "png_out.h"
 #include "scenes.h"
@@ -141,5 +142,72 @@ TEST(M3gRender, UnscaledSpriteMapsItsImageOneToOne) {
       }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(drawn, w * 8);
+  }
+}
+
+TEST(M3gRender, PickingMeetsScaledSpritesWhereTheyAreDrawn) {
+  // A scaled sprite, stretched and off centre, in front of a quad: picking through the camera
+  // at a pixel answers the sprite exactly where the engine drew it, the quad around it; an
+  // unscaled sprite is never picked.
+  std::vector<std::uint8_t> rgb(8 * 8 * 3, 255);
+  Ref<Image2D> image(new Image2D(Image2D::kRgb, 8, 8, rgb.data(), rgb.size()));
+  Ref<World> world(new World);
+  Ref<Camera> camera(new Camera);
+  camera->setPerspective(60, 240.0f / 320.0f, 1, 100);
+  camera->translation = {0.3f, 0, 0};
+  world->addChild(camera.get());
+  world->setActiveCamera(camera.get());
+  Ref<Appearance> appearance(new Appearance);
+  Ref<Sprite3D> sprite(new Sprite3D(true, image.get(), appearance.get()));
+  sprite->translation = {-0.6f, 0.5f, -5};
+  sprite->scale = {1.5f, 0.6f, 1};
+  Ref<Sprite3D> unscaled(new Sprite3D(false, image.get(), appearance.get()));
+  unscaled->translation = {1, -1.5f, -5};
+  const std::uint8_t blue[16] = {0, 0, 200, 255, 0, 0, 200, 255, 0, 0, 200, 255, 0, 0, 200, 255};
+  Ref<Appearance> quadLook(new Appearance);
+  Ref<Mesh> quad = m3gtest::quadMesh(quadLook.get(), blue);
+  quad->translation = {0, 0, -8};
+  quad->scale = {3, 3, 1};
+  for (Node* n : std::initializer_list<Node*>{sprite.get(), unscaled.get(), quad.get()}) world->addChild(n);
+  const auto pixels = engineRender(world.get(), kWidth, kHeight);
+  constexpr std::uint16_t kWhite = 0xFFFF;
+  int spriteHits = 0, checked = 0;
+  for (int y = 1; y + 1 < kHeight; y += 3)
+    for (int x = 1; x + 1 < kWidth; x += 3) {
+      // Pixels on an edge may go either way.
+      const std::uint16_t p = pixels[y * kWidth + x];
+      bool edge = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) edge |= pixels[(y + dy) * kWidth + x + dx] != p;
+      if (edge) continue;
+      Ref<RayIntersection> hit(new RayIntersection);
+      const bool any = pickCamera(world.get(), -1, (x + 0.5f) / kWidth, (y + 0.5f) / kHeight, camera.get(), hit.get());
+      const Node* picked = any ? hit->intersected.get() : nullptr;
+      const bool inUnscaled = std::abs(x - 120 - 30) < 20 && y > 200;  // where the unscaled one is drawn
+      SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+      if (p == kWhite && !inUnscaled) {
+        ASSERT_EQ(picked, sprite.get());
+        ++spriteHits;
+      } else if (p != 0 && p != kWhite) {
+        ASSERT_EQ(picked, quad.get());
+      } else if (p == 0) {
+        ASSERT_EQ(picked, nullptr);
+      }
+      ++checked;
+    }
+  EXPECT_GT(spriteHits, 100);
+  // At the sprite's centre: the middle of its image, at the depth of its centre.
+  const Vec4 centre = camera->projection() * Vec4{-0.9f, 0.5f, -5, 1};
+  Ref<RayIntersection> hit(new RayIntersection);
+  ASSERT_TRUE(pickCamera(world.get(), -1, (centre.x / centre.w + 1) / 2, (1 - centre.y / centre.w) / 2,
+                         camera.get(), hit.get()));
+  EXPECT_EQ(hit->intersected.get(), sprite.get());
+  EXPECT_NEAR(hit->s[0], 0.5f, 1e-3f);
+  EXPECT_NEAR(hit->t[0], 0.5f, 1e-3f);
+  EXPECT_NEAR(hit->distance, (5.0f - 1) / (100 - 1), 1e-4f);
+  // A bare ray meets the sprite facing it, as wide as its scaled unit square.
+  for (auto [x, expected] : {std::pair{-0.6f + 0.7f, true}, {-0.6f + 0.8f, false}}) {
+    const bool met = pickRay(world.get(), -1, {x, 0.5f, 0}, {0, 0, -1}, hit.get());
+    EXPECT_EQ(met && hit->intersected.get() == sprite.get(), expected) << x;
   }
 }

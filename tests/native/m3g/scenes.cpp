@@ -99,6 +99,8 @@ Ref<Image2D> checker(int size, int cell) {
 
 }  // namespace
 
+Ref<Mesh> quadMesh(Appearance* appearance, const std::uint8_t (&colors)[16]) { return quad(appearance, colors); }
+
 Ref<World> litScene() {
   Ref<World> w = worldWithCamera(50, 6, 0xFF102030);
   Ref<Material> m(new Material);

@@ -2,9 +2,15 @@
 // right: lighting of every kind, perspective textures, fog, blending with layers.
 #pragma once
 
+#include <cstdint>
+
 #include "m3g/nodes.h"
 
 namespace m3gtest {
+
+// A quad of side 2 in the xy plane, facing +z, in one colour per corner (RGBA).
+brevanic::m3g::Ref<brevanic::m3g::Mesh> quadMesh(brevanic::m3g::Appearance* appearance,
+                                                 const std::uint8_t (&colors)[16]);
 
 brevanic::m3g::Ref<brevanic::m3g::World> litScene();
 brevanic::m3g::Ref<brevanic::m3g::World> texturedScene();
