@@ -6,10 +6,11 @@ from the host side what the tests did to it.
 
 TESTS is a file with one test class a line. Before the run: HOME/root/Temp/ with a.txt,
 sub/b.dat, sub/deep/c and the hidden .h; HOME/root/Hostile/ with links inside the root that
-lead into the runtime's own folders and one that leads outside the root to HOME-outside/; and a certificate folder with
-one file. After it: what ConnectionTest left under Temp/out/ is what the host sees (sizes,
-contents, the read-only and hidden attributes), and nothing outside the root, in the
-certificate folder or in the base directory was made or changed. Passes when the run ends
+lead into the runtime's own folders or the folder that holds them, and one that leads outside
+the root to HOME-outside/; and a certificate folder with one file. After it: what
+ConnectionTest left under Temp/out/ is what the host sees (sizes, contents, the read-only and
+hidden attributes), and nothing outside the root or in Windows/ (which holds the certificate
+folder and the base directory) was made, changed or moved. Passes when the run ends
 "N passed, 0 failed" with status 0 and every host check holds."""
 import hashlib
 import os
@@ -62,6 +63,7 @@ def make_tree(home):
     os.symlink("../Windows/appdb", os.path.join(hostile, "link"))
     os.symlink("../Windows/certs", os.path.join(hostile, "certs-link"))
     os.symlink(outside, os.path.join(hostile, "out-link"))
+    os.symlink("../Windows", os.path.join(hostile, "win-link"))
     return root, outside
 
 
@@ -98,7 +100,7 @@ def main():
     for folder in (home, home + "-outside"):
         shutil.rmtree(folder, ignore_errors=True)
     root, outside = make_tree(home)
-    guarded = [outside, os.path.join(root, "Windows", "certs"), os.path.join(root, "Windows", "appdb")]
+    guarded = [outside, os.path.join(root, "Windows")]
     before = {folder: snapshot(folder) for folder in guarded}
     env = dict(os.environ, BREVANIC_HOME=home, BREVANIC_TEST_EXIT="1")
     env.pop("DISPLAY", None)

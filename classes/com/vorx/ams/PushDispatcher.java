@@ -88,7 +88,7 @@ public final class PushDispatcher implements Runnable {
                     break;
             }
             if (fromApi) {
-                Scheduler.checkPermissionNoResource(SecurityPolicy.permissionForUrl(connection));
+                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(connection), connection);
                 pushCommit(storageName, true, true);
             }
         } catch (IOException e) {
@@ -129,7 +129,7 @@ public final class PushDispatcher implements Runnable {
 
     public static void registerConnection(String connection, String midlet, String filter)
             throws ClassNotFoundException, IOException {
-        Scheduler.checkPermissionNoResource(PUSH_PERMISSION);
+        Scheduler.checkPermission(PUSH_PERMISSION, connection);
         String storageName = suiteOfMidlet(midlet);
         if (storageName == null || midlet == null) {
             throw new ClassNotFoundException();
@@ -211,7 +211,7 @@ public final class PushDispatcher implements Runnable {
 
     public static long registerAlarm(String midlet, long time)
             throws ClassNotFoundException, ConnectionNotFoundException {
-        Scheduler.checkPermissionNoResource(PUSH_PERMISSION);
+        Scheduler.checkPermission(PUSH_PERMISSION, midlet);
         String storageName = suiteOfMidlet(midlet);
         if (storageName == null || midlet == null) {
             throw new ClassNotFoundException();

@@ -271,14 +271,11 @@ public final class Scheduler implements MIDletLifecycleState {
 
     /**
      * Returns when the running suite may use the permission; SecurityException when its
-     * level denies it or the user refuses.
+     * level denies it or the user refuses. The resource is what the question names: the URL,
+     * file, number or list the suite asks for.
      */
     public static void checkPermission(String permission, String resource) {
-        PermissionPrompts.check(permission, resource);
-    }
-
-    public static void checkPermissionNoResource(String permission) {
-        PermissionPrompts.check(permission, "");
+        PermissionPrompts.check(permission, resource == null ? "" : resource);
     }
 
     /** 1 allowed, 0 denied, -1 the user would be asked. */

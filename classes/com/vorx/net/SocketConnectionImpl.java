@@ -29,11 +29,14 @@ public class SocketConnectionImpl extends SocketConnectionBase
 
     private static int bufferSize = -1;
 
+    public void checkUrl(String rest, int mode) {
+        String s = address(rest);
+        parseHost(s);
+        parsePort(s);
+    }
+
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
-        if (!rest.startsWith("//")) {
-            throw new IllegalArgumentException("Protocol must start with \"//\" " + rest);
-        }
-        String s = rest.substring(2);
+        String s = address(rest);
         String host = parseHost(s);
         int port = parsePort(s);
         ensureNetwork();
@@ -45,6 +48,14 @@ public class SocketConnectionImpl extends SocketConnectionBase
         NativeErrors.check(result);
         open = 1;
         return this;
+    }
+
+    /** The rest without its "//"; IllegalArgumentException when it does not start with them. */
+    private static String address(String rest) {
+        if (!rest.startsWith("//")) {
+            throw new IllegalArgumentException("Protocol must start with \"//\" " + rest);
+        }
+        return rest.substring(2);
     }
 
     /** The host before the ':' of s, null when s starts with it. */

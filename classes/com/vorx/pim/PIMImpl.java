@@ -37,18 +37,24 @@ public final class PIMImpl extends PIM {
             throw new NullPointerException("The name is null");
         }
         String prefix = permissionPrefix(pimListType);
+        String resource = listKind(pimListType) + (name.length() == 0 ? "" : " " + name);
         if ((mode & PIM.READ_ONLY) != 0) {
-            Scheduler.checkPermissionNoResource(prefix + ".read");
+            Scheduler.checkPermission(prefix + ".read", resource);
         }
         if ((mode & PIM.WRITE_ONLY) != 0) {
-            Scheduler.checkPermissionNoResource(prefix + ".write");
+            Scheduler.checkPermission(prefix + ".write", resource);
         }
         return PIMListImpl.open(pimListType, mode, name);
     }
 
     private static String permissionPrefix(int type) {
-        return "javax.microedition.pim." + (type == PIM.CONTACT_LIST ? "ContactList"
-                : type == PIM.EVENT_LIST ? "EventList" : "ToDoList");
+        return "javax.microedition.pim." + listKind(type);
+    }
+
+    /** "ContactList", "EventList" or "ToDoList": what the permission questions name. */
+    private static String listKind(int type) {
+        return type == PIM.CONTACT_LIST ? "ContactList"
+                : type == PIM.EVENT_LIST ? "EventList" : "ToDoList";
     }
 
     /** Opens the default list of a type without the permission checks. */
@@ -72,7 +78,7 @@ public final class PIMImpl extends PIM {
 
     public String[] listPIMLists(int pimListType) {
         checkType(pimListType);
-        Scheduler.checkPermissionNoResource(permissionPrefix(pimListType) + ".read");
+        Scheduler.checkPermission(permissionPrefix(pimListType) + ".read", listKind(pimListType));
         try {
             return PimNatives.decodeNames(PimNatives.listNames(pimListType));
         } catch (PIMException e) {

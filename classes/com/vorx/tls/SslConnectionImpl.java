@@ -11,7 +11,12 @@ import javax.microedition.io.SocketConnection;
 
 /** The handler of "ssl://host:port": TLS over a socket connection to the same address. */
 public class SslConnectionImpl extends SslStreamConnection implements ProtocolHandler {
-    public Connection openPrim(String name, int mode, boolean timeouts) throws IOException {
+    public void checkUrl(String name, int mode) {
+        parse(name);
+    }
+
+    /** The address of "//host:port"; IllegalArgumentException for anything more or less. */
+    private static ParsedUrl parse(String name) {
         if (!name.startsWith("//")) {
             throw new IllegalArgumentException("Protocol must start with \"//\"");
         }
@@ -19,6 +24,11 @@ public class SslConnectionImpl extends SslStreamConnection implements ProtocolHa
         if (url.path != null || url.query != null || url.fragment != null) {
             throw new IllegalArgumentException("Malformed address");
         }
+        return url;
+    }
+
+    public Connection openPrim(String name, int mode, boolean timeouts) throws IOException {
+        ParsedUrl url = parse(name);
         SocketConnection socket = (SocketConnection) Connector.openInternal(
             "socket://" + url.authority, Connector.READ_WRITE, false, true);
         socketConnection = socket;

@@ -2,7 +2,6 @@ package javax.microedition.io;
 
 import com.vorx.ams.Scheduler;
 import com.vorx.net.ProtocolHandler;
-import com.vorx.net.UriUtil;
 import com.vorx.security.SecurityPolicy;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
@@ -12,9 +11,10 @@ import java.io.OutputStream;
 
 /**
  * The one entry through which connections are opened by URL. The scheme picks the handler
- * class from {@link #HANDLERS}; the URL's host and port are checked before anything is
- * made, unsigned suites may not reach web ports over raw sockets, and the running suite
- * must hold the scheme's permission.
+ * class from {@link #HANDLERS}; the URL's host and port, and then the handler's own reading
+ * of the URL, are checked before anything is opened or the user is asked anything; unsigned
+ * suites may not reach web ports over raw sockets, and the running suite must hold the
+ * scheme's permission.
  */
 public class Connector {
     public static final int READ = 1;
@@ -125,10 +125,11 @@ public class Connector {
                 throw new IllegalArgumentException();
             }
         }
-        if (!skipPermissionCheck) {
-            checkPermission(name, scheme, rest, mode);
-        }
         ProtocolHandler handler = createHandler(scheme, rest);
+        handler.checkUrl(rest, mode);
+        if (!skipPermissionCheck) {
+            checkPermission(name, scheme, rest);
+        }
         return handler.openPrim(rest, mode, timeouts);
     }
 
@@ -137,7 +138,11 @@ public class Connector {
         return at >= 0 && at < end ? at : end;
     }
 
-    private static void checkPermission(String name, String scheme, String rest, int mode) {
+    /**
+     * The port rule of unsigned suites and the scheme's permission. The file handler asks for
+     * its permissions itself, after its own checks of the path.
+     */
+    private static void checkPermission(String name, String scheme, String rest) {
         boolean socket = scheme.equals("socket");
         if ((socket || scheme.equals("ssl")) && !Scheduler.currentSuiteSignedFlag()) {
             String authority = rest.startsWith("//") ? rest.substring(2) : rest;
@@ -164,16 +169,7 @@ public class Connector {
                 }
             }
         }
-        if (scheme.equals("file")) {
-            String resource = UriUtil.unescape(name);
-            String permission = SecurityPolicy.permissionForUrl(name);
-            if ((mode & READ) != 0) {
-                Scheduler.checkPermission(permission + ".read", resource);
-            }
-            if ((mode & WRITE) != 0) {
-                Scheduler.checkPermission(permission + ".write", resource);
-            }
-        } else {
+        if (!scheme.equals("file")) {
             Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name.toLowerCase()), rest);
         }
     }

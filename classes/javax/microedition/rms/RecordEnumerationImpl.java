@@ -1,9 +1,12 @@
 package javax.microedition.rms;
 
+import com.vorx.ams.AmsUtil;
+
 /**
  * The enumeration of a store's records: a snapshot of record IDs, filtered and sorted, with a
  * two-way cursor. Kept updated, it listens to the store and follows additions, changes and
- * deletions. Records are fetched from the store for every filter test and comparison; the
+ * deletions. Records are fetched from the store for every filter test and comparison, and
+ * each call of the filter or the comparator waits at the application manager's gate; the
  * store's lock is taken before the enumeration's, never the other way round.
  */
 final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
@@ -211,6 +214,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 continue;
             }
             boolean matches;
+            AmsUtil.passGate();
             try {
                 matches = filter.matches(record);
             } catch (Throwable e) {
@@ -260,6 +264,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
 
     /** The comparator's answer; one that throws gives the answer the caller looks for. */
     private int compare(byte[] first, byte[] second, int sought) {
+        AmsUtil.passGate();
         try {
             return comparator.compare(first, second);
         } catch (Throwable e) {
@@ -278,6 +283,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         } catch (RecordStoreException e) {
             return false;
         }
+        AmsUtil.passGate();
         try {
             return filter.matches(record);
         } catch (Throwable e) {
@@ -306,6 +312,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                     byte[] first = store.getRecord(ids[i]);
                     byte[] second = store.getRecord(ids[i + 1]);
                     int answer;
+                    AmsUtil.passGate();
                     try {
                         answer = comparator.compare(first, second);
                     } catch (Throwable e) {

@@ -1,5 +1,6 @@
 package javax.microedition.rms;
 
+import com.vorx.ams.AmsUtil;
 import com.vorx.ams.Scheduler;
 import com.vorx.rms.RecordFile;
 import com.vorx.rms.RecordStoreImpl;
@@ -56,7 +57,10 @@ public class RecordStore {
         }
     }
 
-    /** Calls every listener of kind for record id; what a listener throws is dropped. */
+    /**
+     * Calls every listener of kind for record id, each once the application manager's gate
+     * lets it; what a listener throws is dropped.
+     */
     void notifyListeners(int kind, int id) {
         Object[] called;
         synchronized (listeners) {
@@ -68,6 +72,7 @@ public class RecordStore {
         }
         for (int i = 0; i < called.length; i++) {
             RecordListener listener = (RecordListener) called[i];
+            AmsUtil.passGate();
             try {
                 if (kind == RECORD_ADDED) {
                     listener.recordAdded(this, id);

@@ -7,7 +7,7 @@ import javax.microedition.io.Connector;
 /**
  * What no file URL may reach: the runtime's own folders (the storage base directory and the
  * certificate folder, however spelled and through links made inside the root) and anything
- * outside the device root. run_files.py planted the links under /Hostile/ and checks afterwards that nothing
+ * outside the device root; and what no URL may change: the folders that hold them. run_files.py planted the links under /Hostile/ and checks afterwards that nothing
  * outside the root, and nothing in those folders, changed.
  */
 public final class SandboxTest implements Test {
@@ -64,6 +64,78 @@ public final class SandboxTest implements Test {
                 Files.open("file:////Windows/").setFileConnection("appdb/");
             }
         }));
+        holdersKeepTheirPlace();
+        nothingTakesTheirNames();
+    }
+
+    // The folders that hold the runtime's folders, however a URL names them.
+    private static final String[] HOLDERS = {
+        "file:////Windows/", "file:////Windows", "file:////windows/", "file://///Windows//",
+        "file:////%57indows/", "file://localhost//Windows/", "file:////Hostile/win-link/",
+        "file:////",
+    };
+
+    /**
+     * No change to a folder that holds the base directory or the certificate folder: renamed
+     * and back, it would have let a suite reach both under another name.
+     */
+    private void holdersKeepTheirPlace() throws Exception {
+        for (int i = 0; i < HOLDERS.length; i++) {
+            final javax.microedition.io.file.FileConnection c = Files.open(HOLDERS[i]);
+            String[] operations = {"rename", "delete", "setHidden", "setWritable", "setReadable"};
+            for (int op = 0; op < operations.length; op++) {
+                final int which = op;
+                Check.equal(operations[op] + " " + HOLDERS[i], "SecurityException",
+                        Files.thrown(new Files.Body() {
+                            public void run() throws Exception {
+                                switch (which) {
+                                    case 0:
+                                        c.rename("Renamed");
+                                        break;
+                                    case 1:
+                                        c.delete();
+                                        break;
+                                    case 2:
+                                        c.setHidden(true);
+                                        break;
+                                    case 3:
+                                        c.setWritable(false);
+                                        break;
+                                    default:
+                                        c.setReadable(false);
+                                        break;
+                                }
+                            }
+                        }));
+            }
+            if (c.exists()) {
+                Check.equal("listing " + HOLDERS[i], "none", Files.thrown(new Files.Body() {
+                    public void run() throws Exception {
+                        c.list();
+                    }
+                }));
+            }
+            c.close();
+        }
+    }
+
+    /** A folder made beside them cannot be renamed to their names, in any case of letters. */
+    private void nothingTakesTheirNames() throws Exception {
+        final javax.microedition.io.file.FileConnection fresh = Files.open("file:////Windows/fresh/");
+        fresh.mkdir();
+        String[] names = {"certs", "CERTS", "Appdb/", "%61ppdb"};
+        for (int i = 0; i < names.length; i++) {
+            final String name = names[i];
+            Check.equal("renaming a new folder to " + name, "SecurityException",
+                    Files.thrown(new Files.Body() {
+                        public void run() throws Exception {
+                            fresh.rename(name);
+                        }
+                    }));
+        }
+        Check.equal("the new folder stays", "file:////Windows/fresh/", fresh.getURL());
+        fresh.delete();
+        fresh.close();
     }
 
     private static final class Create implements Files.Body {

@@ -1,9 +1,12 @@
 package rms;
 
+import com.vorx.ams.AmsUtil;
 import com.vorx.ams.Scheduler;
 import harness.Check;
 import harness.Test;
 import javax.microedition.rms.InvalidRecordIDException;
+import javax.microedition.rms.RecordComparator;
+import javax.microedition.rms.RecordFilter;
 import javax.microedition.rms.RecordListener;
 import javax.microedition.rms.RecordStore;
 import javax.microedition.rms.RecordStoreException;
@@ -20,6 +23,7 @@ public final class ApiTest implements Test {
         addArguments();
         setArguments();
         listeners();
+        gate();
         suites();
         modes();
     }
@@ -191,6 +195,92 @@ public final class ApiTest implements Test {
         store.addRecord(null, 0, 0);
         Check.equal("calls in registration order", "A1a1C1c1D1d1a2", log.toString());
         store.closeRecordStore();
+    }
+
+    /**
+     * Listener, filter and comparator calls wait while the application manager holds its
+     * gate, and all run once it lets them through.
+     */
+    private void gate() throws Exception {
+        Stores.newSuite("gate");
+        final RecordStore store = RecordStore.openRecordStore("g", true);
+        store.addRecord(new byte[] {2}, 0, 1);
+        store.addRecord(new byte[] {1}, 0, 1);
+        final StringBuffer log = new StringBuffer();
+        store.addRecordListener(new RecordListener() {
+            public void recordAdded(RecordStore s, int id) {
+                called(log, "listener");
+            }
+
+            public void recordChanged(RecordStore s, int id) {
+            }
+
+            public void recordDeleted(RecordStore s, int id) {
+            }
+        });
+        final RecordFilter filter = new RecordFilter() {
+            public boolean matches(byte[] candidate) {
+                called(log, "filter");
+                return true;
+            }
+        };
+        final RecordComparator comparator = new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                called(log, "comparator");
+                return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+            }
+        };
+        Thread[] callers = {
+            new Thread() {
+                public void run() {
+                    try {
+                        store.addRecord(new byte[] {3}, 0, 1);
+                    } catch (Exception e) {
+                        called(log, e.toString());
+                    }
+                }
+            },
+            new Thread() {
+                public void run() {
+                    try {
+                        store.enumerateRecords(filter, null, false).destroy();
+                    } catch (Exception e) {
+                        called(log, e.toString());
+                    }
+                }
+            },
+            new Thread() {
+                public void run() {
+                    try {
+                        store.enumerateRecords(null, comparator, false).destroy();
+                    } catch (Exception e) {
+                        called(log, e.toString());
+                    }
+                }
+            },
+        };
+        synchronized (AmsUtil.instance()) {
+            for (int i = 0; i < callers.length; i++) {
+                callers[i].start();
+            }
+            for (int waited = 0; waited < 1000 && log.length() == 0; waited += 50) {
+                Thread.sleep(50);
+            }
+            Check.equal("application code called while the gate is held", "", log.toString());
+        }
+        for (int i = 0; i < callers.length; i++) {
+            callers[i].join();
+        }
+        String calls = log.toString();
+        Check.that(calls.indexOf("listener") >= 0 && calls.indexOf("filter") >= 0
+                && calls.indexOf("comparator") >= 0, "after the gate opens: " + calls);
+        store.closeRecordStore();
+    }
+
+    private static void called(StringBuffer log, String what) {
+        synchronized (log) {
+            log.append(what).append(' ');
+        }
     }
 
     /** Another suite's stores: private ones refused, shared ones by their writable flag. */

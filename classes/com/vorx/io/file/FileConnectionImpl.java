@@ -1,5 +1,6 @@
 package com.vorx.io.file;
 
+import com.vorx.ams.Scheduler;
 import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import com.vorx.net.ProtocolHandler;
@@ -24,11 +25,18 @@ import javax.microedition.io.file.IllegalModeException;
  *
  * The runtime's folders — the storage base directory, the security root and the certificate
  * folders — are out of reach: a path into them, also through a symbolic link or a spelling
- * the file layer reads the same way ("//", "\"), gets no access at all.
+ * the file layer reads the same way ("//", "\", another case of letters), gets no access at
+ * all, and the folders that hold them keep their names and attributes. Every operation
+ * decides this anew on the path the file layer reaches at that moment.
  */
 public final class FileConnectionImpl extends NativeFile implements FileConnection, ProtocolHandler {
     private static final int ACCESS_READ = 1;
     private static final int ACCESS_WRITE = 2;
+
+    /** Where a path lies: outside the runtime's folders, in a folder that holds one, inside one. */
+    private static final int FREE = 0;
+    private static final int ABOVE = 1;
+    private static final int INSIDE = 2;
 
     private String host;
     private String urlPath;
@@ -41,25 +49,17 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         super(null, 0);
     }
 
-    /** Opens the connection on rest, the URL after "file:". */
+    public void checkUrl(String rest, int mode) throws IOException {
+        checkPath(pathOf(UriUtil.unescape(rest)));
+    }
+
+    /**
+     * Opens the connection on rest, the URL after "file:". Connector asks for no permission
+     * here: the suite's file permissions are asked for once the URL has passed every check.
+     */
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
         String text = UriUtil.unescape(rest);
-        if (!text.startsWith("//")) {
-            throw new IllegalArgumentException();
-        }
-        String path;
-        if (text.length() > 2 && text.charAt(2) == '/') {
-            host = "";
-            path = text.substring(3);
-        } else if (text.length() > 12 && text.substring(2, 12).equalsIgnoreCase("localhost/")) {
-            host = "localhost";
-            path = text.substring(12);
-        } else if (text.startsWith("//127.0.0.1/")) {
-            host = "127.0.0.1";
-            path = text.substring(12);
-        } else {
-            throw new IOException();
-        }
+        String path = pathOf(text);
         checkPath(path);
         String device = FileSystemRegistryImpl.getInstance().toDevicePath(path);
         int type = typeOf(device);
@@ -79,10 +79,37 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         if ((newAccess & mode) == 0) {
             throw new SecurityException();
         }
+        String resource = "file:" + text;
+        if ((mode & READ) != 0) {
+            Scheduler.checkPermission("javax.microedition.io.Connector.file.read", resource);
+        }
+        if ((mode & WRITE) != 0) {
+            Scheduler.checkPermission("javax.microedition.io.Connector.file.write", resource);
+        }
         target(path, device);
         access = newAccess;
         this.mode = mode;
         return this;
+    }
+
+    /** The host of the unescaped URL text ("//host/path") taken; answers the path. */
+    private String pathOf(String text) throws IOException {
+        if (!text.startsWith("//")) {
+            throw new IllegalArgumentException();
+        }
+        if (text.length() > 2 && text.charAt(2) == '/') {
+            host = "";
+            return text.substring(3);
+        }
+        if (text.length() > 12 && text.substring(2, 12).equalsIgnoreCase("localhost/")) {
+            host = "localhost";
+            return text.substring(12);
+        }
+        if (text.startsWith("//127.0.0.1/")) {
+            host = "127.0.0.1";
+            return text.substring(12);
+        }
+        throw new IOException();
     }
 
     // Queries.
@@ -223,7 +250,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     public void delete() throws IOException {
-        checkAccess(ACCESS_WRITE);
+        checkChangeable();
         checkOpen();
         checkMode(WRITE);
         if (typeOf(path) == FileCodes.TYPE_MISSING) {
@@ -233,7 +260,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     public void rename(String newName) throws IOException {
-        checkAccess(ACCESS_WRITE);
+        checkChangeable();
         checkOpen();
         checkMode(WRITE);
         newName = UriUtil.unescape(newName);
@@ -255,6 +282,9 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         }
         String newUrlPath = urlParent + newName;
         String newDevice = FileSystemRegistryImpl.getInstance().toDevicePath(newUrlPath);
+        if (placeOf(newDevice) != FREE) {
+            throw new SecurityException();
+        }
         rename(path, newDevice);
         urlPath = newUrlPath;
         name = newName;
@@ -382,8 +412,22 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
 
     // The checks.
 
+    /** The access the target has now, taken from the path the file layer reaches now. */
     private void checkAccess(int bit) {
+        access = accessOf(path);
         if ((access & bit) == 0) {
+            throw new SecurityException();
+        }
+    }
+
+    /**
+     * The access check of a change to the target itself (delete, rename, attributes): write
+     * access, and the target holds none of the runtime's folders.
+     */
+    private void checkChangeable() {
+        int place = placeOf(path);
+        access = place == INSIDE ? 0 : ACCESS_READ | ACCESS_WRITE;
+        if (place != FREE) {
             throw new SecurityException();
         }
     }
@@ -426,7 +470,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
 
     /** The checks of the attribute changes; the device path to change. */
     private String pathForAttributes() throws IOException {
-        checkAccess(ACCESS_WRITE);
+        checkChangeable();
         checkOpen();
         if (typeOf(path) == FileCodes.TYPE_MISSING) {
             throw new IOException();
@@ -450,33 +494,49 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         }
     }
 
-    /**
-     * Read and write, unless the path or the place its links lead to lies in one of the
-     * runtime's own folders (compared without regard to the case of ASCII letters), or is a
-     * path the file layer cannot reach at all: then nothing.
-     */
+    /** Read and write, unless the path lies inside one of the runtime's folders: then nothing. */
     private static int accessOf(String device) {
-        String resolved = resolve(device);
-        if (resolved == null || isReserved(device) || isReserved(resolved)) {
-            return 0;
-        }
-        return ACCESS_READ | ACCESS_WRITE;
+        return placeOf(device) == INSIDE ? 0 : ACCESS_READ | ACCESS_WRITE;
     }
 
-    private static boolean isReserved(String device) {
-        String[] folders = reservedFolders();
+    /**
+     * Where the path lies among the runtime's folders, judged both as spelled and where the
+     * file layer takes it (separators and empty names normalised, links followed), ASCII case
+     * ignored. A path the file layer cannot reach at all counts as inside.
+     */
+    private static int placeOf(String device) {
+        String resolved = resolve(device);
+        if (resolved == null) {
+            return INSIDE;
+        }
+        return Math.max(placeAsSpelled(device), placeAsSpelled(resolved));
+    }
+
+    private static int placeAsSpelled(String device) {
         String path = device.endsWith("/") ? device : device + "/";
         if (!path.startsWith("/")) {
             path = "/" + path;
         }
+        String[] folders = reservedFolders();
+        int place = FREE;
         for (int i = 0; i < folders.length; i++) {
             String folder = folders[i];
-            if (folder != null && path.length() >= folder.length()
-                    && path.substring(0, folder.length()).equalsIgnoreCase(folder)) {
-                return true;
+            if (folder == null) {
+                continue;
+            }
+            if (startsWithIgnoreCase(path, folder)) {
+                return INSIDE;
+            }
+            if (startsWithIgnoreCase(folder, path)) {
+                place = ABOVE;
             }
         }
-        return false;
+        return place;
+    }
+
+    private static boolean startsWithIgnoreCase(String text, String prefix) {
+        return text.length() >= prefix.length()
+                && text.substring(0, prefix.length()).equalsIgnoreCase(prefix);
     }
 
     /** The storage base directory, the security root and the certificate folders, each ending with "/". */

@@ -132,22 +132,32 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
      */
     private static native String proxyCredential(int which);
 
+    public void checkUrl(String rest, int mode) {
+        parse(rest, mode);
+    }
+
+    /** The URL; IllegalArgumentException when it names no host or the mode is not one of the three. */
+    private ParsedUrl parse(String rest, int mode) {
+        ParsedUrl parsed = new ParsedUrl(protocol, rest);
+        if (parsed.host == null) {
+            throw new IllegalArgumentException("missing host in URL");
+        }
+        if (mode != Connector.READ && mode != Connector.WRITE && mode != Connector.READ_WRITE) {
+            throw new IllegalArgumentException("Illegal mode");
+        }
+        return parsed;
+    }
+
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
         urlText = rest;
-        url = new ParsedUrl(protocol, rest);
+        url = parse(rest, mode);
         if (url.port == -1) {
             url.port = defaultPort;
-        }
-        if (url.host == null) {
-            throw new IllegalArgumentException("missing host in URL");
         }
         hostPort = url.host + ":" + url.port;
         responseCode = -1;
         inputStream = null;
         outputStream = null;
-        if (mode != Connector.READ && mode != Connector.WRITE && mode != Connector.READ_WRITE) {
-            throw new IllegalArgumentException("Illegal mode");
-        }
         opened = 1;
         return this;
     }

@@ -65,6 +65,10 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     int tail;
     byte ready = 1;
 
+    public void checkUrl(String rest, int mode) {
+        parse(rest, mode);
+    }
+
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
         open(rest, mode, timeouts);
         return this;
@@ -74,19 +78,8 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         if (ready == 0) {
             throw new IOException("SMS system not ready");
         }
-        if (rest.length() <= 2 || !rest.startsWith("//")) {
-            throw new IllegalArgumentException();
-        }
-        int colon = rest.indexOf(':');
-        boolean portFollows = colon >= 0 && colon < rest.length() - 1;
-        if (colon == 2 && portFollows) {
-            int port = Integer.parseInt(rest.substring(3));
-            if (port < 0 || port > 65535) {
-                throw new IllegalArgumentException();
-            }
-            if (isRestricted(port)) {
-                throw new SecurityException("Illegal SMS destination");
-            }
+        int port = parse(rest, mode);
+        if (port >= 0) {
             PushDispatcher.checkOwner("sms://:" + port);
             if (!SmsReceiverThread.register(this, port)) {
                 throw new IOException(rest);
@@ -94,6 +87,29 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             server = 1;
             queue = new Message[QUEUE];
             partials = new Hashtable(16);
+        }
+        open = 1;
+    }
+
+    /**
+     * The checks of the URL and the mode: answers the port of a server URL ("//:port"), or -1
+     * for a client URL, whose number and port it takes.
+     */
+    private int parse(String rest, int mode) {
+        if (rest.length() <= 2 || !rest.startsWith("//")) {
+            throw new IllegalArgumentException();
+        }
+        int colon = rest.indexOf(':');
+        boolean portFollows = colon >= 0 && colon < rest.length() - 1;
+        int listen = -1;
+        if (colon == 2 && portFollows) {
+            listen = Integer.parseInt(rest.substring(3));
+            if (listen < 0 || listen > 65535) {
+                throw new IllegalArgumentException();
+            }
+            if (isRestricted(listen)) {
+                throw new SecurityException("Illegal SMS destination");
+            }
         } else if (colon > 2 && portFollows) {
             number = checkNumber(rest.substring(2, colon));
             int port = Integer.parseInt(rest.substring(colon + 1));
@@ -107,10 +123,10 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         } else {
             throw new IllegalArgumentException();
         }
-        if (server == 0 && mode == Connector.READ) {
+        if (listen < 0 && mode == Connector.READ) {
             throw new IllegalArgumentException("Cannot only read");
         }
-        open = 1;
+        return listen;
     }
 
     /** An optional '+' at the front, then one to 32 decimal digits; the text itself. */
@@ -279,7 +295,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         if (server == 0 || open == 0) {
             throw new IOException();
         }
-        checkReceivePermission();
+        checkReceivePermission(listenPort);
         synchronized (queue) {
             while (head == tail) {
                 if (open == 0) {
@@ -298,15 +314,15 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         }
     }
 
-    private static void checkReceivePermission() {
-        Scheduler.checkPermissionNoResource("javax.wireless.messaging.sms.receive");
+    private static void checkReceivePermission(int port) {
+        Scheduler.checkPermission("javax.wireless.messaging.sms.receive", "sms://:" + port);
     }
 
     public void setMessageListener(MessageListener listener) throws IOException {
         if (open == 0 || server == 0) {
             throw new IOException();
         }
-        checkReceivePermission();
+        checkReceivePermission(listenPort);
         this.listener = listener;
         if (listener != null) {
             synchronized (queue) {

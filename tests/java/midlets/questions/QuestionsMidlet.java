@@ -1,0 +1,111 @@
+import javax.microedition.io.Connector;
+import javax.microedition.io.PushRegistry;
+import javax.microedition.io.file.FileSystemRegistry;
+import javax.microedition.midlet.MIDlet;
+import javax.microedition.pim.PIM;
+
+/**
+ * What an unsigned suite is asked before it may use a protected function, run with every
+ * question answered no: first URLs that no open can take, which must fail without a question,
+ * then one use of each function group that asks, each printing "asked <what> <outcome>" after
+ * the question the runtime printed. Ends itself after "questions done".
+ */
+public class QuestionsMidlet extends MIDlet {
+    /** URL and mode of opens that fail on the URL itself. */
+    private static final Object[][] REFUSED = {
+        {"sms://:99999", new Integer(Connector.READ_WRITE)},
+        {"sms://:", new Integer(Connector.READ_WRITE)},
+        {"sms://+12a45", new Integer(Connector.WRITE)},
+        {"sms://+12345", new Integer(Connector.READ)},
+        {"sms://:2948", new Integer(Connector.READ)},
+        {"socket://127.0.0.1", new Integer(Connector.READ_WRITE)},
+        {"socket://127.0.0.1:x", new Integer(Connector.READ_WRITE)},
+        {"http:///index.html", new Integer(Connector.READ)},
+        {"ssl://127.0.0.1:7/path", new Integer(Connector.READ_WRITE)},
+        {"https:///", new Integer(Connector.READ)},
+        {"file:/Temp/a.txt", new Integer(Connector.READ)},
+        {"file://server/Temp/a.txt", new Integer(Connector.READ)},
+        {"file:////Temp/../a.txt", new Integer(Connector.READ)},
+        {"file:////Windows/appdb/x", new Integer(Connector.READ)},
+        {"file:////Windows/certs/", new Integer(Connector.WRITE)},
+    };
+
+    protected void startApp() {
+        for (int i = 0; i < REFUSED.length; i++) {
+            String url = (String) REFUSED[i][0];
+            int mode = ((Integer) REFUSED[i][1]).intValue();
+            try {
+                Connector.open(url, mode).close();
+                System.out.println("refused " + url + " opened");
+            } catch (Throwable t) {
+                System.out.println("refused " + url + " " + name(t));
+            }
+        }
+        ask("file-read", new Use() {
+            void run() throws Exception {
+                Connector.open("file:////Temp/a.txt", Connector.READ);
+            }
+        });
+        ask("file-write", new Use() {
+            void run() throws Exception {
+                Connector.openOutputStream("file:////Temp/a%20b.txt");
+            }
+        });
+        ask("roots", new Use() {
+            void run() throws Exception {
+                FileSystemRegistry.listRoots();
+            }
+        });
+        ask("contacts", new Use() {
+            void run() throws Exception {
+                PIM.getInstance().openPIMList(PIM.CONTACT_LIST, PIM.READ_ONLY);
+            }
+        });
+        ask("events", new Use() {
+            void run() throws Exception {
+                PIM.getInstance().openPIMList(PIM.EVENT_LIST, PIM.WRITE_ONLY, "Work");
+            }
+        });
+        ask("sms", new Use() {
+            void run() throws Exception {
+                Connector.open("sms://+12345:5000");
+            }
+        });
+        ask("socket", new Use() {
+            void run() throws Exception {
+                Connector.openInputStream("socket://127.0.0.1:9");
+            }
+        });
+        ask("alarm", new Use() {
+            void run() throws Exception {
+                PushRegistry.registerAlarm("QuestionsMidlet", System.currentTimeMillis() + 60000);
+            }
+        });
+        System.out.println("questions done");
+        notifyDestroyed();
+    }
+
+    private static void ask(String what, Use use) {
+        try {
+            use.run();
+            System.out.println("asked " + what + " allowed");
+        } catch (Throwable t) {
+            System.out.println("asked " + what + " " + name(t));
+        }
+    }
+
+    private static String name(Throwable t) {
+        String name = t.getClass().getName();
+        return name.substring(name.lastIndexOf('.') + 1);
+    }
+
+    private abstract static class Use {
+        abstract void run() throws Exception;
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
+    }
+}
