@@ -125,10 +125,13 @@ public class Connector {
                 throw new IllegalArgumentException();
             }
         }
+        if (!skipPermissionCheck) {
+            checkUnsignedPort(scheme, rest);
+        }
         ProtocolHandler handler = createHandler(scheme, rest);
         handler.checkUrl(rest, mode);
-        if (!skipPermissionCheck) {
-            checkPermission(name, scheme, rest);
+        if (!skipPermissionCheck && !scheme.equals("file")) {
+            Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name.toLowerCase()), rest);
         }
         return handler.openPrim(rest, mode, timeouts);
     }
@@ -138,11 +141,8 @@ public class Connector {
         return at >= 0 && at < end ? at : end;
     }
 
-    /**
-     * The port rule of unsigned suites and the scheme's permission. The file handler asks for
-     * its permissions itself, after its own checks of the path.
-     */
-    private static void checkPermission(String name, String scheme, String rest) {
+    /** Unsigned suites reach no web port over raw sockets and no HTTPS port over ssl. */
+    private static void checkUnsignedPort(String scheme, String rest) {
         boolean socket = scheme.equals("socket");
         if ((socket || scheme.equals("ssl")) && !Scheduler.currentSuiteSignedFlag()) {
             String authority = rest.startsWith("//") ? rest.substring(2) : rest;
@@ -168,9 +168,6 @@ public class Connector {
                     throw new SecurityException("port " + port);
                 }
             }
-        }
-        if (!scheme.equals("file")) {
-            Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name.toLowerCase()), rest);
         }
     }
 
