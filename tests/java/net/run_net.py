@@ -87,6 +87,7 @@ def main():
     properties = {"net." + name: str(port) for name, port in servers.start_stream_servers().items()}
     properties["microedition.ua.prefix"] = "Pre/1 "
     properties["microedition.ua.postfix"] = " Post/2"
+    properties["com.vorx.net.timeout"] = "3"
     started = start_http_peers(home + "-peers", properties)
     try:
         return run_all(home, tests, command, properties)

@@ -210,6 +210,12 @@ def _dechunk(body):
 CANNED = {
     "/continue": b"HTTP/1.1 100 Continue\r\nX-First: 1\r\n\r\n"
                  b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+    "/continue2": b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n"
+                  b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+    "/minus": b"HTTP/1.1 -200 X\r\nContent-Length: 0\r\n\r\n",
+    "/fourdigits": b"HTTP/1.1 2000 X\r\nContent-Length: 0\r\n\r\n",
+    "/twolengths": b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nok",
+    "/samelengths": b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nok",
     "/noreason": b"HTTP/1.1 200\r\nContent-Length: 0\r\n\r\n",
     "/emptyreason": b"HTTP/1.1 200 \r\nContent-Length: 0\r\n\r\n",
     "/eof": b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + b"to the end " * 100,
@@ -244,6 +250,27 @@ CANNED = {
                 b"Date: Sun, 06 Nov 1994 08:49:37 GMT\r\nExpires: Sunday, 06-Nov-94 08:49:37 GMT\r\n"
                 b"Last-Modified: Sun Nov  6 08:49:37 1994 GMT\r\nContent-Length: 4\r\n\r\nbody",
 }
+
+
+# Heads that never end: the first bytes, then one piece repeated until the client gives up
+# (or 32 MB went out).
+ENDLESS = {
+    "/endless/headers": (b"HTTP/1.1 200 OK\r\n", b"X-Many: value\r\n"),
+    "/endless/longheaders": (b"HTTP/1.1 200 OK\r\n", b"X-Long: " + b"v" * 1000 + b"\r\n"),
+    "/endless/folds": (b"HTTP/1.1 200 OK\r\nX-Folded: a\r\n", b" b\r\n"),
+    "/endless/cr": (b"HTTP/1.1 200 OK\r\n", b"\r"),
+    "/endless/continue": (b"", b"HTTP/1.1 100 Continue\r\n\r\n"),
+}
+
+
+def _endless(sock, first, piece):
+    block = piece * max(1, 65536 // len(piece))
+    try:
+        sock.sendall(first)
+        for _ in range(512):
+            sock.sendall(block)
+    except OSError:
+        pass
 
 
 def mutant(seed):
@@ -298,8 +325,20 @@ class Capture(socketserver.BaseRequestHandler):
         if path in CANNED:
             self.request.sendall(CANNED[path])
             return
+        if path in ENDLESS:
+            _endless(self.request, *ENDLESS[path])
+            return
+        if path.startswith("/hostile/"):
+            _hostile(self.request, path[9:], request)
+            return
         if path.startswith("/mutant/"):
             self.request.sendall(mutant(int(path[8:])))
+            return
+        if path in ("/stall/head", "/stall/body"):
+            # Silent after the head (or before it) for half a minute.
+            if path == "/stall/body":
+                self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
+            time.sleep(30)
             return
         if path == "/headchunked":
             # A kept-alive answer to a HEAD: the head says chunked, no body follows.
@@ -334,6 +373,54 @@ class Capture(socketserver.BaseRequestHandler):
             self.request.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
             return
         self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
+
+
+# Requests each hostile path has had ("/hostile/count/<name>" answers the number).
+HOSTILE_REQUESTS = {}
+
+
+def _hostile_jad(name, jar_url, size):
+    jad = ("MIDlet-Name: %s\nMIDlet-Vendor: Tests\nMIDlet-Version: 1.0\nMIDlet-1: %s, , A\n"
+           "MIDlet-Jar-URL: %s\nMIDlet-Jar-Size: %d\n" % (name, name, jar_url, size)).encode()
+    return (b"HTTP/1.1 200 OK\r\nContent-Type: text/vnd.sun.j2me.app-descriptor\r\n"
+            b"Content-Length: %d\r\n\r\n" % len(jad) + jad)
+
+
+def _hostile(sock, name, request):
+    """The misbehaving install servers: stalls, endless answers, 503s for ever."""
+    HOSTILE_REQUESTS[name] = HOSTILE_REQUESTS.get(name, 0) + 1
+    try:
+        if name.startswith("count/"):
+            n = str(HOSTILE_REQUESTS.get(name[6:], 0)).encode()
+            sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(n) + n)
+        elif name == "busy.jad":
+            sock.sendall(b"HTTP/1.1 503 Busy\r\nRetry-After: 0\r\nContent-Length: 0\r\n\r\n")
+        elif name in ("silent.jad", "silent-notify"):
+            time.sleep(30)
+        elif name == "stalled.jad":
+            sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/vnd.sun.j2me.app-descriptor\r\n"
+                         b"Content-Length: 500\r\n\r\nMIDlet-Name: Stalled\n")
+            time.sleep(30)
+        elif name == "stalledjar.jad":
+            sock.sendall(_hostile_jad("StalledJar", "stalled.jar", 100000))
+        elif name == "stalled.jar":
+            sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + b"PK" * 500)
+            time.sleep(30)
+        elif name == "endless.jad":
+            _endless(sock, *ENDLESS["/endless/longheaders"])
+        elif name == "endlessjar.jad":
+            sock.sendall(_hostile_jad("EndlessJar", "endless.jar", 100000))
+        elif name == "endless.jar":
+            _endless(sock, *ENDLESS["/endless/folds"])
+        elif name == "large.jar":
+            sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n" + b"PK" * 500)
+            time.sleep(5)
+        elif name == "flood.jar":
+            _endless(sock, b"HTTP/1.1 200 OK\r\n\r\n", b"PK\x03\x04")
+        else:
+            sock.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+    except OSError:
+        pass
 
 
 def start_http_capture():

@@ -3,7 +3,8 @@
 
     make_certs.py OUT
 
-Every certificate is RSA-1024 signed with SHA-1 (what the runtime verifies), through
+Every certificate is RSA-1024 (a few are shorter or longer on purpose) signed with SHA-1
+(what the runtime verifies), through
 `openssl ca` so that validity dates and extensions are exactly as asked. OUT gets NAME.cer
 (DER) for each, NAME.key (PEM) and NAME.p12 (the key with its chain, password "secret")
 for the servers, and facts.txt: what openssl reads from each certificate ("NAME.subject",
@@ -64,6 +65,12 @@ subjectAltName = IP:127.0.0.1
 subjectAltName = DNS:*.example.test, DNS:second.example.test
 [code_ext]
 extendedKeyUsage = codeSigning
+[client_only_ext]
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = clientAuth
+[sign_only_ext]
+keyUsage = digitalSignature
+extendedKeyUsage = serverAuth
 [critical_ext]
 1.2.3.4.5 = critical, DER:05:00
 [plain_ext]
@@ -84,16 +91,16 @@ class Maker:
         os.makedirs(os.path.join(self.work, "new"))
         self.serial = 1
 
-    def key(self, name):
+    def key(self, name, bits):
         path = os.path.join(self.out, name + ".key")
-        run(OPENSSL, "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024",
+        run(OPENSSL, "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:%d" % bits,
             "-out", path)
         return path
 
     def cert(self, name, subject, issuer=None, ext="no_ca_ext", start="20200101000000Z",
-             end="20491231235959Z", md="sha1"):
+             end="20491231235959Z", md="sha1", bits=1024):
         """issuer None makes a self-signed certificate."""
-        key = self.key(name)
+        key = self.key(name, bits)
         config = os.path.join(self.work, "ca.cnf")
         with open(config, "w") as f:
             f.write(CONFIG.format(dir=self.work, md=md))
@@ -185,6 +192,13 @@ def main():
     m.cert("ip_only", "/CN=127.0.0.1", "root", "ip_only_ext")
     m.cert("wildcard", "/CN=*.example.test", "root", "wildcard_ext")
     m.cert("code", "/CN=Code Signer", "root", "code_ext")
+    # Server certificates a client must refuse whoever issued them, and a CA whose key is
+    # too long to be used at all.
+    m.cert("short_key", "/CN=localhost", "root", "server_ext", bits=512)
+    m.cert("client_only", "/CN=localhost", "root", "client_only_ext")
+    m.cert("sign_only", "/CN=localhost", "root", "sign_only_ext")
+    m.cert("long_key_ca", "/O=Brevanic Test/CN=Long Key CA", "root", "ca_ext", bits=4352)
+    m.cert("under_long_key", "/CN=localhost", "long_key_ca", "server_ext")
     for server, chain in (("server", ["intermediate"]), ("direct", []), ("expired", []),
                           ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", [])):
         m.p12(server, chain)

@@ -43,10 +43,13 @@ def wait_listening(port, process, what):
     raise RuntimeError("%s does not listen on %d" % (what, port))
 
 
-def plain_talker():
+def plain_talker(answer=b"HTTP/1.0 400 Bad Request\r\n\r\n"):
+    """Answers every connection with the bytes and closes it; with None, says nothing and
+    keeps it open (a server that stalls every handshake)."""
     server = socket.socket()
     server.bind(("127.0.0.1", 0))
     server.listen(5)
+    kept = []
 
     def serve():
         while True:
@@ -54,7 +57,10 @@ def plain_talker():
                 connection, _ = server.accept()
             except OSError:
                 return
-            connection.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n")
+            if answer is None:
+                kept.append(connection)
+                continue
+            connection.sendall(answer)
             connection.close()
 
     threading.Thread(target=serve, daemon=True).start()
@@ -109,7 +115,7 @@ def main():
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="tls-peers-")
     processes = []
-    talker = None
+    talker = silent = None
     try:
         fixtures = os.path.join(work, "fixtures")
         shutil.copytree(args.certs, fixtures)
@@ -157,6 +163,7 @@ def main():
                                  os.path.join(args.certs, "direct.cer")], stdout=log, stderr=log)
         processes.append(ssl3)
         talker = plain_talker()
+        silent = plain_talker(None)
         closed_port = free_port()
         for _ in range(600):
             if os.path.exists(ports_file) or jsse.poll() is not None:
@@ -185,9 +192,9 @@ def main():
         wait_listening(openssl_port, openssl, "openssl s_server")
         with open(os.path.join(fixtures, "ports.txt"), "w") as f:
             f.write(lines)
-            f.write("gnutls %d\nopenssl %d\nplain %d\nproxy %d\nclosed %d\nssl3 %d\n"
+            f.write("gnutls %d\nopenssl %d\nplain %d\nproxy %d\nclosed %d\nssl3 %d\nsilent %d\n"
                     % (gnutls_port, openssl_port, talker.getsockname()[1], proxy_port,
-                       closed_port, ssl3_port))
+                       closed_port, ssl3_port, silent.getsockname()[1]))
         done = subprocess.run([sys.executable, os.path.join(HERE, "..", "harness", "run_suite.py"),
                                "--fixtures", fixtures, args.home, args.tests] + args.command)
         if done.returncode == 0 and args.midlet:
@@ -204,6 +211,8 @@ def main():
             p.wait()
         if talker:
             talker.close()
+        if silent:
+            silent.close()
         shutil.rmtree(work, ignore_errors=True)
 
 

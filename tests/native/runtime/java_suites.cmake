@@ -341,7 +341,7 @@ brevanic_native_entries(brevanic_test_net_natives TABLE "${BREVANIC_TEST_NATIVES
 target_link_libraries(brevanic_test_net_natives PRIVATE brevanic_kernel brevanic_system)
 set(net_dir "${BREVANIC_HOST_TREE}/tests/java/net")
 brevanic_program_runtime(brevanic_suite_net CLASS_DIR "${net_dir}/net_classes" MAIN harness.Main
-  DEPENDS "${net_dir}/net_classes.stamp" LIBS brevanic_test_net_natives)
+  DEPENDS "${net_dir}/net_classes.stamp" LIBS brevanic_test_net_natives brevanic_test_rms_natives)
 add_test(NAME net.brevanic
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/net/run_net.py"
           "${CMAKE_CURRENT_BINARY_DIR}/net.brevanic-home" "${net_dir}/net.platform-tests"

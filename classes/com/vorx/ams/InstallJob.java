@@ -75,7 +75,7 @@ public class InstallJob extends SuiteDescriptor {
         }
         try {
             SuiteDownload.DescriptorBuffer out = new SuiteDownload.DescriptorBuffer(this);
-            SuiteDownload.copyStream(this, in, out, 0, true);
+            SuiteDownload.copyStream(this, in, out, 0, true, -1);
             return out.toByteArray();
         } finally {
             AmsStorage.closeInput(in);
@@ -97,7 +97,7 @@ public class InstallJob extends SuiteDescriptor {
         OutputStream out = null;
         try {
             out = AmsStorage.openOutput(tempJarPath);
-            SuiteDownload.copyStream(this, in, out, expected, true);
+            SuiteDownload.copyStream(this, in, out, expected, true, -1);
         } catch (InvalidJadException e) {
             if (e.getReason() == InvalidJadException.JAR_SIZE_MISMATCH) {
                 InstallStatusReport.report(this, InstallStatusReport.JAR_SIZE_MISMATCH, false);

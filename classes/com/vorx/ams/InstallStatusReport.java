@@ -14,7 +14,9 @@ import javax.microedition.io.HttpConnection;
  * The status lines an install reports, and their delivery: a report is posted to the suite's
  * MIDlet-Install-Notify (or MIDlet-Delete-Notify) URL with HTTP POST. Reports that cannot be
  * delivered wait in the pending list, kept in notify.data of the base directory, and are
- * posted again at every later report, a limited number of times.
+ * posted again at every later report, a limited number of times. A server that stays silent
+ * for the time-out limit (IdleWatch) counts as not delivered, so a report never holds up the
+ * install that sends it for longer.
  */
 public final class InstallStatusReport {
     public static final int SUCCESS = 0;
@@ -170,7 +172,7 @@ public final class InstallStatusReport {
         HttpConnection c = null;
         OutputStream out = null;
         try {
-            c = (HttpConnection) Connector.open(url, Connector.READ_WRITE);
+            c = (HttpConnection) Connector.open(url, Connector.READ_WRITE, true);
             c.setRequestMethod(HttpConnection.POST);
             c.setRequestProperty("Connection", "close");
             c.setRequestProperty("Content-type", "text/plain");

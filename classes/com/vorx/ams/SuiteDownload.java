@@ -3,10 +3,12 @@ package com.vorx.ams;
 import com.vorx.crypto.Base64;
 import com.vorx.io.NativeFile;
 import com.vorx.net.ParsedUrl;
+import com.vorx.net.http.MalformedResponseException;
 import com.vorx.net.http.UserAgentBuilder;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.InterruptedIOException;
 import java.io.OutputStream;
 import javax.microedition.io.Connection;
 import javax.microedition.io.Connector;
@@ -16,8 +18,10 @@ import javax.microedition.io.HttpConnection;
  * Fetches a suite's JAD into memory and its JAR into the temporary download file, over HTTP
  * (or HTTPS) through the connection framework or from a "file:///" URL, whose text after
  * those eight characters is a device path (so an absolute path takes four slashes). Network
- * downloads follow up to five redirects, wait for a 503's Retry-After, send the job's
- * credentials, and check the answer's media type, encoding and length.
+ * downloads follow up to five redirects, wait for a 503's Retry-After (three times at most),
+ * send the job's credentials, and check the answer's media type, encoding and length. They
+ * are opened with time-outs: a server silent for the limit (IdleWatch) is a loss of service.
+ * A JAR of unknown size may take at most the volume's free space.
  */
 final class SuiteDownload {
     private static final int BUFFER_SIZE = 1024;
@@ -31,6 +35,7 @@ final class SuiteDownload {
     private static final String[] JAR_TYPES = {"application/java", "application/java-archive"};
     private static final int MOST_REDIRECTS = 5;
     private static final int LONGEST_RETRY_WAIT = 60;
+    private static final int MOST_RETRIES = 3;
 
     /**
      * The JAD of the job's URL; its charset goes into the job. One larger than a descriptor
@@ -127,7 +132,7 @@ final class SuiteDownload {
                 if (expected > 0 && NativeFile.sizeOf(path) != expected) {
                     throw new InvalidJadException(InvalidJadException.JAR_SIZE_MISMATCH);
                 }
-                return copyStream(job, in, out, expected, true);
+                return copyStream(job, in, out, expected, true, -1);
             } finally {
                 in.close();
             }
@@ -170,10 +175,11 @@ final class SuiteDownload {
             String[] values, String[] types, boolean jar, OutputStream out, String[] charset,
             int serverNotFound, int notFound, int badType, int expected) throws IOException {
         int redirects = 0;
+        int retries = 0;
         while (true) {
             HttpConnection c;
             try {
-                c = (HttpConnection) Connector.open(url, Connector.READ);
+                c = (HttpConnection) Connector.open(url, Connector.READ, true);
             } catch (Exception e) {
                 throw new InvalidJadException(serverNotFound, url);
             }
@@ -190,6 +196,11 @@ final class SuiteDownload {
             int code;
             try {
                 code = c.getResponseCode();
+            } catch (InterruptedIOException e) {
+                throw reported(job, InstallStatusReport.LOSS_OF_SERVICE, true,
+                    new InvalidJadException(InvalidJadException.LOSS_OF_SERVICE, e.getMessage()));
+            } catch (MalformedResponseException e) {
+                throw badAnswer(job, jar, e.getMessage());
             } catch (IOException e) {
                 throw new InvalidJadException(serverNotFound, url);
             }
@@ -202,7 +213,7 @@ final class SuiteDownload {
                 }
             } else if (code == 503) {
                 int wait = retryAfter(c.getHeaderField("Retry-After"));
-                if (wait >= 0) {
+                if (wait >= 0 && ++retries <= MOST_RETRIES) {
                     if (wait > 0) {
                         sleep(Math.min(wait, LONGEST_RETRY_WAIT));
                     }
@@ -234,20 +245,38 @@ final class SuiteDownload {
                     throw reported(job, InstallStatusReport.JAR_SIZE_MISMATCH, false,
                         new InvalidJadException(InvalidJadException.JAR_SIZE_MISMATCH));
                 }
-            } else if (length > 0 && length <= Integer.MAX_VALUE) {
-                expected = (int) length;
+            } else if (length > 0) {
+                if (jar && length > AmsStorage.freeSpace()) {
+                    throw reported(job, InstallStatusReport.INSUFFICIENT_MEMORY, false,
+                        new InvalidJadException(InvalidJadException.DOWNLOAD_FULL,
+                            InstallChecks.kilobytes(length)));
+                }
+                if (length <= Integer.MAX_VALUE) {
+                    expected = (int) length;
+                }
             }
             InputStream in = c.openInputStream();
             job.input = in;
-            return networkCopy(job, in, out, expected);
+            return networkCopy(job, in, out, expected, jar ? AmsStorage.freeSpace() : -1);
         }
+    }
+
+    /** An answer whose head cannot be read: an invalid descriptor (906) or JAR (907). */
+    private static InvalidJadException badAnswer(SuiteDescriptor job, boolean jar, String why)
+            throws IOException {
+        if (jar) {
+            return reported(job, InstallStatusReport.INVALID_JAR, false,
+                new InvalidJadException(InvalidJadException.CORRUPT_JAR, why));
+        }
+        return InstallChecks.fail(job, InstallStatusReport.INVALID_DESCRIPTOR,
+            InvalidJadException.INVALID_VALUE, why);
     }
 
     /** The copy of a network download, its failures mapped to the statuses they report. */
     private static int networkCopy(SuiteDescriptor job, InputStream in, OutputStream out,
-            int expected) throws IOException {
+            int expected, long room) throws IOException {
         try {
-            return copyStream(job, in, out, expected, false);
+            return copyStream(job, in, out, expected, false, room);
         } catch (InvalidJadException e) {
             switch (e.getReason()) {
             case InvalidJadException.JAR_SIZE_MISMATCH:
@@ -399,11 +428,12 @@ final class SuiteDownload {
 
     /**
      * Copies in to out. With an expected size (above 0) the copy must be exactly that long;
-     * the listener hears the progress at most every 5 percent. A write that fails on a full
-     * volume is reason 100; a read that fails on a network stream is reason 101.
+     * without one, room (unless -1) bounds it. The listener hears the progress at most every
+     * 5 percent. A write that fails on a full volume, or more bytes than room, is reason 100;
+     * a read that fails on a network stream is reason 101.
      */
     static int copyStream(SuiteDescriptor job, InputStream in, OutputStream out, int expected,
-            boolean local) throws IOException {
+            boolean local, long room) throws IOException {
         byte[] buffer = new byte[BUFFER_SIZE];
         int total = 0;
         int reported = 0;
@@ -430,6 +460,9 @@ final class SuiteDownload {
                 throw e;
             }
             total += count;
+            if (expected <= 0 && room >= 0 && total > room) {
+                throw new InvalidJadException(InvalidJadException.DOWNLOAD_FULL, null);
+            }
             if (expected > 0) {
                 if (total > expected) {
                     throw new InvalidJadException(InvalidJadException.JAR_SIZE_MISMATCH);

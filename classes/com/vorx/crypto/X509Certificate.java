@@ -16,6 +16,8 @@ import javax.microedition.pki.CertificateException;
  * arrived.
  */
 public class X509Certificate implements Certificate {
+    /** RSA keys above this many bits are refused before they are used. */
+    public static final int LONGEST_KEY = 4096;
     public static final int PURPOSE_SERVER_AUTH = 2;
     public static final int PURPOSE_CLIENT_AUTH = 4;
     public static final int PURPOSE_CODE_SIGNING = 8;
@@ -162,8 +164,15 @@ public class X509Certificate implements Certificate {
         return notAfter;
     }
 
-    /** Verifies the signature with the issuer's key; CertificateException (reason 14) if not. */
+    /**
+     * Verifies the signature with the issuer's key; CertificateException (reason 14) if not,
+     * and without any computing for an RSA key longer than LONGEST_KEY.
+     */
     public void verify(PublicKey key) throws CertificateException {
+        if (key.getType() == CryptoBag.RSA_PUBLIC && key.getKeySize() > LONGEST_KEY) {
+            throw new CertificateException("Issuer key of " + key.getKeySize() + " bits refused",
+                                           this, CertificateException.VERIFICATION_FAILED);
+        }
         boolean good;
         try {
             Signature check = SecurityProvider.getInstance().getSignature(

@@ -110,7 +110,8 @@ public final class SuiteVerifier {
 
     /**
      * SHA-1 with RSA over the whole JAR with the signer's key: reason 8 when the signature
-     * text is not Base64, 9 when it does not verify.
+     * text is not Base64, 9 when it does not verify (or the key is longer than
+     * X509Certificate.LONGEST_KEY, which is refused before any computing).
      */
     public static void verifyJarSignature(InputStream jar, String signatureText,
                                           X509Certificate signer) throws IOException {
@@ -119,6 +120,9 @@ public final class SuiteVerifier {
             signature = PemBase64.decode(signatureText);
         } catch (IOException e) {
             throw new InvalidJadException(InvalidJadException.CORRUPT_SIGNATURE);
+        }
+        if (signer.getPublicKey().getKeySize() > X509Certificate.LONGEST_KEY) {
+            throw new InvalidJadException(InvalidJadException.INVALID_SIGNATURE);
         }
         boolean good;
         try {

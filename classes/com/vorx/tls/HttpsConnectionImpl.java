@@ -25,6 +25,8 @@ import javax.microedition.pki.CertificateException;
 public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConnection {
     private static final int DEFAULT_PORT = 443;
     private SslStreamConnection sslConnection;
+    /** The socket's input while the handshake runs: closing the connection closes it. */
+    private InputStream handshaking;
 
     public HttpsConnectionImpl() {
         protocol = "https";
@@ -56,6 +58,7 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         socket.setSocketOption(SocketConnection.DELAY, 0);
         OutputStream out = socket.openOutputStream();
         InputStream in = socket.openInputStream();
+        socketInput = in;
         if (proxy != null) {
             try {
                 openTunnel(new DataOutputStream(out), new DataInputStream(in));
@@ -74,11 +77,26 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         return sslConnection;
     }
 
+    /**
+     * Closes the connection; a handshake in progress ends (its socket input is closed, so
+     * the thread that waits in it fails).
+     */
+    public void close() throws IOException {
+        super.close();
+        InputStream in = handshaking;
+        if (in != null) {
+            in.close();
+        }
+    }
+
     /** TLS over the socket's streams, then the check that the certificate names the host. */
-    private static SslStreamConnection openSecure(ParsedUrl url, InputStream in, OutputStream out,
-                                                  SocketConnection socket) throws IOException {
+    private SslStreamConnection openSecure(ParsedUrl url, InputStream in, OutputStream out,
+                                           SocketConnection socket) throws IOException {
         SslStreamConnection ssl = new SslStreamConnection();
+        ssl.setHandshakeTimeout(timeoutsRequested());
+        handshaking = in;
         try {
+            ensureOpen();
             ssl.openTls(url.host, url.port < 0 ? DEFAULT_PORT : url.port, in, out, socket);
         } catch (Throwable e) {
             in.close();
@@ -87,6 +105,8 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
                 throw (IOException) e;
             }
             throw new RuntimeException(e.toString());
+        } finally {
+            handshaking = null;
         }
         socket.close();
         try {
@@ -152,7 +172,10 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         return subject.substring(at + 3, end < 0 ? subject.length() : end);
     }
 
-    /** Equal ignoring case, or "*." standing for exactly one leading label of the host. */
+    /**
+     * Equal ignoring case, or "*." standing for exactly one leading label of a host name (never
+     * for a part of an IP address).
+     */
     public static boolean hostMatches(String host, String name) {
         if (name == null) {
             return false;
@@ -160,7 +183,7 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         if (host.length() == name.length() && host.toLowerCase().equals(name.toLowerCase())) {
             return true;
         }
-        if (!name.startsWith("*.")) {
+        if (!name.startsWith("*.") || isAddress(host)) {
             return false;
         }
         int dot = host.indexOf('.');
@@ -170,6 +193,17 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         String rest = host.substring(dot + 1);
         String suffix = name.substring(2);
         return rest.length() == suffix.length() && rest.toLowerCase().equals(suffix.toLowerCase());
+    }
+
+    /** Whether the host is written as an IPv4 address: digits and dots only. */
+    private static boolean isAddress(String host) {
+        for (int i = 0; i < host.length(); i++) {
+            char c = host.charAt(i);
+            if (c != '.' && (c < '0' || c > '9')) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /** Closes the streams, then the TLS connection; a stream's failure is thrown last. */

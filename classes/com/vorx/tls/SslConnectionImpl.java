@@ -47,6 +47,7 @@ public class SslConnectionImpl extends SslStreamConnection implements ProtocolHa
             socket.close();
             throw e;
         }
+        setHandshakeTimeout(timeouts);
         try {
             openTls(url.host, url.port, in, out, socket);
         } catch (IOException e) {

@@ -9,6 +9,7 @@ import com.vorx.crypto.SecurityProvider;
 import com.vorx.crypto.Signature;
 import com.vorx.crypto.X500Name;
 import com.vorx.crypto.X509Certificate;
+import com.vorx.crypto.X509Extension;
 import com.vorx.crypto.security.PublicKey;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
@@ -47,6 +48,12 @@ final class SslHandshakeState {
     private static final int CLIENT_FINISHED = 2;
 
     private static final int MAX_EARLY_RECORDS = 7;
+    /** The largest handshake message taken, joined from as many records as it spans. */
+    private static final int LONGEST_MESSAGE = 65536;
+    /** RSA server keys below this many bits are refused. */
+    private static final int SHORTEST_SERVER_KEY = 1024;
+    /** keyUsage bits as the extension's parameter holds them. */
+    private static final int KEY_ENCIPHERMENT = 0x2000;
 
     private static final byte[] CLIENT_SENDER = { 0x43, 0x4C, 0x4E, 0x54 };
     private static final byte[] SERVER_SENDER = { 0x53, 0x52, 0x56, 0x52 };
@@ -79,6 +86,8 @@ final class SslHandshakeState {
     private int keyExchangeKind;
     private int authentication;
     private ByteArrayOutputStream earlyData;
+    /** The read position where the current handshake message ends. */
+    private int messageEnd;
 
     SslHandshakeState(SslTransport transport, SslRecordInputBuffer reader, SslOutputStream writer,
                       SSLContext context) {
@@ -213,7 +222,10 @@ final class SslHandshakeState {
         throw new SslException(where + ": Unexpected handshake message " + type);
     }
 
-    /** The type of the next handshake message, from the current record or the next one. */
+    /**
+     * The type of the next handshake message, from the current record or the next one; a
+     * message that goes on in the records after is joined from them first.
+     */
     int readHandshakeType() throws IOException {
         if (reader.available() == 0) {
             int type = reader.readRecord();
@@ -221,7 +233,58 @@ final class SslHandshakeState {
                 unexpectedRecord(type);
             }
         }
-        return reader.readByte();
+        return startMessage();
+    }
+
+    /** Reads the type of the message at the read position, joining it whole first. */
+    private int startMessage() throws IOException {
+        if (reader.available() < 4 || reader.available() < 4 + reader.peekMessageLength()) {
+            joinFragments();
+        }
+        int length = reader.peekMessageLength();
+        int type = reader.readByte();
+        messageEnd = reader.position() + 3 + length;
+        return type;
+    }
+
+    /** Collects the current message from the following handshake records. */
+    private void joinFragments() throws IOException {
+        ByteArrayOutputStream message = new ByteArrayOutputStream(1024);
+        reader.drainTo(message);
+        int needed = 4;
+        while (true) {
+            if (message.size() >= 4) {
+                byte[] head = message.toByteArray();
+                needed = 4 + (((head[1] & 0xFF) << 16) | ((head[2] & 0xFF) << 8)
+                              | (head[3] & 0xFF));
+                if (needed > LONGEST_MESSAGE) {
+                    writer.sendAlert(SslAlert.FATAL, SslAlert.DECODE_ERROR);
+                    throw new SslException("Handshake message too long: " + (needed - 4));
+                }
+            }
+            if (message.size() >= needed) {
+                break;
+            }
+            int type = reader.readRecord();
+            if (type != SslRecordInputBuffer.HANDSHAKE) {
+                unexpectedRecord(type);
+            }
+            reader.drainTo(message);
+        }
+        reader.setContent(message.toByteArray());
+    }
+
+    /**
+     * The current message must end where its length says; with trailing, bytes left before
+     * that (extensions this client never asked for) are skipped.
+     */
+    private void endMessage(boolean trailing) throws IOException {
+        int at = reader.position();
+        if (at > messageEnd || at < messageEnd && !trailing) {
+            writer.sendAlert(SslAlert.FATAL, SslAlert.DECODE_ERROR);
+            throw new SslException("Handshake message length mismatch");
+        }
+        reader.skip(messageEnd - at);
     }
 
     /** A record the handshake did not expect: a peer's alert, or a fatal unexpected_message. */
@@ -242,7 +305,7 @@ final class SslHandshakeState {
         while (true) {
             int type = reader.readRecord();
             if (type == SslRecordInputBuffer.HANDSHAKE) {
-                int message = reader.readByte();
+                int message = startMessage();
                 if (message == SERVER_HELLO) {
                     return receiveServerHello();
                 }
@@ -351,6 +414,7 @@ final class SslHandshakeState {
             next = 3;
         }
         session.id = id;
+        endMessage(true);
         reader.hashHandshake(md5, sha);
         return next;
     }
@@ -382,9 +446,17 @@ final class SslHandshakeState {
         certificates++;
         reader.read24();
         int remaining = reader.read24();
+        if (remaining != messageEnd - reader.position()) {
+            writer.sendAlert(SslAlert.FATAL, SslAlert.DECODE_ERROR);
+            throw new SslException("Certificate list length mismatch");
+        }
         Vector chain = new Vector();
         X509Certificate last = null;
         while (remaining > 0) {
+            if (remaining < 3 || 3 + reader.peekLength24() > remaining) {
+                writer.sendAlert(SslAlert.FATAL, SslAlert.DECODE_ERROR);
+                throw new SslException("Certificate length mismatch");
+            }
             try {
                 byte[] der = reader.readOpaque24();
                 remaining -= 3 + der.length;
@@ -404,6 +476,7 @@ final class SslHandshakeState {
         X509Certificate[] certs = new X509Certificate[chain.size()];
         chain.copyInto(certs);
         transport.setPeerChain(certs);
+        checkServerCertificate(certs[0]);
         exchangeKey = certs[0].getPublicKey();
         try {
             context.getTrustAnchors().verifyChain(certs, transport.getServerName());
@@ -417,6 +490,44 @@ final class SslHandshakeState {
         reader.hashHandshake(md5, sha);
     }
 
+    /**
+     * What the server's own certificate must allow before its key is used: an RSA key of
+     * SHORTEST_SERVER_KEY to X509Certificate.LONGEST_KEY bits, the server purpose when it
+     * names purposes, and the use the key exchange makes of the key when it states key usage
+     * (keyEncipherment for RSA, digitalSignature for signed Diffie-Hellman parameters).
+     */
+    private void checkServerCertificate(X509Certificate certificate) throws IOException {
+        PublicKey key = certificate.getPublicKey();
+        if (key.getType() == CryptoBag.RSA_PUBLIC) {
+            int bits = key.getKeySize();
+            if (bits < SHORTEST_SERVER_KEY || bits > X509Certificate.LONGEST_KEY) {
+                writer.sendAlert(SslAlert.FATAL, SslAlert.BAD_CERTIFICATE);
+                throw new CertificateException("Server key of " + bits + " bits refused",
+                                               certificate,
+                                               CertificateException.VERIFICATION_FAILED);
+            }
+        }
+        int purposes = certificate.getPurposeMask();
+        if (purposes != -1 && (purposes & X509Certificate.PURPOSE_SERVER_AUTH) == 0) {
+            writer.sendAlert(SslAlert.FATAL, SslAlert.BAD_CERTIFICATE);
+            throw new CertificateException("Certificate not for servers", certificate,
+                                           CertificateException.INAPPROPRIATE_KEY_USAGE);
+        }
+        X509Extension usage = certificate.getExtension("2.5.29.15");
+        if (usage == null) {
+            return;
+        }
+        int bits = ((Integer) usage.getParameter(X509Extension.KEY_USAGE_BITS)).intValue();
+        int needed = keyExchange.equals("RSA") ? KEY_ENCIPHERMENT
+            : keyExchangeKind == KX_DHE ? X509Extension.DIGITAL_SIGNATURE : 0;
+        if ((bits & needed) != needed) {
+            writer.sendAlert(SslAlert.FATAL, SslAlert.BAD_CERTIFICATE);
+            throw new CertificateException("Certificate key usage does not allow " + keyExchange,
+                                           certificate,
+                                           CertificateException.INAPPROPRIATE_KEY_USAGE);
+        }
+    }
+
     private void receiveServerKeyExchange() throws IOException {
         serverKeyExchanges++;
         if (keyExchangeKind == KX_DH) {
@@ -424,18 +535,30 @@ final class SslHandshakeState {
             throw new SslException(
                 "Diffie-Hellman key exchange error. Server sends ServerKeyExchange message.");
         }
+        if (keyExchange.equals("RSA")) {
+            // Only export suites take a temporary RSA key: elsewhere the certificate's key
+            // encrypts the pre-master secret.
+            writer.sendAlert(SslAlert.FATAL, SslAlert.UNEXPECTED_MESSAGE);
+            throw new SslException("Server sends ServerKeyExchange in a non-export RSA suite");
+        }
         reader.read24();
         int start = reader.position();
         CryptoBag key;
+        BigInt modulus;
         if (keyExchangeKind == KX_RSA) {
-            BigInt modulus = new BigInt(1, reader.readOpaque16());
+            modulus = new BigInt(1, reader.readOpaque16());
             BigInt exponent = new BigInt(1, reader.readOpaque16());
             key = PublicKey.newRsaKey(modulus, exponent);
         } else {
-            BigInt p = new BigInt(1, reader.readOpaque16());
+            modulus = new BigInt(1, reader.readOpaque16());
             BigInt g = new BigInt(1, reader.readOpaque16());
             BigInt ys = new BigInt(1, reader.readOpaque16());
-            key = PublicKey.newDhKey(ys, CryptoBag.newDhParameters(p, g));
+            key = PublicKey.newDhKey(ys, CryptoBag.newDhParameters(modulus, g));
+        }
+        if (modulus.bitLength() > X509Certificate.LONGEST_KEY) {
+            writer.sendAlert(SslAlert.FATAL, SslAlert.ILLEGAL_PARAMETER);
+            throw new SslException("ServerKeyExchange key of " + modulus.bitLength()
+                                   + " bits refused");
         }
         byte[] parameters = reader.bytesFrom(start);
         if (authentication != AUTH_ANONYMOUS) {
@@ -451,6 +574,7 @@ final class SslHandshakeState {
                 throw new SslException("ServerKeyExchange signature error: " + e.getMessage());
             }
         }
+        endMessage(false);
         exchangeKey = key;
         reader.hashHandshake(md5, sha);
     }
@@ -502,11 +626,13 @@ final class SslHandshakeState {
                 throw new SslException("SecurityProvider error parsing principal: " + e.toString());
             }
         }
+        endMessage(false);
         reader.hashHandshake(md5, sha);
     }
 
     private void receiveServerHelloDone() throws IOException {
         reader.read24();
+        endMessage(false);
         reader.hashHandshake(md5, sha);
         if (authentication != AUTH_ANONYMOUS && certificates == 0) {
             writer.sendAlert(SslAlert.FATAL, SslAlert.HANDSHAKE_FAILURE);
@@ -606,6 +732,7 @@ final class SslHandshakeState {
             writer.sendAlert(SslAlert.FATAL, SslAlert.DECRYPT_ERROR);
             throw new SslException("Bad hash in Finished message.");
         }
+        endMessage(false);
         reader.hashHandshake(md5, sha);
     }
 

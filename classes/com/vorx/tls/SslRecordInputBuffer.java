@@ -4,6 +4,7 @@ import com.vorx.crypto.Cipher;
 import com.vorx.crypto.CryptoUtil;
 import com.vorx.crypto.MessageDigest;
 import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 
@@ -83,7 +84,7 @@ public final class SslRecordInputBuffer extends ByteArrayInputStream {
             throw new SslException("Record version mismatch: " + SslUtil.versionHex(version));
         }
         int length = ((buf[3] & 0xFF) << 8) | (buf[4] & 0xFF);
-        if (length + HEADER > buf.length) {
+        if (length + HEADER > BUFFER) {
             writer.sendAlert(SslAlert.FATAL, SslAlert.RECORD_OVERFLOW);
             throw new SslException("Invalid SSL message, too long: " + length);
         }
@@ -183,6 +184,9 @@ public final class SslRecordInputBuffer extends ByteArrayInputStream {
     }
 
     private byte[] readBytes(int n) throws IOException {
+        if (n > count - pos) {
+            throw new SslException("Invalid SSL message (EOF)!");
+        }
         byte[] b = new byte[n];
         readFully(b, 0, n);
         return b;
@@ -193,6 +197,25 @@ public final class SslRecordInputBuffer extends ByteArrayInputStream {
         md5.updateRange(buf, hashStart, pos - hashStart);
         sha.updateRange(buf, hashStart, pos - hashStart);
         hashStart = pos;
+    }
+
+    /** The 24-bit length of the handshake message that starts at the read position. */
+    int peekMessageLength() {
+        return ((buf[pos + 1] & 0xFF) << 16) | ((buf[pos + 2] & 0xFF) << 8) | (buf[pos + 3] & 0xFF);
+    }
+
+    /** The 24-bit length at the read position; 0 past the record's end. */
+    int peekLength24() {
+        if (count - pos < 3) {
+            return 0;
+        }
+        return ((buf[pos] & 0xFF) << 16) | ((buf[pos + 1] & 0xFF) << 8) | (buf[pos + 2] & 0xFF);
+    }
+
+    /** Moves the rest of the current record to out. */
+    void drainTo(ByteArrayOutputStream out) {
+        out.write(buf, pos, count - pos);
+        pos = count;
     }
 
     /** The read position inside the buffer. */

@@ -2,6 +2,7 @@ package com.vorx.tls;
 
 import com.vorx.crypto.SecureRandom;
 import com.vorx.crypto.X509Certificate;
+import com.vorx.net.IdleWatch;
 import com.vorx.security.TrustedCertificateStore;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
@@ -31,6 +32,8 @@ public class SslStreamConnection implements SecureConnection, SecurityInfo {
     private InputStream rawInput;
     /** The socket for its options and addresses; none under HTTPS. */
     SocketConnection socketConnection;
+    /** The handshake must end within the time-out limit (the open asked for time-outs). */
+    private boolean handshakeTimeout;
 
     /** Opens TLS to the host and port over the socket's streams, trusting the TLS store. */
     public void openTls(String host, int port, InputStream in, OutputStream out,
@@ -47,21 +50,42 @@ public class SslStreamConnection implements SecureConnection, SecurityInfo {
         openTls(host, port, in, out, socket, ctx);
     }
 
+    /**
+     * With timeouts, a handshake that does not end within the time-out limit
+     * (IdleWatch.limit) ends with CertificateException "Handshake timed out".
+     */
+    public void setHandshakeTimeout(boolean timeouts) {
+        handshakeTimeout = timeouts;
+    }
+
     /** The open with the given context. Every failure is a CertificateException. */
     public void openTls(String host, int port, InputStream in, OutputStream out,
                         Connection socket, SSLContext ctx) throws IOException {
         this.host = host;
         this.port = port;
         init(in, out, socket, ctx);
+        IdleWatch watch = null;
+        if (handshakeTimeout) {
+            watch = new IdleWatch(in, IdleWatch.limit());
+            watch.reading();
+        }
         try {
             transport.startHandshake();
         } catch (Throwable e) {
             transport.closeIfUnused();
+            if (watch != null && watch.expired()) {
+                throw new CertificateException("Handshake timed out", null,
+                                               CertificateException.VERIFICATION_FAILED);
+            }
             if (e instanceof CertificateException) {
                 throw (CertificateException) e;
             }
             throw new CertificateException(e.getMessage(), null,
                                            CertificateException.VERIFICATION_FAILED);
+        } finally {
+            if (watch != null) {
+                watch.done();
+            }
         }
         transport.setOpen(true);
     }

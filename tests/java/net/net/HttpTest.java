@@ -5,7 +5,9 @@ import harness.Check;
 import harness.Test;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.InterruptedIOException;
 import java.io.OutputStream;
+import javax.microedition.io.Connector;
 import javax.microedition.io.HttpConnection;
 
 /**
@@ -25,6 +27,7 @@ public final class HttpTest implements Test {
         throughProxy();
         responses();
         headerFields();
+        timeouts();
         states();
         mutants();
     }
@@ -155,7 +158,21 @@ public final class HttpTest implements Test {
         {"/malformed", "malformed header field no colon here"},
         {"/nokey", "malformed header field, no key : value"},
         {"/hugeheader", "response line too long"},
+        {"/continue2", "200 ok"},
+        {"/minus", "status code in response is not three digits: -200"},
+        {"/fourdigits", "status code in response is not three digits: 2000"},
+        {"/twolengths", "conflicting Content-Length in response"},
+        {"/samelengths", "200 ok"},
+        // Heads that never end.
+        {"/endless/headers", "too many header lines in response"},
+        {"/endless/longheaders", "response head too long"},
+        {"/endless/folds", "too many header lines in response"},
+        {"/endless/cr", "response line too long"},
+        {"/endless/continue", "response head too long"},
     };
+
+    /** Far beyond any answer here and the silence limit: only a hang passes it. */
+    private static final long HANG = 60000;
 
     private static String repeat(String s, int n) {
         StringBuffer b = new StringBuffer();
@@ -168,12 +185,14 @@ public final class HttpTest implements Test {
     private void responses() throws IOException {
         for (int i = 0; i < RESPONSES.length; i++) {
             String outcome;
+            long start = System.currentTimeMillis();
             try {
                 outcome = Http.get(base + RESPONSES[i][0]);
             } catch (IOException e) {
                 outcome = e.getMessage();
             }
             Check.equal(RESPONSES[i][0], RESPONSES[i][1], outcome);
+            Check.that(System.currentTimeMillis() - start < HANG, RESPONSES[i][0] + " hung");
         }
         HttpConnection c = Http.open(base + "/head");
         c.setRequestMethod(HttpConnection.HEAD);
@@ -194,6 +213,28 @@ public final class HttpTest implements Test {
         c = Http.open(base + "/eof");
         Check.equal("one byte at a time", repeat("to the end ", 100), new String(Http.body(c, 1)));
         c.close();
+    }
+
+    /**
+     * Opened with time-outs, a read that waits on a silent server past the limit (three
+     * seconds here) ends in InterruptedIOException: before the head, and inside the body.
+     */
+    private void timeouts() throws IOException {
+        String[] paths = {"/stall/head", "/stall/body"};
+        for (int i = 0; i < paths.length; i++) {
+            HttpConnection c = (HttpConnection) Connector.open(base + paths[i], Connector.READ,
+                    true);
+            long start = System.currentTimeMillis();
+            try {
+                Http.body(c, 100);
+                Check.fail(paths[i] + ": read to the end");
+            } catch (InterruptedIOException e) {
+                Check.equal(paths[i], "read timed out", e.getMessage());
+            } finally {
+                c.close();
+            }
+            Check.that(System.currentTimeMillis() - start < HANG, paths[i] + " hung");
+        }
     }
 
     private void headerFields() throws IOException {

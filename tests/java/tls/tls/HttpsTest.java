@@ -94,6 +94,8 @@ public class HttpsTest extends QuietTest {
             { "LocalHost", "localhost", Boolean.TRUE },
             { "localhost", null, Boolean.FALSE },
             { "host", "*.host", Boolean.FALSE },
+            { "127.0.0.1", "*.0.0.1", Boolean.FALSE },
+            { "127.0.0.1", "127.0.0.1", Boolean.TRUE },
         };
         for (int i = 0; i < cases.length; i++) {
             Check.equal(cases[i][0] + " ~ " + cases[i][1], cases[i][2],

@@ -12,9 +12,11 @@ import java.io.InterruptedIOException;
 import java.io.OutputStream;
 import java.util.Hashtable;
 import javax.microedition.io.Connector;
+import javax.microedition.io.HttpConnection;
 import javax.microedition.io.SecureConnection;
 import javax.microedition.io.SecurityInfo;
 import javax.microedition.pki.CertificateException;
+import tlstest.TestProperties;
 import tlstest.TestSocket;
 
 /**
@@ -24,6 +26,8 @@ import tlstest.TestSocket;
  */
 public class PeerTest extends QuietTest {
     private static final int MEGABYTE = 1 << 20;
+    /** Far beyond the time-out limit: only a hang passes it. */
+    private static final long HANG = 60000;
     private Hashtable ports;
 
     void check() throws Exception {
@@ -33,6 +37,7 @@ public class PeerTest extends QuietTest {
         renegotiation();
         endings();
         timeouts();
+        stalledHandshakes();
         refusedChains();
         gnutls();
         ssl3();
@@ -187,6 +192,54 @@ public class PeerTest extends QuietTest {
         Check.equal("usable after a time-out", "SHA1 da39a3ee5e6b4b0d3255bfef95601890afd80709",
                     s.ask("SINK 0"));
         s.close();
+    }
+
+    /**
+     * A server that accepts and never answers: a handshake opened with time-outs ends after
+     * the limit (three seconds here), and closing an HTTPS connection ends its handshake.
+     */
+    private void stalledHandshakes() throws Exception {
+        Fixtures.trustTestRoot();  // before the first open loads the trusted store
+        TestProperties.set("com.vorx.net.timeout", "3");
+        final String port = (String) ports.get("silent");
+        long start = System.currentTimeMillis();
+        Check.equal("ssl:// with time-outs", "javax.microedition.pki.CertificateException: "
+                    + "Handshake timed out", failure(new Failure() {
+                        void run() throws Exception {
+                            Connector.open("ssl://127.0.0.1:" + port, Connector.READ_WRITE, true);
+                        }
+                    }));
+        Check.that(System.currentTimeMillis() - start < HANG, "ssl:// hung");
+        start = System.currentTimeMillis();
+        Check.equal("https:// with time-outs", "javax.microedition.pki.CertificateException: "
+                    + "Handshake timed out", failure(new Failure() {
+                        void run() throws Exception {
+                            ((HttpConnection) Connector.open("https://127.0.0.1:" + port + "/",
+                                Connector.READ, true)).getResponseCode();
+                        }
+                    }));
+        Check.that(System.currentTimeMillis() - start < HANG, "https:// hung");
+
+        final HttpConnection c = (HttpConnection) Connector.open("https://127.0.0.1:" + port + "/");
+        Thread closer = new Thread() {
+            public void run() {
+                try {
+                    Thread.sleep(1000);
+                    c.close();
+                } catch (Exception e) {
+                    Check.fail("close: " + e);
+                }
+            }
+        };
+        closer.start();
+        start = System.currentTimeMillis();
+        Check.that(failure(new Failure() {
+            void run() throws Exception {
+                c.getResponseCode();
+            }
+        }).startsWith("javax.microedition.pki.CertificateException"), "close ended the handshake");
+        Check.that(System.currentTimeMillis() - start < HANG, "close did not end the handshake");
+        closer.join();
     }
 
     private void refusedChains() throws Exception {

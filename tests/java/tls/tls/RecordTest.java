@@ -91,7 +91,7 @@ public class RecordTest extends QuietTest {
     }
 
     /** A handshake record holding the messages, padded with zero bytes to the length. */
-    private static String record(int length, String messages) {
+    static String record(int length, String messages) {
         StringBuffer body = new StringBuffer(messages);
         while (body.length() < 2 * length) {
             body.append("00");
@@ -100,7 +100,7 @@ public class RecordTest extends QuietTest {
         return "160301" + hex16(n) + body;
     }
 
-    private static String serverHello(int version, int suite, int compression) {
+    static String serverHello(int version, int suite, int compression) {
         StringBuffer b = new StringBuffer("02000046").append(hex16(version));
         for (int i = 0; i < 32; i++) {
             b.append("11");
@@ -112,7 +112,7 @@ public class RecordTest extends QuietTest {
         return b.append(hex16(suite)).append(compression == 0 ? "00" : "01").toString();
     }
 
-    private static String hex16(int v) {
+    static String hex16(int v) {
         return Fixtures.hex(new byte[] { (byte) (v >> 8), (byte) v });
     }
 }

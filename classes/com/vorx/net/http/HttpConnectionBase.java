@@ -2,6 +2,7 @@ package com.vorx.net.http;
 
 import com.vorx.ams.Scheduler;
 import com.vorx.crypto.Base64;
+import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.ProtocolHandler;
 import com.vorx.util.PropertyTable;
@@ -39,6 +40,10 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private static final int DATA_OFFSET = 24;
     /** The longest response line (status, header, chunk size, tunnel reply) read. */
     private static final int LONGEST_LINE = 16384;
+    /** The most bytes of a response head, interim (1xx) heads included. */
+    private static final int LONGEST_HEAD = 65536;
+    /** The most header lines of a response, continuation and interim lines included. */
+    private static final int MOST_HEADER_LINES = 256;
 
     protected String proxy;
     protected String proxyLogin;
@@ -84,6 +89,13 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private byte[] outputBuffer;
     private int outputCount;
     private byte reading;
+    /** Set when the connection was opened asking for time-outs: silent peers end reads. */
+    private boolean timeouts;
+    /** The socket's own input under the transport, which a read time-out closes. */
+    protected InputStream socketInput;
+    /** Bytes of the response head read so far; -1 outside the head. */
+    private int headBytes = -1;
+    private int headerLines;
 
     protected HttpConnectionBase() {
         inputBuffer = new byte[INPUT_BUFFER_SIZE];
@@ -150,6 +162,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
         urlText = rest;
+        this.timeouts = timeouts;
         url = parse(rest, mode);
         if (url.port == -1) {
             url.port = defaultPort;
@@ -446,9 +459,18 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         transport = connect();
         if (transportOut == null) {
             transportOut = ((StreamConnection) transport).openDataOutputStream();
-            transportIn = new DataInputStream(
-                new TransportInput(((StreamConnection) transport).openInputStream()));
+            InputStream in = ((StreamConnection) transport).openInputStream();
+            if (socketInput == null) {
+                socketInput = in;
+            }
+            IdleWatch watch = timeouts ? new IdleWatch(socketInput, IdleWatch.limit()) : null;
+            transportIn = new DataInputStream(new TransportInput(in, watch));
         }
+    }
+
+    /** Whether the connection was opened asking for time-outs. */
+    protected boolean timeoutsRequested() {
+        return timeouts;
     }
 
     /** The transport to the server, or to the proxy: a socket whose small writes go out at once. */
@@ -580,27 +602,42 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         readResponseHead();
     }
 
+    /**
+     * The status line and headers of the final answer: interim (1xx) heads are skipped, their
+     * headers kept. The whole head is bounded in bytes and lines.
+     */
     private void readResponseHead() throws IOException {
-        readStatusLine();
-        readHeaders();
-        if (responseCode == 100) {
-            readStatusLine();
-            readHeaders();
+        headBytes = 0;
+        headerLines = 0;
+        try {
+            do {
+                readStatusLine();
+                readHeaders();
+            } while (responseCode < 200);
+        } finally {
+            headBytes = -1;
         }
     }
 
-    /** One line of the response: CRs dropped, up to the LF; null at the end of the stream. */
+    /**
+     * One line of the response: CRs dropped, up to the LF; null at the end of the stream.
+     * Every byte counts against the line's limit, and inside the head against the head's.
+     */
     private String readLine() throws IOException {
         try {
             int c;
+            int read = 0;
             while ((c = transportIn.read()) != -1) {
+                if (headBytes >= 0 && ++headBytes > LONGEST_HEAD) {
+                    throw new MalformedResponseException("response head too long");
+                }
                 if (c == '\n') {
                     return lineBuffer.toString();
                 }
+                if (++read > LONGEST_LINE) {
+                    throw new MalformedResponseException("response line too long");
+                }
                 if (c != '\r') {
-                    if (lineBuffer.length() == LONGEST_LINE) {
-                        throw new IOException("response line too long");
-                    }
                     lineBuffer.append((char) c);
                 }
             }
@@ -617,6 +654,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private void readStatusLine() throws IOException {
         responseCode = -1;
         responseMessage = null;
+        contentLength = -1;
         String line = readLine();
         if (line != null && line.length() == 0) {
             line = readLine();
@@ -626,22 +664,29 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         }
         int blank = line.indexOf(' ');
         if (blank < 0) {
-            throw new IOException("cannot find status code in response: " + cut(line));
+            throw new MalformedResponseException("cannot find status code in response: "
+                    + cut(line));
         }
         String version = line.substring(0, blank);
         if (!version.startsWith("HTTP")) {
-            throw new IOException("response does not start with HTTP it starts with: " + cut(version));
+            throw new MalformedResponseException(
+                    "response does not start with HTTP it starts with: " + cut(version));
         }
         httpVersion = version;
         int second = line.indexOf(' ', blank + 1);
         if (second < 0) {
-            throw new IOException("cannot find reason phrase in response");
+            throw new MalformedResponseException("cannot find reason phrase in response");
         }
+        String digits = line.substring(blank + 1, second);
         int code;
         try {
-            code = Integer.parseInt(line.substring(blank + 1, second));
+            code = Integer.parseInt(digits);
         } catch (NumberFormatException e) {
-            throw new IOException("status code in response is not a number");
+            throw new MalformedResponseException("status code in response is not a number");
+        }
+        if (digits.length() != 3 || digits.charAt(0) < '1' || digits.charAt(0) > '9') {
+            throw new MalformedResponseException("status code in response is not three digits: "
+                    + cut(digits));
         }
         responseCode = code;
         responseMessage = line.substring(second + 1);
@@ -655,27 +700,34 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         endOfBody = 0;
         bodyExpected = -1;
         int last = -1;
+        StringBuffer folded = null;
         while (true) {
             String line;
-            try {
-                line = readLine();
-            } catch (IOException e) {
-                throw new IOException(e.getMessage());
-            }
+            line = readLine();
             if (line == null || line.length() == 0) {
                 break;
             }
+            if (++headerLines > MOST_HEADER_LINES) {
+                throw new MalformedResponseException("too many header lines in response");
+            }
             char first = line.charAt(0);
             if ((first == ' ' || first == '\t') && last >= 0) {
-                responseHeaders.setValueAt(last, responseHeaders.valueAt(last) + "\r\n" + line);
+                if (folded == null) {
+                    folded = new StringBuffer(responseHeaders.valueAt(last));
+                }
+                folded.append("\r\n").append(line);
                 continue;
+            }
+            if (folded != null) {
+                responseHeaders.setValueAt(last, folded.toString());
+                folded = null;
             }
             int colon = line.indexOf(':');
             if (colon < 0) {
-                throw new IOException("malformed header field " + line);
+                throw new MalformedResponseException("malformed header field " + line);
             }
             if (colon == 0) {
-                throw new IOException("malformed header field, no key " + line);
+                throw new MalformedResponseException("malformed header field, no key " + line);
             }
             String name = line.substring(0, colon).toLowerCase();
             String value = line.substring(colon + 1).trim();
@@ -688,6 +740,10 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
                 try {
                     int length = Integer.parseInt(value);
                     if (length >= 0) {
+                        if (contentLength >= 0 && contentLength != length) {
+                            throw new MalformedResponseException(
+                                    "conflicting Content-Length in response");
+                        }
                         contentLength = length;
                     }
                 } catch (NumberFormatException e) {
@@ -696,6 +752,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             }
             responseHeaders.add(name, value);
             last = responseHeaders.size() - 1;
+        }
+        if (folded != null) {
+            responseHeaders.setValueAt(last, folded.toString());
         }
         if (responseCode < 200 || responseCode == 204 || responseCode == 304
                 || method.equals(HEAD)) {

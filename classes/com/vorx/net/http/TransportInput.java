@@ -1,13 +1,16 @@
 package com.vorx.net.http;
 
+import com.vorx.net.IdleWatch;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.InterruptedIOException;
 
 /**
  * The engine's view of its transport's input: response heads are read a byte at a time, and
  * each byte of a socket would otherwise be a native call of its own. Reads whatever the
  * transport has (at most the buffer) in one go; a read of at least the buffer's size, with
- * nothing buffered, goes straight to the transport.
+ * nothing buffered, goes straight to the transport. With a watch, a read that waits past its
+ * limit ends in InterruptedIOException.
  */
 final class TransportInput extends InputStream {
     private static final int SIZE = 512;
@@ -16,13 +19,32 @@ final class TransportInput extends InputStream {
     private final byte[] buffer = new byte[SIZE];
     private int position;
     private int count;
+    private final IdleWatch watch;
 
-    TransportInput(InputStream in) {
+    TransportInput(InputStream in, IdleWatch watch) {
         this.in = in;
+        this.watch = watch;
+    }
+
+    private int transportRead(byte[] b, int off, int len) throws IOException {
+        if (watch == null) {
+            return in.read(b, off, len);
+        }
+        watch.reading();
+        try {
+            return in.read(b, off, len);
+        } catch (IOException e) {
+            if (watch.expired()) {
+                throw new InterruptedIOException("read timed out");
+            }
+            throw e;
+        } finally {
+            watch.done();
+        }
     }
 
     private boolean fill() throws IOException {
-        int n = in.read(buffer, 0, SIZE);
+        int n = transportRead(buffer, 0, SIZE);
         if (n <= 0) {
             return false;
         }
@@ -44,7 +66,7 @@ final class TransportInput extends InputStream {
         }
         if (position == count) {
             if (len >= SIZE) {
-                return in.read(b, off, len);
+                return transportRead(b, off, len);
             }
             if (!fill()) {
                 return -1;

@@ -1,0 +1,73 @@
+package net;
+
+import com.vorx.ams.InstallStatusReport;
+import com.vorx.ams.Installer;
+import com.vorx.ams.InvalidJadException;
+import com.vorx.ams.SuiteDescriptor;
+import harness.Check;
+import harness.Test;
+import java.io.IOException;
+import rmstest.Volume;
+
+/**
+ * Installs from servers that misbehave on purpose (the driver's "/hostile/" paths): each ends
+ * with its reason and status line in bounded time, however long the server would go on.
+ * The driver sets the silence limit ("com.vorx.net.timeout") to a few seconds.
+ */
+public final class HostileInstallTest implements Test {
+    /** Far beyond the silence limit and any honest download here: only a hang passes it. */
+    private static final long HANG = 60000;
+
+    // path under /hostile/, the reason, the status line, the free bytes the volume reports
+    // (-1: the real figure)
+    private static final Object[][] CASES = {
+        {"busy.jad", new Integer(InvalidJadException.HTTP_ERROR), null, new Integer(-1)},
+        {"silent.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE), "903 Loss of Service",
+            new Integer(-1)},
+        {"stalled.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE),
+            "903 Loss of Service", new Integer(-1)},
+        {"stalledjar.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE),
+            "903 Loss of Service", new Integer(-1)},
+        {"endless.jad", new Integer(InvalidJadException.INVALID_VALUE),
+            "906 Invalid Descriptor", new Integer(-1)},
+        {"endlessjar.jad", new Integer(InvalidJadException.CORRUPT_JAR), "907 Invalid JAR",
+            new Integer(-1)},
+        {"large.jar", new Integer(InvalidJadException.DOWNLOAD_FULL),
+            "901 Insufficient Memory", new Integer(1000000)},
+        {"flood.jar", new Integer(InvalidJadException.DOWNLOAD_FULL),
+            "901 Insufficient Memory", new Integer(1000000)},
+    };
+
+    public void run() throws Exception {
+        Installer installer = Installer.getInstance();
+        String base = Http.base("http") + "/hostile/";
+        for (int i = 0; i < CASES.length; i++) {
+            String name = (String) CASES[i][0];
+            Volume.setFreeBytes(((Integer) CASES[i][3]).intValue());
+            SuiteDescriptor job = new SuiteDescriptor();
+            job.init(base + name, true, SuiteDescriptor.FROM_COMMAND_LINE);
+            long start = System.currentTimeMillis();
+            try {
+                installer.install(job);
+                Check.fail(name + " installed");
+            } catch (InvalidJadException e) {
+                Check.equal(name + ": reason", ((Integer) CASES[i][1]).intValue(), e.getReason());
+                if (CASES[i][2] != null) {
+                    Check.equal(name + ": status", CASES[i][2], job.getStatusLine());
+                }
+            } finally {
+                Volume.setFreeBytes(-1);
+                installer.cleanUp(job);
+            }
+            Check.that(System.currentTimeMillis() - start < HANG, name + " did not end");
+        }
+        Check.equal("a 503 asked again three times", "4", Http.get(base + "count/busy.jad")
+                .substring(4));
+
+        // A report to a server that never answers is given up after the silence limit.
+        long start = System.currentTimeMillis();
+        Check.that(!InstallStatusReport.post(base + "silent-notify", 0, "900 Success", null),
+                "a report to a silent server was delivered");
+        Check.that(System.currentTimeMillis() - start < HANG, "the report did not end");
+    }
+}
