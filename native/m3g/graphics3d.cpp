@@ -43,6 +43,14 @@ float inside(const Vec4& v, int p) {
   }
 }
 
+// The planes of the view volume a clip-space vertex lies outside of, a bit each.
+unsigned outcode(const Vec4& v) {
+  unsigned code = 0;
+  for (int p = 0; p < 6; ++p)
+    if (inside(v, p) < 0) code |= 1u << p;
+  return code;
+}
+
 // Clips a convex polygon against the view volume; answers the vertex count left.
 int clipPolygon(ClipVertex* poly, int n, ClipVertex* scratch) {
   for (int p = 0; p < 6 && n >= 3; ++p) {
@@ -577,9 +585,12 @@ struct Graphics3D::Geometry {
   VertexData data;
   std::vector<Vec4> eye, clip;
   std::vector<Vec3> normals;
-  // A submesh's lit vertices, and which of them are done.
+  // A submesh's lit vertices, and which of them are done; for each, the planes of the view
+  // volume it lies outside of and, when it lies inside all of them, its window coordinates.
   std::vector<ClipVertex> vertices;
   std::vector<unsigned char> done;
+  std::vector<unsigned char> outcodes;
+  std::vector<RasterVertex> window;
 };
 
 void Graphics3D::forgetGeometry() {
@@ -675,8 +686,25 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
   const VertexData& data = geometry->data;
   std::vector<ClipVertex>& verts = geometry->vertices;
   std::vector<unsigned char>& done = geometry->done;
+  std::vector<unsigned char>& outcodes = geometry->outcodes;
+  std::vector<RasterVertex>& window = geometry->window;
   verts.resize(n);
   done.assign(n, 0);
+  outcodes.resize(n);
+  window.resize(n);
+  const float vx = static_cast<float>(viewport_[0]), vy = static_cast<float>(viewport_[1]);
+  const float vw = static_cast<float>(viewport_[2]), vh = static_cast<float>(viewport_[3]);
+  // A vertex inside the view volume to window coordinates (colours are the side's).
+  auto toWindow = [&](const ClipVertex& c, RasterVertex& r) {
+    const float iw = 1.0f / c.clip.w;
+    r.x = vx + (c.clip.x * iw + 1) * 0.5f * vw;
+    r.y = vy + (1 - c.clip.y * iw) * 0.5f * vh;
+    r.z = depthNear_ + (c.clip.z * iw + 1) * 0.5f * (depthFar_ - depthNear_);
+    r.invW = iw;
+    r.fog = c.fog;
+    for (int u = 0; u < 2; ++u) r.s[u] = c.s[u], r.t[u] = c.t[u];
+  };
+  auto setColour = [](RasterVertex& r, const float* col) { r.r = col[0], r.g = col[1], r.b = col[2], r.a = col[3]; };
   MaterialColours mat{};
   if (lit) {
     const Material* m = a->material.get();
@@ -725,15 +753,32 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
       v.s[k] = r.x / q;
       v.t[k] = r.y / q;
     }
+    outcodes[i] = static_cast<unsigned char>(outcode(v.clip));
+    if (outcodes[i] == 0) toWindow(v, window[i]);
   }
 
   const RasterTarget target = rasterTarget();
-  const float vx = static_cast<float>(viewport_[0]), vy = static_cast<float>(viewport_[1]);
-  const float vw = static_cast<float>(viewport_[2]), vh = static_cast<float>(viewport_[3]);
   const auto& tris = ib->triangles();
   ClipVertex poly[12], scratch[12];
   RasterVertex rv[12];
   for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const std::int32_t i0 = tris[i], i1 = tris[i + 1], i2 = tris[i + 2];
+    if ((outcodes[i0] & outcodes[i1] & outcodes[i2]) != 0) continue;  // all beyond one plane
+    if ((outcodes[i0] | outcodes[i1] | outcodes[i2]) == 0) {
+      // Inside the view volume: the vertices' window coordinates as they are. The
+      // orientation in window coordinates (y down): negative is counter-clockwise.
+      rv[0] = window[i0], rv[1] = window[i1], rv[2] = window[i2];
+      const float area = (rv[1].x - rv[0].x) * (rv[2].y - rv[0].y) - (rv[2].x - rv[0].x) * (rv[1].y - rv[0].y);
+      const bool front = (winding == PolygonMode::kWindingCcw) == (area < 0);
+      if ((culling == PolygonMode::kCullBack && !front) || (culling == PolygonMode::kCullFront && front))
+        continue;
+      for (int k = 0; k < 3; ++k) {
+        const ClipVertex& c = verts[tris[i + k]];
+        setColour(rv[k], front ? c.front : c.back);
+      }
+      drawTriangle(target, st, rv[0], rv[1], rv[2]);
+      continue;
+    }
     poly[0] = verts[tris[i]];
     poly[1] = verts[tris[i + 1]];
     poly[2] = verts[tris[i + 2]];
@@ -751,17 +796,8 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
     if ((culling == PolygonMode::kCullBack && !front) || (culling == PolygonMode::kCullFront && front))
       continue;
     for (int k = 0; k < count; ++k) {
-      const ClipVertex& c = poly[k];
-      const float iw = 1.0f / c.clip.w;
-      RasterVertex& r = rv[k];
-      r.x = vx + (c.clip.x * iw + 1) * 0.5f * vw;
-      r.y = vy + (1 - c.clip.y * iw) * 0.5f * vh;
-      r.z = depthNear_ + (c.clip.z * iw + 1) * 0.5f * (depthFar_ - depthNear_);
-      r.invW = iw;
-      const float* col = front ? c.front : c.back;
-      r.r = col[0], r.g = col[1], r.b = col[2], r.a = col[3];
-      r.fog = c.fog;
-      for (int u = 0; u < 2; ++u) r.s[u] = c.s[u], r.t[u] = c.t[u];
+      toWindow(poly[k], rv[k]);
+      setColour(rv[k], front ? poly[k].front : poly[k].back);
     }
     if (st.flat) {
       // The provoking vertex is the triangle's last; clipping may have moved it.

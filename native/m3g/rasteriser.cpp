@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace brevanic::m3g {
 
@@ -31,6 +32,7 @@ struct Plane {
 
 Plane plane(float va, float vb, float vc, const RasterVertex& a, const RasterVertex& b,
             const RasterVertex& c, float inverseArea) {
+  if (va == vb && va == vc) return Plane{va, 0, 0};
   const float e1 = vb - va, e2 = vc - va;
   return Plane{va, (e1 * (c.y - a.y) - e2 * (b.y - a.y)) * inverseArea,
                (e2 * (b.x - a.x) - e1 * (c.x - a.x)) * inverseArea};
@@ -101,8 +103,31 @@ void combine(const RasterTexture& t, const Texel& x, int& r, int& g, int& b, int
 inline int expand5(int v) { return (v << 3) | (v >> 2); }
 inline int expand6(int v) { return (v << 2) | (v >> 4); }
 
+inline std::int64_t toFixed64(float v) {
+  const float f = v * kOne;
+  return static_cast<std::int64_t>(f >= 0 ? f + 0.5f : f - 0.5f);
+}
+
+// A linear attribute in fixed point (16 fraction bits) times a scale: its value at the
+// centre of the pixel (x0, y0) that holds the reference vertex and its steps per pixel, so
+// a span's first value is integer work.
+struct FixedPlane {
+  int x0 = 0, y0 = 0;
+  std::int64_t origin = 0, dx = 0, dy = 0;
+  std::int64_t at(int x, int y) const { return origin + dx * (x - x0) + dy * (y - y0); }
+};
+
+FixedPlane fixedPlane(const Plane& p, float scale, const RasterVertex& a, int x0, int y0) {
+  const float origin = p.at + p.dx * (static_cast<float>(x0) + 0.5f - a.x) + p.dy * (static_cast<float>(y0) + 0.5f - a.y);
+  return FixedPlane{x0, y0, toFixed64(origin * scale), toFixed64(p.dx * scale), toFixed64(p.dy * scale)};
+}
+
+// An edge over the pixel rows whose centres it spans, first <= y < last: its x in fixed
+// point at the first row's centre and its step per row.
 struct Edge {
-  float x0, y0, y1, slope;  // x at y = x0 + (y - y0) * slope, for y0 <= y < y1
+  int first, last;
+  std::int64_t x, step;
+  std::int64_t xAt(int y) const { return x + step * (y - first); }
 };
 
 }  // namespace
@@ -128,7 +153,12 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
     const RasterVertex* q = v[(i + 1) % 3];
     if (p->y == q->y) continue;
     if (p->y > q->y) std::swap(p, q);
-    edges[edgeCount++] = Edge{p->x, p->y, q->y, (q->x - p->x) / (q->y - p->y)};
+    // A row's centre y + 0.5 lies in [p.y, q.y) exactly for the rows below.
+    const int first = static_cast<int>(std::ceil(p->y - 0.5f)), last = static_cast<int>(std::ceil(q->y - 0.5f));
+    if (first >= last) continue;
+    const float slope = (q->x - p->x) / (q->y - p->y);
+    edges[edgeCount++] =
+        Edge{first, last, toFixed64(p->x + (static_cast<float>(first) + 0.5f - p->y) * slope), toFixed64(slope)};
   }
 
   const Plane z = plane(a.z, b.z, c.z, a, b, c, inv);
@@ -143,7 +173,8 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
     col[3] = plane(a.a, b.a, c.a, a, b, c, inv);
   }
   if (st.fog) fog = plane(a.fog, b.fog, c.fog, a, b, c, inv);
-  Plane w = plane(a.invW, b.invW, c.invW, a, b, c, inv);
+  Plane w{0, 0, 0};
+  if (st.textures > 0) w = plane(a.invW, b.invW, c.invW, a, b, c, inv);
   Plane sw[2], tw[2];
   for (int u = 0; u < st.textures; ++u) {
     const float wa = a.invW * st.texture[u].width, wb = b.invW * st.texture[u].width,
@@ -154,42 +185,54 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
     tw[u] = plane(a.t[u] * ha, b.t[u] * hb, c.t[u] * hc, a, b, c, inv);
   }
 
-  const int zdx = toFixed(z.dx * 65535.0f);
-  int cdx[4];
-  for (int i = 0; i < 4; ++i) cdx[i] = toFixed(col[i].dx * 255.0f);
-  const int fdx = toFixed(fog.dx * 255.0f);
+  // Depth, colours and fog start each span in integers; texture coordinates stay in float
+  // for their perspective divisions.
   const float slope = std::max(std::fabs(z.dx), std::fabs(z.dy));
-  const float offset = (st.depthOffsetFactor * slope * 65535.0f + st.depthOffsetUnits) * kOne;
+  const std::int64_t offset = toFixed64(st.depthOffsetFactor * slope * 65535.0f + st.depthOffsetUnits);
+  const int ax = static_cast<int>(std::floor(a.x)), ay = static_cast<int>(std::floor(a.y));
+  const FixedPlane zFixed = fixedPlane(z, 65535.0f, a, ax, ay);
+  FixedPlane colFixed[4], fogFixed;
+  for (int i = 0; i < 4; ++i) colFixed[i] = fixedPlane(col[i], 255.0f, a, ax, ay);
+  if (st.fog) fogFixed = fixedPlane(fog, 255.0f, a, ax, ay);
+  else fogFixed.origin = 255 << 16;
+  auto step = [](std::int64_t d) { return static_cast<int>(std::clamp<std::int64_t>(d, -2147483000, 2147483000)); };
+  const int zdx = step(zFixed.dx);
+  int cdx[4];
+  for (int i = 0; i < 4; ++i) cdx[i] = step(colFixed[i].dx);
+  const int fdx = step(fogFixed.dx);
+  constexpr std::int64_t kMaxColour = 255 << 16;
 
   for (int y = yStart; y < yEnd; ++y) {
-    const float yc = y + 0.5f;
-    float xl = 1e30f, xr = -1e30f;
+    std::int64_t xl = INT64_MAX, xr = INT64_MIN;
     for (int e = 0; e < edgeCount; ++e) {
       const Edge& ed = edges[e];
-      if (yc < ed.y0 || yc >= ed.y1) continue;
-      const float x = ed.x0 + (yc - ed.y0) * ed.slope;
+      if (y < ed.first || y >= ed.last) continue;
+      const std::int64_t x = ed.xAt(y);
       xl = std::min(xl, x);
       xr = std::max(xr, x);
     }
     if (xl > xr) continue;
-    int x0 = static_cast<int>(std::ceil(xl - 0.5f)), x1 = static_cast<int>(std::ceil(xr - 0.5f));
+    // The pixels whose centres lie in [xl, xr): ceil(x - 0.5) in fixed point.
+    int x0 = static_cast<int>((xl + 32767) >> 16), x1 = static_cast<int>((xr + 32767) >> 16);
     x0 = std::max(x0, target.clipX0);
     x1 = std::min(x1, target.clipX1);
     if (x0 >= x1) continue;
 
-    const float xc = x0 + 0.5f;
-    std::uint32_t zf = static_cast<std::uint32_t>(
-        std::clamp(z.value(xc, yc, a.x, a.y) * 65535.0f * kOne + offset, 0.0f, 4294901760.0f));
+    std::uint32_t zf =
+        static_cast<std::uint32_t>(std::clamp<std::int64_t>(zFixed.at(x0, y) + offset, 0, 4294901760LL));
     int cf[4];
-    for (int i = 0; i < 4; ++i)
-      cf[i] = toFixed(std::clamp(col[i].value(xc, yc, a.x, a.y), 0.0f, 1.0f) * 255.0f);
-    int ff = toFixed(std::clamp(fog.value(xc, yc, a.x, a.y), 0.0f, 1.0f) * 255.0f);
+    for (int i = 0; i < 4; ++i) cf[i] = static_cast<int>(std::clamp<std::int64_t>(colFixed[i].at(x0, y), 0, kMaxColour));
+    int ff = static_cast<int>(std::clamp<std::int64_t>(fogFixed.at(x0, y), 0, kMaxColour));
     // Texture coordinates: exact at segment ends, stepped in between.
-    float swv[2], twv[2], wv = w.value(xc, yc, a.x, a.y);
+    float swv[2], twv[2], wv = 0;
     int tu[2] = {0, 0}, tv[2] = {0, 0}, du[2] = {0, 0}, dv[2] = {0, 0};
-    for (int u = 0; u < st.textures; ++u) {
-      swv[u] = sw[u].value(xc, yc, a.x, a.y);
-      twv[u] = tw[u].value(xc, yc, a.x, a.y);
+    if (st.textures > 0) {
+      const float xc = x0 + 0.5f, yc = y + 0.5f;
+      wv = w.value(xc, yc, a.x, a.y);
+      for (int u = 0; u < st.textures; ++u) {
+        swv[u] = sw[u].value(xc, yc, a.x, a.y);
+        twv[u] = tw[u].value(xc, yc, a.x, a.y);
+      }
     }
 
     std::uint16_t* px = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stridePixels;
