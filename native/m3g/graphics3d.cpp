@@ -78,6 +78,7 @@ struct EyeLight {
 
 struct MaterialColours {
   float ambient[3], diffuse[4], emissive[3], specular[3], shininess;
+  bool specularLit;  // a specular colour other than black
 };
 
 void unpack(std::uint32_t argb, float* out, bool alpha) {
@@ -111,9 +112,12 @@ void shade(const std::vector<EyeLight>& lights, const MaterialColours& m, const 
     }
     const float nl = n.dot(dir);
     if (nl <= 0 || factor == 0) continue;
-    const Vec3 h = (dir + Vec3{0, 0, 1}).normalized();
-    const float nh = std::max(0.0f, n.dot(h));
-    const float spec = m.shininess == 0 ? 1.0f : std::pow(nh, m.shininess);
+    float spec = 0;
+    if (m.specularLit) {
+      const Vec3 h = (dir + Vec3{0, 0, 1}).normalized();
+      const float nh = std::max(0.0f, n.dot(h));
+      spec = m.shininess == 0 ? 1.0f : std::pow(nh, m.shininess);
+    }
     for (int i = 0; i < 3; ++i)
       c[i] += factor * l.color[i] * (nl * m.diffuse[i] + spec * m.specular[i]);
   }
@@ -713,9 +717,11 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
     unpack(m->emissive, mat.emissive, false);
     unpack(m->specular, mat.specular, false);
     mat.shininess = m->shininess;
+    mat.specularLit = (m->specular & 0xFFFFFF) != 0;
   }
   float defaultColor[4];
   unpack(vb->defaultColor, defaultColor, true);
+  static const Mat4 kIdentity = Mat4::identity();
   for (const std::int32_t i : ib->triangles()) {
     if (done[i]) continue;
     done[i] = 1;
@@ -748,6 +754,11 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
       const float tx = tc->component(i, 0) * s + vb->texBias[u][0];
       const float ty = tc->component(i, 1) * s + vb->texBias[u][1];
       const float tz = tc->componentCount() == 3 ? tc->component(i, 2) * s + vb->texBias[u][2] : 0;
+      if (textureMatrix[k] == kIdentity) {
+        v.s[k] = tx;
+        v.t[k] = ty;
+        continue;
+      }
       const Vec4 r = textureMatrix[k] * Vec4{tx, ty, tz, 1};
       const float q = r.w != 0 ? r.w : 1;
       v.s[k] = r.x / q;
