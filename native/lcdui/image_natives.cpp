@@ -210,9 +210,9 @@ extern "C" k::NativeResult brevanic_lcdui_getRGB(k::NativeWords words) {
   });
 }
 
-// Image.finalize(): gives the surface back, once.
-// @native javax.microedition.lcdui.Image.finalize ()V
-extern "C" k::NativeResult brevanic_lcdui_finalize(k::NativeWords words) {
+// Image.freeSurface(): gives the surface back, once.
+// @native javax.microedition.lcdui.Image.freeSurface ()V
+extern "C" k::NativeResult brevanic_lcdui_freeSurface(k::NativeWords words) {
   return drawingCall<1>(words, [](const auto& args) {
     const k::Address self = args.referenceAt(0);
     if (gr::ImageSurface* surface = surfaceOf(self)) gr::releaseSurface(*surface);

@@ -1,9 +1,12 @@
-// imagebuilder [--program PATH]... [--visible FILE] --output DIR PLATFORM...
+// imagebuilder [--program PATH]... [--visible FILE] [--published FILE] --output DIR PLATFORM...
 //   Builds the class image of the platform classes (class folders or JARs; program classes
 //   with --program) into DIR: classimage.S, classimage_stubs.S, image_layout.h and
 //   classimage.lst. --visible names a file listing internal classes that class code loads by
-//   name (one dotted name a line, '#' starts a comment). Files are rewritten only when their
-//   contents change, so a build that changed nothing leaves the image alone.
+//   name (one dotted name a line, '#' starts a comment). --published names the declared list
+//   of the published API (published_api.h): every public or protected class or member of the
+//   API packages that the list lacks, and every one it holds that the classes lack, is
+//   reported and nothing is written. Files are rewritten only when their contents change, so
+//   a build that changed nothing leaves the image alone.
 //
 // imagebuilder --finish EXECUTABLE LISTING OUTPUT
 //   After linking: writes the build identifier into the image header of EXECUTABLE and the
@@ -20,6 +23,7 @@
 #include "image_classes.h"
 #include "image_writer.h"
 #include "linked_image.h"
+#include "published_api.h"
 
 using namespace brevanic::tools::image;
 
@@ -55,7 +59,8 @@ std::vector<std::string> readNameList(const std::string& text) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: imagebuilder [--program PATH]... [--visible FILE] --output DIR PLATFORM...\n"
+               "usage: imagebuilder [--program PATH]... [--visible FILE] [--published FILE] --output DIR "
+               "PLATFORM...\n"
                "       imagebuilder --finish EXECUTABLE LISTING OUTPUT\n");
   return 2;
 }
@@ -85,7 +90,7 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--finish") == 0) return finish(argv[2], argv[3], argv[4]);
 
   ClassInputs inputs;
-  std::string output;
+  std::string output, published;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--program" && i + 1 < argc) {
@@ -97,6 +102,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       inputs.visibleNames = readNameList(text);
+    } else if (arg == "--published" && i + 1 < argc) {
+      published = argv[++i];
     } else if (arg == "--output" && i + 1 < argc) {
       output = argv[++i];
     } else if (arg[0] == '-') {
@@ -112,6 +119,21 @@ int main(int argc, char** argv) {
   if (!classes.load(inputs, errors)) {
     for (const std::string& e : errors) std::fprintf(stderr, "imagebuilder: %s\n", e.c_str());
     return 1;
+  }
+  if (!published.empty()) {
+    std::string text, error;
+    std::vector<ApiLine> declared;
+    if (!readFile(published, text)) {
+      std::fprintf(stderr, "imagebuilder: cannot read %s\n", published.c_str());
+      return 1;
+    }
+    if (!readApiList(text, declared, error)) {
+      std::fprintf(stderr, "imagebuilder: %s: %s\n", published.c_str(), error.c_str());
+      return 1;
+    }
+    auto differences = compareApi(builtApi(classes), declared);
+    for (const std::string& d : differences) std::fprintf(stderr, "imagebuilder: %s\n", d.c_str());
+    if (!differences.empty()) return 1;
   }
   ImageOutput image;
   try {

@@ -1,6 +1,7 @@
 package com.vorx.ams;
 
 import com.vorx.midp.events.TimerHandle;
+import com.vorx.midp.lcdui.LcduiAccess;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
@@ -8,7 +9,6 @@ import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * A full-screen picture (or a fallback text) on a plain background that closes itself a
@@ -78,7 +78,7 @@ public class AmsCanvas extends Canvas implements Runnable {
         synchronized (this) {
             if (!armed) {
                 armed = true;
-                timer = LcduiAccessor.postRunnable(display, this, delay, false);
+                timer = LcduiAccess.lcdui().postRunnable(display, this, delay, false);
             }
         }
     }
@@ -120,7 +120,7 @@ public class AmsCanvas extends Canvas implements Runnable {
         synchronized (this) {
             if (sequencePosition == 0 && timer != null) {
                 timer.cancel();
-                timer = LcduiAccessor.postRunnable(display, this, SEQUENCE_DELAY, false);
+                timer = LcduiAccess.lcdui().postRunnable(display, this, SEQUENCE_DELAY, false);
             }
         }
         if (sequencePosition < 0) {

@@ -1,12 +1,12 @@
 package com.vorx.ams;
 
+import com.vorx.midp.lcdui.LcduiAccess;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.midlet.MIDlet;
 
 /**
@@ -30,9 +30,9 @@ public final class Dialogue extends MIDlet implements CommandListener {
         if (text == null) {
             throw new NullPointerException();
         }
-        Display display = LcduiAccessor.displayGetOrCreate(CLASS_NAME, false);
+        Display display = LcduiAccess.lcdui().displayGetOrCreate(CLASS_NAME, false);
         new Dialogue(title, text);
-        LcduiAccessor.displayEndConstruction(display);
+        LcduiAccess.lcdui().displayEndConstruction(display);
     }
 
     protected void startApp() {

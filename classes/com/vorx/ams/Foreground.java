@@ -2,8 +2,8 @@ package com.vorx.ams;
 
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.midp.lcdui.LcduiAccess;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * Which MIDlet's display is shown: the foreground MIDlet (state 7 once shown), the choice of
@@ -41,7 +41,7 @@ final class Foreground implements MIDletLifecycleState {
             current = proxy;
             Scheduler.record("foreground " + proxy);
         }
-        LcduiAccessor.displaySwitch(from, proxy == null ? null : proxy.getDisplay());
+        LcduiAccess.lcdui().displaySwitch(from, proxy == null ? null : proxy.getDisplay());
         synchronized (Scheduler.lock) {
             if (proxy != null && proxy == current && proxy.getState() == ACTIVE) {
                 show(proxy);

@@ -2,7 +2,7 @@ package com.vorx.ams;
 
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
-import javax.microedition.lcdui.LcduiAccessor;
+import com.vorx.midp.lcdui.LcduiAccess;
 
 /**
  * The table of running MIDlets: in a session the task manager at entry 0 and the suite's
@@ -57,7 +57,7 @@ final class RunningTable implements MIDletLifecycleState {
             boolean inSession = RunningSuite.current != null;
             if (name.equals(Scheduler.DIALOGUE)) {
                 if (proxy.getDisplay() != null) {
-                    LcduiAccessor.displaySetMIDletTrusted(proxy.getDisplay(), true);
+                    LcduiAccess.lcdui().displaySetMIDletTrusted(proxy.getDisplay(), true);
                 }
             } else if (inSession && added >= 2
                     && (Main.state == null || !Main.state.allowSpawn)) {
@@ -76,7 +76,7 @@ final class RunningTable implements MIDletLifecycleState {
             }
             entries[count++] = proxy;
             if (inSession && proxy.getDisplay() != null) {
-                LcduiAccessor.displayControl(proxy.getDisplay(), true);
+                LcduiAccess.lcdui().displayControl(proxy.getDisplay(), true);
             }
             Scheduler.record("add " + proxy);
             Scheduler.lock.notifyAll();

@@ -6,11 +6,11 @@ import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.midp.lcdui.NetworkIndicatorHandler;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.RunStates;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.midlet.MIDlet;
 
 /**
@@ -153,15 +153,15 @@ final class Session implements MIDletLifecycleState {
         MIDletMap context = new MIDletMap(true);
         MIDletMap.setCurrent(context);
         try {
-            Display display = LcduiAccessor.displayGetOrCreate(Scheduler.TASK_MANAGER, false);
+            Display display = LcduiAccess.lcdui().displayGetOrCreate(Scheduler.TASK_MANAGER, false);
             taskManager = new TaskManager();
-            LcduiAccessor.displayEndConstruction(display);
+            LcduiAccess.lcdui().displayEndConstruction(display);
             synchronized (Scheduler.lock) {
                 taskManagerProxy = RunningTable.at(0);
                 taskManagerProxy.setSuite(Main.BUILT_IN_MANAGER);
                 taskManagerProxy.setState(PAUSED);
             }
-            LcduiAccessor.displaySetMIDletTrusted(display, true);
+            LcduiAccess.lcdui().displaySetMIDletTrusted(display, true);
         } finally {
             MIDletMap.setCurrent(previous);
         }
@@ -174,7 +174,7 @@ final class Session implements MIDletLifecycleState {
         MIDletMap.setCurrent(new MIDletMap(false));
         try {
             Class midletClass = midletClass(className);
-            Display display = LcduiAccessor.displayGetOrCreate(className, false);
+            Display display = LcduiAccess.lcdui().displayGetOrCreate(className, false);
             try {
                 midletClass.newInstance();
             } catch (InstantiationException e) {
@@ -184,14 +184,14 @@ final class Session implements MIDletLifecycleState {
                 throw new IllegalAccessException("MIDlet class " + className
                     + " or its constructor without arguments is not public");
             }
-            LcduiAccessor.displayEndConstruction(display);
+            LcduiAccess.lcdui().displayEndConstruction(display);
             MIDletProxy proxy;
             synchronized (Scheduler.lock) {
                 proxy = RunningTable.at(1);
             }
             proxy.setSuite(suite.storageName);
             if (RunningSuite.isManagerSession() || suite.isSigned()) {
-                LcduiAccessor.displaySetMIDletTrusted(display, true);
+                LcduiAccess.lcdui().displaySetMIDletTrusted(display, true);
             }
             return null;
         } catch (Throwable e) {

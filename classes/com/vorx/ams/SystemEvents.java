@@ -4,8 +4,8 @@ import com.vorx.midp.EndKeyCounter;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.ScreenRotation;
+import com.vorx.midp.lcdui.LcduiAccess;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * The system events the event pump and the MIDP event thread hand to the scheduler: the end
@@ -137,7 +137,7 @@ final class SystemEvents implements MIDletLifecycleState {
         for (int i = 0; i < all.length; i++) {
             Display display = all[i].getDisplay();
             if (display != null) {
-                LcduiAccessor.displayRequestScreenRotation(display);
+                LcduiAccess.lcdui().displayRequestScreenRotation(display);
             }
         }
         return true;

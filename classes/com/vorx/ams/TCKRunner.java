@@ -1,6 +1,7 @@
 package com.vorx.ams;
 
 import com.vorx.midp.MIDletMap;
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.util.ObjectList;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
@@ -13,7 +14,6 @@ import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TextField;
@@ -107,10 +107,10 @@ public class TCKRunner extends MIDlet implements CommandListener, Runnable {
         MIDletMap previous = MIDletMap.getCurrent();
         MIDletMap.setCurrent(new MIDletMap(true));
         try {
-            Display display = LcduiAccessor.displayGetOrCreate(TCKRunner.class.getName(),
+            Display display = LcduiAccess.lcdui().displayGetOrCreate(TCKRunner.class.getName(),
                     false);
             TCKRunner runner = new TCKRunner();
-            LcduiAccessor.displayEndConstruction(display);
+            LcduiAccess.lcdui().displayEndConstruction(display);
             return runner;
         } finally {
             MIDletMap.setCurrent(previous);

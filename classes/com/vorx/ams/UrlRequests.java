@@ -3,8 +3,8 @@ package com.vorx.ams;
 import com.vorx.midp.PlatformRequestCodes;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.ScreenRotation;
+import com.vorx.net.Connections;
 import javax.microedition.io.ConnectionNotFoundException;
-import javax.microedition.io.Connector;
 
 /**
  * A MIDlet's platform requests (a rotation, a URL the platform opens, a suite to install)
@@ -52,11 +52,11 @@ final class UrlRequests {
         }
         String[] parts;
         try {
-            parts = Connector.splitUrl(url);
+            parts = Connections.splitUrl(url);
         } catch (IllegalArgumentException e) {
             throw new ConnectionNotFoundException(url);
         }
-        Connector.checkSupported(parts[0], parts[1]);
+        Connections.checkSupported(parts[0], parts[1]);
         String lower = url.toLowerCase();
         if (!(lower.endsWith(".jad") || lower.endsWith(".jar"))) {
             throw new ConnectionNotFoundException();

@@ -3,6 +3,7 @@ package com.vorx.tls;
 import com.vorx.crypto.GeneralName;
 import com.vorx.crypto.X509Certificate;
 import com.vorx.crypto.X509Extension;
+import com.vorx.net.Connections;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.http.HttpConnectionBase;
 import java.io.DataInputStream;
@@ -53,7 +54,7 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
     }
 
     protected Connection connect() throws IOException {
-        SocketConnection socket = (SocketConnection) Connector.openInternal(
+        SocketConnection socket = (SocketConnection) Connections.openInternal(
             "socket://" + (proxy != null ? proxy : hostPort), Connector.READ_WRITE, false, true);
         socket.setSocketOption(SocketConnection.DELAY, 0);
         OutputStream out = socket.openOutputStream();

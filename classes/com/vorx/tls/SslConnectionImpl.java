@@ -1,5 +1,6 @@
 package com.vorx.tls;
 
+import com.vorx.net.Connections;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.ProtocolHandler;
 import java.io.IOException;
@@ -29,7 +30,7 @@ public class SslConnectionImpl extends SslStreamConnection implements ProtocolHa
 
     public Connection openPrim(String name, int mode, boolean timeouts) throws IOException {
         ParsedUrl url = parse(name);
-        SocketConnection socket = (SocketConnection) Connector.openInternal(
+        SocketConnection socket = (SocketConnection) Connections.openInternal(
             "socket://" + url.authority, Connector.READ_WRITE, false, true);
         socketConnection = socket;
         OutputStream out;

@@ -2,17 +2,17 @@ package javax.microedition.lcdui;
 
 import java.io.IOException;
 import java.io.InputStream;
-import com.vorx.vm.NativeResource;
 
 /**
  * An image: an RGB 5-6-5 surface in native memory, described by the record that
  * surfaceData holds. Immutable images (ImmutableImage) may carry an alpha mask; mutable
  * ones (ImageImpl) are drawn into through their Graphics. The surface is given back when
- * the collector finds the image unreachable.
+ * the collector finds the image unreachable (each of the two kinds is a NativeResource whose
+ * release frees it; Image itself keeps the published members only).
  *
  * The natives read the fields in their declared order (width, height, surfaceData).
  */
-public class Image implements NativeResource {
+public class Image {
     int width;
     int height;
     /** Holds the surface record; null until the surface is made. */
@@ -41,12 +41,7 @@ public class Image implements NativeResource {
             int width, int height);
 
     /** Frees the surface and gives its bytes back to the image budget; once only. */
-    protected native void finalize();
-
-    /** Called by the collector once the image is unreachable. */
-    public final void release() {
-        finalize();
-    }
+    native void freeSurface();
 
     public static Image createImage(int width, int height) {
         if (width < 1 || height < 1) {

@@ -1,7 +1,9 @@
 package javax.microedition.lcdui;
 
+import com.vorx.vm.NativeResource;
+
 /** A mutable image: white when made, drawn into through its Graphics. */
-final class ImageImpl extends Image {
+final class ImageImpl extends Image implements NativeResource {
     ImageImpl() {
     }
 
@@ -15,4 +17,9 @@ final class ImageImpl extends Image {
 
     /** Makes the white surface of width x height. */
     native void createBlank(int width, int height);
+
+    /** Called by the collector once the image is unreachable. */
+    public void release() {
+        freeSurface();
+    }
 }

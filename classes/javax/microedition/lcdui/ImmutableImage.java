@@ -1,5 +1,7 @@
 package javax.microedition.lcdui;
 
+import com.vorx.vm.NativeResource;
+
 /**
  * An image whose pixels never change once made: decoded, copied, cut from another image or
  * built from ARGB values. Its alpha mask, when it has one, holds a byte per pixel (0
@@ -7,7 +9,7 @@ package javax.microedition.lcdui;
  *
  * The natives below make the surface and fill width and height where they find them.
  */
-final class ImmutableImage extends Image {
+final class ImmutableImage extends Image implements NativeResource {
     byte[] alphaMask;
 
     ImmutableImage() {
@@ -24,4 +26,9 @@ final class ImmutableImage extends Image {
 
     /** Converts width * height ARGB values; with processAlpha the alphas make the mask. */
     native void setArgb(int[] argb, int width, int height, boolean processAlpha);
+
+    /** Called by the collector once the image is unreachable. */
+    public void release() {
+        freeSurface();
+    }
 }

@@ -231,7 +231,7 @@ public class RepeatRule {
     }
 
     /** Whether the two times fall on the same calendar day in the device's time zone. */
-    public boolean compareDate(long a, long b) {
+    private boolean compareDate(long a, long b) {
         Calendar first = Calendar.getInstance();
         first.setTime(new Date(a));
         Calendar second = Calendar.getInstance();

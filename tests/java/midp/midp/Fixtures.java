@@ -5,9 +5,9 @@ import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.midp.lcdui.LcduiAccess;
 import harness.Check;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.LcduiAccessor;
 import midptest.RecordingPeer;
 
 /** What the scheduler does around a MIDlet's construction, with the recording peer. */
@@ -29,9 +29,9 @@ final class Fixtures {
         MIDletMap context = new MIDletMap(false);
         MIDletMap.setCurrent(context);
         try {
-            Display display = LcduiAccessor.displayGetOrCreate("midp.ScriptedMidlet", false);
+            Display display = LcduiAccess.lcdui().displayGetOrCreate("midp.ScriptedMidlet", false);
             ScriptedMidlet midlet = new ScriptedMidlet();
-            LcduiAccessor.displayEndConstruction(display);
+            LcduiAccess.lcdui().displayEndConstruction(display);
             Check.that(context.display == display, "the context keeps its display");
             return midlet;
         } finally {

@@ -6,7 +6,7 @@ import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.events.MidpEventThread;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
-import javax.microedition.lcdui.LcduiAccessor;
+import com.vorx.midp.lcdui.LcduiAccess;
 import midptest.RecordingPeer;
 
 /**
@@ -26,15 +26,15 @@ public class MidletRun implements MIDletLifecycleState {
 
         MIDletMap context = new MIDletMap(false);
         MIDletMap.setCurrent(context);
-        Display display = LcduiAccessor.displayGetOrCreate("KeyMidlet", false);
+        Display display = LcduiAccess.lcdui().displayGetOrCreate("KeyMidlet", false);
         RecordingPeer peer = RecordingPeer.last;
         KeyMidlet midlet = new KeyMidlet();
-        LcduiAccessor.displayEndConstruction(display);
+        LcduiAccess.lcdui().displayEndConstruction(display);
         MIDletMap.setCurrent(null);
         proxy = Scheduler.midlets()[0];
         proxy.setSuite("suite-1");
         events = peer.getEventThread();
-        LcduiAccessor.displayControl(display, true);
+        LcduiAccess.lcdui().displayControl(display, true);
         Scheduler.setForeground(proxy);
 
         proxy.requestState(START_REQUESTED);
@@ -60,8 +60,8 @@ public class MidletRun implements MIDletLifecycleState {
         print("paused and resumed", peer);
 
         Displayable current = display.getCurrent();
-        LcduiAccessor.displayableFireCommandAction(current,
-                LcduiAccessor.displayableGetCommand(current, 0));
+        LcduiAccess.lcdui().displayableFireCommandAction(current,
+                LcduiAccess.lcdui().displayableGetCommand(current, 0));
         await(DESTROYED);
         settle();
         print("ended", peer);

@@ -1,5 +1,6 @@
 package net;
 
+import com.vorx.net.Connections;
 import harness.Check;
 import harness.Test;
 import java.io.IOException;
@@ -15,14 +16,14 @@ public final class ConnectorTest implements Test {
     }
 
     private void splitting() {
-        String[] parts = Connector.splitUrl("HTTP://Host/Path");
+        String[] parts = Connections.splitUrl("HTTP://Host/Path");
         Check.equal("scheme in lower case", "http", parts[0]);
         Check.equal("rest keeps its case", "//Host/Path", parts[1]);
-        Check.equal("empty rest", "", Connector.splitUrl("x-y.z+1:")[1]);
+        Check.equal("empty rest", "", Connections.splitUrl("x-y.z+1:")[1]);
         String[] bad = {":rest", "norest", "1abc:x", "a_b:x", "a b:x"};
         for (int i = 0; i < bad.length; i++) {
             try {
-                Connector.splitUrl(bad[i]);
+                Connections.splitUrl(bad[i]);
                 Check.fail("split " + bad[i]);
             } catch (IllegalArgumentException e) {
                 Check.equal("message of " + bad[i], bad[i], e.getMessage());
@@ -62,13 +63,13 @@ public final class ConnectorTest implements Test {
             String[] row = HOST_PORTS[i];
             String outcome;
             try {
-                outcome = String.valueOf(Connector.isValidHostPort(row[0], row[1].equals("true")));
+                outcome = String.valueOf(Connections.isValidHostPort(row[0], row[1].equals("true")));
             } catch (IllegalArgumentException e) {
                 outcome = e.getMessage();
             }
             Check.equal(row[0] + " (port " + row[1] + ")", row[2], outcome);
         }
-        Check.that(!Connector.isValidHostPort(null, false), "null is no host");
+        Check.that(!Connections.isValidHostPort(null, false), "null is no host");
     }
 
     // url, mode, expected exception class and message (null: none).

@@ -2,8 +2,8 @@ package com.nokia.mid.ui;
 
 import com.vorx.midp.DeviceControlNatives;
 import com.vorx.midp.DeviceFeatures;
+import com.vorx.midp.lcdui.LcduiAccess;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /** The device's lights and vibrator. */
 public class DeviceControl {
@@ -18,7 +18,7 @@ public class DeviceControl {
     }
 
     public static void flashLights(long duration) {
-        Display display = LcduiAccessor.currentDisplay();
+        Display display = LcduiAccess.lcdui().currentDisplay();
         if (display != null) {
             display.flashBacklight(clamp(duration));
         }
@@ -28,7 +28,7 @@ public class DeviceControl {
         if (freq < 0 || freq > 100) {
             throw new IllegalArgumentException();
         }
-        Display display = LcduiAccessor.currentDisplay();
+        Display display = LcduiAccess.lcdui().currentDisplay();
         if (display == null) {
             return;
         }
@@ -38,7 +38,7 @@ public class DeviceControl {
     }
 
     public static void stopVibra() {
-        Display display = LcduiAccessor.currentDisplay();
+        Display display = LcduiAccess.lcdui().currentDisplay();
         if (display != null) {
             display.vibrate(0);
         }

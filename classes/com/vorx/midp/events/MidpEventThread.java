@@ -4,9 +4,9 @@ import com.vorx.ams.AppErrorListeners;
 import com.vorx.ams.Scheduler;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.PackedEvent;
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.util.ObjectList;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * The event thread of one display: its timed loop handles the packed events the pump
@@ -109,9 +109,9 @@ public class MidpEventThread extends TimedEventLoop implements Runnable {
             int index = e >>> PackedEvent.SYSTEM_HANDLER_INDEX_SHIFT;
             ((Runnable) systemEventHandlers.elementAt(index)).run();
         } else if (e == PackedEvent.REFRESH_DISPLAY) {
-            Display display = LcduiAccessor.foregroundDisplay();
+            Display display = LcduiAccess.lcdui().foregroundDisplay();
             if (display != null) {
-                LcduiAccessor.displayRefresh(display);
+                LcduiAccess.lcdui().displayRefresh(display);
             }
         }
     }

@@ -5,7 +5,6 @@ import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * The pictures the peer hands the form window: a canvas paints into an off-screen image
@@ -35,14 +34,14 @@ final class CanvasPainter {
         int w = peer.getWidth(canvas);
         int h = peer.getHeight(canvas);
         if (offscreen != null && bufferWidth >= w && bufferHeight >= h) {
-            LcduiAccessor.graphicsReset(offscreen);
+            LcduiAccess.lcdui().graphicsReset(offscreen);
             return offscreen;
         }
         offscreenImage = Image.createImage(w, h);
         offscreen = offscreenImage.getGraphics();
         bufferWidth = w;
         bufferHeight = h;
-        LcduiAccessor.graphicsSetScreenGraphicsBehavior(offscreen, true);
+        LcduiAccess.lcdui().graphicsSetScreenGraphicsBehavior(offscreen, true);
         return offscreen;
     }
 
@@ -52,7 +51,7 @@ final class CanvasPainter {
         Image picture = offscreenImage;
         int w = peer.getWidth(canvas);
         int h = peer.getHeight(canvas);
-        LcduiAccessor.canvasFirePaint(canvas, g, 0, 0, w, h);
+        LcduiAccess.lcdui().canvasFirePaint(canvas, g, 0, 0, w, h);
         if (PeerIds.has(canvas)) {
             FormNatives.flush(picture, 0, 0, w, h);
         }
@@ -62,7 +61,7 @@ final class CanvasPainter {
         Graphics g = graphicsFor(canvas);
         Image picture = offscreenImage;
         g.clipRect(x, y, w, h);
-        LcduiAccessor.canvasFirePaint(canvas, g, x, y, w, h);
+        LcduiAccess.lcdui().canvasFirePaint(canvas, g, x, y, w, h);
         if (PeerIds.has(canvas)) {
             FormNatives.flush(picture, x, y, w, h);
         }
@@ -103,7 +102,7 @@ final class CanvasPainter {
             return;
         }
         Image picture = Image.createImage(contentWidth, contentHeight);
-        LcduiAccessor.customItemFirePaint(item, picture.getGraphics(), contentWidth, contentHeight);
+        LcduiAccess.lcdui().customItemFirePaint(item, picture.getGraphics(), contentWidth, contentHeight);
         if (PeerIds.of(item) != 0) {
             FormNatives.paintCustomItem(PeerIds.of(item), picture);
         }

@@ -2,7 +2,6 @@ package com.vorx.midp.lcdui;
 
 import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 
 /** The elements of a list or choice group as its native control is made with them. */
@@ -30,7 +29,7 @@ final class Choices {
         Choices c = new Choices(list.size());
         for (int i = 0; i < c.texts.length; i++) {
             c.texts[i] = list.getString(i);
-            c.images[i] = LcduiAccessor.listGetDisplayImage(list, i);
+            c.images[i] = LcduiAccess.lcdui().listGetDisplayImage(list, i);
         }
         boolean[] flags = new boolean[c.texts.length];
         list.getSelectedFlags(flags);
@@ -41,7 +40,7 @@ final class Choices {
         Choices c = new Choices(group.size());
         for (int i = 0; i < c.texts.length; i++) {
             c.texts[i] = group.getString(i);
-            c.images[i] = LcduiAccessor.choiceGroupGetDisplayImage(group, i);
+            c.images[i] = LcduiAccess.lcdui().choiceGroupGetDisplayImage(group, i);
         }
         boolean[] flags = new boolean[c.texts.length];
         group.getSelectedFlags(flags);

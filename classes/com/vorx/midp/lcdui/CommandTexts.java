@@ -5,7 +5,6 @@ import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Item;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 
 /**
@@ -23,19 +22,19 @@ final class CommandTexts {
     }
 
     static Command[] of(Displayable d) {
-        int count = LcduiAccessor.displayableGetCommandCount(d);
+        int count = LcduiAccess.lcdui().displayableGetCommandCount(d);
         Command[] list = new Command[count];
         for (int i = 0; i < count; i++) {
-            list[i] = LcduiAccessor.displayableGetCommand(d, i);
+            list[i] = LcduiAccess.lcdui().displayableGetCommand(d, i);
         }
         return list;
     }
 
     static Command[] of(Item item) {
-        int count = LcduiAccessor.itemGetCommandCount(item);
+        int count = LcduiAccess.lcdui().itemGetCommandCount(item);
         Command[] list = new Command[count];
         for (int i = 0; i < count; i++) {
-            list[i] = LcduiAccessor.itemGetCommand(item, i);
+            list[i] = LcduiAccess.lcdui().itemGetCommand(item, i);
         }
         return list;
     }

@@ -1,7 +1,6 @@
 package com.vorx.midp.lcdui;
 
 import javax.microedition.lcdui.CustomItem;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * The custom items of the shown form: their content size and new preferred size for the
@@ -27,21 +26,21 @@ final class CustomItems {
         if (PeerIds.of(item) == 0) {
             return;
         }
-        int height = LcduiAccessor.customItemPrefContentHeight(item,
+        int height = LcduiAccess.lcdui().customItemPrefContentHeight(item,
                 ItemCreator.CUSTOM_ITEM_WIDTH_LIMIT);
-        int width = LcduiAccessor.customItemPrefContentWidth(item, height);
+        int width = LcduiAccess.lcdui().customItemPrefContentWidth(item, height);
         FormNatives.invalidateCustomItem(PeerIds.of(item), width, height);
     }
 
     /** A traversal into the custom item: traverse, then the form window hears the result. */
     void traverse(CustomItem item, int direction, int viewportWidth, int viewportHeight,
             int[] visible) {
-        boolean result = LcduiAccessor.customItemFireTraverse(item, direction, viewportWidth,
+        boolean result = LcduiAccess.lcdui().customItemFireTraverse(item, direction, viewportWidth,
                 viewportHeight, visible);
         if (result) {
             traversedItem = item;
         } else {
-            LcduiAccessor.customItemFireTraverseOut(item);
+            LcduiAccess.lcdui().customItemFireTraverseOut(item);
         }
         if (PeerIds.of(item) != 0) {
             FormNatives.traverseCustomItem(PeerIds.of(item), result, direction);
@@ -50,7 +49,7 @@ final class CustomItems {
 
     void traversedOut(CustomItem item) {
         traversedItem = null;
-        LcduiAccessor.customItemFireTraverseOut(item);
+        LcduiAccess.lcdui().customItemFireTraverseOut(item);
     }
 
     /** The screen goes: the item a traversal entered hears it is left. */
@@ -58,7 +57,7 @@ final class CustomItems {
         CustomItem item = traversedItem;
         if (item != null) {
             traversedItem = null;
-            LcduiAccessor.customItemFireTraverseOut(item);
+            LcduiAccess.lcdui().customItemFireTraverseOut(item);
         }
     }
 }

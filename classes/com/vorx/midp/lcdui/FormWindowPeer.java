@@ -16,11 +16,9 @@ import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemStateListener;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.Ticker;
-import javax.microedition.lcdui.game.GameAccessor;
 import javax.microedition.lcdui.game.GameCanvas;
 
 /**
@@ -160,15 +158,15 @@ public final class FormWindowPeer extends NativeUIPeer
         if (d == null) {
             return;
         }
-        int count = LcduiAccessor.displayableGetCommandCount(d);
+        int count = LcduiAccess.lcdui().displayableGetCommandCount(d);
         for (int i = 0; i < count; i++) {
-            ids.registerCommand(LcduiAccessor.displayableGetCommand(d, i));
+            ids.registerCommand(LcduiAccess.lcdui().displayableGetCommand(d, i));
         }
         int id = ScreenShower.show(ids, d, currentTicker);
         ids.putDisplayable(id, d);
         attach(d, true);
         if (d instanceof List && ((List) d).getSelectedIndex() != -1) {
-            LcduiAccessor.listFireFocusChanged((List) d, ((List) d).getSelectedIndex());
+            LcduiAccess.lcdui().listFireFocusChanged((List) d, ((List) d).getSelectedIndex());
         }
     }
 
@@ -176,17 +174,17 @@ public final class FormWindowPeer extends NativeUIPeer
     private void attach(Displayable d, boolean on) {
         FormWindowPeer peer = on ? this : null;
         if (d instanceof Canvas) {
-            LcduiAccessor.canvasSetCanvasListener((Canvas) d, peer);
+            LcduiAccess.lcdui().canvasSetCanvasListener((Canvas) d, peer);
         } else if (d instanceof Alert) {
-            LcduiAccessor.alertSetAlertListener((Alert) d, peer);
-            LcduiAccessor.alertSetGaugeListener((Alert) d, on ? items : null);
+            LcduiAccess.lcdui().alertSetAlertListener((Alert) d, peer);
+            LcduiAccess.lcdui().alertSetGaugeListener((Alert) d, on ? items : null);
         } else if (d instanceof List) {
-            LcduiAccessor.listSetListListener((List) d, peer);
+            LcduiAccess.lcdui().listSetListListener((List) d, peer);
         } else if (d instanceof TextBox) {
-            LcduiAccessor.textBoxSetTextBoxListener((TextBox) d, peer);
+            LcduiAccess.lcdui().textBoxSetTextBoxListener((TextBox) d, peer);
         } else if (d instanceof Form) {
-            LcduiAccessor.formSetFormListener((Form) d, peer);
-            LcduiAccessor.formSetItemListeners((Form) d, on ? items : null);
+            LcduiAccess.lcdui().formSetFormListener((Form) d, peer);
+            LcduiAccess.lcdui().formSetItemListeners((Form) d, on ? items : null);
         }
     }
 
@@ -198,7 +196,7 @@ public final class FormWindowPeer extends NativeUIPeer
             if (going == focusedItem) {
                 focusedItem = null;
             }
-            LcduiAccessor.itemSetData(going, null);
+            LcduiAccess.lcdui().itemSetData(going, null);
         }
     }
 
@@ -258,7 +256,7 @@ public final class FormWindowPeer extends NativeUIPeer
         if (shown == null) {
             return;
         }
-        if (shown instanceof Canvas && LcduiAccessor.canvasIsPainting((Canvas) shown)) {
+        if (shown instanceof Canvas && LcduiAccess.lcdui().canvasIsPainting((Canvas) shown)) {
             System.out.println("The midlet is painting, just ingore the rotate");
             return;
         }
@@ -266,7 +264,7 @@ public final class FormWindowPeer extends NativeUIPeer
         switchDisplayable(shown, false);
         setShown(d, shown, null);
         if (shown instanceof GameCanvas) {
-            GameAccessor.gameCanvasNotifySizeChanged((GameCanvas) shown, getWidth(shown),
+            GameAccess.game().gameCanvasNotifySizeChanged((GameCanvas) shown, getWidth(shown),
                     getHeight(shown));
         }
     }
@@ -278,7 +276,7 @@ public final class FormWindowPeer extends NativeUIPeer
             FormNatives.focusItem(PeerIds.of((Item) item));
         }
         if (displayable instanceof Canvas || displayable instanceof Form) {
-            LcduiAccessor.displayableFireSizeChanged(displayable, getWidth(displayable),
+            LcduiAccess.lcdui().displayableFireSizeChanged(displayable, getWidth(displayable),
                     getHeight(displayable));
         }
         if (displayable instanceof Alert && ((Alert) displayable).getType() != null) {
@@ -305,16 +303,16 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public void commandRemoved(Displayable displayable, Command c) {
-        Object id = LcduiAccessor.commandGetData(c);
+        Object id = LcduiAccess.lcdui().commandGetData(c);
         if (id instanceof Integer) {
             FormNatives.removeCommand(((Integer) id).intValue());
         }
     }
 
     public void notifyCommandsChanged(Displayable displayable) {
-        int count = LcduiAccessor.displayableGetCommandCount(displayable);
+        int count = LcduiAccess.lcdui().displayableGetCommandCount(displayable);
         for (int i = 0; i < count; i++) {
-            ids.registerCommand(LcduiAccessor.displayableGetCommand(displayable, i));
+            ids.registerCommand(LcduiAccess.lcdui().displayableGetCommand(displayable, i));
         }
         Command[] list = CommandTexts.of(displayable);
         FormNatives.setCommands(CommandTexts.texts(list), CommandTexts.words(list));
@@ -364,13 +362,13 @@ public final class FormWindowPeer extends NativeUIPeer
 
     public void setAlertString(Alert alert, String text) {
         if (FormNatives.setAlertString(text)) {
-            LcduiAccessor.alertSetContentScrolls(alert);
+            LcduiAccess.lcdui().alertSetContentScrolls(alert);
         }
     }
 
     public void setAlertImage(Alert alert) {
-        if (FormNatives.setAlertImage(LcduiAccessor.alertGetDisplayImage(alert))) {
-            LcduiAccessor.alertSetContentScrolls(alert);
+        if (FormNatives.setAlertImage(LcduiAccess.lcdui().alertGetDisplayImage(alert))) {
+            LcduiAccess.lcdui().alertSetContentScrolls(alert);
         }
     }
 
@@ -383,7 +381,7 @@ public final class FormWindowPeer extends NativeUIPeer
      */
     public void createAlertIndicator(Alert alert, Gauge old, Gauge gauge) {
         if (old != null) {
-            LcduiAccessor.itemSetData(old, null);
+            LcduiAccess.lcdui().itemSetData(old, null);
         }
         if (!PeerIds.has(alert)) {
             return;
@@ -411,7 +409,7 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public void setFullScreenMode(Canvas canvas, boolean mode) {
-        Object id = LcduiAccessor.displayableGetData(canvas);
+        Object id = LcduiAccess.lcdui().displayableGetData(canvas);
         if (id instanceof Integer) {
             FormNatives.setFullScreenMode(((Integer) id).intValue(), mode);
         }
@@ -448,7 +446,7 @@ public final class FormWindowPeer extends NativeUIPeer
 
     public int getHeight(Displayable d) {
         if (d instanceof Canvas) {
-            return FormNatives.displayableHeight(LcduiAccessor.canvasIsFullScreenMode((Canvas) d));
+            return FormNatives.displayableHeight(LcduiAccess.lcdui().canvasIsFullScreenMode((Canvas) d));
         }
         if (d instanceof Alert || d instanceof List || d instanceof TextBox) {
             return FormNatives.screenHeight();

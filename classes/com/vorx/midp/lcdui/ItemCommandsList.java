@@ -3,7 +3,6 @@ package com.vorx.midp.lcdui;
 import com.vorx.util.ObjectList;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 
 /**
@@ -19,14 +18,14 @@ public class ItemCommandsList extends List implements ListFocusListener {
     public ItemCommandsList(String title, int listType) {
         super(title, listType);
         entryCommands = new ObjectList(10, 0);
-        LcduiAccessor.listSetListFocusListener(this, this);
+        LcduiAccess.lcdui().listSetListFocusListener(this, this);
     }
 
     public ItemCommandsList(String title, int listType, String[] stringElements,
             Image[] imageElements) {
         super(title, listType, stringElements, imageElements);
         entryCommands = new ObjectList(stringElements.length, 0);
-        LcduiAccessor.listSetListFocusListener(this, this);
+        LcduiAccess.lcdui().listSetListFocusListener(this, this);
     }
 
     public int append(String stringPart, Image imagePart) {
@@ -65,14 +64,14 @@ public class ItemCommandsList extends List implements ListFocusListener {
         }
         boolean changed = false;
         if (focusedCommands != null) {
-            changed = LcduiAccessor.displayableRemoveItemCommands(this, focusedCommands);
+            changed = LcduiAccess.lcdui().displayableRemoveItemCommands(this, focusedCommands);
         }
         if (commands != null) {
-            changed = LcduiAccessor.displayableAddItemCommands(this, commands) || changed;
+            changed = LcduiAccess.lcdui().displayableAddItemCommands(this, commands) || changed;
         }
         focusedCommands = commands;
         if (changed) {
-            LcduiAccessor.displayableNotifyCommandsChanged(this);
+            LcduiAccess.lcdui().displayableNotifyCommandsChanged(this);
         }
     }
 }

@@ -7,7 +7,6 @@ import javax.microedition.lcdui.DateField;
 import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TextField;
@@ -24,7 +23,7 @@ final class ItemCreator {
     }
 
     static void create(PeerIds ids, Item item) {
-        Command defaultCommand = LcduiAccessor.itemGetDefaultCommand(item);
+        Command defaultCommand = LcduiAccess.lcdui().itemGetDefaultCommand(item);
         if (defaultCommand != null) {
             ids.registerCommand(defaultCommand);
         }
@@ -38,10 +37,10 @@ final class ItemCreator {
         int id;
         if (item instanceof CustomItem) {
             CustomItem c = (CustomItem) item;
-            LcduiAccessor.customItemMinContentWidth(c);
-            LcduiAccessor.customItemMinContentHeight(c);
-            int height = LcduiAccessor.customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
-            int width = LcduiAccessor.customItemPrefContentWidth(c, height);
+            LcduiAccess.lcdui().customItemMinContentWidth(c);
+            LcduiAccess.lcdui().customItemMinContentHeight(c);
+            int height = LcduiAccess.lcdui().customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
+            int width = LcduiAccess.lcdui().customItemPrefContentWidth(c, height);
             // The item is entered first: its size, show and paint events may come at once.
             id = FormNatives.createCustomItem(c.getLabel(), c.getLayout(), width, height, texts,
                     words, defaultId);
@@ -49,7 +48,7 @@ final class ItemCreator {
             ChoiceGroup g = (ChoiceGroup) item;
             Choices elements = Choices.of(g);
             id = FormNatives.createChoiceGroup(g.getLabel(), g.getLayout(),
-                    LcduiAccessor.choiceGroupGetType(g), elements.texts, elements.images,
+                    LcduiAccess.lcdui().choiceGroupGetType(g), elements.texts, elements.images,
                     elements.selected, texts, words, defaultId);
         } else if (item instanceof DateField) {
             DateField f = (DateField) item;
@@ -63,12 +62,12 @@ final class ItemCreator {
         } else if (item instanceof ImageItem) {
             ImageItem i = (ImageItem) item;
             id = FormNatives.createImageItem(i.getLabel(), i.getLayout(),
-                    LcduiAccessor.imageItemGetDisplayImage(i), LcduiAccessor.imageItemGetEffectiveMode(i),
+                    LcduiAccess.lcdui().imageItemGetDisplayImage(i), LcduiAccess.lcdui().imageItemGetEffectiveMode(i),
                     texts, words, defaultId);
         } else if (item instanceof Spacer) {
             Spacer sp = (Spacer) item;
             id = FormNatives.createSpacer(sp.getLabel(), sp.getLayout(),
-                    LcduiAccessor.spacerGetMinWidth(sp), LcduiAccessor.spacerGetMinHeight(sp));
+                    LcduiAccess.lcdui().spacerGetMinWidth(sp), LcduiAccess.lcdui().spacerGetMinHeight(sp));
         } else if (item instanceof TextField) {
             TextField t = (TextField) item;
             id = FormNatives.createTextField(t.getLabel(), t.getString(), t.getConstraints(),
@@ -76,7 +75,7 @@ final class ItemCreator {
         } else if (item instanceof StringItem) {
             StringItem s = (StringItem) item;
             id = FormNatives.createStringItem(s.getLabel(), s.getText(),
-                    LcduiAccessor.stringItemGetEffectiveMode(s), s.getLayout(), texts, words,
+                    LcduiAccess.lcdui().stringItemGetEffectiveMode(s), s.getLayout(), texts, words,
                     defaultId);
         } else {
             return;

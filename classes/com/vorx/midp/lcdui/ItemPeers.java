@@ -11,7 +11,6 @@ import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemCommandListener;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 
@@ -77,12 +76,12 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
 
     /** An item whose look changes with its commands is made again in its place. */
     private void rebuild(Item item) {
-        Object owner = LcduiAccessor.itemGetParent(item);
+        Object owner = LcduiAccess.lcdui().itemGetParent(item);
         if (PeerIds.of(item) == 0 || !(owner instanceof Form)) {
             return;
         }
         Form form = (Form) owner;
-        int index = LcduiAccessor.formIndexOf(form, item);
+        int index = LcduiAccess.lcdui().formIndexOf(form, item);
         peer.updateFormItems(form, item, index, 1);
         peer.layoutFormItems(form, item, index, 1);
     }

@@ -11,7 +11,6 @@ import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Item;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.TextField;
@@ -62,7 +61,7 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         Displayable d = peer.lookupDisplayable(displayable);
         Command c = peer.lookupCommand(command);
         if (d != null) {
-            LcduiAccessor.displayableFireCommandAction(d, c);
+            LcduiAccess.lcdui().displayableFireCommandAction(d, c);
         }
     }
 
@@ -71,14 +70,14 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         Item found = peer.lookupItem(item);
         Command c = peer.lookupCommand(command);
         if (found != null) {
-            LcduiAccessor.itemFireCommandAction(found, c);
+            LcduiAccess.lcdui().itemFireCommandAction(found, c);
         }
     }
 
     void onAlertScrolls(int alert) {
         Displayable d = peer.lookupDisplayable(alert);
         if (d instanceof Alert) {
-            LcduiAccessor.alertSetContentScrolls((Alert) d);
+            LcduiAccess.lcdui().alertSetContentScrolls((Alert) d);
         }
     }
 
@@ -94,7 +93,7 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         Displayable d = peer.lookupDisplayable(textBox);
         if (d instanceof TextBox) {
             try {
-                LcduiAccessor.textBoxSetTextInternal((TextBox) d, text);
+                LcduiAccess.lcdui().textBoxSetTextInternal((TextBox) d, text);
             } catch (IllegalArgumentException e) {
                 // A text on its way to a valid one ("-" of "-5"): the last valid text stays,
                 // and the item state listener hears nothing.
@@ -105,21 +104,21 @@ final class NativeUIEvent extends FormEvents implements Runnable {
     void onListFlags(int list, boolean[] flags, int start, int count) {
         List found = list(list);
         if (found != null) {
-            LcduiAccessor.listSetSelectedFlagsInternal(found, flags, start, count);
+            LcduiAccess.lcdui().listSetSelectedFlagsInternal(found, flags, start, count);
         }
     }
 
     void onListSelection(int list, int index, boolean selected) {
         List found = list(list);
         if (found != null) {
-            LcduiAccessor.listSetSelectedIndexInternal(found, index, selected);
+            LcduiAccess.lcdui().listSetSelectedIndexInternal(found, index, selected);
         }
     }
 
     void onListFocus(int list, int index) {
         List found = list(list);
         if (found != null) {
-            LcduiAccessor.listFireFocusChanged(found, index);
+            LcduiAccess.lcdui().listFireFocusChanged(found, index);
         }
     }
 
@@ -127,7 +126,7 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         Item found = peer.lookupItem(item);
         if (found instanceof TextField) {
             try {
-                LcduiAccessor.textFieldSetTextInternal((TextField) found, text);
+                LcduiAccess.lcdui().textFieldSetTextInternal((TextField) found, text);
             } catch (IllegalArgumentException e) {
                 // As for a text box: the last valid text stays.
             }
@@ -137,7 +136,7 @@ final class NativeUIEvent extends FormEvents implements Runnable {
     void onDateChanged(int item, long date) {
         Item found = peer.lookupItem(item);
         if (found instanceof DateField) {
-            LcduiAccessor.dateFieldSetDateInternal((DateField) found,
+            LcduiAccess.lcdui().dateFieldSetDateInternal((DateField) found,
                     WallClock.toDate((DateField) found, date));
         }
     }
@@ -145,21 +144,21 @@ final class NativeUIEvent extends FormEvents implements Runnable {
     void onGaugeChanged(int item, int value) {
         Item found = peer.lookupItem(item);
         if (found instanceof Gauge) {
-            LcduiAccessor.gaugeSetValueInternal((Gauge) found, value);
+            LcduiAccess.lcdui().gaugeSetValueInternal((Gauge) found, value);
         }
     }
 
     void onChoiceFlags(int item, boolean[] flags, int start, int count) {
         ChoiceGroup group = choiceGroup(item);
         if (group != null) {
-            LcduiAccessor.choiceGroupSetSelectedFlagsInternal(group, flags, start, count);
+            LcduiAccess.lcdui().choiceGroupSetSelectedFlagsInternal(group, flags, start, count);
         }
     }
 
     void onChoiceChanged(int item, int index, boolean selected) {
         ChoiceGroup group = choiceGroup(item);
         if (group != null) {
-            LcduiAccessor.choiceGroupSetSelectedIndexInternal(group, index, selected);
+            LcduiAccess.lcdui().choiceGroupSetSelectedIndexInternal(group, index, selected);
         }
     }
 
@@ -189,13 +188,13 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         Canvas canvas = (Canvas) d;
         switch (type) {
         case PRESSED:
-            LcduiAccessor.canvasFireKeyPressed(canvas, keyCode);
+            LcduiAccess.lcdui().canvasFireKeyPressed(canvas, keyCode);
             break;
         case REPEATED:
-            LcduiAccessor.canvasFireKeyRepeated(canvas, keyCode);
+            LcduiAccess.lcdui().canvasFireKeyRepeated(canvas, keyCode);
             break;
         case RELEASED:
-            LcduiAccessor.canvasFireKeyReleased(canvas, keyCode);
+            LcduiAccess.lcdui().canvasFireKeyReleased(canvas, keyCode);
             break;
         default:
             break;
@@ -210,13 +209,13 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         Canvas canvas = (Canvas) d;
         switch (type) {
         case PRESSED:
-            LcduiAccessor.canvasFirePointerPressed(canvas, x, y);
+            LcduiAccess.lcdui().canvasFirePointerPressed(canvas, x, y);
             break;
         case DRAGGED:
-            LcduiAccessor.canvasFirePointerDragged(canvas, x, y);
+            LcduiAccess.lcdui().canvasFirePointerDragged(canvas, x, y);
             break;
         case RELEASED:
-            LcduiAccessor.canvasFirePointerReleased(canvas, x, y);
+            LcduiAccess.lcdui().canvasFirePointerReleased(canvas, x, y);
             break;
         default:
             break;
@@ -224,23 +223,23 @@ final class NativeUIEvent extends FormEvents implements Runnable {
     }
 
     void onActivate(int displayable) {
-        Display foreground = LcduiAccessor.foregroundDisplay();
+        Display foreground = LcduiAccess.lcdui().foregroundDisplay();
         if (foreground != null) {
-            LcduiAccessor.displaySetObscured(foreground, false);
+            LcduiAccess.lcdui().displaySetObscured(foreground, false);
         }
     }
 
     void onDeactivate(int displayable) {
-        Display foreground = LcduiAccessor.foregroundDisplay();
+        Display foreground = LcduiAccess.lcdui().foregroundDisplay();
         if (foreground != null) {
-            LcduiAccessor.displaySetObscured(foreground, true);
+            LcduiAccess.lcdui().displaySetObscured(foreground, true);
         }
     }
 
     void onSizeChanged(int displayable, int width, int height) {
         Displayable d = peer.lookupDisplayable(displayable);
         if (d != null) {
-            LcduiAccessor.displayableFireSizeChanged(d, width, height);
+            LcduiAccess.lcdui().displayableFireSizeChanged(d, width, height);
         }
     }
 
@@ -258,35 +257,35 @@ final class NativeUIEvent extends FormEvents implements Runnable {
     void onCustomItemKey(int item, int keyCode, int type) {
         CustomItem found = customItem(item);
         if (found != null) {
-            LcduiAccessor.customItemFireKey(found, type, keyCode);
+            LcduiAccess.lcdui().customItemFireKey(found, type, keyCode);
         }
     }
 
     void onCustomItemPointer(int item, int x, int y, int type) {
         CustomItem found = customItem(item);
         if (found != null) {
-            LcduiAccessor.customItemFirePointer(found, type, x, y);
+            LcduiAccess.lcdui().customItemFirePointer(found, type, x, y);
         }
     }
 
     void onCustomItemHide(int item) {
         CustomItem found = customItem(item);
         if (found != null) {
-            LcduiAccessor.customItemFireHideNotify(found);
+            LcduiAccess.lcdui().customItemFireHideNotify(found);
         }
     }
 
     void onCustomItemShow(int item) {
         CustomItem found = customItem(item);
         if (found != null) {
-            LcduiAccessor.customItemFireShowNotify(found);
+            LcduiAccess.lcdui().customItemFireShowNotify(found);
         }
     }
 
     void onCustomItemSize(int item, int width, int height) {
         CustomItem found = customItem(item);
         if (found != null) {
-            LcduiAccessor.customItemFireSizeChanged(found, width, height);
+            LcduiAccess.lcdui().customItemFireSizeChanged(found, width, height);
         }
     }
 

@@ -275,7 +275,7 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
         }
         Display display = displayOf();
         if (display != null) {
-            javax.microedition.lcdui.LcduiAccessor.displayRequestCallSerially(display, runner);
+            LcduiAccess.lcdui().displayRequestCallSerially(display, runner);
         }
     }
 

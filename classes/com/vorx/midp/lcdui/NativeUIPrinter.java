@@ -12,7 +12,6 @@ import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
@@ -78,7 +77,7 @@ final class NativeUIPrinter {
         }
         if (d instanceof Canvas) {
             out.append("  fullscreen = "
-                    + LcduiAccessor.canvasIsFullScreenMode((Canvas) d)).append('\n');
+                    + LcduiAccess.lcdui().canvasIsFullScreenMode((Canvas) d)).append('\n');
         } else if (d instanceof Form) {
             out.append("  size = " + ((Form) d).size()).append('\n');
         } else if (d instanceof List) {

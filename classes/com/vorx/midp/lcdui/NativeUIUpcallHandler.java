@@ -6,7 +6,6 @@ import com.vorx.vm.NativeEventListener;
 import com.vorx.vm.UpcallEvents;
 import java.util.Vector;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * Receives the native-form events (event 501) on the dispatcher's thread and hands each to
@@ -43,7 +42,7 @@ final class NativeUIUpcallHandler implements NativeEventListener {
         try {
             FormWindowPeer peer = peerAt(subCode);
             Display display = peer.displayOf();
-            LcduiAccessor.displayRequestCallSerially(display,
+            LcduiAccess.lcdui().displayRequestCallSerially(display,
                     new NativeUIEvent(peer, (Object[]) arguments));
         } catch (Throwable t) {
             System.out.println("Dispatching upcall failed " + subCode + " " + arguments);

@@ -4,7 +4,6 @@ import java.util.Enumeration;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Item;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * The native ids of the objects shown: one table each for screens, items and commands, and
@@ -30,22 +29,22 @@ final class PeerIds {
 
     void putDisplayable(int id, Displayable d) {
         displayables.put(id, d);
-        LcduiAccessor.displayableSetData(d, new Integer(id));
+        LcduiAccess.lcdui().displayableSetData(d, new Integer(id));
     }
 
     void putItem(int id, Item item) {
         items.put(id, item);
-        LcduiAccessor.itemSetData(item, new Integer(id));
+        LcduiAccess.lcdui().itemSetData(item, new Integer(id));
     }
 
     /** Gives the command an id unless it has one. */
     void registerCommand(Command c) {
-        if (LcduiAccessor.commandGetData(c) instanceof Integer) {
+        if (LcduiAccess.lcdui().commandGetData(c) instanceof Integer) {
             return;
         }
         int id = FormNatives.nextCommandId();
         commands.put(id, c);
-        LcduiAccessor.commandSetData(c, new Integer(id));
+        LcduiAccess.lcdui().commandSetData(c, new Integer(id));
     }
 
     /** Every shown object loses its id and the tables are emptied. */
@@ -59,11 +58,11 @@ final class PeerIds {
         for (Enumeration e = map.elements(); e.hasMoreElements();) {
             Object o = e.nextElement();
             if (o instanceof Command) {
-                LcduiAccessor.commandSetData((Command) o, null);
+                LcduiAccess.lcdui().commandSetData((Command) o, null);
             } else if (o instanceof Displayable) {
-                LcduiAccessor.displayableSetData((Displayable) o, null);
+                LcduiAccess.lcdui().displayableSetData((Displayable) o, null);
             } else if (o instanceof Item) {
-                LcduiAccessor.itemSetData((Item) o, null);
+                LcduiAccess.lcdui().itemSetData((Item) o, null);
             }
         }
         map.clear();
@@ -71,27 +70,27 @@ final class PeerIds {
 
     /** The item's id; 0 while it has no native counterpart. */
     static int of(Item item) {
-        Object data = LcduiAccessor.itemGetData(item);
+        Object data = LcduiAccess.lcdui().itemGetData(item);
         return data == null ? 0 : ((Integer) data).intValue();
     }
 
     /** The id of a registered command. */
     static int of(Command c) {
-        return ((Integer) LcduiAccessor.commandGetData(c)).intValue();
+        return ((Integer) LcduiAccess.lcdui().commandGetData(c)).intValue();
     }
 
     /** The id of a command, or 0 when it has none. */
     static int ofOrZero(Command c) {
-        Object id = c == null ? null : LcduiAccessor.commandGetData(c);
+        Object id = c == null ? null : LcduiAccess.lcdui().commandGetData(c);
         return id instanceof Integer ? ((Integer) id).intValue() : 0;
     }
 
     /** The id of a shown displayable. */
     static int of(Displayable d) {
-        return ((Integer) LcduiAccessor.displayableGetData(d)).intValue();
+        return ((Integer) LcduiAccess.lcdui().displayableGetData(d)).intValue();
     }
 
     static boolean has(Displayable d) {
-        return LcduiAccessor.displayableGetData(d) != null;
+        return LcduiAccess.lcdui().displayableGetData(d) != null;
     }
 }

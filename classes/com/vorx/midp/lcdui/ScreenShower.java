@@ -5,7 +5,6 @@ import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.Ticker;
@@ -34,9 +33,9 @@ final class ScreenShower {
         if (d instanceof List) {
             List list = (List) d;
             Choices elements = Choices.of(list);
-            Command select = LcduiAccessor.listGetSelectCommand(list);
+            Command select = LcduiAccess.lcdui().listGetSelectCommand(list);
             return FormNatives.showList(list.getTitle(), tickerText, CommandTexts.texts(commands),
-                    CommandTexts.words(commands), LcduiAccessor.listGetType(list), elements.texts,
+                    CommandTexts.words(commands), LcduiAccess.lcdui().listGetType(list), elements.texts,
                     elements.images, elements.selected, PeerIds.ofOrZero(select));
         }
         if (d instanceof TextBox) {
@@ -60,9 +59,9 @@ final class ScreenShower {
         Alert alert = d instanceof Alert ? (Alert) d : null;
         int id = FormNatives.showScreen(kind, d.getTitle(), tickerText,
                 CommandTexts.texts(commands), CommandTexts.words(commands),
-                d instanceof Canvas && LcduiAccessor.canvasIsFullScreenMode((Canvas) d),
+                d instanceof Canvas && LcduiAccess.lcdui().canvasIsFullScreenMode((Canvas) d),
                 alert == null ? null : alert.getString(),
-                alert == null ? null : LcduiAccessor.alertGetDisplayImage(alert));
+                alert == null ? null : LcduiAccess.lcdui().alertGetDisplayImage(alert));
         if (d instanceof Form) {
             Form form = (Form) d;
             for (int i = 0; i < form.size(); i++) {

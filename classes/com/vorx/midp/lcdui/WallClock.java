@@ -4,7 +4,6 @@ import java.util.Calendar;
 import java.util.Date;
 import java.util.TimeZone;
 import javax.microedition.lcdui.DateField;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * A date field's value as the native field shows it: the field's wall-clock time in its own
@@ -23,7 +22,7 @@ final class WallClock {
         if (date == null) {
             return 0;
         }
-        Calendar zoned = Calendar.getInstance(LcduiAccessor.dateFieldGetTimeZone(field));
+        Calendar zoned = Calendar.getInstance(LcduiAccess.lcdui().dateFieldGetTimeZone(field));
         zoned.setTime(date);
         return copy(zoned, Calendar.getInstance(GMT)).getTime().getTime();
     }
@@ -32,7 +31,7 @@ final class WallClock {
     static Date toDate(DateField field, long wall) {
         Calendar gmt = Calendar.getInstance(GMT);
         gmt.setTime(new Date(wall));
-        return copy(gmt, Calendar.getInstance(LcduiAccessor.dateFieldGetTimeZone(field))).getTime();
+        return copy(gmt, Calendar.getInstance(LcduiAccess.lcdui().dateFieldGetTimeZone(field))).getTime();
     }
 
     private static Calendar copy(Calendar from, Calendar to) {

@@ -2,6 +2,7 @@ package com.vorx.net.http;
 
 import com.vorx.ams.Scheduler;
 import com.vorx.crypto.Base64;
+import com.vorx.net.Connections;
 import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.ProtocolHandler;
@@ -476,7 +477,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     /** The transport to the server, or to the proxy: a socket whose small writes go out at once. */
     protected Connection connect() throws IOException {
         String target = proxy != null ? proxy : hostPort;
-        SocketConnection socket = (SocketConnection) Connector.openInternal("socket://" + target,
+        SocketConnection socket = (SocketConnection) Connections.openInternal("socket://" + target,
                 Connector.READ_WRITE, false, true);
         socket.setSocketOption(SocketConnection.DELAY, 0);
         return socket;

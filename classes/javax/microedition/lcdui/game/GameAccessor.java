@@ -1,12 +1,17 @@
 package javax.microedition.lcdui.game;
 
-/** The package-internal operations of the game classes for the native screens. */
-public final class GameAccessor {
+import com.vorx.midp.lcdui.GameAccess;
+
+/** The package-internal operations of the game classes, for the native screens. */
+final class GameAccessor extends GameAccess {
+    static {
+        install(new GameAccessor());
+    }
+
     private GameAccessor() {
     }
 
-    /** The screen turned to w x h. */
-    public static void gameCanvasNotifySizeChanged(GameCanvas canvas, int w, int h) {
+    public void gameCanvasNotifySizeChanged(GameCanvas canvas, int w, int h) {
         canvas.notifySizeChanged(w, h);
     }
 }

@@ -1,10 +1,10 @@
 package javax.microedition.lcdui.game;
 
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.midp.lcdui.NativeUIPeer;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Graphics;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * A canvas the application draws into off the screen and flushes to it itself, with key
@@ -24,9 +24,9 @@ public abstract class GameCanvas extends Canvas {
     final GameCanvasBuffer buffer;
 
     protected GameCanvas(boolean suppressKeyEvents) {
-        LcduiAccessor.canvasSetSuppressKeyEvents(this, suppressKeyEvents);
-        Display display = LcduiAccessor.currentDisplay();
-        NativeUIPeer peer = LcduiAccessor.currentDisplayPeer();
+        LcduiAccess.lcdui().canvasSetSuppressKeyEvents(this, suppressKeyEvents);
+        Display display = LcduiAccess.lcdui().currentDisplay();
+        NativeUIPeer peer = LcduiAccess.lcdui().currentDisplayPeer();
         buffer = new GameCanvasBuffer(peer.getFullWidth(display), peer.getFullHeight(display));
     }
 
@@ -42,16 +42,16 @@ public abstract class GameCanvas extends Canvas {
         if (!isShown()) {
             return 0;
         }
-        return LcduiAccessor.canvasTakeKeyStates(this);
+        return LcduiAccess.lcdui().canvasTakeKeyStates(this);
     }
 
     public void paint(Graphics g) {
         if (g == null) {
             throw new NullPointerException();
         }
-        synchronized (LcduiAccessor.getLcduiLock()) {
+        synchronized (LcduiAccess.lcdui().getLcduiLock()) {
             if (isShown()) {
-                LcduiAccessor.currentDisplayPeer().paintGameCanvas(this, buffer.currentImage(), g);
+                LcduiAccess.lcdui().currentDisplayPeer().paintGameCanvas(this, buffer.currentImage(), g);
             }
         }
     }
@@ -64,10 +64,10 @@ public abstract class GameCanvas extends Canvas {
         if (x2 - x1 < 1 || y2 - y1 < 1) {
             return;
         }
-        synchronized (LcduiAccessor.canvasGetGraphicsLock(this)) {
-            synchronized (LcduiAccessor.getLcduiLock()) {
+        synchronized (LcduiAccess.lcdui().canvasGetGraphicsLock(this)) {
+            synchronized (LcduiAccess.lcdui().getLcduiLock()) {
                 if (isShown()) {
-                    LcduiAccessor.currentDisplayPeer().flushGraphicsRegion(this,
+                    LcduiAccess.lcdui().currentDisplayPeer().flushGraphicsRegion(this,
                             buffer.currentImage(), x1, y1, x2 - x1, y2 - y1);
                 }
             }
@@ -75,10 +75,10 @@ public abstract class GameCanvas extends Canvas {
     }
 
     public void flushGraphics() {
-        synchronized (LcduiAccessor.canvasGetGraphicsLock(this)) {
-            synchronized (LcduiAccessor.getLcduiLock()) {
+        synchronized (LcduiAccess.lcdui().canvasGetGraphicsLock(this)) {
+            synchronized (LcduiAccess.lcdui().getLcduiLock()) {
                 if (isShown()) {
-                    LcduiAccessor.currentDisplayPeer().flushGraphics(this, buffer.currentImage());
+                    LcduiAccess.lcdui().currentDisplayPeer().flushGraphics(this, buffer.currentImage());
                 }
             }
         }

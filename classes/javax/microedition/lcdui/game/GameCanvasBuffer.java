@@ -1,8 +1,8 @@
 package javax.microedition.lcdui.game;
 
+import com.vorx.midp.lcdui.LcduiAccess;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.LcduiAccessor;
 
 /**
  * The off-screen pictures of a game canvas, one per screen orientation, and every Graphics
@@ -78,7 +78,7 @@ final class GameCanvasBuffer {
             if (g == null) {
                 handedOut.remove(i);
             } else {
-                LcduiAccessor.graphicsSetDestinationImage(g, currentImage);
+                LcduiAccess.lcdui().graphicsSetDestinationImage(g, currentImage);
             }
         }
     }

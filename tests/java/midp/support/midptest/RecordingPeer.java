@@ -1,6 +1,7 @@
 package midptest;
 
 import com.vorx.midp.lcdui.CanvasPeer;
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.midp.lcdui.NativeUIPeer;
 import com.vorx.midp.lcdui.PeerFactory;
 import javax.microedition.lcdui.Alert;
@@ -11,7 +12,6 @@ import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.Ticker;
 
 /**
@@ -123,7 +123,7 @@ public class RecordingPeer extends NativeUIPeer implements CanvasPeer {
     public void paintDisplayable(Object canvas) {
         record("paint " + name(canvas));
         if (canvas instanceof Canvas && ((Canvas) canvas).isShown()) {
-            LcduiAccessor.canvasFirePaint((Canvas) canvas, screenGraphics(), 0, 0, 240, 268);
+            LcduiAccess.lcdui().canvasFirePaint((Canvas) canvas, screenGraphics(), 0, 0, 240, 268);
         }
     }
 
@@ -238,6 +238,6 @@ public class RecordingPeer extends NativeUIPeer implements CanvasPeer {
 
     /** Attaches this peer to an alert as the native side would when it is first shown. */
     public void attach(Alert alert) {
-        LcduiAccessor.alertSetAlertListener(alert, this);
+        LcduiAccess.lcdui().alertSetAlertListener(alert, this);
     }
 }

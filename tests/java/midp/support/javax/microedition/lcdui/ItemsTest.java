@@ -9,6 +9,7 @@ import com.vorx.midp.lcdui.DateFieldPeer;
 import com.vorx.midp.lcdui.FormPeer;
 import com.vorx.midp.lcdui.GaugePeer;
 import com.vorx.midp.lcdui.ImageItemPeer;
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.midp.lcdui.ListPeer;
 import com.vorx.midp.lcdui.SpacerPeer;
 import com.vorx.midp.lcdui.StringItemPeer;
@@ -243,7 +244,7 @@ public class ItemsTest implements Test {
     private void itemBase() {
         Form form = new Form("F");
         form.setFormListener(peer);
-        LcduiAccessor.formSetItemListeners(form, peer);
+        LcduiAccess.lcdui().formSetItemListeners(form, peer);
         final StringItem item = new StringItem("label", "text");
         form.append(item);
         peer.take();
@@ -379,7 +380,7 @@ public class ItemsTest implements Test {
         }
         Form form = new Form("G");
         form.setFormListener(peer);
-        LcduiAccessor.formSetItemListeners(form, peer);
+        LcduiAccess.lcdui().formSetItemListeners(form, peer);
         Gauge gauge = new Gauge("g", true, 100, 10);
         form.append(gauge);
         peer.take();
@@ -490,7 +491,7 @@ public class ItemsTest implements Test {
     private void appearances() {
         Form form = new Form("P");
         form.setFormListener(peer);
-        LcduiAccessor.formSetItemListeners(form, peer);
+        LcduiAccess.lcdui().formSetItemListeners(form, peer);
         StringItem plain = new StringItem(null, "s", Item.PLAIN);
         form.append(plain);
         peer.take();

@@ -19,7 +19,6 @@ import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemCommandListener;
 import javax.microedition.lcdui.ItemStateListener;
-import javax.microedition.lcdui.LcduiAccessor;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TestCanvas;
@@ -105,7 +104,7 @@ public class FormWindowPeerTest implements Test {
         List list = new List("menu", Choice.IMPLICIT, new String[] {"a", "b", "c"}, null);
         list.setSelectedIndex(1, true);
         list.setCommandListener(listener());
-        LcduiAccessor.listSetListFocusListener(list, new ListFocusListener() {
+        LcduiAccess.lcdui().listSetListFocusListener(list, new ListFocusListener() {
             public void focusChanged(int index, List l) {
                 focus.append(index).append(' ');
             }
@@ -178,9 +177,9 @@ public class FormWindowPeerTest implements Test {
     }
 
     private static int id(Object o) {
-        Object data = o instanceof Command ? LcduiAccessor.commandGetData((Command) o)
-                : o instanceof Item ? LcduiAccessor.itemGetData((Item) o)
-                : LcduiAccessor.displayableGetData((Displayable) o);
+        Object data = o instanceof Command ? LcduiAccess.lcdui().commandGetData((Command) o)
+                : o instanceof Item ? LcduiAccess.lcdui().itemGetData((Item) o)
+                : LcduiAccess.lcdui().displayableGetData((Displayable) o);
         return data == null ? -1 : ((Integer) data).intValue();
     }
 
@@ -355,31 +354,31 @@ public class FormWindowPeerTest implements Test {
         int plainId = id(link);
         Command go = new Command("Go", Command.ITEM, 1);
         link.addCommand(go);
-        Check.equal("added once", 1, LcduiAccessor.itemGetCommandCount(link));
+        Check.equal("added once", 1, LcduiAccess.lcdui().itemGetCommandCount(link));
         link.addCommand(go);
-        Check.equal("and once only", 1, LcduiAccessor.itemGetCommandCount(link));
+        Check.equal("and once only", 1, LcduiAccess.lcdui().itemGetCommandCount(link));
         Check.equal("plain, as created", Item.PLAIN, link.getAppearanceMode());
         Check.equal("shown as a hyperlink", Item.HYPERLINK,
-                LcduiAccessor.stringItemGetEffectiveMode(link));
+                LcduiAccess.lcdui().stringItemGetEffectiveMode(link));
         int linkId = id(link);
         Check.that(linkId != -1 && linkId != plainId, "made again with a new id");
         Check.that(id(go) >= 113, "the item command has an id");
         Command open = new Command("Open", Command.ITEM, 2);
         link.setDefaultCommand(open);
         Check.equal("the default command joins the commands", 2,
-                LcduiAccessor.itemGetCommandCount(link));
+                LcduiAccess.lcdui().itemGetCommandCount(link));
         Check.equal("a second command keeps the item", linkId, id(link));
         event(new int[] {NativeUIEvent.ITEM_COMMAND, linkId, id(open)});
         Check.equal("an item command event", "item Open\n", takeCommands());
         link.setDefaultCommand(null);
         Check.equal("a null default leaves the commands", 2,
-                LcduiAccessor.itemGetCommandCount(link));
+                LcduiAccess.lcdui().itemGetCommandCount(link));
         link.removeCommand(null);
         link.removeCommand(new Command("Absent", Command.ITEM, 1));
         link.removeCommand(go);
         link.removeCommand(open);
         Check.equal("plain again without commands", Item.PLAIN,
-                LcduiAccessor.stringItemGetEffectiveMode(link));
+                LcduiAccess.lcdui().stringItemGetEffectiveMode(link));
         Check.that(id(link) != linkId && id(link) != -1, "and made again");
         try {
             link.addCommand(null);
@@ -395,8 +394,8 @@ public class FormWindowPeerTest implements Test {
     private void alerts(Display display) {
         Alert plain = new Alert("plain");
         Check.equal("forever by default", Alert.FOREVER, plain.getTimeout());
-        Check.equal("one command", 1, LcduiAccessor.displayableGetCommandCount(plain));
-        Check.that(LcduiAccessor.displayableGetCommand(plain, 0) == Alert.DISMISS_COMMAND,
+        Check.equal("one command", 1, LcduiAccess.lcdui().displayableGetCommandCount(plain));
+        Check.that(LcduiAccess.lcdui().displayableGetCommand(plain, 0) == Alert.DISMISS_COMMAND,
                 "the dismiss command");
         Check.equal("whose label is empty", "", Alert.DISMISS_COMMAND.getLabel());
         int[] bad = {0, -1, -3};
@@ -411,11 +410,11 @@ public class FormWindowPeerTest implements Test {
         Check.equal("a time-out taken", 1000, plain.getTimeout());
         plain.addCommand(Alert.DISMISS_COMMAND);
         Check.equal("adding the dismiss command changes nothing", 1,
-                LcduiAccessor.displayableGetCommandCount(plain));
+                LcduiAccess.lcdui().displayableGetCommandCount(plain));
         Command ok = new Command("OK", Command.OK, 1);
         Command no = new Command("No", Command.CANCEL, 1);
         plain.addCommand(ok);
-        Check.that(LcduiAccessor.displayableGetCommand(plain, 0) == ok, "a command replaces it");
+        Check.that(LcduiAccess.lcdui().displayableGetCommand(plain, 0) == ok, "a command replaces it");
         Check.equal("one command keeps the time-out", 1000, plain.getTimeout());
         plain.addCommand(no);
         Check.equal("two make the alert modal", Alert.FOREVER, plain.getTimeout());
@@ -423,8 +422,8 @@ public class FormWindowPeerTest implements Test {
         Check.equal("for good", Alert.FOREVER, plain.getTimeout());
         plain.removeCommand(ok);
         plain.removeCommand(no);
-        Check.that(LcduiAccessor.displayableGetCommandCount(plain) == 1
-                && LcduiAccessor.displayableGetCommand(plain, 0) == Alert.DISMISS_COMMAND,
+        Check.that(LcduiAccess.lcdui().displayableGetCommandCount(plain) == 1
+                && LcduiAccess.lcdui().displayableGetCommand(plain, 0) == Alert.DISMISS_COMMAND,
                 "the last command removed brings the dismiss command back");
         try {
             AlertType.ERROR.playSound(null);

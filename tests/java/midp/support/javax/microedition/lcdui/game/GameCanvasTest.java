@@ -1,12 +1,13 @@
 package javax.microedition.lcdui.game;
 
+import com.vorx.midp.lcdui.GameAccess;
+import com.vorx.midp.lcdui.LcduiAccess;
 import harness.Check;
 import harness.Test;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.DisplayDriver;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.LcduiAccessor;
 import midptest.RecordingPeer;
 
 /**
@@ -57,9 +58,9 @@ public class GameCanvasTest implements Test {
     }
 
     private void notShown(Game game) {
-        LcduiAccessor.canvasFireKeyPressed(game, -1);
+        LcduiAccess.lcdui().canvasFireKeyPressed(game, -1);
         Check.equal("no key states while not shown", 0, game.getKeyStates());
-        LcduiAccessor.canvasFireKeyReleased(game, -1);
+        LcduiAccess.lcdui().canvasFireKeyReleased(game, -1);
         game.flushGraphics();
         game.flushGraphics(0, 0, 10, 10);
         Check.equal("no flush while not shown", "", peer.take());
@@ -109,13 +110,13 @@ public class GameCanvasTest implements Test {
     }
 
     private void keys(Game game) {
-        LcduiAccessor.canvasFireKeyPressed(game, -1);
-        LcduiAccessor.canvasFireKeyReleased(game, -1);
-        LcduiAccessor.canvasFireKeyPressed(game, 53);
+        LcduiAccess.lcdui().canvasFireKeyPressed(game, -1);
+        LcduiAccess.lcdui().canvasFireKeyReleased(game, -1);
+        LcduiAccess.lcdui().canvasFireKeyPressed(game, 53);
         Check.equal("a tap and a held key", GameCanvas.UP_PRESSED | GameCanvas.FIRE_PRESSED,
                 game.getKeyStates());
         Check.equal("the held key only", GameCanvas.FIRE_PRESSED, game.getKeyStates());
-        LcduiAccessor.canvasFireKeyReleased(game, 53);
+        LcduiAccess.lcdui().canvasFireKeyReleased(game, 53);
         Check.equal("none", 0, game.getKeyStates());
     }
 
@@ -143,7 +144,7 @@ public class GameCanvasTest implements Test {
         g.fillRect(0, 0, w / 2, h);
         g.setColor(0x0000FF);
         g.fillRect(w / 2, 0, w - w / 2, h);
-        GameAccessor.gameCanvasNotifySizeChanged(game, h, w);
+        GameAccess.game().gameCanvasNotifySizeChanged(game, h, w);
         Image landscape = game.buffer.currentImage();
         Check.equal("landscape", h, landscape.getWidth());
         Check.equal("left kept", RED, pixel(landscape, 0, 0));
@@ -154,9 +155,9 @@ public class GameCanvasTest implements Test {
         g.setColor(0x00FF00);
         g.fillRect(h - 1, 0, 1, 1);
         Check.equal("and draws into it", GREEN, pixel(landscape, h - 1, 0));
-        GameAccessor.gameCanvasNotifySizeChanged(game, h + 1, w);
+        GameAccess.game().gameCanvasNotifySizeChanged(game, h + 1, w);
         Check.that(game.buffer.currentImage() == landscape, "no turn, no switch");
-        GameAccessor.gameCanvasNotifySizeChanged(game, w, h);
+        GameAccess.game().gameCanvasNotifySizeChanged(game, w, h);
         Check.equal("back to portrait", w, game.buffer.currentImage().getWidth());
     }
 

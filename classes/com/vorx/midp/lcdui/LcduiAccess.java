@@ -1,0 +1,254 @@
+package com.vorx.midp.lcdui;
+
+import com.vorx.midp.events.TimerHandle;
+import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.ChoiceGroup;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.DateField;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.ImageItem;
+import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.Spacer;
+import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.TextBox;
+import javax.microedition.lcdui.TextField;
+
+/**
+ * The package-internal operations of the LCDUI classes for the platform's code outside the
+ * package (the native screens, the scheduler, the game package, the application manager).
+ * Each forward takes the object first and calls the method it is named after. The one
+ * implementation lives inside javax.microedition.lcdui and installs itself when that
+ * package starts; suites cannot name this class, so none of this is theirs to call.
+ */
+public abstract class LcduiAccess {
+    private static LcduiAccess lcdui;
+
+    /** The implementation of the LCDUI package. */
+    public static LcduiAccess lcdui() {
+        return lcdui;
+    }
+
+    /** Called once, by the LCDUI package's implementation as it starts. */
+    protected static void install(LcduiAccess implementation) {
+        if (lcdui != null) {
+            throw new IllegalStateException();
+        }
+        lcdui = implementation;
+    }
+
+    /** The native editor's text after the user changed it; IllegalArgumentException if refused. */
+    public abstract void textFieldSetTextInternal(TextField field, String text);
+
+    public abstract void textBoxSetTextBoxListener(TextBox box, TextBoxPeer listener);
+
+    /** The native editor's text after the user changed it; IllegalArgumentException if refused. */
+    public abstract void textBoxSetTextInternal(TextBox box, String text);
+
+    public abstract void alertSetAlertListener(Alert alert, DisplayablePeer listener);
+
+    public abstract void alertSetContentScrolls(Alert alert);
+
+    public abstract Image alertGetDisplayImage(Alert alert);
+
+    public abstract void canvasFirePaint(Canvas canvas, Graphics g, int x, int y, int w, int h);
+
+    public abstract void canvasFireKeyPressed(Canvas canvas, int keyCode);
+
+    public abstract void canvasFireKeyReleased(Canvas canvas, int keyCode);
+
+    public abstract void canvasFireKeyRepeated(Canvas canvas, int keyCode);
+
+    public abstract void canvasFirePointerPressed(Canvas canvas, int x, int y);
+
+    public abstract void canvasFirePointerDragged(Canvas canvas, int x, int y);
+
+    public abstract void canvasFirePointerReleased(Canvas canvas, int x, int y);
+
+    public abstract void canvasSetCanvasListener(Canvas canvas, CanvasPeer listener);
+
+    public abstract void canvasSetSuppressKeyEvents(Canvas canvas, boolean flag);
+
+    public abstract int canvasTakeKeyStates(Canvas canvas);
+
+    public abstract Object canvasGetGraphicsLock(Canvas canvas);
+
+    public abstract boolean canvasIsPainting(Canvas canvas);
+
+    public abstract boolean canvasIsFullScreenMode(Canvas canvas);
+
+    public abstract void commandSetData(Command command, Object data);
+
+    public abstract Object commandGetData(Command command);
+
+    public abstract void displaySetObscured(Display display, boolean flag);
+
+    public abstract void displayRequestCallSerially(Display display, Runnable r);
+
+    public abstract void displaySetMIDletTrusted(Display display, boolean flag);
+
+    public abstract void displayControl(Display display, boolean flag);
+
+    public abstract void displayRequestScreenRotation(Display display);
+
+    public abstract void displayableFireCommandAction(Displayable d, Command c);
+
+    public abstract Command displayableGetCommand(Displayable d, int index);
+
+    public abstract int displayableGetCommandCount(Displayable d);
+
+    public abstract void displayableNotifyCommandsChanged(Displayable d);
+
+    public abstract void displayableSetData(Displayable d, Object data);
+
+    public abstract Object displayableGetData(Displayable d);
+
+    public abstract void displayableFireSizeChanged(Displayable d, int w, int h);
+
+    public abstract boolean displayableAddItemCommands(Displayable d, Command[] commands);
+
+    public abstract boolean displayableRemoveItemCommands(Displayable d, Command[] commands);
+
+    public abstract void graphicsReset(Graphics g);
+
+    public abstract void graphicsPush_context(Graphics g);
+
+    public abstract void graphicsPop_context(Graphics g);
+
+    public abstract void graphicsSetHardClip(Graphics g);
+
+    public abstract void graphicsClearHardClip(Graphics g);
+
+    public abstract void graphicsSetScreenGraphicsBehavior(Graphics g, boolean screen);
+
+    /** Points g at image, sized to it. */
+    public abstract void graphicsSetDestinationImage(Graphics g, Image image);
+
+    public abstract void itemSetData(Item item, Object data);
+
+    public abstract Object itemGetData(Item item);
+
+    public abstract void customItemFirePaint(CustomItem item, Graphics g, int w, int h);
+
+    public abstract void customItemFireShowNotify(CustomItem item);
+
+    public abstract void customItemFireHideNotify(CustomItem item);
+
+    public abstract void customItemFireSizeChanged(CustomItem item, int w, int h);
+
+    public abstract boolean customItemFireTraverse(CustomItem item, int dir, int viewportWidth,
+            int viewportHeight, int[] visRect);
+
+    public abstract void customItemFireTraverseOut(CustomItem item);
+
+    /** Type 0 pressed, 1 repeated, 2 released; others nothing. */
+    public abstract void customItemFireKey(CustomItem item, int type, int keyCode);
+
+    /** Type 0 pressed, 1 dragged, 2 released; others nothing. */
+    public abstract void customItemFirePointer(CustomItem item, int type, int x, int y);
+
+    /** The content sizes, 10 for a size the item failed to tell. */
+    public abstract int customItemMinContentWidth(CustomItem item);
+
+    public abstract int customItemMinContentHeight(CustomItem item);
+
+    public abstract int customItemPrefContentWidth(CustomItem item, int height);
+
+    public abstract int customItemPrefContentHeight(CustomItem item, int width);
+
+    public abstract int formIndexOf(Form form, Item item);
+
+    public abstract int itemGetCommandCount(Item item);
+
+    public abstract Command itemGetCommand(Item item, int index);
+
+    public abstract Command itemGetDefaultCommand(Item item);
+
+    public abstract int stringItemGetEffectiveMode(StringItem item);
+
+    public abstract void formSetFormListener(Form form, FormPeer listener);
+
+    /** The form's item listener of every kind the peer serves; null clears them all. */
+    public abstract void formSetItemListeners(Form form, ItemPeer peer);
+
+    public abstract void formFireItemStateChanged(Item item);
+
+    public abstract void alertSetGaugeListener(Alert alert, GaugePeer listener);
+
+    public abstract void listSetListListener(List list, ListPeer listener);
+
+    public abstract void listSetListFocusListener(List list, ListFocusListener listener);
+
+    public abstract void listFireFocusChanged(List list, int index);
+
+    public abstract void listSetSelectedFlagsInternal(List list, boolean[] flags, int start,
+            int count);
+
+    public abstract void listSetSelectedIndexInternal(List list, int index, boolean selected);
+
+    public abstract int listGetType(List list);
+
+    public abstract Image listGetDisplayImage(List list, int index);
+
+    public abstract Command listGetSelectCommand(List list);
+
+    public abstract void choiceGroupSetSelectedFlagsInternal(ChoiceGroup group, boolean[] flags,
+            int start, int count);
+
+    public abstract void choiceGroupSetSelectedIndexInternal(ChoiceGroup group, int index,
+            boolean selected);
+
+    public abstract int choiceGroupGetType(ChoiceGroup group);
+
+    public abstract Image choiceGroupGetDisplayImage(ChoiceGroup group, int index);
+
+    public abstract void dateFieldSetDateInternal(DateField field, java.util.Date date);
+
+    public abstract java.util.TimeZone dateFieldGetTimeZone(DateField field);
+
+    public abstract void gaugeSetValueInternal(Gauge gauge, int value);
+
+    public abstract Image imageItemGetDisplayImage(ImageItem item);
+
+    public abstract int imageItemGetEffectiveMode(ImageItem item);
+
+    public abstract int spacerGetMinWidth(Spacer spacer);
+
+    public abstract int spacerGetMinHeight(Spacer spacer);
+
+    public abstract void itemFireCommandAction(Item item, Command c);
+
+    public abstract Form itemGetParent(Item item);
+
+    /** Refreshes the whole screen. */
+    public abstract void displayRefresh(Display display);
+
+    public abstract Display displayGetOrCreate(String midletClassName, boolean flag);
+
+    /** The MIDlet's constructor has returned. */
+    public abstract void displayEndConstruction(Display display);
+
+    public abstract void displaySwitch(Display from, Display to);
+
+    /** The current context's display (or the default display), or null. */
+    public abstract Display currentDisplay();
+
+    /** The display in the foreground, or null. */
+    public abstract Display foregroundDisplay();
+
+    /** The current display's peer; NullPointerException when there is none. */
+    public abstract NativeUIPeer currentDisplayPeer();
+
+    public abstract Object getLcduiLock();
+
+    /** Runs r on the display's event thread after delay ms, repeating when asked. */
+    public abstract TimerHandle postRunnable(Display display, Runnable r, long delayMillis,
+            boolean repeat);
+}
