@@ -300,6 +300,19 @@ k::NativeResult brevanic_net_setOption(k::NativeWords words) {
   });
 }
 
+// Makes a socket of the layer that another owner handed over (a push registration's
+// accepted connection) this connection's; it is closed with the class side as its own are.
+// @native com.vorx.net.SocketConnectionImpl.adopt0 (I)V
+k::NativeResult brevanic_net_adopt(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const k::Address self = args.referenceAt(0);
+    const std::int32_t socket = args.intAt(1);
+    handle(self) = socket;
+    nativeOpen(self) = 1;
+    classSockets().insert(socket);
+  });
+}
+
 }  // extern "C"
 
 void brevanic::net::endClassSide() {

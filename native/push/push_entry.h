@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ struct PushEntry {
   std::int32_t port = 0;
   std::int64_t alarmTime = 0;
   bool reader = false;  // the running suite's connection has taken the entry
+  std::function<void()> readerWake;  // the reader waits for the next accepted connection
   std::int32_t listener = -1;  // socket entries: the listening socket
   std::int32_t accepted = -1;  // socket entries: the connection that waits for the MIDlet
   std::unique_ptr<SocketWatch> watch;  // socket entries while they listen

@@ -112,6 +112,7 @@ PushList::Unregistered PushList::unregister(std::string_view connection,
   PushEntry* entry = findConnection(connection);
   if (entry == nullptr) return Unregistered::kNotRegistered;
   if (!entry->fieldEquals(kStorageName, storageName)) return Unregistered::kOtherSuite;
+  wakeReader(*entry);
   changeState(*entry, kRelease | kStop | kDelete);
   return Unregistered::kRemoved;
 }
@@ -186,7 +187,9 @@ bool PushList::smsPortRegistered(std::int32_t port) const {
 
 void PushList::changeState(PushEntry& entry, unsigned bits) {
   if (entry.kind == kSocket || entry.kind == kSms) {
+    // A waiting reader's wake-up belongs to the class side it was made in: dropped unrun.
     entry.reader = false;
+    entry.readerWake = nullptr;
     if ((bits & kRelease) != 0 && entry.state == kInputWaiting) {
       if (entry.kind == kSocket) {
         listeners_.releaseSocket(entry);
@@ -220,7 +223,44 @@ void PushList::changeState(PushEntry& entry, unsigned bits) {
 
 void PushList::connectionArrived(PushEntry& entry) {
   entry.state = kInputWaiting;
+  wakeReader(entry);
   wakeWaiter();
+}
+
+void PushList::wakeReader(PushEntry& entry) {
+  if (!entry.readerWake) return;
+  std::function<void()> wake = std::move(entry.readerWake);
+  entry.readerWake = nullptr;
+  wake();
+}
+
+PushList::Opened PushList::openForReader(std::string_view connection,
+                                         std::string_view storageName, std::int32_t* handle) {
+  PushEntry* entry = findConnection(connection);
+  if (entry == nullptr) return Opened::kNone;
+  if (storageName.empty() || !entry->fieldEquals(kStorageName, storageName))
+    return Opened::kOtherSuite;
+  if (entry->reader) return Opened::kInUse;
+  changeState(*entry, kStart);
+  if (entry->dispatch == kHeld || entry->dispatch == kLaunched) entry->dispatch = kDispatched;
+  entry->reader = true;
+  *handle = entry->handle;
+  return Opened::kOpened;
+}
+
+std::int32_t PushList::takeAccepted(std::int32_t handle, std::function<void()> wake) {
+  PushEntry* entry = byHandle(handle);
+  if (entry == nullptr || entry->kind != kSocket || !entry->reader) return kAcceptClosed;
+  if (entry->state == kInputWaiting && entry->accepted >= 0) return listeners_.handOver(*entry);
+  entry->readerWake = std::move(wake);
+  return -1;
+}
+
+void PushList::detachReader(std::int32_t handle) {
+  PushEntry* entry = byHandle(handle);
+  if (entry == nullptr || !entry->reader) return;
+  entry->reader = false;
+  wakeReader(*entry);
 }
 
 void PushList::wakeWaiter() {
@@ -361,8 +401,8 @@ void PushList::reviveEntries() {
     }
     entry->registration = kSettled;
     if (entry->kind == kSocket && entry->dispatch == kHeld) {
-      // The suite's own class side has run: no connection class takes an accepted socket,
-      // so it is closed and the entry listens again rather than holding it for good.
+      // The suite's own class side has run without taking the accepted connection: it is
+      // closed and the entry listens again rather than holding it for good.
       changeState(*entry, kRelease);
       entry->dispatch = kFree;
     }

@@ -49,6 +49,9 @@ class Listeners {
   virtual bool discardMessage(std::int32_t port) = 0;
   // An open message connection of the running suite takes the port's messages itself.
   virtual bool portListened(std::int32_t port) = 0;
+  // Gives up the accepted connection of a socket entry (its socket, now the caller's) and
+  // accepts the next.
+  virtual std::int32_t handOver(PushEntry& entry) = 0;
 };
 
 class PushList {
@@ -58,6 +61,7 @@ class PushList {
 
   enum class Registered { kDone, kBadPort, kNotPush, kInUse };
   enum class Unregistered { kNotRegistered, kOtherSuite, kRemoved };
+  enum class Opened { kNone, kOtherSuite, kInUse, kOpened };
 
   // Answers of nextEvent besides a time-out in milliseconds.
   static constexpr std::int32_t kFound = -1;
@@ -124,6 +128,19 @@ class PushList {
   void launched(std::int32_t handle);
   void release(std::int32_t handle);
 
+  // The running suite's own connection takes the registration of `connection` as its
+  // reader: its input is the suite's, and the dispatcher leaves it alone. kNone when nothing
+  // of that connection is registered, kOtherSuite when another suite registered it, kInUse
+  // when a connection has it already.
+  Opened openForReader(std::string_view connection, std::string_view storageName,
+                       std::int32_t* handle);
+  // A socket entry's reader takes the accepted connection: its socket, after which the entry
+  // accepts the next; -1 when none waits yet (`wake` then runs once one matches, or the
+  // reader lets go); kAcceptClosed when the entry is gone or has no reader.
+  std::int32_t takeAccepted(std::int32_t handle, std::function<void()> wake);
+  // The reader's connection closed: it lets go of the entry, and a waiting take is woken.
+  void detachReader(std::int32_t handle);
+
   // A socket listener's connection matched the entry's filter: it waits for the MIDlet.
   void connectionArrived(PushEntry& entry);
 
@@ -133,6 +150,7 @@ class PushList {
   PushEntry* findConnection(std::string_view connection) const;
   PushEntry* byHandle(std::int32_t handle) const;
   PushEntry& linkNew(std::string text);
+  void wakeReader(PushEntry& entry);
   void pollSms();
   void saveWhenDirty();
   void save();

@@ -9,6 +9,7 @@
 #include "kernel/calls/native_call.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
+#include "net/socket_layer.h"
 #include "platform/system_time.h"
 #include "push/process_push.h"
 #include "upcall/process_queues.h"
@@ -201,6 +202,64 @@ k::NativeResult brevanic_push_release(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) {
     const std::int32_t handle = args.intAt(0);
     push::processPushList().release(handle);
+  });
+}
+
+// The running suite's "socket://:port" takes the port's registration: its handle, or a
+// kOpen... code.
+// @native com.vorx.net.PushedSocketNotifier.open0 (Ljava/lang/String;Ljava/lang/String;)I
+k::NativeResult brevanic_push_openSocket(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
+    const std::string connection = latin1(args.referenceAt(0));
+    const std::string storageName = latin1(args.referenceAt(1));
+    std::int32_t handle = 0;
+    switch (push::processPushList().openForReader(connection, storageName, &handle)) {
+      case push::PushList::Opened::kOpened: return handle;
+      case push::PushList::Opened::kNone: return push::kOpenNone;
+      case push::PushList::Opened::kOtherSuite: return push::kOpenOtherSuite;
+      case push::PushList::Opened::kInUse: return push::kOpenInUse;
+    }
+    return push::kOpenNone;
+  });
+}
+
+// The next accepted connection of the registration, as a socket of the socket layer that
+// now belongs to the caller; the calling thread's asynchronous call waits until one comes.
+// kAcceptClosed once the registration is closed or gone.
+// @native com.vorx.net.PushedSocketNotifier.accept0 (I)I
+k::NativeResult brevanic_push_acceptSocket(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t handle = args.intAt(0);
+    k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());
+    const k::Address event = call.event();
+    const std::int32_t socket = push::processPushList().takeAccepted(handle, [event] {
+      k::completeAsyncCall(event, 0);
+      brevanic::upcall::vmWakeupEvent().set();
+    });
+    if (socket != -1) return socket;
+    call.waitFor(0);
+    return push::kAcceptClosed;
+  });
+}
+
+// @native com.vorx.net.PushedSocketNotifier.close0 (I)V
+k::NativeResult brevanic_push_closeSocket(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    push::processPushList().detachReader(args.intAt(0));
+  });
+}
+
+// The address the registration listens on (host order); 0 for every interface.
+// @native com.vorx.net.PushedSocketNotifier.localAddress0 (I)I
+k::NativeResult brevanic_push_socketAddress(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const push::PushEntry* entry = push::processPushList().entry(args.intAt(0));
+    std::uint32_t address = 0;
+    std::int32_t port = 0;
+    if (entry == nullptr || entry->listener < 0 ||
+        brevanic::net::processSocketLayer().getLocalAddress(entry->listener, &address, &port) != 0)
+      return 0;
+    return static_cast<std::int32_t>(address);
   });
 }
 

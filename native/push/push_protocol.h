@@ -25,4 +25,13 @@ inline constexpr std::int32_t kUnregisterNone = 0;
 inline constexpr std::int32_t kUnregisterOtherSuite = 1;
 inline constexpr std::int32_t kUnregisterRemoved = 2;
 
+// pushOpenSocket, the running suite's "socket://:port": its registration (a positive
+// handle), or no registration of that port; another suite's; taken by an open connection.
+inline constexpr std::int32_t kOpenNone = 0;
+inline constexpr std::int32_t kOpenOtherSuite = -1;
+inline constexpr std::int32_t kOpenInUse = -2;
+
+// pushAcceptSocket: the registration is closed or gone (besides an accepted socket).
+inline constexpr std::int32_t kAcceptClosed = -2;
+
 }  // namespace brevanic::push

@@ -100,6 +100,14 @@ void SocketListeners::releaseSocket(PushEntry& entry) {
   if (entry.watch != nullptr) wait(*entry.watch);
 }
 
+std::int32_t SocketListeners::handOver(PushEntry& entry) {
+  const std::int32_t socket = entry.accepted;
+  entry.accepted = -1;
+  entry.state = kListening;
+  if (entry.watch != nullptr) wait(*entry.watch);
+  return socket;
+}
+
 bool SocketListeners::peekMessage(std::int32_t port, std::string* sender) {
   return wma::peekMessage(port, sender);
 }

@@ -42,6 +42,7 @@ class SocketListeners final : public Listeners {
   bool peekMessage(std::int32_t port, std::string* sender) override;
   bool discardMessage(std::int32_t port) override;
   bool portListened(std::int32_t port) override;
+  std::int32_t handOver(PushEntry& entry) override;
 
  private:
   static std::int32_t step(runloop::TimedWaiter& record, void* userData);

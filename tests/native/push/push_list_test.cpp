@@ -40,6 +40,7 @@ class NoListeners final : public Listeners {
   bool peekMessage(std::int32_t, std::string*) override { return false; }
   bool discardMessage(std::int32_t) override { return false; }
   bool portListened(std::int32_t) override { return false; }
+  std::int32_t handOver(PushEntry&) override { return -1; }
 };
 
 class PushListTest : public ::testing::Test {

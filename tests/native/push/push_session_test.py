@@ -6,7 +6,8 @@ MIDlet. The registrations file keeps them across the process's end. A new proces
 another suite: the alarm ends that suite's session and starts the second MIDlet, which was
 not running; the alarm is gone from the file afterwards. Again another suite runs, and a
 connection from 127.0.0.1 to the static registration's port starts the second MIDlet, which
-sees the connection waiting. An alarm the user refuses starts nothing and is gone.
+sees the connection waiting, takes it by opening its socket://:port and answers the line it
+reads. An alarm the user refuses starts nothing and is gone.
 
     push_session_test.py WORK PUSH_JAR CANVAS_JAR EMULATOR... RUNTIME
 """
@@ -154,7 +155,7 @@ def main():
 
     # Refused when it comes due: the other suite goes on running and the alarm is gone.
     def refuse(seen, process):
-        wait_for(seen, "Permission question: WokenMidlet", 120)
+        wait_for(seen, "Permission question: Woken wants to start", 120)
         time.sleep(2)  # the dispatcher releases the entry right after the answer
         process.send_signal(signal.SIGTERM)
 
@@ -162,7 +163,7 @@ def main():
     with open(pushlist) as f:
         saved = f.read().splitlines()
     r.expect("alarm refused", "woken" not in out and any(
-        "Permission question: WokenMidlet" in line and line.endswith("Answer: no")
+        "Permission question: Woken wants to start" in line and line.endswith("Answer: no")
         for line in out) and len(saved) == 2 and not any("alarm" in l for l in saved),
         "%r\n%s" % (saved, "\n".join(out)))
     status, out = r.run("-run", "s0_", "-midletNum", "1")
@@ -191,12 +192,22 @@ def main():
                 time.sleep(0.5)
         else:
             return
-        wait_for(seen, "woken", 120)
+        conn.sendall(b"hello push\n")
+        conn.settimeout(120)
+        try:
+            answer = conn.makefile("rb").readline()
+        except OSError:
+            answer = b""
+        replies.append(answer)
         conn.close()
 
+    replies = []
     status, out = r.run("-run", "s1_", during=connect, timeout=240)
     r.expect("socket launch", status == 0 and "woken socket://:%d" % static in out,
              "%d\n%s" % (status, "\n".join(out)))
+    # The MIDlet took the connection that woke it through its own socket://:port.
+    r.expect("socket hand-over", "socket line hello push" in out and replies == [b"got hello push\n"],
+             "%r\n%s" % (replies, "\n".join(out)))
 
     r.report()
 

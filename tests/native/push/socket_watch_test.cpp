@@ -1,7 +1,7 @@
 // Socket push entries on the loopback interface: a connection whose peer the filter
 // refuses is closed and the entry goes on listening; a matching one waits for the MIDlet
 // and wakes the dispatcher; a release closes it and listens again; a removal stops
-// listening.
+// listening. The launched suite takes the connection through its own registration.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -139,6 +139,73 @@ TEST_F(SocketWatchTest, FilterDecidesWhichConnectionLaunches) {
   EXPECT_EQ(list_.unregister(connection, "s0_"), PushList::Unregistered::kRemoved);
   EXPECT_EQ(connectFrom("127.0.0.1", port), -1);
   EXPECT_TRUE(waiters_.empty());
+}
+
+// The launched suite's own "socket://:port" takes the accepted connection and reads what
+// the peer sent; the entry accepts the next meanwhile, and a reader waiting for it is woken.
+TEST_F(SocketWatchTest, LaunchedSuiteTakesTheAcceptedConnection) {
+  const int port = freePort();
+  const std::string connection = "socket://:" + std::to_string(port);
+  ASSERT_EQ(list_.registerConnection(connection, "*", "M", "s0_", "0000", true),
+            PushList::Registered::kDone);
+  list_.commit("s0_", true, true);
+  const std::int32_t handle = list_.listAll()[0];
+  const PushEntry* entry = list_.entry(handle);
+  const int peer = connectFrom("127.0.0.1", port);
+  ASSERT_GE(peer, 0);
+  ASSERT_EQ(::send(peer, "line\n", 5, 0), 5);
+  EXPECT_TRUE(runUntil([&] { return entry->state == kInputWaiting; }));
+  PushEntry* due = nullptr;
+  ASSERT_EQ(list_.nextEvent(&due, false, nowMs()), PushList::kFound);
+  list_.launched(due->handle);
+  list_.reviveEntries();
+  list_.startAll();
+
+  std::int32_t opened = 0;
+  EXPECT_EQ(list_.openForReader(connection, "s1_", &opened), PushList::Opened::kOtherSuite);
+  EXPECT_EQ(list_.openForReader("socket://:1", "s0_", &opened), PushList::Opened::kNone);
+  ASSERT_EQ(list_.openForReader(connection, "s0_", &opened), PushList::Opened::kOpened);
+  EXPECT_EQ(opened, handle);
+  EXPECT_EQ(list_.openForReader(connection, "s0_", &opened), PushList::Opened::kInUse);
+  EXPECT_EQ(entry->dispatch, kDispatched);
+
+  const std::int32_t socket = list_.takeAccepted(handle, [] {});
+  ASSERT_GE(socket, 0);
+  char text[8] = {};
+  std::int32_t count = 0;
+  EXPECT_TRUE(runUntil([&] {
+    net::WaitCaller caller;
+    caller.key = 1;
+    caller.wake = [](std::uintptr_t) {};
+    count = layer_.recv(socket, reinterpret_cast<std::uint8_t*>(text), 5, caller);
+    return count != net::kPending;
+  }));
+  EXPECT_EQ(std::string(text, count > 0 ? count : 0), "line\n");
+  layer_.close(socket);
+  ::close(peer);
+  EXPECT_EQ(entry->state, kListening);
+
+  // Nothing waits: the reader is woken by the next matching connection, which the
+  // dispatcher leaves to it.
+  int wakes = 0;
+  EXPECT_EQ(list_.takeAccepted(handle, [&wakes] { ++wakes; }), -1);
+  const int next = connectFrom("127.0.0.1", port);
+  EXPECT_TRUE(runUntil([&] { return wakes == 1; }));
+  EXPECT_NE(list_.nextEvent(&due, false, nowMs()), PushList::kFound);
+  const std::int32_t second = list_.takeAccepted(handle, [] {});
+  EXPECT_GE(second, 0);
+  layer_.close(second);
+  ::close(next);
+
+  // Closed by the suite: a waiting take is woken and finds it closed; at the end of the
+  // class side the entry goes on listening for the dispatcher.
+  EXPECT_EQ(list_.takeAccepted(handle, [&wakes] { ++wakes; }), -1);
+  list_.detachReader(handle);
+  EXPECT_EQ(wakes, 2);
+  EXPECT_EQ(list_.takeAccepted(handle, [] {}), kAcceptClosed);
+  list_.reviveEntries();
+  EXPECT_EQ(entry->state, kListening);
+  EXPECT_EQ(entry->dispatch, kFree);
 }
 
 }  // namespace

@@ -202,6 +202,14 @@ final class AmsTaskScreen implements InstallListener, CommandListener, Runnable 
                 e = new InvalidJadException(InvalidJadException.INSUFFICIENT_STORAGE,
                         Integer.toString((2 * job.jarSize + 1023) / 1024));
             }
+            if (e.getReason() == InvalidJadException.INVALID_JAD_TYPE
+                    && (job.flags & SuiteDescriptor.FROM_COMMAND_LINE) != 0
+                    && e.getDetail1() != null && e.getDetail1().startsWith("text/html")) {
+                // A web page where a descriptor was expected: opened for its links.
+                installer.cleanUp(job);
+                manager.findJadLinks(job.getUrl());
+                return;
+            }
             message = e.getLocalizedText(suiteName(), job.getUrl(), true);
         } else if (t instanceof IOException) {
             String text = t.getMessage() != null ? t.getMessage() : t.toString();

@@ -9,6 +9,12 @@ import java.util.Vector;
 import javax.microedition.io.Connection;
 import javax.microedition.io.Connector;
 import javax.microedition.io.StreamConnection;
+import javax.microedition.lcdui.Choice;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.List;
 
 /**
  * Finds the suites a web page links to: loads the page over the connection framework, scans
@@ -16,8 +22,13 @@ import javax.microedition.io.StreamConnection;
  * files and to further pages (".html", ".htm") with their texts. A chosen page link becomes
  * the current page, the one before it going to the history; a chosen suite link is resolved
  * against the page into the URL the installer gets.
+ *
+ * For the manager it is also the screens: a wait screen while the first page loads, the
+ * list of a page's links (Open installs a suite link on the install task screen or loads a
+ * page link, the manager's Cancel goes back a page or to the suite list), and the error
+ * alert of a page that could not be read or links to nothing.
  */
-public class JadLinkFinder {
+public class JadLinkFinder implements Runnable, CommandListener {
     private static final String PATTERN = "href =";
     private static final String[] SUFFIXES = {".jad", ".jar", ".html", ".htm"};
 
@@ -32,8 +43,87 @@ public class JadLinkFinder {
     private volatile Object connection;
     private Reader in;
 
+    /** The manager whose screens show the pages; null for the page scan alone. */
+    private final Manager manager;
+    private final Command openCommand = Localizer.makeCommand(236, 19, Command.SCREEN, 1);
+    private Form waitForm;
+    private List list;
+
     public JadLinkFinder(String url) {
+        this(null, url);
+    }
+
+    JadLinkFinder(Manager manager, String url) {
+        this.manager = manager;
         this.url = url;
+    }
+
+    /** The manager's first load: the wait screen, and the page loaded on a thread of its own. */
+    void start() {
+        waitForm = manager.progressForm(Localizer.amsTextNoArgs(118), url, null);
+        waitForm.setCommandListener(this);
+        manager.getDisplay().setCurrent(waitForm);
+        new Thread(this).start();
+    }
+
+    /** Loads the current page and shows its links, or the alert saying why there are none. */
+    public void run() {
+        String error = null;
+        try {
+            load();
+            if (links.size() == 0) {
+                error = Localizer.amsTextNoArgs(128);
+            }
+        } catch (IOException e) {
+            error = Localizer.amsTextNoArgs(129);
+        } catch (IllegalArgumentException e) {
+            error = Localizer.amsTextNoArgs(129);
+        } catch (Throwable t) {
+            error = Localizer.amsTextOneArg(82, t.toString());
+        }
+        if (cancelled) {
+            return;
+        }
+        if (error != null) {
+            manager.showMessage(error, false, null);
+            return;
+        }
+        List shown = new List(Localizer.amsTextNoArgs(127), Choice.IMPLICIT);
+        for (int i = 0; i < links.size() / 2; i++) {
+            shown.append(linkText(i), null);
+        }
+        shown.addCommand(manager.cancelCommand());
+        shown.addCommand(openCommand);
+        shown.setCommandListener(this);
+        list = shown;
+        manager.getDisplay().setCurrent(shown);
+    }
+
+    public void commandAction(Command c, Displayable d) {
+        if (d == waitForm) {
+            // Any command of the wait screen stops the load.
+            waitForm = null;
+            cancel();
+            manager.showMessage(Localizer.amsTextNoArgs(58), false, null);
+        } else if (c == openCommand || c == List.SELECT_COMMAND) {
+            int chosen = list.getSelectedIndex();
+            if (chosen < 0) {
+                return;
+            }
+            String link = linkUrl(chosen);
+            if (isPage(chosen)) {
+                open(link);
+                new Thread(this).start();
+            } else {
+                manager.startTask(linkText(chosen), jobFor(link), false);
+            }
+        } else if (c == manager.cancelCommand()) {
+            if (back()) {
+                new Thread(this).start();
+            } else {
+                manager.showList();
+            }
+        }
     }
 
     public String getUrl() {

@@ -69,6 +69,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
     final Command newFolderCommand = Localizer.makeCommand(31, 30, Command.SCREEN, 10);
     final Command installFromStorageCommand = Localizer.makeCommand(249, 46, Command.SCREEN,
             10);
+    final Command locationsCommand = Localizer.makeCommand(235, 18, Command.SCREEN, 10);
     final Command upCommand = Localizer.makeCommand(218, 32, Command.SCREEN, 5);
     final Command aboutCommand = Localizer.makeCommand(220, 2, Command.SCREEN, 666);
     final Command exitCommand = Localizer.makeCommand(221, 3, Command.EXIT, 990);
@@ -179,9 +180,23 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
         }
     }
 
-    /** An install by URL given on the command line or by another program. */
+    /**
+     * An install by URL given on the command line or by another program: a web page (a URL
+     * ending ".html", ".wml" or "/") is opened for its links instead.
+     */
     private void startUrlInstall(CommandState state) {
+        String lower = state.url == null ? "" : state.url.toLowerCase();
+        if (lower.endsWith(".html") || lower.endsWith(".wml") || lower.endsWith("/")) {
+            findJadLinks(state.url);
+            return;
+        }
         startTask("MIDlet", CommandLineInstall.jobOf(state), false);
+    }
+
+    /** Opens a web page for the suites it links to: the JAD link finder's screens. */
+    void findJadLinks(String url) {
+        taskActive = false;
+        new JadLinkFinder(this, url).start();
     }
 
     /** "-linstall": an install of a file on the device. */
@@ -360,6 +375,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
                 }
             }
             screenCommands.addElement(installFromStorageCommand);
+            screenCommands.addElement(locationsCommand);
             if (modifiable) {
                 screenCommands.addElement(newFolderCommand);
             }
@@ -653,6 +669,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             exit();
         } else if (c == installFromStorageCommand) {
             new LocalInstaller(this, false);
+        } else if (c == locationsCommand) {
+            new InstallLocationForm(this);
         } else if (c == testRunnerCommand) {
             TCKRunner.launch();
         } else {

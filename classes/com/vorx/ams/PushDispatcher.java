@@ -267,6 +267,9 @@ public final class PushDispatcher implements Runnable {
             pushRelease(entry);
             return;
         }
+        // The question names the MIDlet as the user knows it: its name in the suite.
+        SelectorEntry midletEntry = SelectorStream.findChildByField(suite, midlet);
+        String name = midletEntry != null && midletEntry.name != null ? midletEntry.name : midlet;
         String text;
         synchronized (Scheduler.lock) {
             if (decision == 1) {
@@ -274,8 +277,8 @@ public final class PushDispatcher implements Runnable {
                 return;
             }
             MIDletProxy front = Scheduler.foregroundApplication();
-            text = front == null ? Localizer.amsTextOneArg(142, midlet)
-                    : Localizer.amsText(641, new String[] {midlet, front.getDisplayName()});
+            text = front == null ? Localizer.amsTextOneArg(142, name)
+                    : Localizer.amsText(641, new String[] {name, front.getDisplayName()});
         }
         AmsInfoForm question = new AmsInfoForm(level, text, settings,
                 SecurityPolicy.APP_AUTO_INVOCATION);

@@ -1,6 +1,8 @@
 package com.vorx.midp;
 
 import com.vorx.ams.Scheduler;
+import com.vorx.ams.SelectorEntry;
+import com.vorx.ams.SelectorStream;
 import javax.microedition.lcdui.Display;
 import javax.microedition.midlet.MIDlet;
 import javax.microedition.midlet.MIDletStateChangeException;
@@ -21,7 +23,7 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
     private static MIDletCaller caller;
 
     private int state;
-    private Object suiteEntry;
+    private SelectorEntry suiteEntry;
     private final EndKeyCounter endKeyCounter;
     private final MIDlet midlet;
     private final MIDletMap context;
@@ -188,9 +190,14 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
         }
     }
 
+    /**
+     * The suite the MIDlet belongs to (its storage name): its database entry is the suite's
+     * child of the MIDlet's class, whose name is the one the user knows it by.
+     */
     public void setSuite(String id) {
         suiteId = id;
-        suiteEntry = null;
+        SelectorEntry suite = id == null ? null : SelectorStream.findSuite(id);
+        suiteEntry = suite == null ? null : SelectorStream.findChildByField(suite, getClassName());
     }
 
     public String getSuiteId() {
@@ -202,7 +209,7 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
     }
 
     public String getDisplayName() {
-        return suiteEntry != null ? suiteEntry.toString() : getClassName();
+        return suiteEntry != null && suiteEntry.name != null ? suiteEntry.name : getClassName();
     }
 
     public int getEntryAttribute() {

@@ -47,6 +47,15 @@ public final class Connections {
         if (mode < Connector.READ || mode > Connector.READ_WRITE) {
             throw new IllegalArgumentException();
         }
+        if (scheme.equals("socket") && rest.startsWith("//:")) {
+            // The one server socket: the running suite's push registration of the port.
+            if (!skipPermissionCheck) {
+                checkUnsignedPort(scheme, rest);
+                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name.toLowerCase()),
+                        rest);
+            }
+            return PushedSocketNotifier.open(rest);
+        }
         checkSupported(scheme, rest);
         boolean socket = scheme.equals("socket");
         if ((socket || scheme.equals("http") || scheme.equals("https")) && rest.startsWith("//")) {

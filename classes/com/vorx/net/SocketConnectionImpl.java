@@ -58,6 +58,14 @@ public class SocketConnectionImpl extends SocketConnectionBase
         return rest.substring(2);
     }
 
+    /** An open connection over a socket of the native layer that another owner handed over. */
+    static SocketConnectionImpl adopt(int socket) {
+        SocketConnectionImpl c = new SocketConnectionImpl();
+        c.adopt0(socket);
+        c.open = 1;
+        return c;
+    }
+
     /** The host before the ':' of s, null when s starts with it. */
     static String parseHost(String s) {
         int colon = s.indexOf(':');
@@ -288,6 +296,8 @@ public class SocketConnectionImpl extends SocketConnectionBase
     static native int getHostByName(String host);
 
     native int open0(int address, int port);
+
+    private native void adopt0(int socket);
 
     native int read0(byte[] b, int off, int len);
 

@@ -1,4 +1,8 @@
+import java.io.InputStream;
+import java.io.OutputStream;
 import javax.microedition.io.Connector;
+import javax.microedition.io.ServerSocketConnection;
+import javax.microedition.io.StreamConnection;
 import javax.microedition.io.PushRegistry;
 import javax.microedition.midlet.MIDlet;
 import javax.wireless.messaging.MessageConnection;
@@ -6,7 +10,7 @@ import javax.wireless.messaging.TextMessage;
 
 /**
  * Started by a push: says which of its suite's connections have input waiting, reads the
- * message waiting on each SMS one, and ends.
+ * message waiting on each SMS one and the line sent on each socket one, and ends.
  */
 public class WokenMidlet extends MIDlet {
     protected void startApp() {
@@ -19,6 +23,8 @@ public class WokenMidlet extends MIDlet {
         for (int i = 0; i < waiting.length; i++) {
             if (waiting[i].startsWith("sms://")) {
                 readMessage(waiting[i]);
+            } else if (waiting[i].startsWith("socket://")) {
+                readLine(waiting[i]);
             }
         }
         notifyDestroyed();
@@ -32,6 +38,28 @@ public class WokenMidlet extends MIDlet {
             c.close();
         } catch (Exception e) {
             System.out.println("sms " + e);
+        }
+    }
+
+    /** Takes the connection that woke it, reads one line and answers it. */
+    private static void readLine(String url) {
+        try {
+            ServerSocketConnection server = (ServerSocketConnection) Connector.open(url);
+            StreamConnection c = server.acceptAndOpen();
+            InputStream in = c.openInputStream();
+            StringBuffer line = new StringBuffer();
+            for (int b = in.read(); b >= 0 && b != '\n'; b = in.read()) {
+                line.append((char) b);
+            }
+            OutputStream out = c.openOutputStream();
+            out.write(("got " + line + "\n").getBytes());
+            out.close();
+            in.close();
+            c.close();
+            server.close();
+            System.out.println("socket line " + line);
+        } catch (Exception e) {
+            System.out.println("socket " + e);
         }
     }
 
