@@ -30,12 +30,16 @@ struct Plane {
   float value(float x, float y, float x0, float y0) const { return at + dx * (x - x0) + dy * (y - y0); }
 };
 
-Plane plane(float va, float vb, float vc, const RasterVertex& a, const RasterVertex& b,
-            const RasterVertex& c, float inverseArea) {
+// A triangle's edges from its first vertex a, shared by the planes of all its attributes.
+struct TriangleShape {
+  float bx, by, cx, cy;  // b - a and c - a
+  float inverseArea;
+};
+
+Plane plane(float va, float vb, float vc, const TriangleShape& t) {
   if (va == vb && va == vc) return Plane{va, 0, 0};
   const float e1 = vb - va, e2 = vc - va;
-  return Plane{va, (e1 * (c.y - a.y) - e2 * (b.y - a.y)) * inverseArea,
-               (e2 * (b.x - a.x) - e1 * (c.x - a.x)) * inverseArea};
+  return Plane{va, (e1 * t.cy - e2 * t.by) * t.inverseArea, (e2 * t.bx - e1 * t.cx) * t.inverseArea};
 }
 
 struct Texel {
@@ -108,18 +112,27 @@ inline std::int64_t toFixed64(float v) {
   return static_cast<std::int64_t>(f >= 0 ? f + 0.5f : f - 0.5f);
 }
 
+// The pixel whose centre the fixed-point planes of a triangle start from: the one holding
+// its first vertex.
+struct PlaneOrigin {
+  int x, y;
+};
+
 // A linear attribute in fixed point (16 fraction bits) times a scale: its value at the
-// centre of the pixel (x0, y0) that holds the reference vertex and its steps per pixel, so
-// a span's first value is integer work.
+// centre of the origin pixel and its steps per pixel, so a span's first value is integer
+// work.
 struct FixedPlane {
   int x0 = 0, y0 = 0;
   std::int64_t origin = 0, dx = 0, dy = 0;
   std::int64_t at(int x, int y) const { return origin + dx * (x - x0) + dy * (y - y0); }
 };
 
-FixedPlane fixedPlane(const Plane& p, float scale, const RasterVertex& a, int x0, int y0) {
-  const float origin = p.at + p.dx * (static_cast<float>(x0) + 0.5f - a.x) + p.dy * (static_cast<float>(y0) + 0.5f - a.y);
-  return FixedPlane{x0, y0, toFixed64(origin * scale), toFixed64(p.dx * scale), toFixed64(p.dy * scale)};
+// The plane from its value at the first vertex, (ox, oy) the origin pixel's centre less
+// that vertex.
+FixedPlane fixedPlane(const Plane& p, float scale, PlaneOrigin o, float ox, float oy) {
+  if (p.dx == 0 && p.dy == 0) return FixedPlane{o.x, o.y, toFixed64(p.at * scale), 0, 0};
+  return FixedPlane{o.x, o.y, toFixed64((p.at + p.dx * ox + p.dy * oy) * scale), toFixed64(p.dx * scale),
+                    toFixed64(p.dy * scale)};
 }
 
 // An edge over the pixel rows whose centres it spans, first <= y < last: its x in fixed
@@ -134,66 +147,72 @@ struct Edge {
 
 void drawTriangle(const RasterTarget& target, const RasterState& st, const RasterVertex& a,
                   const RasterVertex& b, const RasterVertex& c) {
-  const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  TriangleShape shape{b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y, 0};
+  const float area = shape.bx * shape.cy - shape.cx * shape.by;
   if (!(std::fabs(area) > 1e-6f)) return;
-  const float inv = 1.0f / area;
+  shape.inverseArea = 1.0f / area;
 
-  const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-  int yStart = static_cast<int>(std::ceil(minY - 0.5f));
-  int yEnd = static_cast<int>(std::ceil(maxY - 0.5f));
+  // The vertices in fixed point: rows and edges are found in integers from here on.
+  // ceil(v - 0.5) of a fixed-point v is (v + 32767) >> 16.
+  const RasterVertex* v[3] = {&a, &b, &c};
+  std::int64_t fx[3], fy[3];
+  for (int i = 0; i < 3; ++i) fx[i] = toFixed64(v[i]->x), fy[i] = toFixed64(v[i]->y);
+  auto row = [](std::int64_t y) { return static_cast<int>((y + 32767) >> 16); };
+  int yStart = row(std::min({fy[0], fy[1], fy[2]}));
+  int yEnd = row(std::max({fy[0], fy[1], fy[2]}));
   yStart = std::max(yStart, target.clipY0);
   yEnd = std::min(yEnd, target.clipY1);
   if (yStart >= yEnd) return;
 
   Edge edges[3];
   int edgeCount = 0;
-  const RasterVertex* v[3] = {&a, &b, &c};
   for (int i = 0; i < 3; ++i) {
-    const RasterVertex* p = v[i];
-    const RasterVertex* q = v[(i + 1) % 3];
-    if (p->y == q->y) continue;
-    if (p->y > q->y) std::swap(p, q);
+    int p = i, q = (i + 1) % 3;
+    if (fy[p] == fy[q]) continue;
+    if (fy[p] > fy[q]) std::swap(p, q);
     // A row's centre y + 0.5 lies in [p.y, q.y) exactly for the rows below.
-    const int first = static_cast<int>(std::ceil(p->y - 0.5f)), last = static_cast<int>(std::ceil(q->y - 0.5f));
+    const int first = row(fy[p]), last = row(fy[q]);
     if (first >= last) continue;
-    const float slope = (q->x - p->x) / (q->y - p->y);
-    edges[edgeCount++] =
-        Edge{first, last, toFixed64(p->x + (static_cast<float>(first) + 0.5f - p->y) * slope), toFixed64(slope)};
+    const std::int64_t slope = toFixed64((v[q]->x - v[p]->x) / (v[q]->y - v[p]->y));
+    const std::int64_t down = (static_cast<std::int64_t>(first) << 16) + 32768 - fy[p];
+    edges[edgeCount++] = Edge{first, last, fx[p] + ((down * slope) >> 16), slope};
   }
 
-  const Plane z = plane(a.z, b.z, c.z, a, b, c, inv);
+  const Plane z = plane(a.z, b.z, c.z, shape);
   const RasterVertex& last = c;
   Plane col[4], fog{1, 0, 0};
   if (st.flat) {
     col[0] = {last.r, 0, 0}, col[1] = {last.g, 0, 0}, col[2] = {last.b, 0, 0}, col[3] = {last.a, 0, 0};
   } else {
-    col[0] = plane(a.r, b.r, c.r, a, b, c, inv);
-    col[1] = plane(a.g, b.g, c.g, a, b, c, inv);
-    col[2] = plane(a.b, b.b, c.b, a, b, c, inv);
-    col[3] = plane(a.a, b.a, c.a, a, b, c, inv);
+    col[0] = plane(a.r, b.r, c.r, shape);
+    col[1] = plane(a.g, b.g, c.g, shape);
+    col[2] = plane(a.b, b.b, c.b, shape);
+    col[3] = plane(a.a, b.a, c.a, shape);
   }
-  if (st.fog) fog = plane(a.fog, b.fog, c.fog, a, b, c, inv);
+  if (st.fog) fog = plane(a.fog, b.fog, c.fog, shape);
   Plane w{0, 0, 0};
-  if (st.textures > 0) w = plane(a.invW, b.invW, c.invW, a, b, c, inv);
+  if (st.textures > 0) w = plane(a.invW, b.invW, c.invW, shape);
   Plane sw[2], tw[2];
   for (int u = 0; u < st.textures; ++u) {
     const float wa = a.invW * st.texture[u].width, wb = b.invW * st.texture[u].width,
                 wc = c.invW * st.texture[u].width;
     const float ha = a.invW * st.texture[u].height, hb = b.invW * st.texture[u].height,
                 hc = c.invW * st.texture[u].height;
-    sw[u] = plane(a.s[u] * wa, b.s[u] * wb, c.s[u] * wc, a, b, c, inv);
-    tw[u] = plane(a.t[u] * ha, b.t[u] * hb, c.t[u] * hc, a, b, c, inv);
+    sw[u] = plane(a.s[u] * wa, b.s[u] * wb, c.s[u] * wc, shape);
+    tw[u] = plane(a.t[u] * ha, b.t[u] * hb, c.t[u] * hc, shape);
   }
 
   // Depth, colours and fog start each span in integers; texture coordinates stay in float
   // for their perspective divisions.
-  const float slope = std::max(std::fabs(z.dx), std::fabs(z.dy));
-  const std::int64_t offset = toFixed64(st.depthOffsetFactor * slope * 65535.0f + st.depthOffsetUnits);
-  const int ax = static_cast<int>(std::floor(a.x)), ay = static_cast<int>(std::floor(a.y));
-  const FixedPlane zFixed = fixedPlane(z, 65535.0f, a, ax, ay);
+  std::int64_t offset = toFixed64(st.depthOffsetUnits);
+  if (st.depthOffsetFactor != 0)
+    offset += toFixed64(st.depthOffsetFactor * std::max(std::fabs(z.dx), std::fabs(z.dy)) * 65535.0f);
+  const PlaneOrigin origin{static_cast<int>(fx[0] >> 16), static_cast<int>(fy[0] >> 16)};
+  const float ox = static_cast<float>(origin.x) + 0.5f - a.x, oy = static_cast<float>(origin.y) + 0.5f - a.y;
+  const FixedPlane zFixed = fixedPlane(z, 65535.0f, origin, ox, oy);
   FixedPlane colFixed[4], fogFixed;
-  for (int i = 0; i < 4; ++i) colFixed[i] = fixedPlane(col[i], 255.0f, a, ax, ay);
-  if (st.fog) fogFixed = fixedPlane(fog, 255.0f, a, ax, ay);
+  for (int i = 0; i < 4; ++i) colFixed[i] = fixedPlane(col[i], 255.0f, origin, ox, oy);
+  if (st.fog) fogFixed = fixedPlane(fog, 255.0f, origin, ox, oy);
   else fogFixed.origin = 255 << 16;
   auto step = [](std::int64_t d) { return static_cast<int>(std::clamp<std::int64_t>(d, -2147483000, 2147483000)); };
   const int zdx = step(zFixed.dx);
@@ -223,15 +242,19 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
     int cf[4];
     for (int i = 0; i < 4; ++i) cf[i] = static_cast<int>(std::clamp<std::int64_t>(colFixed[i].at(x0, y), 0, kMaxColour));
     int ff = static_cast<int>(std::clamp<std::int64_t>(fogFixed.at(x0, y), 0, kMaxColour));
-    // Texture coordinates: exact at segment ends, stepped in between.
+    // Texture coordinates: exact at segment ends (one division each), stepped in between;
+    // a segment starts where the previous one ended.
     float swv[2], twv[2], wv = 0;
-    int tu[2] = {0, 0}, tv[2] = {0, 0}, du[2] = {0, 0}, dv[2] = {0, 0};
+    int tu[2] = {0, 0}, tv[2] = {0, 0}, du[2] = {0, 0}, dv[2] = {0, 0}, endU[2], endV[2];
     if (st.textures > 0) {
       const float xc = x0 + 0.5f, yc = y + 0.5f;
       wv = w.value(xc, yc, a.x, a.y);
+      const float inverse = 1.0f / wv;
       for (int u = 0; u < st.textures; ++u) {
         swv[u] = sw[u].value(xc, yc, a.x, a.y);
         twv[u] = tw[u].value(xc, yc, a.x, a.y);
+        endU[u] = toFixed(swv[u] * inverse);
+        endV[u] = toFixed(twv[u] * inverse);
       }
     }
 
@@ -240,19 +263,18 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
         target.depth ? target.depth + static_cast<std::ptrdiff_t>(y) * target.depthStride : nullptr;
     for (int x = x0; x < x1; ++x) {
       if (st.textures > 0 && ((x - x0) & (kSegment - 1)) == 0) {
-        const float w0 = wv, w1 = wv + w.dx * kSegment;
+        wv += w.dx * kSegment;
+        const float inverse = 1.0f / wv;
         for (int u = 0; u < st.textures; ++u) {
-          const float s0 = swv[u] / w0, t0 = twv[u] / w0;
-          const float s1 = (swv[u] + sw[u].dx * kSegment) / w1;
-          const float t1 = (twv[u] + tw[u].dx * kSegment) / w1;
-          tu[u] = toFixed(s0);
-          tv[u] = toFixed(t0);
-          du[u] = (toFixed(s1) - tu[u]) / kSegment;
-          dv[u] = (toFixed(t1) - tv[u]) / kSegment;
           swv[u] += sw[u].dx * kSegment;
           twv[u] += tw[u].dx * kSegment;
+          tu[u] = endU[u];
+          tv[u] = endV[u];
+          endU[u] = toFixed(swv[u] * inverse);
+          endV[u] = toFixed(twv[u] * inverse);
+          du[u] = (endU[u] - tu[u]) / kSegment;
+          dv[u] = (endV[u] - tv[u]) / kSegment;
         }
-        wv = w1;
       }
       const std::uint32_t depth = std::min<std::uint32_t>(zf >> 16, 65535);
       bool visible = zb == nullptr || !st.depthTest || depth <= zb[x];
