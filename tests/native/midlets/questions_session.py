@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The questions MIDlet's suite installed unsigned and run, every permission question
-answered no (unattended). URLs that no open can take must fail with their own exception before
-any question; then each protected use must be asked about with the question text that names
-its function group and what the suite asked for, and refused.
+answered no (unattended). URLs that no open can take and push registrations that cannot be
+made must fail with their own exception before any question; then each protected use must be
+asked about with the question text that names its function group and what the suite asked
+for, and refused.
 
     questions_session.py WORK EMULATOR RUNTIME JAD"""
 import os
@@ -26,6 +27,9 @@ REFUSED = [
     ("file:////Temp/../a.txt", "IllegalArgumentException"),
     ("file:////Windows/appdb/x", "SecurityException"),
     ("file:////Windows/certs/", "SecurityException"),
+    ("push socket://:5000 QuestionsMidlet", "IllegalArgumentException"),
+    ("push socket QuestionsMidlet", "IllegalArgumentException"),
+    ("push socket://:5000 java.lang.Object", "ClassNotFoundException"),
 ]
 
 SUBJECT = "The application Questions"

@@ -127,13 +127,18 @@ public final class PushDispatcher implements Runnable {
         pushFlagSuite(storageName, replaced);
     }
 
+    /**
+     * A registration through the API: the MIDlet and the syntax of the connection and filter
+     * are checked before the suite is asked for the push permission.
+     */
     public static void registerConnection(String connection, String midlet, String filter)
             throws ClassNotFoundException, IOException {
-        Scheduler.checkPermission(PUSH_PERMISSION, connection);
         String storageName = suiteOfMidlet(midlet);
         if (storageName == null || midlet == null) {
             throw new ClassNotFoundException();
         }
+        checkConnection(connection, filter);
+        Scheduler.checkPermission(PUSH_PERMISSION, connection);
         register(connection, filter, midlet, storageName, Scheduler.currentSuiteSigned(),
                 true);
     }
@@ -211,11 +216,11 @@ public final class PushDispatcher implements Runnable {
 
     public static long registerAlarm(String midlet, long time)
             throws ClassNotFoundException, ConnectionNotFoundException {
-        Scheduler.checkPermission(PUSH_PERMISSION, midlet);
         String storageName = suiteOfMidlet(midlet);
         if (storageName == null || midlet == null) {
             throw new ClassNotFoundException();
         }
+        Scheduler.checkPermission(PUSH_PERMISSION, midlet);
         return pushRegisterAlarm(time, midlet + "," + storageName + ",0000", true);
     }
 

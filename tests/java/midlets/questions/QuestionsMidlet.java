@@ -6,7 +6,8 @@ import javax.microedition.pim.PIM;
 
 /**
  * What an unsigned suite is asked before it may use a protected function, run with every
- * question answered no: first URLs that no open can take, which must fail without a question,
+ * question answered no: first URLs that no open can take and push registrations with a bad
+ * filter, connection or MIDlet, which must fail without a question,
  * then one use of each function group that asks, each printing "asked <what> <outcome>" after
  * the question the runtime printed. Ends itself after "questions done".
  */
@@ -41,6 +42,9 @@ public class QuestionsMidlet extends MIDlet {
                 System.out.println("refused " + url + " " + name(t));
             }
         }
+        refusedPush("socket://:5000", "QuestionsMidlet", "1.2.a");
+        refusedPush("socket", "QuestionsMidlet", "*");
+        refusedPush("socket://:5000", "java.lang.Object", "*");
         ask("file-read", new Use() {
             void run() throws Exception {
                 Connector.open("file:////Temp/a.txt", Connector.READ);
@@ -83,6 +87,15 @@ public class QuestionsMidlet extends MIDlet {
         });
         System.out.println("questions done");
         notifyDestroyed();
+    }
+
+    private static void refusedPush(String connection, String midlet, String filter) {
+        try {
+            PushRegistry.registerConnection(connection, midlet, filter);
+            System.out.println("refused push " + connection + " registered");
+        } catch (Throwable t) {
+            System.out.println("refused push " + connection + " " + midlet + " " + name(t));
+        }
     }
 
     private static void ask(String what, Use use) {
