@@ -1,6 +1,7 @@
 # zlib, libpng, libjpeg, FreeType, libxcb and its XKB extension as the imported targets
 # deps::zlib, deps::png, deps::jpeg, deps::freetype, deps::xcb and deps::xcb_xkb; in the ARM
-# tree also WildMIDI, deps::wildmidi.
+# tree also WildMIDI, libmpg123 and opencore-amr's AMR-NB decoder, deps::wildmidi, deps::mpg123
+# and deps::amrnb.
 # The host tree takes them from the system; the ARM tree links the static archives of the
 # armel sysroot that scripts/setup unpacks.
 if(CMAKE_CROSSCOMPILING)
@@ -11,7 +12,7 @@ if(CMAKE_CROSSCOMPILING)
   foreach(dep zlib:libz.a png:libpng16.a jpeg:libjpeg.a freetype:libfreetype.a
               brotlidec:libbrotlidec.a brotlicommon:libbrotlicommon.a
               xcb:libxcb.a xcb_xkb:libxcb-xkb.a xau:libXau.a xdmcp:libXdmcp.a bsd:libbsd.a md:libmd.a
-              wildmidi:libWildMidi.a)
+              wildmidi:libWildMidi.a mpg123:libmpg123.a amrnb:libopencore-amrnb.a)
     string(REPLACE ":" ";" pair "${dep}")
     list(GET pair 0 name)
     list(GET pair 1 archive)
@@ -35,6 +36,7 @@ if(CMAKE_CROSSCOMPILING)
   set_property(TARGET deps::xdmcp APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::bsd)
   set_property(TARGET deps::bsd APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::md)
   set_property(TARGET deps::wildmidi APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
+  set_property(TARGET deps::mpg123 APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
 else()
   find_package(ZLIB REQUIRED)
   find_package(PNG REQUIRED)

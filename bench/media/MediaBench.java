@@ -12,8 +12,10 @@ import javax.microedition.midlet.MIDlet;
 /**
  * The frame rate of a game loop (20 moving sprites over a filled screen, painted by a
  * LayerManager and flushed, 240 x 320) while sound plays: the property "media.bench" says
- * which: "quiet" (none), "wav" (a 16-bit WAV effect of 0.5 s at 22050 Hz, looping) or "midi"
- * (a MIDI tune of chords, looping). Prints "loop FRAMES MILLISECONDS", then ends.
+ * which: "quiet" (none), "wav" (a 16-bit WAV effect of 0.5 s at 22050 Hz, looping), "midi"
+ * (a MIDI tune of chords, looping), "mp3" (the resource /music.mp3, 44100 Hz stereo,
+ * looping), "amr" (the resource /voice.amr, looping) or "mix" (all four at once). Prints
+ * "loop FRAMES MILLISECONDS", then ends.
  */
 public class MediaBench extends MIDlet implements Runnable {
     private static final int FRAMES = 3000;
@@ -35,33 +37,51 @@ public class MediaBench extends MIDlet implements Runnable {
     }
 
     public void run() {
-        Player player = null;
+        Player[] players = new Player[0];
         try {
             while (!loop.isShown()) {
                 Thread.sleep(10);
             }
-            String mode = System.getProperty("media.bench");
-            if ("wav".equals(mode)) {
-                player = Manager.createPlayer(new ByteArrayInputStream(wav()), "audio/x-wav");
-            } else if ("midi".equals(mode)) {
-                player = Manager.createPlayer(new ByteArrayInputStream(midi()), "audio/midi");
+            players = players(System.getProperty("media.bench"));
+            for (int i = 0; i < players.length; i++) {
+                players[i].setLoopCount(-1);
+                players[i].start();
             }
-            if (player != null) {
-                player.setLoopCount(-1);
-                player.start();
+            if (players.length > 0) {
                 Thread.sleep(300);
             }
             long begin = System.currentTimeMillis();
             loop.frames(FRAMES);
             System.out.println("loop " + FRAMES + " " + (System.currentTimeMillis() - begin));
-            if (player != null) {
-                System.out.println("media time " + player.getMediaTime());
-                player.close();
+            for (int i = 0; i < players.length; i++) {
+                System.out.println("media time " + players[i].getMediaTime());
+                players[i].close();
             }
         } catch (Throwable t) {
             t.printStackTrace();
         }
         notifyDestroyed();
+    }
+
+    private Player[] players(String mode) throws Exception {
+        if ("mix".equals(mode)) {
+            return new Player[] {player("wav"), player("mp3"), player("amr"), player("midi")};
+        }
+        Player player = player(mode);
+        return player == null ? new Player[0] : new Player[] {player};
+    }
+
+    private Player player(String mode) throws Exception {
+        if ("wav".equals(mode)) {
+            return Manager.createPlayer(new ByteArrayInputStream(wav()), "audio/x-wav");
+        } else if ("midi".equals(mode)) {
+            return Manager.createPlayer(new ByteArrayInputStream(midi()), "audio/midi");
+        } else if ("mp3".equals(mode)) {
+            return Manager.createPlayer(getClass().getResourceAsStream("/music.mp3"), "audio/mpeg");
+        } else if ("amr".equals(mode)) {
+            return Manager.createPlayer(getClass().getResourceAsStream("/voice.amr"), "audio/amr");
+        }
+        return null;
     }
 
     /** Half a second of a falling square-ish tone, 16-bit mono at 22050 Hz. */

@@ -15,6 +15,7 @@ namespace brevanic::media {
 // code holds the same numbers).
 inline constexpr std::int32_t kContentMidi = 2;
 inline constexpr std::int32_t kContentWav = 3;
+inline constexpr std::int32_t kContentAmr = 4;
 inline constexpr std::int32_t kContentMpegAudio = 5;
 
 // Operations of the control native. The layer runs those up to kOpEndOfStream; the others

@@ -67,7 +67,7 @@ int32_t MediaLayer::createPlayer(int32_t type, std::span<const uint8_t> initial)
     std::lock_guard lock(list_);
     handle = nextHandle_++;
   }
-  std::unique_ptr<NativePlayer> player = factory_(type, handle, *this);
+  std::unique_ptr<NativePlayer> player = factory_(type, initial, handle, *this);
   if (!player) return 0;
   player->initialData(initial);
   if (player->open() != 0) return 0;

@@ -27,9 +27,10 @@ namespace brevanic::media {
 
 class MediaLayer {
  public:
-  // Makes the player of a type for the layer; null for a type it has no player for.
-  using PlayerFactory =
-      std::function<std::unique_ptr<NativePlayer>(int32_t type, int32_t handle, MediaLayer& layer)>;
+  // Makes the player of a type, given its initial data, for the layer; null for a type it
+  // has no player for.
+  using PlayerFactory = std::function<std::unique_ptr<NativePlayer>(
+      int32_t type, std::span<const uint8_t> initial, int32_t handle, MediaLayer& layer)>;
 
   MediaLayer(upcall::UpcallQueueList& queues, AudioSink& sink, PlayerFactory factory);
   ~MediaLayer();

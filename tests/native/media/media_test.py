@@ -7,8 +7,9 @@ sox's own measurements.
 
     media_test.py <emulator...> -- <runtime> <media.jar> <scenario>
 
-Scenarios: wav, volume, mix, tones, states, errors, midi, midi-stop, sound, midi-parser.
-MIDI lengths come from python3-mido. Prints PASS, or FAIL with the reasons."""
+Scenarios: wav, volume, mix, mix-kinds, tones, alerts, states, errors, midi, midi-stop, sound, midi-parser,
+compressed. MIDI lengths come from python3-mido; MP3 and AMR files are made by lame and sox
+and decoded for reference by mpg123 and ffmpeg. Prints PASS, or FAIL with the reasons."""
 import math
 import os
 import shutil
@@ -76,12 +77,12 @@ class Run:
         with zipfile.ZipFile(self.jar_path, "a") as z:
             z.write(path, name or os.path.basename(path))
 
-    def run(self, *arguments, timeout=240):
+    def run(self, *arguments, timeout=240, main="mediatest.Main"):
         env = dict(os.environ, BREVANIC_HOME=os.path.join(self.work, "home"),
                    BREVANIC_AUDIO="wav:" + self.audio, BREVANIC_TEST_EXIT="1")
         env.pop("DISPLAY", None)
         try:
-            done = subprocess.run([*self.emulator, self.runtime, "-jar", "/media.jar", "mediatest.Main",
+            done = subprocess.run([*self.emulator, self.runtime, "-jar", "/media.jar", main,
                                    *arguments], env=env, capture_output=True, text=True,
                                   timeout=timeout)
         except subprocess.TimeoutExpired as e:
@@ -176,6 +177,28 @@ def scenario_mix(run, work):
           "mix lasts %.3f s" % soxi_seconds(os.path.join(run.audio, "mix.wav")))
 
 
+def scenario_mix_kinds(run, work):
+    """A WAV, an MP3, an AMR and a MIDI file at once: each tone is heard in the mix."""
+    wav = made(work, "a.wav", ["-r", "22050", "-c", "1", "-b", "16"], ["1.2", "sine", "440", "vol", "0.3"])
+    mp3 = os.path.join(work, "b.mp3")
+    sox("-n", "-r", "44100", "-c", "2", "-b", "16", mp3 + ".wav", "synth", "1.2", "sine", "1000", "vol", "0.3")
+    subprocess.run(["lame", "--quiet", mp3 + ".wav", mp3], check=True)
+    amr = os.path.join(work, "c.amr")
+    sox("-n", "-r", "8000", "-c", "1", "-b", "16", amr + ".wav", "synth", "1.2", "sine", "300", "vol", "0.3")
+    sox(amr + ".wav", "-t", "amr-nb", "-C", "7", amr)
+    midi = midi_file(os.path.join(work, "d.mid"), 0, [(84, 2.4)])
+    for f in (wav, mp3, amr, midi):
+        run.add(f)
+    run.run("mix", "a.wav", "b.mp3", "c.amr", "d.mid")
+    mix = samples16(data_chunk(os.path.join(run.audio, "mix.wav")))
+    left = mix[0::2]
+    middle = left[len(left) // 2 - 8820:len(left) // 2 + 8820]
+    control = goertzel(middle, 44100, 1700)
+    for frequency in (440, 1000, 300, 1046.5):
+        power = goertzel(middle, 44100, frequency)
+        check(power > 20 * control, "%.1f Hz in the mix: %.0f, 1700 Hz %.0f" % (frequency, power, control))
+
+
 SEQUENCE = bytes(b & 0xff for b in [
     -2, 1, -3, 30, -4, 64,
     -5, 0, 67, 8, 64, 8, -6, 0,
@@ -196,6 +219,23 @@ def scenario_tones(run, work):
     check(data_chunk(run.voice(2)) == sequence, "tone sequence: PCM differs from the model")
     check(abs(soxi_seconds(run.voice(2)) - 1.5 * 11000 / 11025) < 1e-4,
           "sequence lasts %f s" % soxi_seconds(run.voice(2)))
+
+
+# The tone sequence of each alert type code (the system's alert sounds): 1 information,
+# 2 warning, 3 error, 4 alarm, 5 confirmation, 0 (and any other code) the simple beep.
+ALERT_SOUNDS = {
+    1: [84, 4, 88, 6], 2: [79, 4, -1, 2, 79, 4], 3: [72, 5, 67, 5, 60, 8],
+    4: [88, 3, 84, 3, 88, 3, 84, 3], 5: [79, 4, 84, 6], 0: [81, 6],
+}
+
+
+def scenario_alerts(run, work):
+    """AlertType.playSound of the five types, then an information alert shown (AlertMIDlet)."""
+    run.run(main="mediatest.AlertMIDlet")
+    for voice, code in enumerate([1, 2, 3, 4, 5, 1], 1):
+        expected = tone_model.render(bytes(b & 0xff for b in [-2, 1, -3, 30, -4, 64, *ALERT_SOUNDS[code]]))
+        check(data_chunk(run.voice(voice)) == expected,
+              "alert sound %d (voice %d): PCM differs from the model" % (code, voice))
 
 
 def scenario_states(run, work):
@@ -273,7 +313,7 @@ def scenario_midi(run, work):
     scale = os.path.join(MIDI_FOLDER, "test-c-major-scale.mid")
     for f in (a440, tempo, scale):
         run.add(f)
-    lines = run.run("midi-play", "100:1:a440.mid", "50:1:a440.mid", "100:1:tempo.mid",
+    lines = run.run("loops", "100:1:a440.mid", "50:1:a440.mid", "100:1:tempo.mid",
                     "100:1:" + os.path.basename(scale), "100:3:tempo.mid")
     durations = {}
     for l in lines:
@@ -314,6 +354,75 @@ def scenario_sound(run, work):
     check(abs(pitch - 880) <= 4, "the ringing tone sounds at %.1f Hz" % pitch)
     pitch = peak_frequency(run.voice(3), 250, 275)
     check(abs(pitch - 261.6) <= 3, "Sound(262, 600) sounds at %.1f Hz (note 60)" % pitch)
+
+
+def snr_db(reference, got):
+    """How far PCM is from a reference: signal to error power, in dB."""
+    n = min(len(reference), len(got))
+    error = sum((reference[i] - got[i]) ** 2 for i in range(n))
+    signal = sum(reference[i] ** 2 for i in range(n))
+    return 10 * math.log10(signal / max(error, 1))
+
+
+def decoded(work, source, tool):
+    """The host's own decode of an MP3 (mpg123, gapless) or AMR file (ffmpeg's decoder)."""
+    out = os.path.join(work, os.path.basename(source) + ".ref.wav")
+    if tool == "mpg123":
+        subprocess.run(["mpg123", "-q", "-w", out, source], check=True)
+    else:
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", source, out], check=True)
+    return out
+
+
+def scenario_compressed(run, work):
+    """MP3 and AMR-NB through their native players: what the sink received against the host's
+    own decoders (mpg123 decodes with the same library, but in floating point here and fixed
+    point on the device: 50 dB; ffmpeg's AMR decoder is an implementation of its own whose
+    output differs from the reference decoder's by about 23 dB: 18 dB), lengths to the frame,
+    durations within a sink period (20 ms), each end of media once per loop, in order."""
+    stereo = os.path.join(work, "stereo.mp3")
+    mono = os.path.join(work, "mono.mp3")
+    amr = os.path.join(work, "beep.amr")
+    sox("-n", "-r", "44100", "-c", "2", "-b", "16", stereo + ".wav", "synth", "1.5", "sine", "440", "sine", "660")
+    subprocess.run(["lame", "--quiet", "-b", "128", stereo + ".wav", stereo], check=True)
+    sox("-n", "-r", "22050", "-c", "1", "-b", "16", mono + ".wav", "synth", "0.8", "sine", "300")
+    subprocess.run(["lame", "--quiet", "-m", "m", "-b", "64", mono + ".wav", mono], check=True)
+    sox("-n", "-r", "8000", "-c", "1", "-b", "16", amr + ".wav", "synth", "1.2", "sine", "500")
+    sox(amr + ".wav", "-t", "amr-nb", "-C", "7", amr)
+    for f in (stereo, mono, amr):
+        run.add(f)
+    # The same files reached by locators, through the file connection.
+    shutil.copy(mono, os.path.join(run.root, "tick.mp3"))
+    shutil.copy(amr, os.path.join(run.root, "drum.amr"))
+    lines = run.run("loops", "100:1:stereo.mp3", "100:1:mono.mp3", "100:1:beep.amr",
+                    "50:1:stereo.mp3", "100:2:file:////tick.mp3", "100:1:file:////drum.amr")
+    played = [l.split() for l in lines if l.startswith("played ")]
+    check(len(played) == 6, "not every file played: %s" % played)
+    references = {stereo: decoded(work, stereo, "mpg123"), mono: decoded(work, mono, "mpg123"),
+                  amr: decoded(work, amr, "ffmpeg")}
+    cases = [(1, stereo, 1, 50), (2, mono, 1, 50), (3, amr, 1, 18), (5, mono, 2, 50), (6, amr, 1, 18)]
+    for voice, source, loops, least in cases:
+        name = os.path.basename(source)
+        reference = samples16(data_chunk(references[source]))
+        got = samples16(data_chunk(run.voice(voice)))
+        check(frames(run.voice(voice))[1:] == frames(references[source])[1:],
+              "%s: format %s, reference %s" % (name, frames(run.voice(voice)), frames(references[source])))
+        check(len(got) == loops * len(reference),
+              "voice %d (%s): %d samples, reference %d x %d" % (voice, name, len(got), loops, len(reference)))
+        quality = snr_db(reference, got[-len(reference):])
+        check(quality >= least, "voice %d (%s): %.1f dB from the reference" % (voice, name, quality))
+    for (voice, source, loops, _), line in zip([cases[0], cases[1], cases[2], (4, stereo, 1, 0), cases[3],
+                                               cases[4]], played):
+        duration = int(line[2][len("duration="):])
+        elapsed = int(line[3][len("elapsed="):])
+        events = line[4][len("events="):].replace("volumeChanged,", "")
+        seconds = soxi_seconds(references[source])
+        check(abs(duration / 1e6 - seconds) <= 0.02,
+              "%s: duration %d us, reference %.3f s" % (line[1], duration, seconds))
+        check(elapsed >= loops * seconds * 1000 - 40, "%s: ended after %d ms" % (line[1], elapsed))
+        check(events == ",".join(["started", "endOfMedia"] * loops), "%s: events %s" % (line[1], events))
+    ratio = rms(run.voice(4)) / rms(run.voice(1))
+    check(abs(ratio - 0.5) <= 0.02, "level 50: RMS ratio %.3f" % ratio)
 
 
 # What realizing each file of the public test set gives: "ok" with its metadata, or the

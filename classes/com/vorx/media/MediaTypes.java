@@ -14,6 +14,8 @@ public class MediaTypes {
     public static final int TONE = 1;
     public static final int MIDI = MediaCodes.CONTENT_MIDI;
     public static final int WAV = MediaCodes.CONTENT_WAV;
+    public static final int AMR = MediaCodes.CONTENT_AMR;
+    public static final int MPEG_AUDIO = MediaCodes.CONTENT_MPEG_AUDIO;
     public static final int VIDEO_CAPTURE = 144;
 
     static final String[] TYPES = {

@@ -234,13 +234,17 @@ final class Errors {
     }
 
     private static void tables() {
-        Check.equal("types", "audio/x-tone-seq audio/midi audio/x-midi audio/sp-midi audio/x-wav",
-                join(Manager.getSupportedContentTypes(null)));
+        Check.equal("types", "audio/x-tone-seq audio/midi audio/x-midi audio/sp-midi audio/x-wav"
+                + " audio/amr audio/mpeg audio/mp3 audio/mpeg3", join(Manager.getSupportedContentTypes(null)));
+        Check.equal("http types", "audio/x-tone-seq audio/midi audio/x-midi audio/sp-midi audio/x-wav"
+                + " audio/amr audio/mpeg audio/mp3 audio/mpeg3", join(Manager.getSupportedContentTypes("http")));
         Check.equal("device types", "audio/x-tone-seq audio/midi",
                 join(Manager.getSupportedContentTypes("device")));
         Check.equal("wav protocols", "http https file", join(Manager.getSupportedProtocols("audio/x-wav")));
         Check.equal("midi protocols", "http https file device",
                 join(Manager.getSupportedProtocols("audio/midi")));
+        Check.equal("mpeg protocols", "http https file", join(Manager.getSupportedProtocols("audio/mpeg")));
+        Check.equal("amr protocols", "http https file", join(Manager.getSupportedProtocols("AUDIO/AMR")));
         Check.equal("png protocols", "", join(Manager.getSupportedProtocols("image/png")));
     }
 }

@@ -22,7 +22,7 @@ public final class Main {
             Errors.run(rest[0]);
         } else if (scenario.equals("midi-parser")) {
             MidiFiles.run();
-        } else if (scenario.equals("midi-play")) {
+        } else if (scenario.equals("loops")) {
             Midi.play(rest);
         } else if (scenario.equals("midi-stop")) {
             Midi.stop(rest[0]);

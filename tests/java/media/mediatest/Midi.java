@@ -12,7 +12,7 @@ final class Midi {
     private Midi() {
     }
 
-    /** midi-play <level>:<loops>:<file>...: each file to its last end, one after the other. */
+    /** loops <level>:<loops>:<file>...: each file to its last end, one after the other. */
     static void play(String[] args) throws Exception {
         for (int i = 0; i < args.length; i++) {
             int colon = args[i].indexOf(':');
@@ -33,7 +33,8 @@ final class Midi {
             long elapsed = System.currentTimeMillis() - begin;
             Thread.sleep(400);
             Check.equal(name + " ends", loops, r.count("endOfMedia"));
-            System.out.println("played " + name + " duration=" + duration + " elapsed=" + elapsed);
+            System.out.println("played " + name + " duration=" + duration + " elapsed=" + elapsed
+                    + " events=" + r.list().replace(' ', ','));
             p.close();
         }
     }
@@ -68,9 +69,34 @@ final class Midi {
         Check.equal("long event of no bytes", 0, midi.longMidiEvent(new byte[4], 1, 0));
         p.close();
 
+        device();
+    }
+
+    /**
+     * device://midi: a MIDI player without a file that prefetches and takes events; having
+     * no media, a start ends at once.
+     */
+    private static void device() throws Exception {
         Player device = Manager.createPlayer(Manager.MIDI_DEVICE_LOCATOR);
         device.realize();
         Check.equal("device MIDI controls", 2, device.getControls().length);
+        device.prefetch();
+        Check.equal("device level", 40, ((VolumeControl) device.getControl("VolumeControl")).setLevel(40));
+        MIDIControl midi = (MIDIControl) device.getControl("MIDIControl");
+        midi.setProgram(9, -1, 0);
+        midi.setChannelVolume(9, 100);
+        midi.shortMidiEvent(0x99, 37, 100);
+        midi.shortMidiEvent(0x89, 37, 0);
+        Check.equal("device long event", -1,
+                midi.longMidiEvent(new byte[] {(byte) 0xF0, 0x7E, 0x7F, 0x09, 0x01, (byte) 0xF7}, 0, 6));
+        Check.equal("device duration", 0, device.getDuration());
+        Recorder r = new Recorder(false);
+        device.addPlayerListener(r);
+        device.start();
+        Check.isTrue("device start ends", r.await("endOfMedia", 1, 2000));
+        Check.equal("device events", "started endOfMedia", r.list());
+        Check.equal("device state", Player.PREFETCHED, device.getState());
+        midi.shortMidiEvent(0x99, 42, 90);
         device.close();
     }
 }

@@ -11,13 +11,30 @@ final class Playback {
     private Playback() {
     }
 
-    /** A player of a resource of the JAR, given as a stream, its type by its ending. */
+    /**
+     * A player of a resource of the JAR, given as a stream with the type its ending names;
+     * a name with a scheme is a locator.
+     */
     static Player create(String name) throws Exception {
+        if (name.indexOf(':') > 0) {
+            return Manager.createPlayer(name);
+        }
         InputStream in = Playback.class.getResourceAsStream("/" + name);
         if (in == null) {
             throw new Exception("no resource " + name);
         }
-        return Manager.createPlayer(in, name.endsWith(".mid") ? "audio/midi" : "audio/x-wav");
+        return Manager.createPlayer(in, typeOf(name));
+    }
+
+    static String typeOf(String name) {
+        if (name.endsWith(".mid")) {
+            return "audio/midi";
+        } else if (name.endsWith(".mp3")) {
+            return "audio/mpeg";
+        } else if (name.endsWith(".amr")) {
+            return "audio/amr";
+        }
+        return "audio/x-wav";
     }
 
     static Player open(String name, Recorder recorder) throws Exception {
@@ -60,20 +77,24 @@ final class Playback {
         }
     }
 
-    /** mix <file> <file>: both at once. */
+    /** mix <file>...: all at once. */
     static void mix(String[] args) throws Exception {
-        Recorder first = new Recorder(false);
-        Recorder second = new Recorder(false);
-        Player a = open(args[0], first);
-        Player b = open(args[1], second);
-        a.prefetch();
-        b.prefetch();
-        a.start();
-        b.start();
-        Check.isTrue("first ends", first.await("endOfMedia", 1, 15000));
-        Check.isTrue("second ends", second.await("endOfMedia", 1, 15000));
-        a.close();
-        b.close();
+        Recorder[] recorders = new Recorder[args.length];
+        Player[] players = new Player[args.length];
+        for (int i = 0; i < args.length; i++) {
+            recorders[i] = new Recorder(false);
+            players[i] = open(args[i], recorders[i]);
+            players[i].prefetch();
+        }
+        for (int i = 0; i < args.length; i++) {
+            players[i].start();
+        }
+        for (int i = 0; i < args.length; i++) {
+            Check.isTrue(args[i] + " ends", recorders[i].await("endOfMedia", 1, 15000));
+        }
+        for (int i = 0; i < args.length; i++) {
+            players[i].close();
+        }
     }
 
     /** A tone by Manager.playTone, then a sequence through a tone player. */

@@ -1,5 +1,6 @@
 package com.vorx.midp.lcdui;
 
+import com.vorx.media.AlertSounds;
 import com.vorx.midp.DisplayInfo;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
@@ -404,8 +405,10 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
+    /** The beep's trace line, and the type's tone sequence through the mixer. */
     protected void beep(int alertTypeCode) {
         FormNatives.beep(alertTypeCode);
+        AlertSounds.play(alertTypeCode);
     }
 
     public void setFullScreenMode(Canvas canvas, boolean mode) {

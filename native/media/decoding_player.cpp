@@ -1,0 +1,125 @@
+#include "media/decoding_player.h"
+
+#include <algorithm>
+
+#include "platform/debug_output.h"
+
+namespace brevanic::media {
+
+namespace {
+
+// Decoded ahead of what the voice has played.
+constexpr int32_t kDecodeAheadMs = 200;
+constexpr size_t kDecodeChunkBytes = 8192;
+
+}  // namespace
+
+DecodingPlayer::DecodingPlayer(AudioSink& sink, std::unique_ptr<Decoder> decoder,
+                               std::function<void()> onEnd)
+    : sink_(sink), decoder_(std::move(decoder)), onEnd_(std::move(onEnd)) {}
+
+DecodingPlayer::~DecodingPlayer() { close(); }
+
+int32_t DecodingPlayer::initialData(std::span<const uint8_t> bytes) {
+  file_.insert(file_.end(), bytes.begin(), bytes.end());
+  return static_cast<int32_t>(bytes.size());
+}
+
+int32_t DecodingPlayer::open() {
+  if (!decoder_->open(file_)) {
+    platform::debug_write("failed to render result=-1\n");
+    return kFailed;
+  }
+  format_ = decoder_->format();
+  totalFrames_ = decoder_->totalFrames();
+  voice_ = sink_.openVoice(format_, onEnd_);
+  if (voice_ == 0) return kFailed;
+  decoderThread_ = std::thread([this] { decodeLoop(); });
+  return 0;
+}
+
+void DecodingPlayer::close() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  if (decoderThread_.joinable()) decoderThread_.join();
+  if (voice_ != 0) sink_.closeVoice(voice_);
+  voice_ = 0;
+}
+
+void DecodingPlayer::decodeLoop() {
+  std::vector<uint8_t> chunk(kDecodeChunkBytes - kDecodeChunkBytes % format_.blockSize());
+  const int64_t ahead = int64_t{format_.byteRate()} * kDecodeAheadMs / 1000;
+  std::unique_lock lock(mutex_);
+  while (!quit_) {
+    if (decoded_ || sink_.queuedBytes(voice_) >= ahead) {
+      wake_.wait_for(lock, std::chrono::milliseconds(20));
+      continue;
+    }
+    const int32_t n = decoder_->read(chunk);
+    if (n <= 0) {
+      decoded_ = true;
+      sink_.endOfStream(voice_);
+      continue;
+    }
+    sink_.write(voice_, {chunk.data(), static_cast<size_t>(n)});
+  }
+}
+
+int32_t DecodingPlayer::start() {
+  {
+    std::lock_guard lock(mutex_);
+    playing_ = true;
+  }
+  sink_.start(voice_);
+  wake_.notify_all();
+  return 0;
+}
+
+int32_t DecodingPlayer::pause() {
+  std::lock_guard lock(mutex_);
+  playing_ = false;
+  sink_.pause(voice_);
+  return 0;
+}
+
+int32_t DecodingPlayer::stop() {
+  pause();
+  setMediaTime(0);
+  return 0;
+}
+
+int32_t DecodingPlayer::setMediaTime(int32_t millis) {
+  if (millis < 0) return kFailed;
+  std::lock_guard lock(mutex_);
+  int64_t frame = int64_t{millis} * format_.rate / 1000;
+  if (totalFrames_ >= 0) frame = std::min(frame, totalFrames_);
+  frame = decoder_->seek(frame);
+  if (frame < 0) return kFailed;
+  sink_.reset(voice_, frame);
+  decoded_ = false;
+  if (playing_) sink_.start(voice_);
+  wake_.notify_all();
+  return framesToMillis(frame);
+}
+
+int32_t DecodingPlayer::mediaTime() {
+  const int64_t frames = sink_.framesPlayed(voice_);
+  return frames < 0 ? 0 : framesToMillis(frames);
+}
+
+int32_t DecodingPlayer::duration() { return totalFrames_ < 0 ? -1 : framesToMillis(totalFrames_); }
+
+int32_t DecodingPlayer::setVolume(int32_t level) {
+  volume_ = std::clamp(level, 0, 100);
+  sink_.setGain(voice_, gainForLevel(volume_));
+  return volume_;
+}
+
+int32_t DecodingPlayer::framesToMillis(int64_t frames) const {
+  return static_cast<int32_t>(frames * 1000 / format_.rate);
+}
+
+}  // namespace brevanic::media
