@@ -249,8 +249,9 @@ def main():
     status, out = r.run("-list")
     r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))
 
-    # A MIDlet whose startApp throws: its reason is on the console (and in the dialogue,
-    # which stays until the platform stops the program).
+    # A MIDlet whose startApp throws: its reason, naming the MIDlet by its name in the suite,
+    # is on the console (and in the dialogue, which stays until the platform stops the
+    # program).
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start"),), ("Probe", "ProbeMidlet"),
                             "")])
     process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
@@ -264,7 +265,7 @@ def main():
     process.send_signal(signal.SIGTERM)
     rest, _ = process.communicate(timeout=120)
     out = lines("\n".join(seen) + "\n" + rest)
-    r.expect("startApp throws", "Error: ProbeMidlet has stopped. "
+    r.expect("startApp throws", "Error: Probe has stopped. "
              "java.lang.RuntimeException: the probe fails to start" in out, repr(out))
 
     for failure in r.failures:
