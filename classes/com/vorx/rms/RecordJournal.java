@@ -50,8 +50,13 @@ final class RecordJournal {
     private int committedEnd;
     private int startLength;
     private int end;
-    /** The saved ranges of the running change, as {offset, count} pairs. */
-    private int[] saved = new int[16];
+    /**
+     * What the running change has saved: disjoint ranges [savedFrom[i], savedTo[i]) in
+     * ascending order, touching ranges joined, so that a compaction's thousands of adjacent
+     * saves stay one range and a look-up is a binary search.
+     */
+    private int[] savedFrom = new int[16];
+    private int[] savedTo = new int[16];
     private int savedCount;
     /** The file's length, all of it written; -1 until known. */
     private int reserved = -1;
@@ -285,24 +290,65 @@ final class RecordJournal {
         file.write(cleared, 0, 4);
     }
 
-    /** Whether [from, to) lies inside one range saved earlier in this change. */
+    /** Whether every byte of [from, to) was saved earlier in this change. */
     private boolean covered(int from, int to) {
-        for (int i = 0; i < savedCount; i += 2) {
-            if (saved[i] <= from && to <= saved[i + 1]) {
-                return true;
-            }
-        }
-        return false;
+        int k = lastStartingAtOrBefore(from);
+        return k >= 0 && to <= savedTo[k];
     }
 
+    /** Adds [from, to) to the saved ranges, joining those it overlaps or touches. */
     private void remember(int from, int to) {
-        if (savedCount == saved.length) {
-            int[] grown = new int[2 * savedCount];
-            System.arraycopy(saved, 0, grown, 0, savedCount);
-            saved = grown;
+        int first = lastStartingAtOrBefore(from);
+        if (first < 0 || savedTo[first] < from) {
+            first++;
         }
-        saved[savedCount++] = from;
-        saved[savedCount++] = to;
+        int last = first;
+        while (last < savedCount && savedFrom[last] <= to) {
+            if (savedFrom[last] < from) {
+                from = savedFrom[last];
+            }
+            if (savedTo[last] > to) {
+                to = savedTo[last];
+            }
+            last++;
+        }
+        int removed = last - first;
+        if (removed == 0) {
+            if (savedCount == savedFrom.length) {
+                savedFrom = grown(savedFrom, savedCount);
+                savedTo = grown(savedTo, savedCount);
+            }
+            System.arraycopy(savedFrom, first, savedFrom, first + 1, savedCount - first);
+            System.arraycopy(savedTo, first, savedTo, first + 1, savedCount - first);
+            savedCount++;
+        } else if (removed > 1) {
+            System.arraycopy(savedFrom, last, savedFrom, first + 1, savedCount - last);
+            System.arraycopy(savedTo, last, savedTo, first + 1, savedCount - last);
+            savedCount -= removed - 1;
+        }
+        savedFrom[first] = from;
+        savedTo[first] = to;
+    }
+
+    /** The index of the last saved range that starts at or before offset; -1 when none does. */
+    private int lastStartingAtOrBefore(int offset) {
+        int low = 0;
+        int high = savedCount - 1;
+        while (low <= high) {
+            int middle = (low + high) >>> 1;
+            if (savedFrom[middle] <= offset) {
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        return high;
+    }
+
+    private static int[] grown(int[] values, int count) {
+        int[] bigger = new int[2 * count];
+        System.arraycopy(values, 0, bigger, 0, count);
+        return bigger;
     }
 
     /** FNV-1a over the first three words of an entry and its bytes. */

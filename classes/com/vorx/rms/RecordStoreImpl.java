@@ -23,7 +23,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private static final int DATA_START = 40;
     /** Blocks are split only when at least this much would remain. */
     private static final int MIN_SPLIT = 32;
-    private static final int COPY_CHUNK = 128;
 
     public String name;
     public String prefix;
@@ -481,40 +480,12 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private void compact() throws RecordStoreException {
         apply(new Change() {
             int run() throws IOException {
-                RecordBlock block = new RecordBlock(file);
-                byte[] chunk = new byte[COPY_CHUNK];
-                int writeAt = 0;
-                int lastKept = 0;
-                for (int at = dataStart; at < dataEnd; at += block.size) {
-                    block.load(at);
-                    if (block.id == -1) {
-                        if (writeAt == 0) {
-                            writeAt = at;
-                        }
-                    } else if (writeAt == 0) {
-                        lastKept = at;
-                    } else {
-                        int size = block.size;
-                        block.offset = writeAt;
-                        block.prev = lastKept;
-                        block.write();
-                        for (int done = RecordBlock.HEADER_SIZE; done < size;
-                                done += COPY_CHUNK) {
-                            int n = size - done < COPY_CHUNK ? size - done : COPY_CHUNK;
-                            for (int k = file.read(at + done, chunk, 0, n); k < n; k++) {
-                                chunk[k] = 0;
-                            }
-                            file.write(writeAt + done, chunk, 0, n);
-                        }
-                        lastKept = writeAt;
-                        writeAt += size;
-                    }
-                }
-                if (writeAt == 0) {
+                Compaction packed = Compaction.pack(file, dataStart, dataEnd);
+                if (packed.writeAt == 0) {
                     untouched = true;
                 } else {
-                    lastBlock = lastKept;
-                    dataEnd = writeAt;
+                    lastBlock = packed.lastKept;
+                    dataEnd = packed.writeAt;
                     freeHead = 0;
                 }
                 return 0;

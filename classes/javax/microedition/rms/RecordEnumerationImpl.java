@@ -5,9 +5,9 @@ import com.vorx.ams.AmsUtil;
 /**
  * The enumeration of a store's records: a snapshot of record IDs, filtered and sorted, with a
  * two-way cursor. Kept updated, it listens to the store and follows additions, changes and
- * deletions. Records are fetched from the store for every filter test and comparison, and
- * each call of the filter or the comparator waits at the application manager's gate; the
- * store's lock is taken before the enumeration's, never the other way round.
+ * deletions. The sort fetches each record once while it runs (RecordSort); each call of the
+ * filter or the comparator waits at the application manager's gate; the store's lock is taken
+ * before the enumeration's, never the other way round.
  */
 final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     private RecordStore store;
@@ -114,7 +114,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             }
             if (comparator != null) {
                 try {
-                    sort(of, all, 0, all.length - 1);
+                    RecordSort.sort(of, comparator, all);
                 } catch (RecordStoreException e) {
                     // The order reached so far stays.
                 }
@@ -229,49 +229,6 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         return exact;
     }
 
-    /** Quicksort of ids[lo..hi], every comparison with records fetched anew. */
-    private void sort(RecordStore of, int[] ids, int lo, int hi) throws RecordStoreException {
-        if (hi <= lo) {
-            return;
-        }
-        byte[] pivot = of.getRecord(ids[(lo + hi) / 2]);
-        int i = lo;
-        int j = hi;
-        while (i <= j) {
-            while (i < hi && compare(of.getRecord(ids[i]), pivot, RecordComparator.PRECEDES)
-                    == RecordComparator.PRECEDES) {
-                i++;
-            }
-            while (j > lo && compare(of.getRecord(ids[j]), pivot, RecordComparator.FOLLOWS)
-                    == RecordComparator.FOLLOWS) {
-                j--;
-            }
-            if (i <= j) {
-                int swapped = ids[i];
-                ids[i] = ids[j];
-                ids[j] = swapped;
-                i++;
-                j--;
-            }
-        }
-        if (lo < j) {
-            sort(of, ids, lo, j);
-        }
-        if (i < hi) {
-            sort(of, ids, i, hi);
-        }
-    }
-
-    /** The comparator's answer; one that throws gives the answer the caller looks for. */
-    private int compare(byte[] first, byte[] second, int sought) {
-        AmsUtil.passGate();
-        try {
-            return comparator.compare(first, second);
-        } catch (Throwable e) {
-            return sought;
-        }
-    }
-
     /**
      * Whether the filter lets a new or changed record in: not when it cannot be fetched or
      * does not match; a failing filter lets it in.
@@ -308,14 +265,17 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         if (comparator != null) {
             try {
                 int i = 0;
+                // The record moving towards the end is fetched once; each record it passes
+                // once too.
+                byte[] first = ids.length > 1 ? store.getRecord(ids[0]) : null;
                 for (; i + 1 < ids.length; i++) {
-                    byte[] first = store.getRecord(ids[i]);
                     byte[] second = store.getRecord(ids[i + 1]);
                     int answer;
                     AmsUtil.passGate();
                     try {
                         answer = comparator.compare(first, second);
                     } catch (Throwable e) {
+                        first = second;
                         continue;
                     }
                     if (answer != RecordComparator.FOLLOWS) {

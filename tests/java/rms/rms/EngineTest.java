@@ -3,8 +3,10 @@ package rms;
 import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;
+import java.util.Hashtable;
 import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
+import javax.microedition.rms.RecordStoreException;
 import rmstest.StoreFile;
 import rmstest.Volume;
 
@@ -16,6 +18,7 @@ public final class EngineTest implements Test {
         freeing();
         replacing();
         compactionAtClose();
+        packingALargeStore();
         sizeAvailableOnLargeVolumes();
     }
 
@@ -129,6 +132,55 @@ public final class EngineTest implements Test {
         store.closeRecordStore();
         Check.equal("only the last deleted: the length stays", length,
                 NativeFile.sizeOf((String) StoreFile.paths(prefix).elementAt(0)));
+    }
+
+    /**
+     * A store many times the packing's read and write windows, with records larger than a
+     * window among small and empty ones: the close packs it whole. A close that fails at its
+     * first change of the files, in the middle or at its last reports it and leaves every
+     * record as it was; the next close packs the store.
+     */
+    private void packingALargeStore() throws Exception {
+        int changes = 0;
+        for (int f = 0; f < 4; f++) {
+            String prefix = Stores.newSuite("pack");
+            RecordStore store = RecordStore.openRecordStore("s", true);
+            Hashtable model = new Hashtable();
+            for (int i = 0; i < 400; i++) {
+                int length = i % 60 == 7 ? 20000 + i : (i * 37) % 300;
+                byte[] data = Stores.bytes(length, i);
+                model.put(new Integer(store.addRecord(data, 0, length)), data);
+            }
+            for (int id = 2; id <= 400; id += 3) {
+                store.deleteRecord(id);
+                model.remove(new Integer(id));
+            }
+            int failAt = f == 0 ? 0 : f == 1 ? 1 : f == 2 ? changes / 2 : changes;
+            int before = Volume.changeCount();
+            Volume.failChangesFrom(failAt, true);
+            boolean failed = false;
+            try {
+                store.closeRecordStore();
+            } catch (RecordStoreException e) {
+                failed = true;
+            } finally {
+                Volume.failChangesFrom(0, false);
+            }
+            String what = "closed, failing at change " + failAt;
+            StoreFile file = Stores.checkFile(what, prefix, model);
+            Check.that(failed == (failAt != 0), what + ": the failure reported");
+            if (failAt == 0) {
+                changes = Volume.changeCount() - before;
+                Check.that(changes > 8, "a packing of several writes: " + changes);
+                Check.equal("packed", 0, file.freeBlocks);
+            }
+            store = RecordStore.openRecordStore("s", false);
+            Stores.checkRecords(what + ", reopened", store, model);
+            store.closeRecordStore();
+            file = Stores.checkFile(what + ", closed again", prefix, model);
+            Check.equal("packed at the next close", 0, file.freeBlocks);
+            Check.equal("cut after the last block", 72 + file.dataEnd, file.bytes.length);
+        }
     }
 
     /** Free space beyond 2 GB saturates instead of wrapping to a negative figure. */

@@ -38,6 +38,7 @@ public final class EnumerationTest implements Test {
         keptUpdated();
         walksThatChangeTheStore();
         filterAndSort();
+        sortingManyRecords();
         destroyed();
         store.closeRecordStore();
     }
@@ -162,6 +163,105 @@ public final class EnumerationTest implements Test {
         e.reset();
         Check.equal("inserted in order", two, e.nextRecordId());
         e.destroy();
+    }
+
+    /** By the first byte; throws when either record's first byte is 5. */
+    private static final RecordComparator THROWING = new RecordComparator() {
+        public int compare(byte[] a, byte[] b) {
+            if (a[0] == 5 || b[0] == 5) {
+                throw new RuntimeException("comparator");
+            }
+            return BY_FIRST_BYTE.compare(a, b);
+        }
+    };
+
+    /**
+     * 300 records in 23 keys, every tenth 40 KB long so that together they pass what a sort
+     * holds in memory: sorted by key, the order is exactly the quicksort's with every record
+     * fetched for every comparison (sorted() below), ties and a comparator that throws
+     * included.
+     */
+    private void sortingManyRecords() throws Exception {
+        RecordStore s = RecordStore.openRecordStore("sort", true);
+        for (int i = 0; i < 300; i++) {
+            byte[] record = new byte[i % 10 == 3 ? 40000 : 3];
+            record[0] = (byte) ((i * 7919) % 23);
+            record[1] = (byte) i;
+            s.addRecord(record, 0, record.length);
+        }
+        RecordComparator[] orders = {BY_FIRST_BYTE, THROWING};
+        for (int o = 0; o < orders.length; o++) {
+            RecordEnumeration e = s.enumerateRecords(null, orders[o], false);
+            int[] expected = sorted(s, orders[o]);
+            Check.equal("count", expected.length, e.numRecords());
+            int previous = -1;
+            for (int i = 0; i < expected.length; i++) {
+                int id = e.nextRecordId();
+                Check.equal("sorted, place " + i + (o == 0 ? "" : ", throwing"), expected[i], id);
+                int key = s.getRecord(id)[0];
+                Check.that(o != 0 || key >= previous, "keys ascending at " + i);
+                previous = key;
+            }
+            e.destroy();
+        }
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("sort");
+    }
+
+    /**
+     * The store's IDs (newest block first) in quicksort order, fetching both records of every
+     * comparison from the store; a comparator that throws answers what the scan looks for.
+     */
+    private static int[] sorted(RecordStore s, RecordComparator order) throws Exception {
+        RecordEnumeration all = s.enumerateRecords(null, null, false);
+        int[] ids = new int[all.numRecords()];
+        for (int i = 0; i < ids.length; i++) {
+            ids[i] = all.nextRecordId();
+        }
+        all.destroy();
+        quicksort(s, order, ids, 0, ids.length - 1);
+        return ids;
+    }
+
+    private static void quicksort(RecordStore s, RecordComparator order, int[] ids, int lo,
+            int hi) throws Exception {
+        if (hi <= lo) {
+            return;
+        }
+        byte[] pivot = s.getRecord(ids[(lo + hi) / 2]);
+        int i = lo;
+        int j = hi;
+        while (i <= j) {
+            while (i < hi && answer(order, s.getRecord(ids[i]), pivot, RecordComparator.PRECEDES)
+                    == RecordComparator.PRECEDES) {
+                i++;
+            }
+            while (j > lo && answer(order, s.getRecord(ids[j]), pivot, RecordComparator.FOLLOWS)
+                    == RecordComparator.FOLLOWS) {
+                j--;
+            }
+            if (i <= j) {
+                int swapped = ids[i];
+                ids[i] = ids[j];
+                ids[j] = swapped;
+                i++;
+                j--;
+            }
+        }
+        if (lo < j) {
+            quicksort(s, order, ids, lo, j);
+        }
+        if (i < hi) {
+            quicksort(s, order, ids, i, hi);
+        }
+    }
+
+    private static int answer(RecordComparator order, byte[] a, byte[] b, int sought) {
+        try {
+            return order.compare(a, b);
+        } catch (RuntimeException e) {
+            return sought;
+        }
     }
 
     private void destroyed() throws Exception {

@@ -1,0 +1,88 @@
+import javax.microedition.rms.RecordComparator;
+import javax.microedition.rms.RecordEnumeration;
+import javax.microedition.rms.RecordStore;
+
+/**
+ * How record-store costs grow with the store: for 1000, 10 000 and 50 000 records of 100 bytes,
+ * the close that packs the store after every tenth record was deleted ("close<n>"); for 1000
+ * and 10 000 records with a 4-byte key each, a sorted enumeration by that key ("sort<n>",
+ * its checksum the IDs weighted by place). The sorted stores stay for the C side to read.
+ * Prints "<figure> <ms> ms <count or checksum>".
+ */
+public final class RmsScale implements RecordComparator {
+    private static final int SIZE = 100;
+
+    private RmsScale() {
+    }
+
+    public int compare(byte[] first, byte[] second) {
+        int a = key(first);
+        int b = key(second);
+        return a < b ? PRECEDES : a > b ? FOLLOWS : EQUIVALENT;
+    }
+
+    private static int key(byte[] record) {
+        return (record[0] << 24) | ((record[1] & 0xff) << 16) | ((record[2] & 0xff) << 8)
+                | (record[3] & 0xff);
+    }
+
+    public static void main(String[] args) throws Exception {
+        int[] closeSizes = {1000, 10000, 50000};
+        for (int s = 0; s < closeSizes.length; s++) {
+            close(closeSizes[s]);
+        }
+        int[] sortSizes = {1000, 10000};
+        for (int s = 0; s < sortSizes.length; s++) {
+            sort(sortSizes[s]);
+        }
+    }
+
+    private static void close(int records) throws Exception {
+        String name = "close" + records;
+        RecordStore store = RecordStore.openRecordStore(name, true);
+        byte[] data = new byte[SIZE];
+        for (int i = 0; i < records; i++) {
+            data[0] = (byte) i;
+            store.addRecord(data, 0, SIZE);
+        }
+        for (int id = 1; id <= records; id += 10) {
+            store.deleteRecord(id);
+        }
+        long start = System.currentTimeMillis();
+        store.closeRecordStore();
+        System.out.println("close" + records + " " + (System.currentTimeMillis() - start)
+                + " ms " + records);
+        RecordStore.deleteRecordStore(name);
+    }
+
+    private static void sort(int records) throws Exception {
+        RecordStore store = RecordStore.openRecordStore("sort" + records, true);
+        byte[] data = new byte[SIZE];
+        int seed = 12345;
+        for (int i = 0; i < records; i++) {
+            seed = seed * 1103515245 + 12345;
+            // A key range of a quarter of the records, so that ties are common.
+            int key = (seed >>> 8) % (records / 4);
+            data[0] = (byte) (key >> 24);
+            data[1] = (byte) (key >> 16);
+            data[2] = (byte) (key >> 8);
+            data[3] = (byte) key;
+            store.addRecord(data, 0, SIZE);
+        }
+        long start = System.currentTimeMillis();
+        RecordEnumeration sorted = store.enumerateRecords(null, new RmsScale(), false);
+        long ms = System.currentTimeMillis() - start;
+        int previous = Integer.MIN_VALUE;
+        int check = 0;
+        while (sorted.hasNextElement()) {
+            int key = key(store.getRecord(sorted.nextRecordId()));
+            if (key < previous) {
+                throw new RuntimeException("out of order");
+            }
+            previous = key;
+            check = check * 31 + key;
+        }
+        System.out.println("sort" + records + " " + ms + " ms " + check);
+        store.closeRecordStore();
+    }
+}

@@ -1,0 +1,115 @@
+package com.vorx.rms;
+
+import java.io.IOException;
+
+/**
+ * Packs the blocks of a record area: every record block after the first free one moves down
+ * over the free blocks before it, in file order, with its prev field set anew. The area is
+ * read in windows of WINDOW bytes and the moved blocks go out as one contiguous run from the
+ * first free block on, in writes of up to WINDOW bytes (each saving what it replaces first,
+ * inside the caller's change): O(n) work for n blocks and a few system calls per WINDOW bytes,
+ * whatever the records' sizes. The run written trails the blocks read, so no write covers
+ * bytes that are still to be read.
+ */
+final class Compaction {
+    private static final int WINDOW = 16384;
+
+    private final RecordFile file;
+    private final int end;
+    private final byte[] in = new byte[WINDOW];
+    /** The data offset of in[0] and how many bytes from there it holds. */
+    private int inAt;
+    private int inCount;
+    private final byte[] out = new byte[WINDOW];
+    /** The data offset where out[0] goes and how many bytes it holds. */
+    private int outAt;
+    private int outCount;
+
+    /** Where the first free block was met (the moved run starts there); 0 when none was. */
+    int writeAt;
+    /** The data offset of the last record block kept, 0 when none. */
+    int lastKept;
+
+    private Compaction(RecordFile file, int end) {
+        this.file = file;
+        this.end = end;
+    }
+
+    /** Packs the blocks of [start, end); the answer tells what moved and where things end. */
+    static Compaction pack(RecordFile file, int start, int end) throws IOException {
+        Compaction packing = new Compaction(file, end);
+        packing.run(start);
+        return packing;
+    }
+
+    private void run(int start) throws IOException {
+        RecordBlock block = new RecordBlock(file);
+        for (int at = start; at < end; at += block.size) {
+            fill(at, RecordBlock.HEADER_SIZE);
+            if (inCount - (at - inAt) < RecordBlock.HEADER_SIZE) {
+                throw new IOException("damaged");
+            }
+            block.parse(in, at - inAt, at);
+            if (block.id == -1) {
+                if (writeAt == 0) {
+                    writeAt = at;
+                    outAt = at;
+                }
+            } else if (writeAt == 0) {
+                lastKept = at;
+            } else {
+                RecordFile.writeInt(lastKept, in, at - inAt + 4);
+                lastKept = writeAt;
+                move(at, block.size);
+                writeAt += block.size;
+            }
+        }
+        flush();
+    }
+
+    /** Copies the size bytes at from to the end of the moved run. */
+    private void move(int from, int size) throws IOException {
+        while (size > 0) {
+            fill(from, 1);
+            int n = inAt + inCount - from;
+            if (n > size) {
+                n = size;
+            }
+            if (outCount + n > WINDOW) {
+                n = WINDOW - outCount;
+            }
+            System.arraycopy(in, from - inAt, out, outCount, n);
+            outCount += n;
+            if (outCount == WINDOW) {
+                flush();
+            }
+            from += n;
+            size -= n;
+        }
+    }
+
+    /**
+     * Makes the window hold at least count bytes from at (read anew from at when it does not);
+     * bytes past the end of the file read as zeros.
+     */
+    private void fill(int at, int count) throws IOException {
+        if (at >= inAt && at + count <= inAt + inCount) {
+            return;
+        }
+        int wanted = end - at < WINDOW ? end - at : WINDOW;
+        int got = file.read(at, in, 0, wanted);
+        for (int k = got; k < wanted; k++) {
+            in[k] = 0;
+        }
+        inAt = at;
+        inCount = wanted;
+    }
+
+    private void flush() throws IOException {
+        if (outCount > 0) {
+            file.write(outAt, out, 0, outCount);
+            outAt += outCount;
+            outCount = 0;
+        }
+    }
+}
