@@ -21,6 +21,10 @@ namespace {
 // The keypad's keysyms (KP_Space .. KP_9 and the rest of the keypad block).
 constexpr xcb_keysym_t kKeypadFirst = 0xff80, kKeypadLast = 0xffbd;
 
+// The most pixel bytes one request of a frame carries: a whole screen at scale 2 goes out in
+// a few requests through a buffer of this size.
+constexpr std::uint32_t kStripBytes = 256 * 1024;
+
 // The window manager's size hints: minimum and maximum both the window's size.
 void setFixedSize(xcb_connection_t* c, xcb_window_t window, std::uint32_t width,
                   std::uint32_t height) {
@@ -111,7 +115,8 @@ struct X11Presenter::Connection {
   std::uint16_t numLockMask = 0;  // the modifier that Num_Lock sets, 0 for none
   // The server's pixel for every 5-6-5 value, as the bytes go out (the server's order).
   std::vector<std::uint32_t> pixelOf565;
-  // The pixels of the rectangle being sent, kept between frames.
+  // The pixels of the strip being sent, kept between frames: as large as the largest strip
+  // sent (kStripBytes at most, unless one window row is larger).
   std::vector<std::uint32_t> strip;
 
   void makePixelTable() {
@@ -304,9 +309,14 @@ void X11Presenter::put(const graphics::ImageSurface& s, const window::Rect& area
   const std::int32_t scale = x.scale;
   const std::int32_t width = area.width() * scale;
   const std::size_t rowWords = std::size_t(width);
-  // Strips of whole window rows that fit one request, converted into the kept buffer.
-  const std::int32_t rowsPerStrip = std::max<std::int32_t>(
-      scale, static_cast<std::int32_t>((x.maxRequestBytes - 64) / (rowWords * 4)) / scale * scale);
+  // Strips of whole window rows, converted into the kept buffer, each one request of at most
+  // kStripBytes (far below a server's limit, which is 16 MB with big requests) and no more
+  // rows than the area has: the buffer follows what is drawn, a quarter megabyte at most
+  // unless one row of the window is larger.
+  const std::uint32_t requestBytes = std::min<std::uint32_t>(x.maxRequestBytes - 64, kStripBytes);
+  const std::int32_t rowsPerRequest = std::max<std::int32_t>(
+      scale, static_cast<std::int32_t>(requestBytes / (rowWords * 4)) / scale * scale);
+  const std::int32_t rowsPerStrip = std::min(rowsPerRequest, area.height() * scale);
   const std::int32_t screenRowsPerStrip = rowsPerStrip / scale;
   x.strip.resize(rowWords * std::size_t(rowsPerStrip));
   const std::uint32_t* table = x.pixelOf565.data();
