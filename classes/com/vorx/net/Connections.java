@@ -32,6 +32,9 @@ public final class Connections {
     /** The schemes a handler serves. */
     private static final String[] SCHEMES = {"http", "https", "ssl", "sms", "file", "socket"};
 
+    /** The class of HANDLERS[2 * i + 1] once it was looked up by name; null until then. */
+    private static final Class[] handlerClasses = new Class[HANDLERS.length / 2];
+
     private Connections() {
     }
 
@@ -165,7 +168,7 @@ public final class Connections {
         for (int i = 0; i < HANDLERS.length; i += 2) {
             if (HANDLERS[i].equals(scheme)) {
                 try {
-                    return (ProtocolHandler) Class.forName(HANDLERS[i + 1]).newInstance();
+                    return (ProtocolHandler) handlerClass(i / 2).newInstance();
                 } catch (ClassNotFoundException e) {
                     break;
                 } catch (InstantiationException e) {
@@ -176,6 +179,16 @@ public final class Connections {
             }
         }
         throw new ConnectionNotFoundException("Cannot create " + scheme + " protocol instance.");
+    }
+
+    /** The handler class of HANDLERS pair n, looked up by name at its first use only. */
+    private static Class handlerClass(int n) throws ClassNotFoundException {
+        synchronized (handlerClasses) {
+            if (handlerClasses[n] == null) {
+                handlerClasses[n] = Class.forName(HANDLERS[2 * n + 1]);
+            }
+            return handlerClasses[n];
+        }
     }
 
     /**
