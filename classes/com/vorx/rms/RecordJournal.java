@@ -105,7 +105,7 @@ final class RecordJournal {
         RecordFile.writeInt(dataOffset, entry, 0);
         RecordFile.writeInt(length, entry, 4);
         RecordFile.writeInt(number, entry, 8);
-        RecordFile.writeInt(checksum(entry, length), entry, 12);
+        RecordFile.writeInt(checksum(entry), entry, 12);
         file.seekWrite(end);
         file.write(entry, 0, entry.length);
         end += entry.length;
@@ -266,7 +266,7 @@ final class RecordJournal {
             }
             byte[] entry = new byte[ENTRY_HEAD_SIZE + size];
             RecordFile.readFully(file, position, entry, 0, entry.length);
-            if (checksum(entry, size) != RecordFile.readInt(entry, 12)) {
+            if (checksum(entry) != RecordFile.readInt(entry, 12)) {
                 break;
             }
             if (count == positions.length) {
@@ -351,13 +351,16 @@ final class RecordJournal {
         return bigger;
     }
 
-    /** FNV-1a over the first three words of an entry and its bytes. */
-    private static int checksum(byte[] entry, int length) {
+    /**
+     * FNV-1a over the first three words of an entry and its bytes (the rest of the array, which
+     * is the entry exactly: a loop to the array's length runs without bounds checks).
+     */
+    private static int checksum(byte[] entry) {
         int hash = 0x811C9DC5;
         for (int i = 0; i < 12; i++) {
             hash = (hash ^ (entry[i] & 0xff)) * 0x01000193;
         }
-        for (int i = ENTRY_HEAD_SIZE; i < ENTRY_HEAD_SIZE + length; i++) {
+        for (int i = ENTRY_HEAD_SIZE; i < entry.length; i++) {
             hash = (hash ^ (entry[i] & 0xff)) * 0x01000193;
         }
         return hash;
