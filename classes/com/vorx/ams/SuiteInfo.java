@@ -5,6 +5,7 @@ import com.vorx.io.SeekableInputStream;
 import com.vorx.security.SuitePermissions;
 import com.vorx.security.SuiteSecurityRecord;
 import com.vorx.suite.CompileException;
+import com.vorx.suite.SuiteAnswers;
 import com.vorx.suite.SuiteClassLoader;
 import com.vorx.suite.SuiteCompiler;
 import com.vorx.util.PropertyTable;
@@ -117,21 +118,40 @@ public class SuiteInfo extends SuiteSecurityRecord {
 
     /**
      * Makes the suite's classes live: from its compiled code, or compiled from the archive
-     * now when the compiled code is missing.
+     * now when the compiled code is missing. Compiled code that another build of the runtime
+     * wrote (the suite was installed before a runtime update) is compiled again from the
+     * archive, whose load-optimised copy keeps the class files, and the store is replaced;
+     * when the new store cannot be written the suite runs from a compile into memory.
      */
     public void loadCode() throws CompileException, IOException {
         openJar();
         if (jar == null) {
             throw new IOException(storagePath + JAR);
         }
+        String store = storagePath + CODE;
         try {
-            SuiteCompiler.loadStore(jar, storagePath + CODE);
+            SuiteCompiler.loadStore(jar, store);
         } catch (CompileException e) {
-            if (e.reason != 2) {
+            if (e.reason == SuiteAnswers.STORE_UNUSABLE) {
+                SuiteCompiler.compileInMemory(jar, null, 0);
+            } else if (e.reason == SuiteAnswers.STORE_OF_ANOTHER_BUILD) {
+                recompile(store);
+            } else {
                 throw e;
             }
-            SuiteCompiler.compileInMemory(jar, null, 0);
         }
+    }
+
+    /** Compiles the archive into the store at its path again and loads it. */
+    private void recompile(String store) throws CompileException, IOException {
+        try {
+            SuiteCompiler.compileToStore(jar, store, null);
+        } catch (IOException e) {
+            trace(e);
+            SuiteCompiler.compileInMemory(jar, null, 0);
+            return;
+        }
+        SuiteCompiler.loadStore(jar, store);
     }
 
     public void close() {
