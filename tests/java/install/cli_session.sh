@@ -2,9 +2,10 @@
 # The command line's install, list, run, update and remove on the runtime, headless, with the
 # JAD and JAR pairs of make_suites.py in the device root: an install from a file URL (four
 # slashes for the absolute device path) is listed with its files, runs its MIDlet (the canvas
-# test MIDlet, which prints "shown X Y" once its picture is on the screen), is updated, keeps
-# running after an update that fails, and is removed; each failing install prints its status
-# line and ends with a failure status.
+# test MIDlet, which prints "shown X Y" once its picture is on the screen), runs again after
+# its compiled code was found made by another build, is updated, keeps running after an
+# update that fails, and is removed; each failing install prints its status line and ends
+# with a failure status.
 #
 #   cli_session.sh <emulator> <runtime> <fixtures>
 set -uo pipefail
@@ -27,6 +28,15 @@ appdb s0_.jah && appdb s0_.obj && appdb s0_suite.utf || fail "the suite's files 
 
 # The MIDlet runs until SIGTERM ends it in order.
 run_until "shown 112 200" -run 1
+
+# A store that another build of the runtime wrote (its build word differs, as after a runtime
+# update) is compiled again from the suite's archive at launch and replaced.
+store=$(find "$home" -name s0_.obj)
+cp "$store" "$work/store"
+printf '\x0b\xad\xbe\xef' | dd of="$store" bs=1 seek=4 conv=notrunc status=none
+cmp -s "$store" "$work/store" && fail "the store's build word is unchanged"
+run_until "shown 112 200" -run 1
+cmp -s "$store" "$work/store" || fail "the store of another build was not replaced"
 
 # Failing installs: the status line and reason are printed, the status is not 0. The first
 # is an update of the installed suite (same name and vendor) whose manifest disagrees.
@@ -56,6 +66,12 @@ for case in "missingclass:MIDlet class NoSuchMidlet not found" \
   brevanic -install "file:////fixtures/$file.jad" -force || fail "$file: install ended with $?"
   brevanic -run 1 && fail "$file: -run ended with 0"
   logged "Error: .*$text" || fail "$file: no \"$text\" from -run"
+  brevanic -remove 1 || fail "$file: -remove ended with $?"
+done
+# A JAR whose name has a space, named by the JAD raw ("A B.jar") or escaped ("A%20B.jar"),
+# installs from its file URL.
+for file in spacedjar escapedjar; do
+  brevanic -install "file:////fixtures/$file.jad" -force || fail "$file: install ended with $?"
   brevanic -remove 1 || fail "$file: -remove ended with $?"
 done
 echo PASS

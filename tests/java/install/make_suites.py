@@ -159,6 +159,8 @@ def main():
     with open(os.path.join(out, "truncated.jar"), "wb") as f:
         f.write(whole[:len(whole) // 2])
     sizes["truncated"] = len(whole) // 2
+    # A JAR whose name has a space, named raw and escaped by the JADs below.
+    shutil.copy(os.path.join(out, "ok.jar"), os.path.join(out, "A B.jar"))
     sizes.update(hostile_jars(out))
 
     ok = jad_lines("ok", sizes["ok"])
@@ -179,6 +181,8 @@ def main():
         "jadenvironment": ok + ["Runtime-Execution-Environment: CDC"],
         "sizeplus": replace(ok, "MIDlet-Jar-Size", str(sizes["ok"] + 1)),
         "missingjar": replace(ok, "MIDlet-Jar-URL", "absent.jar"),
+        "spacedjar": replace(ok, "MIDlet-Jar-URL", "A B.jar"),
+        "escapedjar": replace(ok, "MIDlet-Jar-URL", "A%20B.jar"),
         "confirm": ok + ["MIDlet-Install-Confirm: Install the fixture?"],
         "datasize": ok + ["MIDlet-Data-Size: 900000"],
         "signed": ok + ["MIDlet-Jar-RSA-SHA1: c2lnbmF0dXJl",

@@ -181,6 +181,9 @@ def main():
         jad(os.path.join(www, "secret", "ok.jad"), "ok.jar", size, sink)
         jad(os.path.join(www, "missing.jad"), "nosuch.jar", size, sink)
         jad(os.path.join(www, "badsize.jad"), "ok.jar", size + 1, sink)
+        shutil.copy(os.path.join(fixtures, "ok.jar"), os.path.join(www, "A B.jar"))
+        jad(os.path.join(www, "spaced.jad"), "A B.jar", size, sink)
+        jad(os.path.join(www, "escaped.jad"), "A%20B.jar", size, sink)
         for case in ("cut", "long", "gzip", "busy"):
             jad(os.path.join(www, case + ".jad"), "%s/%s.jar" % (odd, case), size, sink)
         with open(os.path.join(www, "plain.txt"), "w") as f:
@@ -234,6 +237,13 @@ def main():
             fail(s, "busy.jad: %d requests" % Odd.retried)
         if s.brevanic("-remove", "1") != 0:
             fail(s, "-remove ended with an error")
+
+        # A JAR whose name has a space, named by the JAD raw or escaped, installs.
+        for name in ("spaced.jad", "escaped.jad"):
+            if s.brevanic("-install", web + "/" + name, "-force") != 0:
+                fail(s, name + " did not install")
+            if s.brevanic("-remove", "1") != 0:
+                fail(s, "-remove ended with an error")
 
         # A descriptor in ISO-8859-1 says so in its Content-Type; the request names what the
         # installer accepts.

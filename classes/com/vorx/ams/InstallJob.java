@@ -56,7 +56,8 @@ public class InstallJob extends SuiteDescriptor {
             return;
         }
         if (!jar.endsWith("/")) {
-            String candidate = folder + jar.substring(jar.lastIndexOf('/') + 1);
+            String name = SuiteUrl.unescape(jar.substring(jar.lastIndexOf('/') + 1));
+            String candidate = folder + name;
             if (AmsStorage.exists(candidate)) {
                 localJarPath = candidate;
             }

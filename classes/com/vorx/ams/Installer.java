@@ -287,7 +287,7 @@ public final class Installer {
         }
         job.jarOnly = true;
         if (SuiteUrl.isFile(job.url)) {
-            String path = job.url.substring(8);
+            String path = SuiteUrl.filePath(job.url);
             if (AmsStorage.exists(path)) {
                 long size = NativeFile.sizeOf(path);
                 if (size > AmsStorage.freeSpace()) {

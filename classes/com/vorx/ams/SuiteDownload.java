@@ -17,11 +17,12 @@ import javax.microedition.io.HttpConnection;
 /**
  * Fetches a suite's JAD into memory and its JAR into the temporary download file, over HTTP
  * (or HTTPS) through the connection framework or from a "file:///" URL, whose text after
- * those eight characters is a device path (so an absolute path takes four slashes). Network
- * downloads follow up to five redirects, wait for a 503's Retry-After (three times at most),
- * send the job's credentials, and check the answer's media type, encoding and length. They
- * are opened with time-outs: a server silent for the limit (IdleWatch) is a loss of service.
- * A JAR of unknown size may take at most the volume's free space.
+ * those eight characters, its %-escapes decoded, is a device path (so an absolute path takes
+ * four slashes). Network downloads follow up to five redirects, wait for a 503's Retry-After
+ * (three times at most), send the job's credentials, and check the answer's media type,
+ * encoding and length. They are opened with time-outs: a server silent for the limit
+ * (IdleWatch) is a loss of service. A JAR of unknown size may take at most the volume's free
+ * space.
  */
 final class SuiteDownload {
     private static final int BUFFER_SIZE = 1024;
@@ -123,7 +124,7 @@ final class SuiteDownload {
             int serverNotFound, int notFound, int badType, int expected) throws IOException {
         job.connection = null;
         if (SuiteUrl.isFile(url)) {
-            String path = url.substring(8);
+            String path = SuiteUrl.filePath(url);
             InputStream in = NativeFile.openInputStream(path, NativeFile.READ);
             if (in == null) {
                 throw new InvalidJadException(notFound, path);

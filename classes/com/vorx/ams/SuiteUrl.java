@@ -1,5 +1,7 @@
 package com.vorx.ams;
 
+import com.vorx.net.UriUtil;
+
 /**
  * The parts of a suite's URL that installing needs: scheme, authority (with the host) and
  * path, relative references resolved against the JAD's URL, and the network domain an update
@@ -62,6 +64,26 @@ final class SuiteUrl {
     /** Whether the URL names a local file: "file:///" in any case. */
     static boolean isFile(String url) {
         return url.length() >= 8 && url.substring(0, 8).toLowerCase().equals("file:///");
+    }
+
+    /**
+     * The device path of a "file:///" URL: the text after those eight characters with its
+     * %-escapes decoded ("A%20B.jar" names the file "A B.jar").
+     */
+    static String filePath(String url) {
+        return unescape(url.substring(8));
+    }
+
+    /**
+     * A URL's path text with its %-escapes decoded; text that is not a valid escape (a '%'
+     * without two hexadecimal digits) stays as it is.
+     */
+    static String unescape(String text) {
+        try {
+            return UriUtil.unescape(text);
+        } catch (IllegalArgumentException e) {
+            return text;
+        }
     }
 
     /** A reference resolved against a base URL; an absolute one comes back as it is. */

@@ -116,7 +116,8 @@ public final class InstallTest implements Test {
             {"eofmark.jad", "Fixture"}, {"notify256.jad", "Fixture"},
             {"midletname.jad", "MIDlet-1: Fixture"}, {"midp1.jad", "Fixture"},
             {"ok.jar", "Fixture"}, {"datasize.jad", "Fixture"}, {"bom.jad", "Fixture"},
-            {"attributes8000.jad", "Fixture"},
+            {"attributes8000.jad", "Fixture"}, {"spacedjar.jad", "Fixture"},
+            {"escapedjar.jad", "Fixture"},
         };
         for (int i = 0; i < cases.length; i++) {
             SuiteDescriptor job = job(cases[i][0], true);
