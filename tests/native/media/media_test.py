@@ -426,12 +426,12 @@ def scenario_compressed(run, work):
 
 
 # What realizing each file of the public test set gives: "ok" with its metadata, or the
-# exception's text. Chunks other than tracks are passed over, and a track longer than the
-# file fails as truncated.
+# exception's text (MediaException for every damaged file, as realize declares). Chunks other
+# than tracks are passed over, and a track longer than the file fails as truncated.
 MIDI_SET = {
-    "test-2-tracks-type-0.mid": "IllegalArgumentException: Media format Error: too many tracks MIDI format 0",
-    "test-not-a-midi-file.mid": "IllegalArgumentException: Media format Error: expected MIDI header",
-    "test-empty-file.mid": "IllegalArgumentException: Media format Error: unexpected end of data",
+    "test-2-tracks-type-0.mid": "MediaException: Media format Error: too many tracks MIDI format 0",
+    "test-not-a-midi-file.mid": "MediaException: Media format Error: expected MIDI header",
+    "test-empty-file.mid": "MediaException: Media format Error: unexpected end of data",
     "test-corrupt-file-missing-byte.mid": "MediaException: Media format Error: truncated MIDI track",
     "test-non-midi-track.mid": "ok",
     "test-vlq-4-byte.mid": "ok",

@@ -81,6 +81,9 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
             controlFlags |= handler.extraControlFlags();
         } catch (PlayerException e) {
             fail("cannot realize player", e);
+        } catch (IllegalArgumentException e) {
+            // The parsers refuse damaged media data so; realize reports it as MediaException.
+            fail("cannot realize player", new PlayerException(e.getMessage()));
         }
         state = Player.REALIZED;
     }
@@ -101,6 +104,9 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
         } catch (PlayerException e) {
             fireEvent(ERROR, "cannot prefetch player");
             throw rethrow(e);
+        } catch (IllegalArgumentException e) {
+            fireEvent(ERROR, "cannot prefetch player");
+            throw new MediaException(e.getMessage());
         }
         state = Player.PREFETCHED;
     }

@@ -21,7 +21,7 @@ public final class ToneSequenceHandler extends MediaHandler {
     }
 
     protected void prefetchHook() throws PlayerException {
-        if (source != null) {
+        if (inner.hasSource()) {
             inner.prefetch();
         }
     }
@@ -42,10 +42,17 @@ public final class ToneSequenceHandler extends MediaHandler {
         ToneSequenceSource tones = (ToneSequenceSource) source;
         try {
             if (!tones.isChecked()) {
+                tones.load();
                 tones.check();
             }
+        } catch (IOException e) {
+            throw new PlayerException(e.getMessage());
         } catch (IllegalArgumentException e) {
             throw new PlayerException(e.getMessage());
+        }
+        if (tones.getDurationMillis() == 0) {
+            // A sequence without notes renders no sound: nothing to play, as with no sequence.
+            return;
         }
         inner.setSource(WavFileParser.synthetic(tones.samples(), tones.getDurationMillis()));
         inner.realize();

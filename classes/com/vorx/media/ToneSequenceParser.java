@@ -1,5 +1,8 @@
 package com.vorx.media;
 
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
 import java.util.Hashtable;
 import java.util.Stack;
 
@@ -47,6 +50,39 @@ public class ToneSequenceParser extends MediaParser {
         sequence = bytes;
         totalDuration = -1;
         blocks.clear();
+    }
+
+    public void open(InputStream in, String type, int totalLength) {
+        super.open(in, type, totalLength);
+        forget();
+    }
+
+    public void open(MediaInput in, String type) {
+        super.open(in, type);
+        forget();
+    }
+
+    /** A sequence from a stream or an input is read by load. */
+    private void forget() {
+        sequence = null;
+        totalDuration = -1;
+        blocks.clear();
+    }
+
+    /**
+     * Reads a sequence opened from a stream or an input into memory, so that it is checked
+     * and played as the same bytes given to ToneControl.setSequence would be.
+     */
+    public void load() throws IOException {
+        if (sequence != null) {
+            return;
+        }
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        byte[] buffer = new byte[256];
+        for (int n = read(buffer, 0, buffer.length); n > 0; n = read(buffer, 0, buffer.length)) {
+            out.write(buffer, 0, n);
+        }
+        sequence = out.toByteArray();
     }
 
     public boolean isChecked() {

@@ -15,6 +15,7 @@ final class Errors {
         wavHeaders();
         truncatedData(truncated);
         toneSequences();
+        validSequences();
         tones();
         tables();
     }
@@ -108,7 +109,7 @@ final class Errors {
     }
 
     private static void realizeFails(String what, final byte[] file, String message) {
-        Check.throwsWith(what, "java.lang.IllegalArgumentException", "Media format Error: " + message,
+        Check.throwsWith(what, "javax.microedition.media.MediaException", "Media format Error: " + message,
                 new Check.Action() {
                     public void run() throws Exception {
                         Manager.createPlayer(new ByteArrayInputStream(file), "AUDIO/X-WAV").realize();
@@ -149,6 +150,10 @@ final class Errors {
         p.close();
     }
 
+    /**
+     * A sequence refused with the same text through ToneControl.setSequence (its
+     * IllegalArgumentException) and from a stream of the tone type (realize's MediaException).
+     */
     private static void sequenceFails(String what, final byte[] sequence, String message) {
         Check.throwsWith(what, "java.lang.IllegalArgumentException", "Media format Error: " + message,
                 new Check.Action() {
@@ -158,6 +163,63 @@ final class Errors {
                         ((ToneControl) p.getControl("ToneControl")).setSequence(sequence);
                     }
                 });
+        Check.throwsWith(what + " from a stream", "javax.microedition.media.MediaException",
+                "Media format Error: " + message, new Check.Action() {
+                    public void run() throws Exception {
+                        Manager.createPlayer(new ByteArrayInputStream(sequence),
+                                "audio/x-tone-seq").realize();
+                    }
+                });
+    }
+
+    /** A sequence's duration through ToneControl.setSequence and from a stream. */
+    private static long[] durations(byte[] sequence) throws Exception {
+        Player control = Manager.createPlayer(Manager.TONE_DEVICE_LOCATOR);
+        control.realize();
+        ((ToneControl) control.getControl("ToneControl")).setSequence(sequence);
+        Player stream = Manager.createPlayer(new ByteArrayInputStream(sequence), "audio/x-tone-seq");
+        stream.realize();
+        long[] both = {control.getDuration(), stream.getDuration()};
+        control.close();
+        stream.close();
+        return both;
+    }
+
+    /** Valid sequences play alike both ways: one parser, one duration. */
+    private static void validSequences() throws Exception {
+        final byte v = ToneControl.VERSION;
+        final byte t = ToneControl.TEMPO;
+        final byte r = ToneControl.RESOLUTION;
+        final byte s = ToneControl.SILENCE;
+        final byte start = ToneControl.BLOCK_START;
+        final byte end = ToneControl.BLOCK_END;
+        final byte play = ToneControl.PLAY_BLOCK;
+        final byte repeat = ToneControl.REPEAT;
+        final byte volume = ToneControl.SET_VOLUME;
+        byte[][] valid = {
+            {v, 1},
+            {v, 1, 60, 8},
+            {v, 1, t, 30, r, 64, 60, 16},
+            {v, 1, t, 5, 60, 1},
+            {v, 1, t, 127, r, 1, 127, 127},
+            {v, 1, r, 127, 0, 127, s, 127},
+            {v, 1, volume, 0, 60, 8, volume, 100, 62, 8},
+            {v, 1, repeat, 2, 60, 8, repeat, 127, s, 1},
+            {v, 1, start, 0, 60, 8, 62, 8, end, 0, play, 0, play, 0},
+            {v, 1, start, 127, repeat, 3, 64, 4, end, 127, play, 127, 65, 16},
+            {v, 1, t, 30, start, 1, 60, 8, end, 1, start, 2, play, 1, 67, 8, end, 2, play, 2},
+        };
+        for (int i = 0; i < valid.length; i++) {
+            long[] both = durations(valid[i]);
+            Check.equal("sequence " + i + ": same duration both ways", both[0], both[1]);
+        }
+        Check.equal("a quarter at 120 from a stream", 499000, durations(valid[2])[1]);
+        Recorder events = new Recorder(false);
+        Player p = Manager.createPlayer(new ByteArrayInputStream(valid[1]), "audio/x-tone-seq");
+        p.addPlayerListener(events);
+        p.start();
+        Check.isTrue("a sequence from a stream plays to its end", events.await("endOfMedia", 1, 5000));
+        p.close();
     }
 
     private static void toneSequences() throws Exception {
