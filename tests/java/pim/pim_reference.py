@@ -11,7 +11,8 @@ character of each value and of the component names: one leading blank is dropped
 comparing.
 import: vobject writes vCards, which the runtime reads; together with hand-written phone-style
 vCard 2.1 and vCalendar 1.0 texts (quoted-printable with a charset, folds, repeat rules) the
-values must be the ones vobject finds in the same texts. vobject writes iCalendar 2.0 only,
+values must be the ones vobject finds in the same texts, also with LF-only line ends, a
+CATEGORIES line in a 2.1 card and an RRULE that does not read. vobject writes iCalendar 2.0 only,
 which this system's reader refuses by design ("Internal error").
 rrule: the dates of a table of repeat rules against python-dateutil's rrule, where the two
 agree in meaning: daily, weekly by weekday, monthly by day of the month, yearly by month and
@@ -259,6 +260,30 @@ def import_(home, runtime):
     check("to-do status", [(0, "true")], got[1][1][101])
     lines = run_tool(home, runtime, ["import", "/ical.ics"])
     check("iCalendar 2.0 refused", True, "refused Internal error" in lines)
+    oddities(home, runtime, texts["cards.vcf"])
+
+
+def oddities(home, runtime, cards):
+    """Texts from other programs: LF-only line ends, a version 2.1 card with a CATEGORIES
+    line (a 3.0 property, which this card skips) and an event whose RRULE does not read (the
+    event comes without a rule). Each reads as vobject reads it."""
+    tagged = PHONE_CARD.replace("FN:", "CATEGORIES:Friends\r\nFN:")
+    texts = {"lf.vcf": (cards + tagged).replace("\r\n", "\n"),
+             "badrule.vcs": PHONE_CALENDAR.replace("RRULE:D1 #10", "RRULE:Q9 every day")}
+    for name, text in texts.items():
+        with open(os.path.join(home, "root", name), "w", newline="", encoding="utf-8") as f:
+            f.write(text)
+    got = items_of(run_tool(home, runtime, ["import", "/lf.vcf"]))
+    expected = [card_values(c) for c in vobject.readComponents(texts["lf.vcf"])]
+    check("LF-only cards read", len(expected), len(got))
+    for i, (item, values) in enumerate(zip(got, expected)):
+        check("LF-only card %d" % i, values, dict(item[1]))
+    got = items_of(run_tool(home, runtime, ["import", "/badrule.vcs"]))
+    reference = next(vobject.readComponents(texts["badrule.vcs"]))
+    vevent = [c for c in reference.getChildren() if c.name == "VEVENT"][0]
+    check("unreadable rule: items", ["event", "todo"], [item[0] for item in got])
+    check("unreadable rule: summary", vevent.summary.value, got[0][1][107][0][1])
+    check("unreadable rule: no rule", None, got[0][2])
 
 
 WEEKDAYS = [0x8000, 0x4000, 0x2000, 0x1000, 0x800, 0x400, 0x10000]  # Monday .. Sunday

@@ -99,16 +99,29 @@ public final class EventListImpl extends PIMListImpl implements EventList {
             return passes(searchType, s, e, start, end) ? new long[] {s} : null;
         }
         long d = e - s;
-        for (Enumeration dates = rule.dates(s, start - d, end + d); dates.hasMoreElements();) {
+        for (Enumeration dates = rule.dates(s, plus(start, -d), plus(end, d));
+                dates.hasMoreElements();) {
             long t = ((java.util.Date) dates.nextElement()).getTime();
             if (t > end) {
                 return null;
             }
-            if (passes(searchType, t, t + d, start, end)) {
+            if (passes(searchType, t, plus(t, d), start, end)) {
                 return new long[] {t};
             }
         }
         return null;
+    }
+
+    /** a + b, held at the ends of the long range rather than wrapping. */
+    private static long plus(long a, long b) {
+        long sum = a + b;
+        if (b > 0 && sum < a) {
+            return Long.MAX_VALUE;
+        }
+        if (b < 0 && sum > a) {
+            return Long.MIN_VALUE;
+        }
+        return sum;
     }
 
     private static boolean passes(int searchType, long os, long oe, long start, long end) {

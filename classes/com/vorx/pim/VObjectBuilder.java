@@ -165,10 +165,10 @@ final class VObjectBuilder {
                 item.addInt(Contact.CLASS, 0, c);
             }
         } else if (name.equals("CATEGORIES") || name.equals("X-VORX-CATEGORIES")) {
-            if (name.equals("CATEGORIES") && !version.equals("3.0")) {
-                return false;
+            // CATEGORIES belongs to version 3.0; in a 2.1 card the line is skipped, not the card.
+            if (!name.equals("CATEGORIES") || version.equals("3.0")) {
+                addCategories(item, list, value, ",");
             }
-            addCategories(item, list, value, ",");
         } else if (name.equals("UID")) {
             setUID(item, value);
         }
@@ -422,9 +422,8 @@ final class VObjectBuilder {
                             }
                         }
                     } else if (name.equals("RRULE")) {
-                        if (!readRepeatRule((EventImpl) item, value)) {
-                            return null;
-                        }
+                        // A rule that does not read is left out; the event stays.
+                        readRepeatRule((EventImpl) item, value);
                     } else if (name.equals("RNUM")) {
                         readRepeatCount((EventImpl) item, value);
                     } else if (name.equals("EXDATE")) {
@@ -478,8 +477,8 @@ final class VObjectBuilder {
         }
     }
 
-    /** Reads an RRULE into the event's rule; false when the event must be dropped. */
-    static boolean readRepeatRule(EventImpl event, String text) {
+    /** Reads an RRULE into the event's rule; text that is no rule sets nothing. */
+    static void readRepeatRule(EventImpl event, String text) {
         RepeatRule rule = event.getRepeat();
         if (rule == null) {
             rule = new RepeatRule();
@@ -499,7 +498,7 @@ final class VObjectBuilder {
             word = text.substring(0, 2);
             frequency = RepeatRule.YEARLY;
         } else {
-            return false;
+            return;
         }
         rule.setInt(RepeatRule.FREQUENCY, frequency);
         String rest = text.substring(word.length());
@@ -531,7 +530,7 @@ final class VObjectBuilder {
         for (int i = 0; i < pieces.size() - 1; i++) {
             String piece = (String) pieces.elementAt(i);
             if (frequency == RepeatRule.DAILY) {
-                return false;
+                return;
             }
             try {
                 int day = dayBit(piece);
@@ -578,7 +577,6 @@ final class VObjectBuilder {
             }
         }
         event.setRepeat(rule);
-        return true;
     }
 
     private static void setQuietly(RepeatRule rule, int field, int value) {

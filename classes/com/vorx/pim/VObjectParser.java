@@ -9,8 +9,8 @@ import java.util.Vector;
 
 /**
  * Reads one vCard or vCalendar object, character by character, into component nodes, and
- * builds its items (VObjectBuilder). Lines end with CR LF; a line break followed by a blank
- * or tab is a fold. The reader stops right after the name on the object's last END line, so
+ * builds its items (VObjectBuilder). Lines end with CR LF, or LF alone; a line break
+ * followed by a blank or tab is a fold. The reader stops right after the name on the object's last END line, so
  * that several objects can be read from one stream one after another.
  */
 final class VObjectParser {
@@ -52,6 +52,10 @@ final class VObjectParser {
     private boolean blankSeen;
     private boolean stopped;
     private boolean pushback;
+    /** The last character read was a CR. */
+    private boolean lastWasCr;
+    /** A bare LF was read as CR; its LF comes next. */
+    private boolean lineFeedDue;
     private boolean inNested;
     int kind;
     int state = BEGIN_LINE;
@@ -160,10 +164,24 @@ final class VObjectParser {
         }
     }
 
+    /**
+     * The next character, a LF that no CR comes before read as CR LF: files from other
+     * programs often end their lines with LF alone.
+     */
     private char read() {
+        if (lineFeedDue) {
+            lineFeedDue = false;
+            lastWasCr = false;
+            return '\n';
+        }
         try {
             int c = (charsetReader != null ? charsetReader : reader).read();
             if (c >= 0) {
+                if (c == '\n' && !lastWasCr) {
+                    lineFeedDue = true;
+                    return '\r';
+                }
+                lastWasCr = c == '\r';
                 return (char) c;
             }
         } catch (IOException e) {

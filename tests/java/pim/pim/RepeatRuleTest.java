@@ -136,6 +136,47 @@ public final class RepeatRuleTest implements Test {
                 dates(on31, start, start, start + 200 * DAY));
         RepeatRule early = rule(new int[] {RepeatRule.FREQUENCY, RepeatRule.DAILY});
         Check.equal("before 1970", 2, countOf(early.dates(-2 * DAY, -2 * DAY, -1)));
+        openRules(start);
+    }
+
+    /**
+     * Rules without an end over windows of millions of years: the dates come as they are
+     * read, the first ones right, the enumeration taken when made (a later change of the
+     * rule does not reach it), and a window reaching the last representable time ends.
+     */
+    private void openRules(long start) {
+        int[][] cases = {
+            {RepeatRule.FREQUENCY, RepeatRule.DAILY},
+            {RepeatRule.FREQUENCY, RepeatRule.WEEKLY, RepeatRule.DAY_IN_WEEK,
+                RepeatRule.MONDAY | RepeatRule.WEDNESDAY},
+            {RepeatRule.FREQUENCY, RepeatRule.MONTHLY, RepeatRule.DAY_IN_MONTH, 31},
+            {RepeatRule.FREQUENCY, RepeatRule.YEARLY},
+        };
+        String[] first = {"0 1 2 3 4 5 6 7 8 9", "0 2 7 9 14 16 21 23 28 30",
+            "30 90 151 212 243 304 365 396 455 516", "0 366 731 1096 1461 1827 2192 2557 2922 3288"};
+        long[] ends = {Long.MAX_VALUE / 2, Long.MAX_VALUE - 1, Long.MAX_VALUE};
+        for (int i = 0; i < cases.length; i++) {
+            for (int j = 0; j < ends.length; j++) {
+                RepeatRule open = rule(cases[i]);
+                Enumeration e = open.dates(start, start, ends[j]);
+                open.setInt(RepeatRule.COUNT, 1);
+                Check.equal("open rule " + i + " to " + ends[j], first[i], firstDays(e, start, 10));
+            }
+        }
+        RepeatRule daily = rule(new int[] {RepeatRule.FREQUENCY, RepeatRule.DAILY,
+                RepeatRule.INTERVAL, 1000000000});
+        Check.equal("a window to the last time ends", 107,
+                countOf(daily.dates(0, 0, Long.MAX_VALUE)));
+    }
+
+    /** The first n dates, as days after start. */
+    private static String firstDays(Enumeration e, long start, int n) {
+        StringBuffer b = new StringBuffer();
+        for (int i = 0; i < n && e.hasMoreElements(); i++) {
+            long t = ((Date) e.nextElement()).getTime();
+            b.append(i == 0 ? "" : " ").append((t - start) / DAY);
+        }
+        return b.toString();
     }
 
     private static int countOf(Enumeration e) {

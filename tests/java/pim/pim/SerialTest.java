@@ -87,9 +87,26 @@ public final class SerialTest implements Test {
         Check.equal("count", 5, rule.getInt(RepeatRule.COUNT));
         Check.equal("calendar cut inside an event", 0, Pims.read(Pims.lines(new String[] {
             "BEGIN:VCALENDAR", "VERSION:1.0", "BEGIN:VEVENT", "SUMMARY:x"})).length);
-        Check.equal("unknown frequency drops the event", 0, Pims.read(Pims.lines(new String[] {
-            "BEGIN:VCALENDAR", "VERSION:1.0", "BEGIN:VEVENT", "RRULE:X1 #1", "END:VEVENT",
-            "END:VCALENDAR"})).length);
+        String[] badRules = {"X1 #1", "D1 MO #1", ""};
+        for (int i = 0; i < badRules.length; i++) {
+            PIMItem[] kept = Pims.read(Pims.lines(new String[] {"BEGIN:VCALENDAR",
+                "VERSION:1.0", "BEGIN:VEVENT", "SUMMARY:kept", "RRULE:" + badRules[i],
+                "END:VEVENT", "END:VCALENDAR"}));
+            Check.equal("rule \"" + badRules[i] + "\" left out, event kept", "kept",
+                    kept.length == 1 ? summary(kept[0]) : kept.length + " items");
+            Check.that(((Event) kept[0]).getRepeat() == null, "no rule from " + badRules[i]);
+        }
+        Check.equal("LF-only line ends", "[Doe|John|||]", Pims.join(((Contact) Pims.read(
+            "BEGIN:VCARD\nVERSION:2.1\nN:Doe;John;;;\nNOTE:a\n b\nEND:VCARD\n")[0])
+            .getStringArray(Contact.NAME, 0)));
+        Check.equal("LF-only fold", "ab", ((Contact) Pims.read(
+            "BEGIN:VCARD\nVERSION:2.1\nNOTE:a\n b\nEND:VCARD\n")[0]).getString(Contact.NOTE, 0));
+        Check.equal("CATEGORIES skipped in 2.1, card kept", "Doe", ((Contact) Pims.read(
+            Pims.lines(new String[] {"BEGIN:VCARD", "VERSION:2.1", "CATEGORIES:Friends",
+                "FN:Doe", "END:VCARD"}))[0]).getString(Contact.FORMATTED_NAME, 0));
+        Check.equal("CATEGORIES read in 3.0", "Doe", ((Contact) Pims.read(
+            Pims.lines(new String[] {"BEGIN:VCARD", "VERSION:3.0", "CATEGORIES:Friends,Work",
+                "FN:Doe", "END:VCARD"}))[0]).getString(Contact.FORMATTED_NAME, 0));
     }
 
     private static String summary(PIMItem item) {
@@ -97,9 +114,8 @@ public final class SerialTest implements Test {
     }
 
     private void refused() {
-        String lf = "BEGIN:VCARD\nVERSION:2.1\nN:Doe\nEND:VCARD\n";
         String[] texts = {
-            lf,
+            "BEGIN:VCARD\rVERSION:2.1\rN:Doe\rEND:VCARD\r",
             Pims.lines(new String[] {" BEGIN:VCARD", "VERSION:2.1", "END:VCARD"}),
             Pims.lines(new String[] {"BEGIN:VCARD", "VERSION:2.1", "N :Doe", "END:VCARD"}),
             Pims.lines(new String[] {"BEGIN:VCARD", "VERSION:2.1", "N;Q=\"a\":Doe", "END:VCARD"}),

@@ -147,7 +147,32 @@ public final class StoreTest implements Test {
         Vector zero = Pims.items(list.items(EventList.OCCURRING, day + 30 * DAY, day + 31 * DAY,
                 false));
         Check.equal("after the count", "", summaries(zero));
+        openRuleSearches(list, day);
         list.close();
+    }
+
+    /**
+     * A daily event without an end is found by searches over windows up to the last times a
+     * long holds; an event of one hour puts the search's window edges past them.
+     */
+    private void openRuleSearches(EventList list, long day) throws Exception {
+        Event open = list.createEvent();
+        open.addString(Event.SUMMARY, 0, "open");
+        open.addDate(Event.START, 0, day + 40 * DAY);
+        open.addDate(Event.END, 0, day + 40 * DAY + 3600000L);
+        RepeatRule rule = new RepeatRule();
+        rule.setInt(RepeatRule.FREQUENCY, RepeatRule.DAILY);
+        open.setRepeat(rule);
+        open.commit();
+        long[][] windows = {{0, Long.MAX_VALUE / 2}, {0, Long.MAX_VALUE - 1},
+            {day + 1000 * DAY, Long.MAX_VALUE}, {Long.MIN_VALUE, Long.MAX_VALUE}};
+        for (int i = 0; i < windows.length; i++) {
+            Vector found = Pims.items(list.items(EventList.OCCURRING, windows[i][0],
+                    windows[i][1], false));
+            Check.that(summaries(found).indexOf("open ") >= 0,
+                "open rule in window " + i + ": " + summaries(found));
+        }
+        list.removeEvent(open);
     }
 
     private static String summaries(Vector events) {
