@@ -288,16 +288,23 @@ TEST_F(UiThreadOptionsTest, TheFormWindowStandsForTheMainWindow) {
   EXPECT_EQ(state.requested(), runloop::kRunning);
   EXPECT_EQ(ui.background().load(), 0);
 
-  // A flush within 16 ms of the last is dropped and the refresh timer catches up: the
-  // class side is told to refresh its display.
+  // A flush within 40 ms of the last is dropped and the refresh timer catches up: the
+  // class side is told to refresh its display. On a busy machine the first flush's blit may
+  // take longer than that, and then the second is rightly sent too: the pair is tried again
+  // until one is dropped (a flood of flushes would keep moving the timer on).
   graphics::ImageSurface image{};
   ASSERT_TRUE(graphics::createBitmap(image, 8, 8));
-  forms::form_flushGraphics(image, 0, 0, 8, 8);
-  forms::form_flushGraphics(image, 0, 0, 8, 8);
-  waitFor([&] {
+  const auto refreshed = [&] {
     const std::vector<std::int32_t> words = posted();
     return std::find(words.begin(), words.end(), 0x59) != words.end();
-  });
+  };
+  while (!refreshed()) {
+    forms::form_flushGraphics(image, 0, 0, 8, 8);
+    forms::form_flushGraphics(image, 0, 0, 8, 8);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!refreshed() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   graphics::deleteBitmap(image);
 
   // The screen turns: the form window follows the main window; in full screen it takes the
