@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "files/file_layer.h"
+#include "platform/regular_file.h"
 
 namespace brevanic::files {
 namespace {
@@ -110,13 +111,11 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
   if (writing && ::stat(host->c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0) {
     return kFailure;
   }
-  int flags = O_CLOEXEC;
-  flags |= reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
+  int flags = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
   if (writing) flags |= O_CREAT;
-  const int fd = ::open(host->c_str(), flags, 0666);
-  if (fd < 0) return kFailure;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
+  const int fd = platform::open_regular_file(host->c_str(), flags, 0666);
+  if (fd < 0 || ::fstat(fd, &status) != 0) {
+    if (fd >= 0) ::close(fd);
     return kFailure;
   }
   handle = nextHandle_++;

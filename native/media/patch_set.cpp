@@ -5,7 +5,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/regular_file.h"
+
 namespace brevanic::media {
+
+namespace {
+
+// Far above any real set's configuration (freepats' is 10 KB).
+constexpr std::size_t kLargestConfig = 1 << 20;
+
+}  // namespace
 
 std::optional<std::filesystem::path> findPatchConfig() {
   if (const char* named = std::getenv("BREVANIC_MIDI_PATCHES"); named != nullptr && *named != 0)
@@ -64,11 +73,9 @@ std::string completedConfig(std::string_view config) {
 std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::path& directory) {
   const std::optional<std::filesystem::path> source = findPatchConfig();
   if (!source) return std::nullopt;
-  std::ifstream in(*source);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) return std::nullopt;
-  std::string config = completedConfig(text.str());
+  const std::optional<std::string> text = platform::read_regular_file(*source, kLargestConfig);
+  if (!text) return std::nullopt;
+  std::string config = completedConfig(*text);
   if (config.empty()) return std::nullopt;
   // Relative patch names are relative to the source's folder unless it names its own.
   if (config.find("\ndir ") == std::string::npos && config.rfind("dir ", 0) != 0)

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/last_error.h"
+#include "platform/regular_file.h"
 
 namespace brevanic::platform {
 namespace {
@@ -27,7 +28,7 @@ std::string comparable_key(std::string_view key) {
 // Reads the whole file; a missing file reads as empty.
 std::error_code read_file(const std::filesystem::path& file, std::string& contents) {
   contents.clear();
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open_regular_file(file.c_str(), O_RDONLY);
   if (fd < 0)
     return errno == ENOENT ? std::error_code() : last_error();
   char buffer[4096];

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/regular_file.h"
 #include "suites/jar_error.h"
 
 namespace brevanic::suites {
@@ -17,9 +18,9 @@ void MemorySource::readAt(std::uint64_t offset, std::uint8_t* to, std::size_t co
 }
 
 FileSource::FileSource(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = platform::open_regular_file(path.c_str(), O_RDONLY);
   struct stat st{};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
     if (fd_ >= 0) ::close(fd_);
     JarError::io("");
   }

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/regular_file.h"
+
 namespace brevanic::wma {
 
 namespace {
@@ -104,7 +106,7 @@ std::vector<std::string> SmsSpool::inbox(const std::string& number) const {
 }
 
 std::optional<std::vector<std::uint8_t>> SmsSpool::read(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::open_regular_file(path.c_str(), O_RDONLY);
   if (fd < 0) return std::nullopt;
   char buffer[2 * kMaxPduBytes + 8];
   std::size_t size = 0;

@@ -1,0 +1,24 @@
+// Opening a file that outside input names (a path a program, a JAD, a setting or another
+// process put there): only a regular file is ever opened. The open itself never waits, so a
+// named pipe without a writer, a device or a folder where a file is expected is refused at
+// once instead of holding the calling thread (on the VM thread: every class thread).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace brevanic::platform {
+
+// open(2) with `flags` (O_CLOEXEC is added), answering the descriptor of a regular file in
+// blocking mode, or -1 with errno set: the open's own error, EISDIR for a folder, EINVAL for
+// any other kind of file.
+int open_regular_file(const char* path, int flags, mode_t mode = 0);
+
+// The whole contents of a regular file, read through open_regular_file; none when it cannot
+// be opened or read, or holds more than `limit` bytes.
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t limit);
+
+}  // namespace brevanic::platform
