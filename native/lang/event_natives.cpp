@@ -94,3 +94,11 @@ extern "C" k::NativeResult brevanic_vm_throwChecked(k::NativeWords words) {
     k::throwObject(throwable);
   });
 }
+
+// @native com.vorx.vm.NativeEventDispatcher.setServing (Z)V
+extern "C" k::NativeResult brevanic_vm_setServing(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    k::ThreadScheduler& scheduler = k::ThreadScheduler::instance();
+    scheduler.setServing(scheduler.currentThread(), args.intAt(0) != 0);
+  });
+}

@@ -65,7 +65,8 @@ struct VMThread {
   std::uint8_t interruptibleWait;
   std::uint8_t inherited;
   std::uint8_t generation;
-  std::uint16_t padding2;
+  std::uint8_t serving;  // a service thread waiting for work: the class side's end does not wait for it
+  std::uint8_t padding2;
   std::int32_t tableIndex;  // -1 when not registered
   std::uint32_t parent;
   std::uint32_t timedNext;

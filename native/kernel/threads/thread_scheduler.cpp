@@ -203,7 +203,7 @@ void ThreadScheduler::endCurrentThread() {
   table_[slot] = 0;
   deadControl_ = std::move(controls_[slot]);
   thread.tableIndex = -1;
-  --liveCount_;
+  if (thread.serving == 0) --liveCount_;
   thread.generation = ++generation_;
   accountRunTime(now());
   switchTo();
@@ -399,6 +399,13 @@ std::int32_t ThreadScheduler::countAliveThreads() const {
     if (record != 0 && isAlive(record)) ++count;
   }
   return count;
+}
+
+void ThreadScheduler::setServing(Address record, bool serving) {
+  VMThread& thread = vmThreadAt(record);
+  if (thread.tableIndex < 0 || (thread.serving != 0) == serving) return;
+  thread.serving = serving ? 1 : 0;
+  liveCount_ += serving ? -1 : 1;
 }
 
 void ThreadScheduler::setNativePriority(std::int32_t priority) {

@@ -135,6 +135,10 @@ class ThreadScheduler : public RootSource {
   Address currentJavaThread() const { return vmThreadAt(current_).threadObject; }
   Address nativeThread() const { return native_; }
   std::int32_t countAliveThreads() const;
+  // A service thread (the native-event dispatcher) serves while it waits for work from
+  // outside: the class side's end (kLastThreadEnded) waits for every class thread that is
+  // alive and not serving, and for none that is.
+  void setServing(Address record, bool serving);
   // The running thread's task object, which the threads it creates inherit.
   Address currentTask() const { return vmThreadAt(current_).task; }
   void setCurrentTask(Address task) { vmThreadAt(current_).task = task; }
@@ -168,7 +172,7 @@ class ThreadScheduler : public RootSource {
   std::unique_ptr<ThreadControl> deadControl_;  // of the thread that just ended
   int freeHint_ = 0;
   std::int32_t idCounter_ = 0;
-  std::int32_t liveCount_ = 0;
+  std::int32_t liveCount_ = 0;  // registered threads, alive and not serving
   std::int64_t lastSwitch_ = 0;
   std::int64_t lastAccounted_ = 0;
   std::uint32_t tickCount_ = 0;

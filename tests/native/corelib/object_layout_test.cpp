@@ -60,6 +60,7 @@ static_assert(vmt::kField_interrupted == offsetof(VMThread, interrupted));
 static_assert(vmt::kField_interruptibleWait == offsetof(VMThread, interruptibleWait));
 static_assert(vmt::kField_inherited == offsetof(VMThread, inherited));
 static_assert(vmt::kField_generation == offsetof(VMThread, generation));
+static_assert(vmt::kField_serving == offsetof(VMThread, serving));
 static_assert(vmt::kField_tableIndex == offsetof(VMThread, tableIndex));
 static_assert(vmt::kField_parent == offsetof(VMThread, parent));
 static_assert(vmt::kField_timedNext == offsetof(VMThread, timedNext));

@@ -13,6 +13,9 @@ package com.vorx.vm;
  * dispatcher's monitor and answers BUSY when a class thread holds it (or when the ring is
  * at its limit), and the event then stays in its upcall queue for the next idle step.
  * Class threads take the monitor normally.
+ *
+ * While the dispatcher's thread waits for items it is a service thread: a program whose
+ * own threads have all ended ends, whatever listeners are registered.
  */
 public final class NativeEventDispatcher implements Runnable {
     /** deliver's answers: queued for a listener, no listener for the key, try again later. */
@@ -263,7 +266,13 @@ public final class NativeEventDispatcher implements Runnable {
             }
             readerWaiting = true;
         }
-        event.waitForever();
+        // Waiting for events does not keep the class side alive; handling one does.
+        setServing(true);
+        try {
+            event.waitForever();
+        } finally {
+            setServing(false);
+        }
         synchronized (this) {
             readerWaiting = false;
             return write != read ? removeHead() : null;
@@ -405,4 +414,10 @@ public final class NativeEventDispatcher implements Runnable {
     private static native boolean tryEnter(Object object);
 
     private static native void exit(Object object);
+
+    /**
+     * The running thread waits for work from outside (true), so the class side ends without
+     * waiting for it once every other thread has ended; or it works again (false).
+     */
+    private static native void setServing(boolean serving);
 }

@@ -32,7 +32,8 @@ final class VMThread {
     private byte interruptibleWait;
     private byte inherited;
     private byte generation;
-    private short unused2;
+    private byte serving;
+    private byte unused2;
     private int tableIndex;
     private VMThread parent;
     private VMThread timedNext;

@@ -109,6 +109,31 @@ TEST_F(SchedulerTest, RunSliceAnswersTheTimeToTheNextWakeUp) {
   EXPECT_EQ(threads().runSliceFromNative(0), ThreadScheduler::kLastThreadEnded);
 }
 
+// A service thread that waits for work (serving) does not keep the class side alive; while
+// it works it counts like any other.
+TEST_F(SchedulerTest, TheClassSideEndsWithoutWaitingForServingThreads) {
+  auto serve = [this](bool serving) { threads().setServing(threads().currentThread(), serving); };
+  spawn(5, [this, serve] {
+    serve(true);
+    threads().sleep(20 * kMs);  // waiting for work
+    serve(false);
+    threads().sleep(20 * kMs);  // doing it
+    serve(true);
+    threads().sleep(1000 * kMs);
+  });
+  spawn(5, [this] { threads().sleep(30 * kMs); });
+  EXPECT_EQ(threads().runSliceFromNative(0), 20);
+  platform::advance_time_us(20 * kMs);
+  EXPECT_EQ(threads().runSliceFromNative(0), 10);
+  platform::advance_time_us(10 * kMs);
+  EXPECT_EQ(threads().runSliceFromNative(0), 10) << "the other thread ended, this one works";
+  platform::advance_time_us(10 * kMs);
+  EXPECT_EQ(threads().runSliceFromNative(0), ThreadScheduler::kLastThreadEnded);
+  EXPECT_EQ(threads().countAliveThreads(), 1);
+  platform::advance_time_us(1000 * kMs);
+  runUntilIdle();
+}
+
 TEST_F(SchedulerTest, WakeNativeEndsTheSliceEarly) {
   spawn(5, [this] {
     threads().wakeNative();
