@@ -121,6 +121,15 @@ bool Messaging::registerPort(std::int32_t port) {
 
 void Messaging::unregisterPort(std::int32_t port) {
   ports_.erase(std::remove(ports_.begin(), ports_.end(), port), ports_.end());
+  releasePort(port);
+}
+
+void Messaging::holdPort(std::int32_t port) {
+  if (std::find(held_.begin(), held_.end(), port) == held_.end()) held_.push_back(port);
+}
+
+void Messaging::releasePort(std::int32_t port) {
+  held_.erase(std::remove(held_.begin(), held_.end(), port), held_.end());
 }
 
 bool Messaging::portListened(std::int32_t port) const {
@@ -165,7 +174,9 @@ std::optional<Messaging::Found> Messaging::find(const std::function<bool(std::in
 std::optional<ReceivedMessage> Messaging::receiveNext() {
   if (ports_.empty()) return std::nullopt;
   for (;;) {
-    std::optional<Found> found = find([this](std::int32_t port) { return portListened(port); });
+    std::optional<Found> found = find([this](std::int32_t port) {
+      return portListened(port) && std::find(held_.begin(), held_.end(), port) == held_.end();
+    });
     if (!found) return std::nullopt;
     if (SmsSpool::take(found->path)) return std::move(found->message);
   }

@@ -85,8 +85,13 @@ class Messaging {
   bool registerPort(std::int32_t port);
   void unregisterPort(std::int32_t port);
   bool portListened(std::int32_t port) const;
+  bool listening() const { return !ports_.empty(); }
+  // The port's connection has no room: its messages stay in the inbox until it is released
+  // (or listened afresh).
+  void holdPort(std::int32_t port);
+  void releasePort(std::int32_t port);
 
-  // Takes the oldest message for a listened port from the inbox.
+  // Takes the oldest message for a listened port that is not held from the inbox.
   std::optional<ReceivedMessage> receiveNext();
 
   // The push side's view of a port nobody listens on: the oldest waiting message's sender
@@ -95,7 +100,10 @@ class Messaging {
   bool discardMessage(std::int32_t port);
 
   // Every listener goes with the class side that ended.
-  void endClassSide() { ports_.clear(); }
+  void endClassSide() {
+    ports_.clear();
+    held_.clear();
+  }
 
  private:
   struct Found {
@@ -110,6 +118,7 @@ class Messaging {
   std::string number_;
   SmsSpool spool_;
   std::vector<std::int32_t> ports_;
+  std::vector<std::int32_t> held_;
   std::int32_t reference_ = 1;
 };
 

@@ -1,6 +1,7 @@
 // The natives of com.vorx.net.sms: sending through the process's messaging layer, the ports
-// the connections listen on, and the receiver thread's wait for the next message, which
-// polls the inbox every five seconds and is woken at once by a send of this instance.
+// the connections listen on (and hold while their queue is full), and the receiver thread's
+// wait for the next message, which polls the inbox every five seconds and is woken at once
+// by a send of this instance, a port released and the last port unregistered.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -88,11 +89,26 @@ k::NativeResult brevanic_wma_registerPort(k::NativeWords words) {
   });
 }
 
+// The receiver thread ends once no port is listened: the last unregistering wakes it.
 // @native com.vorx.net.sms.SmsReceiverThread.unregisterPort (II)V
 k::NativeResult brevanic_wma_unregisterPort(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) {
     const std::int32_t port = args.intAt(0);
     wma::processMessaging().unregisterPort(port);
+    wakeReader();
+  });
+}
+
+// @native com.vorx.net.sms.SmsReceiverThread.holdPort (I)V
+k::NativeResult brevanic_wma_holdPort(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) { wma::processMessaging().holdPort(args.intAt(0)); });
+}
+
+// @native com.vorx.net.sms.SmsReceiverThread.releasePort (I)V
+k::NativeResult brevanic_wma_releasePort(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    wma::processMessaging().releasePort(args.intAt(0));
+    wakeReader();
   });
 }
 
@@ -101,7 +117,9 @@ k::NativeResult brevanic_wma_receiveNext(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
     const k::Address self = args.referenceAt(0);
     k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());
-    std::optional<wma::ReceivedMessage> message = wma::processMessaging().receiveNext();
+    wma::Messaging& messaging = wma::processMessaging();
+    std::optional<wma::ReceivedMessage> message = messaging.receiveNext();
+    if (!message && !messaging.listening()) return 0;
     if (!message) {
       waitingReceiver = call.event();
       call.waitFor(kPollMs);

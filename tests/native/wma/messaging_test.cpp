@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,19 +71,58 @@ TEST_F(MessagingTest, ListenedPortsTakeTheirSegmentsAndLeaveTheRest) {
   EXPECT_EQ(inbox(".pdu").size(), 1u);  // the message without a port
 }
 
+// A named pipe, a folder or a link to a device dropped into the inbox is set aside like a
+// file that holds no TPDU; reading it must not wait (the alarm ends a test that hangs).
 TEST_F(MessagingTest, SetsAsideWhatIsNoTpduAndRefusesBadNumbers) {
   Messaging m("+1555001", spool_);
   ASSERT_TRUE(m.registerPort(1));
   EXPECT_EQ(m.sendBinary("+1555001", 2, 1, reinterpret_cast<const std::uint8_t*>("ab"), 2), kSent);
-  std::ofstream(spool_ + "/1555001/0000000000000-x.pdu") << "not hexadecimal\n";
+  const std::string inboxFolder = spool_ + "/1555001/";
+  std::ofstream(inboxFolder + "0000000000000-x.pdu") << "not hexadecimal\n";
+  ASSERT_EQ(::mkfifo((inboxFolder + "0000000000001-pipe.pdu").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((inboxFolder + "0000000000002-folder.pdu").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (inboxFolder + "0000000000003-zero.pdu").c_str()), 0);
+  ::alarm(60);
   const std::optional<ReceivedMessage> r = m.receiveNext();
+  ::alarm(0);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->type, kTypeBinary);
   EXPECT_EQ(r->payload, (std::vector<std::uint8_t>{'a', 'b'}));
-  EXPECT_EQ(inbox(".bad").size(), 1u);
+  EXPECT_EQ(inbox(".bad").size(), 4u);
   for (const char* number : {"", "+", "../1", "12a", "1+2"})
     EXPECT_EQ(m.sendText(number, -1, 1, kEncodingGsm, u"x"), kSendError) << number;
   EXPECT_FALSE(Messaging("", spool_).registerPort(1));
+}
+
+// A port whose connection has no room is held: its messages stay in the inbox, in order,
+// until the port is released; other ports go on receiving meanwhile.
+TEST_F(MessagingTest, AHeldPortLeavesItsMessagesInTheInbox) {
+  Messaging m("+1555001", spool_);
+  ASSERT_TRUE(m.registerPort(5000));
+  ASSERT_TRUE(m.registerPort(5001));
+  for (const char16_t* text : {u"one", u"two"})
+    EXPECT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, text), kSent);
+  EXPECT_EQ(m.sendText("+1555001", -1, 5001, kEncodingGsm, u"other"), kSent);
+  m.holdPort(5000);
+  std::optional<ReceivedMessage> r = m.receiveNext();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->destinationPort, 5001);
+  EXPECT_FALSE(m.receiveNext());
+  EXPECT_EQ(inbox(".pdu").size(), 2u);
+  EXPECT_TRUE(m.portListened(5000)) << "held, still listened: push leaves it alone";
+  m.releasePort(5000);
+  for (const std::string text : {"one", "two"}) {
+    r = m.receiveNext();
+    ASSERT_TRUE(r);
+    std::string ascii;  // UTF-16LE of ASCII letters
+    for (std::size_t i = 0; i < r->payload.size(); i += 2) ascii += static_cast<char>(r->payload[i]);
+    EXPECT_EQ(ascii, text);
+  }
+  m.holdPort(5000);
+  m.unregisterPort(5000);
+  ASSERT_TRUE(m.registerPort(5000));
+  EXPECT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, u"new"), kSent);
+  EXPECT_TRUE(m.receiveNext()) << "a port listened afresh is not held";
 }
 
 }  // namespace

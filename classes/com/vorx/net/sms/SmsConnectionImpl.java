@@ -22,7 +22,8 @@ import javax.wireless.messaging.TextMessage;
 /**
  * The "sms" handler. "sms://number[:port]" opens a client that sends to the number;
  * "sms://:port" a server that listens on the port, keeps up to eight received messages and
- * tells its listener about each, and can send as well (from its port).
+ * tells its listener about each, and can send as well (from its port). While eight wait,
+ * further messages for the port stay in the inbox until receive takes one.
  */
 public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler, MessageConnection {
     private static final int QUEUE = 8;
@@ -309,6 +310,9 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             }
             Message message = queue[tail % QUEUE];
             queue[tail % QUEUE] = null;
+            if (head == tail + QUEUE) {
+                SmsReceiverThread.releasePort(listenPort);
+            }
             tail++;
             return message;
         }
@@ -375,6 +379,10 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             }
             queue[head % QUEUE] = message;
             head++;
+            if (head == tail + QUEUE) {
+                // Nothing more is taken from the inbox for this port until receive makes room.
+                SmsReceiverThread.holdPort(listenPort);
+            }
             MessageListener current = listener;
             if (current != null) {
                 try {

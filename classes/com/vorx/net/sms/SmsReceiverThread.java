@@ -84,6 +84,10 @@ final class SmsReceiverThread extends Thread {
         }
     }
 
+    /**
+     * Receives until no connection listens any more: the last close ends the thread, and the
+     * next listening connection starts another.
+     */
     public void run() {
         address = new byte[16];
         for (;;) {
@@ -92,10 +96,11 @@ final class SmsReceiverThread extends Thread {
                 received = receiveNext();
             }
             if (received == 0) {
-                try {
-                    Thread.sleep(10000);
-                } catch (InterruptedException e) {
-                    // polls again
+                synchronized (SmsReceiverThread.class) {
+                    if (head == null) {
+                        thread = null;
+                        return;
+                    }
                 }
                 continue;
             }
@@ -110,8 +115,17 @@ final class SmsReceiverThread extends Thread {
         }
     }
 
-    /** 1 when the fields hold the next message; 0 when the call waits (polling every five seconds). */
+    /**
+     * 1 when the fields hold the next message; 0 when the call waits (polling every five
+     * seconds), or at once when no port is listened.
+     */
     private native int receiveNext();
+
+    /** The port's connection has no room: its messages stay in the inbox meanwhile. */
+    static native void holdPort(int port);
+
+    /** The port's connection has room again: its messages are received again. */
+    static native void releasePort(int port);
 
     private static native int registerPort(int port, int flags);
 
