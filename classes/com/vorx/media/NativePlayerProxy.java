@@ -4,8 +4,8 @@ import java.io.IOException;
 
 /**
  * The class side of one native player: creates it with the first part of the media, feeds
- * the rest from a worker thread and turns every player operation into a numbered native
- * operation. Nothing here waits on the native layer: a write the player cannot take yet is
+ * the rest from a worker thread (from the first start until the player is unprefetched or
+ * closed) and turns every player operation into a numbered native operation. Nothing here waits on the native layer: a write the player cannot take yet is
  * offered again after a short sleep of the worker.
  */
 public class NativePlayerProxy extends MediaHandler {
@@ -161,9 +161,7 @@ public class NativePlayerProxy extends MediaHandler {
         }
         synchronized (lock) {
             feeding = false;
-            worker = new Thread(this);
         }
-        worker.start();
     }
 
     protected boolean createNativePlayer() throws PlayerException {
@@ -207,9 +205,15 @@ public class NativePlayerProxy extends MediaHandler {
         count = 0;
     }
 
+    // The worker starts with the first start: a player that is never started, or whose
+    // prefetch failed, has no thread waiting for its close.
     private void enableFeeding() {
         synchronized (lock) {
             feeding = true;
+            if (worker == null) {
+                worker = new Thread(this);
+                worker.start();
+            }
             lock.notifyAll();
         }
         try {
