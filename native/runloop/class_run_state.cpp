@@ -15,7 +15,13 @@ void ClassRunState::registerListener(VmState::Listener& listener) {
   platformRequest_ = native_.setStateListener(&listener);
 }
 
+bool ClassRunState::stopUnheeded() const {
+  return !heeded_ && platformRequest_ != nullptr &&
+         platformRequest_->load(std::memory_order_acquire) == kStopped;
+}
+
 int32_t ClassRunState::requestRunState(int32_t state, int32_t status) {
+  heeded_ = true;
   if (state == current_) {
     requested_ = state;
     return kRunStateAlreadyThere;
@@ -30,6 +36,7 @@ int32_t ClassRunState::requestRunState(int32_t state, int32_t status) {
 }
 
 void ClassRunState::enterRunState(int32_t state, int32_t status) {
+  heeded_ = true;
   if (state == current_) return;
   if (state == kStopped) unregisterListener();
   const int32_t old = current_;

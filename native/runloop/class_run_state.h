@@ -41,6 +41,9 @@ class ClassRunState {
 
   int32_t current() const { return current_; }
   int32_t requested() const { return requested_; }
+  // The platform asks for state 0 (SIGTERM, the window closed) and class code never took
+  // part in the hand-shake: nobody of the class side will bring it there.
+  bool stopUnheeded() const;
 
  private:
   VmState& native_;
@@ -50,6 +53,7 @@ class ClassRunState {
   int32_t allowed_ = 0;
   int32_t current_ = 0;
   int32_t requested_ = 0;
+  bool heeded_ = false;  // class code requested or entered a state
 };
 
 }  // namespace brevanic::runloop

@@ -439,6 +439,9 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
 
 int32_t ImageClassSide::runThreads(int32_t ms) {
   kernel::drainForeignSignals();
+  // A program (no application manager, no MIDlet session following the run states) ends
+  // when the platform stops: its threads stay where they are, as at System.exit.
+  if (!run_->work.ranManager && run_->runState.stopUnheeded()) return runloop::ClassSide::kEnded;
   return run_->scheduler->runSliceFromNative(ms);
 }
 

@@ -67,5 +67,16 @@ TEST_F(ClassRunStateTest, StepDownNeedsNoPermissionAndStoppingUnregistersAndWake
   EXPECT_EQ(listener.signals.size(), signals);  // no longer registered
 }
 
+// A class side that never takes part in the hand-shake (a program's main) cannot bring itself
+// to state 0: the platform's stop is unheeded and the class side is ended for it.
+TEST_F(ClassRunStateTest, AStopIsUnheededUntilClassCodeTakesPart) {
+  state.requestState(kRunning, 0);
+  EXPECT_FALSE(handshake.stopUnheeded());
+  state.requestState(kStopped, 0);
+  EXPECT_TRUE(handshake.stopUnheeded());
+  EXPECT_EQ(handshake.requestRunState(kStopped, 0), kRunStateAlreadyThere);
+  EXPECT_FALSE(handshake.stopUnheeded()) << "the class side follows the states itself";
+}
+
 }  // namespace
 }  // namespace brevanic::runloop
