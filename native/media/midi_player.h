@@ -1,15 +1,15 @@
 // The player of MIDI files (content code 2): the whole file, rendered by WildMIDI with the
-// freepats patches (patch_set.h) on a thread of the player into a voice of the audio sink,
+// freepats patches (patch_set.h) on the one renderer thread of all MIDI players (a thread
+// of each player cost every player the start and end of an OS thread, which qemu-arm
+// answers with a megabyte of resident memory kept for good) into a voice of the audio sink,
 // 16-bit stereo at the mixing rate. Its duration is the synthesiser's sample count, its
 // media time the frames the voice played, a seek the synthesiser's fast seek; the voice
 // posts the end of media once the last rendered frame has played.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "media/audio_sink.h"
@@ -45,8 +45,10 @@ class MidiPlayer final : public NativePlayer {
   // the instance directory; false when no patches are found.
   static bool synthesiserReady();
 
+  // On the renderer's thread: renders until the voice holds 200 ms or the song's end.
+  void renderAhead();
+
  private:
-  void renderLoop();
 
   AudioSink& sink_;
   std::function<void()> onEnd_;
@@ -56,11 +58,9 @@ class MidiPlayer final : public NativePlayer {
   int32_t volume_ = 100;
   uint32_t totalSamples_ = 0;
   std::mutex mutex_;  // the song, and the flags below
-  std::condition_variable wake_;
   bool playing_ = false;
   bool rendered_ = false;  // the song's end was rendered and the voice told
-  bool quit_ = false;
-  std::thread renderer_;
+  bool rendering_ = false;  // known to the renderer
 };
 
 }  // namespace brevanic::media
