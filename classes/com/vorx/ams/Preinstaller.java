@@ -9,6 +9,7 @@ import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.StringItem;
 
@@ -62,13 +63,9 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
     private final Manager manager;
     private final Display display;
     private final Installer installer;
-    /**
-     * The progress of the current install and the count of files handled: string items
-     * until the forms have gauges.
-     */
-    private StringItem progressGauge;
-    private StringItem fileGauge;
-    private int fileCount;
+    /** The progress of the current install, and the count of files handled. */
+    private Gauge progressGauge;
+    private Gauge fileGauge;
     private volatile boolean cancelled;
     private String failure;
 
@@ -206,16 +203,13 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
     }
 
     private void showProgressForm(int files) {
-        fileCount = files;
         Form form = new Form(Localizer.amsTextNoArgs(TITLE_TEXT));
         StringItem wait = new StringItem(Localizer.amsTextNoArgs(WAIT_TEXT), "");
-        fileGauge = new StringItem(Localizer.amsTextNoArgs(FILES_TEXT), "");
-        progressGauge = new StringItem(Localizer.amsTextNoArgs(PROGRESS_TEXT), "");
+        fileGauge = new Gauge(Localizer.amsTextNoArgs(FILES_TEXT), false, files, 0);
+        progressGauge = new Gauge(Localizer.amsTextNoArgs(PROGRESS_TEXT), false, 100, 0);
         wait.setLayout(LAYOUT);
         fileGauge.setLayout(LAYOUT);
         progressGauge.setLayout(LAYOUT);
-        setFiles(0);
-        setProgress(0);
         form.append(wait);
         form.append(fileGauge);
         form.append(progressGauge);
@@ -225,11 +219,11 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
     }
 
     private void setFiles(int handled) {
-        fileGauge.setText(handled + " / " + fileCount);
+        fileGauge.setValue(handled);
     }
 
     private void setProgress(int percent) {
-        progressGauge.setText(percent + " %");
+        progressGauge.setValue(percent);
     }
 
     /** The cancel command cancels; the error alert's dismissal ends the manager. */
