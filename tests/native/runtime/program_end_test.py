@@ -140,7 +140,7 @@ def main():
         names = ["pipe", "folder", "zero", "to-pipe"]
         for name in names:
             instance.special(name)
-        code, lines = instance.run("-jar", "/ends.jar", "ends.Special", *names)
+        code, lines = instance.run("-jar", "/ends.jar", "ends.NonRegular", *names)
         if code is not None:
             expected = ["pipe read: java.io.IOException, write: java.io.IOException",
                         "folder read: java.io.IOException, write: java.io.IOException",

@@ -10,11 +10,11 @@ import javax.microedition.io.file.FileConnection;
  * and for writing, and prints what each open did; a thread counts meanwhile, so an open that
  * held the VM thread shows as a count that stood still.
  */
-public final class Special {
+public final class NonRegular {
     private static volatile int ticks;
     private static volatile boolean stop;
 
-    private Special() {
+    private NonRegular() {
     }
 
     public static void main(String[] args) throws Exception {
