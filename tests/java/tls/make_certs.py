@@ -91,16 +91,16 @@ class Maker:
         os.makedirs(os.path.join(self.work, "new"))
         self.serial = 1
 
-    def key(self, name, bits):
+    def key(self, name, bits, exponent):
         path = os.path.join(self.out, name + ".key")
         run(OPENSSL, "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:%d" % bits,
-            "-out", path)
+            "-pkeyopt", "rsa_keygen_pubexp:%d" % exponent, "-out", path)
         return path
 
     def cert(self, name, subject, issuer=None, ext="no_ca_ext", start="20200101000000Z",
-             end="20491231235959Z", md="sha1", bits=1024):
+             end="20491231235959Z", md="sha1", bits=1024, exponent=65537):
         """issuer None makes a self-signed certificate."""
-        key = self.key(name, bits)
+        key = self.key(name, bits, exponent)
         config = os.path.join(self.work, "ca.cnf")
         with open(config, "w") as f:
             f.write(CONFIG.format(dir=self.work, md=md))
@@ -199,6 +199,19 @@ def main():
     m.cert("sign_only", "/CN=localhost", "root", "sign_only_ext")
     m.cert("long_key_ca", "/O=Brevanic Test/CN=Long Key CA", "root", "ca_ext", bits=4352)
     m.cert("under_long_key", "/CN=localhost", "long_key_ca", "server_ext")
+    # A CA whose public exponent is 2^1000 + 1 (a verification with it costs as much as a
+    # signature), one certificate it issued, and bytes it signed.
+    m.cert("big_exponent", "/O=Brevanic Test/CN=Big Exponent CA", "root", "ca_ext",
+           exponent=2 ** 1000 + 1)
+    m.cert("under_big_exponent", "/CN=localhost", "big_exponent", "server_ext")
+    signed = os.path.join(out, "big_exponent.data")
+    with open(signed, "wb") as f:
+        f.write(b"signed with a key whose exponent has 1001 bits\n")
+    signature = subprocess.run([OPENSSL, "dgst", "-sha1", "-sign",
+                                os.path.join(out, "big_exponent.key"), signed],
+                               check=True, capture_output=True).stdout
+    with open(os.path.join(out, "big_exponent.sig"), "w") as f:
+        f.write(base64.b64encode(signature).decode() + "\n")
     for server, chain in (("server", ["intermediate"]), ("direct", []), ("expired", []),
                           ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", [])):
         m.p12(server, chain)

@@ -8,7 +8,7 @@ Servers: OpenJDK's JSSE (peers/TlsPeer.java) with the disabled-algorithm lists c
 a good chain and for refused ones; gnutls-serv (TLS 1.0, RC4) as an echo server; openssl
 s_server, which has no suite in common with the client; a plain-text talker; JSSE's HTTPS
 server, also behind tinyproxy's CONNECT; an SSL 3.0 server written from the SSL 3.0 text
-(ssl3_server.py)."""
+(ssl3_server.py); a silent server, and proxies that refuse CONNECT or answer garbage."""
 import argparse
 import os
 import shutil
@@ -43,9 +43,10 @@ def wait_listening(port, process, what):
     raise RuntimeError("%s does not listen on %d" % (what, port))
 
 
-def plain_talker(answer=b"HTTP/1.0 400 Bad Request\r\n\r\n"):
-    """Answers every connection with the bytes and closes it; with None, says nothing and
-    keeps it open (a server that stalls every handshake)."""
+def plain_talker(answer=b"HTTP/1.0 400 Bad Request\r\n\r\n", read_head=False):
+    """Answers every connection with the bytes and closes it (with read_head, once it has
+    read a request head, as a proxy answers CONNECT); with None, says nothing and keeps it
+    open (a server that stalls every handshake)."""
     server = socket.socket()
     server.bind(("127.0.0.1", 0))
     server.listen(5)
@@ -60,7 +61,16 @@ def plain_talker(answer=b"HTTP/1.0 400 Bad Request\r\n\r\n"):
             if answer is None:
                 kept.append(connection)
                 continue
-            connection.sendall(answer)
+            try:
+                head = b""
+                while read_head and b"\r\n\r\n" not in head:
+                    piece = connection.recv(4096)
+                    if not piece:
+                        break
+                    head += piece
+                connection.sendall(answer)
+            except OSError:
+                pass
             connection.close()
 
     threading.Thread(target=serve, daemon=True).start()
@@ -115,7 +125,7 @@ def main():
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="tls-peers-")
     processes = []
-    talker = silent = None
+    talker = silent = refusing = garbage = None
     try:
         fixtures = os.path.join(work, "fixtures")
         shutil.copytree(args.certs, fixtures)
@@ -164,6 +174,8 @@ def main():
         processes.append(ssl3)
         talker = plain_talker()
         silent = plain_talker(None)
+        refusing = plain_talker(read_head=True)
+        garbage = plain_talker(b"\x00\xffSSH-2.0 200 \x16\x03\x01\r\n\r\n", read_head=True)
         closed_port = free_port()
         for _ in range(600):
             if os.path.exists(ports_file) or jsse.poll() is not None:
@@ -193,8 +205,10 @@ def main():
         with open(os.path.join(fixtures, "ports.txt"), "w") as f:
             f.write(lines)
             f.write("gnutls %d\nopenssl %d\nplain %d\nproxy %d\nclosed %d\nssl3 %d\nsilent %d\n"
+                    "refusing %d\ngarbage %d\n"
                     % (gnutls_port, openssl_port, talker.getsockname()[1], proxy_port,
-                       closed_port, ssl3_port, silent.getsockname()[1]))
+                       closed_port, ssl3_port, silent.getsockname()[1],
+                       refusing.getsockname()[1], garbage.getsockname()[1]))
         done = subprocess.run([sys.executable, os.path.join(HERE, "..", "harness", "run_suite.py"),
                                "--fixtures", fixtures, args.home, args.tests] + args.command)
         if done.returncode == 0 and args.midlet:
@@ -213,6 +227,9 @@ def main():
             talker.close()
         if silent:
             silent.close()
+        for server in (refusing, garbage):
+            if server:
+                server.close()
         shutil.rmtree(work, ignore_errors=True)
 
 

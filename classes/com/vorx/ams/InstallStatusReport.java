@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.net.IdleWatch;
 import com.vorx.net.http.UserAgentBuilder;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
@@ -15,8 +16,9 @@ import javax.microedition.io.HttpConnection;
  * MIDlet-Install-Notify (or MIDlet-Delete-Notify) URL with HTTP POST. Reports that cannot be
  * delivered wait in the pending list, kept in notify.data of the base directory, and are
  * posted again at every later report, a limited number of times. A server that stays silent
- * for the time-out limit (IdleWatch) counts as not delivered, so a report never holds up the
- * install that sends it for longer.
+ * (or reads nothing) for the time-out limit (IdleWatch) counts as not delivered, and a round
+ * of pending reports stops asking after the limit, so reports never hold up the install
+ * that sends them for long.
  */
 public final class InstallStatusReport {
     public static final int SUCCESS = 0;
@@ -140,15 +142,21 @@ public final class InstallStatusReport {
 
     /**
      * Posts the pending reports again, the last first; with a key, only those of that key.
-     * A delivered report leaves the list, and so does one whose retries are used up.
+     * A delivered report leaves the list, and so does one whose retries are used up. Once the
+     * round has lasted the time-out limit it asks no more: the reports not asked stay pending
+     * as they were, so however many wait for silent servers, a round costs about one limit.
      */
     public static synchronized void resendPending(String key) throws IOException {
         Vector list = pending();
         boolean handled = false;
+        long end = System.currentTimeMillis() + IdleWatch.limit();
         for (int i = list.size() - 1; i >= 0; i--) {
             InstallStatusReport r = (InstallStatusReport) list.elementAt(i);
             if (key != null && !key.equals(r.key)) {
                 continue;
+            }
+            if (System.currentTimeMillis() >= end) {
+                break;
             }
             handled = true;
             if (post(r.url, r.retries, r.body, null)) {

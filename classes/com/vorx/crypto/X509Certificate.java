@@ -18,6 +18,11 @@ import javax.microedition.pki.CertificateException;
 public class X509Certificate implements Certificate {
     /** RSA keys above this many bits are refused before they are used. */
     public static final int LONGEST_KEY = 4096;
+    /**
+     * RSA public exponents above this many bits are refused before they are used: the bound
+     * OpenSSL sets for large moduli. Real keys use 3, 17 or 65537.
+     */
+    public static final int LONGEST_EXPONENT = 64;
     public static final int PURPOSE_SERVER_AUTH = 2;
     public static final int PURPOSE_CLIENT_AUTH = 4;
     public static final int PURPOSE_CODE_SIGNING = 8;
@@ -166,12 +171,20 @@ public class X509Certificate implements Certificate {
 
     /**
      * Verifies the signature with the issuer's key; CertificateException (reason 14) if not,
-     * and without any computing for an RSA key longer than LONGEST_KEY.
+     * and without any computing for an RSA key longer than LONGEST_KEY or whose exponent
+     * rsaExponentUsable refuses.
      */
     public void verify(PublicKey key) throws CertificateException {
-        if (key.getType() == CryptoBag.RSA_PUBLIC && key.getKeySize() > LONGEST_KEY) {
-            throw new CertificateException("Issuer key of " + key.getKeySize() + " bits refused",
-                                           this, CertificateException.VERIFICATION_FAILED);
+        if (key.getType() == CryptoBag.RSA_PUBLIC) {
+            if (key.getKeySize() > LONGEST_KEY) {
+                throw new CertificateException("Issuer key of " + key.getKeySize()
+                                               + " bits refused", this,
+                                               CertificateException.VERIFICATION_FAILED);
+            }
+            if (!rsaExponentUsable(key)) {
+                throw new CertificateException("Issuer key exponent refused", this,
+                                               CertificateException.VERIFICATION_FAILED);
+            }
         }
         boolean good;
         try {
@@ -187,6 +200,21 @@ public class X509Certificate implements Certificate {
             throw new CertificateException("Signature verification error", this,
                                            CertificateException.VERIFICATION_FAILED);
         }
+    }
+
+    /**
+     * Whether an RSA public key's exponent may be used: odd, at least 3, at most
+     * LONGEST_EXPONENT bits and below the modulus (keys of other kinds have none: true). A
+     * public operation costs a step per bit of the exponent, so a peer's huge exponent would
+     * make a check compute for minutes.
+     */
+    public static boolean rsaExponentUsable(CryptoBag key) {
+        if (key.getType() != CryptoBag.RSA_PUBLIC) {
+            return true;
+        }
+        BigInt e = key.getBigInt(CryptoBag.RSA_E);
+        return e.testBit(0) && e.bitLength() >= 2 && e.bitLength() <= LONGEST_EXPONENT
+            && e.compareTo(key.getBigInt(CryptoBag.RSA_N)) < 0;
     }
 
     public void checkValidity() throws CertificateException {

@@ -2,18 +2,21 @@ package com.vorx.net;
 
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.OutputStream;
 import java.util.Vector;
 
 /**
- * Ends waits on a silent peer. A read that waits (between reading() and done()) longer than
- * the limit has its stream closed under it, so the blocked reader ends with an IOException,
- * and expired() tells that failure from the others. Only waiting counts, so a caller busy
- * with what it read is never cut off. One sweeper thread looks at the waiting reads twice a
- * second; it ends after five seconds without any, and the next wait starts it again.
+ * Ends waits on a peer that stops: a read that waits (between reading() and done()) longer
+ * than the limit has its stream closed under it, so the blocked reader ends with an
+ * IOException, and expired() tells that failure from the others; a write that cannot go on
+ * (the peer reads nothing) ends the same way through its output stream. Only waiting
+ * counts, so a caller busy with what it read is never cut off. One sweeper thread looks at
+ * the waits twice a second; it ends after five seconds without any, and the next wait
+ * starts it again.
  *
  * The limit is "com.vorx.net.timeout" in seconds (default 30): the silence that ends an
- * install's download or report, a handshake opened with time-outs, and an HTTP read of a
- * connection opened with time-outs.
+ * install's download or report, a proxy's CONNECT answer and a handshake opened with
+ * time-outs, an HTTP read and a socket write of a connection opened with time-outs.
  */
 public final class IdleWatch {
     private static final int DEFAULT_SECONDS = 30;
@@ -24,13 +27,19 @@ public final class IdleWatch {
     private static final Vector waiting = new Vector(4);
     private static boolean sweeping;
 
-    private final InputStream stream;
+    /** The InputStream or OutputStream the wait is on. */
+    private final Object stream;
     private final long limit;
     /** When the waiting read began. */
     private long since;
     private boolean expired;
 
     public IdleWatch(InputStream stream, long limit) {
+        this.stream = stream;
+        this.limit = limit;
+    }
+
+    public IdleWatch(OutputStream stream, long limit) {
         this.stream = stream;
         this.limit = limit;
     }
@@ -51,7 +60,7 @@ public final class IdleWatch {
         return DEFAULT_SECONDS * 1000L;
     }
 
-    /** A read begins to wait. */
+    /** A read (or write) begins to wait. */
     public void reading() {
         synchronized (waiting) {
             since = System.currentTimeMillis();
@@ -67,7 +76,7 @@ public final class IdleWatch {
         }
     }
 
-    /** The read returned (with data, an end or a failure). */
+    /** The read or write returned (with data, an end or a failure). */
     public void done() {
         synchronized (waiting) {
             waiting.removeElement(this);
@@ -109,10 +118,15 @@ public final class IdleWatch {
                 }
             }
             for (int i = 0; i < due.size(); i++) {
+                Object stream = ((IdleWatch) due.elementAt(i)).stream;
                 try {
-                    ((IdleWatch) due.elementAt(i)).stream.close();
+                    if (stream instanceof InputStream) {
+                        ((InputStream) stream).close();
+                    } else {
+                        ((OutputStream) stream).close();
+                    }
                 } catch (IOException e) {
-                    // Closed either way: the reader ends.
+                    // Closed either way: the waiting caller ends.
                 }
             }
         }

@@ -26,6 +26,8 @@ public class SocketConnectionImpl extends SocketConnectionBase
     /** 0 no stream yet, 1 open, 2 closed; likewise outputState. */
     int inputState;
     int outputState;
+    /** Opened asking for time-outs: a write that cannot go on ends after the limit. */
+    boolean timeouts;
 
     private static int bufferSize = -1;
 
@@ -47,6 +49,7 @@ public class SocketConnectionImpl extends SocketConnectionBase
         }
         NativeErrors.check(result);
         open = 1;
+        this.timeouts = timeouts;
         return this;
     }
 

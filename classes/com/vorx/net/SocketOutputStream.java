@@ -2,15 +2,23 @@ package com.vorx.net;
 
 import com.vorx.vm.KNISupport;
 import java.io.IOException;
+import java.io.InterruptedIOException;
 import java.io.OutputStream;
 
-/** The output stream of a socket connection: every write goes out before it returns. */
+/**
+ * The output stream of a socket connection: every write goes out before it returns. A write
+ * that waits for a peer that reads nothing ends when another thread closes the stream, and,
+ * on a connection opened with time-outs, when it waits longer than the limit (IdleWatch).
+ */
 class SocketOutputStream extends OutputStream {
     private final SocketConnectionImpl connection;
     private final byte[] one = new byte[1];
+    /** Ends a send that cannot go on; null without time-outs. */
+    private final IdleWatch watch;
 
     SocketOutputStream(SocketConnectionImpl connection) {
         this.connection = connection;
+        watch = connection.timeouts ? new IdleWatch(this, IdleWatch.limit()) : null;
     }
 
     private void ensureOpen() throws IOException {
@@ -34,14 +42,27 @@ class SocketOutputStream extends OutputStream {
         }
     }
 
+    /** One send: the count of bytes the socket took. */
     private int send(byte[] b, int off, int len) throws IOException {
         int result = 0;
-        while (KNISupport.asyncNativeCall()) {
-            if (connection.outputState == 1) {
-                result = connection.write0(b, off, len);
+        if (watch != null) {
+            watch.reading();
+        }
+        try {
+            while (KNISupport.asyncNativeCall()) {
+                if (connection.outputState == 1) {
+                    result = connection.write0(b, off, len);
+                }
+            }
+        } finally {
+            if (watch != null) {
+                watch.done();
             }
         }
         if (connection.outputState == 2) {
+            if (watch != null && watch.expired()) {
+                throw new InterruptedIOException("write timed out");
+            }
             result = SocketErrors.INTERRUPTED;
         }
         return NativeErrors.check(result);
@@ -68,13 +89,12 @@ class SocketOutputStream extends OutputStream {
         NativeErrors.check(result);
     }
 
+    /**
+     * Closes the stream without waiting for a write in progress (nothing is buffered here):
+     * its socket's sending side is shut, so a writer blocked on another thread ends with
+     * InterruptedIOException.
+     */
     public void close() throws IOException {
-        synchronized (connection) {
-            if (connection.outputState != 1) {
-                return;
-            }
-        }
-        flush();
         synchronized (connection) {
             if (connection.outputState != 1) {
                 return;

@@ -111,7 +111,8 @@ public final class SuiteVerifier {
     /**
      * SHA-1 with RSA over the whole JAR with the signer's key: reason 8 when the signature
      * text is not Base64, 9 when it does not verify (or the key is longer than
-     * X509Certificate.LONGEST_KEY, which is refused before any computing).
+     * X509Certificate.LONGEST_KEY or its exponent out of X509Certificate.rsaExponentUsable's
+     * bounds, which is refused before any computing).
      */
     public static void verifyJarSignature(InputStream jar, String signatureText,
                                           X509Certificate signer) throws IOException {
@@ -121,7 +122,8 @@ public final class SuiteVerifier {
         } catch (IOException e) {
             throw new InvalidJadException(InvalidJadException.CORRUPT_SIGNATURE);
         }
-        if (signer.getPublicKey().getKeySize() > X509Certificate.LONGEST_KEY) {
+        if (signer.getPublicKey().getKeySize() > X509Certificate.LONGEST_KEY
+                || !X509Certificate.rsaExponentUsable(signer.getPublicKey())) {
             throw new InvalidJadException(InvalidJadException.INVALID_SIGNATURE);
         }
         boolean good;

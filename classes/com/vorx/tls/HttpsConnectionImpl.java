@@ -4,6 +4,7 @@ import com.vorx.crypto.GeneralName;
 import com.vorx.crypto.X509Certificate;
 import com.vorx.crypto.X509Extension;
 import com.vorx.net.Connections;
+import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.http.HttpConnectionBase;
 import java.io.DataInputStream;
@@ -55,32 +56,58 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
 
     protected Connection connect() throws IOException {
         SocketConnection socket = (SocketConnection) Connections.openInternal(
-            "socket://" + (proxy != null ? proxy : hostPort), Connector.READ_WRITE, false, true);
+            "socket://" + (proxy != null ? proxy : hostPort), Connector.READ_WRITE,
+            timeoutsRequested(), true);
         socket.setSocketOption(SocketConnection.DELAY, 0);
         OutputStream out = socket.openOutputStream();
         InputStream in = socket.openInputStream();
         socketInput = in;
         if (proxy != null) {
-            try {
-                openTunnel(new DataOutputStream(out), new DataInputStream(in));
-            } catch (IOException e) {
-                socket.close();
-                out.close();
-                in.close();
-                String message = e.getMessage();
-                if (message != null && message.indexOf(" 500 ") >= 0) {
-                    throw new ConnectionNotFoundException(message);
-                }
-                throw e;
-            }
+            tunnel(in, out, socket);
         }
         sslConnection = openSecure(url, in, out, socket);
         return sslConnection;
     }
 
     /**
-     * Closes the connection; a handshake in progress ends (its socket input is closed, so
-     * the thread that waits in it fails).
+     * The CONNECT exchange with the proxy, bounded as the handshake is: with time-outs it
+     * must end within the limit ("Handshake timed out"), and closing the connection ends it.
+     * A proxy's 500 is ConnectionNotFoundException, any other failure an IOException.
+     */
+    private void tunnel(InputStream in, OutputStream out, SocketConnection socket)
+            throws IOException {
+        IdleWatch watch = timeoutsRequested() ? new IdleWatch(in, IdleWatch.limit()) : null;
+        handshaking = in;
+        try {
+            ensureOpen();
+            if (watch != null) {
+                watch.reading();
+            }
+            openTunnel(new DataOutputStream(out), new DataInputStream(in));
+        } catch (IOException e) {
+            socket.close();
+            out.close();
+            in.close();
+            if (watch != null && watch.expired()) {
+                throw new CertificateException("Handshake timed out", null,
+                                               CertificateException.VERIFICATION_FAILED);
+            }
+            String message = e.getMessage();
+            if (message != null && message.indexOf(" 500 ") >= 0) {
+                throw new ConnectionNotFoundException(message);
+            }
+            throw e;
+        } finally {
+            if (watch != null) {
+                watch.done();
+            }
+            handshaking = null;
+        }
+    }
+
+    /**
+     * Closes the connection; a tunnel exchange or handshake in progress ends (its socket
+     * input is closed, so the thread that waits in it fails).
      */
     public void close() throws IOException {
         super.close();

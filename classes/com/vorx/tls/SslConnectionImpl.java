@@ -31,7 +31,7 @@ public class SslConnectionImpl extends SslStreamConnection implements ProtocolHa
     public Connection openPrim(String name, int mode, boolean timeouts) throws IOException {
         ParsedUrl url = parse(name);
         SocketConnection socket = (SocketConnection) Connections.openInternal(
-            "socket://" + url.authority, Connector.READ_WRITE, false, true);
+            "socket://" + url.authority, Connector.READ_WRITE, timeouts, true);
         socketConnection = socket;
         OutputStream out;
         try {

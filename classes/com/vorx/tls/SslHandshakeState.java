@@ -492,7 +492,8 @@ final class SslHandshakeState {
 
     /**
      * What the server's own certificate must allow before its key is used: an RSA key of
-     * SHORTEST_SERVER_KEY to X509Certificate.LONGEST_KEY bits, the server purpose when it
+     * SHORTEST_SERVER_KEY to X509Certificate.LONGEST_KEY bits with an exponent
+     * X509Certificate.rsaExponentUsable accepts, the server purpose when it
      * names purposes, and the use the key exchange makes of the key when it states key usage
      * (keyEncipherment for RSA, digitalSignature for signed Diffie-Hellman parameters).
      */
@@ -504,6 +505,11 @@ final class SslHandshakeState {
                 writer.sendAlert(SslAlert.FATAL, SslAlert.BAD_CERTIFICATE);
                 throw new CertificateException("Server key of " + bits + " bits refused",
                                                certificate,
+                                               CertificateException.VERIFICATION_FAILED);
+            }
+            if (!X509Certificate.rsaExponentUsable(key)) {
+                writer.sendAlert(SslAlert.FATAL, SslAlert.BAD_CERTIFICATE);
+                throw new CertificateException("Server key exponent refused", certificate,
                                                CertificateException.VERIFICATION_FAILED);
             }
         }
@@ -559,6 +565,10 @@ final class SslHandshakeState {
             writer.sendAlert(SslAlert.FATAL, SslAlert.ILLEGAL_PARAMETER);
             throw new SslException("ServerKeyExchange key of " + modulus.bitLength()
                                    + " bits refused");
+        }
+        if (keyExchangeKind == KX_RSA && !X509Certificate.rsaExponentUsable(key)) {
+            writer.sendAlert(SslAlert.FATAL, SslAlert.ILLEGAL_PARAMETER);
+            throw new SslException("ServerKeyExchange key exponent refused");
         }
         byte[] parameters = reader.bytesFrom(start);
         if (authentication != AUTH_ANONYMOUS) {

@@ -69,5 +69,31 @@ public final class HostileInstallTest implements Test {
         Check.that(!InstallStatusReport.post(base + "silent-notify", 0, "900 Success", null),
                 "a report to a silent server was delivered");
         Check.that(System.currentTimeMillis() - start < HANG, "the report did not end");
+        silentRound(base);
+    }
+
+    /**
+     * Four reports pending for a silent server: the round that posts them again stops asking
+     * after the silence limit, so one is asked (it loses a retry) and the others wait as they
+     * were, instead of costing the limit each.
+     */
+    private static void silentRound(String base) throws IOException {
+        int asked = silentRequests(base);
+        InstallStatusReport.load();
+        int before = InstallStatusReport.pendingCount();
+        InstallStatusReport[] added = new InstallStatusReport[4];
+        for (int i = 0; i < added.length; i++) {
+            added[i] = InstallStatusReport.add(base + "silent-notify?" + i, null, 9, "900 Success");
+        }
+        InstallStatusReport.resendPending(null);
+        Check.equal("silent reports asked in one round", asked + 1, silentRequests(base));
+        Check.equal("still pending", before + added.length, InstallStatusReport.pendingCount());
+        for (int i = 0; i < added.length; i++) {
+            InstallStatusReport.remove(added[i]);
+        }
+    }
+
+    private static int silentRequests(String base) throws IOException {
+        return Integer.parseInt(Http.get(base + "count/silent-notify").substring(4));
     }
 }

@@ -28,6 +28,7 @@ public final class HttpTest implements Test {
         responses();
         headerFields();
         timeouts();
+        blockedBodies();
         states();
         mutants();
     }
@@ -234,6 +235,66 @@ public final class HttpTest implements Test {
                 c.close();
             }
             Check.that(System.currentTimeMillis() - start < HANG, paths[i] + " hung");
+        }
+    }
+
+    /**
+     * A request body for a server that reads nothing: opened with time-outs, the write ends
+     * after the limit; without, closing the stream and the connection from another thread
+     * ends it (the silent server drops its connection only after 30 s).
+     */
+    private void blockedBodies() throws Exception {
+        String url = "http://127.0.0.1:" + Servers.port("silent") + "/sink";
+        HttpConnection c = (HttpConnection) Connector.open(url, Connector.READ_WRITE, true);
+        c.setRequestMethod(HttpConnection.POST);
+        long start = System.currentTimeMillis();
+        try {
+            fill(c.openOutputStream(), new int[1]);
+            Check.fail("64 MB of body went to a server that reads nothing");
+        } catch (InterruptedIOException e) {
+            Check.equal("body past the limit", "write timed out", e.getMessage());
+        }
+        Check.that(System.currentTimeMillis() - start < 15000, "the body's write hung");
+        c.close();
+
+        c = (HttpConnection) Connector.open(url, Connector.READ_WRITE);
+        c.setRequestMethod(HttpConnection.POST);
+        final OutputStream out = c.openOutputStream();
+        final int[] written = new int[1];
+        final Object[] outcome = new Object[1];
+        Thread writer = new Thread() {
+            public void run() {
+                try {
+                    fill(out, written);
+                    outcome[0] = "filled";
+                } catch (Throwable e) {
+                    outcome[0] = e;
+                }
+            }
+        };
+        writer.start();
+        int seen = -1;
+        for (int still = 0; still < 3; ) {
+            Thread.sleep(300);
+            still = written[0] == seen && seen > 0 ? still + 1 : 0;
+            seen = written[0];
+        }
+        Check.equal("the body's writer waits", null, outcome[0]);
+        start = System.currentTimeMillis();
+        out.close();
+        c.close();
+        writer.join();
+        Check.that(outcome[0] instanceof InterruptedIOException,
+                "the body's writer ends with InterruptedIOException, not " + outcome[0]);
+        Check.that(System.currentTimeMillis() - start < 15000, "close did not end the write");
+    }
+
+    /** Writes up to 64 MB in 8 KB pieces, counting what went. */
+    private static void fill(OutputStream out, int[] written) throws IOException {
+        byte[] piece = new byte[8192];
+        while (written[0] < 1 << 26) {
+            out.write(piece);
+            written[0] += piece.length;
         }
     }
 

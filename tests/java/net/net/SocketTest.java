@@ -22,6 +22,7 @@ public final class SocketTest implements Test {
         options();
         halfClose();
         closeWakesReader();
+        blockedWrites();
         largeTransfer();
         manyAtOnce();
     }
@@ -205,6 +206,72 @@ public final class SocketTest implements Test {
         Check.equal("late answer", "late", new String(Servers.readFully(late, 4)));
         late.close();
         c.close();
+    }
+
+    /**
+     * Far beyond the time-out limit (three seconds here), well before the silent server
+     * drops its connection (30 s): only a hang passes it.
+     */
+    private static final long HANG = 15000;
+
+    /**
+     * A peer that reads nothing: opened with time-outs, a write that cannot go on ends after
+     * the limit; without, closing the output stream from another thread ends it. (The silent
+     * server drops the connection after 30 s, which would end the write another way.)
+     */
+    private void blockedWrites() throws Exception {
+        StreamConnection c = (StreamConnection) Connector.open(Servers.url("silent"),
+                Connector.READ_WRITE, true);
+        OutputStream out = c.openOutputStream();
+        long start = System.currentTimeMillis();
+        try {
+            fill(out, new int[1]);
+            Check.fail("64 MB went to a peer that reads nothing");
+        } catch (InterruptedIOException e) {
+            Check.equal("a write past the limit", "write timed out", e.getMessage());
+        }
+        Check.that(System.currentTimeMillis() - start < HANG, "the write hung");
+        out.close();
+        c.close();
+
+        c = (StreamConnection) Connector.open(Servers.url("silent"));
+        final OutputStream blocked = c.openOutputStream();
+        final int[] written = new int[1];
+        final Object[] outcome = new Object[1];
+        Thread writer = new Thread() {
+            public void run() {
+                try {
+                    fill(blocked, written);
+                    outcome[0] = "filled";
+                } catch (Throwable e) {
+                    outcome[0] = e;
+                }
+            }
+        };
+        writer.start();
+        int seen = -1;
+        for (int still = 0; still < 3; ) {
+            Thread.sleep(300);
+            still = written[0] == seen && seen > 0 ? still + 1 : 0;
+            seen = written[0];
+        }
+        Check.equal("the writer waits", null, outcome[0]);
+        start = System.currentTimeMillis();
+        blocked.close();
+        writer.join();
+        Check.that(outcome[0] instanceof InterruptedIOException,
+                "the writer ends with InterruptedIOException, not " + outcome[0]);
+        Check.that(System.currentTimeMillis() - start < HANG, "close did not end the write");
+        c.close();
+    }
+
+    /** Writes up to 64 MB in 8 KB pieces, counting what went. */
+    private static void fill(OutputStream out, int[] written) throws IOException {
+        byte[] piece = new byte[8192];
+        while (written[0] < 1 << 26) {
+            out.write(piece);
+            written[0] += piece.length;
+        }
     }
 
     /** 1 MB each way, with the server's checksum of what it got. */

@@ -1,7 +1,12 @@
 package tls;
 
+import com.vorx.ams.InvalidJadException;
+import com.vorx.crypto.BigInt;
+import com.vorx.crypto.CryptoBag;
 import com.vorx.crypto.X509Certificate;
+import com.vorx.crypto.security.PublicKey;
 import com.vorx.security.ChainVerifier;
+import com.vorx.security.SuiteVerifier;
 import com.vorx.tls.SSLContext;
 import com.vorx.tls.SslStreamConnection;
 import harness.Check;
@@ -22,6 +27,7 @@ public class HostileServerTest extends QuietTest {
     private static final String PEER_ALERT = "15030100020228";
     private static final String DECODE_ERROR = "15030100020232";
     private static final String BAD_CERTIFICATE = "1503010002022a";
+    private static final String ILLEGAL_PARAMETER = "1503010002022f";
 
     void check() throws Exception {
         String hello = RecordTest.serverHello(0x0301, 0x0005, 0);
@@ -37,7 +43,7 @@ public class HostileServerTest extends QuietTest {
             + direct.substring(14);
         Object[][] cases = {
             {"temporary RSA key in a non-export suite",
-                RecordTest.record(0, hello + direct + serverKeyExchange()),
+                RecordTest.record(0, hello + direct + serverKeyExchange("010001")),
                 "Server sends ServerKeyExchange in a non-export RSA suite", new Integer(CertificateException.VERIFICATION_FAILED),
                 "1503010002020a"},
             {"512-bit server key", RecordTest.record(0, hello + certificate(new String[] {"short_key"})),
@@ -49,6 +55,15 @@ public class HostileServerTest extends QuietTest {
                 RecordTest.record(0, hello + certificate(new String[] {"sign_only"})),
                 "Certificate key usage does not allow RSA",
                 new Integer(CertificateException.INAPPROPRIATE_KEY_USAGE), BAD_CERTIFICATE},
+            {"server key with a 1001-bit exponent",
+                RecordTest.record(0, hello + certificate(new String[] {"big_exponent"})),
+                "Server key exponent refused", new Integer(CertificateException.VERIFICATION_FAILED),
+                BAD_CERTIFICATE},
+            {"temporary RSA key with a 1001-bit exponent in an export suite",
+                RecordTest.record(0, RecordTest.serverHello(0x0301, 0x0003, 0) + direct
+                    + serverKeyExchange(BIG_EXPONENT)),
+                "ServerKeyExchange key exponent refused",
+                new Integer(CertificateException.VERIFICATION_FAILED), ILLEGAL_PARAMETER},
             {"certificate list longer than its message", RecordTest.record(0, hello + lyingList),
                 "Certificate list length mismatch", new Integer(CertificateException.VERIFICATION_FAILED), DECODE_ERROR},
             {"server_hello longer than its length", RecordTest.record(0, "02000040" + hello.substring(8)),
@@ -88,6 +103,84 @@ public class HostileServerTest extends QuietTest {
             }
         }
         longKey();
+        exponents();
+    }
+
+    /** The verification ran and failed (the exponent is not the signer's). */
+    private static final String COMPUTED = "computed";
+
+    /** 2^1000 + 1 in hex. */
+    private static final String BIG_EXPONENT = bigExponent();
+
+    private static String bigExponent() {
+        StringBuffer b = new StringBuffer("01");
+        for (int i = 0; i < 124; i++) {
+            b.append("00");
+        }
+        return b.append("01").toString();
+    }
+
+    /**
+     * RSA exponents are bounded before any computing: odd, at least 3, at most 64 bits and
+     * below the modulus. "direct" is signed by the root, so the root's modulus with each
+     * exponent either is refused or computes (and fails unless the exponent is the root's).
+     */
+    private void exponents() throws Exception {
+        X509Certificate signed = Fixtures.cert("direct");
+        BigInt modulus = Fixtures.cert("root").getPublicKey().getBigInt(CryptoBag.RSA_N);
+        byte[] n = modulus.toByteArray(false);
+        byte[] pastModulus = new byte[n.length];
+        System.arraycopy(n, 0, pastModulus, 0, n.length);
+        pastModulus[n.length - 1] |= 1;
+        pastModulus[0] = (byte) 0xff;
+        Object[][] cases = {
+            {"65537", "010001", null},
+            {"3", "03", COMPUTED},
+            {"2^64 - 1", "ffffffffffffffff", COMPUTED},
+            {"2^64 + 1", "010000000000000001", "Issuer key exponent refused"},
+            {"2^1000 + 1", BIG_EXPONENT, "Issuer key exponent refused"},
+            {"1", "01", "Issuer key exponent refused"},
+            {"0", "00", "Issuer key exponent refused"},
+            {"even", "010000", "Issuer key exponent refused"},
+            {"above the modulus", Fixtures.hex(pastModulus), "Issuer key exponent refused"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            PublicKey key = PublicKey.newRsaKey(modulus,
+                new BigInt(1, Fixtures.unhex((String) cases[i][1])));
+            String outcome = null;
+            try {
+                signed.verify(key);
+            } catch (CertificateException e) {
+                outcome = e.getMessage();
+            }
+            if (cases[i][2] == COMPUTED) {
+                Check.that(outcome != null && !outcome.equals("Issuer key exponent refused"),
+                           "exponent " + cases[i][0] + " is used: " + outcome);
+            } else {
+                Check.equal("exponent " + cases[i][0], cases[i][2], outcome);
+            }
+        }
+
+        ChainVerifier verifier = new ChainVerifier();
+        verifier.addTrusted(Fixtures.cert("root"));
+        try {
+            verifier.verifyChain(new X509Certificate[] {Fixtures.cert("under_big_exponent"),
+                                                        Fixtures.cert("big_exponent")}, null);
+            Check.fail("a chain through a 1001-bit exponent was accepted");
+        } catch (CertificateException e) {
+            Check.equal("chain through a big exponent", "Issuer key exponent refused",
+                        e.getMessage());
+        }
+        byte[] data = Fixtures.bytes("big_exponent.data");
+        String signature = new String(Fixtures.bytes("big_exponent.sig")).trim();
+        try {
+            SuiteVerifier.verifyJarSignature(new ByteArrayInputStream(data), signature,
+                                             Fixtures.cert("big_exponent"));
+            Check.fail("a JAR signature under a 1001-bit exponent was accepted");
+        } catch (InvalidJadException e) {
+            Check.equal("JAR signer with a big exponent", InvalidJadException.INVALID_SIGNATURE,
+                        e.getReason());
+        }
     }
 
     /** A CA whose key is too long is refused before its key does any computing. */
@@ -115,13 +208,18 @@ public class HostileServerTest extends QuietTest {
         return "0b" + hex24(n + 3) + hex24(n) + list;
     }
 
-    /** A server_key_exchange with a 512-bit temporary RSA key (its signature is never read). */
-    private static String serverKeyExchange() {
+    /**
+     * A server_key_exchange with a 512-bit temporary RSA key and the exponent's hex bytes (its
+     * signature is never read).
+     */
+    private static String serverKeyExchange(String exponent) {
         StringBuffer b = new StringBuffer("0040");
         for (int i = 0; i < 64; i++) {
             b.append("c3");
         }
-        b.append("0003010001").append("0040");
+        b.append(Fixtures.hex(new byte[] {(byte) (exponent.length() / 2 >> 8),
+                                          (byte) (exponent.length() / 2)}));
+        b.append(exponent).append("0040");
         for (int i = 0; i < 64; i++) {
             b.append("5a");
         }

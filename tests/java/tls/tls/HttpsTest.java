@@ -16,9 +16,11 @@ import tlstest.TestProperties;
 /**
  * https:// end to end against OpenJDK's HTTPS server (peer_test.py), directly and through
  * tinyproxy's CONNECT tunnel: the page, the security information, and the host-name check
- * of the server's certificate.
+ * of the server's certificate; then proxies that are silent, refuse or talk garbage.
  */
 public class HttpsTest extends QuietTest {
+    /** Far beyond the time-out limit: only a hang passes it. */
+    private static final long HANG = 60000;
     private Hashtable ports;
 
     void check() throws Exception {
@@ -59,7 +61,69 @@ public class HttpsTest extends QuietTest {
         } catch (ConnectionNotFoundException e) {
             Check.that(e.getMessage().indexOf(" 500 ") >= 0, "the proxy's 500: " + e.getMessage());
         }
+        misbehavingProxies("https://localhost:" + port + "/");
         TestProperties.set("com.sun.midp.io.http.proxy", "");
+    }
+
+    /**
+     * Proxies that misbehave at CONNECT: one that never answers is bounded as a stalled
+     * handshake is (the time-out limit, three seconds here, or a close from another thread);
+     * a refusal and an answer that is no HTTP status line are IOExceptions with the reply.
+     */
+    private void misbehavingProxies(String url) throws Exception {
+        TestProperties.set("com.vorx.net.timeout", "3");
+        TestProperties.set("com.sun.midp.io.http.proxy", "127.0.0.1:" + ports.get("silent"));
+        long start = System.currentTimeMillis();
+        try {
+            ((HttpsConnection) Connector.open(url, Connector.READ, true)).getResponseCode();
+            Check.fail("CONNECT to a silent proxy ended");
+        } catch (CertificateException e) {
+            Check.equal("silent proxy, time-outs", "Handshake timed out", e.getMessage());
+        }
+        Check.that(System.currentTimeMillis() - start < HANG, "silent proxy with time-outs hung");
+
+        final HttpsConnection c = (HttpsConnection) Connector.open(url);
+        Thread closer = new Thread() {
+            public void run() {
+                try {
+                    Thread.sleep(1000);
+                    c.close();
+                } catch (Exception e) {
+                    Check.fail("close: " + e);
+                }
+            }
+        };
+        closer.start();
+        start = System.currentTimeMillis();
+        try {
+            c.getResponseCode();
+            Check.fail("CONNECT to a silent proxy ended");
+        } catch (IOException e) {
+            // closed under it
+        }
+        Check.that(System.currentTimeMillis() - start < HANG, "close did not end the CONNECT");
+        closer.join();
+
+        String[][] answers = {
+            {"refusing", "HTTP/1.0 400 Bad Request\r\n\r\n"},
+            {"garbage", "\u0000\u00ffSSH-2.0 200 \u0016\u0003\u0001\r\n\r\n"},
+        };
+        for (int i = 0; i < answers.length; i++) {
+            TestProperties.set("com.sun.midp.io.http.proxy", "127.0.0.1:" + ports.get(answers[i][0]));
+            try {
+                ((HttpsConnection) Connector.open(url, Connector.READ, true)).getResponseCode();
+                Check.fail(answers[i][0] + " proxy: tunnel opened");
+            } catch (IOException e) {
+                Check.equal(answers[i][0] + " proxy", oneLine("java.io.IOException: Error "
+                            + "initializing HTTP tunnel connection: \n" + answers[i][1]),
+                            oneLine(e.toString()));
+            }
+        }
+    }
+
+    /** The text with its line ends shown as '|' (CR) and '/' (LF). */
+    private static String oneLine(String text) {
+        return text.replace('\r', '|').replace('\n', '/');
     }
 
     private static String body(HttpsConnection c) throws IOException {

@@ -474,11 +474,14 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         return timeouts;
     }
 
-    /** The transport to the server, or to the proxy: a socket whose small writes go out at once. */
+    /**
+     * The transport to the server, or to the proxy: a socket whose small writes go out at once
+     * (and, with time-outs, end when they cannot go on for the limit).
+     */
     protected Connection connect() throws IOException {
         String target = proxy != null ? proxy : hostPort;
         SocketConnection socket = (SocketConnection) Connections.openInternal("socket://" + target,
-                Connector.READ_WRITE, false, true);
+                Connector.READ_WRITE, timeouts, true);
         socket.setSocketOption(SocketConnection.DELAY, 0);
         return socket;
     }
@@ -956,7 +959,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     /**
      * The CONNECT exchange that opens a tunnel to hostPort through the proxy (for https):
-     * IOException unless the proxy answers 200.
+     * IOException unless the proxy's status line says 200.
      */
     protected void openTunnel(DataOutputStream out, DataInputStream in) throws IOException {
         out.write(("CONNECT " + hostPort + " HTTP/1.1\r\n").getBytes());
@@ -990,8 +993,19 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             }
         }
         String text = reply.length() == 0 ? "none" : reply.toString();
-        if (text.indexOf(" 200 ") < 0) {
+        if (!tunnelOpened(text)) {
             throw new IOException("Error initializing HTTP tunnel connection: \n" + text);
         }
+    }
+
+    /** Whether the proxy's reply begins with a status line whose code is 200. */
+    private static boolean tunnelOpened(String reply) {
+        if (!reply.startsWith("HTTP/")) {
+            return false;
+        }
+        int code = reply.indexOf(' ') + 1;
+        return code > 0 && reply.startsWith("200", code) && reply.length() > code + 3
+            && " \r\n".indexOf(reply.charAt(code + 3)) >= 0
+            && reply.substring(0, code).indexOf('\n') < 0;
     }
 }
