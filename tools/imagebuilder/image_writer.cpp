@@ -540,7 +540,8 @@ ImageOutput ImageWriter::write() {
                   " with references moved home, " + std::to_string(stats.frameless) +
                   " without a frame, " + std::to_string(stats.stackInRegistersOnly) +
                   " with stack homes in registers alone (" +
-                  std::to_string(stats.stackInRegistersRefused) + " tried so in vain)";
+                  std::to_string(stats.stackInRegistersRefused) + " tried so in vain), " +
+                  std::to_string(stats.guardedLoops) + " loops with guarded bounds checks";
   return result;
 }
 

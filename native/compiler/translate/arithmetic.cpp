@@ -7,6 +7,7 @@
 
 #include "compiler/codegen/compile_errors.h"
 
+#include "compiler/translate/instruction_reading.h"
 #include "compiler/translate/translation.h"
 #include "compiler/verify/bytecode.h"
 
@@ -41,9 +42,15 @@ Shift shiftOf(uint8_t opcode) {
 
 bool isPowerOfTwo(uint32_t c) { return c != 0 && (c & (c - 1)) == 0; }
 
+// The operations that take a shifted register as their second operand.
+bool combines(uint8_t opcode) {
+  return opcode == op::iadd || opcode == kIsub || opcode == op::iand || opcode == kIor || opcode == kIxor;
+}
+
 }  // namespace
 
 void Translation::intBinary(uint8_t opcode) {
+  if ((opcode == kIshl || opcode == kIshr || opcode == kIushr) && foldShift(opcode)) return;
   if ((opcode == kIdiv || opcode == kIrem)) {
     if (divideByPowerOfTwo(opcode)) return;
     return callEntry(opcode == kIdiv ? RuntimeEntry::IntDivide : RuntimeEntry::IntRemainder, 2, 'I');
@@ -104,6 +111,68 @@ void Translation::intBinary(uint8_t opcode) {
   Reg d = allocate(depth());
   gen_.dp(registerOp(opcode), d, x, Operand2::reg(y));
   pushRegister(d, vt::kInt, -vt::kInt);
+}
+
+// `(x << n) | (x >>> (32 - n))` of an int local x, either half first, is x rotated right by
+// 32 - n (`^` and `+` join the halves alike: their bits do not overlap). A value shifted or
+// rotated by a constant that the next instruction adds, subtracts, masks or joins with the
+// entry below it, or with an int local it loads first (`((a << 7) | (a >>> 25)) + b`), is
+// that instruction's shifted second operand; a rotation alone is one MOV. The instructions
+// folded are straight-line code: no frame lies between them.
+bool Translation::foldShift(uint8_t opcode) {
+  if (top().loc != Location::Constant) return false;
+  const unsigned n = top().value & 31;
+  if (n == 0) return false;
+  const StackEntry& x = stack_[depth() - 2];
+  auto after = [&](uint32_t at) { return at + uint32_t(verify::instructionLength(code_, at)); };
+  Shift shift = shiftOf(opcode);
+  unsigned amount = n;
+  bool rotation = false;
+  uint32_t at = next_;
+  if (x.loc == Location::Local && x.type == vt::kInt && opcode != kIshr &&
+      loadedLocal(code_, at, op::iload) == x.value) {
+    const uint32_t count = after(at), other = after(count), join = after(other);
+    std::optional<int32_t> m = pushedIntConstant(code_, count);
+    if (m && (uint32_t(*m) & 31) == 32 - n && verify::u1At(code_, other) == (opcode == kIshl ? kIushr : kIshl) &&
+        (verify::u1At(code_, join) == kIor || verify::u1At(code_, join) == kIxor ||
+         verify::u1At(code_, join) == op::iadd)) {
+      rotation = true;
+      shift = Shift::ROR;
+      amount = opcode == kIshl ? 32 - n : n;
+      at = after(join);
+    }
+  }
+  std::optional<uint32_t> local = loadedLocal(code_, at, op::iload);
+  const uint32_t combine = local ? after(at) : at;
+  const uint8_t combiner = verify::u1At(code_, combine);
+  const bool combined = combines(combiner) && (local || depth() >= 3);
+  if (!combined && !rotation) return false;
+  const uint32_t end = combined ? after(combine) : at;
+  if (end > code_.size() || frameWithin(pc_, end)) return false;
+
+  drop(1);
+  Reg d;
+  if (!combined) {
+    Reg xr = use(depth() - 1);
+    drop(1);
+    d = allocate(depth());
+    gen_.dp(DpOp::MOV, d, 0, Operand2::reg(xr, shift, amount));
+  } else {
+    // The shifted value is the second operand; a local loaded after it is the first, which
+    // turns a subtraction round.
+    if (local) loadLocal(*local, vt::kInt, false);
+    const size_t shiftedAt = local ? depth() - 2 : depth() - 1, firstAt = local ? depth() - 1 : depth() - 2;
+    Reg xr = use(shiftedAt);
+    Reg yr = use(firstAt, bit(xr));
+    drop(2);
+    d = allocate(depth());
+    DpOp dpOp = combiner == kIsub && local ? DpOp::RSB : registerOp(combiner);
+    gen_.dp(dpOp, d, yr, Operand2::reg(xr, shift, amount));
+  }
+  for (uint32_t p = next_; p < end; p = after(p)) pcAddress_[p] = pcAddress_[pc_];
+  next_ = end;
+  pushRegister(d, vt::kInt, -vt::kInt);
+  return true;
 }
 
 void Translation::intWithConstant(uint8_t opcode, Reg x, int32_t c, Reg d) {
@@ -202,12 +271,34 @@ void Translation::intUnary(uint8_t) {
 // A long is two entries, the low word below the high word. The low result is computed first,
 // so its register is none of the high operands'.
 void Translation::longBinary(uint8_t opcode) {
+  const StackEntry& yLow = stack_[depth() - 2];
+  const StackEntry& yHigh = stack_[depth() - 1];
+  const bool constantY = yLow.loc == Location::Constant && yHigh.loc == Location::Constant;
+  // A mask of whole words (`x & 0xFFFFFFFFL`): each word of x kept as it is or known 0.
+  auto wholeWord = [](uint32_t mask) { return mask == 0 || mask == 0xFFFFFFFFu; };
+  if (opcode == op::land && constantY && wholeWord(yLow.value) && wholeWord(yHigh.value)) {
+    const uint32_t masks[2] = {yLow.value, yHigh.value};
+    drop(2);
+    for (int word = 0; word < 2; ++word) {
+      if (masks[word] != 0) continue;
+      StackEntry& x = stack_[depth() - 2 + size_t(word)];
+      x.loc = Location::Constant;
+      x.value = 0;
+      x.check = -int32_t(x.type);
+      x.origin = 0;
+    }
+    return;
+  }
+  // Constant words that fit an immediate need no register.
+  auto immediate = [&](const StackEntry& e) { return e.loc == Location::Constant && isImmediate(e.value); };
+  const bool lowImmediate = immediate(yLow), highImmediate = immediate(yHigh);
+  const uint32_t lowValue = yLow.value, highValue = yHigh.value;
   Reg xl = use(depth() - 4);
   Reg xh = use(depth() - 3, bit(xl));
-  Reg yl = use(depth() - 2, bit(xl) | bit(xh));
-  Reg yh = use(depth() - 1, bit(xl) | bit(xh) | bit(yl));
+  Reg yl = lowImmediate ? xl : use(depth() - 2, bit(xl) | bit(xh));
+  Reg yh = highImmediate ? xl : use(depth() - 1, bit(xl) | bit(xh) | bit(yl));
   drop(4);
-  Reg dl = allocate(depth(), bit(xh) | bit(yh));
+  Reg dl = allocate(depth(), bit(xh) | (highImmediate ? 0 : bit(yh)));
   Reg dh = allocate(depth() + 1, bit(dl));
   DpOp low = DpOp::AND, high = DpOp::AND;
   switch (opcode) {
@@ -218,8 +309,31 @@ void Translation::longBinary(uint8_t opcode) {
     default: break;
   }
   const bool carries = opcode == op::ladd || opcode == op::lsub;
-  gen_.dp(low, dl, xl, Operand2::reg(yl), carries);
-  gen_.dp(high, dh, xh, Operand2::reg(yh));
+  gen_.dp(low, dl, xl, lowImmediate ? Operand2::imm(lowValue) : Operand2::reg(yl), carries);
+  gen_.dp(high, dh, xh, highImmediate ? Operand2::imm(highValue) : Operand2::reg(yh));
+  pushRegister(dl, vt::kLongLow, -vt::kLongLow);
+  pushRegister(dh, vt::kLongHigh, -vt::kLongHigh);
+}
+
+// The low words' whole product (UMULL) plus both cross products into the high word (MLA);
+// a high word known to be 0 (a value masked to its low word, an int shifted down by 32)
+// has no cross product.
+void Translation::longMultiply() {
+  auto zero = [](const StackEntry& e) { return e.loc == Location::Constant && e.value == 0; };
+  const bool xHighZero = zero(stack_[depth() - 3]), yHighZero = zero(stack_[depth() - 1]);
+  Reg xl = use(depth() - 4);
+  uint16_t operands = bit(xl);
+  Reg xh = xl, yh = xl;
+  if (!xHighZero) operands |= bit(xh = use(depth() - 3, operands));
+  Reg yl = use(depth() - 2, operands);
+  operands |= bit(yl);
+  if (!yHighZero) operands |= bit(yh = use(depth() - 1, operands));
+  drop(4);
+  Reg dl = allocate(depth(), operands);
+  Reg dh = allocate(depth() + 1, operands | bit(dl));
+  gen_.emit(codegen::longMultiply(LongMul::UMULL, dl, dh, xl, yl));
+  if (!yHighZero) gen_.emit(mla(dh, xl, yh, dh));
+  if (!xHighZero) gen_.emit(mla(dh, xh, yl, dh));
   pushRegister(dl, vt::kLongLow, -vt::kLongLow);
   pushRegister(dh, vt::kLongHigh, -vt::kLongHigh);
 }
@@ -273,11 +387,11 @@ void Translation::longShift(uint8_t opcode) {
       } else {
         gen_.dp(DpOp::MOV, dl, 0, Operand2::reg(xh, shift, n - 32));
       }
-      if (shift == Shift::ASR) {
-        gen_.dp(DpOp::MOV, dh, 0, Operand2::reg(xh, Shift::ASR, 31));
-      } else {
-        gen_.loadConstant(dh, 0);
+      if (shift == Shift::LSR) {
+        pushRegister(dl, vt::kLongLow, -vt::kLongLow);
+        return pushConstant(0, vt::kLongHigh);
       }
+      gen_.dp(DpOp::MOV, dh, 0, Operand2::reg(xh, Shift::ASR, 31));
     }
   }
   pushRegister(dl, vt::kLongLow, -vt::kLongLow);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "compiler/translate/instruction_reading.h"
 #include "compiler/verify/bytecode.h"
 #include "layout/object_layout.h"
 
@@ -34,42 +35,9 @@ namespace op = verify::op;
 
 namespace {
 
-
-
-// The local an instruction of the given kind (iload 21 / aload 25) reads, if it is one.
-std::optional<uint32_t> loaded(std::span<const uint8_t> code, uint32_t pc, uint8_t longForm) {
-  uint8_t opcode = code[pc];
-  uint8_t shortBase = longForm == op::iload ? uint8_t(op::iload_0) : uint8_t(op::aload_3 - 3);
-  if (opcode >= shortBase && opcode < shortBase + 4) return opcode - shortBase;
-  if (opcode == longForm) return verify::u1At(code, pc + 1);
-  if (opcode == op::wide && verify::u1At(code, pc + 1) == longForm) return verify::u2At(code, pc + 2);
-  return std::nullopt;
-}
-
-// The local an istore writes, if the instruction is one.
-std::optional<uint32_t> intStored(std::span<const uint8_t> code, uint32_t pc) {
-  uint8_t opcode = code[pc];
-  if (opcode >= op::istore_0 && opcode < op::istore_0 + 4) return opcode - op::istore_0;
-  if (opcode == op::istore) return verify::u1At(code, pc + 1);
-  if (opcode == op::wide && verify::u1At(code, pc + 1) == op::istore) return verify::u2At(code, pc + 2);
-  return std::nullopt;
-}
-
 bool pushesNonNegativeConstant(std::span<const uint8_t> code, uint32_t pc) {
-  uint8_t opcode = code[pc];
-  if (opcode > op::iconst_m1 && opcode <= op::iconst_5) return true;
-  if (opcode == op::bipush) return int8_t(verify::u1At(code, pc + 1)) >= 0;
-  if (opcode == op::sipush) return int16_t(verify::u2At(code, pc + 1)) >= 0;
-  return false;
-}
-
-// The amount of `iinc local c` (wide or not), if the instruction is one.
-std::optional<int32_t> increment(std::span<const uint8_t> code, uint32_t pc, uint32_t local) {
-  if (code[pc] == op::iinc && verify::u1At(code, pc + 1) == local) return int8_t(verify::u1At(code, pc + 2));
-  if (code[pc] == op::wide && verify::u1At(code, pc + 1) == op::iinc && verify::u2At(code, pc + 2) == local) {
-    return int16_t(verify::u2At(code, pc + 4));
-  }
-  return std::nullopt;
+  std::optional<int32_t> c = pushedIntConstant(code, pc);
+  return c && *c >= 0;
 }
 
 }  // namespace
@@ -101,7 +69,7 @@ std::vector<CountedLoop> countedLoops(std::span<const uint8_t> code, const std::
   auto bounded = [&](size_t p) {
     uint32_t pc = pcs[p];
     if (pushesNonNegativeConstant(code, pc)) return true;
-    std::optional<uint32_t> local = loaded(code, pc, op::iload);
+    std::optional<uint32_t> local = loadedLocal(code, pc, op::iload);
     return local && std::any_of(loops.begin(), loops.end(), [&](const CountedLoop& l) {
              return l.index == *local && pc >= l.body && pc < l.increment;
            });
@@ -123,11 +91,11 @@ std::vector<CountedLoop> countedLoops(std::span<const uint8_t> code, const std::
     const uint32_t t0 = pcs[k - 3], t1 = pcs[k - 2], t2 = pcs[k - 1];
     std::optional<uint32_t> index, array;
     if (opcode == op::if_icmpeq + 2 && code[t2] == op::arraylength) {
-      index = loaded(code, t0, op::iload);
-      array = loaded(code, t1, op::aload);
+      index = loadedLocal(code, t0, op::iload);
+      array = loadedLocal(code, t1, op::aload);
     } else if (opcode == op::if_icmpeq + 4 && code[t1] == op::arraylength) {
-      array = loaded(code, t0, op::aload);
-      index = loaded(code, t2, op::iload);
+      array = loadedLocal(code, t0, op::aload);
+      index = loadedLocal(code, t2, op::iload);
     }
     if (!index || !array) continue;
     // In front of the body: start; istore i; goto test.
@@ -146,14 +114,14 @@ std::vector<CountedLoop> countedLoops(std::span<const uint8_t> code, const std::
     // The step's first instruction: iinc, or the iload i of iload i; s; iadd; istore i
     // (either order of the terms).
     uint32_t stepStart = step;
-    if (std::optional<int32_t> c = increment(code, step, *index)) {
+    if (std::optional<int32_t> c = incrementOf(code, step, *index)) {
       if (*c < 0) continue;
     } else {
       std::optional<size_t> p = positionOf(step);
       if (!p || *p < 3 || code[pcs[*p - 1]] != op::iadd) continue;
       size_t a = *p - 3, b = *p - 2;
-      if (loaded(code, pcs[a], op::iload) != index) std::swap(a, b);
-      if (loaded(code, pcs[a], op::iload) != index || !bounded(b) || pcs[*p - 3] < body) continue;
+      if (loadedLocal(code, pcs[a], op::iload) != index) std::swap(a, b);
+      if (loadedLocal(code, pcs[a], op::iload) != index || !bounded(b) || pcs[*p - 3] < body) continue;
       stepStart = pcs[*p - 3];
     }
     const std::vector<uint32_t>& arrayStores = stores(*array);

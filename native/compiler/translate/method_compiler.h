@@ -66,6 +66,8 @@ struct TranslationStats {
   // needed a home in memory after all.
   uint32_t stackInRegistersOnly = 0;
   uint32_t stackInRegistersRefused = 0;
+  // Loops compiled twice, once without the bounds checks a guard in front answers for.
+  uint32_t guardedLoops = 0;
 };
 
 class Translation;

@@ -105,11 +105,11 @@ CompiledMethod Translation::run() {
   nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, handlerAt_,
                                    [this](uint32_t pc) { return branchTargets(pc); });
   static const std::vector<uint32_t> kNoStores;
-  countedLoops_ = countedLoops(
-      code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); },
-      [this](uint32_t local) -> const std::vector<uint32_t>& {
-        return local < localStores_.size() ? localStores_[local] : kNoStores;
-      });
+  auto storesOf = [this](uint32_t local) -> const std::vector<uint32_t>& {
+    return local < localStores_.size() ? localStores_[local] : kNoStores;
+  };
+  countedLoops_ = countedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf);
+  guardedLoops_ = guardedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf);
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
   if (!shape_.isStatic) localReference_[local++] = 1;
@@ -153,17 +153,7 @@ CompiledMethod Translation::run() {
         if (isWide(c.type)) storeTo(base, 4, 'I', &high);
       }
     }
-    for (pc_ = 0; pc_ < code_.size(); pc_ = next_) {
-      if (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) {
-        enterFrame(*frames_[nextFrame_]);
-        while (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) ++nextFrame_;
-      }
-      if (owner_.stop_ != nullptr && owner_.stop_->load(std::memory_order_relaxed))
-        throw compiler::CompileStopped();
-      pcAddress_[pc_] = gen_.position();
-      next_ = pc_ + uint32_t(verify::instructionLength(code_, pc_));
-      translateInstruction();
-    }
+    for (pc_ = 0; pc_ < code_.size(); pc_ = next_) translateStep();
     pcAddress_[code_.size()] = gen_.position();
     for (const Label& label : labels_) {
       if (!label.bound() && label.head != 0) throw CodeGenerationError("branch to an offset without a frame");
@@ -372,6 +362,12 @@ void Translation::preferLocals(const std::vector<std::pair<uint32_t, uint32_t>>&
   }
 }
 
+bool Translation::frameWithin(uint32_t from, uint32_t to) const {
+  auto it = std::upper_bound(frames_.begin(), frames_.end(), from,
+                             [](uint32_t at, const classfile::StackMapFrame* f) { return at < f->offset; });
+  return it != frames_.end() && (*it)->offset < to;
+}
+
 std::vector<uint32_t> Translation::branchTargets(uint32_t pc) const {
   const uint8_t opcode = code_[pc];
   auto at = [&](int64_t offset) { return uint32_t(int64_t(pc) + offset); };
@@ -430,6 +426,117 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
   }
   gen_.bind(labels_[pc_]);
   reachable_ = true;
+}
+
+void Translation::translateStep() {
+  if (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) {
+    enterFrame(*frames_[nextFrame_]);
+    while (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) ++nextFrame_;
+  }
+  for (auto it = loopExits_.begin(); it != loopExits_.end();) {
+    if (it->first != pc_) {
+      ++it;
+      continue;
+    }
+    gen_.bind(it->second);
+    it = loopExits_.erase(it);
+  }
+  if (owner_.stop_ != nullptr && owner_.stop_->load(std::memory_order_relaxed)) throw compiler::CompileStopped();
+  pcAddress_[pc_] = gen_.position();
+  next_ = pc_ + uint32_t(verify::instructionLength(code_, pc_));
+  translateInstruction();
+}
+
+const GuardedLoop* Translation::guardedLoopAt(uint32_t pc) const {
+  auto loop = std::find_if(guardedLoops_.begin(), guardedLoops_.end(),
+                           [&](const GuardedLoop& l) { return l.jump == pc; });
+  if (loop == guardedLoops_.end() || loop->end >= code_.size()) return nullptr;
+  // A range that starts or ends inside would cover one copy and not the other.
+  auto inside = [&](uint32_t at) { return at > loop->jump && at < loop->end; };
+  for (const classfile::ExceptionHandler& h : method_.handlers) {
+    if (inside(h.startPc) || inside(h.endPc)) return nullptr;
+  }
+  return &*loop;
+}
+
+// The guard reads i, the bound and the arrays where the goto stands; each condition that
+// fails goes to the loop as written, which checks every access and so traps where the
+// program would. Copy and loop both start at their test.
+void Translation::versionLoop(const GuardedLoop& loop) {
+  noteEdge(loop.test);
+  // The copy branches among labels of its own; the loop's own are unused so far (nothing
+  // enters the loop but this goto).
+  std::vector<Label> own(labels_.begin() + loop.body, labels_.begin() + loop.end);
+  std::fill(labels_.begin() + loop.body, labels_.begin() + loop.end, Label{});
+  std::vector<std::optional<std::vector<uint32_t>>> edges(edgeSets_.begin() + loop.body,
+                                                          edgeSets_.begin() + loop.end);
+  const size_t frameAtBody = nextFrame_;
+
+  Label slow;
+  auto local = [&](uint32_t n, uint8_t type, uint16_t exclude) {
+    StackEntry e;
+    e.loc = Location::Local;
+    e.value = n;
+    e.type = type;
+    return regFor(e, exclude);
+  };
+  uint16_t held = 0;
+  // Flags of comparing r with c.
+  auto compare = [&](Reg r, int64_t c) {
+    if (isImmediate(uint32_t(c))) return gen_.cmpImm(r, uint32_t(c));
+    if (isImmediate(uint32_t(-c))) return gen_.dp(DpOp::CMN, 0, r, Operand2::imm(uint32_t(-c)), true);
+    Reg t = temp(held | bit(r));
+    gen_.loadConstant(t, uint32_t(c));
+    gen_.dp(DpOp::CMP, 0, r, Operand2::reg(t), true);
+  };
+  const Reg index = local(loop.index, vt::kInt, 0);
+  held |= bit(index);
+  const Reg bound = loop.boundIsLocal ? local(uint32_t(loop.bound), vt::kInt, held) : index;
+  held |= bit(bound);
+  for (const GuardedLoop::Access& access : loop.accesses) {
+    Reg array = local(access.array, vt::kReference, held);
+    gen_.cmpImm(array, 0);
+    gen_.branch(Cond::EQ, slow);
+    Reg length = temp(held | bit(array));
+    gen_.emit(loadWord(length, Address::imm(array, int32_t(kernel::kArrayLengthOffset))));
+    held |= bit(length);
+    compare(index, -int64_t(access.low));  // s + low < 0
+    gen_.branch(Cond::LT, slow);
+    if (loop.boundIsLocal) {  // bound > length - high
+      Reg limit = temp(held);
+      gen_.addConstant(limit, length, -access.high, temp(held | bit(limit)));
+      gen_.dp(DpOp::CMP, 0, bound, Operand2::reg(limit), true);
+      gen_.branch(Cond::GT, slow);
+    } else if (int64_t need = int64_t(loop.bound) + access.high; need > 0) {  // length < bound + high
+      compare(length, need);
+      gen_.branch(Cond::LT, slow);
+    }
+    held &= uint16_t(~bit(length));
+  }
+  gen_.branch(Cond::AL, labels_[loop.test]);
+  reachable_ = false;
+  gen_.afterUnconditionalTransfer();
+
+  uncheckedCopy_ = &loop;
+  for (pc_ = loop.body; pc_ < loop.end; pc_ = next_) translateStep();
+  uncheckedCopy_ = nullptr;
+  for (uint32_t at = loop.body; at < loop.end; ++at) {
+    if (!labels_[at].bound() && labels_[at].head != 0) throw CodeGenerationError("branch to an offset without a frame");
+  }
+  loopExits_.emplace_back(loop.end, Label{});
+  gen_.branch(Cond::AL, loopExits_.back().second);
+  gen_.afterUnconditionalTransfer();
+
+  std::copy(own.begin(), own.end(), labels_.begin() + loop.body);
+  std::copy(edges.begin(), edges.end(), edgeSets_.begin() + loop.body);
+  nextFrame_ = frameAtBody;
+  gen_.bind(slow);
+  gen_.branch(Cond::AL, labels_[loop.test]);
+  reachable_ = false;
+  gen_.afterUnconditionalTransfer();
+  ++owner_.stats_.guardedLoops;
+  pc_ = loop.jump;
+  next_ = loop.body;
 }
 
 void Translation::translateInstruction() {
@@ -502,6 +609,9 @@ void Translation::translateInstruction() {
         return;
       }
       if (target <= pc) backEdgePoll();
+      if (target > pc && stack_.empty() && uncheckedCopy_ == nullptr) {
+        if (const GuardedLoop* loop = guardedLoopAt(pc)) return versionLoop(*loop);
+      }
       shapeStack();
       if (target != next_) branch(Cond::AL, target);
       if (target == next_) noteEdge(target);
@@ -570,6 +680,7 @@ void Translation::translateInstruction() {
       case op::ladd: case op::lsub: case op::land: case op::lor: case op::lxor:
         return longBinary(opcode);
       case op::lneg: return longNegate();
+      case op::ladd + 8: return longMultiply();  // lmul
       case op::lshl: case op::lshr: case op::lushr: return longShift(opcode);
       default: return runtimeArithmetic(opcode);
     }
@@ -856,6 +967,14 @@ uint32_t Translation::elementOrigin(uint32_t array, uint32_t index) const {
 }
 
 bool Translation::boundsChecked(uint32_t array, uint32_t index) const {
+  // In a guarded loop's unchecked copy, before the step: a[i + k] of the accesses guarded.
+  if (const GuardedLoop* loop = uncheckedCopy_; loop && pc_ >= loop->body && pc_ < loop->increment &&
+                                                loop->index < 0xFFFF && (index & 0xFFFF) == loop->index + 1) {
+    int32_t k = int16_t(index >> 16);
+    for (const GuardedLoop::Access& a : loop->accesses) {
+      if (array == a.array + 1 && k >= a.low && k <= a.high) return true;
+    }
+  }
   return array != 0 && index != 0 &&
          std::find(boundsCheckedSet_.begin(), boundsCheckedSet_.end(), std::pair(array, index)) !=
              boundsCheckedSet_.end();

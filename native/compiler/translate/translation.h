@@ -18,6 +18,7 @@
 #include "compiler/codegen/runtime_entry.h"
 #include "compiler/translate/counted_loops.h"
 #include "compiler/translate/environment.h"
+#include "compiler/translate/guarded_loops.h"
 #include "compiler/translate/method_compiler.h"
 
 namespace brevanic::compiler::translate {
@@ -150,7 +151,16 @@ class Translation {
   void prescan();
   void preferLocals(const std::vector<std::pair<uint32_t, uint32_t>>& uses);
   void enterFrame(const classfile::StackMapFrame& frame);
+  // The instruction at pc_, its frame first; sets next_.
+  void translateStep();
   void translateInstruction();
+  // In place of a guarded loop's goto to its test: the guard, the loop's copy without the
+  // checks the guard answers for, then the way to the loop as written, which the caller
+  // translates next (guarded_loops.h).
+  void versionLoop(const GuardedLoop& loop);
+  // The guarded loop whose goto to the test is at pc, if versioning it keeps every
+  // exception range whole.
+  const GuardedLoop* guardedLoopAt(uint32_t pc) const;
   void loadLocal(uint32_t index, uint8_t type, bool wide);
   void storeLocal(uint32_t index, uint8_t type, bool wide);
   void iinc(uint32_t index, int32_t delta);
@@ -172,13 +182,18 @@ class Translation {
 
   // ---- arithmetic (arithmetic.cpp) ----
   void intBinary(uint8_t opcode);
+  // A shift by a constant folded into the instruction that combines its result: rotations
+  // and shifted operands (see arithmetic.cpp). Answers false, emitting nothing, where the
+  // instructions that follow do not fit.
+  bool foldShift(uint8_t opcode);
   void intWithConstant(uint8_t opcode, Reg x, int32_t c, Reg d);
   bool divideByPowerOfTwo(uint8_t opcode);
   void intUnary(uint8_t opcode);
-  // Long addition, subtraction, negation, the bitwise operations, shifts by a constant and
-  // comparison inline; other shifts go to the runtime.
+  // Long addition, subtraction, multiplication, negation, the bitwise operations, shifts by
+  // a constant and comparison inline; other shifts go to the runtime.
   void longBinary(uint8_t opcode);
   void longNegate();
+  void longMultiply();
   void longShift(uint8_t opcode);
   void longCompare();
   void convert(uint8_t opcode);
@@ -215,6 +230,9 @@ class Translation {
   void forgetFieldReads();
   // Branch targets of the instruction at pc (jsr and ret have none the compiler follows).
   std::vector<uint32_t> branchTargets(uint32_t pc) const;
+  // Whether a stack-map frame lies at an offset in (from, to): code that control can enter
+  // between the two.
+  bool frameWithin(uint32_t from, uint32_t to) const;
 
   MethodCompiler& owner_;
   codegen::ArmCodeGenerator& gen_;
@@ -253,6 +271,11 @@ class Translation {
   std::vector<uint64_t> nonNullOnEntry_;
   // Loops whose index needs no bounds check against their array (counted_loops.h).
   std::vector<CountedLoop> countedLoops_;
+  std::vector<GuardedLoop> guardedLoops_;
+  // The loop whose copy without guarded checks is being translated, and the places where
+  // such a copy's exit joins the code after the loop as written.
+  const GuardedLoop* uncheckedCopy_ = nullptr;
+  std::vector<std::pair<uint32_t, codegen::Label>> loopExits_;
   uint32_t pc_ = 0;
   uint32_t next_ = 0;  // offset of the next instruction
   bool reachable_ = true;

@@ -13,6 +13,30 @@ public class Snippets {
         return (a * b - c) ^ (a << b) | (c >>> (b + 1)) & (a >> 3) + -a;
     }
 
+    /** Rotations in the forms programs write them, and near misses that are none. */
+    static int rotations(int a, int b, int c) {
+        int x = a, y = b;
+        int r = (x << 5) | (x >>> 27);
+        r = r * 31 + ((x >>> 7) | (x << 25));
+        r = r * 31 + ((y << 13) ^ (y >>> -13));
+        r = r * 31 + ((y << 1) + (y >>> 31)) + c;
+        r = r * 31 + (c - ((x << 9) | (x >>> 23)));
+        r = r * 31 + (((x << 9) | (x >>> 23)) - c);
+        r = r * 31 + ((x << 3) | (x >>> 28));
+        r = r * 31 + ((x << 4) | (y >>> 28));
+        r = r * 31 + ((x >> 4) | (x << 28));
+        r = r * 31 + ((x << 5) | (c > 0 ? x >>> 27 : 1));
+        return r;
+    }
+
+    /** Shifts by constants whose results are added, subtracted, masked or joined at once. */
+    static int shiftedOperands(int a, int b, int c) {
+        int bytes = (a << 24) | ((b & 0xFF) << 16) | ((c & 0xFF) << 8) | (a >>> 24);
+        int joined = bytes + (b - (c >> 3)) ^ (a & (b >>> 30)) - ((c << 2) - b) + ((a << 32) + b);
+        // Both arms' values meet at the load of c: the second shift is no operand of the ORR.
+        return joined * 31 + ((c > 0 ? a << 2 : b << 3) | c);
+    }
+
     static int divide(int a, int b) {
         return a / b + a % b;
     }
@@ -469,6 +493,33 @@ public class Snippets {
         return s;
     }
 
+    /**
+     * A loop over a window of an array, its start, bound and array from the caller (len < 0:
+     * null); counter holds the iteration that was running when an access failed.
+     */
+    static int window(int start, int n, int len) {
+        int[] a = len < 0 ? null : new int[len];
+        int s = 0;
+        for (int i = start; i < n; i++) {
+            counter = i;
+            s += a[i - 1] + 3 * a[i + 2];
+            a[i] = s;
+        }
+        return s;
+    }
+
+    /** The same with a constant bound and a step of two, the accesses ahead of the index. */
+    static int fixedWindow(int len) {
+        int[] a = new int[len];
+        int s = 0;
+        for (int i = 0; i < 16; i += 2) {
+            counter = i;
+            a[i + 3] = i;
+            s = s * 3 + a[i + 1];
+        }
+        return s;
+    }
+
     static int element(int i) {
         int[] a = new int[3];
         a[1] = 5;
@@ -479,6 +530,16 @@ public class Snippets {
         long x = (long) a * b;
         long y = x + 0x100000000L;
         return (int) (y >>> 16) + (int) (x % 1000) + (x < y ? 1 : 0);
+    }
+
+    /** Long products of masked words, sign-extended ints and whole longs. */
+    static int wideProducts(int a, int b, int c) {
+        final long mask = 0xFFFFFFFFL;
+        long ai = a & mask;
+        long carry = c;
+        long p = ai * (b & mask) + (c & mask) + carry;
+        long q = (long) a * b - ((p >>> 32) * (long) c) + p * p;
+        return (int) p ^ (int) (p >>> 32) ^ (int) (q >>> 17) ^ (int) q;
     }
 
     static int points(int x, int y) {

@@ -191,6 +191,32 @@ TEST_F(Snippets, IntegerOperationsFollowJava) {
   EXPECT_EQ(trap, kArithmetic);
 }
 
+TEST_F(Snippets, RotationsAndShiftedOperandsFollowJava) {
+  auto rotl = [](int32_t v, int n) { return int32_t(uint32_t(v) << (n & 31) | uint32_t(v) >> (-n & 31)); };
+  for (int32_t a : kInts) {
+    for (int32_t b : {0, 1, -3, 0x12345678, INT32_MIN}) {
+      for (int32_t c : {0, 5, -9}) {
+        uint32_t r = uint32_t(rotl(a, 5));
+        r = r * 31 + uint32_t(rotl(a, 25));
+        r = r * 31 + uint32_t(rotl(b, 13));
+        r = r * 31 + uint32_t(rotl(b, 1)) + uint32_t(c);
+        r = r * 31 + (uint32_t(c) - uint32_t(rotl(a, 9)));
+        r = r * 31 + (uint32_t(rotl(a, 9)) - uint32_t(c));
+        r = r * 31 + uint32_t(shl(a, 3) | ushr(a, 28));
+        r = r * 31 + uint32_t(shl(a, 4) | ushr(b, 28));
+        r = r * 31 + uint32_t(shr(a, 4) | shl(a, 28));
+        r = r * 31 + uint32_t(shl(a, 5) | (c > 0 ? ushr(a, 27) : 1));
+        EXPECT_EQ(call("rotations", a, b, c), int32_t(r)) << a << " " << b << " " << c;
+        uint32_t bytes = uint32_t(shl(a, 24) | shl(b & 0xFF, 16) | shl(c & 0xFF, 8) | ushr(a, 24));
+        uint32_t s = (bytes + (uint32_t(b) - uint32_t(shr(c, 3)))) ^
+                     (uint32_t(a & ushr(b, 30)) - (uint32_t(shl(c, 2)) - uint32_t(b)) + (uint32_t(a) + uint32_t(b)));
+        s = s * 31 + uint32_t((c > 0 ? shl(a, 2) : shl(b, 3)) | c);
+        EXPECT_EQ(call("shiftedOperands", a, b, c), int32_t(s)) << a << " " << b << " " << c;
+      }
+    }
+  }
+}
+
 TEST_F(Snippets, LoopsPollAtTheirBackEdges) {
   for (int32_t n : {0, 1, 2, 10, 1000}) {
     int32_t s = 0;
@@ -366,8 +392,77 @@ TEST_F(Snippets, ALocalStoredInALoopIsCheckedAgain) {
   }
 }
 
+TEST_F(Snippets, GuardedLoopsTrapAtTheIterationJavaDoes) {
+  // Java's way through window(): the result, or the trap and the iteration it came in.
+  auto window = [](int32_t start, int32_t n, int32_t len, int& trapKind, int32_t& at) {
+    std::vector<int32_t> a(size_t(std::max(len, 0)));
+    auto inside = [&](int64_t i) { return i >= 0 && i < len; };
+    int32_t s = 0;
+    trapKind = kNoTrap;
+    for (int32_t i = start; i < n; i++) {
+      at = i;
+      if (len < 0) return trapKind = kNullPointer, 0;
+      int32_t lower = wrap(int64_t(i) - 1), upper = wrap(int64_t(i) + 2);
+      if (!inside(lower) || !inside(upper)) return trapKind = kArrayIndex, 0;
+      s = wrap(int64_t(s) + a[size_t(lower)] + 3 * int64_t(a[size_t(upper)]));
+      if (!inside(i)) return trapKind = kArrayIndex, 0;
+      a[size_t(i)] = s;
+    }
+    return s;
+  };
+  struct Case {
+    int32_t start, n, len;
+  };
+  const Case cases[] = {
+      {1, 8, 10}, {1, 8, 9}, {1, 9, 10}, {0, 8, 10}, {1, 1, 0}, {5, 3, 4}, {1, 5, -1},
+      {7, 3, -1}, {1, INT32_MAX, 10}, {INT32_MIN, 5, 10}, {INT32_MAX - 1, INT32_MAX, 10},
+      {2, 200, 202}, {2, 200, 201},
+  };
+  for (const Case& c : cases) {
+    int expectedTrap;
+    int32_t at = 0x5A5A;
+    int32_t result = window(c.start, c.n, c.len, expectedTrap, at);
+    world->statics()[0] = 0x5A5A;
+    int32_t got = call("window", c.start, c.n, c.len);
+    EXPECT_EQ(trap, expectedTrap) << c.start << " " << c.n << " " << c.len;
+    EXPECT_EQ(int32_t(world->statics()[0]), at) << c.start << " " << c.n << " " << c.len;
+    if (expectedTrap == kNoTrap) {
+      EXPECT_EQ(got, result) << c.start << " " << c.n << " " << c.len;
+    }
+  }
+  for (int32_t len : {0, 3, 16, 17, 18, 19, 100}) {
+    int32_t s = 0, at = -1;
+    std::vector<int32_t> a(static_cast<size_t>(len));
+    int expectedTrap = kNoTrap;
+    for (int32_t i = 0; i < 16 && expectedTrap == kNoTrap; i += 2) {
+      at = i;
+      if (i + 3 >= len) {
+        expectedTrap = kArrayIndex;
+        break;
+      }
+      a[size_t(i + 3)] = i;
+      s = s * 3 + a[size_t(i + 1)];
+    }
+    int32_t got = call("fixedWindow", len);
+    EXPECT_EQ(trap, expectedTrap) << len;
+    EXPECT_EQ(int32_t(world->statics()[0]), at) << len;
+    if (expectedTrap == kNoTrap) {
+      EXPECT_EQ(got, s) << len;
+    }
+  }
+}
+
 TEST_F(Snippets, LongsThroughTheRuntime) {
   for (int32_t a : kInts) {
+    for (int32_t b : {0, 1, -1, 0x7FFFFFFF, INT32_MIN, 0x12345678}) {
+      for (int32_t c : {0, 3, -1, INT32_MIN}) {
+        uint64_t p = uint64_t(uint32_t(a)) * uint32_t(b) + uint32_t(c) + uint64_t(int64_t(c));
+        uint64_t q = uint64_t(int64_t(a) * b) - (p >> 32) * uint64_t(int64_t(c)) + p * p;
+        EXPECT_EQ(call("wideProducts", a, b, c),
+                  int32_t(uint32_t(p)) ^ int32_t(uint32_t(p >> 32)) ^ int32_t(uint32_t(q >> 17)) ^ int32_t(uint32_t(q)))
+            << a << " " << b << " " << c;
+      }
+    }
     for (int32_t b : {0, 1, -3, 65537, INT32_MIN}) {
       int64_t x = int64_t(a) * b, y = x + 0x100000000LL;
       EXPECT_EQ(call("longs", a, b),

@@ -166,6 +166,44 @@ TEST_F(Shapes, CountedLoopsOverTheLengthNeedNoBoundsCheck) {
   EXPECT_EQ(boundsChecks(words("snippets.Snippets", "startsAtSum")), 1);
 }
 
+TEST_F(Shapes, RotationsAreOneOperandAndShiftsFoldIntoTheirUse) {
+  // A data-processing instruction whose register operand is shifted by a constant.
+  auto shifted = [](uint32_t w, Shift shift) {
+    return (w & 0x0E000010) == 0 && Cond(w >> 28) == Cond::AL && Shift(w >> 5 & 3) == shift && (w >> 7 & 31) != 0;
+  };
+  std::vector<uint32_t> rotations = words("snippets.Snippets", "rotations");
+  EXPECT_EQ(count(rotations, [&](uint32_t w) { return shifted(w, Shift::ROR); }), 6);
+  // Of the nine shifts by 1-31, the first of `bytes` and the two that meet behind a branch
+  // stay MOVs; the other six are operands of the ORR, SUB, AND or RSB that uses them (and the
+  // multiply by 31 is one RSB with a shifted operand).
+  std::vector<uint32_t> operands = words("snippets.Snippets", "shiftedOperands");
+  auto anyShift = [&](uint32_t w) { return shifted(w, Shift::LSL) || shifted(w, Shift::LSR) || shifted(w, Shift::ASR); };
+  EXPECT_EQ(count(operands, anyShift), 10);
+  EXPECT_EQ(count(operands, [&](uint32_t w) { return anyShift(w) && DpOp(w >> 21 & 15) == DpOp::MOV; }), 3);
+}
+
+TEST_F(Shapes, GuardedLoopsCheckOnlyInTheLoopAsWritten) {
+  // window() reads a[i - 1] and a[i + 2] and stores a[i]: the loop as written checks the
+  // three, the copy the guard enters checks none; both close with a branch back.
+  std::vector<uint32_t> code = words("snippets.Snippets", "window");
+  auto boundsTraps = [](uint32_t w) { return isCall(w, Cond::LS); };
+  EXPECT_EQ(count(code, boundsTraps), 3);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isBranch(w) && !(w >> 24 & 1) && Cond(w >> 28) == Cond::LT && (w & 0x800000); }), 2);
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
+}
+
+TEST_F(Shapes, LongProductsAreInline) {
+  // A product is one UMULL and an MLA per high word not known to be 0: ai (a local) times
+  // b & mask one, (long) a * b two, (p >>> 32) * (long) c one, p * p two; no call (the
+  // prologue's stack check aside).
+  std::vector<uint32_t> code = words("snippets.Snippets", "wideProducts");
+  auto umull = [](uint32_t w) { return (w & 0x0FE000F0) == 0x00800090; };
+  auto mlas = [](uint32_t w) { return (w & 0x0FE000F0) == 0x00200090; };
+  EXPECT_EQ(count(code, umull), 4);
+  EXPECT_EQ(count(code, mlas), 6);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::AL); }), 0);
+}
+
 TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
   // for (i = 1; i <= n; i++): the test at the bottom is the loop's only back edge. With no
   // switch due the flag test lets the comparison run; the poll lies on the way out.

@@ -1,0 +1,139 @@
+// Guarded loops. The shape sought is a for loop with its test at the bottom:
+//
+//        goto test
+//   body: ...                      (i, the bound and the arrays unchanged; no inner loop)
+//        iinc i c                  (c >= 1, the loop's only store to i)
+//        ...                       (the bound and the arrays unchanged)
+//   test: iload i; bound; if_icmplt body      (or bound; iload i; if_icmpgt body)
+//
+// bound is an int constant or `iload n`. The accesses are the places where the body pushes
+// `aload a; iload i` and, when `iconst k; iadd` (or isub) follows, adds k to i: the index
+// of the element instruction that uses a is then i + k. A pair the scan reads wrongly (the
+// sum feeding something else) only makes the guard ask more; the translator skips a check
+// only where the array and index it meets have the origins of such a pair.
+#include "compiler/translate/guarded_loops.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "compiler/translate/instruction_reading.h"
+#include "compiler/verify/bytecode.h"
+#include "layout/object_layout.h"
+
+namespace brevanic::compiler::translate {
+
+namespace op = verify::op;
+
+namespace {
+
+// Bytecode bytes up to which a loop is copied: the copy doubles its code.
+constexpr uint32_t kLargestCopied = 1024;
+
+}  // namespace
+
+std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
+                                      const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                      const std::function<const std::vector<uint32_t>&(uint32_t)>& stores) {
+  std::vector<uint32_t> pcs;
+  std::vector<std::pair<uint32_t, uint32_t>> edges;  // (source, target)
+  for (uint32_t pc = 0; pc < code.size();) {
+    pcs.push_back(pc);
+    for (uint32_t t : targets(pc)) edges.emplace_back(pc, t);
+    uint64_t length = verify::instructionLength(code, pc);
+    if (length == 0) return {};
+    pc += uint32_t(length);
+  }
+  auto positionOf = [&](uint32_t pc) -> std::optional<size_t> {
+    auto it = std::lower_bound(pcs.begin(), pcs.end(), pc);
+    if (it == pcs.end() || *it != pc) return std::nullopt;
+    return size_t(it - pcs.begin());
+  };
+
+  std::vector<GuardedLoop> loops;
+  for (size_t k = 2; k + 1 < pcs.size(); ++k) {
+    GuardedLoop loop;
+    loop.test = pcs[k - 2];
+    const uint32_t branch = pcs[k];
+    const uint8_t opcode = code[branch];
+    if (opcode != op::if_icmpeq + 2 && opcode != op::if_icmpeq + 4) continue;  // if_icmplt, if_icmpgt
+    loop.body = uint32_t(int32_t(branch) + int16_t(verify::u2At(code, branch + 1)));
+    loop.end = pcs[k + 1];
+    if (loop.body >= loop.test || loop.end - loop.body > kLargestCopied) continue;
+    // The comparison's operands, read right before it: i and the bound.
+    const uint32_t first = pcs[k - 2], second = pcs[k - 1];
+    const uint32_t indexAt = opcode == op::if_icmpeq + 2 ? first : second;
+    const uint32_t boundAt = opcode == op::if_icmpeq + 2 ? second : first;
+    std::optional<uint32_t> index = loadedLocal(code, indexAt, op::iload);
+    if (!index) continue;
+    loop.index = *index;
+    auto inLoop = [&](uint32_t pc) { return pc >= loop.body && pc <= branch; };
+    if (std::optional<int32_t> c = pushedIntConstant(code, boundAt)) {
+      loop.bound = *c;
+    } else if (std::optional<uint32_t> n = loadedLocal(code, boundAt, op::iload); n && *n != loop.index) {
+      const std::vector<uint32_t>& boundStores = stores(*n);
+      if (std::any_of(boundStores.begin(), boundStores.end(), inLoop)) continue;
+      loop.boundIsLocal = true;
+      loop.bound = int32_t(*n);
+    } else {
+      continue;
+    }
+    std::optional<size_t> at = positionOf(loop.body);
+    if (!at || *at < 1) continue;
+    loop.jump = pcs[*at - 1];
+    if (code[loop.jump] != op::goto_ ||
+        uint32_t(int32_t(loop.jump) + int16_t(verify::u2At(code, loop.jump + 1))) != loop.test) {
+      continue;
+    }
+    // The single store to i in the loop is its step, by a constant >= 1.
+    const std::vector<uint32_t>& indexStores = stores(loop.index);
+    if (std::count_if(indexStores.begin(), indexStores.end(), inLoop) != 1) continue;
+    loop.increment = *std::find_if(indexStores.begin(), indexStores.end(), inLoop);
+    std::optional<int32_t> step = incrementOf(code, loop.increment, loop.index);
+    if (!step || *step < 1) continue;
+    // Entered only by the goto and the back edge, nor in the middle of the test; nothing
+    // behind the step branches back in front of it; no inner loop and no handler.
+    bool entered = std::any_of(edges.begin(), edges.end(), [&](auto edge) {
+      auto [source, target] = edge;
+      if (target >= loop.body && target <= branch && !inLoop(source) && source != loop.jump) return true;
+      if (target > loop.test && target <= branch) return true;
+      if (inLoop(source) && target <= source && source != branch) return true;
+      return false;
+    });
+    if (entered) continue;
+    if (std::any_of(handlerAt.begin() + loop.body, handlerAt.begin() + branch + 1, [](bool h) { return h; })) continue;
+    // The accesses before the step, of arrays the loop does not store.
+    std::optional<size_t> from = positionOf(loop.body), to = positionOf(loop.increment);
+    for (size_t p = *from; p + 1 < *to; ++p) {
+      std::optional<uint32_t> array = loadedLocal(code, pcs[p], op::aload);
+      if (!array || loadedLocal(code, pcs[p + 1], op::iload) != loop.index) continue;
+      const std::vector<uint32_t>& arrayStores = stores(*array);
+      if (std::any_of(arrayStores.begin(), arrayStores.end(), inLoop)) continue;
+      int32_t offset = 0;
+      if (p + 3 < *to) {
+        std::optional<int32_t> c = pushedIntConstant(code, pcs[p + 2]);
+        uint8_t sum = code[pcs[p + 3]];
+        if (c && sum == op::iadd) offset = *c;
+        if (c && sum == op::iadd + 4) offset = -*c;  // isub
+      }
+      auto known = std::find_if(loop.accesses.begin(), loop.accesses.end(),
+                                [&](const GuardedLoop::Access& a) { return a.array == *array; });
+      if (known == loop.accesses.end()) {
+        loop.accesses.push_back({*array, offset, offset});
+      } else {
+        known->low = std::min(known->low, offset);
+        known->high = std::max(known->high, offset);
+      }
+    }
+    // A constant bound the guard could never pass leaves the loop as it is.
+    if (!loop.boundIsLocal &&
+        std::any_of(loop.accesses.begin(), loop.accesses.end(), [&](const GuardedLoop::Access& a) {
+          return int64_t(loop.bound) + a.high > int64_t(kernel::kArrayLengthBound);
+        })) {
+      continue;
+    }
+    if (!loop.accesses.empty()) loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+}  // namespace brevanic::compiler::translate

@@ -1,0 +1,44 @@
+// Innermost loops over a bounded index whose array accesses can be checked once, before the
+// loop, found before a method is translated.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace brevanic::compiler::translate {
+
+// A loop `for (...; i < bound; i += c)`, c >= 1, bound an int constant or an int local the
+// loop does not store, whose body (up to the step) reads or writes a[i + k] for arrays a in
+// locals the loop does not store. i only grows, by less than 2^15 at a time from below the
+// bound, so while the body runs i lies in [s, bound) for the value s it had when the loop
+// was entered. When every a is non-null, s + low >= 0 and bound + high <= a.length (low and
+// high the least and greatest k of a), no a[i + k] there can fail: the method compiler then
+// runs a copy of the loop without those checks and else the loop as written
+// (Translation::versionLoop).
+struct GuardedLoop {
+  struct Access {
+    uint32_t array = 0;  // local number
+    int32_t low = 0, high = 0;
+  };
+  uint32_t jump = 0;       // the goto to the test, the loop's only entry
+  uint32_t body = 0;       // the first instruction of the body, reached only by the back edge
+  uint32_t increment = 0;  // the step (iinc i c)
+  uint32_t test = 0;       // the first instruction of the test
+  uint32_t end = 0;        // the instruction after the test's branch
+  uint32_t index = 0;      // local number
+  bool boundIsLocal = false;
+  int32_t bound = 0;       // the constant, or the local number
+  std::vector<Access> accesses;
+};
+
+// The guarded loops of a method: innermost loops of that shape, with no handler in them and
+// entered only by their goto, with at least one such access. `targets` gives the branch
+// targets of the instruction at an offset, `handlerAt` the handler entries, `stores` the
+// offsets of the stores to a local word (iinc included).
+std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
+                                      const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                      const std::function<const std::vector<uint32_t>&(uint32_t)>& stores);
+
+}  // namespace brevanic::compiler::translate
