@@ -7,6 +7,7 @@ import javax.microedition.lcdui.game.LayerManager;
 import javax.microedition.lcdui.game.Sprite;
 import javax.microedition.media.Manager;
 import javax.microedition.media.Player;
+import javax.microedition.media.control.MIDIControl;
 import javax.microedition.midlet.MIDlet;
 
 /**
@@ -14,8 +15,10 @@ import javax.microedition.midlet.MIDlet;
  * LayerManager and flushed, 240 x 320) while sound plays: the property "media.bench" says
  * which: "quiet" (none), "wav" (a 16-bit WAV effect of 0.5 s at 22050 Hz, looping), "midi"
  * (a MIDI tune of chords, looping), "mp3" (the resource /music.mp3, 44100 Hz stereo,
- * looping), "amr" (the resource /voice.amr, looping) or "mix" (all four at once). Prints
- * "loop FRAMES MILLISECONDS", then ends.
+ * looping), "amr" (the resource /voice.amr, looping), "mix" (all four at once) or "device"
+ * (device://midi as a metronome plays it: a rim shot every 250 ms, sent from a thread of
+ * its own, with a piano note held every other bar). Prints "loop FRAMES MILLISECONDS",
+ * then ends.
  */
 public class MediaBench extends MIDlet implements Runnable {
     private static final int FRAMES = 3000;
@@ -42,10 +45,20 @@ public class MediaBench extends MIDlet implements Runnable {
             while (!loop.isShown()) {
                 Thread.sleep(10);
             }
-            players = players(System.getProperty("media.bench"));
-            for (int i = 0; i < players.length; i++) {
-                players[i].setLoopCount(-1);
-                players[i].start();
+            String mode = System.getProperty("media.bench");
+            Metronome metronome = null;
+            if ("device".equals(mode)) {
+                Player device = Manager.createPlayer(Manager.MIDI_DEVICE_LOCATOR);
+                device.prefetch();
+                players = new Player[] {device};
+                metronome = new Metronome((MIDIControl) device.getControl("MIDIControl"));
+                metronome.start();
+            } else {
+                players = players(mode);
+                for (int i = 0; i < players.length; i++) {
+                    players[i].setLoopCount(-1);
+                    players[i].start();
+                }
             }
             if (players.length > 0) {
                 Thread.sleep(300);
@@ -53,6 +66,9 @@ public class MediaBench extends MIDlet implements Runnable {
             long begin = System.currentTimeMillis();
             loop.frames(FRAMES);
             System.out.println("loop " + FRAMES + " " + (System.currentTimeMillis() - begin));
+            if (metronome != null) {
+                metronome.finish();
+            }
             for (int i = 0; i < players.length; i++) {
                 System.out.println("media time " + players[i].getMediaTime());
                 players[i].close();
@@ -160,6 +176,37 @@ public class MediaBench extends MIDlet implements Runnable {
         file[21] = (byte) track.length;
         System.arraycopy(track, 0, file, 22, track.length);
         return file;
+    }
+
+    /** A rim shot every 250 ms; a piano C held for the first two beats of every other bar. */
+    private static final class Metronome extends Thread {
+        private final MIDIControl midi;
+        private volatile boolean done;
+
+        Metronome(MIDIControl midi) {
+            this.midi = midi;
+        }
+
+        void finish() throws InterruptedException {
+            done = true;
+            join();
+        }
+
+        public void run() {
+            try {
+                for (int beat = 0; !done; beat++) {
+                    midi.shortMidiEvent(0x99, 37, 100);
+                    if (beat % 8 == 0) {
+                        midi.shortMidiEvent(0x90, 60, 90);
+                    } else if (beat % 8 == 2) {
+                        midi.shortMidiEvent(0x80, 60, 0);
+                    }
+                    Thread.sleep(250);
+                }
+            } catch (InterruptedException e) {
+                // ends
+            }
+        }
     }
 
     private static final class Loop extends GameCanvas {

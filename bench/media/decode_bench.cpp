@@ -1,7 +1,8 @@
 // How fast MP3 and AMR-NB files decode, as multiples of real time: each file decoded to the
 // end by its library called directly from C (libmpg123 from memory; opencore-amr frame by
 // frame) and through the runtime's own decoders (media/mp3_decoder.h, media/amr_decoder.h,
-// what the players run). Best of three rounds each. Run under qemu-arm or on a board:
+// what the players run), taking turns: the median of seven rounds each, and the runtime's
+// time over the library's. Run under qemu-arm or on a board:
 //   qemu-arm -cpu arm926 <arm build>/bench/media/decode_bench file.mp3 file.amr
 #include <mpg123.h>
 #include <opencore-amrnb/interf_dec.h>
@@ -77,17 +78,43 @@ int64_t byRuntime(media::Decoder& decoder, const std::vector<uint8_t>& file) {
   return bytes / decoder.format().blockSize();
 }
 
-void report(const char* label, const char* file, int rate, const std::function<int64_t()>& decode) {
-  double best = 1e30;
+// Seconds of a decode of the whole file, and the frames it gave.
+struct Round {
+  double seconds;
+  int64_t frames;
+};
+
+Round timed(const std::function<int64_t()>& decode) {
+  const double begin = brevanic::bench::monotonicSeconds();
+  const int64_t frames = decode();
+  return {brevanic::bench::monotonicSeconds() - begin, frames};
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The library from C and the runtime's decoder take turns, seven rounds each, so a change
+// of the machine's load falls on both alike; the medians, and the runtime's time over the
+// library's.
+void report(const char* library, const char* runtime, const char* file, int rate,
+            const std::function<int64_t()>& byLibrary, const std::function<int64_t()>& byRuntime) {
+  std::vector<double> libraryTimes, runtimeTimes;
   int64_t frames = 0;
-  for (int round = 0; round < 3; ++round) {
-    const double begin = brevanic::bench::monotonicSeconds();
-    frames = decode();
-    best = std::min(best, brevanic::bench::monotonicSeconds() - begin);
+  for (int round = 0; round < 7; ++round) {
+    const Round a = timed(byLibrary);
+    const Round b = timed(byRuntime);
+    libraryTimes.push_back(a.seconds);
+    runtimeTimes.push_back(b.seconds);
+    frames = a.frames;
   }
   const double audio = static_cast<double>(frames) / rate;
-  std::printf("%-28s %-16s %6.2f s of audio in %6.3f s: %6.1f x real time\n", label, file, audio, best,
-              audio / best);
+  const double l = median(libraryTimes), r = median(runtimeTimes);
+  std::printf("%-28s %-16s %6.2f s of audio in %6.3f s: %6.1f x real time\n", library, file, audio, l,
+              audio / l);
+  std::printf("%-28s %-16s %6.2f s of audio in %6.3f s: %6.1f x real time (%.2f x the library's time)\n",
+              runtime, file, audio, r, audio / r, r / l);
 }
 
 }  // namespace
@@ -99,19 +126,21 @@ int main(int argc, char** argv) {
     const std::string name = argv[i];
     const char* base = std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i];
     if (name.ends_with(".amr")) {
-      report("opencore-amr from C", base, 8000, [&] { return amrByLibrary(file); });
-      report("runtime's AMR decoder", base, 8000, [&] {
-        media::AmrDecoder decoder;
-        return byRuntime(decoder, file);
-      });
+      report("opencore-amr from C", "runtime's AMR decoder", base, 8000,
+             [&] { return amrByLibrary(file); },
+             [&] {
+               media::AmrDecoder decoder;
+               return byRuntime(decoder, file);
+             });
     } else {
       media::Mp3Decoder probe;
       const int rate = probe.open(file) ? probe.format().rate : 44100;
-      report("libmpg123 from C", base, rate, [&] { return mp3ByLibrary(file); });
-      report("runtime's MP3 decoder", base, rate, [&] {
-        media::Mp3Decoder decoder;
-        return byRuntime(decoder, file);
-      });
+      report("libmpg123 from C", "runtime's MP3 decoder", base, rate,
+             [&] { return mp3ByLibrary(file); },
+             [&] {
+               media::Mp3Decoder decoder;
+               return byRuntime(decoder, file);
+             });
     }
   }
   return 0;

@@ -136,6 +136,22 @@ void AudioSink::reset(int32_t id, int64_t frame) {
   voice->ending = voice->ended = false;
 }
 
+int64_t AudioSink::queueEnd(int32_t id) {
+  std::lock_guard lock(mutex_);
+  Voice* voice = find(id);
+  return voice == nullptr ? 0 : voice->played + static_cast<int64_t>(voice->frames());
+}
+
+int64_t AudioSink::keepQueuedUntil(int32_t id, int64_t frame) {
+  std::lock_guard lock(mutex_);
+  Voice* voice = find(id);
+  if (voice == nullptr) return 0;
+  const int64_t kept = std::clamp<int64_t>(frame - voice->played, 0, static_cast<int64_t>(voice->frames()));
+  voice->data.resize(voice->read + static_cast<size_t>(kept) * static_cast<size_t>(voice->format.blockSize()));
+  voice->partial = 0;
+  return voice->played + kept;
+}
+
 void AudioSink::setGain(int32_t id, uint32_t gain) {
   std::lock_guard lock(mutex_);
   if (Voice* voice = find(id)) voice->gain = std::min(gain, kUnityGain);

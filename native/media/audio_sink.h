@@ -54,6 +54,11 @@ class AudioSink {
   void pause(int32_t voice);
   // Stopped, the queue dropped, the frame count set to `frame`, the end not reached.
   void reset(int32_t voice, int64_t frame = 0);
+  // The voice's frame (counted as framesPlayed counts) where what it has queued ends.
+  int64_t queueEnd(int32_t voice);
+  // Keeps what is queued up to the voice's frame `frame` and drops the rest, the voice
+  // otherwise as it was: where the queue now ends (past `frame` when that has played).
+  int64_t keepQueuedUntil(int32_t voice, int64_t frame);
 
   void setGain(int32_t voice, uint32_t gain);
   uint32_t gain(int32_t voice);

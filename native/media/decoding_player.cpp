@@ -34,37 +34,30 @@ int32_t DecodingPlayer::open() {
   totalFrames_ = decoder_->totalFrames();
   voice_ = sink_.openVoice(format_, onEnd_);
   if (voice_ == 0) return kFailed;
-  decoderThread_ = std::thread([this] { decodeLoop(); });
+  chunk_.resize(kDecodeChunkBytes - kDecodeChunkBytes % static_cast<size_t>(format_.blockSize()));
+  RenderLoop::instance().add(this);
+  rendering_ = true;
   return 0;
 }
 
 void DecodingPlayer::close() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  if (decoderThread_.joinable()) decoderThread_.join();
+  if (rendering_) RenderLoop::instance().remove(this);
+  rendering_ = false;
   if (voice_ != 0) sink_.closeVoice(voice_);
   voice_ = 0;
 }
 
-void DecodingPlayer::decodeLoop() {
-  std::vector<uint8_t> chunk(kDecodeChunkBytes - kDecodeChunkBytes % format_.blockSize());
+void DecodingPlayer::renderAhead() {
   const int64_t ahead = int64_t{format_.byteRate()} * kDecodeAheadMs / 1000;
-  std::unique_lock lock(mutex_);
-  while (!quit_) {
-    if (decoded_ || sink_.queuedBytes(voice_) >= ahead) {
-      wake_.wait_for(lock, std::chrono::milliseconds(20));
-      continue;
-    }
-    const int32_t n = decoder_->read(chunk);
+  std::lock_guard lock(mutex_);
+  while (!decoded_ && sink_.queuedBytes(voice_) < ahead) {
+    const int32_t n = decoder_->read(chunk_);
     if (n <= 0) {
       decoded_ = true;
       sink_.endOfStream(voice_);
-      continue;
+      return;
     }
-    sink_.write(voice_, {chunk.data(), static_cast<size_t>(n)});
+    sink_.write(voice_, {chunk_.data(), static_cast<size_t>(n)});
   }
 }
 
@@ -74,7 +67,7 @@ int32_t DecodingPlayer::start() {
     playing_ = true;
   }
   sink_.start(voice_);
-  wake_.notify_all();
+  RenderLoop::instance().wake();
   return 0;
 }
 
@@ -101,7 +94,7 @@ int32_t DecodingPlayer::setMediaTime(int32_t millis) {
   sink_.reset(voice_, frame);
   decoded_ = false;
   if (playing_) sink_.start(voice_);
-  wake_.notify_all();
+  RenderLoop::instance().wake();
   return framesToMillis(frame);
 }
 

@@ -1,26 +1,25 @@
 // The player of compressed files (AMR, content code 4; MPEG audio, content code 5): the
-// whole file, decoded on a thread of the player into a voice of the audio sink in the
-// file's own format. Its duration is the decoder's frame count, its media time the frames
+// whole file, decoded on the render loop's thread (render_loop.h) into a voice of the audio
+// sink in the file's own format. Its duration is the decoder's frame count, its media time the frames
 // the voice played; a seek positions the decoder and the voice alike; the voice posts the
 // end of media once the last decoded frame has played. A stop returns to the start; ops 4
 // and 5 pause.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "media/audio_sink.h"
 #include "media/decoder.h"
 #include "media/native_player.h"
+#include "media/render_loop.h"
 
 namespace brevanic::media {
 
-class DecodingPlayer final : public NativePlayer {
+class DecodingPlayer final : public NativePlayer, public RenderSource {
  public:
   // `onEnd` runs on the sink's thread when the last frame has played.
   DecodingPlayer(AudioSink& sink, std::unique_ptr<Decoder> decoder, std::function<void()> onEnd);
@@ -43,8 +42,10 @@ class DecodingPlayer final : public NativePlayer {
   int32_t initialData(std::span<const uint8_t> bytes) override;
   int32_t endOfStream() override { return kPostsOwnEnd; }
 
+  // On the render loop's thread: decodes until the voice holds 200 ms or the file's end.
+  void renderAhead() override;
+
  private:
-  void decodeLoop();
   int32_t framesToMillis(int64_t frames) const;
 
   AudioSink& sink_;
@@ -55,12 +56,11 @@ class DecodingPlayer final : public NativePlayer {
   int64_t totalFrames_ = -1;
   int32_t voice_ = 0;
   int32_t volume_ = 100;
+  std::vector<uint8_t> chunk_;
   std::mutex mutex_;  // the decoder, and the flags below
-  std::condition_variable wake_;
   bool playing_ = false;
   bool decoded_ = false;  // the file's end was decoded and the voice told
-  bool quit_ = false;
-  std::thread decoderThread_;
+  bool rendering_ = false;  // known to the render loop
 };
 
 }  // namespace brevanic::media

@@ -18,8 +18,9 @@ inline constexpr std::int32_t kContentWav = 3;
 inline constexpr std::int32_t kContentAmr = 4;
 inline constexpr std::int32_t kContentMpegAudio = 5;
 
-// Operations of the control native. The layer runs those up to kOpEndOfStream; the others
-// are the class side's requests that no native player here answers (the layer answers 0).
+// Operations of the control native. The layer runs those up to kOpEndOfStream and the MIDI
+// channel volume and short event; the others are the class side's requests that no native
+// player here answers (the layer answers 0).
 inline constexpr std::int32_t kOpStop = 1;
 inline constexpr std::int32_t kOpClose = 2;
 inline constexpr std::int32_t kOpStart = 3;

@@ -126,6 +126,10 @@ int32_t MediaLayer::control(int32_t handle, int32_t op, int32_t argument) {
       return player->setVolume(argument);
     case kOpEndOfStream:
       return player->endOfStream();
+    case kOpChannelVolume:
+      return player->channelVolume(argument);
+    case kOpShortEvent:
+      return player->shortEvent(argument);
     default:
       return 0;
   }

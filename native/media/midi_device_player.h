@@ -1,38 +1,95 @@
-// The device's own MIDI player (device://midi): a MIDI player created without a file, for
-// the events of its MIDIControl. It keeps its volume; it has no media to play, so it never
-// starts a voice and never ends. The events sent to it (op 107) are accepted and not played:
-// the synthesiser takes whole files only.
+// The device's own MIDI player (device://midi): a MIDI player created without a file, that
+// plays the short events of its MIDIControl as they come. Its voice plays for as long as
+// the player is open (silence between notes), 16-bit stereo at the mixing rate, at the
+// player's volume.
+//
+// The synthesiser (WildMIDI) plays whole files only, so the events make a song
+// (live_midi_song.h) that the player writes again each time events arrive: on the render
+// loop's thread it places the new events two periods past what the voice is playing (as far
+// apart as they arrived), opens the new song and renders it silently up to there (the
+// synthesiser is deterministic, so its state there is the one heard) while the voice plays
+// on, then replaces what the voice holds past that frame. An event is thus heard two or
+// three periods after it was sent. A song ends once the device has been quiet (within
+// -54 dB) for 50 ms with no melodic key held, and the next starts afresh (its patches stay
+// loaded: the last song stays open until the next one has opened); one that sounds unbroken
+// for 8 s starts afresh too, the held keys striking again, so that rendering up to the
+// present never costs more than 8 s of sound.
+//
+// It has no media: a start ends at once and its media time stays 0 (the class side's rules
+// for a player without a source).
 #pragma once
 
-#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <vector>
 
+#include "media/audio_sink.h"
+#include "media/live_midi_song.h"
 #include "media/native_player.h"
+#include "media/render_loop.h"
 
 namespace brevanic::media {
 
-class MidiDevicePlayer final : public NativePlayer {
+class MidiDevicePlayer final : public NativePlayer, public RenderSource {
  public:
+  explicit MidiDevicePlayer(AudioSink& sink) : sink_(sink) {}
+  ~MidiDevicePlayer() override;
+
   int32_t start() override { return 0; }
   int32_t pause() override { return 0; }
   int32_t clearPause() override { return 0; }
   int32_t stop() override { return 0; }
-  void release() override {}
-  int32_t open() override { return 0; }
-  void close() override {}
+  void release() override { close(); }
+  int32_t open() override;
+  void close() override;
   int32_t mediaTime() override { return 0; }
   int32_t setMediaTime(int32_t) override { return 0; }
   int32_t volume() override { return volume_; }
-  int32_t setVolume(int32_t level) override {
-    volume_ = std::clamp(level, 0, 100);
-    return volume_;
-  }
+  int32_t setVolume(int32_t level) override;
   int32_t duration() override { return -1; }
   int32_t streamWrite(std::span<const uint8_t> bytes, int32_t) override { return bytes.empty() ? 0 : kFailed; }
   int32_t initialData(std::span<const uint8_t>) override { return 0; }
   int32_t endOfStream() override { return kPostsOwnEnd; }
+  // (status << 16) | (data1 << 8) | data2, played from the next period on.
+  int32_t shortEvent(int32_t packed) override;
+  int32_t channelVolume(int32_t channel) override;
+
+  void renderAhead() override;
 
  private:
+  struct Pending {
+    std::chrono::steady_clock::time_point at;
+    uint8_t status, data1, data2;
+  };
+
+  // With the lock held, on the render loop's thread.
+  void placeEvents(const std::vector<Pending>& events);
+  // Opens the song as it stands and renders it silently up to the frame.
+  void openSong(int64_t frame);
+  void renderSilently(int64_t frames);
+  void writeSilence(int64_t bytes);
+
+  AudioSink& sink_;
+  int32_t voice_ = 0;
   int32_t volume_ = 100;
+  bool rendering_ = false;  // known to the render loop
+  static constexpr uint8_t kVolumeController = 7;
+  std::mutex pendingMutex_;  // the events not yet placed, and the channels' volumes
+  std::vector<Pending> pending_;
+  std::array<int32_t, 16> channelVolumes_ = [] {
+    std::array<int32_t, 16> volumes;
+    volumes.fill(100);  // the synthesiser's own start
+    return volumes;
+  }();
+  std::mutex mutex_;  // what follows: the song and its rendering
+  LiveMidiSong song_;
+  std::vector<uint8_t> file_;  // the open song's file, which the synthesiser reads
+  void* handle_ = nullptr;  // the last song opened; kept when silent, for its patches
+  bool sounding_ = false;  // the song is being rendered into the voice
+  int64_t position_ = 0;  // the song's frame where what the voice holds ends
+  int64_t silentFrames_ = 0;  // the last frames written that were quiet
 };
 
 }  // namespace brevanic::media

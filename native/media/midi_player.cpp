@@ -3,14 +3,11 @@
 #include <wildmidi_lib.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <optional>
-#include <thread>
-#include <vector>
 
 #include "media/audio_output.h"
 #include "media/patch_set.h"
+#include "media/render_loop.h"
 #include "platform/instance_directory.h"
 #include "platform/debug_output.h"
 
@@ -24,52 +21,6 @@ constexpr uint32_t kChunkBytes = 4096;
 
 int64_t millisToFrames(int64_t millis) { return millis * kMixRate / 1000; }
 int32_t framesToMillis(int64_t frames) { return static_cast<int32_t>(frames * 1000 / kMixRate); }
-
-// The thread that renders ahead for every open MIDI player, every 20 ms or when woken. It
-// starts with the first player and lasts as long as the process.
-class MidiRenderer {
- public:
-  static MidiRenderer& instance() {
-    static MidiRenderer renderer;
-    return renderer;
-  }
-  ~MidiRenderer() {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  void add(MidiPlayer* player) {
-    std::lock_guard lock(mutex_);
-    players_.push_back(player);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-    wake_.notify_all();
-  }
-  // Once this returns, the thread does not render for the player any more.
-  void remove(MidiPlayer* player) {
-    std::lock_guard lock(mutex_);
-    std::erase(players_, player);
-  }
-  void wake() { wake_.notify_all(); }
-
- private:
-  void run() {
-    std::unique_lock lock(mutex_);
-    while (!quit_) {
-      for (MidiPlayer* player : players_) player->renderAhead();
-      wake_.wait_for(lock, std::chrono::milliseconds(20));
-    }
-  }
-
-  std::mutex mutex_;  // the players; held while rendering for them
-  std::condition_variable wake_;
-  std::vector<MidiPlayer*> players_;
-  bool quit_ = false;
-  std::thread thread_;
-};
 
 }  // namespace
 
@@ -102,13 +53,13 @@ int32_t MidiPlayer::open() {
   totalSamples_ = info != nullptr ? info->approx_total_samples : 0;
   voice_ = sink_.openVoice(PcmFormat{kMixRate, 16, kMixChannels}, onEnd_);
   if (voice_ == 0) return kFailed;
-  MidiRenderer::instance().add(this);
+  RenderLoop::instance().add(this);
   rendering_ = true;
   return 0;
 }
 
 void MidiPlayer::close() {
-  if (rendering_) MidiRenderer::instance().remove(this);
+  if (rendering_) RenderLoop::instance().remove(this);
   rendering_ = false;
   if (voice_ != 0) sink_.closeVoice(voice_);
   voice_ = 0;
@@ -137,7 +88,7 @@ int32_t MidiPlayer::start() {
     playing_ = true;
   }
   sink_.start(voice_);
-  MidiRenderer::instance().wake();
+  RenderLoop::instance().wake();
   return 0;
 }
 
@@ -162,7 +113,7 @@ int32_t MidiPlayer::setMediaTime(int32_t millis) {
   sink_.reset(voice_, static_cast<int64_t>(position));
   rendered_ = false;
   if (playing_) sink_.start(voice_);
-  MidiRenderer::instance().wake();
+  RenderLoop::instance().wake();
   return framesToMillis(static_cast<int64_t>(position));
 }
 

@@ -1,8 +1,6 @@
 // The player of MIDI files (content code 2): the whole file, rendered by WildMIDI with the
-// freepats patches (patch_set.h) on the one renderer thread of all MIDI players (a thread
-// of each player cost every player the start and end of an OS thread, which qemu-arm
-// answers with a megabyte of resident memory kept for good) into a voice of the audio sink,
-// 16-bit stereo at the mixing rate. Its duration is the synthesiser's sample count, its
+// freepats patches (patch_set.h) on the render loop's thread (render_loop.h) into a voice of
+// the audio sink, 16-bit stereo at the mixing rate. Its duration is the synthesiser's sample count, its
 // media time the frames the voice played, a seek the synthesiser's fast seek; the voice
 // posts the end of media once the last rendered frame has played.
 #pragma once
@@ -14,10 +12,11 @@
 
 #include "media/audio_sink.h"
 #include "media/native_player.h"
+#include "media/render_loop.h"
 
 namespace brevanic::media {
 
-class MidiPlayer final : public NativePlayer {
+class MidiPlayer final : public NativePlayer, public RenderSource {
  public:
   // `onEnd` runs on the sink's thread when the last frame has played.
   MidiPlayer(AudioSink& sink, std::function<void()> onEnd);
@@ -45,8 +44,8 @@ class MidiPlayer final : public NativePlayer {
   // the instance directory; false when no patches are found.
   static bool synthesiserReady();
 
-  // On the renderer's thread: renders until the voice holds 200 ms or the song's end.
-  void renderAhead();
+  // On the render loop's thread: renders until the voice holds 200 ms or the song's end.
+  void renderAhead() override;
 
  private:
 

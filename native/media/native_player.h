@@ -37,6 +37,10 @@ class NativePlayer {
   virtual int32_t endOfStream() = 0;
   // The stream open of sampled players; others keep their data from initialData.
   virtual int32_t openStream(const PcmFormat& /*format*/) { return 0; }
+  // A MIDI short event, (status << 16) | (data1 << 8) | data2, and a MIDI channel's volume:
+  // answered by the device's MIDI player only.
+  virtual int32_t shortEvent(int32_t /*packed*/) { return 0; }
+  virtual int32_t channelVolume(int32_t /*channel*/) { return 0; }
 };
 
 }  // namespace brevanic::media

@@ -19,7 +19,7 @@ std::unique_ptr<NativePlayer> makePlayer(int32_t type, std::span<const uint8_t> 
                                          int32_t handle, MediaLayer& layer) {
   auto onEnd = [&layer, handle] { layer.postEvent(handle, kEventEndOfMedia, 0); };
   if (type == kContentWav) return std::make_unique<WavePlayer>(layer.sink(), onEnd);
-  if (type == kContentMidi && initial.empty()) return std::make_unique<MidiDevicePlayer>();
+  if (type == kContentMidi && initial.empty()) return std::make_unique<MidiDevicePlayer>(layer.sink());
   if (type == kContentMidi) return std::make_unique<MidiPlayer>(layer.sink(), onEnd);
   if (type == kContentAmr)
     return std::make_unique<DecodingPlayer>(layer.sink(), std::make_unique<AmrDecoder>(), onEnd);

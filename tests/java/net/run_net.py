@@ -16,7 +16,9 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+SHARED = os.environ.get("BREVANIC_SHARED", os.path.join(HERE, "..", "..", "..", "..", "shared"))
+sys.path.insert(0, HERE)
 import peers  # noqa: E402
 import servers  # noqa: E402
 
@@ -64,6 +66,12 @@ def start_http_peers(folder, properties):
     for name in ("app.jad", "app.jar", "page.html", "notes.txt"):
         with open(os.path.join(www, name), "w") as f:
             f.write("MIDlet-Name: App\n")
+    # 3D files: the shared sample world, and a world whose background image is the external
+    # reference "checker.png", resolved beside it (tests/java/midlets/make_m3g_resources.py).
+    m3g = os.path.join(www, "m3g")
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "midlets", "make_m3g_resources.py"), m3g],
+                   check=True)
+    shutil.copy(os.path.join(SHARED, "data", "m3g", "simple.m3g"), m3g)
     with open(os.path.join(folder, "htpasswd"), "w") as f:
         f.write(peers.htpasswd("user", "secret"))
     locations = """

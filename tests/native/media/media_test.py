@@ -7,9 +7,11 @@ sox's own measurements.
 
     media_test.py <emulator...> -- <runtime> <media.jar> <scenario>
 
-Scenarios: wav, volume, mix, mix-kinds, tones, alerts, states, errors, midi, midi-stop, sound, midi-parser,
-compressed. MIDI lengths come from python3-mido; MP3 and AMR files are made by lame and sox
-and decoded for reference by mpg123 and ffmpeg. Prints PASS, or FAIL with the reasons."""
+Scenarios: wav, volume, mix, mix-kinds, tones, alerts, states, errors, midi, midi-stop,
+midi-device, sound, midi-parser, compressed. MIDI lengths come from python3-mido; MP3 and AMR
+files are made by lame and sox and decoded for reference by mpg123 and ffmpeg; the events of
+device://midi are rendered for reference by the host's WildMIDI from a file. Prints PASS, or
+FAIL with the reasons."""
 import math
 import os
 import shutil
@@ -339,6 +341,94 @@ def scenario_midi(run, work):
 def scenario_midi_stop(run, work):
     run.add(midi_file(os.path.join(work, "long.mid"), 0, [(60, 4), (62, 4)]))
     run.run("midi-stop", "long.mid")
+
+
+def host_wildmidi(work, events, config):
+    """The events (milliseconds, status, data1, data2) as a file, rendered by the host's
+    WildMIDI with the runtime's patch configuration: 44100 Hz stereo, 16 bits."""
+    import mido
+    track = mido.MidiTrack()
+    track.append(mido.MetaMessage("set_tempo", tempo=500000))
+    at = 0
+    for ms, status, data1, data2 in events:
+        message = mido.Message.from_bytes([status, data1] + ([] if (status & 0xE0) == 0xC0 else [data2]))
+        track.append(message.copy(time=ms - at))
+        at = ms
+    track.append(mido.MetaMessage("end_of_track", time=1500))
+    song = mido.MidiFile(type=0, ticks_per_beat=500)  # one tick a millisecond
+    song.tracks.append(track)
+    path = os.path.join(work, "device-events.mid")
+    song.save(path)
+    out = os.path.join(work, "device-events.wav")
+    subprocess.run(["wildmidi", "-c", config, "-r", "44100", "-o", out, path], check=True,
+                   capture_output=True)
+    return out
+
+
+def scenario_midi_device(run, work):
+    """device://midi against the host's WildMIDI playing the same events from a file: each
+    rim shot found where the file has it (within two periods, placed by the middle one), the
+    same sound, the piano note at 440 Hz, the last beat at half the player's level."""
+    import numpy as np
+    lines = run.run("midi-device")
+    events = [tuple(int(x) for x in l.split()[1:]) for l in lines if l.startswith("event ")]
+    check(len(events) == 27, "%d events sent" % len(events))
+    if failures:
+        return
+    # The runtime's own patch configuration, from the instance directory.
+    config = os.path.join(run.work, "home", "midi-patches.cfg")
+    # The channel volume the program set before its first event.
+    reference = host_wildmidi(work, [(0, 0xB0, 7, 64)] + events, config)
+
+    def left(path):
+        xs = np.frombuffer(data_chunk(path), dtype="<i2").astype(np.float64)
+        return xs[0::2]
+
+    got, ref = left(run.voice(1)), left(reference)
+    rate = 44100
+    hits = [ms for ms, status, _, _ in events if status == 0x99]
+    span = int(0.1 * rate)  # a rim shot's first 100 ms
+
+    def best_lag(segment, signal, low, high):
+        """Where in signal[low:high] the segment fits best, and the normalised correlation."""
+        low, high = max(low, 0), min(high, len(signal) - len(segment))
+        windows = np.lib.stride_tricks.sliding_window_view(signal[low:high + len(segment)], len(segment))
+        scores = windows @ segment / (np.linalg.norm(windows, axis=1) * np.linalg.norm(segment) + 1e-9)
+        best = int(np.argmax(scores))
+        return low + best, float(scores[best])
+
+    def at_ms(ms):
+        return ms * rate // 1000
+
+    # Both are silent to the first rim shot: the first sound places the device's events.
+    if not got.any():
+        check(False, "the device's voice is silent")
+        return
+    offset = int(np.flatnonzero(got)[0]) - int(np.flatnonzero(ref)[0])
+    # The rim shots are found by their highs (a second difference): the piano note under
+    # beats 4-7 would otherwise steer the match by its phase, which moves with each placement.
+    got_highs, ref_highs = np.diff(got, 2), np.diff(ref, 2)
+    ratios, lateness = [], []
+    for n, ms in enumerate(hits):
+        segment = ref[at_ms(ms):at_ms(ms) + span]
+        expected = at_ms(ms) + offset
+        at, quality = best_lag(ref_highs[at_ms(ms):at_ms(ms) + span], got_highs,
+                               expected - rate // 10, expected + rate // 10)
+        lateness.append((at - expected) * 1000 / rate)
+        check(quality > 0.9, "rim shot %d: correlation %.2f with the file's" % (n, quality))
+        ratios.append(np.sqrt(np.mean(got[at:at + span] ** 2)) / np.sqrt(np.mean(segment ** 2)))
+    # Placed by the middle one: each within two periods of where the file has it.
+    middle = float(np.median(lateness))
+    check(all(abs(late - middle) <= 40 for late in lateness),
+          "rim shots heard (ms from their places) %s" % ["%.0f" % (late - middle) for late in lateness])
+    level = float(np.median(ratios[:11]))
+    check(all(abs(r / level - 1) < 0.12 for r in ratios[:11]), "rim shots' levels %s" % ratios)
+    check(abs(ratios[11] / level - 0.5) < 0.05, "level 50: ratio %.3f" % (ratios[11] / level))
+    # The piano A4, between the rim shots of beats 5 and 6.
+    start = at_ms(hits[5]) + offset + span
+    middle = got[start:start + int(0.14 * rate)]
+    pitch = max((goertzel(middle, rate, f), f) for f in range(420, 461))[1]
+    check(abs(pitch - 440) <= 8, "the piano note sounds at %d Hz" % pitch)
 
 
 def scenario_sound(run, work):

@@ -26,6 +26,8 @@ public final class Main {
             Midi.play(rest);
         } else if (scenario.equals("midi-stop")) {
             Midi.stop(rest[0]);
+        } else if (scenario.equals("midi-device")) {
+            DeviceMidi.run();
         } else if (scenario.equals("sound")) {
             Sounds.run();
         } else {

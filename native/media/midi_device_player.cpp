@@ -1,0 +1,179 @@
+#include "media/midi_device_player.h"
+
+#include <wildmidi_lib.h>
+
+#include <algorithm>
+
+#include "media/audio_output.h"
+#include "media/midi_player.h"
+#include "platform/debug_output.h"
+
+namespace brevanic::media {
+
+namespace {
+
+// Rendered ahead of what the voice has played, as for the other players.
+constexpr int64_t kAheadFrames = int64_t{kMixRate} * 200 / 1000;
+// Events are placed this far past what is playing when they are taken: the song is opened
+// and rendered up to there while the voice plays on what it holds.
+constexpr int64_t kLeadFrames = 2 * kPeriodFrames;
+// Output within this level for this long, no melodic key held: the song ends (-54 dB: what
+// is cut there is not heard).
+constexpr int32_t kQuietLevel = 64;
+constexpr int64_t kQuietFrames = int64_t{kMixRate} * 50 / 1000;
+// A song sounding unbroken this long starts afresh.
+constexpr int64_t kLongestSongFrames = int64_t{kMixRate} * 8;
+// Where a song's file ends: beyond anything rendered from it.
+constexpr int64_t kSongEndFrames = kLongestSongFrames + kMixRate;
+constexpr int32_t kFrameBytes = 2 * kMixChannels;
+constexpr uint32_t kSongChunkBytes = 4096;
+
+bool quiet(const int8_t* bytes, int count) {
+  for (int i = 0; i + 1 < count; i += 2) {
+    const int32_t sample =
+        static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    if (sample > kQuietLevel || sample < -kQuietLevel) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MidiDevicePlayer::~MidiDevicePlayer() { close(); }
+
+int32_t MidiDevicePlayer::open() {
+  voice_ = sink_.openVoice(PcmFormat{kMixRate, 16, kMixChannels}, {});
+  if (voice_ == 0) return kFailed;
+  sink_.start(voice_);
+  RenderLoop::instance().add(this);
+  rendering_ = true;
+  return 0;
+}
+
+void MidiDevicePlayer::close() {
+  if (rendering_) RenderLoop::instance().remove(this);
+  rendering_ = false;
+  if (voice_ != 0) sink_.closeVoice(voice_);
+  voice_ = 0;
+  std::lock_guard lock(mutex_);
+  if (handle_ != nullptr) WildMidi_Close(handle_);
+  handle_ = nullptr;
+}
+
+int32_t MidiDevicePlayer::setVolume(int32_t level) {
+  volume_ = std::clamp(level, 0, 100);
+  sink_.setGain(voice_, gainForLevel(volume_));
+  return volume_;
+}
+
+int32_t MidiDevicePlayer::shortEvent(int32_t packed) {
+  const Pending event{std::chrono::steady_clock::now(), static_cast<uint8_t>(packed >> 16),
+                      static_cast<uint8_t>(packed >> 8), static_cast<uint8_t>(packed)};
+  {
+    std::lock_guard lock(pendingMutex_);
+    pending_.push_back(event);
+    if ((event.status & 0xF0) == 0xB0 && event.data1 == kVolumeController)
+      channelVolumes_[event.status & 0x0F] = event.data2;
+  }
+  RenderLoop::instance().wake();
+  return 0;
+}
+
+int32_t MidiDevicePlayer::channelVolume(int32_t channel) {
+  if (channel < 0 || channel > 15) return 0;
+  std::lock_guard lock(pendingMutex_);
+  return channelVolumes_[static_cast<size_t>(channel)];
+}
+
+void MidiDevicePlayer::writeSilence(int64_t bytes) {
+  static const uint8_t kZeros[kSongChunkBytes] = {};
+  while (bytes > 0) {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(bytes, kSongChunkBytes));
+    sink_.write(voice_, {kZeros, n});
+    bytes -= static_cast<int64_t>(n);
+  }
+}
+
+void MidiDevicePlayer::renderSilently(int64_t frames) {
+  int8_t chunk[kSongChunkBytes];
+  while (frames > 0) {
+    const uint32_t bytes = static_cast<uint32_t>(std::min<int64_t>(frames * kFrameBytes, kSongChunkBytes));
+    const int n = WildMidi_GetOutput(handle_, chunk, bytes);
+    if (n <= 0) return;
+    frames -= n / kFrameBytes;
+  }
+}
+
+void MidiDevicePlayer::openSong(int64_t frame) {
+  std::vector<uint8_t> file = song_.file(frame + kSongEndFrames);
+  void* song = WildMidi_OpenBuffer(file.data(), static_cast<uint32_t>(file.size()));
+  // The old song closes after the new one opened, so the patches both use stay loaded.
+  if (handle_ != nullptr) WildMidi_Close(handle_);
+  handle_ = song;
+  file_.swap(file);
+  sounding_ = song != nullptr;
+  silentFrames_ = 0;
+  if (song == nullptr) {
+    platform::debug_write("failed to render result=-1\n");
+    return;
+  }
+  renderSilently(frame);
+}
+
+void MidiDevicePlayer::placeEvents(const std::vector<Pending>& events) {
+  // Where the voice's queue ends, in the voice's frames and in the song's (position_); a new
+  // song begins at what is playing now, as if it had been playing all along.
+  const int64_t end = sink_.queueEnd(voice_);
+  const int64_t queued = end - sink_.framesPlayed(voice_);
+  if (!sounding_) {
+    song_.restart(false);
+    position_ = queued;
+  }
+  const int64_t base = end - position_;  // the voice's frame of the song's frame 0
+  const int64_t at = std::min(position_ - queued + kLeadFrames, position_);
+  for (const Pending& e : events) {
+    const auto late = std::chrono::duration_cast<std::chrono::microseconds>(e.at - events.front().at);
+    song_.add(at + late.count() * kMixRate / 1000000, e.status, e.data1, e.data2);
+  }
+  openSong(at);
+  if (!sounding_) return;
+  // What the voice holds past `at` is replaced. When opening took longer than the lead, the
+  // voice has played past `at` without the events, and the new song skips what was played.
+  position_ = sink_.keepQueuedUntil(voice_, base + at) - base;
+  if (position_ > at) renderSilently(position_ - at);
+}
+
+void MidiDevicePlayer::renderAhead() {
+  std::vector<Pending> events;
+  {
+    std::lock_guard lock(pendingMutex_);
+    events.swap(pending_);
+  }
+  std::lock_guard lock(mutex_);
+  if (!events.empty() && MidiPlayer::synthesiserReady()) placeEvents(events);
+  int8_t chunk[kSongChunkBytes];
+  while (sink_.queuedBytes(voice_) < kAheadFrames * kFrameBytes) {
+    if (!sounding_) {
+      writeSilence(kAheadFrames * kFrameBytes - sink_.queuedBytes(voice_));
+      return;
+    }
+    if (position_ >= kLongestSongFrames) {
+      song_.restart(true);
+      position_ = 0;
+      openSong(0);
+      continue;
+    }
+    const int n = WildMidi_GetOutput(handle_, chunk, kSongChunkBytes);
+    if (n <= 0) {
+      sounding_ = false;
+      continue;
+    }
+    sink_.write(voice_, {reinterpret_cast<const uint8_t*>(chunk), static_cast<size_t>(n)});
+    const int64_t frames = n / kFrameBytes;
+    position_ += frames;
+    silentFrames_ = quiet(chunk, n) ? silentFrames_ + frames : 0;
+    if (silentFrames_ >= kQuietFrames && !song_.notesHeld()) sounding_ = false;
+  }
+}
+
+}  // namespace brevanic::media

@@ -1,0 +1,50 @@
+// The one thread that renders ahead for every player that fills its voice itself (MIDI files,
+// the device's MIDI, decoded AMR and MPEG audio). A thread of each player cost the start and
+// end of an OS thread per player, which qemu-arm answers with a megabyte of resident memory
+// kept for good. The thread starts with the first source and lasts as long as the process;
+// it asks each source to render every 20 ms, or at once when woken.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace brevanic::media {
+
+// A player the loop renders for. renderAhead runs on the loop's thread, one source at a
+// time; it renders until its voice holds what it wants ahead, and returns.
+class RenderSource {
+ public:
+  virtual void renderAhead() = 0;
+
+ protected:
+  ~RenderSource() = default;
+};
+
+class RenderLoop {
+ public:
+  static RenderLoop& instance();
+  ~RenderLoop();
+
+  void add(RenderSource* source);
+  // Once this returns, the loop does not render for the source any more.
+  void remove(RenderSource* source);
+  // Renders for every source now (after a start, a seek, an event). Takes no lock, so a
+  // source may call it holding its own.
+  void wake();
+
+ private:
+  RenderLoop() = default;
+  void run();
+
+  std::mutex mutex_;  // the sources; held while rendering for them
+  std::condition_variable wake_;
+  std::vector<RenderSource*> sources_;
+  std::atomic<bool> woken_ = false;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+}  // namespace brevanic::media
