@@ -38,6 +38,7 @@ public class PeerTest extends QuietTest {
         endings();
         timeouts();
         stalledHandshakes();
+        blockedWrites();
         refusedChains();
         gnutls();
         ssl3();
@@ -240,6 +241,66 @@ public class PeerTest extends QuietTest {
         }).startsWith("javax.microedition.pki.CertificateException"), "close ended the handshake");
         Check.that(System.currentTimeMillis() - start < HANG, "close did not end the handshake");
         closer.join();
+    }
+
+    /**
+     * The server sends a gigabyte that the client never reads, so it reads nothing either:
+     * over ssl:// opened with time-outs a write that cannot go on ends after the limit (three
+     * seconds here); without, closing the output stream from another thread ends it.
+     */
+    private void blockedWrites() throws Exception {
+        String address = "ssl://127.0.0.1:" + ports.get("jsse");
+        SecureConnection c = (SecureConnection) Connector.open(address, Connector.READ_WRITE, true);
+        OutputStream out = c.openOutputStream();
+        out.write("DATA 1000000000\n".getBytes());
+        long start = System.currentTimeMillis();
+        try {
+            fill(out, new int[1]);
+            Check.fail("64 MB went to a server that reads nothing");
+        } catch (InterruptedIOException e) {
+            Check.equal("ssl:// write past the limit", "write timed out", e.getMessage());
+        }
+        Check.that(System.currentTimeMillis() - start < HANG, "ssl:// write hung");
+        c.close();
+
+        c = (SecureConnection) Connector.open(address);
+        final OutputStream blocked = c.openOutputStream();
+        blocked.write("DATA 1000000000\n".getBytes());
+        final int[] written = new int[1];
+        final Object[] outcome = new Object[1];
+        Thread writer = new Thread() {
+            public void run() {
+                try {
+                    fill(blocked, written);
+                    outcome[0] = "filled";
+                } catch (Throwable e) {
+                    outcome[0] = e;
+                }
+            }
+        };
+        writer.start();
+        int seen = -1;
+        for (int still = 0; still < 3; ) {
+            Thread.sleep(300);
+            still = written[0] == seen && seen > 0 ? still + 1 : 0;
+            seen = written[0];
+        }
+        Check.equal("ssl:// writer waits", null, outcome[0]);
+        start = System.currentTimeMillis();
+        blocked.close();
+        c.close();
+        writer.join();
+        Check.that(outcome[0] instanceof IOException, "ssl:// writer ends: " + outcome[0]);
+        Check.that(System.currentTimeMillis() - start < HANG, "close did not end the write");
+    }
+
+    /** Writes up to 64 MB in 8 KB pieces, counting what went. */
+    private static void fill(OutputStream out, int[] written) throws IOException {
+        byte[] piece = new byte[8192];
+        while (written[0] < 1 << 26) {
+            out.write(piece);
+            written[0] += piece.length;
+        }
     }
 
     private void refusedChains() throws Exception {
