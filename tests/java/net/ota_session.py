@@ -3,7 +3,7 @@
 the loopback: nginx serves the JAD and JAR pairs of tests/java/install (make_suites.py) with
 the redirects and basic authentication of its own configuration, a Python server misbehaves
 on purpose (a JAR cut short, a length that lies, a 503 with Retry-After, a compressed JAR),
-and a Python sink takes the install and delete notifications.
+and a Python sink takes the install and delete notifications (another never answers).
 
     ota_session.py <emulator> <runtime> <fixtures>
 
@@ -52,6 +52,14 @@ class Sink(socketserver.BaseRequestHandler):
         line, headers, body = _request(self.request)
         NOTIFICATIONS.append((line.split(" ")[1], headers, body.decode("latin-1")))
         self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+
+
+class Silent(socketserver.BaseRequestHandler):
+    """Takes a request and never answers (for five minutes)."""
+
+    def handle(self):
+        _request(self.request)
+        time.sleep(300)
 
 
 class Odd:
@@ -167,6 +175,7 @@ def main():
     started = []
     try:
         sink = "http://127.0.0.1:%d/n" % serve(Sink).server_address[1]
+        silent = "http://127.0.0.1:%d/n" % serve(Silent).server_address[1]
         odd_port = serve(OddHandler).server_address[1]
         odd = "http://127.0.0.1:%d" % odd_port
         with open(os.path.join(fixtures, "ok.jar"), "rb") as f:
@@ -178,6 +187,7 @@ def main():
             shutil.copy(os.path.join(fixtures, name), www)
         shutil.copy(os.path.join(fixtures, "ok.jar"), os.path.join(www, "secret"))
         jad(os.path.join(www, "ok.jad"), "ok.jar", size, sink)
+        jad(os.path.join(www, "unheard.jad"), "ok.jar", size, silent)
         jad(os.path.join(www, "secret", "ok.jad"), "ok.jar", size, sink)
         jad(os.path.join(www, "missing.jad"), "nosuch.jar", size, sink)
         jad(os.path.join(www, "badsize.jad"), "ok.jar", size + 1, sink)
@@ -303,6 +313,21 @@ def main():
         reports = sorted((n[0], n[2]) for n in NOTIFICATIONS)
         if reports != [("/n/delete", "912 Deletion Notification"), ("/n/install", "900 Success")]:
             fail(s, "the reports after the removal: %s" % reports)
+
+        # A report server that never answers: the install ends after the silence limit (3 s
+        # here) with the suite installed, and its report waits in notify.data.
+        if s.brevanic("-remove", "1") != 0:
+            fail(s, "-remove ended with an error")
+        start = time.time()
+        if s.brevanic("-Dcom.vorx.net.timeout=3", "-install", web + "/unheard.jad", "-force",
+                      timeout=120) != 0:
+            fail(s, "unheard.jad did not install")
+        if time.time() - start > 60:
+            fail(s, "the install waited %d s for its report" % (time.time() - start))
+        kept = [os.path.join(d, f) for d, _, files in os.walk(s.home) for f in files
+                if f == "notify.data"]
+        if not kept or (silent + "/install").encode() not in open(kept[0], "rb").read():
+            fail(s, "the unheard report is not pending in %s" % kept)
         print("PASS")
     finally:
         for peer in started:
