@@ -200,18 +200,19 @@ def main():
     m.cert("long_key_ca", "/O=Brevanic Test/CN=Long Key CA", "root", "ca_ext", bits=4352)
     m.cert("under_long_key", "/CN=localhost", "long_key_ca", "server_ext")
     # A CA whose public exponent is 2^1000 + 1 (a verification with it costs as much as a
-    # signature), one certificate it issued, and bytes it signed.
+    # signature) and one certificate it issued; bytes it and the long key signed.
     m.cert("big_exponent", "/O=Brevanic Test/CN=Big Exponent CA", "root", "ca_ext",
            exponent=2 ** 1000 + 1)
     m.cert("under_big_exponent", "/CN=localhost", "big_exponent", "server_ext")
-    signed = os.path.join(out, "big_exponent.data")
+    signed = os.path.join(out, "signed.data")
     with open(signed, "wb") as f:
-        f.write(b"signed with a key whose exponent has 1001 bits\n")
-    signature = subprocess.run([OPENSSL, "dgst", "-sha1", "-sign",
-                                os.path.join(out, "big_exponent.key"), signed],
-                               check=True, capture_output=True).stdout
-    with open(os.path.join(out, "big_exponent.sig"), "w") as f:
-        f.write(base64.b64encode(signature).decode() + "\n")
+        f.write(b"signed with keys a verifier must refuse\n")
+    for signer in ("big_exponent", "long_key_ca"):
+        signature = subprocess.run([OPENSSL, "dgst", "-sha1", "-sign",
+                                    os.path.join(out, signer + ".key"), signed],
+                                   check=True, capture_output=True).stdout
+        with open(os.path.join(out, signer + ".sig"), "w") as f:
+            f.write(base64.b64encode(signature).decode() + "\n")
     for server, chain in (("server", ["intermediate"]), ("direct", []), ("expired", []),
                           ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", [])):
         m.p12(server, chain)

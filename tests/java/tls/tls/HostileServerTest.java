@@ -171,15 +171,20 @@ public class HostileServerTest extends QuietTest {
             Check.equal("chain through a big exponent", "Issuer key exponent refused",
                         e.getMessage());
         }
-        byte[] data = Fixtures.bytes("big_exponent.data");
-        String signature = new String(Fixtures.bytes("big_exponent.sig")).trim();
-        try {
-            SuiteVerifier.verifyJarSignature(new ByteArrayInputStream(data), signature,
-                                             Fixtures.cert("big_exponent"));
-            Check.fail("a JAR signature under a 1001-bit exponent was accepted");
-        } catch (InvalidJadException e) {
-            Check.equal("JAR signer with a big exponent", InvalidJadException.INVALID_SIGNATURE,
-                        e.getReason());
+        // Good signatures over the same bytes by a signer with the big exponent and one with
+        // a 4352-bit key: both refused without being checked.
+        byte[] data = Fixtures.bytes("signed.data");
+        String[] signers = {"big_exponent", "long_key_ca"};
+        for (int i = 0; i < signers.length; i++) {
+            String signature = new String(Fixtures.bytes(signers[i] + ".sig")).trim();
+            try {
+                SuiteVerifier.verifyJarSignature(new ByteArrayInputStream(data), signature,
+                                                 Fixtures.cert(signers[i]));
+                Check.fail("a JAR signature by " + signers[i] + " was accepted");
+            } catch (InvalidJadException e) {
+                Check.equal("JAR signer " + signers[i], InvalidJadException.INVALID_SIGNATURE,
+                            e.getReason());
+            }
         }
     }
 
