@@ -81,7 +81,9 @@ void Translation::intBinary(uint8_t opcode) {
     if ((opcode == op::iadd || opcode == kIsub) && a.loc == Location::Local) {
       int32_t delta = opcode == op::iadd ? c : -c;
       if (delta >= -32768 && delta <= 32767) origin = (uint32_t(delta) & 0xFFFF) << 16 | (a.value + 1);
+      if (origin != 0 && a.type == vt::kInt && indexedLoad(origin, delta)) return;
     }
+    if (opcode == kIxor && c == -1 && foldComplement()) return;
     Reg x = use(depth() - 2);
     drop(2);
     Reg d = allocate(depth());
@@ -172,6 +174,46 @@ bool Translation::foldShift(uint8_t opcode) {
   for (uint32_t p = next_; p < end; p = after(p)) pcAddress_[p] = pcAddress_[pc_];
   next_ = end;
   pushRegister(d, vt::kInt, -vt::kInt);
+  return true;
+}
+
+// `~x & y` or `y & ~x`, the complement masked at once (the entry below, or an int local
+// loaded first), is one BIC.
+bool Translation::foldComplement() {
+  std::optional<uint32_t> local = loadedLocal(code_, next_, op::iload);
+  const uint32_t combine = local ? next_ + uint32_t(verify::instructionLength(code_, next_)) : next_;
+  if (verify::u1At(code_, combine) != op::iand || (!local && depth() < 3)) return false;
+  const uint32_t end = combine + 1;
+  if (end > code_.size() || frameWithin(pc_, end)) return false;
+  drop(1);
+  if (local) loadLocal(*local, vt::kInt, false);
+  const size_t complementAt = local ? depth() - 2 : depth() - 1, otherAt = local ? depth() - 1 : depth() - 2;
+  Reg x = use(complementAt);
+  Reg y = use(otherAt, bit(x));
+  drop(2);
+  Reg d = allocate(depth());
+  gen_.dp(DpOp::BIC, d, y, Operand2::reg(x));
+  for (uint32_t p = next_; p < end; p += uint32_t(verify::instructionLength(code_, p))) pcAddress_[p] = pcAddress_[pc_];
+  next_ = end;
+  pushRegister(d, vt::kInt, -vt::kInt);
+  return true;
+}
+
+// `a[i + k]` read at once, where the pair needs no bounds check: the element address is
+// a + (i << shift) with k's part in the load's offset, so i + k is never computed.
+bool Translation::indexedLoad(uint32_t origin, int32_t delta) {
+  const uint8_t load = verify::u1At(code_, next_);
+  if (load < op::iaload || load > op::saload || depth() < 3 || frameWithin(pc_, next_ + 1)) return false;
+  if (!boundsChecked(stack_[depth() - 3].origin, origin)) return false;
+  // Within 31 elements either way the offset fits every load's immediate.
+  if (delta <= -32 || delta >= 32) return false;
+  drop(1);
+  top().origin = origin;
+  pcAddress_[next_] = pcAddress_[pc_];
+  next_ += 1;
+  elementOffset_ = delta;
+  arrayAccess(load);
+  elementOffset_ = 0;
   return true;
 }
 

@@ -31,7 +31,7 @@ uint8_t highType(char letter) { return letter == 'J' ? vt::kLongHigh : vt::kDoub
 void Translation::loadFrom(Reg base, int32_t offset, char type, uint16_t keep) {
   bool half = type == 'B' || type == 'C' || type == 'S';
   int32_t reach = half ? 256 : 4096 - 4;
-  if (offset < 0 || offset >= reach) {
+  if (offset <= -reach || offset >= reach) {
     Reg t = temp(keep | bit(base));
     gen_.loadConstant(t, uint32_t(offset));
     gen_.dp(DpOp::ADD, t, base, Operand2::reg(t));
@@ -182,7 +182,8 @@ void Translation::arrayAccess(uint8_t opcode) {
   bool constantIndex = index.loc == Location::Constant;
   int32_t constant = int32_t(index.value);
   bool checked = boundsChecked(array.origin, index.origin) ||
-                 (constantIndex && constant >= 0 && array.check >= 1 && constant < array.check);
+                 (constantIndex && constant >= 0 && array.check >= 1 && constant < array.check) ||
+                 (constantIndex && constantIndexChecked(array.origin, constant));
   Reg a = use(arrayAt);
   if (!checked) {
     Reg length = temp(bit(a));
@@ -198,6 +199,7 @@ void Translation::arrayAccess(uint8_t opcode) {
     }
     trapping_ = false;
     addBoundsChecked(array.origin, index.origin);
+    if (constantIndex) addConstantIndexChecked(array.origin, constant);
   }
   if (type == 'L' && store) {
     return callEntry(RuntimeEntry::CheckArrayStore, 3, 'V');
@@ -214,6 +216,7 @@ void Translation::arrayAccess(uint8_t opcode) {
     base = temp(keep | bit(i));
     gen_.dp(DpOp::ADD, base, a, Operand2::reg(i, Shift::LSL, shift));
     keep |= bit(base);
+    offset += elementOffset_ * (1 << shift);
   }
   if (store) {
     std::vector<StackEntry> value(stack_.end() - words, stack_.end());

@@ -424,6 +424,10 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
   for (const CountedLoop& loop : countedLoops_) {
     if (pc_ >= loop.body && pc_ < loop.increment) addBoundsChecked(loop.array + 1, loop.index + 1);
   }
+  // The guard found the arrays of a loop's unchecked copy non-null, and the loop stores none.
+  if (const GuardedLoop* loop = uncheckedCopy_; loop && pc_ >= loop->body && pc_ < loop->end) {
+    for (const GuardedLoop::Access& access : loop->accesses) addNullChecked(access.array + 1);
+  }
   gen_.bind(labels_[pc_]);
   reachable_ = true;
 }
@@ -984,6 +988,24 @@ void Translation::addBoundsChecked(uint32_t array, uint32_t index) {
   if (array != 0 && index != 0 && boundsCheckedSet_.size() < 8 && !boundsChecked(array, index)) {
     boundsCheckedSet_.emplace_back(array, index);
   }
+}
+
+bool Translation::constantIndexChecked(uint32_t array, int32_t index) const {
+  if (array == 0 || index < 0 || index >= 0x7FFF) return false;
+  return std::any_of(boundsCheckedSet_.begin(), boundsCheckedSet_.end(), [&](auto& pair) {
+    return pair.first == array && (pair.second & 0xFFFF) == 0 && int32_t(pair.second >> 16) > index;
+  });
+}
+
+void Translation::addConstantIndexChecked(uint32_t array, int32_t index) {
+  if (array == 0 || index < 0 || index >= 0x7FFF) return;
+  const uint32_t key = uint32_t(index + 1) << 16;
+  for (auto& pair : boundsCheckedSet_) {
+    if (pair.first != array || (pair.second & 0xFFFF) != 0) continue;
+    pair.second = std::max(pair.second, key);
+    return;
+  }
+  addBoundsChecked(array, key);
 }
 
 void Translation::forgetFieldReads() {

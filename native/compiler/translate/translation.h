@@ -186,6 +186,13 @@ class Translation {
   // and shifted operands (see arithmetic.cpp). Answers false, emitting nothing, where the
   // instructions that follow do not fit.
   bool foldShift(uint8_t opcode);
+  // `x ^ -1` masked at once: one BIC (see arithmetic.cpp). Answers false, emitting nothing,
+  // where the instructions that follow do not fit.
+  bool foldComplement();
+  // An int local plus a constant used at once as the index of an element read that needs no
+  // bounds check: the constant goes into the load's offset (elementOffset_). Answers false,
+  // emitting nothing, where that does not hold.
+  bool indexedLoad(uint32_t origin, int32_t delta);
   void intWithConstant(uint8_t opcode, Reg x, int32_t c, Reg d);
   bool divideByPowerOfTwo(uint8_t opcode);
   void intUnary(uint8_t opcode);
@@ -227,6 +234,11 @@ class Translation {
   uint32_t elementOrigin(uint32_t array, uint32_t index) const;
   bool boundsChecked(uint32_t array, uint32_t index) const;
   void addBoundsChecked(uint32_t array, uint32_t index);
+  // Constant indexes: a check of index c passes every index in [0, c] of the same array. The
+  // greatest one checked per array is the pair (array, (c + 1) << 16), whose low half (0)
+  // no local's origin has.
+  bool constantIndexChecked(uint32_t array, int32_t index) const;
+  void addConstantIndexChecked(uint32_t array, int32_t index);
   void forgetFieldReads();
   // Branch targets of the instruction at pc (jsr and ret have none the compiler follows).
   std::vector<uint32_t> branchTargets(uint32_t pc) const;
@@ -276,6 +288,7 @@ class Translation {
   // such a copy's exit joins the code after the loop as written.
   const GuardedLoop* uncheckedCopy_ = nullptr;
   std::vector<std::pair<uint32_t, codegen::Label>> loopExits_;
+  int32_t elementOffset_ = 0;  // added to the index of the element access being translated
   uint32_t pc_ = 0;
   uint32_t next_ = 0;  // offset of the next instruction
   bool reachable_ = true;

@@ -34,6 +34,7 @@ public class Snippets {
         int bytes = (a << 24) | ((b & 0xFF) << 16) | ((c & 0xFF) << 8) | (a >>> 24);
         int joined = bytes + (b - (c >> 3)) ^ (a & (b >>> 30)) - ((c << 2) - b) + ((a << 32) + b);
         // Both arms' values meet at the load of c: the second shift is no operand of the ORR.
+        joined = joined * 31 + ((~a & b) ^ (c & ~b));
         return joined * 31 + ((c > 0 ? a << 2 : b << 3) | c);
     }
 
@@ -518,6 +519,18 @@ public class Snippets {
             s = s * 3 + a[i + 1];
         }
         return s;
+    }
+
+    /** Constant indexes of an array of unknown length; counter follows the statements. */
+    static int constantIndexes(int n) {
+        int[] a = new int[n];
+        counter = 0;
+        a[3] = 7;
+        counter = 1;
+        a[1] = a[3] + 1;
+        counter = 2;
+        a[5] = a[0] + a[2];
+        return a[1] + a[4] + a[5];
     }
 
     static int element(int i) {

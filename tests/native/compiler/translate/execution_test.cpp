@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,7 @@ TEST_F(Snippets, RotationsAndShiftedOperandsFollowJava) {
         uint32_t bytes = uint32_t(shl(a, 24) | shl(b & 0xFF, 16) | shl(c & 0xFF, 8) | ushr(a, 24));
         uint32_t s = (bytes + (uint32_t(b) - uint32_t(shr(c, 3)))) ^
                      (uint32_t(a & ushr(b, 30)) - (uint32_t(shl(c, 2)) - uint32_t(b)) + (uint32_t(a) + uint32_t(b)));
+        s = s * 31 + uint32_t((~a & b) ^ (c & ~b));
         s = s * 31 + uint32_t((c > 0 ? shl(a, 2) : shl(b, 3)) | c);
         EXPECT_EQ(call("shiftedOperands", a, b, c), int32_t(s)) << a << " " << b << " " << c;
       }
@@ -448,6 +450,21 @@ TEST_F(Snippets, GuardedLoopsTrapAtTheIterationJavaDoes) {
     EXPECT_EQ(int32_t(world->statics()[0]), at) << len;
     if (expectedTrap == kNoTrap) {
       EXPECT_EQ(got, s) << len;
+    }
+  }
+}
+
+TEST_F(Snippets, ConstantIndexesTrapAtTheFirstOneOutside) {
+  // (length, trap, the statement it came in)
+  const std::tuple<int32_t, int, uint32_t> cases[] = {
+      {0, kArrayIndex, 0}, {3, kArrayIndex, 0}, {4, kArrayIndex, 2}, {5, kArrayIndex, 2}, {6, kNoTrap, 2},
+  };
+  for (auto [n, expected, statement] : cases) {
+    int32_t result = call("constantIndexes", n);
+    EXPECT_EQ(trap, expected) << n;
+    EXPECT_EQ(world->statics()[0], statement) << n;
+    if (expected == kNoTrap) {
+      EXPECT_EQ(result, 8);
     }
   }
 }

@@ -178,8 +178,12 @@ TEST_F(Shapes, RotationsAreOneOperandAndShiftsFoldIntoTheirUse) {
   // multiply by 31 is one RSB with a shifted operand).
   std::vector<uint32_t> operands = words("snippets.Snippets", "shiftedOperands");
   auto anyShift = [&](uint32_t w) { return shifted(w, Shift::LSL) || shifted(w, Shift::LSR) || shifted(w, Shift::ASR); };
-  EXPECT_EQ(count(operands, anyShift), 10);
+  EXPECT_EQ(count(operands, anyShift), 11);
   EXPECT_EQ(count(operands, [&](uint32_t w) { return anyShift(w) && DpOp(w >> 21 & 15) == DpOp::MOV; }), 3);
+  // ~a & b and c & ~b: a BIC each, no MVN.
+  auto op = [](uint32_t w, DpOp o) { return (w & 0x0C000000) == 0 && !isBranch(w) && DpOp(w >> 21 & 15) == o; };
+  EXPECT_EQ(count(operands, [&](uint32_t w) { return op(w, DpOp::BIC); }), 2);
+  EXPECT_EQ(count(operands, [&](uint32_t w) { return op(w, DpOp::MVN); }), 0);
 }
 
 TEST_F(Shapes, GuardedLoopsCheckOnlyInTheLoopAsWritten) {
@@ -190,6 +194,21 @@ TEST_F(Shapes, GuardedLoopsCheckOnlyInTheLoopAsWritten) {
   EXPECT_EQ(count(code, boundsTraps), 3);
   EXPECT_EQ(count(code, [](uint32_t w) { return isBranch(w) && !(w >> 24 & 1) && Cond(w >> 28) == Cond::LT && (w & 0x800000); }), 2);
   EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
+  // The copy knows a non-null, and reads a[i - 1] and a[i + 2] at offsets 12 and 24 from
+  // a + 4i; the loop as written checks a once, computes i - 1 and i + 2 and reads at 16.
+  EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::EQ); }), 1);
+  auto wordLoad = [](uint32_t w, uint32_t offset) { return (w & 0x0FF00000) == 0x05900000 && (w & 0xFFF) == offset; };
+  EXPECT_EQ(count(code, [&](uint32_t w) { return wordLoad(w, 24); }), 1);
+  auto immediate = [](uint32_t w, DpOp o, uint32_t value) {
+    return (w & 0x0E000000) == 0x02000000 && DpOp(w >> 21 & 15) == o && (w & 0xFFF) == value;
+  };
+  EXPECT_EQ(count(code, [&](uint32_t w) { return immediate(w, DpOp::SUB, 1); }), 1);
+  EXPECT_EQ(count(code, [&](uint32_t w) { return immediate(w, DpOp::ADD, 2); }), 1);
+}
+
+TEST_F(Shapes, AConstantIndexCheckedCoversTheSmallerOnes) {
+  // a[3] and a[5] are checked; a[1], a[3] again, a[0], a[2] and a[4] are not.
+  EXPECT_EQ(checks(words("snippets.Snippets", "constantIndexes"), Cond::LE), 2);
 }
 
 TEST_F(Shapes, LongProductsAreInline) {
