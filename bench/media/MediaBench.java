@@ -21,7 +21,7 @@ import javax.microedition.midlet.MIDlet;
  * then ends.
  */
 public class MediaBench extends MIDlet implements Runnable {
-    private static final int FRAMES = 3000;
+    private static final int FRAMES = 15000;
 
     private Loop loop;
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int64_t kAheadFrames = int64_t{kMixRate} * 200 / 1000;
 // Events are placed this far past what is playing when they are taken: the song is opened
 // and rendered up to there while the voice plays on what it holds.
-constexpr int64_t kLeadFrames = 2 * kPeriodFrames;
+constexpr int64_t kLeadFrames = kPeriodFrames;
 // Output within this level for this long, no melodic key held: the song ends (-54 dB: what
 // is cut there is not heard).
 constexpr int32_t kQuietLevel = 64;

@@ -5,11 +5,12 @@
 //
 // The synthesiser (WildMIDI) plays whole files only, so the events make a song
 // (live_midi_song.h) that the player writes again each time events arrive: on the render
-// loop's thread it places the new events two periods past what the voice is playing (as far
+// loop's thread it places the new events a period past what the voice is playing (as far
 // apart as they arrived), opens the new song and renders it silently up to there (the
 // synthesiser is deterministic, so its state there is the one heard) while the voice plays
-// on, then replaces what the voice holds past that frame. An event is thus heard two or
-// three periods after it was sent. A song ends once the device has been quiet (within
+// on, then replaces what the voice holds past that frame. An event is thus heard one or two
+// periods after it was sent; when opening the song takes longer than a period (the first
+// note of a program loads its patch), the note starts that much into its sound. A song ends once the device has been quiet (within
 // -54 dB) for 50 ms with no melodic key held, and the next starts afresh (its patches stay
 // loaded: the last song stays open until the next one has opened); one that sounds unbroken
 // for 8 s starts afresh too, the held keys striking again, so that rendering up to the
