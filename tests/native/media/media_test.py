@@ -421,8 +421,11 @@ def scenario_midi_device(run, work):
     middle = float(np.median(lateness))
     check(all(abs(late - middle) <= 40 for late in lateness),
           "rim shots heard (ms from their places) %s" % ["%.0f" % (late - middle) for late in lateness])
-    level = float(np.median(ratios[:11]))
-    check(all(abs(r / level - 1) < 0.12 for r in ratios[:11]), "rim shots' levels %s" % ratios)
+    # Levels of the rim shots alone (beats 4-7 hold the piano, whose place moves within a
+    # period), and the last at half the player's level.
+    alone = ratios[:4] + ratios[8:11]
+    level = float(np.median(alone))
+    check(all(abs(r / level - 1) < 0.12 for r in alone), "rim shots' levels %s" % ratios)
     check(abs(ratios[11] / level - 0.5) < 0.05, "level 50: ratio %.3f" % (ratios[11] / level))
     # The piano A4, between the rim shots of beats 5 and 6.
     start = at_ms(hits[5]) + offset + span
