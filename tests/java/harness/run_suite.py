@@ -2,25 +2,33 @@
 """Runs a harness suite on brevanic when other console lines may stand between the harness's
 own (traces of the record store, the application manager or the compiler).
 
-    run_suite.py [--fixtures DIR] HOME TESTS COMMAND...
+    run_suite.py [--fixtures DIR] [--property NAME=VALUE]... HOME TESTS COMMAND...
 
 COMMAND (emulator and a runtime whose image holds the suite, with harness.Main as its main
 class) runs the test classes TESTS names (a file with one class a line, or "@" and classes
 separated by commas) in a fresh instance directory HOME; with --fixtures, the device root
-holds a copy of DIR as /fixtures. The suite passes when the report ends with
-"N passed, 0 failed" for the N tests given, no line reports a failure and the runtime ends
-with status 0."""
+holds a copy of DIR as /fixtures; each --property goes into the instance's registry, "{root}"
+in its value standing for the device root's folder on the host. The suite passes when the
+report ends with "N passed, 0 failed" for the N tests given, no line reports a failure and
+the runtime ends with status 0."""
 import os
 import shutil
 import subprocess
 import sys
 
+PROPERTIES_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic Java\\Properties"
+
 
 def main():
     args = sys.argv[1:]
     fixtures = None
-    if args[0] == "--fixtures":
-        fixtures, args = args[1], args[2:]
+    properties = []
+    while args[0] in ("--fixtures", "--property"):
+        if args[0] == "--fixtures":
+            fixtures = args[1]
+        else:
+            properties.append(args[1].split("=", 1))
+        args = args[2:]
     home, listing, runtime = args[0], args[1], args[2:]
     if listing.startswith("@"):
         tests = listing[1:].split(",")
@@ -31,6 +39,12 @@ def main():
     os.makedirs(os.path.join(home, "root"))
     if fixtures:
         shutil.copytree(fixtures, os.path.join(home, "root", "fixtures"))
+    if properties:
+        with open(os.path.join(home, "registry.reg"), "w") as f:
+            f.write("[%s]\n" % PROPERTIES_KEY)
+            for name, value in properties:
+                value = value.replace("{root}", os.path.join(home, "root"))
+                f.write('"%s"="%s"\n' % (name, value))
     env = dict(os.environ, BREVANIC_HOME=home, BREVANIC_TEST_EXIT="1")
     env.pop("DISPLAY", None)
     done = subprocess.run(runtime + tests, env=env, stdout=subprocess.PIPE,

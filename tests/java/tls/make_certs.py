@@ -7,7 +7,8 @@ Every certificate is RSA-1024 (a few are shorter or longer on purpose) signed wi
 (what the runtime verifies), through
 `openssl ca` so that validity dates and extensions are exactly as asked. OUT gets NAME.cer
 (DER) for each, NAME.key (PEM) and NAME.p12 (the key with its chain, password "secret")
-for the servers, and facts.txt: what openssl reads from each certificate ("NAME.subject",
+for the servers, the folders device_root and device_my (PEM files that stand for the device's
+certificate stores), and facts.txt: what openssl reads from each certificate ("NAME.subject",
 ".issuer", ".serial", ".notBefore", ".notAfter" in milliseconds, ".dns" names, ".version")."""
 import base64
 import calendar
@@ -217,7 +218,21 @@ def main():
                           ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", [])):
         m.p12(server, chain)
     shutil.rmtree(m.work)
-    facts(out, ["root", "intermediate", "server", "wildcard", "ip_only", "future", "code"])
+    # The device's "Root" store: another root, and a copy of the test root behind a bundle's
+    # text; its "My" store: a certificate only TLS servers may use.
+    stores = {"device_root": [("other_root.pem", ["other_root"]), ("test_root.pem", ["root"])],
+              "device_my": [("direct.pem", ["direct"])]}
+    for folder, files in stores.items():
+        shutil.rmtree(os.path.join(out, folder), ignore_errors=True)
+        os.makedirs(os.path.join(out, folder))
+        for name, certs in files:
+            with open(os.path.join(out, folder, name), "w") as f:
+                f.write("Bundle of the test certificates\n")
+                for cert in certs:
+                    with open(os.path.join(out, cert + ".pem")) as g:
+                        f.write(g.read())
+    facts(out, ["root", "intermediate", "server", "wildcard", "ip_only", "future", "code",
+                "other_root"])
 
 
 if __name__ == "__main__":

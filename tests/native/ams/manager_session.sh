@@ -83,7 +83,7 @@ screen_becomes manager-two 60
 # code, left out of the comparison).
 keys F2
 screen_becomes manager-menu 60
-keys Down Down Down Down Down Down Return
+keys Down Down Down Down Down Down Down Return
 screen_becomes manager-details 60 -crop 240x166+0+0
 keys F1
 screen_becomes manager-two 60
@@ -100,7 +100,7 @@ keys Down Return
 launch_second_midlet
 
 # Remove that suite after its question: its files go, the other suite's stay.
-keys F2 Down Down Down Down Down Down Down Return
+keys F2 Down Down Down Down Down Down Down Down Return
 screen_becomes manager-remove 60
 keys F1
 screen_becomes manager-demo 60

@@ -367,7 +367,7 @@ add_test(NAME files.brevanic
 set_tests_properties(files.brevanic PROPERTIES TIMEOUT 600)
 
 # X.509, the trusted store and the TLS client: the suite with the openssl-made certificates
-# under /fixtures, then the peer tests against JSSE, gnutls-serv and openssl s_server, over
+# under /fixtures (two of its folders stand for the device's certificate stores), then the peer tests against JSSE, gnutls-serv and openssl s_server, over
 # the blocking test sockets of tlstest.TestSocket and through Connector, and last a MIDlet
 # (tests/java/midlets/secure) that reads a page over https:// and a line over ssl://.
 add_library(brevanic_test_tls_natives STATIC "${CMAKE_SOURCE_DIR}/tests/java/tls/natives/test_socket_natives.cpp")
@@ -379,7 +379,10 @@ brevanic_program_runtime(brevanic_suite_tls CLASS_DIR "${tls_dir}/tls_classes" M
   DEPENDS "${tls_dir}/tls_classes.stamp" LIBS brevanic_test_tls_natives)
 add_test(NAME tls.brevanic
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
-          --fixtures "${tls_dir}/certs" "${CMAKE_CURRENT_BINARY_DIR}/tls.brevanic-home"
+          --fixtures "${tls_dir}/certs"
+          --property "com.vorx.certs.root={root}/fixtures/device_root"
+          --property "com.vorx.certs.my={root}/fixtures/device_my"
+          "${CMAKE_CURRENT_BINARY_DIR}/tls.brevanic-home"
           "${tls_dir}/tls.platform-tests" ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_suite_tls>)
 add_test(NAME tls.peers

@@ -3,6 +3,7 @@ package com.vorx.ams;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.lcdui.ItemCommandsList;
 import com.vorx.security.SecurityPolicy;
+import com.vorx.security.CertificateSettingsForm;
 import com.vorx.security.TrustedCertificateStore;
 import com.vorx.util.ObjectList;
 import javax.microedition.lcdui.Alert;
@@ -67,6 +68,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
     final Command removeAllCommand = Localizer.makeCommand(259, 256, Command.SCREEN, 30);
     final Command moveCommand = Localizer.makeCommand(248, 34, Command.SCREEN, 10);
     final Command newFolderCommand = Localizer.makeCommand(31, 30, Command.SCREEN, 10);
+    final Command certificatesCommand = Localizer.makeCommand(320, 321, Command.SCREEN, 50);
     final Command installFromStorageCommand = Localizer.makeCommand(249, 46, Command.SCREEN,
             10);
     final Command locationsCommand = Localizer.makeCommand(235, 18, Command.SCREEN, 10);
@@ -374,6 +376,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
                     folderCommands.addElement(moveCommand);
                 }
             }
+            screenCommands.addElement(certificatesCommand);
             screenCommands.addElement(installFromStorageCommand);
             screenCommands.addElement(locationsCommand);
             if (modifiable) {
@@ -667,6 +670,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             AmsUtil.notify(NOTIFY_SELECT, -4);
             state.result = 0;
             exit();
+        } else if (c == certificatesCommand) {
+            new CertificateSettingsForm(this).show();
         } else if (c == installFromStorageCommand) {
             new LocalInstaller(this, false);
         } else if (c == locationsCommand) {

@@ -14,10 +14,13 @@ public final class TrustedCertificateEntry {
     String fingerprint;
     byte[] encoding;
     final int origin;
+    /** Taken from the device's certificate stores rather than a certificate folder. */
+    final boolean deviceStore;
 
-    TrustedCertificateEntry(byte[] encoding, int origin) {
+    TrustedCertificateEntry(byte[] encoding, int origin, boolean deviceStore) {
         this.encoding = encoding;
         this.origin = origin;
+        this.deviceStore = deviceStore;
     }
 
     public X509Certificate getCertificate() {
@@ -34,5 +37,13 @@ public final class TrustedCertificateEntry {
 
     public String getKeyHash() {
         return keyHash;
+    }
+
+    public int getOrigin() {
+        return origin;
+    }
+
+    public boolean isFromDeviceStore() {
+        return deviceStore;
     }
 }

@@ -16,9 +16,11 @@ import java.util.Vector;
 
 /**
  * The trusted root certificates: the ".cer" files of the certificate folders under the
- * device root, filtered by purpose, each with the protection domain it confers. Two stores
- * are built once per run: one for TLS (server authentication) and one for suite signing,
- * which also keeps the user's enable flags ("certs.dat" in the security root).
+ * device root and the certificates of the device's "Root" and "My" stores, filtered by
+ * purpose, each with the protection domain it confers. Two stores are built once per run: one
+ * for TLS (server authentication) and one for suite signing. Both read the user's flags
+ * ("certs.dat" in the security root) from one table, so a root the user takes out of use on
+ * the settings form is offered neither for new installs nor to TLS servers from then on.
  */
 public final class TrustedCertificateStore {
     public static final int PURPOSE_TLS = 2;
@@ -40,6 +42,8 @@ public final class TrustedCertificateStore {
 
     private static TrustedCertificateStore tlsStore;
     private static TrustedCertificateStore suiteStore;
+    /** The flags of "certs.dat" that the two stores of the run share. */
+    private static Hashtable userFlags;
 
     private TrustedCertificateEntry[] entries = new TrustedCertificateEntry[0];
     private Hashtable operatorRoots;
@@ -51,26 +55,39 @@ public final class TrustedCertificateStore {
 
     public static synchronized TrustedCertificateStore getForTls() {
         if (tlsStore == null) {
-            tlsStore = load(PURPOSE_TLS);
+            tlsStore = load(PURPOSE_TLS, userFlags());
         }
         return tlsStore;
     }
 
     public static synchronized TrustedCertificateStore getForSuites() {
         if (suiteStore == null) {
-            suiteStore = load(PURPOSE_SUITES);
+            suiteStore = load(PURPOSE_SUITES, userFlags());
         }
         return suiteStore;
     }
 
-    /** A new store of the certificates that serve the purpose mask. */
+    private static Hashtable userFlags() {
+        if (userFlags == null) {
+            userFlags = new Hashtable();
+            readFlags(userFlags);
+        }
+        return userFlags;
+    }
+
+    /** A new store of the certificates that serve the purpose mask, with the flags read now. */
     public static TrustedCertificateStore load(int mask) {
+        Hashtable flags = new Hashtable();
+        readFlags(flags);
+        return load(mask, flags);
+    }
+
+    private static TrustedCertificateStore load(int mask, Hashtable flags) {
         TrustedCertificateStore store = new TrustedCertificateStore();
         boolean suites = (mask & PURPOSE_SUITES) != 0;
         Hashtable domainMap = new Hashtable();
+        store.flags = flags;
         if (suites) {
-            store.flags = new Hashtable();
-            readFlags(store.flags);
             store.operatorRoots = new Hashtable();
             readDomainMap(domainMap);
         }
@@ -120,7 +137,10 @@ public final class TrustedCertificateStore {
         return store;
     }
 
-    /** Every ".cer" file of the folders, in folder order; an unreadable file ends its folder. */
+    /**
+     * Every ".cer" file of the folders, in folder order (an unreadable file ends its folder),
+     * then the certificates of the device's stores.
+     */
     private static Vector candidates() {
         Vector found = new Vector();
         String root = System.getProperty("File.rootdir");
@@ -134,12 +154,22 @@ public final class TrustedCertificateStore {
                     String path = (String) files.elementAt(i);
                     if (path.endsWith(".cer")) {
                         found.addElement(new TrustedCertificateEntry(SecurityFiles.readFile(path),
-                                                                     ORIGINS[f]));
+                                                                     ORIGINS[f], false));
                     }
                 }
             } catch (IOException e) {
                 // the rest of this folder is skipped
             }
+        }
+        NativeCertStore.open();
+        try {
+            for (byte[] encoding = NativeCertStore.next(true); encoding != null;
+                 encoding = NativeCertStore.next(false)) {
+                found.addElement(new TrustedCertificateEntry(encoding,
+                        TrustedCertificateEntry.ORIGIN_DF, true));
+            }
+        } finally {
+            NativeCertStore.close();
         }
         return found;
     }
@@ -168,7 +198,7 @@ public final class TrustedCertificateStore {
         Vector out = new Vector();
         for (int i = 0; i < entries.length; i++) {
             X509Certificate c = entries[i].certificate;
-            if ((flags == null || !flags.containsKey(entries[i].fingerprint))
+            if (!flags.containsKey(entries[i].fingerprint)
                 && (subject == null || subject.equals(c.getSubject()))) {
                 out.addElement(c);
             }
@@ -234,17 +264,17 @@ public final class TrustedCertificateStore {
                            || !manufacturerRoot.fingerprint.equals(fingerprint))) {
             return MANUFACTURER_ROOT_CHANGED;
         }
-        Boolean flag = flags == null ? null : (Boolean) flags.get(fingerprint);
+        Boolean flag = (Boolean) flags.get(fingerprint);
         return flag != null && !flag.booleanValue() ? ROOT_DISABLED : AUTHORIZED;
     }
 
     public boolean isEnabled(String fingerprint) {
-        Boolean flag = flags == null ? null : (Boolean) flags.get(fingerprint);
+        Boolean flag = (Boolean) flags.get(fingerprint);
         return flag == null || flag.booleanValue();
     }
 
     public boolean hasNoFlag(TrustedCertificateEntry entry) {
-        return flags == null || !flags.containsKey(entry.fingerprint);
+        return !flags.containsKey(entry.fingerprint);
     }
 
     public boolean isEntryEnabled(TrustedCertificateEntry entry) {

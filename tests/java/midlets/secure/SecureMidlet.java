@@ -5,11 +5,12 @@ import javax.microedition.io.Connector;
 import javax.microedition.io.HttpsConnection;
 import javax.microedition.io.SecureConnection;
 import javax.microedition.midlet.MIDlet;
+import javax.microedition.pki.CertificateException;
 
 /**
  * Reads a page over https:// and a few bytes over ssl:// from the servers whose ports the
  * properties "tls.https.port" and "tls.ssl.port" name, on a thread of its own, says what it
- * got on the console and ends.
+ * got (or the reason a certificate was refused) on the console and ends.
  */
 public class SecureMidlet extends MIDlet implements Runnable {
     protected void startApp() {
@@ -38,6 +39,8 @@ public class SecureMidlet extends MIDlet implements Runnable {
             System.out.println("ssl: " + socket.getSecurityInfo().getProtocolName() + " "
                                + session.substring(session.indexOf(' ') + 1).trim());
             socket.close();
+        } catch (CertificateException e) {
+            System.out.println("secure: certificate refused, reason " + e.getReason());
         } catch (Exception e) {
             System.out.println("secure: " + e);
         }
