@@ -4,11 +4,12 @@
  * blocks from the first (a pread of the header, one of the data); "close" makes a store file
  * of n records of 100 bytes with every tenth block free, as the runtime's figure leaves it,
  * and times packing it (read in 16 KB windows, the moved blocks written as one run, the file
- * cut); "sort" reads every record of a store file into memory and sorts them with qsort by
+ * cut; with "sync" also the fdatasync that the runtime's file close makes, as "closesync<n>");
+ * "sort" reads every record of a store file into memory and sorts them with qsort by
  * their first four bytes, as the runtime's sorted enumeration of the same file. Prints
  * "<figure> <microseconds> us <count or checksum>".
  *
- *   rms_c write <file>    rms_c read <store file>    rms_c close <n> <file>
+ *   rms_c write <file>    rms_c read <store file>    rms_c close <n> <file> [sync]
  *   rms_c sort <store file> */
 #include <fcntl.h>
 #include <stdint.h>
@@ -69,7 +70,7 @@ static int make_store(const char *path, int n) {
 
 /* Packs the store file: every record block after the first free one moves down over the free
  * blocks, its prev field set anew; the file is cut after the last. Answers the blocks kept. */
-static int pack_store(const char *path) {
+static int pack_store(const char *path, int sync) {
   int fd = open(path, O_RDWR);
   if (fd < 0) return -1;
   unsigned char head[STORE_HEADER], in[WINDOW], out[WINDOW];
@@ -121,6 +122,7 @@ static int pack_store(const char *path) {
     if (pwrite(fd, head, STORE_HEADER, FILE_HEADER) != STORE_HEADER) return -1;
     if (ftruncate(fd, FILE_HEADER + write_at) != 0) return -1;
   }
+  if (sync && fdatasync(fd) != 0) return -1;
   close(fd);
   return kept;
 }
@@ -170,14 +172,15 @@ static unsigned sort_store(const char *path, int *count) {
 }
 
 int main(int argc, char **argv) {
-  if (argc == 4 && strcmp(argv[1], "close") == 0) {
+  if ((argc == 4 || argc == 5) && strcmp(argv[1], "close") == 0) {
     int n = atoi(argv[2]);
+    int sync = argc == 5 && strcmp(argv[4], "sync") == 0;
     if (make_store(argv[3], n) != 0) return 1;
     long long start = micros();
-    int kept = pack_store(argv[3]);
+    int kept = pack_store(argv[3], sync);
     long long took = micros() - start;
     if (kept != n - (n + 9) / 10) return 1;
-    printf("close%d %lld us %d\n", n, took, n);
+    printf("close%s%d %lld us %d\n", sync ? "sync" : "", n, took, n);
     return 0;
   }
   if (argc == 3 && strcmp(argv[1], "sort") == 0) {

@@ -42,6 +42,8 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     protected int mode;
     protected String path;
     protected int nativeHandle;
+    /** Whether flush, truncate and close write the file's data through to the device. */
+    private boolean syncs = true;
 
     public static final int READ = FileCodes.MODE_READ;
     public static final int WRITE = FileCodes.MODE_WRITE;
@@ -140,9 +142,17 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         }
     }
 
+    /**
+     * Marks a scratch file whose contents need not reach the device before the kernel writes
+     * them back on its own: its flush, truncate and close do not wait for the device.
+     */
+    public void leaveUnsynced() {
+        syncs = false;
+    }
+
     public void closeNative() throws IOException {
         if (handleValid != 0) {
-            if ((mode & WRITE) != 0) {
+            if ((mode & WRITE) != 0 && syncs) {
                 nativeFlush(nativeHandle);
             }
             handleValid = 0;
@@ -285,7 +295,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     }
 
     public void flush() throws IOException {
-        if ((mode & WRITE) != 0 && nativeFlush(nativeHandle) != FileCodes.SUCCESS) {
+        if ((mode & WRITE) != 0 && syncs && nativeFlush(nativeHandle) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }
     }

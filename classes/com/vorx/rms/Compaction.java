@@ -6,13 +6,15 @@ import java.io.IOException;
  * Packs the blocks of a record area: every record block after the first free one moves down
  * over the free blocks before it, in file order, with its prev field set anew. The area is
  * read in windows of WINDOW bytes and the moved blocks go out as one contiguous run from the
- * first free block on, in writes of up to WINDOW bytes (each saving what it replaces first,
- * inside the caller's change): O(n) work for n blocks and a few system calls per WINDOW bytes,
- * whatever the records' sizes. The run written trails the blocks read, so no write covers
- * bytes that are still to be read.
+ * first free block on, in writes of up to WINDOW bytes: O(n) work for n blocks and a few
+ * system calls per WINDOW bytes, whatever the records' sizes. The run written trails the
+ * blocks read, so no write covers bytes that are still to be read. Every byte from the first
+ * free block on is saved for the caller's change as it is read (all of them but the last
+ * free blocks' are overwritten), so the writes find their bytes saved and the moved area is
+ * not read a second time for the rollback file.
  */
 final class Compaction {
-    private static final int WINDOW = 16384;
+    private static final int WINDOW = 65536;
 
     private final RecordFile file;
     private final int end;
@@ -24,6 +26,9 @@ final class Compaction {
     /** The data offset where out[0] goes and how many bytes it holds. */
     private int outAt;
     private int outCount;
+
+    /** The data offset up to which the bytes read are saved; 0 before the first free block. */
+    private int savedTo;
 
     /** Where the first free block was met (the moved run starts there); 0 when none was. */
     int writeAt;
@@ -54,6 +59,8 @@ final class Compaction {
                 if (writeAt == 0) {
                     writeAt = at;
                     outAt = at;
+                    savedTo = at;
+                    saveWindow();
                 }
             } else if (writeAt == 0) {
                 lastKept = at;
@@ -103,6 +110,18 @@ final class Compaction {
         }
         inAt = at;
         inCount = wanted;
+        if (savedTo != 0) {
+            saveWindow();
+        }
+    }
+
+    /** Saves the bytes of the window from savedTo on. */
+    private void saveWindow() throws IOException {
+        int from = savedTo > inAt ? savedTo : inAt;
+        if (from < inAt + inCount) {
+            file.saveRead(from, in, from - inAt, inAt + inCount - from);
+            savedTo = inAt + inCount;
+        }
     }
 
     private void flush() throws IOException {

@@ -272,6 +272,22 @@ public final class RecordFile {
     }
 
     /**
+     * Inside a change, saves count bytes that were just read at a data offset (held in
+     * buffer from bufferOffset) for a write that will replace them later, so that the write
+     * does not read them again.
+     */
+    void saveRead(int dataOffset, byte[] buffer, int bufferOffset, int count) throws IOException {
+        if (journal != null && journal.isOpen()) {
+            try {
+                journal.saveRead(dataOffset, buffer, bufferOffset, count);
+            } catch (IOException e) {
+                failedGrowing = true;
+                throw e;
+            }
+        }
+    }
+
+    /**
      * The write that ends a change (the store header). When the change saved nothing (it
      * only wrote past the committed end, as an addition does), this one write of the kernel,
      * which the process dying cannot cut in two, is the moment the change counts: it needs no

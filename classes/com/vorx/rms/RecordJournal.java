@@ -58,6 +58,8 @@ final class RecordJournal {
     private int[] savedFrom = new int[16];
     private int[] savedTo = new int[16];
     private int savedCount;
+    /** An entry being saved: head and bytes, kept for the next save while the file is open. */
+    private byte[] buffer = new byte[0];
     /** The file's length, all of it written; -1 until known. */
     private int reserved = -1;
     /**
@@ -89,30 +91,69 @@ final class RecordJournal {
 
     /** Saves the bytes of [dataOffset, dataOffset + count) below the committed end. */
     void save(RecordFile store, int dataOffset, int count) throws IOException {
+        int length = unsaved(dataOffset, count);
+        if (length == 0) {
+            return;
+        }
+        byte[] entry = entryBuffer(length);
+        for (int k = ENTRY_HEAD_SIZE + store.read(dataOffset, entry, ENTRY_HEAD_SIZE, length);
+                k < ENTRY_HEAD_SIZE + length; k++) {
+            entry[k] = 0;
+        }
+        append(dataOffset, length);
+    }
+
+    /**
+     * Saves [dataOffset, dataOffset + count) below the committed end from bytes[from..], which
+     * the caller has just read from the store there: the same as save, without reading the
+     * store again.
+     */
+    void saveRead(int dataOffset, byte[] bytes, int from, int count) throws IOException {
+        int length = unsaved(dataOffset, count);
+        if (length == 0) {
+            return;
+        }
+        System.arraycopy(bytes, from, entryBuffer(length), ENTRY_HEAD_SIZE, length);
+        append(dataOffset, length);
+    }
+
+    /**
+     * How many bytes from dataOffset a save of count bytes keeps: those below the committed
+     * end, none when this change saved all of them already.
+     */
+    private int unsaved(int dataOffset, int count) {
         int stop = dataOffset + count;
         if (stop > committedEnd) {
             stop = committedEnd;
         }
-        if (dataOffset >= stop || covered(dataOffset, stop)) {
-            return;
+        return dataOffset >= stop || covered(dataOffset, stop) ? 0 : stop - dataOffset;
+    }
+
+    /** The entry buffer, holding at least an entry of length bytes. */
+    private byte[] entryBuffer(int length) {
+        if (buffer.length < ENTRY_HEAD_SIZE + length) {
+            buffer = new byte[ENTRY_HEAD_SIZE + length];
         }
+        return buffer;
+    }
+
+    /** Writes the entry of the length bytes in the buffer, saved from dataOffset. */
+    private void append(int dataOffset, int length) throws IOException {
         if (!open) {
             writeHead();
         }
-        int length = stop - dataOffset;
-        byte[] entry = new byte[ENTRY_HEAD_SIZE + length];
-        store.read(dataOffset, entry, ENTRY_HEAD_SIZE, length);
+        byte[] entry = buffer;
         RecordFile.writeInt(dataOffset, entry, 0);
         RecordFile.writeInt(length, entry, 4);
         RecordFile.writeInt(number, entry, 8);
-        RecordFile.writeInt(checksum(entry), entry, 12);
+        RecordFile.writeInt(checksum(entry, length), entry, 12);
         file.seekWrite(end);
-        file.write(entry, 0, entry.length);
-        end += entry.length;
+        file.write(entry, 0, ENTRY_HEAD_SIZE + length);
+        end += ENTRY_HEAD_SIZE + length;
         if (end > reserved) {
             reserved = end;
         }
-        remember(dataOffset, stop);
+        remember(dataOffset, dataOffset + length);
     }
 
     /**
@@ -186,6 +227,7 @@ final class RecordJournal {
         file = null;
         changing = false;
         reserved = -1;
+        buffer = new byte[0];
         if (held != null) {
             try {
                 if (!open && held.getLength() > kept) {
@@ -236,6 +278,10 @@ final class RecordJournal {
     private void openFile() throws IOException {
         if (file == null) {
             file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+            // What it holds guards against the process dying, which the kernel's copy
+            // survives; waiting for the device at every cut and close bought nothing and
+            // wrote a packing's whole copy out just before cutting it off.
+            file.leaveUnsynced();
             reserved = (int) file.getLength();
             if (reserved > kept) {
                 kept = reserved;
@@ -266,7 +312,7 @@ final class RecordJournal {
             }
             byte[] entry = new byte[ENTRY_HEAD_SIZE + size];
             RecordFile.readFully(file, position, entry, 0, entry.length);
-            if (checksum(entry) != RecordFile.readInt(entry, 12)) {
+            if (checksum(entry, size) != RecordFile.readInt(entry, 12)) {
                 break;
             }
             if (count == positions.length) {
@@ -351,18 +397,11 @@ final class RecordJournal {
         return bigger;
     }
 
-    /**
-     * FNV-1a over the first three words of an entry and its bytes (the rest of the array, which
-     * is the entry exactly: a loop to the array's length runs without bounds checks).
-     */
-    private static int checksum(byte[] entry) {
-        int hash = 0x811C9DC5;
-        for (int i = 0; i < 12; i++) {
-            hash = (hash ^ (entry[i] & 0xff)) * 0x01000193;
-        }
-        for (int i = ENTRY_HEAD_SIZE; i < entry.length; i++) {
-            hash = (hash ^ (entry[i] & 0xff)) * 0x01000193;
-        }
-        return hash;
+    /** FNV-1a over the first three words of an entry and its count bytes after its head. */
+    private static int checksum(byte[] entry, int count) {
+        return fnv1a(fnv1a(0x811C9DC5, entry, 0, 12), entry, ENTRY_HEAD_SIZE, count);
     }
+
+    /** FNV-1a carried on from hash over bytes [offset, offset + count). */
+    private static native int fnv1a(int hash, byte[] bytes, int offset, int count);
 }

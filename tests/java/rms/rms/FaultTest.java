@@ -8,6 +8,7 @@ import java.util.Hashtable;
 import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
 import javax.microedition.rms.RecordStoreException;
+import rmstest.StoreFile;
 import rmstest.Volume;
 
 /**
@@ -36,6 +37,7 @@ public final class FaultTest implements Test {
 
     public void run() throws Throwable {
         leftoverRollbackFile();
+        compactionDies();
         start();
         int before = Volume.changeCount();
         for (int step = 0; step < STEPS; step++) {
@@ -84,6 +86,82 @@ public final class FaultTest implements Test {
         Stores.checkFile("a new store over a leftover rollback file", prefix, model);
         Stores.checkRecords("a new store over a leftover rollback file", store, model);
         store.closeRecordStore();
+    }
+
+    /**
+     * A close that packs a store of several compaction windows, dying at each of its changes:
+     * the next opening undoes it from the rollback file, whose entries carry the FNV-1a sum
+     * every runtime writing or reading that file computes.
+     */
+    private void compactionDies() throws Exception {
+        int closeChanges = 0;
+        int entries = 0;
+        // Round 0 closes without a failure and counts the close's changes.
+        for (int n = 0; n == 0 || n <= closeChanges; n++) {
+            prefix = Stores.newSuite("packing");
+            store = RecordStore.openRecordStore("f", true);
+            model = new Hashtable();
+            for (int id = 1; id <= 1200; id++) {
+                byte[] data = Stores.bytes(100 + id % 7, id);
+                store.addRecord(data, 0, data.length);
+                model.put(new Integer(id), data);
+            }
+            for (int id = 3; id <= 1200; id += 10) {
+                store.deleteRecord(id);
+                model.remove(new Integer(id));
+            }
+            int before = Volume.changeCount();
+            if (n == 0) {
+                store.closeRecordStore();
+                closeChanges = Volume.changeCount() - before;
+                Check.that(closeChanges > 8, "the close makes " + closeChanges + " changes");
+            } else {
+                Volume.failChangesFrom(n, false);
+                die();
+                Volume.failChangesFrom(0, false);
+            }
+            entries += checkRollbackEntries("packing dies at " + n, prefix + "_j0.db");
+            store = RecordStore.openRecordStore("f", false);
+            Stores.checkRecords("packing dies at " + n, store, model);
+            store.closeRecordStore();
+            Stores.checkFile("packing dies at " + n + ", packed", prefix, model);
+        }
+        Check.that(entries > closeChanges, "rollback entries checked: " + entries);
+    }
+
+    /**
+     * Every whole entry of the change open in a rollback file has its FNV-1a sum; answers
+     * how many there are.
+     */
+    private static int checkRollbackEntries(String what, String path) throws Exception {
+        byte[] file = StoreFile.read(path);
+        if (word(file, 0) != 0x524D534A) {
+            return 0;
+        }
+        int number = word(file, 4);
+        int entries = 0;
+        for (int at = 16; at + 16 <= file.length && word(file, at + 8) == number; ) {
+            int count = word(file, at + 4);
+            if (count < 0 || at + 16 + count > file.length) {
+                break;
+            }
+            int hash = 0x811C9DC5;
+            for (int i = at; i < at + 12; i++) {
+                hash = (hash ^ (file[i] & 0xff)) * 0x01000193;
+            }
+            for (int i = at + 16; i < at + 16 + count; i++) {
+                hash = (hash ^ (file[i] & 0xff)) * 0x01000193;
+            }
+            Stores.expect(what + ": sum of entry " + entries, hash, word(file, at + 12));
+            entries++;
+            at += 16 + count;
+        }
+        return entries;
+    }
+
+    private static int word(byte[] b, int at) {
+        return (b[at] << 24) | ((b[at + 1] & 0xff) << 16) | ((b[at + 2] & 0xff) << 8)
+                | (b[at + 3] & 0xff);
     }
 
     private void start() throws Exception {
