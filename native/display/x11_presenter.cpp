@@ -9,6 +9,7 @@
 #undef explicit
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -22,8 +23,9 @@ namespace {
 constexpr xcb_keysym_t kKeypadFirst = 0xff80, kKeypadLast = 0xffbd;
 
 // The most pixel bytes one request of a frame carries: a whole screen at scale 2 goes out in
-// a few requests through a buffer of this size.
-constexpr std::uint32_t kStripBytes = 256 * 1024;
+// some twenty requests through a buffer of this size, which stays in the heap's arena
+// instead of a mapping of its own.
+constexpr std::uint32_t kStripBytes = 64 * 1024;
 
 // The window manager's size hints: minimum and maximum both the window's size.
 void setFixedSize(xcb_connection_t* c, xcb_window_t window, std::uint32_t width,
@@ -113,21 +115,31 @@ struct X11Presenter::Connection {
   std::uint8_t keysymsPerKeycode = 0;
   std::vector<xcb_keysym_t> keysyms;
   std::uint16_t numLockMask = 0;  // the modifier that Num_Lock sets, 0 for none
-  // The server's pixel for every 5-6-5 value, as the bytes go out (the server's order).
-  std::vector<std::uint32_t> pixelOf565;
+  // The server's pixel of a 5-6-5 value, as the bytes go out (the server's order), is the
+  // OR of the two halves' entries: its high byte's and its low byte's. Every channel is
+  // only shifted and masked on its way, so the halves' bits never mix; 2 KB instead of a
+  // 256 KB table of every value.
+  std::array<std::uint32_t, 256> pixelOfHigh{};
+  std::array<std::uint32_t, 256> pixelOfLow{};
   // The pixels of the strip being sent, kept between frames: as large as the largest strip
   // sent (kStripBytes at most, unless one window row is larger).
   std::vector<std::uint32_t> strip;
 
+  std::uint32_t serverPixel(std::uint16_t p) const {
+    const std::uint32_t rgb = graphics::rgbFrom565(p);
+    const std::uint32_t word = red.place(rgb >> 16 & 0xFF) | green.place(rgb >> 8 & 0xFF) |
+                               blue.place(rgb & 0xFF);
+    std::uint8_t bytes[4];
+    for (int b = 0; b < 4; ++b) bytes[b] = static_cast<std::uint8_t>(word >> (msbFirst ? 24 - 8 * b : 8 * b));
+    std::uint32_t pixel;
+    std::memcpy(&pixel, bytes, 4);
+    return pixel;
+  }
+
   void makePixelTable() {
-    pixelOf565.resize(0x10000);
-    for (std::uint32_t p = 0; p < 0x10000; ++p) {
-      const std::uint32_t rgb = graphics::rgbFrom565(static_cast<std::uint16_t>(p));
-      const std::uint32_t word = red.place(rgb >> 16 & 0xFF) | green.place(rgb >> 8 & 0xFF) |
-                                 blue.place(rgb & 0xFF);
-      std::uint8_t bytes[4];
-      for (int b = 0; b < 4; ++b) bytes[b] = static_cast<std::uint8_t>(word >> (msbFirst ? 24 - 8 * b : 8 * b));
-      std::memcpy(&pixelOf565[p], bytes, 4);
+    for (std::uint32_t b = 0; b < 256; ++b) {
+      pixelOfHigh[b] = serverPixel(static_cast<std::uint16_t>(b << 8));
+      pixelOfLow[b] = serverPixel(static_cast<std::uint16_t>(b));
     }
   }
 
@@ -311,7 +323,7 @@ void X11Presenter::put(const graphics::ImageSurface& s, const window::Rect& area
   const std::size_t rowWords = std::size_t(width);
   // Strips of whole window rows, converted into the kept buffer, each one request of at most
   // kStripBytes (far below a server's limit, which is 16 MB with big requests) and no more
-  // rows than the area has: the buffer follows what is drawn, a quarter megabyte at most
+  // rows than the area has: the buffer follows what is drawn, 64 KB at most
   // unless one row of the window is larger.
   const std::uint32_t requestBytes = std::min<std::uint32_t>(x.maxRequestBytes - 64, kStripBytes);
   const std::int32_t rowsPerRequest = std::max<std::int32_t>(
@@ -319,7 +331,8 @@ void X11Presenter::put(const graphics::ImageSurface& s, const window::Rect& area
   const std::int32_t rowsPerStrip = std::min(rowsPerRequest, area.height() * scale);
   const std::int32_t screenRowsPerStrip = rowsPerStrip / scale;
   x.strip.resize(rowWords * std::size_t(rowsPerStrip));
-  const std::uint32_t* table = x.pixelOf565.data();
+  const std::uint32_t* high = x.pixelOfHigh.data();
+  const std::uint32_t* low = x.pixelOfLow.data();
   for (std::int32_t top = area.top; top < area.bottom; top += screenRowsPerStrip) {
     const std::int32_t screenRows = std::min(screenRowsPerStrip, area.bottom - top);
     std::uint32_t* out = x.strip.data();
@@ -327,10 +340,10 @@ void X11Presenter::put(const graphics::ImageSurface& s, const window::Rect& area
       const std::uint16_t* row = graphics::surfaceRow(s, y) + area.left;
       std::uint32_t* first = out;
       if (scale == 1) {
-        for (std::int32_t i = 0; i < area.width(); ++i) *out++ = table[row[i]];
+        for (std::int32_t i = 0; i < area.width(); ++i) *out++ = high[row[i] >> 8] | low[row[i] & 0xFF];
       } else {
         for (std::int32_t i = 0; i < area.width(); ++i) {
-          const std::uint32_t pixel = table[row[i]];
+          const std::uint32_t pixel = high[row[i] >> 8] | low[row[i] & 0xFF];
           for (std::int32_t k = 0; k < scale; ++k) *out++ = pixel;
         }
       }

@@ -6,7 +6,14 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace brevanic::graphics {
 
@@ -39,6 +46,38 @@ const char* fileFor(std::int32_t face, bool bold, bool italic) {
   return (face == kFaceMonospace ? kMono : kSans)[(bold ? 1 : 0) | (italic ? 2 : 0)];
 }
 
+// A font file's bytes, mapped read-only once for the process and never unmapped: every face
+// over that file (one a height, in each text renderer) reads the same pages, where FreeType
+// opening the file by path maps it once more for every face.
+struct FontFile {
+  const FT_Byte* bytes = nullptr;
+  FT_Long size = 0;
+};
+
+FontFile mappedFile(const std::string& path) {
+  static std::mutex lock;
+  static std::map<std::string, FontFile> files;
+  const std::lock_guard<std::mutex> guard(lock);
+  if (const auto found = files.find(path); found != files.end()) return found->second;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat status;
+  void* bytes = MAP_FAILED;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0)
+    bytes = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (bytes == MAP_FAILED) return {};
+  const FontFile file{static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(status.st_size)};
+  files.emplace(path, file);
+  return file;
+}
+
+// A face over the mapped file at path; false when it is missing or no font.
+bool openFace(FT_Library library, const std::string& path, FT_Face* face) {
+  const FontFile file = mappedFile(path);
+  return file.bytes != nullptr && FT_New_Memory_Face(library, file.bytes, file.size, 0, face) == 0;
+}
+
 }  // namespace
 
 FreeTypeGlyphSource::FreeTypeGlyphSource(std::string fontDirectory)
@@ -61,9 +100,9 @@ void* FreeTypeGlyphSource::openFont(std::int32_t face, std::int32_t style, std::
   const bool italic = (style & kStyleItalic) != 0;
   auto font = std::make_unique<Font>();
   const std::string styled = directory_ + "/" + fileFor(face, bold, italic);
-  if (FT_New_Face(library_->ft, styled.c_str(), 0, &font->face) != 0) {
+  if (!openFace(library_->ft, styled, &font->face)) {
     const std::string plain = directory_ + "/" + fileFor(face, false, false);
-    if (FT_New_Face(library_->ft, plain.c_str(), 0, &font->face) != 0) return nullptr;
+    if (!openFace(library_->ft, plain, &font->face)) return nullptr;
     font->embolden = bold;
     font->slant = italic;
   }
