@@ -6,7 +6,8 @@
 # the test root taken out of use and disabled after the question, saved. certs.dat then holds
 # one record, read here as the DataOutputStream format it is (the fingerprint openssl's DER
 # gives, value 0), and https:// to the server is refused for its issuer (reason 8); the root
-# chosen again and saved leaves no record, and the page is read.
+# chosen again and saved leaves no record, and the page is read. A save that cannot write
+# certs.dat says so.
 # Each screen is compared with a golden <name>.png of the folder given; a screen that differs
 # is kept as <name>.actual.png in the working directory.
 #
@@ -106,6 +107,20 @@ screen_becomes certs-form-enabled 60
 keys F1
 screen_becomes certs-manager 60
 [ -z "$(records)" ] || fail "a record stayed: $(records)"
+# Taken out again ("No": only not offered), but certs.dat cannot be written: the user is
+# told, and the file keeps what it held.
+open_form
+screen_becomes certs-form 120
+keys Return
+screen_becomes certs-disable-question 60
+keys F2
+screen_becomes certs-form-changed 60
+mkdir -p "$home/root/Windows/appdb/certs.dat.wrt/in-the-way"
+keys F1
+screen_becomes certs-not-saved 60
+keys F1
+screen_becomes certs-manager 60
+[ -z "$(records)" ] || fail "a record was written: $(records)"
 keys F4
 ended
 
