@@ -115,7 +115,7 @@ std::string hostPath(k::Address devicePath) {
     case suites::SuiteCompileError::kOutOfMemory:
       k::throwNew("java/lang/OutOfMemoryError", nullptr);
     case suites::SuiteCompileError::kCodeSpaceFull:
-      k::throwNew("com/vorx/suite/CompilerOutOfMemoryError", nullptr);
+      k::throwNew("com/vorx/suite/CompilerOutOfMemoryError", error.what());
     case suites::SuiteCompileError::kSwapFile:
       k::throwNew("java/io/IOException", error.what());
     default:

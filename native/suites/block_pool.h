@@ -1,5 +1,5 @@
 #pragma once
-// The executable memory of code compiled on the device: one arena of 512 slots of 8192 bytes,
+// The executable memory of code compiled on the device: one arena of 1024 slots of 8192 bytes,
 // mapped readable, writable and executable, that holds nothing but code (so writes to data
 // never touch translated code). Code spaces take blocks from it and give them back when
 // their code region dies; free slots are handed out lowest first, so live code collects at
@@ -15,7 +15,9 @@
 namespace brevanic::suites {
 
 inline constexpr std::uint32_t kCodeBlockBytes = codegen::kBlockSize;
-inline constexpr std::uint32_t kMaxCodeBlocks = 512;
+// 8 MB: the suites of 4 MB of class files that a device takes compile to more than 4 MB of
+// code blocks, and the arena's end stays within a BL's 32 MB of the runtime's code.
+inline constexpr std::uint32_t kMaxCodeBlocks = 1024;
 inline constexpr std::uint32_t kCodeArenaBytes = kCodeBlockBytes * kMaxCodeBlocks;
 
 class BlockPool {

@@ -23,7 +23,7 @@ class Checker {
   explicit Checker(const CompiledSuite& s) : s_(s) {}
 
   std::optional<std::string> run() {
-    if (s_.blocks.size() > kMaxBlocks) return "more than 512 code blocks";
+    if (s_.blocks.size() > kMaxBlocks) return "more than " + std::to_string(kMaxBlocks) + " code blocks";
     for (const auto& b : s_.blocks)
       if (b.size() > codegen::kBlockSize) return "a code block over 8192 bytes";
     if (s_.referenceStaticBytes > kAreaLimit || s_.primitiveStaticBytes > kAreaLimit ||

@@ -98,7 +98,7 @@ struct CompiledSuite {
 };
 
 // Checks every count, index, location and id against what the suite holds (code blocks of at
-// most 8192 bytes and 512 in all, relocations and call sites inside the used code, symbols and
+// most 8192 bytes and kMaxCodeBlocks in all, relocations and call sites inside the used code, symbols and
 // runtime entries that exist, a class or string symbol for every record and string index).
 // The reason of the first fault, or nothing.
 std::optional<std::string> checkCompiledSuite(const CompiledSuite& suite);

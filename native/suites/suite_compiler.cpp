@@ -148,8 +148,8 @@ class SuiteBuilder {
     } catch (const compiler::CompileStopped&) {
       current_ = nullptr;
       next_ = classes_.size();
-    } catch (const codegen::CompilerOutOfMemoryError&) {
-      codeSpaceFull();
+    } catch (const codegen::CompilerOutOfMemoryError& error) {
+      codeSpaceFull(error.what());
     } catch (const std::bad_alloc&) {
       outOfMemory();
     } catch (const SwapFileError& error) {
@@ -201,8 +201,9 @@ class SuiteBuilder {
     throw SuiteCompileError(SuiteCompileError::kOutOfMemory, "Out of memory.");
   }
 
-  [[noreturn]] static void codeSpaceFull() {
-    throw SuiteCompileError(SuiteCompileError::kCodeSpaceFull, "Out of memory.");
+  // The compiled code passed a limit of the device, which the message names.
+  [[noreturn]] static void codeSpaceFull(const char* limit) {
+    throw SuiteCompileError(SuiteCompileError::kCodeSpaceFull, limit);
   }
 
   // The bulky class data: a class's stays in memory only while a pass works on it.
@@ -514,7 +515,7 @@ class SuiteBuilder {
   compiler::ClassDataPool classData_;  // before the source and the linker, which count in it
   SuiteClassSource source_;
   compiler::link::Linker linker_;
-  codegen::BlockCodeSink sink_;
+  codegen::BlockCodeSink sink_{{}, kMaxCodeBlocks};  // the code arena's blocks at most
   codegen::ArmCodeGenerator generator_;
   compiler::translate::MethodCompiler compiler_;
   compiler::translate::LinkNaming naming_;
@@ -605,6 +606,8 @@ CompiledSuite compileSuite(const JarFile& jar, const SuiteTarget& target, const 
     if (error.reason() == SuiteCompileError::kOutOfMemory ||
         error.reason() == SuiteCompileError::kCodeSpaceFull)
       target.console("ZOLT Warning: Out of memory.");
+    if (error.reason() == SuiteCompileError::kCodeSpaceFull)
+      target.console(std::string("ZOLT Warning: ") + error.what() + ".");
     throw;
   }
 }

@@ -24,7 +24,8 @@ namespace brevanic::suites {
 // JAR, or cancelled); kFailed with the message of the Error that ended the compile (an
 // unreadable class entry: "<class> not found"; a damaged suite); kOutOfMemory when the
 // compile's memory ran out (worth one more attempt once memory was freed); kCodeSpaceFull
-// when there was no room for the code (another attempt cannot help); kSwapFile when the swap
+// when the code passed a limit of the device, which the message names (another attempt
+// cannot help); kSwapFile when the swap
 // file could not be made, written or read (a full volume), with the file and the reason.
 class SuiteCompileError : public std::runtime_error {
  public:

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "layout/lock_side_table.h"
 #include "layout/record_words.h"
 #include "layout/string_layout.h"
+#include "suites/block_pool.h"
 #include "suites/image_views.h"
 #include "suites/runtime_addresses.h"
 
@@ -177,7 +179,10 @@ class Installer {
     const std::size_t bytes = s_.blocks.size() * std::size_t{codegen::kBlockSize};
     if (bytes == 0) damaged("no code");
     codeBase_ = static_cast<Address>(loaded_->code().allocateBlock(static_cast<std::uint32_t>(bytes)));
-    if (codeBase_ == 0) throw SuiteCompileError(SuiteCompileError::kCodeSpaceFull, "Out of memory.");
+    if (codeBase_ == 0)
+      throw SuiteCompileError(SuiteCompileError::kCodeSpaceFull,
+                              "no room for " + std::to_string(bytes / 1024) + " KB of compiled code in the " +
+                                  std::to_string(kCodeArenaBytes / 1024) + " KB code arena");
     for (std::uint32_t id = 1; id <= s_.symbols.size(); ++id)
       if (s_.symbols[id - 1].kind == SymbolKind::Code) symbolAddress_[id] = real(s_.symbols[id - 1].value);
     std::vector<std::uint8_t> code(bytes, 0);

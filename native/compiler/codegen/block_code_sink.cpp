@@ -52,11 +52,15 @@ uint32_t BlockCodeSink::reserve(uint32_t wanted, uint32_t minimum) {
       room = rest;
       break;
     }
-    if (minimum > kBlockSize) throw CompilerOutOfMemoryError("out of code space");
+    if (minimum > kBlockSize)
+      throw CompilerOutOfMemoryError("a piece of code larger than the " + std::to_string(kBlockSize / 1024) +
+                                     " KB code block");
     nextStart_ = blockStart(nextStart_) + kBlockSize;
   }
   uint32_t block = blockOf(nextStart_);
-  if (block >= maxBlocks_) throw CompilerOutOfMemoryError("out of code space");
+  if (block >= maxBlocks_)
+    throw CompilerOutOfMemoryError("compiled code larger than " +
+                                   std::to_string(maxBlocks_ * (kBlockSize / 1024)) + " KB");
   while (blocks_.size() <= block) {
     blocks_.push_back(std::make_unique<Block>());
     blocks_.back()->fill(0);

@@ -376,7 +376,9 @@ public final class Installer {
         } catch (CompileException e) {
             throw new InvalidJadException(InvalidJadException.COMPILE_FAILED);
         } catch (OutOfMemoryError e) {
-            throw new InvalidJadException(InvalidJadException.COMPILE_OUT_OF_MEMORY);
+            // The compiled code passing a limit of the device carries the limit as its message.
+            throw new InvalidJadException(InvalidJadException.COMPILE_OUT_OF_MEMORY,
+                e.getMessage());
         } catch (Error e) {
             // The compile ends in an Error when a class entry cannot be read (a wrong CRC,
             // data that does not inflate to the size the directory gives): a damaged JAR.

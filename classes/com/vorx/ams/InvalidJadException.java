@@ -310,6 +310,8 @@ public class InvalidJadException extends IOException {
             return "Loss of service";
         case DOWNLOAD_FULL:
             return "There is insuffient storage to download this suite";
+        case COMPILE_OUT_OF_MEMORY:
+            return detail1 != null ? "Out of memory: " + detail1 : getMessage();
         default:
             return getMessage();
         }

@@ -68,7 +68,8 @@ public final class SuiteCompiler {
     /**
      * The compile: mode 0 into memory, mode 1 into the store at storePath. When memory runs
      * out the compile starts once more; running out again, or finding no room for the code,
-     * ends it with "ZOLT Warning: Out of memory." and the error. CompileException 0 when the
+     * ends it with "ZOLT Warning: Out of memory." and the error (the code passing a limit of
+     * the device says which in a second warning and the error's message). CompileException 0 when the
      * JAR holds no class file or the listener cancelled.
      */
     public static synchronized void compile(JarFile jar, ProgressListener listener, int mode,
@@ -90,6 +91,9 @@ public final class SuiteCompiler {
                 return;
             } catch (CompilerOutOfMemoryError e) {
                 System.out.println("ZOLT Warning: Out of memory.");
+                if (e.getMessage() != null) {
+                    System.out.println("ZOLT Warning: " + e.getMessage() + ".");
+                }
                 throw e;
             } catch (OutOfMemoryError e) {
                 if (again) {

@@ -47,7 +47,12 @@ TEST(BlockCodeSink, CodeSpaceEndsAtItsBlockLimit) {
   sink.commit(codeAddress(0, 8192));
   sink.reserve(8192, 8192);
   sink.commit(codeAddress(1, 8192));
-  EXPECT_THROW(sink.reserve(4, 4), CompilerOutOfMemoryError);
+  try {
+    sink.reserve(4, 4);
+    ADD_FAILURE() << "a third block was handed out";
+  } catch (const CompilerOutOfMemoryError& e) {
+    EXPECT_STREQ(e.what(), "compiled code larger than 16 KB") << "the message names the limit";
+  }
 }
 
 TEST(BlockCodeSink, AnAbandonedReservationLeavesNoFixupsBehind) {
