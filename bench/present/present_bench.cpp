@@ -20,6 +20,7 @@ struct NoInput final : brevanic::display::DeviceInput {
   void rotate() override {}
   void toggleForeground() override {}
   void showTaskManager() override {}
+  void help() override {}
   void close() override {}
   void repaint() override {}
 };

@@ -24,6 +24,8 @@ class DeviceInput {
   virtual void toggleForeground() = 0;
   // Shows the task manager.
   virtual void showTaskManager() = 0;
+  // Asks for the help page.
+  virtual void help() = 0;
   // The window was closed.
   virtual void close() = 0;
   // The window must be shown again (it was uncovered).

@@ -58,6 +58,7 @@ bool printable(std::uint32_t keysym) { return keysymCharacter(keysym) != 0; }
 MappedKey mapKey(std::uint32_t plain, std::uint32_t shifted, bool shift, bool control) {
   if (control) {
     if (plain == 'r' || plain == 'R') return {0, 0, MappedKey::Request::rotate};
+    if (plain == 'h' || plain == 'H') return {0, 0, MappedKey::Request::help};
     return {};
   }
   if (plain >= '0' && plain <= '9') {

@@ -19,6 +19,7 @@
 //                             gives them, keysyms 0x01000000 + c the character c (within
 //                             UTF-16's one-unit range)
 //   Ctrl+R                    turn the screen;  F12  to the background and back
+//   Ctrl+H                    help (the platform's help request)
 //   F11                       the task manager (what the phone's task-switch key sends)
 #pragma once
 
@@ -27,7 +28,7 @@
 namespace brevanic::display {
 
 struct MappedKey {
-  enum class Request { none, rotate, toggleForeground, showTaskManager };
+  enum class Request { none, rotate, toggleForeground, showTaskManager, help };
   std::uint32_t virtualKey = 0;  // 0: no key message
   std::uint32_t character = 0;   // 0: types nothing
   Request request = Request::none;

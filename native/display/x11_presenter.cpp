@@ -378,6 +378,7 @@ void X11Presenter::readInput() {
       if (mapped.request == MappedKey::Request::rotate) input_.rotate();
       if (mapped.request == MappedKey::Request::toggleForeground) input_.toggleForeground();
       if (mapped.request == MappedKey::Request::showTaskManager) input_.showTaskManager();
+      if (mapped.request == MappedKey::Request::help) input_.help();
       return;
     }
     if (mapped.virtualKey != 0 || (down && mapped.character != 0))

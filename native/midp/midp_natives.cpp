@@ -13,6 +13,15 @@
 namespace k = brevanic::kernel;
 namespace midp = brevanic::midp;
 
+namespace {
+
+// The browser opener the property names, or null.
+const char* browserOpener() {
+  return brevanic::system::processProperties().recorded("com.vorx.midp.browser");
+}
+
+}  // namespace
+
 // @native com.vorx.midp.MIDletMap.currentTask ()Lcom/vorx/midp/MIDletMap;
 extern "C" k::NativeResult brevanic_midp_currentTask(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) -> k::Address {
@@ -53,7 +62,23 @@ extern "C" k::NativeResult brevanic_midp_openUrl(k::NativeWords words) {
         text += static_cast<char>(0x80 | (c & 0x3F));
       }
     }
-    const char* opener = brevanic::system::processProperties().recorded("com.vorx.midp.browser");
-    return midp::notifyPlatform(midp::kOpenUrl, text, opener);
+    return midp::notifyPlatform(midp::kOpenUrl, text, browserOpener());
+  });
+}
+
+// 1 when the property names an opener that can be started.
+// @native com.vorx.midp.PlatformRequests.browserAvailable ()Z
+extern "C" k::NativeResult brevanic_midp_browserAvailable(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    return midp::browserAvailable(browserOpener()) ? 1 : 0;
+  });
+}
+
+// The browser on its own start page: 0 when it started, -1 otherwise.
+// @native com.vorx.midp.PlatformRequests.openBrowser ()I
+extern "C" k::NativeResult brevanic_midp_openBrowser(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    const char* opener = browserOpener();
+    return midp::openBrowser(opener == nullptr ? std::string() : opener);
   });
 }

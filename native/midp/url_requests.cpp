@@ -1,10 +1,13 @@
 #include "midp/url_requests.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -14,6 +17,28 @@ namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+std::mutex handoffMutex;
+UrlHandoff urlHandoff;
+
+// Starts the program with the arguments given, without a shell, and reaps it in the
+// background.
+int spawn(const std::string& opener, std::vector<std::string> arguments) {
+  // Checked before the start: where the process is emulated, a failed exec in the child is
+  // not reported back to posix_spawn.
+  if (!browserAvailable(opener.c_str())) return -1;
+  std::string program = opener;
+  std::vector<char*> argv{program.data()};
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  std::thread([child] {
+    int status = 0;
+    waitpid(child, &status, 0);
+  }).detach();
+  return 0;
 }
 
 }  // namespace
@@ -26,20 +51,19 @@ UrlTarget urlTarget(std::string_view url) {
 
 int makePhoneCall(std::string_view /*number*/) { return -1; }
 
-int launchBrowser(const std::string& opener, const std::string& url) {
-  // Checked before the start: where the process is emulated, a failed exec in the child is
-  // not reported back to posix_spawn.
-  if (opener.empty() || access(opener.c_str(), X_OK) != 0) return -1;
-  std::string program = opener;
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-  std::thread([child] {
-    int status = 0;
-    waitpid(child, &status, 0);
-  }).detach();
-  return 0;
+bool browserAvailable(const char* opener) {
+  struct stat file {};
+  return opener != nullptr && *opener != '\0' && stat(opener, &file) == 0 && S_ISREG(file.st_mode) &&
+         access(opener, X_OK) == 0;
+}
+
+int launchBrowser(const std::string& opener, const std::string& url) { return spawn(opener, {url}); }
+
+int openBrowser(const std::string& opener) { return spawn(opener, {}); }
+
+void setUrlHandoff(UrlHandoff handoff) {
+  std::lock_guard lock(handoffMutex);
+  urlHandoff = std::move(handoff);
 }
 
 int notifyPlatform(int code, std::string_view url, const char* opener) {
@@ -47,10 +71,16 @@ int notifyPlatform(int code, std::string_view url, const char* opener) {
   switch (urlTarget(url)) {
     case UrlTarget::kPhone:
       return makePhoneCall(url.substr(4)) == 0 ? kHandled : 0;
-    case UrlTarget::kBrowser:
-      return launchBrowser(opener == nullptr ? std::string() : opener, std::string(url)) == 0
-                 ? kHandled
-                 : 0;
+    case UrlTarget::kBrowser: {
+      if (!browserAvailable(opener)) return 0;
+      UrlHandoff handoff;
+      {
+        std::lock_guard lock(handoffMutex);
+        handoff = urlHandoff;
+      }
+      if (handoff && handoff(std::string(url))) return kHandled;
+      return launchBrowser(opener, std::string(url)) == 0 ? kHandled : 0;
+    }
     case UrlTarget::kNone:
       break;
   }

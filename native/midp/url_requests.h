@@ -4,10 +4,13 @@
 // This platform has no telephony, so a call request is refused rather than pretended. A web
 // URL goes to the opener command that the property "com.vorx.midp.browser" names: a program
 // path run with the URL as its one argument, never through a shell; without the property,
-// or when the program cannot be started, the request is refused.
+// or when the program cannot be started, the request is refused. While a main window
+// exists, a web URL the opener can take is handed to it instead: the window asks the user
+// and then starts the opener (uithread/main_window.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,12 +24,24 @@ UrlTarget urlTarget(std::string_view url);
 // Answers 0 when the call was placed, -1 when refused (always, on this platform).
 int makePhoneCall(std::string_view number);
 
+// Whether `opener` (null or "" for none) names an executable file.
+bool browserAvailable(const char* opener);
+
 // Starts `opener` with the URL as its only argument, without a shell, and reaps it when it
 // ends. Answers 0 when the program started, -1 otherwise (no opener, or it cannot run).
 int launchBrowser(const std::string& opener, const std::string& url);
+// Starts `opener` without an argument: the browser on its own start page. Answers as
+// launchBrowser.
+int openBrowser(const std::string& opener);
+
+// Where web URLs go while a main window takes them (UTF-8); it answers false when no window
+// took the URL (the opener is then started at once). None by default.
+using UrlHandoff = std::function<bool(const std::string& url)>;
+void setUrlHandoff(UrlHandoff handoff);
 
 // The platform-request notification: for kOpenUrl, answers kHandled when the URL went to a
-// platform service and 0 when nothing took it; every other code answers 0. The build writes
+// platform service (the opener, or the main window that asks before it starts the opener)
+// and 0 when nothing took it; every other code answers 0. The build writes
 // the class side's com.vorx.midp.PlatformRequestCodes from the `k...` lines here
 // (kResumeRequest only class code sends, and it has no effect).
 inline constexpr std::int32_t kOpenUrl = 10;

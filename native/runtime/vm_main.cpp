@@ -12,6 +12,7 @@
 #include "files/process_files.h"
 #include "kernel/threads/thread_scheduler.h"
 #include "media/media_layer.h"
+#include "midp/url_requests.h"
 #include "net/class_connections.h"
 #include "platform/system_time.h"
 #include "push/process_push.h"
@@ -28,6 +29,7 @@
 #include "system/text_conversion.h"
 #include "uithread/ui_thread.h"
 #include "upcall/process_queues.h"
+#include "window/message_queue.h"
 #include "window/screen.h"
 #include "wma/class_messaging.h"
 
@@ -57,8 +59,19 @@ class ProcessServices final : public runloop::Services {
     // put on it (the error dialogue is then only printed).
     if (ui_.windowId() != 0) system::processProperties().set("com.vorx.window", "on");
     inbox_.attachForegroundReceiver([this] { ui_.bringToFront(); });
+    // A MIDlet's web URLs go to the main window, which asks before it opens them. The send
+    // returns once the window has its copy.
+    midp::setUrlHandoff([this](const std::string& url) {
+      const window::Hwnd main = ui_.mainWindow();
+      const std::optional<std::u16string> text = system::utf8ToUtf16Exact(url);
+      if (main == window::kNoWindow || !text) return false;
+      window::sendMessage(main, uithread::MainWindow::kUrlRequest,
+                          reinterpret_cast<window::WParam>(&*text), 0);
+      return true;
+    });
   }
   void stopUiThread() override {
+    midp::setUrlHandoff(nullptr);
     inbox_.attachForegroundReceiver(nullptr);
     // The plain runtime has no application manager yet to keep it going: while it shows a
     // window, the window stays until it is closed, unless it ran a suite (a MIDlet that

@@ -58,7 +58,7 @@ window::LResult MainWindow::handle(window::Hwnd hwnd, std::uint32_t message, win
     case WM_PAINT:
       return fallback(hwnd, message, wParam, lParam);  // validates; nothing is drawn
     case WM_HELP:
-      help();
+      help(hwnd);
       return fallback(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -99,7 +99,7 @@ window::LResult MainWindow::handle(window::Hwnd hwnd, std::uint32_t message, win
       const std::u16string url = *reinterpret_cast<const std::u16string*>(wParam);
       // The sender may go on: the URL is copied.
       replyMessage(0);
-      urlRequest(url);
+      urlRequest(hwnd, url);
       return fallback(hwnd, message, wParam, lParam);
     }
     case kSocketNotification:
@@ -182,21 +182,26 @@ void MainWindow::pointerMessage(std::uint32_t message, window::LParam lParam) {
   }
 }
 
-void MainWindow::urlRequest(const std::u16string& url) {
+window::Hwnd MainWindow::questionOwner(window::Hwnd hwnd) const {
+  return host_.shown() ? hwnd : window::kNoWindow;
+}
+
+void MainWindow::urlRequest(window::Hwnd hwnd, const std::u16string& url) {
   keepRunning_ = true;
   if (startsWith(url, u"tel:")) {
     host_.services().makePhoneCall(url.substr(4));
   } else if (startsWith(url, u"http:") || startsWith(url, u"https:")) {
     const std::u16string caption = host_.services().localizedText(4, 65) + u" URL ?";
-    if (host_.services().askYesNo(caption, url)) host_.services().launchBrowser(url);
+    const window::Hwnd owner = questionOwner(hwnd);
+    if (host_.services().askYesNo(owner, caption, url)) host_.services().launchBrowser(owner, url);
   }
 }
 
-void MainWindow::help() {
+void MainWindow::help(window::Hwnd hwnd) {
   char page[32];
   std::snprintf(page, sizeof page, "%s-help.%04x.htm", "Vorx",
                 static_cast<unsigned>(system::userDefaultUiLanguage()) & 0xFFFF);
-  host_.services().launchHelp(page);
+  host_.services().launchHelp(questionOwner(hwnd), page);
 }
 
 void MainWindow::setWindowTimer(std::int64_t now, std::int64_t deadline) {

@@ -1,7 +1,10 @@
 // The main window: the program's top-level window on the UI thread. Its procedure turns
 // keys, typed characters, the pen, rotation and the window timer into packed events for the
 // VM thread (through the wake-up path), activation into run-state requests, and URL
-// requests, help and storage-card notifications into calls of the platform's services.
+// requests, help and storage-card notifications into calls of the platform's services. A
+// web URL is asked about first (the localised "Open" and " URL ?" over the URL) and opened
+// on any answer but no; help shows the page of the user's UI language. While the screen is
+// shown, both are windows the main window owns.
 //
 // It covers the screen's width and the screen's height less two bars (26 pixels each, 52
 // on a screen wider than 320), below the top bar; pen positions are in its own pixels.
@@ -38,6 +41,9 @@ class MainWindowHost {
   virtual void postQuit() = 0;
   // Gives the VM thread time to deliver a pause request.
   virtual void pause(std::int32_t ms) = 0;
+  // Whether a person sees the screen (it is shown in a window): the main window's questions
+  // and its help are then windows over it, else the platform's services answer alone.
+  virtual bool shown() const = 0;
 };
 
 class MainWindow {
@@ -81,8 +87,9 @@ class MainWindow {
   void activate(bool active);
   void keyMessage(std::uint32_t message, std::uint32_t virtualKey, window::LParam lParam);
   void pointerMessage(std::uint32_t message, window::LParam lParam);
-  void urlRequest(const std::u16string& url);
-  void help();
+  window::Hwnd questionOwner(window::Hwnd hwnd) const;
+  void urlRequest(window::Hwnd hwnd, const std::u16string& url);
+  void help(window::Hwnd hwnd);
 
   runloop::VmState& state_;
   runloop::WakeupPath& wakeup_;

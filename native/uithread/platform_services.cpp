@@ -2,13 +2,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "files/root_events.h"
 #include "forms/command_manager.h"
+#include "midp/url_requests.h"
 #include "platform/debug_output.h"
 #include "system/localisation.h"
 #include "system/program_directory.h"
+#include "system/property_store.h"
 #include "system/text_conversion.h"
+#include "uithread/help_page.h"
+#include "window/message_box.h"
 
 namespace brevanic::uithread {
 
@@ -18,8 +23,13 @@ std::string utf8(const std::u16string& text) { return system::utf16ToUtf8String(
 
 }  // namespace
 
-bool PlatformServices::askYesNo(const std::u16string& caption, const std::u16string& text) {
+bool PlatformServices::askYesNo(window::Hwnd owner, const std::u16string& caption,
+                                const std::u16string& text) {
   const char* setting = std::getenv("BREVANIC_MSGBOX");
+  if (setting == nullptr && owner != window::kNoWindow)
+    return window::messageBox(owner, text, caption,
+                              window::MB_YESNO | window::MB_ICONINFORMATION | window::MB_TOPMOST) !=
+           window::IDNO;
   const bool yes = setting == nullptr || std::strcmp(setting, "no") != 0;
   platform::debug_write("MSGBOX " + utf8(caption) + ": " + utf8(text) + (yes ? " -> yes\n" : " -> no\n"));
   return yes;
@@ -29,12 +39,28 @@ void PlatformServices::makePhoneCall(const std::u16string& number) {
   platform::debug_write("PHONE " + utf8(number) + "\n");
 }
 
-void PlatformServices::launchBrowser(const std::u16string& url) {
-  platform::debug_write("BROWSER " + utf8(url) + "\n");
+void PlatformServices::launchBrowser(window::Hwnd owner, const std::u16string& url) {
+  const char* opener = system::processProperties().recorded("com.vorx.midp.browser");
+  if (midp::launchBrowser(opener == nullptr ? std::string() : opener, utf8(url)) == 0) return;
+  if (owner != window::kNoWindow)
+    window::messageBox(owner, u"The browser could not be started.", u"Sorry",
+                       window::MB_OK | window::MB_ICONINFORMATION);
+  else
+    platform::debug_write("BROWSER cannot start " + utf8(url) + "\n");
 }
 
-void PlatformServices::launchHelp(const std::string& page) {
-  platform::debug_write("HELP peghelp.exe file://" + system::programDirectory() + "/" + page + "\n");
+void PlatformServices::launchHelp(window::Hwnd owner, const std::string& page) {
+  const std::string folder = system::programDirectory();
+  if (owner == window::kNoWindow) {
+    platform::debug_write("HELP file://" + folder + "/" + page + "\n");
+    return;
+  }
+  const std::optional<HelpPage> help = readHelpPage(folder, page);
+  if (help)
+    window::messageBox(owner, help->text, help->title, window::MB_OK);
+  else
+    window::messageBox(owner, u"There is no help on this device.", u"Help",
+                       window::MB_OK | window::MB_ICONINFORMATION);
 }
 
 bool PlatformServices::formMenuMode() { return forms::getMenuMode(); }

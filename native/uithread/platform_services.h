@@ -2,12 +2,17 @@
 // hooks, the native form window's menu mode, storage-card changes, the message box, the
 // phone, the browser, the help viewer and the localised texts.
 //
-// The process's services (processPlatformServices) stand in for what this platform does not
-// have: a yes/no box answers by the setting BREVANIC_MSGBOX ("no" answers no, anything else
-// yes), and phone calls, the browser, the help viewer and installs are not started; each is
-// a line of the debug output ("MSGBOX <caption>: <text> -> yes", "PHONE <number>",
-// "BROWSER <url>", "HELP peghelp.exe <url>", "INSTALL <url>"), so nothing a MIDlet asks for
-// runs a program. The menu mode is the form window's flag.
+// The process's services (processPlatformServices): with an owner window (a person sees
+// the screen) the yes/no question is a message box, the help viewer a box with the help
+// page's text (uithread/help_page.h) and a browser that cannot start says so in a box;
+// without one (headless) nobody could answer, so each is a line of the debug output
+// ("MSGBOX <caption>: <text> -> yes", "HELP <url>", "BROWSER cannot start <url>"). The
+// setting BREVANIC_MSGBOX answers the yes/no question in both cases ("no" answers no,
+// anything else yes); headless without it the answer is yes. The browser is the opener
+// that the property "com.vorx.midp.browser" names (midp/url_requests.h). This platform has
+// no telephony: a call is a debug line ("PHONE <number>"), never placed. Installs a second
+// instance hands over are a debug line ("INSTALL <url>"). The menu mode is the form
+// window's flag.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +42,14 @@ class PlatformServices {
   // file-system root events hear of it (files/root_events.h).
   virtual void rootChanged(std::int32_t change, const std::u16string& path);
 
-  // A yes/no question to the user (topmost, information icon); true unless the answer is no.
-  virtual bool askYesNo(const std::u16string& caption, const std::u16string& text);
+  // A yes/no question to the user (topmost, information icon); true unless the answer is
+  // no. `owner` is the window that owns it, kNoWindow when nobody sees the screen.
+  virtual bool askYesNo(window::Hwnd owner, const std::u16string& caption,
+                        const std::u16string& text);
   virtual void makePhoneCall(const std::u16string& number);
-  virtual void launchBrowser(const std::u16string& url);
-  // Starts the help viewer with the help page `page` of the program's directory.
-  virtual void launchHelp(const std::string& page);
+  virtual void launchBrowser(window::Hwnd owner, const std::u16string& url);
+  // Shows the help page `page` of the program's directory.
+  virtual void launchHelp(window::Hwnd owner, const std::string& page);
   virtual std::u16string localizedText(std::int32_t group, std::int32_t id);
   // A suite to install, from a URL a second instance handed to the form window.
   virtual void installRequest(const std::string& url);

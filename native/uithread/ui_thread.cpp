@@ -301,6 +301,8 @@ void UiThread::pen(Pen pen, std::int32_t x, std::int32_t y) {
 void UiThread::rotate() { window::postMessage(mainWindow(), kUiRotate, 0, 0); }
 void UiThread::toggleForeground() { window::postMessage(mainWindow(), kUiToggleForeground, 0, 0); }
 void UiThread::showTaskManager() { window::postMessage(mainWindow(), MainWindow::kShowTaskManager, 0, 0); }
+
+void UiThread::help() { window::postMessage(mainWindow(), window::WM_HELP, 0, 0); }
 void UiThread::close() { window::postMessage(mainWindow(), window::WM_CLOSE, 0, 0); }
 void UiThread::repaint() { window::postMessage(mainWindow(), kUiShowScreen, 0, 0); }
 

@@ -127,6 +127,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   void killTimer(std::uint32_t id) override;
   void postQuit() override;
   void pause(std::int32_t ms) override;
+  bool shown() const override { return windowId_.load() != 0; }
 
   // DeviceInput (the presenter's input thread)
   void key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad) override;
@@ -134,6 +135,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   void rotate() override;
   void toggleForeground() override;
   void showTaskManager() override;
+  void help() override;
   void close() override;
   void repaint() override;
 

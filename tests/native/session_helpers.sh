@@ -157,3 +157,39 @@ start() {
   # taken for the answer to a SIGUSR1 (nor written over it).
   await 60 snapshots_above 0 || fail "no snapshot at start"
 }
+
+# nginx on a free port of 127.0.0.1 ($port) serving the folder $1, with the server lines
+# $2 (locations and the like) added; stopped at the end.
+start_nginx() {
+  local root=$1 extra=${2:-} user=
+  mkdir -p "$work/nginx/temp"
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  [ "$(id -u)" = 0 ] && user="user root;"
+  cat >"$work/nginx/nginx.conf" <<CONF
+$user
+daemon off;
+worker_processes 1;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 64; }
+http {
+    include /etc/nginx/mime.types;
+    access_log off;
+    client_body_temp_path $work/nginx/temp/body;
+    proxy_temp_path $work/nginx/temp/proxy;
+    fastcgi_temp_path $work/nginx/temp/fastcgi;
+    uwsgi_temp_path $work/nginx/temp/uwsgi;
+    scgi_temp_path $work/nginx/temp/scgi;
+    server {
+        listen 127.0.0.1:$port;
+        root $root;
+        $extra
+    }
+}
+CONF
+  nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" 2>"$work/nginx/start.log" &
+  nginx_pid=$!
+  trap 'kill $nginx_pid 2>/dev/null; cleanup' EXIT
+  await 20 python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" ||
+    fail "nginx did not start: $(cat "$work/nginx/start.log")"
+}

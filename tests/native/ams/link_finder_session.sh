@@ -19,7 +19,7 @@ source "$(dirname "$0")/../session_helpers.sh"
 home=$work/home
 appdb=$home/root/Windows/appdb
 www=$work/www
-mkdir -p "$home/root" "$www/more" "$work/nginx/temp"
+mkdir -p "$home/root" "$www/more"
 cp "$1" "$2" "$3" "$4" "$www/"
 cat >"$www/index.html" <<'PAGE'
 <html><head><title>Suites</title></head><body>
@@ -33,35 +33,7 @@ cat >"$www/more/index.html" <<'PAGE'
 <html><body><a href="../demo.jar">The demo's archive</a></body></html>
 PAGE
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-user=; [ "$(id -u)" = 0 ] && user="user root;"
-cat >"$work/nginx/nginx.conf" <<CONF
-$user
-daemon off;
-worker_processes 1;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 64; }
-http {
-    include /etc/nginx/mime.types;
-    access_log off;
-    client_body_temp_path $work/nginx/temp/body;
-    proxy_temp_path $work/nginx/temp/proxy;
-    fastcgi_temp_path $work/nginx/temp/fastcgi;
-    uwsgi_temp_path $work/nginx/temp/uwsgi;
-    scgi_temp_path $work/nginx/temp/scgi;
-    server {
-        listen 127.0.0.1:$port;
-        root $www;
-        location = /apps.jad { types { } default_type text/html; try_files /index.html =404; }
-    }
-}
-CONF
-nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" 2>"$work/nginx/start.log" &
-nginx_pid=$!
-trap 'kill $nginx_pid 2>/dev/null; cleanup' EXIT
-await 20 python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" ||
-  fail "nginx did not start: $(cat "$work/nginx/start.log")"
+start_nginx "$www" 'location = /apps.jad { types { } default_type text/html; try_files /index.html =404; }'
 
 key_pause=0.4
 suites() { ls "$appdb" 2>/dev/null | grep -o '^s[0-9]*_' | sort -u; }

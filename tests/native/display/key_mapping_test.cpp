@@ -39,6 +39,7 @@ TEST(KeyMapping, KeysymsToVirtualKeysAndCharacters) {
       {"comma", ',', '<', false, false, 0, ',', R::none},
       {"e acute", 0xe9, 0xc9, false, false, 0, 0xe9, R::none},
       {"Ctrl+R", 'r', 'R', false, true, 0, 0, R::rotate},
+      {"Ctrl+H", 'h', 'H', false, true, 0, 0, R::help},
       {"Ctrl+A", 'a', 'A', false, true, 0, 0, R::none},
       {"F12", 0xffc9, 0xffc9, false, false, 0, 0, R::toggleForeground},
       {"F11", 0xffc8, 0xffc8, false, false, 0, 0, R::showTaskManager},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,31 +38,70 @@ TEST(UrlRequests, NoTelephonyAndNoOpenerAreRefusals) {
   EXPECT_EQ(midp::notifyPlatform(10, "http://a/", "/bin/true"), 9);
 }
 
+// A web URL the opener can take goes to the main window while one takes URLs (it asks the
+// user first); one the opener cannot take is refused before any window sees it.
+TEST(UrlRequests, AWindowTakesWebUrlsTheOpenerCanOpen) {
+  std::vector<std::string> handed;
+  midp::setUrlHandoff([&handed](const std::string& url) {
+    handed.push_back(url);
+    return true;
+  });
+  EXPECT_EQ(midp::notifyPlatform(10, "http://a/", "/nonexistent/opener"), 0);
+  EXPECT_EQ(midp::notifyPlatform(10, "tel:123", "/bin/true"), 0);
+  EXPECT_EQ(midp::notifyPlatform(10, "https://a/b", "/bin/true"), 9);
+  midp::setUrlHandoff(nullptr);
+  EXPECT_EQ(handed, std::vector<std::string>{"https://a/b"});
+}
+
+// The opener started by a script that records its arguments ("count|arg|arg|...").
+class Opener : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(mkdtemp(dir_), nullptr);
+    script_ = std::string(dir_) + "/opener";
+    out_ = std::string(dir_) + "/argv";
+    std::ofstream s(script_);
+    s << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << out_ << "\n";
+    s.close();
+    ASSERT_EQ(chmod(script_.c_str(), 0700), 0);
+  }
+  void TearDown() override {
+    std::remove(out_.c_str());
+    std::remove(script_.c_str());
+    std::remove((std::string(dir_) + "/injected").c_str());
+    rmdir(dir_);
+  }
+  std::string arguments() {
+    std::string text;
+    for (int i = 0; i < 500 && text.empty(); ++i) {
+      usleep(10000);
+      std::ifstream in(out_);
+      std::getline(in, text);
+    }
+    return text;
+  }
+  char dir_[32] = "/tmp/midp_opener_XXXXXX";
+  std::string script_, out_;
+};
+
 // The URL reaches the opener as one argument, shell characters and all.
-TEST(UrlRequests, OpenerGetsTheUrlAsOneArgument) {
-  char dir[] = "/tmp/midp_opener_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string script = std::string(dir) + "/opener";
-  const std::string out = std::string(dir) + "/argv";
-  const std::string marker = std::string(dir) + "/injected";
-  {
-    std::ofstream s(script);
-    s << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << out << "\n";
-  }
-  ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+TEST_F(Opener, GetsTheUrlAsOneArgument) {
+  const std::string marker = std::string(dir_) + "/injected";
   const std::string url = "http://a/?q=1;touch " + marker + "&b=$(id)";
-  ASSERT_EQ(midp::launchBrowser(script, url), 0);
-  std::string text;
-  for (int i = 0; i < 500 && text.empty(); ++i) {
-    usleep(10000);
-    std::ifstream in(out);
-    std::getline(in, text);
-  }
-  EXPECT_EQ(text, "1|" + url + "|");
+  ASSERT_EQ(midp::launchBrowser(script_, url), 0);
+  EXPECT_EQ(arguments(), "1|" + url + "|");
   EXPECT_NE(access(marker.c_str(), F_OK), 0);
-  std::remove(out.c_str());
-  std::remove(script.c_str());
-  rmdir(dir);
+}
+
+// The browser opened on its own (the manager's Browser command) gets no argument.
+TEST_F(Opener, OpensTheBrowserWithoutAnArgument) {
+  EXPECT_TRUE(midp::browserAvailable(script_.c_str()));
+  ASSERT_EQ(midp::openBrowser(script_), 0);
+  EXPECT_EQ(arguments(), "0|");
+  EXPECT_FALSE(midp::browserAvailable(nullptr));
+  EXPECT_FALSE(midp::browserAvailable(""));
+  EXPECT_FALSE(midp::browserAvailable(dir_));
+  EXPECT_EQ(midp::openBrowser(""), -1);
 }
 
 }  // namespace

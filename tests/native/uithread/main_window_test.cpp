@@ -19,13 +19,21 @@ namespace {
 
 class RecordingServices : public PlatformServices {
  public:
-  bool askYesNo(const std::u16string& caption, const std::u16string& text) override {
+  bool askYesNo(window::Hwnd owner, const std::u16string& caption,
+                const std::u16string& text) override {
+    owners.push_back(owner);
     asked.push_back(caption + u"|" + text);
     return answer;
   }
   void makePhoneCall(const std::u16string& number) override { calls.push_back(number); }
-  void launchBrowser(const std::u16string& url) override { browsed.push_back(url); }
-  void launchHelp(const std::string& page) override { help.push_back(page); }
+  void launchBrowser(window::Hwnd owner, const std::u16string& url) override {
+    owners.push_back(owner);
+    browsed.push_back(url);
+  }
+  void launchHelp(window::Hwnd owner, const std::string& page) override {
+    owners.push_back(owner);
+    help.push_back(page);
+  }
   std::u16string localizedText(std::int32_t group, std::int32_t id) override {
     return group == 4 && id == 65 ? u"Open" : u"?";
   }
@@ -34,6 +42,7 @@ class RecordingServices : public PlatformServices {
   }
 
   bool answer = true;
+  std::vector<window::Hwnd> owners;
   std::vector<std::u16string> asked, calls, browsed;
   std::vector<std::string> help, roots;
 };
@@ -51,6 +60,7 @@ class MainWindowTest : public ::testing::Test, public MainWindowHost {
   void killTimer(std::uint32_t id) override { timers.erase(id); }
   void postQuit() override { ++quits; }
   void pause(std::int32_t ms) override { paused += ms; }
+  bool shown() const override { return screenShown; }
 
   std::vector<std::int32_t> take() {
     std::vector<std::int32_t> taken;
@@ -61,7 +71,7 @@ class MainWindowTest : public ::testing::Test, public MainWindowHost {
     return 0;
   }
   window::LResult send(std::uint32_t message, window::WParam wParam = 0, window::LParam lParam = 0) {
-    return window.handle(window::kNoWindow, message, wParam, lParam, fallback);
+    return window.handle(kThisWindow, message, wParam, lParam, fallback);
   }
   void url(const std::u16string& text) {
     send(MainWindow::kUrlRequest, reinterpret_cast<window::WParam>(&text));
@@ -77,7 +87,9 @@ class MainWindowTest : public ::testing::Test, public MainWindowHost {
   int shutdowns = 0;
   runloop::WakeupPath wakeup{event, [this] { ++shutdowns; }};
   system::PropertyStore properties;
+  static constexpr window::Hwnd kThisWindow{0x10002};
   RecordingServices recorded;
+  bool screenShown = false;
   std::atomic<bool> closing{false};
   std::vector<std::int32_t> words;
   std::map<std::uint32_t, std::uint32_t> timers;
@@ -203,6 +215,14 @@ TEST_F(MainWindowTest, UrlRequests) {
   EXPECT_EQ(recorded.asked, (std::vector<std::u16string>{u"Open URL ?|http://example.com/a.jad",
                                                          u"Open URL ?|https://example.com/"}));
   EXPECT_EQ(recorded.browsed, std::vector<std::u16string>{u"http://example.com/a.jad"});
+  // Headless, nobody owns the question; on a shown screen the main window does.
+  EXPECT_EQ(recorded.owners, std::vector<window::Hwnd>(3, window::kNoWindow));
+  recorded.owners.clear();
+  recorded.answer = true;
+  screenShown = true;
+  url(u"http://example.com/b");
+  send(window::WM_HELP);
+  EXPECT_EQ(recorded.owners, std::vector<window::Hwnd>(3, kThisWindow));
 }
 
 TEST_F(MainWindowTest, TheWindowTimerKeepsTheEarlierDeadline) {

@@ -83,6 +83,21 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             10);
     final Command chooserSelectCommand = Localizer.makeCommand(227, 9, Command.OK, 1);
     final Command testRunnerCommand = new Command("TCK Runner", Command.SCREEN, 100);
+    /** Its priority marks the list's commands as the manager's for the native menu. */
+    final Command browserCommand = Localizer.makeCommand(115, 115, Command.SCREEN, 666666);
+
+    /**
+     * The native menu table: the commands the form window groups in the manager's menu,
+     * with their kinds (1 the first sub-menu, 2 the second, 3 the left soft key, 0 the menu
+     * itself) and whether a separator follows each.
+     */
+    private final Command[] menuTable = {openCommand, removeCommand, updateCommand,
+        renameCommand, moveCommand, permissionsCommand, detailsCommand, browserCommand,
+        installFromStorageCommand, launchCommand, newFolderCommand, removeAllCommand,
+        certificatesCommand, aboutCommand, exitCommand};
+    private static final int[] MENU_KINDS = {1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 0, 0, 0, 0, 0};
+    private static final boolean[] MENU_SEPARATORS = {true, false, false, false, true, false,
+        false, false, false, false, false, false, false, true, false};
 
     private Image folderIcon;
     private Image deepFolderIcon;
@@ -326,6 +341,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
         currentFolder = entry;
         iconsPending = false;
         entryCount = 0;
+        setMenuTable();
         boolean root = entry.parent == null;
         String title = entry.kind == SelectorEntry.SUITE || !root ? entry.name
                 : Localizer.amsTextNoArgs(92);
@@ -351,6 +367,36 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             list.setSelectedIndex(0, true);
         }
     }
+
+    /**
+     * Hands the native menu table to the form window; it keeps the entries it holds when
+     * the first label is unchanged.
+     */
+    private void setMenuTable() {
+        int first = 0;
+        int second = 0;
+        for (int i = 0; i < MENU_KINDS.length; i++) {
+            if (MENU_KINDS[i] == 1) {
+                first++;
+            } else if (MENU_KINDS[i] == 2) {
+                second++;
+            }
+        }
+        setMenuEntryCount(menuTable.length, first, second);
+        for (int i = 0; i < menuTable.length; i++) {
+            Command c = menuTable[i];
+            if (!setMenuEntry(i, c.getLabel(), c.getPriority(), MENU_KINDS[i],
+                    MENU_SEPARATORS[i]) && i == 0) {
+                return;
+            }
+        }
+    }
+
+    private static native void setMenuEntryCount(int count, int firstGroup, int secondGroup);
+
+    /** False when the entry was not taken (for entry 0: the table holds it already). */
+    private static native boolean setMenuEntry(int index, String label, int priority, int kind,
+            boolean separator);
 
     private void collectCommands(SelectorEntry folder) {
         int command = Main.state == null ? CommandState.MANAGER : Main.state.command;
@@ -384,6 +430,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             }
             screenCommands.addElement(aboutCommand);
             screenCommands.addElement(exitCommand);
+            if (PlatformRequests.browserAvailable()) {
+                screenCommands.addElement(browserCommand);
+            }
             if (SelectorStream.enabletckrunner) {
                 screenCommands.addElement(testRunnerCommand);
             }
@@ -676,6 +725,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             new LocalInstaller(this, false);
         } else if (c == locationsCommand) {
             new InstallLocationForm(this);
+        } else if (c == browserCommand) {
+            PlatformRequests.openBrowser();
         } else if (c == testRunnerCommand) {
             TCKRunner.launch();
         } else {

@@ -282,8 +282,11 @@ public final class PushDispatcher implements Runnable {
                 return;
             }
             MIDletProxy front = Scheduler.foregroundApplication();
+            // The manager's own MIDlet has no name in the suite database.
+            String frontName = front == null ? null : RunningSuite.isManagerSession()
+                    ? Localizer.amsTextNoArgs(152) : front.getDisplayName();
             text = front == null ? Localizer.amsTextOneArg(142, name)
-                    : Localizer.amsText(641, new String[] {name, front.getDisplayName()});
+                    : Localizer.amsText(641, new String[] {name, frontName});
         }
         AmsInfoForm question = new AmsInfoForm(level, text, settings,
                 SecurityPolicy.APP_AUTO_INVOCATION);

@@ -16,5 +16,11 @@ public final class PlatformRequests {
         return openUrl((String) argument);
     }
 
+    /** Whether a browser can be started (the opener property names a program). */
+    public static native boolean browserAvailable();
+
+    /** Starts the browser on its own start page: 0 when it started, -1 otherwise. */
+    public static native int openBrowser();
+
     private static native int openUrl(String url);
 }

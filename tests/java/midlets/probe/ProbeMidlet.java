@@ -1,3 +1,5 @@
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Form;
 import javax.microedition.midlet.MIDlet;
 import javax.microedition.rms.RecordStore;
 
@@ -6,7 +8,8 @@ import javax.microedition.rms.RecordStore;
  * name attribute, the answers of checkPermission for three permissions, and whether a record
  * store of its own keeps a record. Each report is one line "probe <what> <answer>". With the
  * attribute "Probe-Fail: start" its startApp throws instead, with "Probe-Fail: construct" its
- * constructor.
+ * constructor. With "Probe-Browse: <url>" it asks the platform to open the URL, reports the
+ * answer ("probe browse <answer>") and stays, for the platform's question to be seen.
  */
 public class ProbeMidlet extends MIDlet {
     private static final String[] PERMISSIONS = {
@@ -35,6 +38,16 @@ public class ProbeMidlet extends MIDlet {
             store.closeRecordStore();
         } catch (Exception e) {
             System.out.println("probe records " + e);
+        }
+        String browse = getAppProperty("Probe-Browse");
+        if (browse != null) {
+            Display.getDisplay(this).setCurrent(new Form("Probe"));
+            try {
+                System.out.println("probe browse " + platformRequest(browse));
+            } catch (Exception e) {
+                System.out.println("probe browse " + e);
+            }
+            return;
         }
         notifyDestroyed();
     }
