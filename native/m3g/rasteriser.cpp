@@ -1,6 +1,7 @@
 #include "m3g/rasteriser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -17,17 +18,27 @@ inline int mul255(int a, int b) {
   return (x + (x >> 8)) >> 8;
 }
 
+// v * 65536 truncated toward zero, saturated at +-2147483000. Done on the float's bits: the
+// perspective divisions of every span segment come here, and float multiplications,
+// comparisons and conversions are library calls on the soft-float target.
 inline int toFixed(float v) {
-  const float f = v * kOne;
-  if (f >= 2147483000.0f) return 2147483000;
-  if (f <= -2147483000.0f) return -2147483000;
-  return static_cast<int>(f);
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  const int shift = static_cast<int>((bits >> 23) & 255) - 127 + 16 - 23;  // of the mantissa
+  const std::uint32_t mantissa = (bits & 0x7FFFFF) | 0x800000;
+  int magnitude;
+  if (shift < -23) magnitude = 0;
+  else if (shift < 0) magnitude = static_cast<int>(mantissa >> -shift);
+  else if (shift <= 7) magnitude = std::min(static_cast<int>(mantissa << shift), 2147483000);
+  else magnitude = 2147483000;
+  return (bits >> 31) != 0 ? -magnitude : magnitude;
 }
+
+// Equal bit patterns (so +0 and -0 differ): cheap on the soft-float target.
+inline bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 // Linear attribute: value at the reference point and its gradients.
 struct Plane {
   float at, dx, dy;
-  float value(float x, float y, float x0, float y0) const { return at + dx * (x - x0) + dy * (y - y0); }
 };
 
 // A triangle's edges from its first vertex a, shared by the planes of all its attributes.
@@ -37,7 +48,7 @@ struct TriangleShape {
 };
 
 Plane plane(float va, float vb, float vc, const TriangleShape& t) {
-  if (va == vb && va == vc) return Plane{va, 0, 0};
+  if (same(va, vb) && same(va, vc)) return Plane{va, 0, 0};
   const float e1 = vb - va, e2 = vc - va;
   return Plane{va, (e1 * t.cy - e2 * t.by) * t.inverseArea, (e2 * t.bx - e1 * t.cx) * t.inverseArea};
 }
@@ -130,7 +141,7 @@ struct FixedPlane {
 // The plane from its value at the first vertex, (ox, oy) the origin pixel's centre less
 // that vertex.
 FixedPlane fixedPlane(const Plane& p, float scale, PlaneOrigin o, float ox, float oy) {
-  if (p.dx == 0 && p.dy == 0) return FixedPlane{o.x, o.y, toFixed64(p.at * scale), 0, 0};
+  if (same(p.dx, 0) && same(p.dy, 0)) return FixedPlane{o.x, o.y, toFixed64(p.at * scale), 0, 0};
   return FixedPlane{o.x, o.y, toFixed64((p.at + p.dx * ox + p.dy * oy) * scale), toFixed64(p.dx * scale),
                     toFixed64(p.dy * scale)};
 }
@@ -214,6 +225,18 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
   for (int i = 0; i < 4; ++i) colFixed[i] = fixedPlane(col[i], 255.0f, origin, ox, oy);
   if (st.fog) fogFixed = fixedPlane(fog, 255.0f, origin, ox, oy);
   else fogFixed.origin = 255 << 16;
+  // Texture planes at the origin pixel's centre, and their steps over a segment.
+  float wOrigin = 0, wSegment = 0, swOrigin[2], twOrigin[2], swSegment[2], twSegment[2];
+  if (st.textures > 0) {
+    wOrigin = w.at + w.dx * ox + w.dy * oy;
+    wSegment = w.dx * kSegment;
+    for (int u = 0; u < st.textures; ++u) {
+      swOrigin[u] = sw[u].at + sw[u].dx * ox + sw[u].dy * oy;
+      twOrigin[u] = tw[u].at + tw[u].dx * ox + tw[u].dy * oy;
+      swSegment[u] = sw[u].dx * kSegment;
+      twSegment[u] = tw[u].dx * kSegment;
+    }
+  }
   auto step = [](std::int64_t d) { return static_cast<int>(std::clamp<std::int64_t>(d, -2147483000, 2147483000)); };
   const int zdx = step(zFixed.dx);
   int cdx[4];
@@ -247,12 +270,12 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
     float swv[2], twv[2], wv = 0;
     int tu[2] = {0, 0}, tv[2] = {0, 0}, du[2] = {0, 0}, dv[2] = {0, 0}, endU[2], endV[2];
     if (st.textures > 0) {
-      const float xc = x0 + 0.5f, yc = y + 0.5f;
-      wv = w.value(xc, yc, a.x, a.y);
+      const float across = static_cast<float>(x0 - origin.x), down = static_cast<float>(y - origin.y);
+      wv = wOrigin + w.dx * across + w.dy * down;
       const float inverse = 1.0f / wv;
       for (int u = 0; u < st.textures; ++u) {
-        swv[u] = sw[u].value(xc, yc, a.x, a.y);
-        twv[u] = tw[u].value(xc, yc, a.x, a.y);
+        swv[u] = swOrigin[u] + sw[u].dx * across + sw[u].dy * down;
+        twv[u] = twOrigin[u] + tw[u].dx * across + tw[u].dy * down;
         endU[u] = toFixed(swv[u] * inverse);
         endV[u] = toFixed(twv[u] * inverse);
       }
@@ -263,11 +286,11 @@ void drawTriangle(const RasterTarget& target, const RasterState& st, const Raste
         target.depth ? target.depth + static_cast<std::ptrdiff_t>(y) * target.depthStride : nullptr;
     for (int x = x0; x < x1; ++x) {
       if (st.textures > 0 && ((x - x0) & (kSegment - 1)) == 0) {
-        wv += w.dx * kSegment;
+        wv += wSegment;
         const float inverse = 1.0f / wv;
         for (int u = 0; u < st.textures; ++u) {
-          swv[u] += sw[u].dx * kSegment;
-          twv[u] += tw[u].dx * kSegment;
+          swv[u] += swSegment[u];
+          twv[u] += twSegment[u];
           tu[u] = endU[u];
           tv[u] = endV[u];
           endU[u] = toFixed(swv[u] * inverse);
