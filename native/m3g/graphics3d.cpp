@@ -1,6 +1,7 @@
 #include "m3g/graphics3d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace brevanic::m3g {
@@ -67,6 +68,46 @@ int clipPolygon(ClipVertex* poly, int n, ClipVertex* scratch) {
   }
   return n;
 }
+
+// Equal bit patterns; zero of either sign. Cheap where float comparisons are library calls.
+bool bitsEqual(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool isZero(float a) { return (std::bit_cast<std::uint32_t>(a) & 0x7FFFFFFF) == 0; }
+
+// A projection applied to eye-space points (w = 1) through its non-zero entries only: a
+// perspective or parallel projection has at most seven, and every float operation is a
+// library call on the soft-float target.
+class SparseProjection {
+ public:
+  explicit SparseProjection(const Mat4& p) {
+    for (int row = 0; row < 4; ++row) {
+      count_[row] = 0;
+      for (int column = 0; column < 4; ++column) {
+        const float v = p.m[row * 4 + column];
+        if (isZero(v)) continue;
+        column_[row][count_[row]] = column;
+        value_[row][count_[row]++] = v;
+      }
+    }
+  }
+  Vec4 operator()(const Vec3& e) const {
+    const float in[4] = {e.x, e.y, e.z, 1};
+    float out[4];
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0;
+      for (int k = 0; k < count_[row]; ++k) {
+        const int column = column_[row][k];
+        const float term = column == 3 ? value_[row][k] : value_[row][k] * in[column];
+        sum = k == 0 ? term : sum + term;
+      }
+      out[row] = sum;
+    }
+    return {out[0], out[1], out[2], out[3]};
+  }
+
+ private:
+  int count_[4], column_[4][4];
+  float value_[4][4];
+};
 
 struct EyeLight {
   int mode;
@@ -588,13 +629,16 @@ struct Graphics3D::Geometry {
   bool valid = false;
   VertexData data;
   std::vector<Vec4> eye, clip;
-  std::vector<Vec3> normals;
-  // A submesh's lit vertices, and which of them are done; for each, the planes of the view
-  // volume it lies outside of and, when it lies inside all of them, its window coordinates.
+  // A submesh's vertices: which of them are placed (outcode and, inside the view volume,
+  // window position) and which are lit; the planes of the view volume each lies outside of.
   std::vector<ClipVertex> vertices;
   std::vector<unsigned char> done;
   std::vector<unsigned char> outcodes;
   std::vector<RasterVertex> window;
+  // The submesh's triangles left after rejection and culling: the offset of the first index
+  // times 4, plus kInside and kFront.
+  std::vector<std::uint32_t> drawn;
+  static constexpr std::uint32_t kInside = 1, kFront = 2;
 };
 
 void Graphics3D::forgetGeometry() {
@@ -620,7 +664,7 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
   applyAppearance(a, st, lit, culling, winding, twoSided);
   const Mat4 modelView = view * item.toWorld;
   const Mat4 mvp = projection * modelView;
-  const Mat4 normals = normalMatrix(modelView);
+  const Mat4 normals = lit ? normalMatrix(modelView) : Mat4::identity();
 
   std::vector<EyeLight> lights;
   if (lit) {
@@ -678,13 +722,20 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
     fillVertexData(geometry->data, item.node, vb);
     geometry->eye.resize(n);
     geometry->clip.resize(n);
-    geometry->normals.resize(geometry->data.hasNormals ? n : 0);
+    const float* mv = modelView.m;
+    const bool affine = isZero(mv[12]) && isZero(mv[13]) && isZero(mv[14]) && bitsEqual(mv[15], 1.0f);
+    const SparseProjection project(projection);
     for (int i = 0; i < n; ++i) {
       const Vec3 p = geometry->data.positions[i];
-      geometry->eye[i] = modelView * Vec4{p.x, p.y, p.z, 1};
-      geometry->clip[i] = mvp * Vec4{p.x, p.y, p.z, 1};
-      if (geometry->data.hasNormals)
-        geometry->normals[i] = normals.transformVector(geometry->data.normals[i]).normalized();
+      if (affine) {
+        // Clip space from eye space through the projection's non-zero entries only.
+        const Vec3 e = modelView.transformPoint(p);
+        geometry->eye[i] = Vec4{e.x, e.y, e.z, 1};
+        geometry->clip[i] = project(e);
+      } else {
+        geometry->eye[i] = modelView * Vec4{p.x, p.y, p.z, 1};
+        geometry->clip[i] = mvp * Vec4{p.x, p.y, p.z, 1};
+      }
     }
   }
   const VertexData& data = geometry->data;
@@ -699,12 +750,15 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
   const float vx = static_cast<float>(viewport_[0]), vy = static_cast<float>(viewport_[1]);
   const float vw = static_cast<float>(viewport_[2]), vh = static_cast<float>(viewport_[3]);
   // A vertex inside the view volume to window coordinates (colours are the side's).
-  auto toWindow = [&](const ClipVertex& c, RasterVertex& r) {
-    const float iw = 1.0f / c.clip.w;
-    r.x = vx + (c.clip.x * iw + 1) * 0.5f * vw;
-    r.y = vy + (1 - c.clip.y * iw) * 0.5f * vh;
-    r.z = depthNear_ + (c.clip.z * iw + 1) * 0.5f * (depthFar_ - depthNear_);
+  auto toWindowPosition = [&](const Vec4& clip, RasterVertex& r) {
+    const float iw = 1.0f / clip.w;
+    r.x = vx + (clip.x * iw + 1) * 0.5f * vw;
+    r.y = vy + (1 - clip.y * iw) * 0.5f * vh;
+    r.z = depthNear_ + (clip.z * iw + 1) * 0.5f * (depthFar_ - depthNear_);
     r.invW = iw;
+  };
+  auto toWindow = [&](const ClipVertex& c, RasterVertex& r) {
+    toWindowPosition(c.clip, r);
     r.fog = c.fog;
     for (int u = 0; u < 2; ++u) r.s[u] = c.s[u], r.t[u] = c.t[u];
   };
@@ -722,12 +776,39 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
   float defaultColor[4];
   unpack(vb->defaultColor, defaultColor, true);
   static const Mat4 kIdentity = Mat4::identity();
-  for (const std::int32_t i : ib->triangles()) {
+  const auto& tris = ib->triangles();
+  // Placing: outcodes, and window positions of the vertices inside the view volume.
+  for (const std::int32_t i : tris) {
     if (done[i]) continue;
     done[i] = 1;
+    verts[i].clip = geometry->clip[i];
+    outcodes[i] = static_cast<unsigned char>(outcode(verts[i].clip));
+    if (outcodes[i] == 0) toWindowPosition(verts[i].clip, window[i]);
+  }
+  // Rejection and culling before lighting: only the vertices of triangles left are lit. The
+  // orientation in window coordinates (y down): negative is counter-clockwise.
+  std::vector<std::uint32_t>& drawn = geometry->drawn;
+  drawn.clear();
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const std::int32_t i0 = tris[i], i1 = tris[i + 1], i2 = tris[i + 2];
+    if ((outcodes[i0] & outcodes[i1] & outcodes[i2]) != 0) continue;  // all beyond one plane
+    std::uint32_t entry = static_cast<std::uint32_t>(i) << 2;
+    if ((outcodes[i0] | outcodes[i1] | outcodes[i2]) == 0) {
+      const RasterVertex &p0 = window[i0], &p1 = window[i1], &p2 = window[i2];
+      const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+      const bool front = (winding == PolygonMode::kWindingCcw) == (area < 0);
+      if ((culling == PolygonMode::kCullBack && !front) || (culling == PolygonMode::kCullFront && front))
+        continue;
+      entry |= Geometry::kInside | (front ? Geometry::kFront : 0);
+    }
+    drawn.push_back(entry);
+    done[i0] = done[i1] = done[i2] = 2;
+  }
+  for (const std::int32_t i : tris) {
+    if (done[i] != 2) continue;
+    done[i] = 3;
     ClipVertex& v = verts[i];
     const Vec4& eye = geometry->eye[i];
-    v.clip = geometry->clip[i];
     const float* vc = data.colors.empty() ? defaultColor : &data.colors[static_cast<std::size_t>(i) * 4];
     if (lit) {
       MaterialColours m = mat;
@@ -735,7 +816,7 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
         for (int k = 0; k < 3; ++k) m.ambient[k] = m.diffuse[k] = vc[k];
         m.diffuse[3] = vc[3];
       }
-      const Vec3 nrm = data.hasNormals ? geometry->normals[i] : Vec3{0, 0, 1};
+      const Vec3 nrm = data.hasNormals ? normals.transformVector(data.normals[i]).normalized() : Vec3{0, 0, 1};
       const Vec3 pe{eye.x, eye.y, eye.z};
       shade(lights, m, pe, nrm, v.front);
       if (twoSided) shade(lights, m, pe, nrm * -1.0f, v.back);
@@ -764,28 +845,24 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
       v.s[k] = r.x / q;
       v.t[k] = r.y / q;
     }
-    outcodes[i] = static_cast<unsigned char>(outcode(v.clip));
-    if (outcodes[i] == 0) toWindow(v, window[i]);
+    if (outcodes[i] == 0) {
+      RasterVertex& w = window[i];
+      w.fog = v.fog;
+      for (int u = 0; u < 2; ++u) w.s[u] = v.s[u], w.t[u] = v.t[u];
+    }
   }
 
   const RasterTarget target = rasterTarget();
-  const auto& tris = ib->triangles();
   ClipVertex poly[12], scratch[12];
   RasterVertex rv[12];
-  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-    const std::int32_t i0 = tris[i], i1 = tris[i + 1], i2 = tris[i + 2];
-    if ((outcodes[i0] & outcodes[i1] & outcodes[i2]) != 0) continue;  // all beyond one plane
-    if ((outcodes[i0] | outcodes[i1] | outcodes[i2]) == 0) {
-      // Inside the view volume: the vertices' window coordinates as they are. The
-      // orientation in window coordinates (y down): negative is counter-clockwise.
-      rv[0] = window[i0], rv[1] = window[i1], rv[2] = window[i2];
-      const float area = (rv[1].x - rv[0].x) * (rv[2].y - rv[0].y) - (rv[2].x - rv[0].x) * (rv[1].y - rv[0].y);
-      const bool front = (winding == PolygonMode::kWindingCcw) == (area < 0);
-      if ((culling == PolygonMode::kCullBack && !front) || (culling == PolygonMode::kCullFront && front))
-        continue;
+  for (const std::uint32_t entry : drawn) {
+    const std::size_t i = entry >> 2;
+    if ((entry & Geometry::kInside) != 0) {
+      const bool front = (entry & Geometry::kFront) != 0;
       for (int k = 0; k < 3; ++k) {
-        const ClipVertex& c = verts[tris[i + k]];
-        setColour(rv[k], front ? c.front : c.back);
+        const std::int32_t index = tris[i + k];
+        rv[k] = window[index];
+        setColour(rv[k], front ? verts[index].front : verts[index].back);
       }
       drawTriangle(target, st, rv[0], rv[1], rv[2]);
       continue;
