@@ -10,7 +10,6 @@ namespace brevanic::m3g {
 namespace {
 
 constexpr int kSegment = 8;  // pixels between perspective divisions
-constexpr float kOne = 65536.0f;
 
 // a * b / 255 for bytes, rounded.
 inline int mul255(int a, int b) {
@@ -118,9 +117,18 @@ void combine(const RasterTexture& t, const Texel& x, int& r, int& g, int& b, int
 inline int expand5(int v) { return (v << 3) | (v >> 2); }
 inline int expand6(int v) { return (v << 2) | (v >> 4); }
 
+// v * 65536 rounded to the nearest integer (halves away from zero), on the float's bits:
+// the library's float to 64-bit conversion goes through double arithmetic on this target.
 inline std::int64_t toFixed64(float v) {
-  const float f = v * kOne;
-  return static_cast<std::int64_t>(f >= 0 ? f + 0.5f : f - 0.5f);
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  const int shift = static_cast<int>((bits >> 23) & 255) - 127 + 16 - 23;  // of the mantissa
+  const std::int64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
+  std::int64_t magnitude;
+  if (shift < -24) magnitude = 0;
+  else if (shift < 0) magnitude = (mantissa + (std::int64_t{1} << (-shift - 1))) >> -shift;
+  else if (shift <= 38) magnitude = mantissa << shift;
+  else magnitude = std::int64_t{1} << 62;
+  return (bits >> 31) != 0 ? -magnitude : magnitude;
 }
 
 // The pixel whose centre the fixed-point planes of a triangle start from: the one holding
