@@ -52,11 +52,12 @@ run_until() {
   ended_with 0
 }
 # The runtime's window ($wid) found and given the focus; $1, when given, names the case in
-# the failures.
+# the failures. xdotool's --sync waits have no limit of their own: each runs under timeout.
 focus_window() {
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanic Vorx MIDP 2.0$' | head -1)
   [ -n "$wid" ] || fail "no window${1:+ ($1)}"
-  xdotool windowfocus --sync "$wid" || fail "cannot focus the window${1:+ ($1)}"
+  timeout 60 xdotool windowfocus --sync "$wid" ||
+    fail "the window did not take the focus within 60 s${1:+ ($1)}"
 }
 # The runtime ($runtime under $emulator) started with the arguments given, in the instance
 # directory $home, its snapshots going to $work/shot.png, once it wrote the first one;
@@ -75,7 +76,7 @@ start_window() {
   focus_window
 }
 # Presses the key $1; keys presses each key given, $key_pause (0.3) seconds after each.
-key() { xdotool key "$1" || fail "xdotool key $1"; }
+key() { timeout 30 xdotool key "$1" || fail "xdotool key $1 failed or took over 30 s"; }
 keys() {
   local k
   for k in "$@"; do

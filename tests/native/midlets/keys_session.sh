@@ -4,6 +4,10 @@
 # that paints on demand and with one that repaints from paint() all the time; SIGTERM in the
 # middle of typing, while the canvas repaints, ends the runtime in order, each time.
 #
+# Each flood is one xdotool run (its --delay sets the pace): an xdotool start costs 0.1-0.5 s
+# on a quiet machine and seconds under load, which a process per key multiplied. Every wait
+# is bounded and says what it waited for.
+#
 #   keys_session.sh <emulator> <runtime> <jar>
 set -uo pipefail
 emulator=$1 runtime=$2 jar=$3
@@ -15,16 +19,14 @@ window() {
   focus_window "$class"
   await 120 logged '^\[JAVA\]shown$' || fail "no first picture ($class)"
 }
-# Presses key $1 $2 times, $3 seconds apart (xdotool's own pace for 0), and expects as many
-# presses and releases of code $4, and no other key event.
+# The key $1 $2 times over.
+repeated() { for ((i = 0; i < $2; i++)); do echo "$1"; done; }
+# Presses key $1 $2 times, $3 ms from one press to the next (xdotool holds each key half of
+# it), and expects as many presses and releases of code $4, and no other key event.
 flood() {
-  local key=$1 times=$2 pause=$3 code=$4
-  if [ "$pause" = 0 ]; then
-    xdotool key --delay 0 $(for ((i = 0; i < times; i++)); do echo "$key"; done) ||
-      fail "xdotool"
-  else
-    for ((i = 0; i < times; i++)); do xdotool key "$key" || fail "xdotool"; sleep "$pause"; done
-  fi
+  local key=$1 times=$2 delay=$3 code=$4
+  timeout 120 xdotool key --delay "$delay" $(repeated "$key" "$times") ||
+    fail "$class: xdotool failed or took over 120 s typing $times x $key"
   await 120 printed_at_least "released $code" "$times" ||
     fail "$class: $(printed "pressed $code") presses, $(printed "released $code") releases of $times"
   [ "$(printed "pressed $code")" = "$times" ] || fail "$class: $(printed "pressed $code") presses"
@@ -35,19 +37,20 @@ for class in KeysMidlet KeysRepaintMidlet; do
   start
   window
   flood 1 100 0 49
-  flood 2 20 0.3 50
+  flood 2 20 200 50
   flood shift+3 10 0 35
   ! logged 'pressed 51' || fail "$class: Shift+3 came as 3"
   key 0
   ended
 done
 
-# SIGTERM while keys arrive: an orderly end every time.
+# SIGTERM while keys arrive (one every 20 ms from before the signal until the runtime is
+# gone): an orderly end every time.
 class=KeysRepaintMidlet
 for round in 1 2 3 4 5; do
   start
   window
-  (for ((i = 0; i < 40; i++)); do xdotool key 5; done) &
+  timeout 60 xdotool key --delay 20 $(repeated 5 200) &
   typing=$!
   sleep 0.$((RANDOM % 9 + 1))
   kill -TERM "$pid"
@@ -55,6 +58,7 @@ for round in 1 2 3 4 5; do
   wait "$pid"; status=$?
   pid=
   [ "$status" = 0 ] || fail "round $round: ended with status $status"
+  kill "$typing" 2>/dev/null
   wait "$typing"
 done
 
