@@ -39,10 +39,15 @@ class ClassRunState {
   // the listener. A hook that acted wakes the run loop.
   void enterRunState(int32_t state, int32_t status);
 
+  // Class code took the run-state event to hear the platform's requests: it takes part in
+  // the hand-shake as one that requests a state does.
+  void watch() { heeded_ = true; }
+
   int32_t current() const { return current_; }
   int32_t requested() const { return requested_; }
   // The platform asks for state 0 (SIGTERM, the window closed) and class code never took
-  // part in the hand-shake: nobody of the class side will bring it there.
+  // part in the hand-shake (requested or entered a state, or watched the run-state event):
+  // nobody of the class side will bring it there.
   bool stopUnheeded() const;
 
  private:
@@ -53,7 +58,7 @@ class ClassRunState {
   int32_t allowed_ = 0;
   int32_t current_ = 0;
   int32_t requested_ = 0;
-  bool heeded_ = false;  // class code requested or entered a state
+  bool heeded_ = false;  // class code requested or entered a state, or watched the event
 };
 
 }  // namespace brevanic::runloop

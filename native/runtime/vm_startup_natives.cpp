@@ -27,3 +27,8 @@ extern "C" k::NativeResult brevanic_runtime_enterRunState(k::NativeWords words) 
     runtime::classRunState().enterRunState(state, status);
   });
 }
+
+// @native com.vorx.vm.VMStartup.watchRunState ()V
+extern "C" k::NativeResult brevanic_runtime_watchRunState(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) { runtime::classRunState().watch(); });
+}

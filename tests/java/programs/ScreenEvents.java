@@ -3,15 +3,11 @@
 // platform asks the class side to stop (the window closed, or SIGTERM).
 import com.vorx.midp.NativeEventQueue;
 import com.vorx.midp.PackedEvent;
-import com.vorx.vm.RunStates;
 import com.vorx.vm.VMStartup;
 import com.vorx.vm.WaitableEvent;
 
 public class ScreenEvents {
   public static void main(String[] args) {
-    // Takes part in the run-state hand-shake (a request for the state it is in changes
-    // nothing), so a stop request reaches the thread below instead of ending the program.
-    VMStartup.requestRunState(RunStates.STOPPED, 0);
     new Thread() {
       public void run() {
         WaitableEvent requests = VMStartup.getRunStateEvent();

@@ -78,5 +78,13 @@ TEST_F(ClassRunStateTest, AStopIsUnheededUntilClassCodeTakesPart) {
   EXPECT_FALSE(handshake.stopUnheeded()) << "the class side follows the states itself";
 }
 
+// A program that only waits on the run-state event hears the stop itself.
+TEST_F(ClassRunStateTest, WatchingTheRunStateEventIsTakingPart) {
+  handshake.watch();
+  state.requestState(kStopped, 0);
+  EXPECT_FALSE(handshake.stopUnheeded());
+  EXPECT_TRUE(hooks.empty()) << "watching changes no state";
+}
+
 }  // namespace
 }  // namespace brevanic::runloop

@@ -14,11 +14,17 @@ public final class VMStartup {
 
     /**
      * The event through which the platform's run-state requests arrive: result B holds the
-     * state it requested last (0 stopped, 1 paused, 3 running).
+     * state it requested last (0 stopped, 1 paused, 3 running). Whoever takes it listens to
+     * the platform: a stop request then reaches the class side's threads instead of ending
+     * the program at once.
      */
     public static WaitableEvent getRunStateEvent() {
+        watchRunState();
         return runStateEvent;
     }
+
+    /** Tells the kernel that class code listens to the run-state requests. */
+    private static native void watchRunState();
 
     /**
      * Asks to move to a run state (RunStateAnswers): RUN_STATE_ALREADY_THERE when it is the
