@@ -10,11 +10,8 @@ import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Gauge;
-import javax.microedition.lcdui.Image;
-import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.List;
-import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TextField;
 
@@ -39,9 +36,8 @@ final class AmsTaskScreen implements InstallListener, CommandListener, Runnable 
     private final String committingText;
     private final Gauge startGauge = new Gauge(null, false, 100, 0);
     private Form startForm;
-    private Form statusForm;
+    private StatusForm status;
     private Gauge gauge = startGauge;
-    private Image compilingImage;
     private Form credentials;
     private TextField userField;
     private TextField passwordField;
@@ -251,31 +247,18 @@ final class AmsTaskScreen implements InstallListener, CommandListener, Runnable 
 
     /** The status form with a text and the gauge at 0; cancellable or not. */
     private void showProgress(String text, boolean cancellable) {
-        if (statusForm == null) {
-            statusForm = new Form(Localizer.amsTextNoArgs(217));
-            statusForm.setCommandListener(this);
-            gauge = new Gauge(null, false, 100, 0);
-            gauge.setLayout(Item.LAYOUT_LEFT);
-            compilingImage = AmsUtil.loadImage("_compiling.png");
-        } else {
-            statusForm.deleteAll();
-            gauge.setValue(0);
+        if (status == null) {
+            status = new StatusForm();
+            status.form.setCommandListener(this);
+            gauge = status.gauge;
         }
-        if (text != null) {
-            statusForm.append(text);
-            statusForm.append(gauge);
-            if (compilingImage != null) {
-                statusForm.insert(0, new ImageItem(null, compilingImage, Item.LAYOUT_CENTER
-                        | Item.LAYOUT_NEWLINE_BEFORE | Item.LAYOUT_NEWLINE_AFTER, null));
-            }
-        }
-        statusForm.insert(0, new Spacer(0, 5));
+        status.setStep(text);
         if (cancellable) {
-            statusForm.addCommand(statusCancel);
-            show(statusForm, statusCancel, null, null);
+            status.form.addCommand(statusCancel);
+            show(status.form, statusCancel, null, null);
         } else {
-            statusForm.removeCommand(statusCancel);
-            show(statusForm, null, null, null);
+            status.form.removeCommand(statusCancel);
+            show(status.form, null, null, null);
         }
     }
 
@@ -476,15 +459,7 @@ final class AmsTaskScreen implements InstallListener, CommandListener, Runnable 
     }
 
     public boolean progress(int percent) {
-        if (percent == -1) {
-            gauge.setMaxValue(Gauge.INDEFINITE);
-            gauge.setValue(Gauge.CONTINUOUS_RUNNING);
-        } else {
-            if (gauge.getMaxValue() == Gauge.INDEFINITE) {
-                gauge.setMaxValue(100);
-            }
-            gauge.setValue(percent);
-        }
+        StatusForm.show(gauge, percent);
         return !job.cancelRequested;
     }
 

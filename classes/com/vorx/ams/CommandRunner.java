@@ -100,19 +100,13 @@ public final class CommandRunner {
             return;
         }
         state.result = -1;
-        try {
-            info.loadCode();
-        } catch (Throwable e) {
-            state.result = -11;
-            return;
-        }
         info.getPermissions();
         try {
             Scheduler.schedule(info);
         } finally {
             info.close();
         }
-        state.result = 0;
+        state.result = info.codeFailure == null ? 0 : -11;
     }
 
     /** Removes the suite with the state's storage name, or every visible suite for "all". */

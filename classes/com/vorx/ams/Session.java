@@ -67,6 +67,9 @@ final class Session implements MIDletLifecycleState {
                 setNextCommand(CommandState.IDLE);
                 return;
             }
+            if (!suite.isBuiltIn() && !loadCode(suite)) {
+                return;
+            }
             synchronized (Scheduler.lock) {
                 RunLevels.requested = RunStates.RUNNING;
             }
@@ -145,6 +148,23 @@ final class Session implements MIDletLifecycleState {
     static void setNextCommand(int command) {
         if (Main.state != null) {
             Main.state.nextCommand = command;
+        }
+    }
+
+    /**
+     * Makes an installed suite's code live before its MIDlet is made; a compile shows its
+     * progress on the task manager's display. False when the code cannot be loaded: the
+     * failure is kept in the suite for the command's result, and the session ends.
+     */
+    private static boolean loadCode(SuiteInfo suite) {
+        try {
+            suite.loadCode(taskManager.compileProgress());
+            return true;
+        } catch (Throwable e) {
+            suite.codeFailure = e;
+            return false;
+        } finally {
+            taskManager.endCompileProgress();
         }
     }
 

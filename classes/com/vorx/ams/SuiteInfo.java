@@ -8,6 +8,7 @@ import com.vorx.suite.CompileException;
 import com.vorx.suite.SuiteAnswers;
 import com.vorx.suite.SuiteClassLoader;
 import com.vorx.suite.SuiteCompiler;
+import com.vorx.util.ProgressListener;
 import com.vorx.util.PropertyTable;
 import java.io.IOException;
 
@@ -34,6 +35,9 @@ public class SuiteInfo extends SuiteSecurityRecord {
     public final String storagePath;
     public final SelectorEntry entry;
     public JarFile jar;
+
+    /** Why the suite's code could not be loaded at its launch, or null. */
+    public Throwable codeFailure;
 
     /** The archive of a built-in record given by path, or null. */
     private final String archivePath;
@@ -118,12 +122,13 @@ public class SuiteInfo extends SuiteSecurityRecord {
 
     /**
      * Makes the suite's classes live: from its compiled code, or compiled from the archive
-     * now when the compiled code is missing. Compiled code that another build of the runtime
-     * wrote (the suite was installed before a runtime update) is compiled again from the
-     * archive, whose load-optimised copy keeps the class files, and the store is replaced;
-     * when the new store cannot be written the suite runs from a compile into memory.
+     * now when the compiled code is missing or unusable. Compiled code that another build of
+     * the runtime wrote (the suite was installed before a runtime update) is compiled again
+     * from the archive, whose load-optimised copy keeps the class files, and the store is
+     * replaced; when the new store cannot be written the suite runs from a compile into
+     * memory. A compile reports its progress to the listener, 0 first.
      */
-    public void loadCode() throws CompileException, IOException {
+    public void loadCode(ProgressListener listener) throws CompileException, IOException {
         openJar();
         if (jar == null) {
             throw new IOException(storagePath + JAR);
@@ -133,9 +138,11 @@ public class SuiteInfo extends SuiteSecurityRecord {
             SuiteCompiler.loadStore(jar, store);
         } catch (CompileException e) {
             if (e.reason == SuiteAnswers.STORE_UNUSABLE) {
-                SuiteCompiler.compileInMemory(jar, null, 0);
+                listener.progress(0);
+                SuiteCompiler.compileInMemory(jar, listener, 0);
             } else if (e.reason == SuiteAnswers.STORE_OF_ANOTHER_BUILD) {
-                recompile(store);
+                listener.progress(0);
+                recompile(store, listener);
             } else {
                 throw e;
             }
@@ -143,12 +150,13 @@ public class SuiteInfo extends SuiteSecurityRecord {
     }
 
     /** Compiles the archive into the store at its path again and loads it. */
-    private void recompile(String store) throws CompileException, IOException {
+    private void recompile(String store, ProgressListener listener)
+            throws CompileException, IOException {
         try {
-            SuiteCompiler.compileToStore(jar, store, null);
+            SuiteCompiler.compileToStore(jar, store, listener);
         } catch (IOException e) {
             trace(e);
-            SuiteCompiler.compileInMemory(jar, null, 0);
+            SuiteCompiler.compileInMemory(jar, listener, 0);
             return;
         }
         SuiteCompiler.loadStore(jar, store);

@@ -4,6 +4,7 @@ import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.util.ObjectList;
+import com.vorx.util.ProgressListener;
 import com.vorx.vm.RunStates;
 import java.io.IOException;
 import java.util.Vector;
@@ -19,8 +20,8 @@ import javax.microedition.midlet.MIDlet;
 /**
  * The task manager: the system MIDlet at entry 0 of every session, through which the
  * scheduler talks to the user outside the suite's own screens: the running-MIDlet list, the
- * start and end screens of a session, the end question, the closing form, alerts and the
- * background question. It keeps a state
+ * start and end screens of a session, the progress of a suite compiled at its launch, the
+ * end question, the closing form, alerts and the background question. It keeps a state
  * number; a request is taken at once only when the state is below the request's own number,
  * otherwise it waits and showNext picks up the most urgent pending one.
  *
@@ -37,6 +38,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     static final int LIST = 1;
     static final int SPLASH = 2;
     static final int ALERT = 3;
+    static final int COMPILE = 4;
     static final int PERMISSION = 5;
     static final int PUSH = 11;
     static final int CLOSING = 13;
@@ -141,6 +143,42 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         setState(SPLASH);
         Scheduler.showTaskManager();
         return true;
+    }
+
+    /**
+     * The progress of the suite's compile at its launch: the install's status form with
+     * AMS text 266 and the gauge, made and shown over the start screen at the compile's
+     * first report (a launch that compiles nothing shows nothing).
+     */
+    ProgressListener compileProgress() {
+        return new ProgressListener() {
+            private StatusForm status;
+
+            public boolean progress(int percent) {
+                if (status == null) {
+                    status = new StatusForm();
+                    status.setStep(Localizer.amsTextNoArgs(266));
+                    synchronized (Scheduler.lock) {
+                        if (state < COMPILE) {
+                            show(status.form);
+                            setState(COMPILE);
+                            Scheduler.showTaskManager();
+                            Scheduler.record("compile progress");
+                        }
+                    }
+                }
+                return status.progress(percent);
+            }
+        };
+    }
+
+    /** The compile at the launch is over: its progress, when shown, gives way. */
+    void endCompileProgress() {
+        synchronized (Scheduler.lock) {
+            if (state == COMPILE) {
+                showNext(false);
+            }
+        }
     }
 
     /**
