@@ -72,7 +72,7 @@ def host_checks(root):
     out = os.path.join(root, "Temp", "out")
     problems = []
     expected = {"kept.txt": b"hello", "stream.bin": bytes([0, 0, 0, 0, 7] + [0] * 5 + [1, 2]),
-                "ro.txt": b""}
+                "ro.txt": b"again"}
     names = sorted(os.listdir(out)) if os.path.isdir(out) else []
     if names != sorted(expected):
         problems.append("Temp/out holds %s" % names)

@@ -44,9 +44,12 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     protected int nativeHandle;
     /** Whether flush, truncate and close write the file's data through to the device. */
     private boolean syncs = true;
+    /** The access the open handle has: mode, or READ for a read-only file. */
+    private int handleMode;
 
     public static final int READ = FileCodes.MODE_READ;
     public static final int WRITE = FileCodes.MODE_WRITE;
+    private static final int READ_WRITE = READ | WRITE;
 
     /** The files whose native handle is open. */
     private static Vector openFiles;
@@ -83,7 +86,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             throw new IOException(path);
         }
         readPosition = 0;
-        openNative();
+        openNative(READ);
         inputStream = new NativeFileInputStream(this, 0, -1);
         return inputStream;
     }
@@ -93,7 +96,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             throw new IOException(path);
         }
         writePosition = 0;
-        openNative();
+        openNative(WRITE);
         outputStream = new NativeFileOutputStream(this);
         return outputStream;
     }
@@ -129,12 +132,34 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     }
 
     public void openNative() throws IOException {
+        openNative(mode);
+    }
+
+    /**
+     * Opens the device file, when it is not open yet, for the access wanted (READ, WRITE or
+     * both). A read-only file reads through a connection opened for reading and writing: its
+     * handle is then opened for reading only, and writing needs the file opened again once
+     * no stream uses the handle.
+     */
+    private void openNative(int wanted) throws IOException {
+        if (handleValid != 0 && (handleMode & wanted) != wanted) {
+            if (useCount > 0 || inputStream != null || outputStream != null) {
+                throw new IOException(path);
+            }
+            closeNative();
+        }
         if (handleValid == 0) {
+            int opened = mode;
             int handle = nativeOpen(path, mode);
+            if (handle < 0 && wanted == READ && mode == READ_WRITE) {
+                opened = READ;
+                handle = nativeOpen(path, READ);
+            }
             if (handle < 0) {
                 throw new IOException(path);
             }
             nativeHandle = handle;
+            handleMode = opened;
             handleValid = 1;
             nativePosition = 0;
             length = (int) getLength();
@@ -152,7 +177,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     public void closeNative() throws IOException {
         if (handleValid != 0) {
-            if ((mode & WRITE) != 0 && syncs) {
+            if ((handleMode & WRITE) != 0 && syncs) {
                 nativeFlush(nativeHandle);
             }
             handleValid = 0;

@@ -144,8 +144,16 @@ public final class ConnectionTest implements Test {
         gone.close();
         FileConnection ro = Files.open("file:////Temp/out/ro.txt");
         ro.create();
+        Files.write(ro, "kept");
         ro.setWritable(false);
         Check.that(!ro.canWrite(), "read-only");
+        Check.equal("a read-only file read through a read-write connection", "kept",
+                Files.read(ro));
+        Check.equal("a read-only file written", "IOException", Files.thrown(new Out(ro)));
+        ro.setWritable(true);
+        Files.write(ro, "again");
+        Check.equal("written once writable again", "again", Files.read(ro));
+        ro.setWritable(false);
         ro.setHidden(true);
         Check.that(ro.isHidden(), "hidden");
         ro.close();
