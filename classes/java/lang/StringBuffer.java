@@ -154,10 +154,14 @@ public final class StringBuffer {
     }
 
     public StringBuffer append(char c) {
-        if (count == value.length) {
-            expandCapacity(count + 1);
+        char[] v = value;
+        int n = count;
+        if (n == v.length) {
+            expandCapacity(n + 1);
+            v = value;
         }
-        value[count++] = c;
+        v[n] = c;
+        count = n + 1;
         return this;
     }
 
