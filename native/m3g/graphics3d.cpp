@@ -112,6 +112,7 @@ class SparseProjection {
 struct EyeLight {
   int mode;
   Vec3 position, direction;
+  Vec3 toLight, half;  // a directional light's, the same for every vertex
   float color[3];
   float attenuation[3];
   float spotCos, spotExponent;
@@ -140,7 +141,7 @@ void shade(const std::vector<EyeLight>& lights, const MaterialColours& m, const 
     Vec3 dir;
     float factor = 1;
     if (l.mode == Light::kDirectional) {
-      dir = l.direction * -1.0f;
+      dir = l.toLight;
     } else {
       const Vec3 d = l.position - p;
       const float dist = d.length();
@@ -155,7 +156,7 @@ void shade(const std::vector<EyeLight>& lights, const MaterialColours& m, const 
     if (nl <= 0 || factor == 0) continue;
     float spec = 0;
     if (m.specularLit) {
-      const Vec3 h = (dir + Vec3{0, 0, 1}).normalized();
+      const Vec3 h = l.mode == Light::kDirectional ? l.half : (dir + Vec3{0, 0, 1}).normalized();
       const float nh = std::max(0.0f, n.dot(h));
       spec = m.shininess == 0 ? 1.0f : std::pow(nh, m.shininess);
     }
@@ -676,6 +677,8 @@ void Graphics3D::drawSubmesh(const Item& item, const Mat4& view, const Mat4& pro
       e.mode = l->mode;
       e.position = toEye.transformPoint({0, 0, 0});
       e.direction = toEye.transformVector({0, 0, -1}).normalized();
+      e.toLight = e.direction * -1.0f;
+      e.half = (e.toLight + Vec3{0, 0, 1}).normalized();
       float rgb[4];
       unpack(l->color, rgb, false);
       for (int i = 0; i < 3; ++i) e.color[i] = rgb[i] * l->intensity;
