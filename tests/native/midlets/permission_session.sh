@@ -95,7 +95,7 @@ ended_with 0 120
 # allowed"; its pop-up changed to "Ask every time" and OK back to the list.
 start_window
 screen_becomes permission-manager 120 "${soft_keys[@]}"
-keys F2 Down Down Down Down Down Down Down Down Down Return
+keys F2 Down Down Down Down Down Down Down Down Down Down Return
 screen_becomes permission-settings 120
 keys Down Down Down Down Return Up Return
 screen_becomes permission-settings-changed 120

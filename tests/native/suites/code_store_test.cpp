@@ -10,6 +10,7 @@
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/runtime_entry.h"
+#include "suites/block_pool.h"
 
 namespace brevanic::suites {
 namespace {
@@ -110,7 +111,7 @@ TEST(CodeStore, SuitesThatLieAboutThemselvesAreRefused) {
       {"a suite data reference", [](CompiledSuite& s) { s.relocations[5].target = Target::data(0x55000000); }},
       {"a code address past the code", [](CompiledSuite& s) { s.relocations[1].target = Target::code(kCodeBase + 100); }},
       {"a block over 8192 bytes", [](CompiledSuite& s) { s.blocks[1].resize(8193); }},
-      {"513 blocks", [](CompiledSuite& s) { s.blocks.resize(513); }},
+      {"more blocks than the arena holds", [](CompiledSuite& s) { s.blocks.resize(kMaxCodeBlocks + 1); }},
       {"a class symbol without its class", [](CompiledSuite& s) { s.symbols[1].value = 1; }},
       {"a string symbol without its string", [](CompiledSuite& s) { s.symbols[2].value = 5; }},
       {"a code symbol outside the code", [](CompiledSuite& s) { s.symbols[0].value = kCodeBase + 64; }},
