@@ -76,7 +76,16 @@ start_window() {
   focus_window
 }
 # Presses the key $1; keys presses each key given, $key_pause (0.3) seconds after each.
-key() { timeout 30 xdotool key "$1" || fail "xdotool key $1 failed or took over 30 s"; }
+# One key typed; the bound is the floods' own: an xdotool start takes tens of seconds when
+# the machine is starved (48 sessions at once on six cores).
+key() {
+  timeout 120 xdotool key "$1"
+  case $? in
+    0) ;;
+    124) fail "xdotool key $1 did not end within 120 s" ;;
+    *) fail "xdotool key $1 failed" ;;
+  esac
+}
 keys() {
   local k
   for k in "$@"; do
