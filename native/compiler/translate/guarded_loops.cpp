@@ -7,7 +7,7 @@
 //   test: iload i; bound; if_icmplt body      (or bound; iload i; if_icmpgt body)
 //
 // bound is an int constant or `iload n`. The accesses are the places where the body pushes
-// `aload a; iload i` and, when `iconst k; iadd` (or isub) follows, adds k to i: the index
+// `aload a; iload i` (or `iload v` of a stepped local, before its iinc) and, when `iconst k; iadd` (or isub) follows, adds k to i: the index
 // of the element instruction that uses a is then i + k. A pair the scan reads wrongly (the
 // sum feeding something else) only makes the guard ask more; the translator skips a check
 // only where the array and index it meets have the origins of such a pair.
@@ -101,39 +101,71 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
     });
     if (entered) continue;
     if (std::any_of(handlerAt.begin() + loop.body, handlerAt.begin() + branch + 1, [](bool h) { return h; })) continue;
-    // The accesses before the step, of arrays the loop does not store.
-    std::optional<size_t> from = positionOf(loop.body), to = positionOf(loop.increment);
-    for (size_t p = *from; p + 1 < *to; ++p) {
+    // With the step of i by 1 on every way round (nothing before it branches past it), so
+    // that i cannot wrap and the loop makes bound - s turns, the locals stepped once by a
+    // constant >= 1 and stored nowhere else in the loop.
+    std::optional<size_t> from = positionOf(loop.body);
+    bool everyTurn = *step == 1 && std::none_of(edges.begin(), edges.end(), [&](auto edge) {
+      auto [source, target] = edge;
+      return source >= loop.body && source < loop.increment && target > loop.increment && target <= branch;
+    });
+    for (size_t p = *from; everyTurn && pcs[p] < loop.test; ++p) {
+      std::optional<uint32_t> local = incrementedLocal(code, pcs[p]);
+      if (!local || *local == loop.index) continue;
+      std::optional<int32_t> d = incrementOf(code, pcs[p], *local);
+      const std::vector<uint32_t>& localStores = stores(*local);
+      if (*d < 1 || std::count_if(localStores.begin(), localStores.end(), inLoop) != 1) continue;
+      loop.stepped.push_back({*local, pcs[p], *d});
+    }
+    // The accesses before the step of their index, of arrays the loop does not store.
+    for (size_t p = *from; pcs[p] < loop.test; ++p) {
       std::optional<uint32_t> array = loadedLocal(code, pcs[p], op::aload);
-      if (!array || loadedLocal(code, pcs[p + 1], op::iload) != loop.index) continue;
+      std::optional<uint32_t> index = array ? loadedLocal(code, pcs[p + 1], op::iload) : std::nullopt;
+      if (!index || (*index != loop.index && std::none_of(loop.stepped.begin(), loop.stepped.end(),
+                                                          [&](auto& v) { return v.local == *index; }))) {
+        continue;
+      }
+      const uint32_t step = loop.incrementOf(*index);
+      if (pcs[p + 1] >= step) continue;
       const std::vector<uint32_t>& arrayStores = stores(*array);
       if (std::any_of(arrayStores.begin(), arrayStores.end(), inLoop)) continue;
       int32_t offset = 0;
-      if (p + 3 < *to) {
+      if (pcs[p + 3] < step) {
         std::optional<int32_t> c = pushedIntConstant(code, pcs[p + 2]);
         uint8_t sum = code[pcs[p + 3]];
         if (c && sum == op::iadd) offset = *c;
         if (c && sum == op::iadd + 4) offset = -*c;  // isub
       }
-      auto known = std::find_if(loop.accesses.begin(), loop.accesses.end(),
-                                [&](const GuardedLoop::Access& a) { return a.array == *array; });
+      auto known = std::find_if(loop.accesses.begin(), loop.accesses.end(), [&](const GuardedLoop::Access& a) {
+        return a.array == *array && a.index == *index;
+      });
       if (known == loop.accesses.end()) {
-        loop.accesses.push_back({*array, offset, offset});
+        loop.accesses.push_back({*array, *index, offset, offset});
       } else {
         known->low = std::min(known->low, offset);
         known->high = std::max(known->high, offset);
       }
     }
+    std::erase_if(loop.stepped, [&](const GuardedLoop::Stepped& v) {
+      return std::none_of(loop.accesses.begin(), loop.accesses.end(), [&](auto& a) { return a.index == v.local; });
+    });
     // A constant bound the guard could never pass leaves the loop as it is.
     if (!loop.boundIsLocal &&
         std::any_of(loop.accesses.begin(), loop.accesses.end(), [&](const GuardedLoop::Access& a) {
-          return int64_t(loop.bound) + a.high > int64_t(kernel::kArrayLengthBound);
+          return a.index == loop.index && int64_t(loop.bound) + a.high > int64_t(kernel::kArrayLengthBound);
         })) {
       continue;
     }
     if (!loop.accesses.empty()) loops.push_back(std::move(loop));
   }
   return loops;
+}
+
+uint32_t GuardedLoop::incrementOf(uint32_t local) const {
+  for (const Stepped& v : stepped) {
+    if (v.local == local) return v.increment;
+  }
+  return increment;
 }
 
 }  // namespace brevanic::compiler::translate

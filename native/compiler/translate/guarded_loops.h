@@ -17,9 +17,20 @@ namespace brevanic::compiler::translate {
 // high the least and greatest k of a), no a[i + k] there can fail: the method compiler then
 // runs a copy of the loop without those checks and else the loop as written
 // (Translation::versionLoop).
+//
+// Where the step of i runs on every way round, the loop makes t = bound - s turns, and a
+// local v that the loop changes only by one `iinc v d` (d >= 1) is at most v0 + d(t - 1)
+// before that step, for its value v0 at the entry: a[v + k] there is guarded by
+// v0 + low >= 0 and v0 + d(t - 1) + high < a.length (`block[offset + k]` with `offset += 4`).
 struct GuardedLoop {
+  struct Stepped {
+    uint32_t local = 0;
+    uint32_t increment = 0;  // its iinc
+    int32_t step = 0;
+  };
   struct Access {
     uint32_t array = 0;  // local number
+    uint32_t index = 0;  // local number: the loop's index or a stepped local
     int32_t low = 0, high = 0;
   };
   uint32_t jump = 0;       // the goto to the test, the loop's only entry
@@ -30,7 +41,12 @@ struct GuardedLoop {
   uint32_t index = 0;      // local number
   bool boundIsLocal = false;
   int32_t bound = 0;       // the constant, or the local number
+  std::vector<Stepped> stepped;
   std::vector<Access> accesses;
+
+  // The offset of the step of `local` (the loop's index or a stepped local): its accesses
+  // lie before it.
+  uint32_t incrementOf(uint32_t local) const;
 };
 
 // The guarded loops of a method: innermost loops of that shape, with no handler in them and

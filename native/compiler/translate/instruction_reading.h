@@ -42,6 +42,14 @@ inline std::optional<uint32_t> intStored(std::span<const uint8_t> code, uint32_t
   return std::nullopt;
 }
 
+// The local an iinc (wide or not) changes, if the instruction is one.
+inline std::optional<uint32_t> incrementedLocal(std::span<const uint8_t> code, uint32_t pc) {
+  namespace op = verify::op;
+  if (verify::u1At(code, pc) == op::iinc) return verify::u1At(code, pc + 1);
+  if (verify::u1At(code, pc) == op::wide && verify::u1At(code, pc + 1) == op::iinc) return verify::u2At(code, pc + 2);
+  return std::nullopt;
+}
+
 // The amount of `iinc local c` (wide or not), if the instruction is one.
 inline std::optional<int32_t> incrementOf(std::span<const uint8_t> code, uint32_t pc, uint32_t local) {
   namespace op = verify::op;

@@ -3,6 +3,7 @@
 #include "compiler/translate/translation.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/null_facts.h"
@@ -493,11 +494,16 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.loadConstant(t, uint32_t(c));
     gen_.dp(DpOp::CMP, 0, r, Operand2::reg(t), true);
   };
-  const Reg index = local(loop.index, vt::kInt, 0);
-  held |= bit(index);
-  const Reg bound = loop.boundIsLocal ? local(uint32_t(loop.bound), vt::kInt, held) : index;
-  held |= bit(bound);
+  auto loadIndexAndBound = [&] {
+    const Reg index = local(loop.index, vt::kInt, held);
+    held |= bit(index);
+    const Reg bound = loop.boundIsLocal ? local(uint32_t(loop.bound), vt::kInt, held) : index;
+    held |= bit(bound);
+    return std::pair(index, bound);
+  };
+  const auto [index, bound] = loadIndexAndBound();
   for (const GuardedLoop::Access& access : loop.accesses) {
+    if (access.index != loop.index) continue;
     Reg array = local(access.array, vt::kReference, held);
     gen_.cmpImm(array, 0);
     gen_.branch(Cond::EQ, slow);
@@ -516,6 +522,55 @@ void Translation::versionLoop(const GuardedLoop& loop) {
       gen_.branch(Cond::LT, slow);
     }
     held &= uint16_t(~bit(length));
+  }
+  // A stepped local v: t = bound - s turns (none, or a difference that overflows: the loop
+  // as written), at most 2^30 / d so that e = v0 + dt is exact unless the sum overflows;
+  // then per array v0 + low >= 0 and e - d + high < length.
+  for (const GuardedLoop::Stepped& v : loop.stepped) {
+    held = 0;
+    const auto [start, limit] = loadIndexAndBound();
+    Reg turns = temp(held);
+    if (loop.boundIsLocal) {
+      gen_.dp(DpOp::SUB, turns, limit, Operand2::reg(start), true);
+    } else if (isImmediate(uint32_t(loop.bound))) {
+      gen_.dp(DpOp::RSB, turns, start, Operand2::imm(uint32_t(loop.bound)), true);
+    } else {
+      gen_.loadConstant(turns, uint32_t(loop.bound));
+      gen_.dp(DpOp::SUB, turns, turns, Operand2::reg(start), true);
+    }
+    gen_.branch(Cond::VS, slow);
+    gen_.branch(Cond::LE, slow);
+    held = bit(turns);
+    compare(turns, int64_t((kernel::kArrayLengthBound - 1) / uint32_t(v.step)) + 1);
+    gen_.branch(Cond::GT, slow);
+    const Reg value = local(v.local, vt::kInt, held);
+    held |= bit(value);
+    Reg end = turns;
+    if (std::has_single_bit(uint32_t(v.step))) {
+      if (v.step > 1) gen_.dp(DpOp::MOV, end, 0, Operand2::reg(turns, Shift::LSL, std::countr_zero(uint32_t(v.step))));
+    } else {
+      end = temp(held);
+      gen_.loadConstant(end, uint32_t(v.step));
+      gen_.emit(mul(end, turns, end));
+    }
+    gen_.dp(DpOp::ADD, end, end, Operand2::reg(value), true);
+    gen_.branch(Cond::VS, slow);
+    held = bit(value) | bit(end);
+    for (const GuardedLoop::Access& access : loop.accesses) {
+      if (access.index != v.local) continue;
+      Reg array = local(access.array, vt::kReference, held);
+      gen_.cmpImm(array, 0);
+      gen_.branch(Cond::EQ, slow);
+      Reg length = temp(held | bit(array));
+      gen_.emit(loadWord(length, Address::imm(array, int32_t(kernel::kArrayLengthOffset))));
+      held |= bit(length);
+      compare(value, -int64_t(access.low));
+      gen_.branch(Cond::LT, slow);
+      gen_.addConstant(length, length, v.step - 1 - access.high, temp(held));
+      gen_.dp(DpOp::CMP, 0, end, Operand2::reg(length), true);
+      gen_.branch(Cond::GT, slow);
+      held &= uint16_t(~bit(length));
+    }
   }
   gen_.branch(Cond::AL, labels_[loop.test]);
   reachable_ = false;
@@ -971,12 +1026,15 @@ uint32_t Translation::elementOrigin(uint32_t array, uint32_t index) const {
 }
 
 bool Translation::boundsChecked(uint32_t array, uint32_t index) const {
-  // In a guarded loop's unchecked copy, before the step: a[i + k] of the accesses guarded.
-  if (const GuardedLoop* loop = uncheckedCopy_; loop && pc_ >= loop->body && pc_ < loop->increment &&
-                                                loop->index < 0xFFFF && (index & 0xFFFF) == loop->index + 1) {
+  // In a guarded loop's unchecked copy, before the step of the index: a[i + k] of the
+  // accesses guarded.
+  if (const GuardedLoop* loop = uncheckedCopy_; loop && pc_ >= loop->body) {
     int32_t k = int16_t(index >> 16);
     for (const GuardedLoop::Access& a : loop->accesses) {
-      if (array == a.array + 1 && k >= a.low && k <= a.high) return true;
+      if (array == a.array + 1 && (index & 0xFFFF) == a.index + 1 && a.index < 0xFFFF && k >= a.low &&
+          k <= a.high && pc_ < loop->incrementOf(a.index)) {
+        return true;
+      }
     }
   }
   return array != 0 && index != 0 &&

@@ -521,6 +521,47 @@ public class Snippets {
         return s;
     }
 
+    /**
+     * Words packed from four bytes each, at an offset stepped along with the index; counter
+     * holds the iteration that was running when an access failed.
+     */
+    static int packWords(byte[] block, int start, int n, int offset) {
+        int s = 0;
+        for (int i = start; i < n; i++, offset += 4) {
+            counter = i;
+            s = s * 31 + ((block[offset] & 0xFF) | (block[offset + 1] & 0xFF) << 8 | block[offset + 3] << 24);
+        }
+        return s;
+    }
+
+    /** The offset steps by three on every other turn, and is read before and after its step. */
+    static int skipPack(byte[] block, int start, int n, int offset) {
+        int s = 0;
+        for (int i = start; i < n; i++) {
+            counter = i;
+            s = s * 7 + block[offset + 2];
+            if ((i & 1) == 0) {
+                offset += 3;
+            }
+            s += block[offset - 1];
+        }
+        return s;
+    }
+
+    /** The index steps on some turns only, so the bound does not count the turns. */
+    static int lagPack(byte[] block, int start, int n, int offset) {
+        int s = 0;
+        counter = 0;
+        for (int i = start; i < n; offset += 2) {
+            counter++;
+            s += block[offset];
+            if (s % 3 != 0) {
+                i++;
+            }
+        }
+        return s;
+    }
+
     /** Constant indexes of an array of unknown length; counter follows the statements. */
     static int constantIndexes(int n) {
         int[] a = new int[n];

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,15 +122,15 @@ class Snippets : public ::testing::Test {
     __builtin___clear_cache(reinterpret_cast<char*>(memory), reinterpret_cast<char*>(memory + kSize));
   }
 
-  // An entry stub: saves the C++ registers, points sl at the poll block and ends the frame
-  // chain.
+  // An entry stub: saves the C++ registers, points sl at the poll block, ends the frame
+  // chain and calls the entry (the fifth argument) with the first four.
   static void SinkEntry() {
     BlockCodeSink& sink = world->sink();
     stub = sink.reserve(32, 32);
     sink.writeWord(stub, push(regRange(r4, 12) | regBit(lr)));
     sink.writeWord(stub + 4, loadWord(sl, Address::imm(pc, 28 - 4 - 8)));
     sink.writeWord(stub + 8, dataProcessing(DpOp::MOV, fp, 0, Operand2::imm(0)));
-    sink.writeWord(stub + 12, dataProcessing(DpOp::MOV, ip, 0, Operand2::reg(r3)));
+    sink.writeWord(stub + 12, loadWord(ip, Address::imm(sp, 40)));  // the entry, past the ten words pushed
     sink.writeWord(stub + 16, dataProcessing(DpOp::MOV, lr, 0, Operand2::reg(pc)));
     sink.writeWord(stub + 20, dataProcessing(DpOp::MOV, pc, 0, Operand2::reg(ip)));
     sink.writeWord(stub + 24, pop(regRange(r4, 12) | regBit(pc)));
@@ -138,16 +140,16 @@ class Snippets : public ::testing::Test {
 
   // Runs a static method of Snippets; answers its result or, after a trap, the trap kind in
   // `trap`.
-  static int32_t call(const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
+  static int32_t call(const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
     uint32_t entry = base + (world->compiled("snippets.Snippets", name).entry - kCodeBase);
-    auto run = reinterpret_cast<int32_t (*)(int32_t, int32_t, int32_t, uint32_t)>(memory + (stub - kCodeBase));
+    auto run = reinterpret_cast<int32_t (*)(int32_t, int32_t, int32_t, int32_t, uint32_t)>(memory + (stub - kCodeBase));
     trap = kNoTrap;
     int kind = setjmp(trapped);
     if (kind != 0) {
       trap = kind;
       return 0;
     }
-    return run(a, b, c, entry);
+    return run(a, b, c, d, entry);
   }
 
   static inline uint8_t* memory = nullptr;
@@ -450,6 +452,95 @@ TEST_F(Snippets, GuardedLoopsTrapAtTheIterationJavaDoes) {
     EXPECT_EQ(int32_t(world->statics()[0]), at) << len;
     if (expectedTrap == kNoTrap) {
       EXPECT_EQ(got, s) << len;
+    }
+  }
+}
+
+// A byte array of the snippets' heap holding `bytes` (none: null).
+uint32_t byteArray(const std::optional<std::vector<int8_t>>& bytes) {
+  if (!bytes) return 0;
+  uint32_t array = snippetNewArray(int32_t(bytes->size()), 1);
+  std::copy(bytes->begin(), bytes->end(), reinterpret_cast<int8_t*>(uintptr_t(array) + kernel::kArrayElementsOffset));
+  return array;
+}
+
+TEST_F(Snippets, SteppedOffsetsTrapAtTheIterationJavaDoes) {
+  std::vector<int8_t> bytes(64);
+  for (size_t j = 0; j < bytes.size(); ++j) bytes[j] = int8_t(j * 37 + 11);
+  const uint32_t block = byteArray(bytes);
+  // Java's way through each method: the result, or the trap and the iteration it came in.
+  struct Outcome {
+    int32_t result = 0;
+    int trap = kNoTrap;
+    int32_t at = 0x5A5A;
+  };
+  using Method = std::function<Outcome(bool present, int32_t start, int32_t n, int32_t offset)>;
+  auto read = [&](bool present, int32_t index, Outcome& o) {
+    if (!present) return o.trap = kNullPointer, false;
+    if (index < 0 || index >= int32_t(bytes.size())) return o.trap = kArrayIndex, false;
+    return true;
+  };
+  const Method packWords = [&](bool present, int32_t start, int32_t n, int32_t offset) {
+    Outcome o;
+    for (int32_t i = start; i < n; i++, offset = wrap(int64_t(offset) + 4)) {
+      o.at = i;
+      int32_t o1 = wrap(int64_t(offset) + 1), o3 = wrap(int64_t(offset) + 3);
+      if (!read(present, offset, o) || !read(present, o1, o) || !read(present, o3, o)) return o;
+      int32_t word = (bytes[size_t(offset)] & 0xFF) | (bytes[size_t(o1)] & 0xFF) << 8 | shl(bytes[size_t(o3)], 24);
+      o.result = wrap(int64_t(o.result) * 31 + word);
+    }
+    return o;
+  };
+  const Method skipPack = [&](bool present, int32_t start, int32_t n, int32_t offset) {
+    Outcome o;
+    for (int32_t i = start; i < n; i++) {
+      o.at = i;
+      int32_t o2 = wrap(int64_t(offset) + 2);
+      if (!read(present, o2, o)) return o;
+      o.result = wrap(int64_t(o.result) * 7 + bytes[size_t(o2)]);
+      if ((i & 1) == 0) offset = wrap(int64_t(offset) + 3);
+      int32_t before = wrap(int64_t(offset) - 1);
+      if (!read(present, before, o)) return o;
+      o.result = wrap(int64_t(o.result) + bytes[size_t(before)]);
+    }
+    return o;
+  };
+  const Method lagPack = [&](bool present, int32_t start, int32_t n, int32_t offset) {
+    Outcome o;
+    o.at = 0;
+    for (int32_t i = start; i < n; offset = wrap(int64_t(offset) + 2)) {
+      ++o.at;
+      if (!read(present, offset, o)) return o;
+      o.result = wrap(int64_t(o.result) + bytes[size_t(offset)]);
+      if (o.result % 3 != 0) i++;
+    }
+    return o;
+  };
+  struct Case {
+    int32_t start, n, offset;
+  };
+  // Exact fits, one byte over at the last turn, no turn, starts outside, turns that
+  // overflow, offsets whose end overflows, and more turns than any array has bytes.
+  const Case cases[] = {
+      {0, 16, 0}, {0, 16, 1}, {0, 17, 0}, {3, 10, -12}, {0, 0, 0}, {5, 3, 100}, {-5, 11, 0},
+      {INT32_MIN, INT32_MAX, 0}, {INT32_MAX - 2, INT32_MAX, 56}, {0, 3, INT32_MAX - 2},
+      {0, (1 << 28) + 1, 0}, {0, 1 << 27, INT32_MAX - 100}, {1, 21, 0}, {0, 21, 0}, {0, 22, 0},
+      {0, 31, 0}, {0, 32, 0}, {-2, 20, 1}, {0, 1, 62}, {0, 1, 61},
+  };
+  const std::pair<const char*, const Method*> methods[] = {
+      {"packWords", &packWords}, {"skipPack", &skipPack}, {"lagPack", &lagPack}};
+  for (auto [name, method] : methods) {
+    for (bool present : {true, false}) {
+      for (const Case& c : cases) {
+        Outcome expected = (*method)(present, c.start, c.n, c.offset);
+        world->statics()[0] = 0x5A5A;
+        int32_t got = call(name, int32_t(present ? block : 0), c.start, c.n, c.offset);
+        std::string what = std::string(name) + " " + std::to_string(c.start) + " " + std::to_string(c.n) + " " +
+                           std::to_string(c.offset) + (present ? "" : " null");
+        EXPECT_EQ(trap, expected.trap) << what;
+        EXPECT_EQ(int32_t(world->statics()[0]), expected.at) << what;
+        if (expected.trap == kNoTrap) EXPECT_EQ(got, expected.result) << what;
+      }
     }
   }
 }

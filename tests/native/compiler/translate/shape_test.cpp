@@ -206,6 +206,26 @@ TEST_F(Shapes, GuardedLoopsCheckOnlyInTheLoopAsWritten) {
   EXPECT_EQ(count(code, [&](uint32_t w) { return immediate(w, DpOp::ADD, 2); }), 1);
 }
 
+TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
+  // packWords reads block[offset + k] with offset += 4 beside i++: the loop as written checks
+  // the three reads, the copy none, reading at 16 + k from block + offset (LDRSB #19 for k = 3).
+  auto boundsTraps = [](uint32_t w) { return isCall(w, Cond::LS); };
+  auto signedByteLoad = [](uint32_t w, uint32_t offset) {
+    return (w & 0x0FF000F0) == 0x01D000D0 && ((w >> 4 & 0xF0) | (w & 0xF)) == offset;
+  };
+  std::vector<uint32_t> code = words("snippets.Snippets", "packWords");
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
+  EXPECT_EQ(count(code, boundsTraps), 3);
+  EXPECT_EQ(count(code, [&](uint32_t w) { return signedByteLoad(w, 19); }), 1);
+  // skipPack steps offset on some turns: block[offset + 2] before the step is guarded,
+  // block[offset - 1] after it checked in both copies.
+  EXPECT_EQ(count(words("snippets.Snippets", "skipPack"), boundsTraps), 3);
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
+  // lagPack's index steps on some turns only: the bound does not count the turns.
+  EXPECT_EQ(count(words("snippets.Snippets", "lagPack"), boundsTraps), 1);
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
+}
+
 TEST_F(Shapes, AConstantIndexCheckedCoversTheSmallerOnes) {
   // a[3] and a[5] are checked; a[1], a[3] again, a[0], a[2] and a[4] are not.
   EXPECT_EQ(checks(words("snippets.Snippets", "constantIndexes"), Cond::LE), 2);
