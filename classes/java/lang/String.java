@@ -311,7 +311,7 @@ public final class String {
                 h = 31 * h + v[i];
             }
         } else {
-            for (int i = 0; i < count; i++) {
+            for (int i = 0, n = count; i < n; i++) {
                 h = 31 * h + at(i);
             }
         }
@@ -336,7 +336,7 @@ public final class String {
             }
             return -1;
         }
-        for (int i = fromIndex; i < count; i++) {
+        for (int i = fromIndex, n = count; i < n; i++) {
             if (at(i) == ch) {
                 return i;
             }

@@ -6,11 +6,14 @@
 //        ...                       (the bound and the arrays unchanged)
 //   test: iload i; bound; if_icmplt body      (or bound; iload i; if_icmpgt body)
 //
-// bound is an int constant or `iload n`. The accesses are the places where the body pushes
-// `aload a; iload i` (or `iload v` of a stepped local, before its iinc) and, when `iconst k; iadd` (or isub) follows, adds k to i: the index
-// of the element instruction that uses a is then i + k. A pair the scan reads wrongly (the
-// sum feeding something else) only makes the guard ask more; the translator skips a check
-// only where the array and index it meets have the origins of such a pair.
+// bound is an int constant, `iload n` or `aload s; invoke length`. The accesses are the
+// places where the body pushes `aload a; iload i` (or `iload v` of a stepped local, before
+// its iinc) and, when `iconst k; iadd` (or isub) follows, adds k to i: the index of the
+// element instruction that uses a is then i + k. A pair the scan reads wrongly (the sum
+// feeding something else) only makes the guard ask more; the translator skips a check only
+// where the array and index it meets have the origins of such a pair. A String read is only
+// taken where the character read follows at once with nothing branching in between (so the
+// String and the index it takes are the ones pushed there), and is then known by its offset.
 #include "compiler/translate/guarded_loops.h"
 
 #include <algorithm>
@@ -33,7 +36,8 @@ constexpr uint32_t kLargestCopied = 1024;
 
 std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
                                       const std::function<std::vector<uint32_t>(uint32_t)>& targets,
-                                      const std::function<const std::vector<uint32_t>&(uint32_t)>& stores) {
+                                      const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
+                                      const std::function<StringUse(uint32_t)>& strings) {
   std::vector<uint32_t> pcs;
   std::vector<std::pair<uint32_t, uint32_t>> edges;  // (source, target)
   for (uint32_t pc = 0; pc < code.size();) {
@@ -52,27 +56,37 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
   std::vector<GuardedLoop> loops;
   for (size_t k = 2; k + 1 < pcs.size(); ++k) {
     GuardedLoop loop;
-    loop.test = pcs[k - 2];
     const uint32_t branch = pcs[k];
     const uint8_t opcode = code[branch];
     if (opcode != op::if_icmpeq + 2 && opcode != op::if_icmpeq + 4) continue;  // if_icmplt, if_icmpgt
+    const bool below = opcode == op::if_icmpeq + 2;
+    // The comparison's operands, read right before it: i and the bound, or i and
+    // `aload s; invoke length`.
+    const bool stringLength = k >= 3 && strings(pcs[below ? k - 1 : k - 2]) == StringUse::Length;
+    loop.test = pcs[stringLength ? k - 3 : k - 2];
     loop.body = uint32_t(int32_t(branch) + int16_t(verify::u2At(code, branch + 1)));
     loop.end = pcs[k + 1];
     if (loop.body >= loop.test || loop.end - loop.body > kLargestCopied) continue;
-    // The comparison's operands, read right before it: i and the bound.
-    const uint32_t first = pcs[k - 2], second = pcs[k - 1];
-    const uint32_t indexAt = opcode == op::if_icmpeq + 2 ? first : second;
-    const uint32_t boundAt = opcode == op::if_icmpeq + 2 ? second : first;
+    const uint32_t indexAt = below ? loop.test : pcs[k - 1];
+    const uint32_t boundAt = below ? pcs[k - 1] : loop.test;
     std::optional<uint32_t> index = loadedLocal(code, indexAt, op::iload);
     if (!index) continue;
     loop.index = *index;
     auto inLoop = [&](uint32_t pc) { return pc >= loop.body && pc <= branch; };
-    if (std::optional<int32_t> c = pushedIntConstant(code, boundAt)) {
+    auto storedInLoop = [&](uint32_t local) {
+      const std::vector<uint32_t>& localStores = stores(local);
+      return std::any_of(localStores.begin(), localStores.end(), inLoop);
+    };
+    if (stringLength) {
+      std::optional<uint32_t> n = loadedLocal(code, below ? pcs[k - 2] : loop.test, op::aload);
+      if (!n || storedInLoop(*n)) continue;
+      loop.boundKind = GuardedLoop::Bound::StringLength;
+      loop.bound = int32_t(*n);
+    } else if (std::optional<int32_t> c = pushedIntConstant(code, boundAt)) {
       loop.bound = *c;
     } else if (std::optional<uint32_t> n = loadedLocal(code, boundAt, op::iload); n && *n != loop.index) {
-      const std::vector<uint32_t>& boundStores = stores(*n);
-      if (std::any_of(boundStores.begin(), boundStores.end(), inLoop)) continue;
-      loop.boundIsLocal = true;
+      if (storedInLoop(*n)) continue;
+      loop.boundKind = GuardedLoop::Bound::Local;
       loop.bound = int32_t(*n);
     } else {
       continue;
@@ -117,30 +131,44 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
       if (*d < 1 || std::count_if(localStores.begin(), localStores.end(), inLoop) != 1) continue;
       loop.stepped.push_back({*local, pcs[p], *d});
     }
-    // The accesses before the step of their index, of arrays the loop does not store.
+    // The accesses before the step of their index: `aload a` of an array the loop does not
+    // store, or a String (such a local, or a constant) whose character read follows at once.
+    auto steps = [&](uint32_t local) {
+      return local == loop.index ||
+             std::any_of(loop.stepped.begin(), loop.stepped.end(), [&](auto& v) { return v.local == local; });
+    };
+    auto reached = [&](uint32_t from, uint32_t to) {
+      return std::any_of(edges.begin(), edges.end(), [&](auto edge) { return edge.second > from && edge.second <= to; });
+    };
     for (size_t p = *from; pcs[p] < loop.test; ++p) {
       std::optional<uint32_t> array = loadedLocal(code, pcs[p], op::aload);
-      std::optional<uint32_t> index = array ? loadedLocal(code, pcs[p + 1], op::iload) : std::nullopt;
-      if (!index || (*index != loop.index && std::none_of(loop.stepped.begin(), loop.stepped.end(),
-                                                          [&](auto& v) { return v.local == *index; }))) {
-        continue;
-      }
+      const bool constant = !array && strings(pcs[p]) == StringUse::Constant;
+      std::optional<uint32_t> index = array || constant ? loadedLocal(code, pcs[p + 1], op::iload) : std::nullopt;
+      if (!index || !steps(*index)) continue;
       const uint32_t step = loop.incrementOf(*index);
-      if (pcs[p + 1] >= step) continue;
-      const std::vector<uint32_t>& arrayStores = stores(*array);
-      if (std::any_of(arrayStores.begin(), arrayStores.end(), inLoop)) continue;
+      if (pcs[p + 1] >= step || (array && storedInLoop(*array))) continue;
       int32_t offset = 0;
+      size_t use = p + 2;
       if (pcs[p + 3] < step) {
         std::optional<int32_t> c = pushedIntConstant(code, pcs[p + 2]);
         uint8_t sum = code[pcs[p + 3]];
-        if (c && sum == op::iadd) offset = *c;
-        if (c && sum == op::iadd + 4) offset = -*c;  // isub
+        if (c && sum == op::iadd) offset = *c, use = p + 4;
+        if (c && sum == op::iadd + 4) offset = -*c, use = p + 4;  // isub
       }
+      // The read must take the String and index pushed here: nothing branches in between.
+      const bool read = pcs[use] < loop.test && strings(pcs[use]) == StringUse::CharacterRead;
+      if ((read && reached(pcs[p], pcs[use])) || (!read && constant)) continue;
+      GuardedLoop::Kind kind = GuardedLoop::Kind::Array;
+      if (read) {
+        kind = constant ? GuardedLoop::Kind::ConstantString : GuardedLoop::Kind::String;
+        loop.characterReads.push_back(pcs[use]);
+      }
+      const uint32_t object = constant ? pcs[p] : *array;
       auto known = std::find_if(loop.accesses.begin(), loop.accesses.end(), [&](const GuardedLoop::Access& a) {
-        return a.array == *array && a.index == *index;
+        return a.kind == kind && a.array == object && a.index == *index;
       });
       if (known == loop.accesses.end()) {
-        loop.accesses.push_back({*array, *index, offset, offset});
+        loop.accesses.push_back({kind, object, *index, offset, offset});
       } else {
         known->low = std::min(known->low, offset);
         known->high = std::max(known->high, offset);
@@ -150,7 +178,7 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
       return std::none_of(loop.accesses.begin(), loop.accesses.end(), [&](auto& a) { return a.index == v.local; });
     });
     // A constant bound the guard could never pass leaves the loop as it is.
-    if (!loop.boundIsLocal &&
+    if (loop.boundKind == GuardedLoop::Bound::Constant &&
         std::any_of(loop.accesses.begin(), loop.accesses.end(), [&](const GuardedLoop::Access& a) {
           return a.index == loop.index && int64_t(loop.bound) + a.high > int64_t(kernel::kArrayLengthBound);
         })) {

@@ -18,43 +18,57 @@ namespace brevanic::compiler::translate {
 // runs a copy of the loop without those checks and else the loop as written
 // (Translation::versionLoop).
 //
-// Where the step of i runs on every way round, the loop makes t = bound - s turns, and a
+// Where the step of i is by 1 on every way round, the loop makes bound - s turns, and a
 // local v that the loop changes only by one `iinc v d` (d >= 1) is at most v0 + d(t - 1)
-// before that step, for its value v0 at the entry: a[v + k] there is guarded by
-// v0 + low >= 0 and v0 + d(t - 1) + high < a.length (`block[offset + k]` with `offset += 4`).
+// before that step in turn t, for its value v0 at the entry: a[v + k] there is guarded by
+// v0 + low >= 0 and v0 + d(turns - 1) + high < a.length (`block[offset + k]`, `offset += 4`).
+//
+// Strings are read the same way: `s.charAt(i + k)` (and String's own `at`) of a String in a
+// local the loop does not store, or of a constant String, is guarded by its count, which
+// never changes. The bound may also be `s.length()` of such a local.
 struct GuardedLoop {
   struct Stepped {
     uint32_t local = 0;
     uint32_t increment = 0;  // its iinc
     int32_t step = 0;
   };
+  enum class Kind : uint8_t { Array, String, ConstantString };
   struct Access {
-    uint32_t array = 0;  // local number
+    Kind kind = Kind::Array;
+    uint32_t array = 0;  // local number; ConstantString: the offset of the instruction pushing it
     uint32_t index = 0;  // local number: the loop's index or a stepped local
     int32_t low = 0, high = 0;
   };
+  enum class Bound : uint8_t { Constant, Local, StringLength };
   uint32_t jump = 0;       // the goto to the test, the loop's only entry
   uint32_t body = 0;       // the first instruction of the body, reached only by the back edge
   uint32_t increment = 0;  // the step (iinc i c)
   uint32_t test = 0;       // the first instruction of the test
   uint32_t end = 0;        // the instruction after the test's branch
   uint32_t index = 0;      // local number
-  bool boundIsLocal = false;
-  int32_t bound = 0;       // the constant, or the local number
+  Bound boundKind = Bound::Constant;
+  int32_t bound = 0;       // the constant, or the local number (of the String for StringLength)
   std::vector<Stepped> stepped;
   std::vector<Access> accesses;
+  std::vector<uint32_t> characterReads;  // the offsets of the character reads guarded
 
   // The offset of the step of `local` (the loop's index or a stepped local): its accesses
   // lie before it.
   uint32_t incrementOf(uint32_t local) const;
 };
 
+// What an instruction does with Strings, as far as the scan needs it: an inline character
+// read or length of a String, or pushing a constant String.
+enum class StringUse : uint8_t { None, CharacterRead, Length, Constant };
+
 // The guarded loops of a method: innermost loops of that shape, with no handler in them and
 // entered only by their goto, with at least one such access. `targets` gives the branch
 // targets of the instruction at an offset, `handlerAt` the handler entries, `stores` the
-// offsets of the stores to a local word (iinc included).
+// offsets of the stores to a local word (iinc included), `strings` what the instruction at
+// an offset does with Strings.
 std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
                                       const std::function<std::vector<uint32_t>(uint32_t)>& targets,
-                                      const std::function<const std::vector<uint32_t>&(uint32_t)>& stores);
+                                      const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
+                                      const std::function<StringUse(uint32_t)>& strings);
 
 }  // namespace brevanic::compiler::translate

@@ -318,15 +318,19 @@ void Translation::stringAccess(Inline which) {
     return loadFrom(s, int32_t(offsetof(StringObject, count)), 'I', 0);
   }
   size_t indexAt = stringAt + 1;
-  Reg count = temp(bit(s));
-  gen_.emit(loadWord(count, Address::imm(s, int32_t(offsetof(StringObject, count)))));
-  Reg i = use(indexAt, bit(s) | bit(count));
-  trapping_ = true;
-  gen_.dp(DpOp::CMP, 0, count, Operand2::reg(i), true);
-  gen_.call(Target::runtime(RuntimeEntry::TrapStringIndex), int(depth()), CallSiteKind::Body,
-            Cond::LS);
-  trapping_ = false;
-  Reg address = count;
+  // A read a guarded loop's copy answers for needs no check against the count.
+  const GuardedLoop* loop = uncheckedCopy_;
+  const bool checked = loop && std::find(loop->characterReads.begin(), loop->characterReads.end(), pc_) !=
+                                   loop->characterReads.end();
+  Reg address = temp(bit(s));
+  Reg i = use(indexAt, bit(s) | bit(address));
+  if (!checked) {
+    gen_.emit(loadWord(address, Address::imm(s, int32_t(offsetof(StringObject, count)))));
+    trapping_ = true;
+    gen_.dp(DpOp::CMP, 0, address, Operand2::reg(i), true);
+    gen_.call(Target::runtime(RuntimeEntry::TrapStringIndex), int(depth()), CallSiteKind::Body, Cond::LS);
+    trapping_ = false;
+  }
   Reg offset = temp(bit(s) | bit(i) | bit(address));
   gen_.emit(loadWord(address, Address::imm(s, int32_t(offsetof(StringObject, value)))));
   gen_.emit(loadWord(offset, Address::imm(s, int32_t(offsetof(StringObject, offset)))));

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/null_facts.h"
 #include "compiler/verify/bytecode.h"
 #include "compiler/verify/verifier.h"
 #include "layout/object_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::compiler::translate {
 
@@ -110,7 +112,8 @@ CompiledMethod Translation::run() {
     return local < localStores_.size() ? localStores_[local] : kNoStores;
   };
   countedLoops_ = countedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf);
-  guardedLoops_ = guardedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf);
+  guardedLoops_ = guardedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf,
+                               [this](uint32_t pc) { return stringUse(pc); });
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
   if (!shape_.isStatic) localReference_[local++] = 1;
@@ -425,9 +428,13 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
   for (const CountedLoop& loop : countedLoops_) {
     if (pc_ >= loop.body && pc_ < loop.increment) addBoundsChecked(loop.array + 1, loop.index + 1);
   }
-  // The guard found the arrays of a loop's unchecked copy non-null, and the loop stores none.
+  // The guard found the arrays and Strings of a loop's unchecked copy non-null, and the loop
+  // stores none.
   if (const GuardedLoop* loop = uncheckedCopy_; loop && pc_ >= loop->body && pc_ < loop->end) {
-    for (const GuardedLoop::Access& access : loop->accesses) addNullChecked(access.array + 1);
+    for (const GuardedLoop::Access& access : loop->accesses) {
+      if (access.kind != GuardedLoop::Kind::ConstantString) addNullChecked(access.array + 1);
+    }
+    if (loop->boundKind == GuardedLoop::Bound::StringLength) addNullChecked(uint32_t(loop->bound) + 1);
   }
   gen_.bind(labels_[pc_]);
   reachable_ = true;
@@ -450,6 +457,30 @@ void Translation::translateStep() {
   pcAddress_[pc_] = gen_.position();
   next_ = pc_ + uint32_t(verify::instructionLength(code_, pc_));
   translateInstruction();
+}
+
+StringUse Translation::stringUse(uint32_t pc) {
+  const uint8_t opcode = code_[pc];
+  if (opcode == op::invokevirtual || opcode == op::invokespecial) {
+    Result<ResolvedMethod> m = env_.method(verify::u2At(code_, pc + 1), opcode);
+    if (m && m->inlined == Inline::StringCharAt) return StringUse::CharacterRead;
+    if (m && m->inlined == Inline::StringLength) return StringUse::Length;
+    return StringUse::None;
+  }
+  return constantString(pc) ? StringUse::Constant : StringUse::None;
+}
+
+std::optional<Target> Translation::constantString(uint32_t pc) {
+  const uint8_t opcode = code_[pc];
+  if (opcode == op::ldc || opcode == op::ldc_w) {
+    uint16_t index = opcode == op::ldc ? verify::u1At(code_, pc + 1) : verify::u2At(code_, pc + 1);
+    if (cls_.pool.tag(index) == classfile::CpTag::String) return env_.string(index);
+  }
+  if (opcode == op::getstatic) {
+    Result<ResolvedField> f = env_.field(verify::u2At(code_, pc + 1), opcode);
+    if (f && f->constant && f->type == 'L') return f->literal;
+  }
+  return std::nullopt;
 }
 
 const GuardedLoop* Translation::guardedLoopAt(uint32_t pc) const {
@@ -494,25 +525,42 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.loadConstant(t, uint32_t(c));
     gen_.dp(DpOp::CMP, 0, r, Operand2::reg(t), true);
   };
+  // The length of an access's array or the count of its String (null: the loop as written).
+  auto lengthOf = [&](GuardedLoop::Kind kind, uint32_t object) {
+    Reg r;
+    if (kind == GuardedLoop::Kind::ConstantString) {
+      r = temp(held);
+      gen_.loadLiteral(r, LiteralKind::Reference, *constantString(object));
+    } else {
+      r = local(object, vt::kReference, held);
+      gen_.cmpImm(r, 0);
+      gen_.branch(Cond::EQ, slow);
+    }
+    Reg length = temp(held | bit(r));
+    const size_t at = kind == GuardedLoop::Kind::Array ? kernel::kArrayLengthOffset : offsetof(kernel::StringObject, count);
+    gen_.emit(loadWord(length, Address::imm(r, int32_t(at))));
+    return length;
+  };
+  const bool boundInRegister = loop.boundKind != GuardedLoop::Bound::Constant;
   auto loadIndexAndBound = [&] {
     const Reg index = local(loop.index, vt::kInt, held);
     held |= bit(index);
-    const Reg bound = loop.boundIsLocal ? local(uint32_t(loop.bound), vt::kInt, held) : index;
+    Reg bound = index;
+    if (loop.boundKind == GuardedLoop::Bound::Local) bound = local(uint32_t(loop.bound), vt::kInt, held);
+    if (loop.boundKind == GuardedLoop::Bound::StringLength) {
+      bound = lengthOf(GuardedLoop::Kind::String, uint32_t(loop.bound));
+    }
     held |= bit(bound);
     return std::pair(index, bound);
   };
   const auto [index, bound] = loadIndexAndBound();
   for (const GuardedLoop::Access& access : loop.accesses) {
     if (access.index != loop.index) continue;
-    Reg array = local(access.array, vt::kReference, held);
-    gen_.cmpImm(array, 0);
-    gen_.branch(Cond::EQ, slow);
-    Reg length = temp(held | bit(array));
-    gen_.emit(loadWord(length, Address::imm(array, int32_t(kernel::kArrayLengthOffset))));
+    Reg length = lengthOf(access.kind, access.array);
     held |= bit(length);
     compare(index, -int64_t(access.low));  // s + low < 0
     gen_.branch(Cond::LT, slow);
-    if (loop.boundIsLocal) {  // bound > length - high
+    if (boundInRegister) {  // bound > length - high
       Reg limit = temp(held);
       gen_.addConstant(limit, length, -access.high, temp(held | bit(limit)));
       gen_.dp(DpOp::CMP, 0, bound, Operand2::reg(limit), true);
@@ -530,7 +578,7 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     held = 0;
     const auto [start, limit] = loadIndexAndBound();
     Reg turns = temp(held);
-    if (loop.boundIsLocal) {
+    if (boundInRegister) {
       gen_.dp(DpOp::SUB, turns, limit, Operand2::reg(start), true);
     } else if (isImmediate(uint32_t(loop.bound))) {
       gen_.dp(DpOp::RSB, turns, start, Operand2::imm(uint32_t(loop.bound)), true);
@@ -558,11 +606,7 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     held = bit(value) | bit(end);
     for (const GuardedLoop::Access& access : loop.accesses) {
       if (access.index != v.local) continue;
-      Reg array = local(access.array, vt::kReference, held);
-      gen_.cmpImm(array, 0);
-      gen_.branch(Cond::EQ, slow);
-      Reg length = temp(held | bit(array));
-      gen_.emit(loadWord(length, Address::imm(array, int32_t(kernel::kArrayLengthOffset))));
+      Reg length = lengthOf(access.kind, access.array);
       held |= bit(length);
       compare(value, -int64_t(access.low));
       gen_.branch(Cond::LT, slow);
@@ -1031,7 +1075,7 @@ bool Translation::boundsChecked(uint32_t array, uint32_t index) const {
   if (const GuardedLoop* loop = uncheckedCopy_; loop && pc_ >= loop->body) {
     int32_t k = int16_t(index >> 16);
     for (const GuardedLoop::Access& a : loop->accesses) {
-      if (array == a.array + 1 && (index & 0xFFFF) == a.index + 1 && a.index < 0xFFFF && k >= a.low &&
+      if (a.kind == GuardedLoop::Kind::Array && array == a.array + 1 && (index & 0xFFFF) == a.index + 1 && a.index < 0xFFFF && k >= a.low &&
           k <= a.high && pc_ < loop->incrementOf(a.index)) {
         return true;
       }

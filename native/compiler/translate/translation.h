@@ -161,6 +161,10 @@ class Translation {
   // The guarded loop whose goto to the test is at pc, if versioning it keeps every
   // exception range whole.
   const GuardedLoop* guardedLoopAt(uint32_t pc) const;
+  // For the loop scans: what the instruction at pc does with Strings, and the constant
+  // String it pushes (ldc, or getstatic of a constant field), if it pushes one.
+  StringUse stringUse(uint32_t pc);
+  std::optional<Target> constantString(uint32_t pc);
   void loadLocal(uint32_t index, uint8_t type, bool wide);
   void storeLocal(uint32_t index, uint8_t type, bool wide);
   void iinc(uint32_t index, int32_t delta);

@@ -2,6 +2,18 @@ package snippets;
 
 /** Methods whose compiled shape the tests look at. */
 public class Shapes {
+    /** A String's characters over a window, a constant's beside them, and over its length. */
+    static int charSum(String s, int start, int end) {
+        int sum = 0;
+        for (int i = start; i < end; i++) {
+            sum = sum * 31 + s.charAt(i) + "harbour lights".charAt(i + 1);
+        }
+        for (int i = 0; i < s.length(); i++) {
+            sum += s.charAt(i);
+        }
+        return sum;
+    }
+
     static int twoFields(Point p) {
         return p.x + p.y;
     }

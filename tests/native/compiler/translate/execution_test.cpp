@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/code_address.h"
+#include "layout/object_layout.h"
 #include "layout/poll_block.h"
 #include "snippet_world.h"
 
@@ -539,7 +540,9 @@ TEST_F(Snippets, SteppedOffsetsTrapAtTheIterationJavaDoes) {
                            std::to_string(c.offset) + (present ? "" : " null");
         EXPECT_EQ(trap, expected.trap) << what;
         EXPECT_EQ(int32_t(world->statics()[0]), expected.at) << what;
-        if (expected.trap == kNoTrap) EXPECT_EQ(got, expected.result) << what;
+        if (expected.trap == kNoTrap) {
+          EXPECT_EQ(got, expected.result) << what;
+        }
       }
     }
   }

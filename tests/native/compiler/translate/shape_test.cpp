@@ -226,6 +226,14 @@ TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
   EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
 }
 
+TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
+  // charSum reads s.charAt(i) and a constant's charAt(i + 1) below a local bound, then
+  // s.charAt(i) below s.length(): the loops as written check the three reads, the copies none.
+  std::vector<uint32_t> code = words("snippets.Shapes", "charSum");
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::LS); }), 3);
+}
+
 TEST_F(Shapes, AConstantIndexCheckedCoversTheSmallerOnes) {
   // a[3] and a[5] are checked; a[1], a[3] again, a[0], a[2] and a[4] are not.
   EXPECT_EQ(checks(words("snippets.Snippets", "constantIndexes"), Cond::LE), 2);

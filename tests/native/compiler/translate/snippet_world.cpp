@@ -170,6 +170,14 @@ Result<ResolvedMethod> SnippetWorld::method(uint16_t cpIndex, uint8_t opcode) {
     m.entry = objectInit;
     return m;
   }
+  if (owner == "java.lang.String" && ref->name == "length" && ref->descriptor == "()I") {
+    m.inlined = Inline::StringLength;
+    return m;
+  }
+  if (owner == "java.lang.String" && ref->name == "charAt" && ref->descriptor == "(I)C") {
+    m.inlined = Inline::StringCharAt;
+    return m;
+  }
   auto symbol = symbols_.find({owner, std::string(ref->name), std::string(ref->descriptor)});
   if (symbol == symbols_.end()) {
     return Error{ErrorKind::Error, "method not found: " + owner + "." + std::string(ref->name)};
