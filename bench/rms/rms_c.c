@@ -4,7 +4,9 @@
  * blocks from the first (a pread of the header, one of the data); "close" makes a store file
  * of n records of 100 bytes with every tenth block free, as the runtime's figure leaves it,
  * and times packing it (read in 16 KB windows, the moved blocks written as one run, the file
- * cut; with "sync" also the fdatasync that the runtime's file close makes, as "closesync<n>");
+ * cut; with "sync" also one fdatasync of the file after the cut, as "closesync<n>": the
+ * durability work of the runtime's close, which syncs the store file once when it closes it
+ * and never syncs its rollback file);
  * "sort" reads every record of a store file into memory and sorts them with qsort by
  * their first four bytes, as the runtime's sorted enumeration of the same file. Prints
  * "<figure> <microseconds> us <count or checksum>".
@@ -42,7 +44,10 @@ enum { BLOCK = 128, WINDOW = 16384 };
 
 /* A store file of n records of 100 bytes in blocks of 128, every tenth (from the first) free. */
 static int make_store(const char *path, int n) {
-  int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0600);
+  /* A new file, as the runtime's figure packs a store it has just made: cutting an old one
+   * to nothing instead makes the file system start writing the new bytes out at the close. */
+  unlink(path);
+  int fd = open(path, O_RDWR | O_CREAT | O_EXCL, 0600);
   if (fd < 0) return -1;
   unsigned char head[FILE_HEADER + STORE_HEADER] = {'R', 'M', 'S', '0'};
   int free_head = 0;

@@ -66,6 +66,8 @@ class FileLayer {
   void failChangesFrom(int n, bool once);
   // Changes of file contents made or refused since the layer was made.
   int changeCount() const { return changes_; }
+  // Flushes to the device (flush) asked since the layer was made.
+  int syncCount() const { return syncs_; }
 
   // kTypeMissing (also when not mapped), kTypeFile or kTypeDirectory.
   int getType(std::u16string_view path);
@@ -165,6 +167,7 @@ class FileLayer {
 
   std::optional<int64_t> freeSpaceOverride_;
   int changes_ = 0;
+  int syncs_ = 0;
   int failFrom_ = 0;  // the change count that fails first; 0 for none
   bool failOnce_ = false;
   std::map<int, OpenFile> files_;  // by handle

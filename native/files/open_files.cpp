@@ -171,6 +171,7 @@ int FileLayer::close(int handle) {
 int FileLayer::flush(int handle) {
   const int fd = descriptor(handle);
   if (fd < 0) return kFailure;
+  ++syncs_;
   if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return kSuccess;
   return kFailure;
 }

@@ -42,7 +42,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     protected int mode;
     protected String path;
     protected int nativeHandle;
-    /** Whether flush, truncate and close write the file's data through to the device. */
+    /** Whether flush and close write the file's data through to the device. */
     private boolean syncs = true;
     /** The access the open handle has: mode, or READ for a read-only file. */
     private int handleMode;
@@ -169,7 +169,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     /**
      * Marks a scratch file whose contents need not reach the device before the kernel writes
-     * them back on its own: its flush, truncate and close do not wait for the device.
+     * them back on its own: its flush and close do not wait for the device.
      */
     public void leaveUnsynced() {
         syncs = false;
@@ -295,7 +295,11 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         }
     }
 
-    /** Cuts the file to a smaller length; positions past the new end move back to it. */
+    /**
+     * Cuts the file to a smaller length; positions past the new end move back to it. The cut
+     * does not wait for the device: a caller whose earlier writes must reach the device before
+     * the cut calls flush first.
+     */
     public void truncate(int newLength) throws IOException {
         if ((mode & WRITE) == 0) {
             throw new IOException(path);
@@ -303,7 +307,6 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         if (newLength >= length) {
             return;
         }
-        flush();
         if (nativeTruncate(nativeHandle, newLength) != FileCodes.SUCCESS) {
             throw new IOException(path);
         }

@@ -49,13 +49,23 @@ final class Compaction {
 
     private void run(int start) throws IOException {
         RecordBlock block = new RecordBlock(file);
+        // Record blocks met since the last copy to the moved run, [pending, at), lie whole in
+        // the window and go out in one copy; 0 when there are none.
+        int pending = 0;
         for (int at = start; at < end; at += block.size) {
-            fill(at, RecordBlock.HEADER_SIZE);
-            if (inCount - (at - inAt) < RecordBlock.HEADER_SIZE) {
-                throw new IOException("damaged");
+            if (at + RecordBlock.HEADER_SIZE > inAt + inCount) {
+                pending = copyPending(pending, at);
+                fill(at, RecordBlock.HEADER_SIZE);
+                if (inCount - (at - inAt) < RecordBlock.HEADER_SIZE) {
+                    throw new IOException("damaged");
+                }
             }
             block.parse(in, at - inAt, at);
+            if (block.size > end - at) {
+                throw new IOException("damaged");
+            }
             if (block.id == -1) {
+                pending = copyPending(pending, at);
                 if (writeAt == 0) {
                     writeAt = at;
                     outAt = at;
@@ -67,11 +77,38 @@ final class Compaction {
             } else {
                 RecordFile.writeInt(lastKept, in, at - inAt + 4);
                 lastKept = writeAt;
-                move(at, block.size);
                 writeAt += block.size;
+                if (at + block.size <= inAt + inCount) {
+                    if (pending == 0) {
+                        pending = at;
+                    }
+                } else {
+                    pending = copyPending(pending, at);
+                    move(at, block.size);
+                }
             }
         }
+        copyPending(pending, end);
         flush();
+    }
+
+    /** Copies the blocks of [from, to), which lie in the window, to the moved run; answers 0. */
+    private int copyPending(int from, int to) throws IOException {
+        if (from != 0) {
+            int at = from - inAt;
+            int count = to - from;
+            while (count > 0) {
+                int n = WINDOW - outCount < count ? WINDOW - outCount : count;
+                System.arraycopy(in, at, out, outCount, n);
+                outCount += n;
+                at += n;
+                count -= n;
+                if (outCount == WINDOW) {
+                    flush();
+                }
+            }
+        }
+        return 0;
     }
 
     /** Copies the size bytes at from to the end of the moved run. */

@@ -36,11 +36,17 @@ final class RecordBlock {
 
     /** Takes the header of the block at data offset at from bytes[position...]. */
     void parse(byte[] bytes, int position, int at) throws IOException {
+        // The four big-endian words read in place: a packing parses every block of the store.
+        int p = position;
         offset = at;
-        id = RecordFile.readInt(bytes, position);
-        prev = RecordFile.readInt(bytes, position + 4);
-        size = RecordFile.readInt(bytes, position + 8);
-        length = RecordFile.readInt(bytes, position + 12);
+        id = (bytes[p] << 24) | ((bytes[p + 1] & 0xff) << 16) | ((bytes[p + 2] & 0xff) << 8)
+                | (bytes[p + 3] & 0xff);
+        prev = (bytes[p + 4] << 24) | ((bytes[p + 5] & 0xff) << 16)
+                | ((bytes[p + 6] & 0xff) << 8) | (bytes[p + 7] & 0xff);
+        size = (bytes[p + 8] << 24) | ((bytes[p + 9] & 0xff) << 16)
+                | ((bytes[p + 10] & 0xff) << 8) | (bytes[p + 11] & 0xff);
+        length = (bytes[p + 12] << 24) | ((bytes[p + 13] & 0xff) << 16)
+                | ((bytes[p + 14] & 0xff) << 8) | (bytes[p + 15] & 0xff);
         if (size < HEADER_SIZE || (size & 15) != 0 || prev < 0 || prev >= at
                 || (id >= 0 && (length < 0 || length > size - HEADER_SIZE))) {
             throw new IOException("damaged");

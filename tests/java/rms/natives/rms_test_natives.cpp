@@ -1,5 +1,6 @@
 // Test natives of the record stores: rmstest.Volume makes the process's file layer refuse
-// changes from the nth on, as a full volume does, and sets the free space it reports.
+// changes from the nth on, as a full volume does, sets the free space it reports and counts
+// its flushes to the device.
 #include <cstdint>
 #include <optional>
 
@@ -23,6 +24,13 @@ extern "C" k::NativeResult brevanic_rms_test_failChangesFrom(k::NativeWords word
 extern "C" k::NativeResult brevanic_rms_test_changeCount(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
     return files::processFileLayer().changeCount();
+  });
+}
+
+// @native rmstest.Volume.syncCount ()I
+extern "C" k::NativeResult brevanic_rms_test_syncCount(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    return files::processFileLayer().syncCount();
   });
 }
 

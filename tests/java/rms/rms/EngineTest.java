@@ -19,6 +19,7 @@ public final class EngineTest implements Test {
         replacing();
         compactionAtClose();
         packingALargeStore();
+        blockPastTheDataEnd();
         sizeAvailableOnLargeVolumes();
     }
 
@@ -117,7 +118,10 @@ public final class EngineTest implements Test {
         }
         store.deleteRecord(2);
         store.deleteRecord(4);
+        int syncs = Volume.syncCount();
         store.closeRecordStore();
+        // One flush to the device, at the file's close: the cut after the packing needs none.
+        Check.equal("flushes of the closing", 1, Volume.syncCount() - syncs);
         StoreFile file = StoreFile.only(prefix);
         Check.equal("no free blocks after the close", 0, file.freeBlocks);
         Check.equal("file length", 72 + file.dataEnd, file.bytes.length);
@@ -181,6 +185,32 @@ public final class EngineTest implements Test {
             Check.equal("packed at the next close", 0, file.freeBlocks);
             Check.equal("cut after the last block", 72 + file.dataEnd, file.bytes.length);
         }
+    }
+
+    /**
+     * A damaged last block whose size runs past the data end: the packing at the close fails
+     * and leaves the file as it was (it used to loop for ever looking for the missing bytes).
+     */
+    private void blockPastTheDataEnd() throws Exception {
+        String prefix = Stores.newSuite("overrun");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        for (int i = 0; i < 3; i++) {
+            store.addRecord(Stores.bytes(20, i), 0, 20);
+        }
+        store.deleteRecord(1);
+        String path = (String) StoreFile.paths(prefix).elementAt(0);
+        NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+        file.seekWrite(72 + 136 + 8);
+        file.write(new byte[] {0, 0, 0, 48 + 64}, 0, 4);
+        file.close();
+        byte[] damaged = StoreFile.read(path);
+        try {
+            store.closeRecordStore();
+            Check.fail("a packing over a block past the data end succeeded");
+        } catch (RecordStoreException expected) {
+            // Reported, and undone.
+        }
+        Check.that(Stores.same(damaged, StoreFile.read(path)), "the file as it was");
     }
 
     /** Free space beyond 2 GB saturates instead of wrapping to a negative figure. */

@@ -308,6 +308,8 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         openNative();
         try {
             if (byteOffset < getLength()) {
+                // The connection's streams are flushed before the cut.
+                flush();
                 truncate((int) byteOffset);
             }
         } finally {

@@ -14,6 +14,9 @@ public final class Volume {
     /** Changes of file contents made or refused so far. */
     public static native int changeCount();
 
+    /** Flushes of files to the device asked so far. */
+    public static native int syncCount();
+
     /** The free space the layer reports; -1 for the real figure. */
     public static native void setFreeBytes(int bytes);
 }
