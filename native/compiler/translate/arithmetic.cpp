@@ -78,10 +78,23 @@ void Translation::intBinary(uint8_t opcode) {
   if (constB) {
     int32_t c = int32_t(b.value);
     uint32_t origin = 0;
-    if ((opcode == op::iadd || opcode == kIsub) && a.loc == Location::Local) {
-      int32_t delta = opcode == op::iadd ? c : -c;
-      if (delta >= -32768 && delta <= 32767) origin = (uint32_t(delta) & 0xFFFF) << 16 | (a.value + 1);
-      if (origin != 0 && a.type == vt::kInt && indexedLoad(origin, delta)) return;
+    if (opcode == op::iadd || opcode == kIsub) {
+      // Constants added or subtracted at once after it (`n + TILE - 1`) join this one: one sum,
+      // wrapping as the separate ones would.
+      uint32_t sum = opcode == op::iadd ? uint32_t(c) : 0u - uint32_t(c);
+      for (std::optional<int32_t> more; (more = pushedIntConstant(code_, next_));) {
+        const uint32_t at = next_ + uint32_t(verify::instructionLength(code_, next_));
+        if ((code_[at] != op::iadd && code_[at] != kIsub) || frameWithin(pc_, at + 1)) break;
+        sum += code_[at] == op::iadd ? uint32_t(*more) : 0u - uint32_t(*more);
+        pcAddress_[next_] = pcAddress_[at] = pcAddress_[pc_];
+        next_ = at + 1;
+      }
+      opcode = op::iadd;
+      c = int32_t(sum);
+    }
+    if (opcode == op::iadd && a.loc == Location::Local) {
+      if (c >= -32768 && c <= 32767) origin = (uint32_t(c) & 0xFFFF) << 16 | (a.value + 1);
+      if (origin != 0 && a.type == vt::kInt && indexedLoad(origin, c)) return;
     }
     if (opcode == kIxor && c == -1 && foldComplement()) return;
     Reg x = use(depth() - 2);

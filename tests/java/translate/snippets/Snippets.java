@@ -562,6 +562,13 @@ public class Snippets {
         return s;
     }
 
+    /** Constants added and subtracted in a row, as `n + TILE - 1` compiles. */
+    static int constantSums(int a, int b) {
+        int[] x = {5, 6, 7, 8};
+        return ((a + 16 - 1) / 16) ^ (b - 3 + 70000 - 1) ^ (a - 32768 - 32768 + 127) * 3
+            + x[b - 7 + 9 - 3];
+    }
+
     /** Constant indexes of an array of unknown length; counter follows the statements. */
     static int constantIndexes(int n) {
         int[] a = new int[n];

@@ -195,6 +195,22 @@ TEST_F(Snippets, IntegerOperationsFollowJava) {
   EXPECT_EQ(trap, kArithmetic);
 }
 
+TEST_F(Snippets, ConstantSumsWrapAsJavasDo) {
+  for (int32_t a : kInts) {
+    for (int32_t b : {1, 2, 3, 4, 0, 5, INT32_MIN + 1}) {
+      int32_t index = wrap(int64_t(b) - 7 + 9 - 3);
+      const int32_t x[] = {5, 6, 7, 8};
+      int32_t sum = div(wrap(int64_t(a) + 15), 16) ^ wrap(int64_t(b) - 3 + 70000 - 1) ^
+                    wrap(wrap(int64_t(a) - 65536 + 127) * int64_t(3) + (index >= 0 && index < 4 ? x[index] : 0));
+      int32_t got = call("constantSums", a, b);
+      EXPECT_EQ(trap, index >= 0 && index < 4 ? kNoTrap : kArrayIndex) << a << " " << b;
+      if (trap == kNoTrap) {
+        EXPECT_EQ(got, sum) << a << " " << b;
+      }
+    }
+  }
+}
+
 TEST_F(Snippets, RotationsAndShiftedOperandsFollowJava) {
   auto rotl = [](int32_t v, int n) { return int32_t(uint32_t(v) << (n & 31) | uint32_t(v) >> (-n & 31)); };
   for (int32_t a : kInts) {

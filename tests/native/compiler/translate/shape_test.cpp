@@ -234,6 +234,22 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::LS); }), 3);
 }
 
+TEST_F(Shapes, ConstantsAddedInARowAreOneSum) {
+  // a + 16 - 1 is one ADD #15; b - 3 + 70000 - 1 stops at the literal (SUB #3) and sums the
+  // constants after it; x[b - 7 + 9 - 3] computes b - 1 at once.
+  std::vector<uint32_t> code = words("snippets.Snippets", "constantSums");
+  auto immediates = [&](DpOp o, uint32_t value) {
+    return count(code, [&](uint32_t w) {
+      return (w & 0x0E000000) == 0x02000000 && DpOp(w >> 21 & 15) == o && (w & 0xFFF) == value;
+    });
+  };
+  EXPECT_EQ(immediates(DpOp::ADD, 15), 1);
+  EXPECT_EQ(immediates(DpOp::ADD, 16), 0);
+  EXPECT_EQ(immediates(DpOp::SUB, 3), 1);
+  EXPECT_EQ(immediates(DpOp::SUB, 7), 0);
+  EXPECT_EQ(immediates(DpOp::ADD, 9), 0);
+}
+
 TEST_F(Shapes, AConstantIndexCheckedCoversTheSmallerOnes) {
   // a[3] and a[5] are checked; a[1], a[3] again, a[0], a[2] and a[4] are not.
   EXPECT_EQ(checks(words("snippets.Snippets", "constantIndexes"), Cond::LE), 2);
