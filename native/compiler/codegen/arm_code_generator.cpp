@@ -382,7 +382,17 @@ void ArmCodeGenerator::reschedulePoll(int depth, CallSiteKind kind) {
   ensureRoom(12);
   emitInRoom(loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)));
   emitInRoom(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
-  call(Target::runtime(RuntimeEntry::Reschedule), depth, kind, Cond::NE);
+  if (pollReloads_.empty()) return call(Target::runtime(RuntimeEntry::Reschedule), depth, kind, Cond::NE);
+  // The poll does not keep the flags: the loads are skipped by a branch, not a condition.
+  Label past;
+  branch(Cond::EQ, past);
+  call(Target::runtime(RuntimeEntry::Reschedule), depth, kind);
+  emitPollReloads();
+  bind(past);
+}
+
+void ArmCodeGenerator::emitPollReloads() {
+  for (auto [reg, offset] : pollReloads_) emit(loadWord(reg, Address::imm(sp, int32_t(offset))));
 }
 
 Cond ArmCodeGenerator::pollGuard(Cond cond) {
@@ -411,6 +421,7 @@ void ArmCodeGenerator::pollFallThrough(int depth) {
   emit(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
   branch(Cond::EQ, done);
   call(Target::runtime(RuntimeEntry::Reschedule), depth, CallSiteKind::Body);
+  emitPollReloads();
   branch(Cond::AL, pollRetry_);
   bind(done);
 }
@@ -421,6 +432,7 @@ void ArmCodeGenerator::pollingBranch(Label& target, int depth) {
   emit(dataProcessing(DpOp::CMP, 0, lr, Operand2::imm(0)));
   branch(Cond::EQ, target);
   call(Target::runtime(RuntimeEntry::Reschedule), depth, CallSiteKind::Body);
+  emitPollReloads();
   branch(Cond::AL, target);
 }
 
@@ -461,6 +473,7 @@ void ArmCodeGenerator::interfaceCall(const Target& interfaceRecord, uint32_t ind
 // ---- prologue and epilogue ----
 
 MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecorder* recorder) {
+  pollReloads_.clear();
   shape_ = shape;
   recorder_ = recorder;
   frame_ = FrameLayout::compute(shape);
@@ -591,6 +604,7 @@ uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
 }
 
 void ArmCodeGenerator::abandonMethod() {
+  pollReloads_.clear();
   literals_.clear();
   for (FarTarget& far : farTargets_) far.waiting.clear();
   farTargets_.resize(2);

@@ -146,6 +146,11 @@ class ArmCodeGenerator {
   // A loop's unconditional branch back with its poll: LDR lr, [sl]; CMP lr, #0; BEQ target;
   // BL reschedule; B target.
   void pollingBranch(Label& target, int depth);
+  // Registers loaded again from their frame words (sp offsets) right after the call of every
+  // reschedule poll emitted from now on: references the method keeps in scratch registers,
+  // which the collector may move while the poll runs. With any, the back-edge poll is
+  // LDR lr, [sl]; CMP lr, #0; BEQ past; BL reschedule; <loads>; past:.
+  void setPollReloads(std::vector<std::pair<Reg, uint32_t>> reloads) { pollReloads_ = std::move(reloads); }
   // Receiver in r0: LDR ip, [r0]; MOV lr, pc; LDR pc, [ip, #(8 + 4 × slot)].
   void virtualCall(uint32_t slot, int depth);
   // LDR ip, =interface; BL lookupInterfaceMethod; MOV lr, pc; LDR pc, [ip, #(8 + 4 × index)].
@@ -183,6 +188,7 @@ class ArmCodeGenerator {
   bool twoPartSplit(uint32_t value, uint32_t& a, uint32_t& b) const;
   std::vector<uint32_t> chainSites(uint32_t codeWord) const;
   void prologueMoves();
+  void emitPollReloads();
 
   CodeSink& sink_;
   CallSiteRecorder* recorder_ = nullptr;
@@ -201,6 +207,7 @@ class ArmCodeGenerator {
   uint32_t framePointerLocation_ = 0;
   uint32_t lastBound_ = 0;    // position where a label was last bound
   Label pollRetry_;           // the folded poll's comparison (pollGuard)
+  std::vector<std::pair<Reg, uint32_t>> pollReloads_;
 };
 
 }  // namespace brevanic::codegen

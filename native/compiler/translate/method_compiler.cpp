@@ -19,8 +19,9 @@ CompiledMethod MethodCompiler::translate(const classfile::ClassFile& cls,
     ~Clear() { current = nullptr; }
   } clear{current_};
   using Attempt = Translation::Attempt;
+  bool loopRegisters = true;
   for (Attempt attempt = Attempt::Frameless;;) {
-    Translation translation(*this, cls, method, verifierFlags, env, attempt);
+    Translation translation(*this, cls, method, verifierFlags, env, attempt, loopRegisters);
     current_ = &translation;
     const TranslationStats before = stats_;
     try {
@@ -28,6 +29,10 @@ CompiledMethod MethodCompiler::translate(const classfile::ClassFile& cls,
       if (compiled.frame.frameless) ++stats_.frameless;
       if (compiled.frame.stackInRegistersOnly) ++stats_.stackInRegistersOnly;
       return compiled;
+    } catch (const LoopRegistersRefused&) {
+      stats_ = before;
+      ++stats_.loopRegistersRefused;
+      loopRegisters = false;
     } catch (const codegen::FrameNeeded&) {
       stats_ = before;
       if (translation.triedFrameless()) {

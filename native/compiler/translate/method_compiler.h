@@ -68,6 +68,11 @@ struct TranslationStats {
   uint32_t stackInRegistersRefused = 0;
   // Loops compiled twice, once without the bounds checks a guard in front answers for.
   uint32_t guardedLoops = 0;
+  // `c ? a : b` over ints compiled as a conditional move.
+  uint32_t selects = 0;
+  // Loops with values in scratch registers, and methods translated again without them.
+  uint32_t loopRegisters = 0;
+  uint32_t loopRegistersRefused = 0;
 };
 
 class Translation;

@@ -186,8 +186,11 @@ void Translation::arrayAccess(uint8_t opcode) {
                  (constantIndex && constantIndexChecked(array.origin, constant));
   Reg a = use(arrayAt);
   if (!checked) {
-    Reg length = temp(bit(a));
-    gen_.emit(loadWord(length, Address::imm(a, int32_t(kernel::kArrayLengthOffset))));
+    // The array of a plain local a loop keeps the length of (never stored in that loop).
+    std::optional<Reg> kept;
+    if (array.origin != 0 && array.origin <= 0xFFFF) kept = loopRegister(array.origin - 1, true);
+    Reg length = kept ? *kept : temp(bit(a));
+    if (!kept) gen_.emit(loadWord(length, Address::imm(a, int32_t(kernel::kArrayLengthOffset))));
     trapping_ = true;
     if (constantIndex && constant >= 0 && constant < 256) {
       gen_.cmpImm(length, uint32_t(constant));

@@ -4,6 +4,7 @@
 
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/translation.h"
+#include "layout/object_layout.h"
 
 namespace brevanic::compiler::translate {
 
@@ -90,6 +91,7 @@ Reg Translation::allocate(size_t index, uint16_t exclude) {
     if (held == stack_.end()) {
       // Without a frame the arguments keep four of them: the method needs one after all.
       if (shape_.frameless) throw codegen::FrameNeeded("a scratch register");
+      if (activeLoop_) throw LoopRegistersRefused();
       throw codegen::CodeGenerationError("no scratch register left");
     }
     spillToHome(size_t(held - stack_.begin()));
@@ -119,7 +121,7 @@ void Translation::loadInto(Reg rd, const StackEntry& e) {
     case Location::Register:
       if (e.value != rd) gen_.mov(rd, Reg(e.value));
       break;
-    case Location::Local: loadHomeWord(rd, frame_.local(e.value)); break;
+    case Location::Local: loadHomeWord(rd, localHome(e.value)); break;
     case Location::Home: loadHomeWord(rd, stackHome(e.value)); break;
   }
 }
@@ -128,7 +130,7 @@ Reg Translation::use(size_t i, uint16_t exclude) {
   const StackEntry& e = stack_[i];
   if (e.loc == Location::Register) return Reg(e.value);
   Home h = e.loc == Location::Home    ? stackHome(e.value)
-           : e.loc == Location::Local ? frame_.local(e.value)
+           : e.loc == Location::Local ? localHome(e.value)
                                       : Home{false, 0, 0};
   if ((e.loc == Location::Home || e.loc == Location::Local) && h.inRegister) return h.reg;
   Reg r = allocate(i, exclude);
@@ -156,7 +158,7 @@ Reg Translation::takeScratch(size_t i, uint16_t avoid) {
 Reg Translation::regFor(const StackEntry& e, uint16_t exclude) {
   if (e.loc == Location::Register) return Reg(e.value);
   if (e.loc == Location::Home || e.loc == Location::Local) {
-    Home h = e.loc == Location::Home ? stackHome(e.value) : frame_.local(e.value);
+    Home h = e.loc == Location::Home ? stackHome(e.value) : localHome(e.value);
     if (h.inRegister) return h.reg;
   }
   Reg r = temp(exclude);
@@ -214,7 +216,7 @@ void Translation::shapeStack(uint16_t keep) {
     } else {
       Reg r = e.inScratch() ? Reg(e.value) : 0;
       if (!e.inScratch()) {
-        Home local = e.loc == Location::Local ? frame_.local(e.value) : Home{false, 0, 0};
+        Home local = e.loc == Location::Local ? localHome(e.value) : Home{false, 0, 0};
         if (e.loc == Location::Local && local.inRegister) {
           r = local.reg;
         } else {
@@ -259,7 +261,7 @@ void Translation::moveInto(std::span<const StackEntry> entries, std::span<const 
     int src = -1;
     if (e.loc == Location::Register) src = int(e.value);
     if (e.loc == Location::Home || e.loc == Location::Local) {
-      Home h = e.loc == Location::Home ? stackHome(e.value) : frame_.local(e.value);
+      Home h = e.loc == Location::Home ? stackHome(e.value) : localHome(e.value);
       if (h.inRegister) src = h.reg;
     }
     moves.push_back({targets[k], src, &e});
@@ -364,7 +366,9 @@ void Translation::backEdgePoll() {
     moved |= e.isReference();
     spillToHome(i, true);
   }
+  polling_ = true;
   gen_.reschedulePoll(int(stack_.size()));
+  polling_ = false;
   ++owner_.stats_.polls;
   if (moved) ++owner_.stats_.pollsWithReferencesMoved;
 }
@@ -383,6 +387,8 @@ void Translation::nullCheck(size_t i) {
 
 void Translation::recordCallSite(uint32_t returnAddress, int depth, codegen::CallSiteKind kind) {
   using codegen::CallSiteKind;
+  // A call that returns would find the loop registers changed.
+  if (activeLoop_ && !trapping_ && !polling_) throw LoopRegistersRefused();
   std::vector<uint32_t> words(1, 0);
   auto setBit = [&](uint32_t b) {
     if (words.size() <= b / 31) words.resize(b / 31 + 1, 0);
@@ -424,6 +430,89 @@ void Translation::recordCallSite(uint32_t returnAddress, int depth, codegen::Cal
   }
   record.maskWords = std::move(words);
   owner_.records_.push_back(std::move(record));
+}
+
+// ---- loop registers ----
+
+namespace {
+
+// The scratch registers a loop keeps values in, in the order they are taken. Not r0 and r1
+// (the block-boundary shape) nor lr (the poll).
+constexpr Reg kLoopRegisters[] = {ip, r3};
+
+}  // namespace
+
+std::optional<Reg> Translation::loopRegister(uint32_t local, bool length) const {
+  for (const auto& [value, reg] : loopValues_) {
+    if (value.local == local && value.length == length) return reg;
+  }
+  return std::nullopt;
+}
+
+Home Translation::localHome(uint32_t index) const {
+  if (index >= kLengthLocals) return {true, *loopRegister(index - kLengthLocals, true), 0};
+  if (std::optional<Reg> reg = loopRegister(index, false)) return {true, *reg, 0};
+  return frame_.local(index);
+}
+
+const LoopRegisters* Translation::loopEnteredAt(uint32_t pc) const {
+  if (activeLoop_) return nullptr;
+  for (const LoopRegisters& loop : loopRegisters_) {
+    if (loop.entry == pc) return &loop;
+  }
+  return nullptr;
+}
+
+// Where control enters the loop nothing else holds the registers: the stack is empty or in
+// its block-boundary shape (r0, r1 and homes).
+void Translation::enterLoopRegisters(const LoopRegisters& loop) {
+  static_assert(std::size(kLoopRegisters) == kLoopRegisterCount);
+  std::vector<std::pair<Reg, uint32_t>> reloads;
+  uint16_t taken = 0;
+  for (size_t k = 0; k < loop.values.size(); ++k) taken |= bit(kLoopRegisters[k]);
+  if (busy() & taken) throw LoopRegistersRefused();
+  // The locals first: a length may be read through its array's register.
+  for (int lengths = 0; lengths < 2; ++lengths) {
+    for (size_t k = 0; k < loop.values.size(); ++k) {
+      const LoopRegisters::Value& value = loop.values[k];
+      const Reg reg = kLoopRegisters[k];
+      if (value.length != (lengths == 1)) continue;
+      Home array = localHome(value.local);
+      if (!value.length) {
+        loadHomeWord(reg, array);
+        if (value.reference) reloads.emplace_back(reg, array.spOffset);
+      } else {
+        // The array may still be null here: its length is read only when it is not, and
+        // every use checks the array first.
+        Reg a = array.inRegister ? array.reg : reg;
+        loadHomeWord(a, array);
+        gen_.cmpImm(a, 0);
+        gen_.emit(loadWord(reg, Address::imm(a, int32_t(kernel::kArrayLengthOffset)), Cond::NE));
+      }
+      loopValues_.emplace_back(value, reg);
+    }
+  }
+  activeLoop_ = &loop;
+  reservedScratch_ |= taken;
+  gen_.setPollReloads(std::move(reloads));
+  ++owner_.stats_.loopRegisters;
+}
+
+void Translation::leaveLoopRegisters() {
+  for (size_t i = 0; i < stack_.size(); ++i) {
+    StackEntry& e = stack_[i];
+    bool kept = e.loc == Location::Local &&
+                (e.value >= kLengthLocals || loopRegister(e.value, false).has_value());
+    if (!kept) continue;
+    Reg r = allocate(i);
+    loadInto(r, e);
+    e.loc = Location::Register;
+    e.value = r;
+  }
+  for (const auto& [value, reg] : loopValues_) reservedScratch_ &= uint16_t(~bit(reg));
+  loopValues_.clear();
+  activeLoop_ = nullptr;
+  gen_.setPollReloads({});
 }
 
 }  // namespace brevanic::compiler::translate

@@ -61,9 +61,9 @@ uint8_t typeOfLetter(char letter) {
 
 Translation::Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
                          const classfile::Method& method, uint32_t verifierFlags, Environment& env,
-                         Attempt attempt)
+                         Attempt attempt, bool loopRegisters)
     : owner_(owner), gen_(owner.gen_), cls_(cls), method_(method), code_(method.code),
-      verifierFlags_(verifierFlags), env_(env), attempt_(attempt) {}
+      verifierFlags_(verifierFlags), env_(env), attempt_(attempt), useLoopRegisters_(loopRegisters) {}
 
 namespace {
 
@@ -143,6 +143,12 @@ CompiledMethod Translation::run() {
       shape_.stackInRegistersOnly = true;
       frame_ = out.frame = FrameLayout::compute(shape_);
     }
+    if (useLoopRegisters_ && !shape_.frameless) {
+      loopRegisters_ = loopRegisters(
+          code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf,
+          [this](uint32_t local) { return local < shape_.maxLocals && !frame_.local(local).inRegister; },
+          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local); }, kLoopRegisterCount);
+    }
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
     out.entry = entry.entry;
     out.body = entry.body;
@@ -158,6 +164,7 @@ CompiledMethod Translation::run() {
       }
     }
     for (pc_ = 0; pc_ < code_.size(); pc_ = next_) translateStep();
+    if (activeLoop_) leaveLoopRegisters();  // a loop that never ends
     pcAddress_[code_.size()] = gen_.position();
     for (const Label& label : labels_) {
       if (!label.bound() && label.head != 0) throw CodeGenerationError("branch to an offset without a frame");
@@ -169,6 +176,9 @@ CompiledMethod Translation::run() {
     for (auto [start, end] : gen_.codeRanges()) out.codeBytes += end - start;
     writeExceptionTable(out);
   } catch (const codegen::FrameNeeded&) {
+    gen_.abandonMethod();
+    throw;
+  } catch (const LoopRegistersRefused&) {
     gen_.abandonMethod();
     throw;
   } catch (const compiler::CompileStopped&) {
@@ -204,6 +214,7 @@ void Translation::prescan() {
   uint32_t usedLocals = shape_.argWords;
   std::vector<std::pair<uint32_t, uint32_t>> stores, uses;  // (local word, offset)
   backEdgeFrom_.assign(code_.size() + 1, 0);
+  branchedTo_.assign(code_.size() + 1, 0);
   handlerAt_.assign(code_.size() + 1, false);
   edgeSets_.assign(code_.size() + 1, std::nullopt);
   for (const classfile::ExceptionHandler& h : method_.handlers) {
@@ -241,9 +252,9 @@ void Translation::prescan() {
       stored(index, 1);
     }
     for (uint32_t target : branchTargets(pc)) {
-      if (target <= pc && target < backEdgeFrom_.size()) {
-        backEdgeFrom_[target] = std::max(backEdgeFrom_[target], pc);
-      }
+      if (target >= branchedTo_.size()) continue;
+      branchedTo_[target] = uint8_t(std::min(branchedTo_[target] + 1, 2));
+      if (target <= pc) backEdgeFrom_[target] = std::max(backEdgeFrom_[target], pc);
     }
     if (opcode >= op::invokevirtual && opcode <= op::invokeinterface) {
       const classfile::MemberRef* ref = cls_.pool.memberRef(verify::u2At(code_, pc + 1));
@@ -392,14 +403,31 @@ std::vector<uint32_t> Translation::branchTargets(uint32_t pc) const {
   return targets;
 }
 
-void Translation::enterFrame(const classfile::StackMapFrame& frame) {
-  if (reachable_) shapeStack();
+bool Translation::arrayInFrame(uint32_t pc, uint32_t local) const {
+  auto frame = std::lower_bound(frames_.begin(), frames_.end(), pc,
+                                [](const classfile::StackMapFrame* f, uint32_t at) { return f->offset < at; });
+  if (frame == frames_.end() || (*frame)->offset != pc) return false;
+  uint32_t slot = 0;
+  for (const classfile::VerificationItem& item : (*frame)->locals) {
+    if (slot == local) return item.tag == ItemTag::Object && cls_.pool.className(item.data).starts_with('[');
+    slot += item.tag == ItemTag::Long || item.tag == ItemTag::Double ? 2 : 1;
+  }
+  return false;
+}
+
+void Translation::adoptFrameLocals(const classfile::StackMapFrame& frame) {
   std::fill(localReference_.begin(), localReference_.end(), 0);
   uint32_t local = 0;
   for (const classfile::VerificationItem& item : frame.locals) {
     if (local < localReference_.size() && isReferenceItem(item.tag)) localReference_[local] = 1;
     local += item.tag == ItemTag::Long || item.tag == ItemTag::Double ? 2 : 1;
   }
+}
+
+void Translation::enterFrame(const classfile::StackMapFrame& frame) {
+  if (reachable_) shapeStack();
+  if (const LoopRegisters* loop = loopEnteredAt(pc_)) enterLoopRegisters(*loop);
+  adoptFrameLocals(frame);
   stack_.clear();
   auto add = [&](uint8_t type) {
     StackEntry e;
@@ -441,10 +469,18 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
 }
 
 void Translation::translateStep() {
+  if (activeLoop_ && pc_ > activeLoop_->last) leaveLoopRegisters();
   if (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) {
-    enterFrame(*frames_[nextFrame_]);
+    // Every way into a select's join comes from the select, which left the stack as it is
+    // and changed no local: the check sets hold on.
+    if (pc_ == joinWithoutShape_) {
+      adoptFrameLocals(*frames_[nextFrame_]);
+    } else {
+      enterFrame(*frames_[nextFrame_]);
+    }
     while (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) ++nextFrame_;
   }
+  joinWithoutShape_ = UINT32_MAX;
   for (auto it = loopExits_.begin(); it != loopExits_.end();) {
     if (it->first != pc_) {
       ++it;
@@ -705,17 +741,24 @@ void Translation::translateInstruction() {
         // The poll and the jump back in one: with no switch due, one load, a test and
         // the loop's own branch.
         noteEdge(target);
+        polling_ = true;
         gen_.pollingBranch(labels_[target], 0);
+        polling_ = false;
         ++owner_.stats_.polls;
         reachable_ = false;
         gen_.afterUnconditionalTransfer();
         return;
       }
       if (target <= pc) backEdgePoll();
+      const LoopRegisters* entered = loopEnteredAt(pc);
       if (target > pc && stack_.empty() && uncheckedCopy_ == nullptr) {
-        if (const GuardedLoop* loop = guardedLoopAt(pc)) return versionLoop(*loop);
+        if (const GuardedLoop* loop = guardedLoopAt(pc)) {
+          if (entered) enterLoopRegisters(*entered);
+          return versionLoop(*loop);
+        }
       }
       shapeStack();
+      if (entered) enterLoopRegisters(*entered);
       if (target != next_) branch(Cond::AL, target);
       if (target == next_) noteEdge(target);
       reachable_ = false;
@@ -738,6 +781,13 @@ void Translation::translateInstruction() {
     case op::multianewarray: return newArray(opcode, u2(pc + 1), u1(pc + 3));
     case op::arraylength: {
       nullCheck(depth() - 1);
+      if (top().loc == Location::Local && top().value < kLengthLocals && loopRegister(top().value, true)) {
+        StackEntry length;
+        length.loc = Location::Local;
+        length.value = kLengthLocals + top().value;
+        drop(1);
+        return push(length);
+      }
       Reg a = use(depth() - 1);
       drop(1);
       Reg d = allocate(depth());
@@ -826,6 +876,12 @@ void Translation::storeLocal(uint32_t index, uint8_t type, bool wide) {
     for (uint32_t w = 0; w < words; ++w) {
       const StackEntry& e = stack_[first + w];
       Home h = frame_.local(index + w);
+      // A local kept in a loop register is stored there and in its frame word.
+      if (std::optional<Reg> kept = loopRegister(index + w, false)) {
+        if (!computeInto(first, *kept)) loadInto(*kept, e);
+        storeHomeWord(*kept, h);
+        continue;
+      }
       // A value just computed into a scratch register nothing else holds is computed
       // straight into the local's register instead.
       if (h.inRegister && words == 1 && computeInto(first, h.reg)) continue;
@@ -866,7 +922,10 @@ void Translation::forgetLocal(uint32_t index, bool reference, bool knownNonNull)
 void Translation::iinc(uint32_t index, int32_t delta) {
   materializeLocal(index, 1);
   Home h = frame_.local(index);
-  if (h.inRegister) {
+  if (std::optional<Reg> kept = loopRegister(index, false)) {
+    gen_.addConstant(*kept, *kept, delta, temp());
+    storeHomeWord(*kept, h);
+  } else if (h.inRegister) {
     gen_.addConstant(h.reg, h.reg, delta, temp());
   } else {
     Reg t = temp();
@@ -905,10 +964,24 @@ constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::G
 
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   if (target <= pc_ && foldedPollBranch(opcode, target)) return;
+  if (target > pc_ && select(opcode, target)) return;
   if (target <= pc_) backEdgePoll();
   // A local compared with null is non-null on the way that found it so.
   uint32_t tested = 0;
   if ((opcode == op::ifnull || opcode == op::ifnonnull) && top().origin <= 0xFFFF) tested = top().origin;
+  Cond cond = compareTop(opcode);
+  shapeStack();
+  if (tested != 0 && opcode == op::ifnonnull && !nullChecked(tested)) {
+    addNullChecked(tested);
+    branch(cond, target);
+    std::erase(nullCheckedSet_, tested);
+    return;
+  }
+  branch(cond, target);
+  if (tested != 0 && opcode == op::ifnull) addNullChecked(tested);
+}
+
+Cond Translation::compareTop(uint8_t opcode) {
   Cond cond;
   if (opcode <= op::ifle || opcode == op::ifnull || opcode == op::ifnonnull) {
     cond = opcode == op::ifnull ? Cond::EQ : opcode == op::ifnonnull ? Cond::NE
@@ -931,15 +1004,7 @@ void Translation::compareBranch(uint8_t opcode, uint32_t target) {
     }
     drop(2);
   }
-  shapeStack();
-  if (tested != 0 && opcode == op::ifnonnull && !nullChecked(tested)) {
-    addNullChecked(tested);
-    branch(cond, target);
-    std::erase(nullCheckedSet_, tested);
-    return;
-  }
-  branch(cond, target);
-  if (tested != 0 && opcode == op::ifnull) addNullChecked(tested);
+  return cond;
 }
 
 bool Translation::foldedPollBranch(uint8_t opcode, uint32_t target) {
@@ -976,7 +1041,9 @@ bool Translation::foldedPollBranch(uint8_t opcode, uint32_t target) {
   }
   drop(depth());
   branch(cond, target);
+  polling_ = true;
   gen_.pollFallThrough(0);
+  polling_ = false;
   ++owner_.stats_.polls;
   return true;
 }

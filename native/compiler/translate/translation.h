@@ -19,6 +19,7 @@
 #include "compiler/translate/counted_loops.h"
 #include "compiler/translate/environment.h"
 #include "compiler/translate/guarded_loops.h"
+#include "compiler/translate/loop_registers.h"
 #include "compiler/translate/method_compiler.h"
 
 namespace brevanic::compiler::translate {
@@ -70,6 +71,11 @@ CallShape callShape(std::string_view descriptor);
 uint8_t typeOfLetter(char letter);  // vt code of a one-word value's letter (Z B C S I F L)
 inline bool isWide(char letter) { return letter == 'J' || letter == 'D'; }
 
+// Raised while translating with loop registers where a loop turns out to need its scratch
+// registers after all (a call, or no scratch register left): the method is translated again
+// without them.
+struct LoopRegistersRefused {};
+
 class Translation {
  public:
   // The attempts of MethodCompiler::translate. Frameless: a leaf of straight-line code over
@@ -82,7 +88,7 @@ class Translation {
   enum class Attempt : uint8_t { Frameless, StackInRegisters, Full };
   Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
               const classfile::Method& method, uint32_t verifierFlags, Environment& env,
-              Attempt attempt);
+              Attempt attempt, bool loopRegisters);
   CompiledMethod run();
   // Whether run() tried the method without a frame (the refusal it raised was that one's).
   bool triedFrameless() const { return shape_.frameless; }
@@ -151,6 +157,10 @@ class Translation {
   void prescan();
   void preferLocals(const std::vector<std::pair<uint32_t, uint32_t>>& uses);
   void enterFrame(const classfile::StackMapFrame& frame);
+  // Which locals the frame says hold references.
+  void adoptFrameLocals(const classfile::StackMapFrame& frame);
+  // Whether the frame at pc says the local holds an array.
+  bool arrayInFrame(uint32_t pc, uint32_t local) const;
   // The instruction at pc_, its frame first; sets next_.
   void translateStep();
   void translateInstruction();
@@ -176,6 +186,9 @@ class Translation {
   std::vector<uint32_t> carriedNullChecks() const;
   void rearrange(size_t count, std::initializer_list<int> pattern);
   void compareBranch(uint8_t opcode, uint32_t target);
+  // The comparison of an int conditional branch (ifeq .. if_icmple, ifnull, ifnonnull,
+  // if_acmp): its operands compared and dropped; answers the condition of the branch.
+  Cond compareTop(uint8_t opcode);
   // A loop's integer comparison and branch back with the reschedule poll folded in
   // (ArmCodeGenerator::pollGuard); answers false, emitting nothing, where it does not apply.
   bool foldedPollBranch(uint8_t opcode, uint32_t target);
@@ -225,6 +238,34 @@ class Translation {
   void pushLiteral(const Target& target);
   // A call of the link-error trap with the error's message (never returns).
   void linkError(const Error& error);
+
+  // ---- selects (selects.cpp) ----
+  // The arms of `c ? a : b` over ints: `if<cond> second; a; goto join; second: b; join:`,
+  // each arm straight-line int arithmetic on locals and constants leaving one value, and
+  // nothing else branching into the stretch.
+  struct Select {
+    uint32_t second = 0, join = 0;
+  };
+  std::optional<Select> selectAt(uint32_t target) const;
+  // The conditional branch at pc_ to `target` and the arms after it as both values computed
+  // and one conditional move; answers false, emitting nothing, where selectAt finds no arms.
+  bool select(uint8_t opcode, uint32_t target);
+
+  // ---- loop registers (loop_registers.h finds the loops) ----
+  // Where local `index` is read from: its loop register while the loop is translated, else
+  // its home. Local numbers from kLengthLocals on stand for the length of the array in local
+  // (n - kLengthLocals), kept in a loop register.
+  static constexpr uint32_t kLengthLocals = 0x40000000;
+  // How many values a loop keeps in scratch registers.
+  static constexpr size_t kLoopRegisterCount = 2;
+  codegen::Home localHome(uint32_t index) const;
+  // The loop register that holds the local's value, or its array's length.
+  std::optional<Reg> loopRegister(uint32_t local, bool length) const;
+  // Where control enters a loop: its values loaded, its registers kept from the scratch
+  // registers until the loop's last instruction has been translated.
+  void enterLoopRegisters(const LoopRegisters& loop);
+  void leaveLoopRegisters();
+  const LoopRegisters* loopEnteredAt(uint32_t pc) const;
 
   // ---- switches (switches.cpp) ----
   void tableSwitch(uint32_t pc);
@@ -279,6 +320,11 @@ class Translation {
   std::vector<std::vector<uint32_t>> localStores_;
   std::vector<uint32_t> backEdgeFrom_;
   std::vector<bool> handlerAt_;
+  // How many branches go to each offset (2 standing for two or more).
+  std::vector<uint8_t> branchedTo_;
+  // The join of a select just translated: its frame is reached only from the select, whose
+  // value stays where it was computed.
+  uint32_t joinWithoutShape_ = UINT32_MAX;
   bool thisNeverNull_ = false;
   // Per offset, the null-checked locals common to every forward branch translated so far
   // that goes there (absent when none does).
@@ -293,6 +339,11 @@ class Translation {
   const GuardedLoop* uncheckedCopy_ = nullptr;
   std::vector<std::pair<uint32_t, codegen::Label>> loopExits_;
   int32_t elementOffset_ = 0;  // added to the index of the element access being translated
+  bool useLoopRegisters_ = true;
+  std::vector<LoopRegisters> loopRegisters_;
+  const LoopRegisters* activeLoop_ = nullptr;  // the loop whose registers are loaded
+  std::vector<std::pair<LoopRegisters::Value, Reg>> loopValues_;
+  bool polling_ = false;  // the call being emitted is a reschedule poll
   uint32_t pc_ = 0;
   uint32_t next_ = 0;  // offset of the next instruction
   bool reachable_ = true;

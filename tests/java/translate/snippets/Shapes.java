@@ -14,6 +14,25 @@ public class Shapes {
         return sum;
     }
 
+    static int minimum(int a, int b) {
+        return a < b ? a : b;
+    }
+
+    static int referenceKept(int[] row, int n) {
+        int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
+        for (int i = 0; i < n; i++) {
+            a += row[i & 7] + row[(i + 1) & 7] + row[(i + 2) & 7] + row[(i + 3) & 7];
+            b += a;
+            c ^= b;
+            d += c;
+            e -= d;
+            f += e;
+            g |= f;
+            h += g;
+        }
+        return a + b + c + d + e + f + g + h;
+    }
+
     static int twoFields(Point p) {
         return p.x + p.y;
     }

@@ -214,6 +214,87 @@ public class Snippets {
         return a + (b > 0 ? b * 2 : -b) * (a > b ? 3 : a == b ? 5 : 7);
     }
 
+    /** `c ? a : b` over ints: locals, constants and computed values under each comparison. */
+    static int selects(int a, int b, int c) {
+        int r = a < b ? a : b;
+        r = r * 31 + (a >= c ? 0x12345678 : -0x7654321);
+        r = r * 31 + (b == 0 ? a * 1000003 : (c << 7) - a);
+        r = r * 31 + (c != 0 ? -a : a >>> 3);
+        r = r * 31 + (a > 0 ? 1 : 0) + (b <= 5 ? (byte) c : (char) c);
+        return r;
+    }
+
+    /** A select whose arms run out of scratch registers: values wait below it. */
+    static int selectUnderLoad(int a, int b, int c) {
+        return a * b + (b * c + (c * a + (a ^ b) * ((a - c) + (b < c ? a * 3 + (c ^ 5) * (b | 9) : b - c * 7))));
+    }
+
+    /** Steps of the 3n + 1 sequence, the select stored into the loop's local. */
+    static int collatz(int n) {
+        int steps = 0;
+        for (int x = n; x != 1; steps++) {
+            x = (x & 1) == 0 ? x >>> 1 : 3 * x + 1;
+        }
+        return steps;
+    }
+
+    /** More locals than registers: the loop keeps the most read of those in frame words in scratch registers. */
+    static int crowdedLoop(int n, int k, int m) {
+        int[] a = new int[n];
+        int s0 = 1, s1 = 2, s2 = 3, s3 = 4, s4 = 5, s5 = 6, s6 = 7, s7 = 8;
+        for (int i = 0; i < a.length; i++) {
+            a[i] = i * k + m;
+        }
+        for (int i = 0; i < n; i++) {
+            s0 += a[i];
+            s1 ^= s0 + k;
+            s2 += s1 >> 3;
+            s3 = s3 * 31 + m;
+            s4 += s3 & 0xFF;
+            s5 -= s4;
+            s6 |= s5 & i;
+            s7 += s6 ^ k;
+        }
+        return s0 + 3 * s1 + 5 * s2 + 7 * s3 + 11 * s4 + 13 * s5 + 17 * s6 + 19 * s7;
+    }
+
+    /** A reference the loop reads most, kept in a scratch register across its polls. */
+    static int referenceKept(int n, int k, int unused) {
+        int[] row = new int[8];
+        for (int i = 0; i < row.length; i++) {
+            row[i] = i * k;
+        }
+        int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
+        for (int i = 0; i < n; i++) {
+            a += row[i & 7] + row[(i + 1) & 7] + row[(i + 2) & 7] + row[(i + 3) & 7];
+            b += a;
+            c ^= b;
+            d += c;
+            e -= d;
+            f += e;
+            g |= f;
+            h += g;
+        }
+        return a + b + c + d + e + f + g + h;
+    }
+
+    /** An array whose length the loop keeps: a null array or an index past it traps as Java's. */
+    static int lengthKept(int n, int k, int stop) {
+        int[] a = n < 0 ? null : new int[n];
+        int s = 0, t = 0, u = 0, v = 0, w = 0, x = 0;
+        for (int i = 0; i < stop; i++) {
+            s += a.length;
+            a[i] = s;
+            t += a[i] ^ k;
+            u += t;
+            v ^= u;
+            w += v;
+            x += w;
+            counter = i;
+        }
+        return s + t + u + v + w + x;
+    }
+
     static int table(int k) {
         switch (k) {
             case 3: return 30;

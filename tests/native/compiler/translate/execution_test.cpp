@@ -55,6 +55,14 @@ void snippetReschedule() {
   rescheduleFlag = pollsHeld > 0 ? 1 : 0;
   if (pollsHeld > 0) --pollsHeld;
 }
+// The poll keeps every register but lr, as the runtime's does.
+void snippetReschedulePoll();
+asm(".text\n"
+    ".global snippetReschedulePoll\n"
+    "snippetReschedulePoll:\n"
+    "  push {r0-r3, ip, lr}\n"
+    "  bl snippetReschedule\n"
+    "  pop {r0-r3, ip, pc}\n");
 void snippetNothing() {}
 [[noreturn]] void snippetNullPointer() { std::longjmp(trapped, kNullPointer); }
 [[noreturn]] void snippetArrayIndex() { std::longjmp(trapped, kArrayIndex); }
@@ -78,7 +86,7 @@ uint32_t fn(F* f) { return wordAddress(reinterpret_cast<void*>(f)); }
 std::optional<uint32_t> runtime(const Target& target) {
   if (target.kind != TargetKind::RuntimeEntry) return std::nullopt;
   switch (RuntimeEntry(target.id)) {
-    case RuntimeEntry::Reschedule: return fn(snippetReschedule);
+    case RuntimeEntry::Reschedule: return fn(snippetReschedulePoll);
     case RuntimeEntry::StackOverflow: return fn(snippetNothing);
     case RuntimeEntry::TrapNullPointer: return fn(snippetNullPointer);
     case RuntimeEntry::TrapArrayIndex: return fn(snippetArrayIndex);
@@ -235,6 +243,103 @@ TEST_F(Snippets, RotationsAndShiftedOperandsFollowJava) {
         EXPECT_EQ(call("shiftedOperands", a, b, c), int32_t(s)) << a << " " << b << " " << c;
       }
     }
+  }
+}
+
+TEST_F(Snippets, SelectsChooseJavasArm) {
+  auto u = [](int32_t v) { return uint32_t(v); };
+  for (int32_t a : kInts) {
+    for (int32_t b : {0, 1, 5, 6, -5, INT32_MIN, INT32_MAX}) {
+      for (int32_t c : {0, 1, -9, 100, INT32_MIN}) {
+        uint32_t r = u(a < b ? a : b);
+        r = r * 31 + u(a >= c ? 0x12345678 : -0x7654321);
+        r = r * 31 + (b == 0 ? u(a) * 1000003u : (u(c) << 7) - u(a));
+        r = r * 31 + (c != 0 ? 0u - u(a) : u(a) >> 3);
+        r = r * 31 + (a > 0 ? 1u : 0u) + (b <= 5 ? u(int8_t(c)) : u(uint16_t(c)));
+        EXPECT_EQ(call("selects", a, b, c), int32_t(r)) << a << " " << b << " " << c;
+        uint32_t arm = b < c ? u(a) * 3 + (u(c) ^ 5) * (u(b) | 9) : u(b) - u(c) * 7;
+        uint32_t load = u(a) * u(b) + (u(b) * u(c) + (u(c) * u(a) + (u(a) ^ u(b)) * ((u(a) - u(c)) + arm)));
+        EXPECT_EQ(call("selectUnderLoad", a, b, c), int32_t(load)) << a << " " << b << " " << c;
+      }
+    }
+  }
+  for (int32_t n : {1, 2, 3, 7, 27, 97, 871}) {
+    int steps = 0;
+    for (uint32_t x = uint32_t(n); x != 1; ++steps) x = (x & 1) == 0 ? x >> 1 : 3 * x + 1;
+    EXPECT_EQ(call("collatz", n), steps) << n;
+  }
+}
+
+TEST_F(Snippets, LoopRegistersKeepJavasValues) {
+  auto u = [](int32_t v) { return uint32_t(v); };
+  auto crowded = [&](int32_t n, int32_t k, int32_t m) {
+    std::vector<uint32_t> a(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) a[size_t(i)] = u(i) * u(k) + u(m);
+    uint32_t s0 = 1, s1 = 2, s2 = 3, s3 = 4, s4 = 5, s5 = 6, s6 = 7, s7 = 8;
+    for (int32_t i = 0; i < n; ++i) {
+      s0 += a[size_t(i)];
+      s1 ^= s0 + u(k);
+      s2 += u(int32_t(s1) >> 3);
+      s3 = s3 * 31 + u(m);
+      s4 += s3 & 0xFF;
+      s5 -= s4;
+      s6 |= s5 & u(i);
+      s7 += s6 ^ u(k);
+    }
+    return int32_t(s0 + 3 * s1 + 5 * s2 + 7 * s3 + 11 * s4 + 13 * s5 + 17 * s6 + 19 * s7);
+  };
+  auto kept = [&](int32_t n, int32_t k) {
+    uint32_t row[8], a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
+    for (int32_t i = 0; i < 8; ++i) row[i] = u(i) * u(k);
+    for (int32_t i = 0; i < n; ++i) {
+      a += row[i & 7] + row[(i + 1) & 7] + row[(i + 2) & 7] + row[(i + 3) & 7];
+      b += a;
+      c ^= b;
+      d += c;
+      e -= d;
+      f += e;
+      g |= f;
+      h += g;
+    }
+    return int32_t(a + b + c + d + e + f + g + h);
+  };
+  // Each with polls that find nothing due, and with switches due at every back edge for a
+  // while (the polls' calls and the loads after them run).
+  for (int held : {0, 50}) {
+    for (int32_t n : {0, 1, 5, 100}) {
+      for (int32_t k : {0, 3, -7, INT32_MIN}) {
+        pollsHeld = held;
+        rescheduleFlag = held > 0;
+        EXPECT_EQ(call("crowdedLoop", n, k, 12345), crowded(n, k, 12345)) << n << " " << k;
+        EXPECT_EQ(call("referenceKept", n, k), kept(n, k)) << n << " " << k;
+      }
+    }
+  }
+  pollsHeld = 0;
+  rescheduleFlag = 0;
+  // lengthKept(n, k, stop): n < 0 makes the array null.
+  struct Case {
+    int32_t n, stop;
+    int trap;
+    int32_t lastIteration;  // the counter after the call, 0x5A5A untouched
+  };
+  for (const Case& c : {Case{-1, 3, kNullPointer, 0x5A5A}, Case{-1, 0, kNoTrap, 0x5A5A},
+                        Case{5, 10, kArrayIndex, 4}, Case{5, 5, kNoTrap, 4}, Case{0, 1, kArrayIndex, 0x5A5A}}) {
+    world->statics()[0] = 0x5A5A;
+    int32_t result = call("lengthKept", c.n, 9, c.stop);
+    EXPECT_EQ(trap, c.trap) << c.n << " " << c.stop;
+    EXPECT_EQ(int32_t(world->statics()[0]), c.lastIteration) << c.n << " " << c.stop;
+    if (c.trap != kNoTrap) continue;
+    uint32_t s = 0, t = 0, v = 0, w = 0, x = 0, uu = 0;
+    for (int32_t i = 0; i < c.stop; ++i) {
+      s += u(c.n);
+      t += s ^ 9u;
+      uu += t;
+      v ^= uu;
+      w += v;
+      x += w;
+    }
+    EXPECT_EQ(result, int32_t(s + t + uu + v + w + x)) << c.n << " " << c.stop;
   }
 }
 

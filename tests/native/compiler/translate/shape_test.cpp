@@ -112,6 +112,36 @@ TEST_F(Shapes, NullChecksHoldWhileTheLocalIsNotStored) {
   EXPECT_EQ(checks(words("snippets.Point", "sum"), Cond::EQ), 0);
 }
 
+TEST_F(Shapes, SelectsAreAConditionalMoveWithoutBranches) {
+  std::vector<uint32_t> code = words("snippets.Shapes", "minimum");
+  auto conditional = [](uint32_t w) { return Cond(w >> 28) != Cond::AL; };
+  EXPECT_EQ(count(code, [&](uint32_t w) { return isBranch(w) && !(w >> 24 & 1) && conditional(w); }), 0);
+  EXPECT_EQ(count(code, [&](uint32_t w) {
+              return conditional(w) && (w & 0x0DE00000) == 0x01A00000;  // MOV<cond>
+            }), 1);
+}
+
+TEST_F(Shapes, LoopRegistersAreLoadedAgainAfterAPoll) {
+  // The array is the local the loop reads most and lives in a frame word: it is kept in a
+  // scratch register, loaded again from its word after the poll's call.
+  const uint32_t before = world.compiler().stats().loopRegisters;
+  std::vector<uint32_t> code = words("snippets.Shapes", "referenceKept");
+  EXPECT_EQ(world.compiler().stats().loopRegisters, before + 1);
+  auto reload = [](uint32_t w) {
+    Reg rd = Reg(w >> 12 & 15);
+    return (w & 0x0FFF0000) == 0x059D0000 && (rd == ip || rd == r3);  // LDR rd, [sp, #x]
+  };
+  // Every poll's call (the loop is copied for its guard: two) is followed by the load.
+  int polls = 0, reloads = 0;
+  for (size_t i = 1; i < code.size(); ++i) {
+    if (!isCall(code[i - 1], Cond::AL)) continue;
+    ++polls;
+    if (reload(code[i])) ++reloads;
+  }
+  EXPECT_GE(polls, 1);
+  EXPECT_EQ(reloads, polls);
+}
+
 TEST_F(Shapes, ResultsAreComputedIntoTheirRegisters) {
   // After the prologue no computed value is moved from a scratch register into a callee
   // register: it is computed there, for a local (accumulate) or for a stack entry kept
