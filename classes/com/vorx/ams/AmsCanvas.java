@@ -79,8 +79,23 @@ public class AmsCanvas extends Canvas implements Runnable {
             if (!armed) {
                 armed = true;
                 timer = LcduiAccess.lcdui().postRunnable(display, this, delay, false);
+                notifyAll();
             }
         }
+    }
+
+    /**
+     * Waits until the canvas has been painted once or has closed, at most the given
+     * milliseconds; true when it was painted or closed by then.
+     */
+    public synchronized boolean awaitFirstPaint(long ms) throws InterruptedException {
+        long end = System.currentTimeMillis() + ms;
+        long left = ms;
+        while (!armed && !finished && left > 0) {
+            wait(left);
+            left = end - System.currentTimeMillis();
+        }
+        return armed || finished;
     }
 
     /**
@@ -157,6 +172,7 @@ public class AmsCanvas extends Canvas implements Runnable {
             }
             finished = true;
             picture = null;
+            notifyAll();
         }
         if (next != null) {
             display.setCurrent(next);

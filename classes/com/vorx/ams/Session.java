@@ -27,6 +27,12 @@ final class Session implements MIDletLifecycleState {
 
     /** Milliseconds the end of a session waits at most for its end screen to close. */
     private static final int END_SCREEN_WAIT = 3000;
+    /**
+     * Milliseconds the launch waits at most for the start screen's first paint before it
+     * loads the suite's code and makes its MIDlet: that work then runs while the start
+     * screen stands instead of delaying its paint.
+     */
+    private static final int START_SCREEN_WAIT = 500;
 
     static int state = INITIAL;
     /** The task manager of the session and its proxy, made at its start. */
@@ -62,6 +68,7 @@ final class Session implements MIDletLifecycleState {
             synchronized (Scheduler.lock) {
                 taskManager.showSplash(startSplashKind(), false);
             }
+            taskManager.awaitStartScreen(START_SCREEN_WAIT);
             RunningSuite.storageName = suite.storageName;
             if (RunLevels.platformLevel() == RunStates.STOPPED) {
                 setNextCommand(CommandState.IDLE);

@@ -76,6 +76,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
      * MIDlets' threads, whose current display is theirs.
      */
     private final Display display;
+    /** The start screen of the session, once shown. */
+    private AmsCanvas startScreen;
 
     public TaskManager() {
         display = Display.getDisplay(this);
@@ -142,7 +144,26 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         show(canvas);
         setState(SPLASH);
         Scheduler.showTaskManager();
+        if (!atEnd) {
+            startScreen = canvas;
+        }
         return true;
+    }
+
+    /**
+     * Waits at most ms milliseconds for the session's start screen to be painted once (or
+     * closed); returns at once when none was shown.
+     */
+    void awaitStartScreen(long ms) {
+        AmsCanvas screen = startScreen;
+        if (screen == null) {
+            return;
+        }
+        try {
+            screen.awaitFirstPaint(ms);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     /**
