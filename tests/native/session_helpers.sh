@@ -14,6 +14,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   [ -f "$work/log" ] && sed 's/^/  | /' "$work/log"
+  if [ -n "$xvfb" ]; then
+    kill -0 "$xvfb" 2>/dev/null || echo "  (Xvfb on $DISPLAY had ended)"
+    grep -v 'already running\|CreateListener' "$work/xvfb.log" 2>/dev/null | sed 's/^/  X| /'
+  fi
   exit 1
 }
 # Waits up to $1 seconds for the command after it to succeed.
@@ -27,10 +31,11 @@ logged() { grep -q -- "$1" "$work/log"; }
 count() { grep -c -- "$1" "$work/log"; }
 above() { [ "$(count "$1")" -gt "$2" ]; }
 # An X server of its own, with no auto-repeat within a minute (keys held down between two
-# steps stay single presses); DISPLAY names it.
+# steps stay single presses), kept as it is when its last client leaves (a session ends one
+# runtime and starts the next against it); DISPLAY names it.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 3>"$work/display" \
-    2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -ardelay 60000 \
+    3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   await 20 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=:$(cat "$work/display")
