@@ -6,15 +6,17 @@ import javax.microedition.io.StreamConnection;
 
 /**
  * Loopback figures of the connection framework: "send" writes the bytes to a sink, "receive"
- * reads them from a source (both socket://), "http" reads an HTTP body the given number of
- * times, each on a connection of its own. Each line: name, milliseconds, bytes.
+ * reads them from a source (both socket://); "get16k" and "get1m" are GET requests of a
+ * 16 KB and a 1 MB body, each on a connection of its own, the body read in blocks to its
+ * end, after one untimed request of each. Each line: name, milliseconds, bytes.
  *
- *   NetFigures <sink port> <source port> <http url> <bytes> <block> <fetches>
+ *   NetFigures <sink port> <source port> <bytes> <block> <http port> <small fetches>
+ *              <large fetches>
  */
 public class NetFigures {
     public static void main(String[] args) throws Exception {
-        int bytes = Integer.parseInt(args[3]);
-        byte[] block = new byte[Integer.parseInt(args[4])];
+        int bytes = Integer.parseInt(args[2]);
+        byte[] block = new byte[Integer.parseInt(args[3])];
         for (int i = 0; i < block.length; i++) {
             block[i] = (byte) i;
         }
@@ -44,18 +46,33 @@ public class NetFigures {
         in.close();
         c.close();
 
-        int fetches = Integer.parseInt(args[5]);
-        start = System.currentTimeMillis();
-        total = 0;
-        for (int i = 0; i < fetches; i++) {
-            HttpConnection h = (HttpConnection) Connector.open(args[2]);
-            in = h.openInputStream();
-            while ((n = in.read(block, 0, block.length)) > 0) {
-                total += n;
-            }
-            in.close();
-            h.close();
+        String server = "http://127.0.0.1:" + args[4];
+        fetches("get16k", server + "/small.bin", Integer.parseInt(args[5]), block);
+        fetches("get1m", server + "/large.bin", Integer.parseInt(args[6]), block);
+    }
+
+    private static void fetches(String name, String url, int count, byte[] block)
+            throws Exception {
+        get(url, block);
+        long start = System.currentTimeMillis();
+        long total = 0;
+        for (int i = 0; i < count; i++) {
+            total += get(url, block);
         }
-        System.out.println("http " + (System.currentTimeMillis() - start) + " " + total);
+        System.out.println(name + " " + (System.currentTimeMillis() - start) + " " + total);
+    }
+
+    /** One GET: the body's length. */
+    private static int get(String url, byte[] block) throws Exception {
+        HttpConnection h = (HttpConnection) Connector.open(url);
+        InputStream in = h.openInputStream();
+        int total = 0;
+        int n;
+        while ((n = in.read(block, 0, block.length)) > 0) {
+            total += n;
+        }
+        in.close();
+        h.close();
+        return total;
     }
 }

@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -28,6 +29,15 @@ sockaddr_in socketAddress(std::uint32_t address, std::int32_t port) {
   a.sin_addr.s_addr = htonl(address);
   a.sin_port = htons(static_cast<std::uint16_t>(port));
   return a;
+}
+
+// Whether the socket became ready for the poll events within the caller's patience.
+bool readyWithin(int socket, short events, const WaitCaller& caller) {
+  if (caller.patience == nullptr) return false;
+  const std::int32_t ms = caller.patience();
+  if (ms <= 0) return false;
+  pollfd p{socket, events, 0};
+  return ::poll(&p, 1, ms) > 0;
 }
 
 int newStreamSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
@@ -161,24 +171,7 @@ std::size_t SocketLayer::waiterCount() {
 
 std::int32_t SocketLayer::connect(std::uint32_t address, std::int32_t port, std::int32_t* socket,
                                   WaitCaller& caller) {
-  if (caller.again) {
-    const int fd = *socket;
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-    if (error == 0) {
-      sockaddr_in peer{};
-      socklen_t peerLength = sizeof peer;
-      if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0) return 0;
-      if (errno == ENOTCONN) {  // an early wake-up: still connecting
-        waitFor(fd, kEventConnect, caller);
-        return kPending;
-      }
-      error = errno;
-    }
-    close(fd);
-    return error == ECONNREFUSED ? kRefused : kFailure;
-  }
+  if (caller.again) return finishConnect(*socket, caller);
   const int fd = newStreamSocket();
   if (fd < 0) return kFailure;
   *socket = fd;
@@ -187,10 +180,29 @@ std::int32_t SocketLayer::connect(std::uint32_t address, std::int32_t port, std:
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return 0;
   const int error = errno;
   if (wouldBlock(error)) {
+    // A peer on this machine has mostly answered before connect returns.
+    if (readyWithin(fd, POLLOUT, caller)) return finishConnect(fd, caller);
     waitFor(fd, kEventConnect, caller);
     return kPending;
   }
   close(fd);
+  return error == ECONNREFUSED ? kRefused : kFailure;
+}
+
+std::int32_t SocketLayer::finishConnect(std::int32_t socket, WaitCaller& caller) {
+  sockaddr_in peer{};
+  socklen_t peerLength = sizeof peer;
+  if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0) return 0;
+  int error = errno;
+  if (error == ENOTCONN) {
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+    if (error == 0) {  // an early wake-up: still connecting
+      waitFor(socket, kEventConnect, caller);
+      return kPending;
+    }
+  }
+  close(socket);
   return error == ECONNREFUSED ? kRefused : kFailure;
 }
 
@@ -229,18 +241,28 @@ std::int32_t SocketLayer::accept(std::int32_t listener, std::uint32_t* address, 
 
 std::int32_t SocketLayer::send(std::int32_t socket, const std::uint8_t* bytes, std::int32_t count,
                                WaitCaller& caller) {
-  const ssize_t n = ::send(socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL);
+  ssize_t n = ::send(socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL);
+  int error = n < 0 ? errno : 0;
+  if (n < 0 && wouldBlock(error) && readyWithin(socket, POLLOUT, caller)) {
+    n = ::send(socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL);
+    error = n < 0 ? errno : 0;
+  }
   if (n >= 0) return static_cast<std::int32_t>(n);
-  if (!wouldBlock(errno)) return kFailure;
+  if (!wouldBlock(error)) return kFailure;
   waitFor(socket, kEventWrite | kEventClose, caller);
   return kPending;
 }
 
 std::int32_t SocketLayer::recv(std::int32_t socket, std::uint8_t* bytes, std::int32_t count,
                                WaitCaller& caller) {
-  const ssize_t n = ::recv(socket, bytes, static_cast<std::size_t>(count), 0);
+  ssize_t n = ::recv(socket, bytes, static_cast<std::size_t>(count), 0);
+  int error = n < 0 ? errno : 0;
+  if (n < 0 && wouldBlock(error) && readyWithin(socket, POLLIN, caller)) {
+    n = ::recv(socket, bytes, static_cast<std::size_t>(count), 0);
+    error = n < 0 ? errno : 0;
+  }
   if (n >= 0) return static_cast<std::int32_t>(n);
-  if (!wouldBlock(errno)) return kFailure;
+  if (!wouldBlock(error)) return kFailure;
   waitFor(socket, kEventRead | kEventClose, caller);
   return kPending;
 }

@@ -1,6 +1,7 @@
 // The native socket layer: non-blocking IPv4 TCP sockets for class code and the push
-// listeners, on the VM thread. An operation that would block registers its caller as a
-// waiter on the socket (WaitCaller) and answers kPending; the poller thread watches the
+// listeners, on the VM thread. An operation that would block waits for its socket on the
+// calling thread for as long as the caller's patience allows, then registers its caller as
+// a waiter on the socket (WaitCaller) and answers kPending; the poller thread watches the
 // sockets that have waiters and wakes them when their event comes, and the caller runs the
 // operation again. Socket handles are the file descriptors.
 //
@@ -102,6 +103,9 @@ class SocketLayer {
     void (*wake)(std::uintptr_t key);
   };
 
+  // Completes a connect that was in progress: 0, kPending (parked again), or a failure (the
+  // socket closed).
+  std::int32_t finishConnect(std::int32_t socket, WaitCaller& caller);
   // Takes the waiters of the socket that match mask out of the list. Lock held.
   std::vector<Waiter> takeWaiters(std::int32_t socket, std::uint32_t mask);
   // Watches the socket for what its remaining waiters wait for. Lock held.

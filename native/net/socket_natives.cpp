@@ -36,6 +36,18 @@ void wakeClassThread(std::uintptr_t event) {
   brevanic::upcall::vmWakeupEvent().set();
 }
 
+// The longest a class thread waits for its socket on the VM thread before it parks.
+constexpr std::int64_t kPatienceMicros = 2000;
+
+// A class thread's patience: while no other thread of the class side is ready or due, it
+// waits for its socket on the VM thread itself, as a blocking call would; a peer that
+// answers within it costs no hand-off through the poller and the run loop. Other threads
+// wait at most that long; one that becomes due meanwhile waits until the time-out.
+std::int32_t classThreadPatience() {
+  return static_cast<std::int32_t>(
+      k::ThreadScheduler::instance().quietMicros(kPatienceMicros) / 1000);
+}
+
 // The running thread's asynchronous call as the socket layer's caller.
 class ClassThreadCall {
  public:
@@ -43,6 +55,7 @@ class ClassThreadCall {
     caller.key = call_.event();
     caller.wake = &wakeClassThread;
     caller.again = call_.state() != k::AsyncNativeCall::kFirstCall;
+    caller.patience = &classThreadPatience;
   }
   // The result of the operation; a parked caller waits for its wake-up first.
   std::int32_t answer(std::int32_t result) {

@@ -22,6 +22,11 @@ struct WaitCaller {
   bool again = false;
   // Set by the operation: wait for the wake-up, then call again.
   bool parked = false;
+  // Asked only when the operation would block: how many milliseconds it may wait for its
+  // socket on the calling thread itself before parking (0 or none: park at once). A class
+  // thread that nothing else of its class side could take turns with saves the hand-off
+  // through the poller when the peer answers soon, as it mostly does.
+  std::int32_t (*patience)() = nullptr;
 };
 
 }  // namespace brevanic::net

@@ -1,5 +1,6 @@
 #include "kernel/threads/thread_scheduler.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "kernel/calls/java_throw.h"
@@ -391,6 +392,19 @@ void ThreadScheduler::wakeNative() {
   returnEarly_ = true;
   addToTimedList(native_, 0);
   yieldCurrent();
+}
+
+std::int64_t ThreadScheduler::quietMicros(std::int64_t limit) const {
+  if (brevanic_pollBlock.rescheduleFlag.load(std::memory_order_acquire) != 0) return 0;
+  for (Address record = readyHead_; record != 0; record = vmThreadAt(record).readyNext) {
+    if (record != current_ && record != native_) return 0;
+  }
+  if (timedHead_ == 0) return limit;
+  const std::int64_t time = now();
+  for (Address record = timedHead_; record != 0; record = vmThreadAt(record).timedNext) {
+    limit = std::min(limit, vmThreadAt(record).wakeTime - time);
+  }
+  return std::max<std::int64_t>(limit, 0);
 }
 
 std::int32_t ThreadScheduler::countAliveThreads() const {

@@ -123,6 +123,11 @@ class ThreadScheduler : public RootSource {
   std::int32_t runSliceFromNative(std::int32_t ms);
   // Asks runSlice to return as soon as possible.
   void wakeNative();
+  // How long the running thread may keep the VM thread waiting for something from outside
+  // (a socket) without holding up any other: 0 while another thread is ready or the
+  // reschedule flag is up, else the microseconds until the earliest timed wake-up (the run
+  // loop's slice end among them), at most `limit`.
+  std::int64_t quietMicros(std::int64_t limit) const;
 
   // For the monitors: making a blocked thread ready, timed waits, and keeping a thread's
   // place in the ready list right after its effective priority changed.

@@ -1,7 +1,8 @@
 // The socket layer against the host's TCP stack on the loopback: parked callers and their
 // wake-ups, connects refused at once and on completion, the listening path that push
 // connections use (with a Python client), shutdown and close waking waiters, options, and
-// the data connection's count of users.
+// the data connection's count of users; callers with patience, which wait on their own
+// thread for a while before they park.
 #include "net/socket_layer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -227,6 +229,88 @@ TEST_F(SocketLayerTest, APythonClientReachesAListeningSocket) {
   EXPECT_EQ(got, "pushed");
   layer.close(accepted);
   layer.close(listener);
+}
+
+// The patience of the test's patient caller, and how often an operation asked for it.
+std::atomic<int> patienceAsked{0};
+std::int32_t patienceMs = 0;
+std::int32_t testPatience() {
+  ++patienceAsked;
+  return patienceMs;
+}
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST_F(SocketLayerTest, PatientCallersWaitOnTheirOwnThreadBeforeParking) {
+  int port = 0;
+  const int server = listeningSocket(&port);
+  Caller caller(12);
+  caller.c.patience = &testPatience;
+  patienceMs = 1000;
+  std::int32_t s = -1;
+  EXPECT_EQ(layer.connect(kLoopback, port, &s, caller.c), 0)
+      << "a loopback connect completes within the patience";
+  EXPECT_FALSE(caller.c.parked);
+  const int peer = ::accept(server, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+
+  std::uint8_t buffer[16];
+  std::thread soon([&] {
+    sleepMs(50);
+    ::send(peer, "soon", 4, 0);
+  });
+  EXPECT_EQ(layer.recv(s, buffer, 16, caller.c), 4) << "bytes within the patience";
+  EXPECT_FALSE(caller.c.parked);
+  soon.join();
+  ::send(peer, "now", 3, 0);
+  sleepMs(20);
+  patienceAsked = 0;
+  EXPECT_EQ(layer.recv(s, buffer, 16, caller.c), 3);
+  EXPECT_EQ(patienceAsked, 0) << "the patience is asked only when the receive would block";
+
+  // Past its patience the caller parks, and the late bytes wake it.
+  patienceMs = 100;
+  std::thread late([&] {
+    sleepMs(500);
+    ::send(peer, "late", 4, 0);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(layer.recv(s, buffer, 16, caller.c), kPending);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+  EXPECT_TRUE(caller.c.parked);
+  const int before = caller.wakes();
+  {
+    std::unique_lock<std::mutex> hold(wakeLock);
+    EXPECT_TRUE(woken.wait_for(hold, std::chrono::seconds(10),
+                               [&] { return wakeCounts[caller.c.key] > before; }));
+  }
+  caller.c.again = true;
+  caller.c.parked = false;
+  EXPECT_EQ(layer.recv(s, buffer, 16, caller.c), 4);
+  late.join();
+
+  // A send into a full socket goes on once the peer reads within the patience.
+  std::uint8_t block[4096] = {};
+  while (::send(s, block, sizeof block, MSG_DONTWAIT) > 0) {
+  }
+  patienceMs = 5000;
+  std::atomic<bool> sent{false};
+  std::thread reader([&] {
+    sleepMs(50);
+    std::uint8_t sink[65536];
+    while (!sent) {
+      if (::recv(peer, sink, sizeof sink, MSG_DONTWAIT) <= 0) sleepMs(1);
+    }
+  });
+  caller.c.again = false;
+  EXPECT_GT(layer.send(s, block, sizeof block, caller.c), 0);
+  sent = true;
+  EXPECT_FALSE(caller.c.parked);
+  reader.join();
+  EXPECT_EQ(layer.waiterCount(), 0u);
+  layer.close(s);
+  ::close(peer);
+  ::close(server);
 }
 
 void otherWake(std::uintptr_t) {}

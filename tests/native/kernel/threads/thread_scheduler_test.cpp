@@ -111,6 +111,35 @@ TEST_F(SchedulerTest, RunSliceAnswersTheTimeToTheNextWakeUp) {
 
 // A service thread that waits for work (serving) does not keep the class side alive; while
 // it works it counts like any other.
+// A thread may keep the VM thread waiting on a socket only while nobody else wants it:
+// another ready thread, the flag of a tick due or a sleeper's wake-up ends the quiet time.
+TEST_F(SchedulerTest, QuietTimeEndsWhereAnotherThreadWantsToRun) {
+  std::vector<std::int64_t> seen;
+  auto measure = [this, &seen] { seen.push_back(threads().quietMicros(2 * kMs)); };
+  spawn(5, measure);
+  threads().runSlice(0);
+  spawn(5, measure);
+  spawn(5, [] {});
+  threads().runSlice(0);
+  spawn(5, [this] { threads().sleep(2 * kMs); });
+  threads().runSlice(0);
+  platform::advance_time_us(kMs / 2);
+  spawn(5, measure);
+  threads().runSlice(0);
+  platform::advance_time_us(2 * kMs);
+  runUntilIdle();
+  spawn(5, measure);
+  threads().runSlice(1);  // the run loop's own slice ends in a millisecond
+  spawn(5, [this, measure] {
+    brevanic_pollBlock.rescheduleFlag.store(1);
+    measure();
+    threads().pollReschedule();
+  });
+  threads().runSlice(0);
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{2 * kMs, 0, 3 * kMs / 2, kMs, 0}));
+  runUntilIdle();
+}
+
 TEST_F(SchedulerTest, TheClassSideEndsWithoutWaitingForServingThreads) {
   auto serve = [this](bool serving) { threads().setServing(threads().currentThread(), serving); };
   spawn(5, [this, serve] {

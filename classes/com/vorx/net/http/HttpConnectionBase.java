@@ -72,7 +72,8 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     protected Connection transport;
     private DataOutputStream transportOut;
     private DataInputStream transportIn;
-    private final StringBuffer lineBuffer = new StringBuffer(32);
+    /** What transportIn reads: the engine reads through it directly. */
+    private TransportInput input;
     private String httpVersion;
     private byte connectionClose;
     private int contentLength = -1;
@@ -465,7 +466,8 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
                 socketInput = in;
             }
             IdleWatch watch = timeouts ? new IdleWatch(socketInput, IdleWatch.limit()) : null;
-            transportIn = new DataInputStream(new TransportInput(in, watch));
+            input = new TransportInput(in, watch);
+            transportIn = new DataInputStream(input);
         }
     }
 
@@ -628,26 +630,13 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
      * Every byte counts against the line's limit, and inside the head against the head's.
      */
     private String readLine() throws IOException {
+        int room = headBytes >= 0 ? LONGEST_HEAD - headBytes : Integer.MAX_VALUE;
         try {
-            int c;
-            int read = 0;
-            while ((c = transportIn.read()) != -1) {
-                if (headBytes >= 0 && ++headBytes > LONGEST_HEAD) {
-                    throw new MalformedResponseException("response head too long");
-                }
-                if (c == '\n') {
-                    return lineBuffer.toString();
-                }
-                if (++read > LONGEST_LINE) {
-                    throw new MalformedResponseException("response line too long");
-                }
-                if (c != '\r') {
-                    lineBuffer.append((char) c);
-                }
-            }
-            return null;
+            return input.readLine(LONGEST_LINE, room);
         } finally {
-            lineBuffer.setLength(0);
+            if (headBytes >= 0) {
+                headBytes += input.lineBytes;
+            }
         }
     }
 
@@ -805,7 +794,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     }
 
     private void readChunkTerminator() throws IOException {
-        if (transportIn.read() != '\r' || transportIn.read() != '\n') {
+        if (input.read() != '\r' || input.read() != '\n') {
             throw new IOException("bad chunk terminator");
         }
     }
@@ -828,9 +817,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             }
             int n;
             if (len >= inputBuffer.length) {
-                n = in.read(b, off, len);
+                n = input.read(b, off, len);
             } else {
-                n = in.read(inputBuffer, 0, inputBuffer.length);
+                n = input.read(inputBuffer, 0, inputBuffer.length);
                 if (n > 0) {
                     inputCount = n;
                     inputPosition = 0;
@@ -867,14 +856,14 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             int remaining = bodyExpected - bodyRead;
             if (remaining > 0) {
                 if (len >= remaining || len >= inputBuffer.length) {
-                    n = transportIn.read(b, off, Math.min(len, remaining));
+                    n = input.read(b, off, Math.min(len, remaining));
                     if (n < 0) {
                         endOfBody = 1;
                         throw new IOException("unexpected end of stream");
                     }
                     bodyRead += n;
                 } else {
-                    int r = transportIn.read(inputBuffer, 0, Math.min(remaining, inputBuffer.length));
+                    int r = input.read(inputBuffer, 0, Math.min(remaining, inputBuffer.length));
                     if (r < 0) {
                         endOfBody = 1;
                         throw new IOException("unexpected end of stream");
@@ -905,7 +894,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         if (requestFinished == 0 || endOfBody != 0) {
             return 0;
         }
-        int more = transportIn.available();
+        int more = input.available();
         if (chunkedIn != 0) {
             more = Math.min(more, bodyExpected - bodyRead);
         }

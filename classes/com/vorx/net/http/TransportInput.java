@@ -6,11 +6,11 @@ import java.io.InputStream;
 import java.io.InterruptedIOException;
 
 /**
- * The engine's view of its transport's input: response heads are read a byte at a time, and
- * each byte of a socket would otherwise be a native call of its own. Reads whatever the
- * transport has (at most the buffer) in one go; a read of at least the buffer's size, with
- * nothing buffered, goes straight to the transport. With a watch, a read that waits past its
- * limit ends in InterruptedIOException.
+ * The engine's view of its transport's input: reads whatever the transport has (at most the
+ * buffer) in one go, so response lines are taken from the buffer rather than by a native
+ * call a byte; a read of at least the buffer's size, with nothing buffered, goes straight to
+ * the transport. With a watch, a read that waits past its limit ends in
+ * InterruptedIOException.
  */
 final class TransportInput extends InputStream {
     private static final int SIZE = 512;
@@ -20,6 +20,10 @@ final class TransportInput extends InputStream {
     private int position;
     private int count;
     private final IdleWatch watch;
+    /** The characters of the line readLine is reading. */
+    private char[] line = new char[80];
+    /** Bytes the last readLine took, its LF included. */
+    int lineBytes;
 
     TransportInput(InputStream in, IdleWatch watch) {
         this.in = in;
@@ -51,6 +55,53 @@ final class TransportInput extends InputStream {
         position = 0;
         count = n;
         return true;
+    }
+
+    /**
+     * The next line, up to its LF, without CRs; null at the end of the stream. More than
+     * longest bytes before the LF (CRs counted) is "response line too long"; taking more than
+     * room bytes (the LF counted) is "response head too long". lineBytes tells how many were
+     * taken.
+     */
+    String readLine(int longest, int room) throws IOException {
+        int length = 0;
+        int taken = 0;
+        try {
+            while (true) {
+                if (position == count && !fill()) {
+                    return null;
+                }
+                byte[] b = buffer;
+                int p = position;
+                int end = count;
+                while (p < end) {
+                    int c = b[p++] & 0xff;
+                    if (++taken > room) {
+                        position = p;
+                        throw new MalformedResponseException("response head too long");
+                    }
+                    if (c == '\n') {
+                        position = p;
+                        return new String(line, 0, length);
+                    }
+                    if (taken > longest) {
+                        position = p;
+                        throw new MalformedResponseException("response line too long");
+                    }
+                    if (c != '\r') {
+                        if (length == line.length) {
+                            char[] longer = new char[Math.min(2 * length, longest)];
+                            System.arraycopy(line, 0, longer, 0, length);
+                            line = longer;
+                        }
+                        line[length++] = (char) c;
+                    }
+                }
+                position = p;
+            }
+        } finally {
+            lineBytes = taken;
+        }
     }
 
     public int read() throws IOException {
