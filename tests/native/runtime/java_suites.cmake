@@ -237,10 +237,7 @@ add_test(NAME rms.brevanic_move_torture
           "${CMAKE_CURRENT_BINARY_DIR}/rms.brevanic_move_torture-home"
           "@rms.FileTest,rms.EngineTest,rms.ApiTest,rms.EnumerationTest"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_rms>)
-# The longest test of the tree (three minutes on two cores): started first, so that it does
-# not run alone at the end of a first run, which has no costs measured yet.
-set_tests_properties(rms.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move"
-  COST 200)
+set_tests_properties(rms.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move")
 add_test(NAME rms.kill
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/kill_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.kill-home" 55 25 ${CMAKE_CROSSCOMPILING_EMULATOR}
