@@ -78,7 +78,7 @@ function(brevanic_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "BREVANIC_SHARED=${BREVANIC_SHARED}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "BREVANIC_TEST_DATA=${BREVANIC_TEST_DATA}")
 endfunction()
 
 # How long ctest runs each fuzz target. Short by default so that the test command stays

@@ -1,5 +1,5 @@
 // Frames per second of the 3D engine alone at 240 x 320 (ARM): a textured, lit sphere of
-// about 1000 triangles, and the sample worlds animated and drawn. `m3g_bench <shared data
+// about 1000 triangles, and the sample worlds animated and drawn. `m3g_bench <test data
 // dir> [frames]`; the figures for the sample files are the engine side of bench/m3g/run.
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +49,7 @@ void measure(const char* what, World* world, int frames, bool animate) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) setenv("BREVANIC_SHARED", argv[1], 1);
+  if (argc > 1) setenv("BREVANIC_TEST_DATA", argv[1], 1);
   const int frames = argc > 2 ? std::atoi(argv[2]) : 20;
   measure("textured lit sphere", m3gtest::benchmarkScene(1000).get(), frames, false);
   for (const char* name : {"test.m3g", "kitune-miko.m3g"}) {

@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SHARED = os.environ.get("BREVANIC_SHARED", os.path.join(HERE, "..", "..", "..", "..", "shared"))
+TEST_DATA = os.path.join(HERE, "..", "..", "data")
 sys.path.insert(0, HERE)
 import peers  # noqa: E402
 import servers  # noqa: E402
@@ -71,7 +71,7 @@ def start_http_peers(folder, properties):
     m3g = os.path.join(www, "m3g")
     subprocess.run([sys.executable, os.path.join(HERE, "..", "midlets", "make_m3g_resources.py"), m3g],
                    check=True)
-    shutil.copy(os.path.join(SHARED, "data", "m3g", "simple.m3g"), m3g)
+    shutil.copy(os.path.join(TEST_DATA, "m3g", "simple.m3g"), m3g)
     with open(os.path.join(folder, "htpasswd"), "w") as f:
         f.write(peers.htpasswd("user", "secret"))
     locations = """

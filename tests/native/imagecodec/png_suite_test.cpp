@@ -21,7 +21,7 @@ const std::map<std::string, const char*> keyOn565 = {
     {"tbrn2c08.png", "RGB key"},
 };
 
-std::string suite() { return sharedData() + "/pngsuite/"; }
+std::string suite() { return testData() + "/pngsuite/"; }
 
 TEST(PngSuite, ValidFilesGiveLibpngPixels) {
   auto names = filesIn(suite(), ".png");

@@ -26,9 +26,9 @@ std::vector<std::string> filesIn(const std::string& folder, const std::string& s
   return names;
 }
 
-std::string sharedData() {
-  const char* shared = std::getenv("BREVANIC_SHARED");
-  return std::string(shared ? shared : "../shared") + "/data";
+std::string testData() {
+  const char* data = std::getenv("BREVANIC_TEST_DATA");
+  return data != nullptr ? data : "tests/data";
 }
 
 }  // namespace brevanic::imagecodec::testing

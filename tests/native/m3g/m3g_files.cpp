@@ -7,8 +7,8 @@
 namespace m3gtest {
 
 std::string samplePath(const std::string& name) {
-  const char* shared = std::getenv("BREVANIC_SHARED");
-  return std::string(shared != nullptr ? shared : "../shared") + "/data/m3g/" + name;
+  const char* data = std::getenv("BREVANIC_TEST_DATA");
+  return std::string(data != nullptr ? data : "tests/data") + "/m3g/" + name;
 }
 
 std::vector<std::uint8_t> readFile(const std::string& path) {

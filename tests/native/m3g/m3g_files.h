@@ -1,5 +1,5 @@
-// Test helpers: the sample files of the shared data folder and loading them through the
-// engine's loader in blocks.
+// Test helpers: the sample files of the outside test data (tests/data/m3g) and loading them
+// through the engine's loader in blocks.
 #pragma once
 
 #include <cstdint>

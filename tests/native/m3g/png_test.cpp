@@ -16,8 +16,8 @@ using namespace brevanic::m3g;
 namespace {
 
 std::string suitePath(const std::string& name) {
-  const char* shared = std::getenv("BREVANIC_SHARED");
-  return std::string(shared != nullptr ? shared : "../shared") + "/data/pngsuite/" + name;
+  const char* data = std::getenv("BREVANIC_TEST_DATA");
+  return std::string(data != nullptr ? data : "tests/data") + "/pngsuite/" + name;
 }
 
 }  // namespace

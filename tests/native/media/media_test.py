@@ -26,9 +26,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tone_model  # noqa: E402
 
 failures = []
-# The public test-MIDI set, in the shared data beside the repository.
-MIDI_FOLDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
-                                            "..", "shared", "data", "midi"))
+# The public test-MIDI set (tests/data/README.md).
+MIDI_FOLDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                            "data", "midi"))
 
 
 def check(condition, message):

@@ -21,9 +21,9 @@
 namespace brevanic::media {
 namespace {
 
-std::vector<uint8_t> sharedSong(const std::string& name) {
-  const char* shared = std::getenv("BREVANIC_SHARED");
-  std::ifstream in(std::string(shared != nullptr ? shared : "../shared") + "/data/midi/" + name,
+std::vector<uint8_t> testSong(const std::string& name) {
+  const char* data = std::getenv("BREVANIC_TEST_DATA");
+  std::ifstream in(std::string(data != nullptr ? data : "tests/data") + "/midi/" + name,
                    std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -48,7 +48,7 @@ TEST(MidiPlayerTest, ClosedPlayersGiveTheirMemoryBack) {
   brevanic::testing::TempDir home;
   setenv("BREVANIC_HOME", home.path().c_str(), 1);
   if (!MidiPlayer::synthesiserReady()) GTEST_SKIP() << "no instrument patches";
-  const std::vector<uint8_t> song = sharedSong("test-all-gm-sounds.mid");
+  const std::vector<uint8_t> song = testSong("test-all-gm-sounds.mid");
   ASSERT_FALSE(song.empty());
   AudioSink sink([] { return makeSilentOutput(); });
   auto cycle = [&](bool started) {
