@@ -23,6 +23,7 @@
 #include "runtime/compile_worker.h"
 #include "runtime/running_suite.h"
 #include "suites/code_store.h"
+#include "suites/image_views.h"
 #include "suites/jar_file.h"
 #include "suites/suite_answers.h"
 #include "suites/suite_compiler.h"
@@ -301,6 +302,26 @@ k::NativeResult brevanic_suites_loadStore(k::NativeWords words) {
       throw;
     }
     return suites::kStoreLoaded;
+  });
+}
+
+// @native com.vorx.suite.SuiteCompiler.runningSuiteDefines (Ljava/lang/String;)Z
+k::NativeResult brevanic_suites_runningSuiteDefines(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address name = args.referenceAt(0);
+    if (name == 0) k::throwByCode(k::kErrorNullPointer);
+    const suites::LoadedSuite* suite = runtime::runningSuite();
+    return suite != nullptr && suite->find(k::stringCharacters(name)) != 0 ? 1 : 0;
+  });
+}
+
+// @native com.vorx.suite.SuiteCompiler.inPlatformPackage (Ljava/lang/String;)Z
+k::NativeResult brevanic_suites_inPlatformPackage(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address name = args.referenceAt(0);
+    if (name == 0) k::throwByCode(k::kErrorNullPointer);
+    static const suites::ImageViews views(*runtime::suiteTarget().image);
+    return views.inSystemPackage(brevanic::system::utf16ToUtf8String(k::stringCharacters(name))) ? 1 : 0;
   });
 }
 

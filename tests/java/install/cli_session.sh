@@ -57,17 +57,28 @@ brevanic -remove 1 || fail "-remove ended with $?"
 brevanic -list && ! logged "Fixture" || fail "the removed suite is still listed"
 ! appdb 's0_*' || fail "the removed suite's files are left"
 
-# MIDlet-1 naming a class the JAR lacks, an abstract class or one that is no MIDlet: the
-# suite installs, and -run ends with an error that names the class.
-for case in "missingclass:MIDlet class NoSuchMidlet not found" \
-            "abstractclass:MIDlet class javax.microedition.midlet.MIDlet cannot be instantiated" \
-            "notmidlet:MIDlet class java.lang.Object does not extend"; do
-  file=${case%%:*} text=${case#*:}
-  brevanic -install "file:////fixtures/$file.jad" -force || fail "$file: install ended with $?"
-  brevanic -run 1 && fail "$file: -run ended with 0"
-  logged "Error: .*$text" || fail "$file: no \"$text\" from -run"
-  brevanic -remove 1 || fail "$file: -remove ended with $?"
-done
+# MIDlet-n naming a class the JAR lacks (here the application manager) is refused at install
+# with the class named; one that reaches the suite database otherwise (written by a runtime
+# before this check) is refused at launch: the platform's programs never run in a suite's
+# session.
+brevanic -install file:////fixtures/manager.jad -force && fail "a suite naming the manager installed"
+logged "907 Invalid JAR: .*com\.vorx\.ams\.Manager" || fail "the refusal does not name the class"
+brevanic -install file:////fixtures/ok.jad -force || fail "install ended with $?"
+python3 - "$(find "$home" -name selector.utf)" <<'PY' || fail "could not rewrite the suite database"
+import struct, sys
+path = sys.argv[1]
+data = open(path, "rb").read()
+text, i = b"", 0
+while i < len(data):
+    n = struct.unpack(">H", data[i:i + 2])[0]
+    text, i = text + data[i + 2:i + 2 + n], i + 2 + n
+text = text.replace(b"class=CanvasMidlet", b"class=com.vorx.ams.Manager")
+open(path, "wb").write(struct.pack(">H", len(text)) + text)
+PY
+brevanic -run 1 && fail "a suite's MIDlet naming the manager ran"
+logged "Error: .*MIDlet class com\.vorx\.ams\.Manager not found in the suite" \
+  || fail "the launch does not name the class"
+brevanic -remove 1 || fail "-remove ended with $?"
 # A JAR whose name has a space, named by the JAD raw ("A B.jar") or escaped ("A%20B.jar"),
 # installs from its file URL.
 for file in spacedjar escapedjar; do

@@ -49,11 +49,14 @@ JARS = {
     "midletname": (manifest(midlet="MIDlet-1: Fixture, , CanvasMidlet"), "jar"),
     "pushless": (manifest(extra=["MIDlet-Push-1: sms://:5000, NoSuchMidlet, *"]), "jar"),
     "manifestline": (manifest(extra=["MIDlet-Description: " + "m" * 100000]), "zip"),
-    # MIDlet-1 naming a class the JAR lacks, an abstract class and one that is no MIDlet:
-    # they install, and -run names the class in its error.
+    # MIDlet-n naming a class the JAR lacks: one of nobody, classes of the platform (its own
+    # programs among them); the install refuses each and names the class.
     "missingclass": (manifest(midlet="Fixture, , NoSuchMidlet"), "jar"),
     "abstractclass": (manifest(midlet="Fixture, , javax.microedition.midlet.MIDlet"), "jar"),
     "notmidlet": (manifest(midlet="Fixture, , java.lang.Object"), "jar"),
+    "manager": (manifest(midlet="Fixture, , com.vorx.ams.Manager"), "jar"),
+    "taskmanager": (manifest(extra=["MIDlet-2: Tasks, , com.vorx.ams.TaskManager"]), "jar"),
+    "tckrunner": (manifest(midlet="Fixture, , com.vorx.ams.TCKRunner"), "zip"),
     # Suites of their own names, for folders of several suites (preinstall).
     "alpha": (manifest(name="Alpha"), "jar"),
     "beta": (manifest(name="Beta"), "jar"),

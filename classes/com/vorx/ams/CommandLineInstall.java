@@ -55,8 +55,12 @@ final class CommandLineInstall implements CommandRunner.InstallHook {
             state.result = -5;
             return null;
         }
-        throw new IOException(describe(job, failure.getDetail() + " (reason "
-            + failure.getReason() + ")"));
+        String text = failure.getDetail();
+        if (failure.getReason() == InvalidJadException.INVALID_VALUE
+                && failure.getDetail1() != null) {
+            text += ": " + failure.getDetail1();
+        }
+        throw new IOException(describe(job, text + " (reason " + failure.getReason() + ")"));
     }
 
     /** The job's status line, when it has one, before the text. */

@@ -1,5 +1,7 @@
 package com.vorx.ams;
 
+import com.vorx.io.JarFile;
+import com.vorx.suite.SuiteCompiler;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.InputStream;
@@ -254,7 +256,11 @@ final class InstallChecks {
         return major < 0 || minor < 0 ? -1 : major * 1000 + minor;
     }
 
-    /** Each MIDlet-n up to the first missing one needs a name and a class. */
+    /**
+     * Each MIDlet-n up to the first missing one needs a name and a class, and the class must
+     * be one the suite's JAR brings: a class file of the JAR outside the platform's packages
+     * (where the suite defines nothing, so the name would reach a platform class).
+     */
     static void checkMidletAttributes(SuiteDescriptor job) throws InvalidJadException {
         for (int n = 1; ; n++) {
             String value = job.attributes.get("MIDlet-" + n);
@@ -266,7 +272,26 @@ final class InstallChecks {
                 throw fail(job, InstallStatusReport.INVALID_JAR,
                     InvalidJadException.INVALID_VALUE, "MIDlet-" + n);
             }
+            if (!inJar(job, parts[2])) {
+                throw fail(job, InstallStatusReport.INVALID_JAR,
+                    InvalidJadException.INVALID_VALUE, parts[2]);
+            }
         }
+    }
+
+    /** Whether the job's JAR holds the class of this dotted name as a class of the suite. */
+    private static boolean inJar(SuiteDescriptor job, String className) {
+        if (SuiteCompiler.inPlatformPackage(className)) {
+            return false;
+        }
+        try {
+            if (job.jar == null) {
+                job.jar = JarFile.openPath(job.tempJarPath);
+            }
+        } catch (IOException e) {
+            return false;
+        }
+        return job.jar.findEntry(className.replace('.', '/') + ".class", false) != null;
     }
 
     /** A MIDlet-n value as name, icon and class, trimmed; missing parts are "". */

@@ -238,6 +238,9 @@ public final class Installer {
             job.state = 12;
             break;
         case 12:
+            if (job.jarOnly) {
+                InstallChecks.checkMidletAttributes(job);
+            }
             job.state = job.jarOnly ? 17 : 13;
             break;
         case 13:

@@ -8,6 +8,7 @@ import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.midp.lcdui.NetworkIndicatorHandler;
+import com.vorx.suite.SuiteCompiler;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.RunStates;
 import javax.microedition.lcdui.Display;
@@ -200,7 +201,7 @@ final class Session implements MIDletLifecycleState {
         MIDletMap previous = MIDletMap.getCurrent();
         MIDletMap.setCurrent(new MIDletMap(false));
         try {
-            Class midletClass = midletClass(className);
+            Class midletClass = midletClass(suite, className);
             Display display = LcduiAccess.lcdui().displayGetOrCreate(className, false);
             try {
                 midletClass.newInstance();
@@ -239,9 +240,16 @@ final class Session implements MIDletLifecycleState {
 
     /**
      * The class a suite names as its MIDlet, which must be there and extend MIDlet; the
-     * failure names the class.
+     * failure names the class. An installed suite's MIDlet is one of the classes its own
+     * archive defined: a platform class named by a suite (the manager, the task manager, the
+     * test runner) would run with the platform's rights in the suite's session.
      */
-    private static Class midletClass(String className) throws ClassNotFoundException {
+    private static Class midletClass(SuiteInfo suite, String className)
+            throws ClassNotFoundException {
+        if (!suite.isBuiltIn() && !SuiteCompiler.runningSuiteDefines(className)) {
+            throw new ClassNotFoundException("MIDlet class " + className
+                + " not found in the suite");
+        }
         Class midletClass;
         try {
             midletClass = Class.forName(className);

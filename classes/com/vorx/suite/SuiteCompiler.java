@@ -268,4 +268,13 @@ public final class SuiteCompiler {
 
     /** Makes the suite of the store at the device path live: a store answer of SuiteAnswers. */
     private static native int nativeLoadStore(String storePath);
+
+    /** Whether the live suite defined the class of this dotted name itself. */
+    public static native boolean runningSuiteDefines(String className);
+
+    /**
+     * Whether a class of this dotted name would be in a package of the platform, where a
+     * suite defines no class of its own.
+     */
+    public static native boolean inPlatformPackage(String className);
 }

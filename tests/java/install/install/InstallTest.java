@@ -29,6 +29,7 @@ public final class InstallTest implements Test {
 
     public void run() throws Throwable {
         refused();
+        foreignMidletClasses();
         accepted();
         questions();
         pushRegistrations();
@@ -106,6 +107,37 @@ public final class InstallTest implements Test {
             Check.equal("no room", InvalidJadException.INSUFFICIENT_STORAGE, e.getReason());
         } finally {
             Volume.setFreeBytes(-1);
+        }
+    }
+
+    /**
+     * {fixture, class}: a MIDlet-n naming a class the suite's JAR does not bring is refused
+     * with the class named, as JAD and as JAR alone: the platform's own programs run only as
+     * the platform's, never in a suite's session.
+     */
+    private void foreignMidletClasses() throws IOException {
+        String[][] cases = {
+            {"missingclass", "NoSuchMidlet"},
+            {"abstractclass", "javax.microedition.midlet.MIDlet"},
+            {"notmidlet", "java.lang.Object"},
+            {"manager", "com.vorx.ams.Manager"},
+            {"taskmanager", "com.vorx.ams.TaskManager"},
+            {"tckrunner", "com.vorx.ams.TCKRunner"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            for (int jar = 0; jar < 2; jar++) {
+                String fixture = cases[i][0] + (jar == 0 ? ".jad" : ".jar");
+                SuiteDescriptor job = job(fixture, true);
+                try {
+                    installer.install(job);
+                    Check.fail(fixture + " installed");
+                } catch (InvalidJadException e) {
+                    Check.equal(fixture, InvalidJadException.INVALID_VALUE, e.getReason());
+                    Check.equal(fixture + " class", cases[i][1], e.getDetail1());
+                    Check.equal(fixture + " status", "907 Invalid JAR", job.getStatusLine());
+                }
+                Check.equal(fixture + ": suites", 0, SelectorStream.listAllSuites().size());
+            }
         }
     }
 
