@@ -1,5 +1,6 @@
 package files;
 
+import com.vorx.midp.MIDletMap;
 import harness.Check;
 import harness.Test;
 import java.util.Enumeration;
@@ -10,10 +11,12 @@ import javax.microedition.io.file.FileSystemRegistry;
 /**
  * The roots and the listeners: the local root alone at first, then a storage card inserted
  * and removed by making and deleting its folder in the device root while listeners are
- * registered (one of them throws, which must not keep the other from hearing).
+ * registered (one of them throws, which must not keep the other from hearing; one an
+ * untrusted MIDlet registered may not end the runtime from it).
  */
 public final class RegistryTest implements Test {
     private final StringBuffer heard = new StringBuffer();
+    private volatile String exitAnswer;
 
     public void run() throws Exception {
         Check.equal("roots at start", "/", Files.join(FileSystemRegistry.listRoots()));
@@ -30,7 +33,23 @@ public final class RegistryTest implements Test {
                 }
             }
         };
-        Check.that(FileSystemRegistry.addFileSystemListener(thrower), "first registration");
+        FileSystemListener exiter = new FileSystemListener() {
+            public void rootChanged(int state, String rootName) {
+                try {
+                    System.exit(3);
+                    exitAnswer = "returned";
+                } catch (Throwable t) {
+                    exitAnswer = t.getClass().getName();
+                }
+            }
+        };
+        MIDletMap.setCurrent(new MIDletMap(false));
+        try {
+            Check.that(FileSystemRegistry.addFileSystemListener(exiter), "a MIDlet's listener");
+        } finally {
+            MIDletMap.setCurrent(null);
+        }
+        Check.that(FileSystemRegistry.addFileSystemListener(thrower), "registered");
         Check.that(FileSystemRegistry.addFileSystemListener(recorder), "second listener");
         Check.that(!FileSystemRegistry.addFileSystemListener(recorder), "registered twice");
         Enumeration live = FileSystemRegistry.listRoots();
@@ -39,6 +58,9 @@ public final class RegistryTest implements Test {
         card.mkdir();
         waitFor("0 Storage Card/;");
         Check.equal("roots with the card", "/,Storage Card/", Files.join(FileSystemRegistry.listRoots()));
+        Check.equal("System.exit in an untrusted MIDlet's listener",
+            "java.lang.SecurityException", exitAnswer);
+        FileSystemRegistry.removeFileSystemListener(exiter);
         FileConnection onCard = Files.open("file:///Storage Card/x.txt");
         onCard.create();
         Check.equal("the card's file", "file:///Storage%20Card/x.txt", onCard.getURL());

@@ -1,5 +1,6 @@
 package com.vorx.io.file;
 
+import com.vorx.midp.MIDletMap;
 import com.vorx.util.ObjectList;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.NativeEventItem;
@@ -24,6 +25,8 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
     private static boolean started;
 
     private final ObjectList listeners = new ObjectList(10, 10);
+    /** The task each listener was registered from (null for none), by the listener's index. */
+    private final ObjectList owners = new ObjectList(10, 10);
     private final Vector roots = new Vector(10);
     private final ObjectList deviceRoots = new ObjectList(10, 10);
 
@@ -80,6 +83,7 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
                 return false;
             }
             listeners.addElement(listener);
+            owners.addElement(MIDletMap.getCurrent());
             return true;
         }
     }
@@ -94,6 +98,7 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
                 return false;
             }
             listeners.removeElementAt(index);
+            owners.removeElementAt(index);
             return true;
         }
     }
@@ -157,17 +162,28 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
         tell(FileSystemListener.ROOT_REMOVED, name);
     }
 
+    /**
+     * Tells every listener, each as the task that registered it: a MIDlet's listener runs
+     * with that MIDlet's limits (it may not end the runtime), not the dispatcher's.
+     */
     private void tell(int change, String name) {
         Object[] told;
+        Object[] tasks;
         synchronized (listeners) {
             told = new Object[listeners.size()];
             listeners.copyInto(told);
+            tasks = new Object[owners.size()];
+            owners.copyInto(tasks);
         }
+        MIDletMap previous = MIDletMap.getCurrent();
         for (int i = 0; i < told.length; i++) {
+            MIDletMap.setCurrent((MIDletMap) tasks[i]);
             try {
                 ((FileSystemListener) told[i]).rootChanged(change, name);
             } catch (Throwable t) {
                 // A listener's failure keeps none of the others from being told.
+            } finally {
+                MIDletMap.setCurrent(previous);
             }
         }
     }
