@@ -72,12 +72,13 @@ def host_checks(root):
     out = os.path.join(root, "Temp", "out")
     problems = []
     expected = {"kept.txt": b"hello", "stream.bin": bytes([0, 0, 0, 0, 7] + [0] * 5 + [1, 2]),
-                "ro.txt": b"again"}
-    names = sorted(os.listdir(out)) if os.path.isdir(out) else []
-    if names != sorted(expected):
+                "ro.txt": b"again", "\u00e9.txt": b"utf8"}
+    # Names as bytes: a file name is UTF-8 on the device, whatever the host's locale.
+    names = sorted(os.listdir(os.fsencode(out))) if os.path.isdir(out) else []
+    if names != sorted(name.encode() for name in expected):
         problems.append("Temp/out holds %s" % names)
     for name, data in expected.items():
-        path = os.path.join(out, name)
+        path = os.path.join(os.fsencode(out), name.encode())
         if os.path.exists(path):
             with open(path, "rb") as f:
                 if f.read() != data:

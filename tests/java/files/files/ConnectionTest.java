@@ -23,6 +23,7 @@ public final class ConnectionTest implements Test {
         streams();
         modes();
         moving();
+        utf8Names();
     }
 
     private void urls() throws IOException {
@@ -331,5 +332,35 @@ public final class ConnectionTest implements Test {
         public void run() throws Exception {
             in.read();
         }
+    }
+
+    /**
+     * %-escapes are UTF-8 both ways, as URLs carry text: the file "\u00e9.txt" made through
+     * its escaped URL is the one the raw name opens (the host sees its UTF-8 name); getURL
+     * escapes each character by its UTF-8 bytes, a character outside the BMP by its four; a
+     * URL escaped byte per character (Latin-1) still names the same file.
+     */
+    private void utf8Names() throws IOException {
+        FileConnection made = Files.open("file:////Temp/out/%C3%A9.txt");
+        made.create();
+        Files.write(made, "utf8");
+        Check.equal("name of %C3%A9.txt", "\u00e9.txt", made.getName());
+        Check.equal("url of %C3%A9.txt", "file:////Temp/out/%C3%A9.txt", made.getURL());
+        made.close();
+        String[][] urls = {
+            {"file:////Temp/out/\u00e9.txt", "file:////Temp/out/%C3%A9.txt"},
+            {"file:////Temp/out/%E9.txt", "file:////Temp/out/%C3%A9.txt"},
+        };
+        for (int i = 0; i < urls.length; i++) {
+            FileConnection c = Files.open(urls[i][0]);
+            Check.that(c.exists(), urls[i][0] + " names the file made");
+            Check.equal("url of " + urls[i][0], urls[i][1], c.getURL());
+            c.close();
+        }
+        FileConnection other = Files.open("file:////Temp/\u00e9b\u20ac\ud83d\ude00.txt");
+        Check.equal("url of three- and four-byte characters",
+            "file:////Temp/%C3%A9b%E2%82%AC%F0%9F%98%80.txt", other.getURL());
+        Check.that(!other.exists(), "no such file");
+        other.close();
     }
 }

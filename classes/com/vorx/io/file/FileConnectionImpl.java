@@ -8,7 +8,6 @@ import com.vorx.net.UriUtil;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.io.UnsupportedEncodingException;
 import java.util.Enumeration;
 import java.util.Vector;
 import javax.microedition.io.Connection;
@@ -50,7 +49,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     public void checkUrl(String rest, int mode) throws IOException {
-        checkPath(pathOf(UriUtil.unescape(rest)));
+        checkPath(pathOf(UriUtil.unescapeUtf8(rest)));
     }
 
     /**
@@ -58,7 +57,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
      * here: the suite's file permissions are asked for once the URL has passed every check.
      */
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
-        String text = UriUtil.unescape(rest);
+        String text = UriUtil.unescapeUtf8(rest);
         String path = pathOf(text);
         checkPath(path);
         String device = FileSystemRegistryImpl.getInstance().toDevicePath(path);
@@ -210,7 +209,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         if (filter == null) {
             throw new NullPointerException();
         }
-        filter = UriUtil.unescape(filter);
+        filter = UriUtil.unescapeUtf8(filter);
         checkPath(filter);
         if (!checkName(filter, FileCodes.NAME_FILTER) || filter.indexOf('/') >= 0) {
             throw new IllegalArgumentException();
@@ -263,7 +262,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         checkChangeable();
         checkOpen();
         checkMode(WRITE);
-        newName = UriUtil.unescape(newName);
+        newName = UriUtil.unescapeUtf8(newName);
         checkPath(newName);
         int type = typeOf(path);
         if (!checkName(newName, FileCodes.NAME_FILE)) {
@@ -405,7 +404,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     public String getURL() {
-        return "file://" + host + "/" + escape(urlPath);
+        return "file://" + host + "/" + UriUtil.escapeUtf8(urlPath, "-_.!~*'()/:");
     }
 
     public boolean isOpen() {
@@ -594,29 +593,5 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
             }
         }
         return names.elements();
-    }
-
-    /** Letters, digits and "-_.!~*'()/:" as they are; every other character as %XX of its bytes. */
-    private static String escape(String text) {
-        StringBuffer out = new StringBuffer(text.length());
-        for (int i = 0; i < text.length(); i++) {
-            char c = text.charAt(i);
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                    || "-_.!~*'()/:".indexOf(c) >= 0) {
-                out.append(c);
-                continue;
-            }
-            byte[] bytes;
-            try {
-                bytes = String.valueOf(c).getBytes(System.getProperty("microedition.encoding"));
-            } catch (UnsupportedEncodingException e) {
-                bytes = String.valueOf(c).getBytes();
-            }
-            for (int b = 0; b < bytes.length; b++) {
-                out.append('%').append("0123456789ABCDEF".charAt((bytes[b] >> 4) & 15))
-                        .append("0123456789ABCDEF".charAt(bytes[b] & 15));
-            }
-        }
-        return out.toString();
     }
 }
