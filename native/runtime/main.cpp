@@ -6,6 +6,7 @@
 #include "files/process_files.h"
 #include "platform/instance_directory.h"
 #include "runtime/heap_area.h"
+#include "runtime/program_entry.h"
 #include "runtime/vm_main.h"
 #include "startup/process_start.h"
 
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
   setup.instanceDirectory = brevanic::platform::instance_directory();
   setup.fileType = deviceFileType;
   setup.vmMain = brevanic::runtime::runVm;
+  setup.checkManagerArguments = brevanic::runtime::programEntry().mainClassName == nullptr;
   return brevanic::startup::startProcess(argc, argv, setup);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -51,64 +50,74 @@ std::optional<std::pair<int, int>> screenSizeOf(std::string_view text) {
   return std::pair<int, int>(static_cast<int>(*width), static_cast<int>(*height));
 }
 
-void defineProperty(std::string_view definition, system::PropertyStore& properties) {
+// "-Dkey=value" with neither key nor value empty; false when the text is no such pair.
+bool defineProperty(std::string_view definition, system::PropertyStore& properties) {
   size_t equals = definition.find('=');
-  if (equals == std::string_view::npos || equals == 0 || equals + 1 == definition.size()) {
-    // Consumed without effect; the user learns so.
-    std::fprintf(stderr, "brevanic: -D%.*s ignored: not key=value\n",
-                 static_cast<int>(definition.size()), definition.data());
-    return;
-  }
+  if (equals == std::string_view::npos || equals == 0 || equals + 1 == definition.size())
+    return false;
   std::string key(definition.substr(0, equals));
   std::string value(definition.substr(equals + 1));
   properties.set(key.c_str(), value.c_str());
+  return true;
 }
 
 }  // namespace
 
 std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
                                       system::PropertyStore& properties,
-                                      NativeOptions& options) {
+                                      NativeOptions& options, std::string& error) {
   properties.set(kManagerProperty, "com.vorx.ams.Manager");
   std::vector<std::string> left;
-  for (size_t i = 1; i < arguments.size(); ++i) {
+  for (size_t i = 1; i < arguments.size() && error.empty(); ++i) {
     const std::string& argument = arguments[i];
-    const bool hasNext = i + 1 < arguments.size();
+    const bool native = argument == "-tck" || argument == "-autotest" || argument == "-tck1" ||
+                        argument == "-heapsize" || argument == "-screen" ||
+                        argument == "-scale" || argument == "-snapshot" ||
+                        argument == "-orientation";
+    if (!native) {
+      if (!argument.starts_with("-D"))
+        left.push_back(argument);
+      else if (!defineProperty(std::string_view(argument).substr(2), properties))
+        error = argument + ": expected -Dkey=value, key and value not empty";
+      continue;
+    }
+    if (i + 1 >= arguments.size()) {
+      error = "command line option " + argument + " lacking mandatory argument";
+      break;
+    }
+    const std::string& value = arguments[++i];
+    const auto wrong = [&](const char* expected) {
+      error = argument + " " + value + ": expected " + expected;
+    };
     if (argument == "-tck" || argument == "-autotest" || argument == "-tck1") {
-      if (hasNext) {
-        properties.set("TCKRunnerMIDP.URL", arguments[++i].c_str());
-        properties.set(kManagerProperty, "com.vorx.ams.TCKRunner");
-      }
+      properties.set("TCKRunnerMIDP.URL", value.c_str());
+      properties.set(kManagerProperty, "com.vorx.ams.TCKRunner");
       if (argument == "-tck1")
         properties.set("TCKRunnerMIDP.single", "1");
-    } else if (argument.starts_with("-D")) {
-      defineProperty(std::string_view(argument).substr(2), properties);
     } else if (argument == "-heapsize") {
-      if (hasNext) {
-        if (std::optional<int32_t> size = heapSizeOf(arguments[++i]))
-          options.heapSize = std::clamp(*size, kMinHeapSize, kMaxHeapSize);
-      }
-    } else if (argument == "-help") {
-      // consumed; it has no effect
+      if (std::optional<int32_t> size = heapSizeOf(value))
+        options.heapSize = std::clamp(*size, kMinHeapSize, kMaxHeapSize);
+      else
+        wrong("a positive number of bytes, K or M after it (307200 to 8M are used)");
     } else if (argument == "-screen") {
-      if (hasNext) {
-        if (auto size = screenSizeOf(arguments[++i])) options.screenSize = size;
-      }
+      if (auto size = screenSizeOf(value))
+        options.screenSize = size;
+      else
+        wrong("WIDTHxHEIGHT, each 64 to 2048");
     } else if (argument == "-scale") {
-      if (hasNext) {
-        std::optional<int64_t> scale = decimal(arguments[++i]);
-        if (scale && *scale >= 1 && *scale <= 8) options.scale = static_cast<int>(*scale);
-      }
+      std::optional<int64_t> scale = decimal(value);
+      if (scale && *scale >= 1 && *scale <= 8)
+        options.scale = static_cast<int>(*scale);
+      else
+        wrong("a whole number from 1 to 8");
     } else if (argument == "-snapshot") {
-      if (hasNext) options.snapshotPath = arguments[++i];
-    } else if (argument == "-orientation") {
-      if (hasNext) {
-        std::optional<int64_t> degrees = decimal(arguments[++i]);
-        if (degrees && (*degrees == 0 || *degrees == 90 || *degrees == 180 || *degrees == 270))
-          options.orientation = static_cast<int>(*degrees);
-      }
+      options.snapshotPath = value;
     } else {
-      left.push_back(argument);
+      std::optional<int64_t> degrees = decimal(value);
+      if (degrees && (*degrees == 0 || *degrees == 90 || *degrees == 180 || *degrees == 270))
+        options.orientation = static_cast<int>(*degrees);
+      else
+        wrong("0, 90, 180 or 270");
     }
   }
   return left;

@@ -2,18 +2,18 @@
 // left, in its order, for the application manager.
 //
 //   -tck URL, -autotest URL   "TCKRunnerMIDP.URL" := URL and the manager becomes the test
-//                             runner (without a URL the option does nothing)
-//   -tck1 URL                 the same, and in any case "TCKRunnerMIDP.single" := "1"
+//                             runner
+//   -tck1 URL                 the same, and "TCKRunnerMIDP.single" := "1"
 //   -Dkey=value               the property key := value (key and value not empty)
-//   -heapsize N[K|M]          the object heap's size, which the memory check demands,
-//                             307200 to 8388608
+//   -heapsize N[K|M]          the object heap's size, which the memory check demands: a
+//                             positive number, raised to 307200 or lowered to 8388608
 //   -orientation D            the display starts rotated by D = 0, 90, 180 or 270 degrees
 //   -screen WxH               the screen's upright size, each side 64 to 2048 (default 240x320)
 //   -scale N                  window pixels per screen pixel, 1 to 8 (default 2)
 //   -snapshot FILE            the screen is written to FILE as PNG at start and on SIGUSR1
-//   -help                     nothing
 //
-// Invalid values of these options are consumed without effect.
+// An option without its argument, or with a value it does not take, is an error that names
+// it; the options before it have had their effect.
 //
 // The property "com.vorx.ams.Main.manager" names the application manager's class:
 // "com.vorx.ams.Manager", or "com.vorx.ams.TCKRunner" after a test option with its URL.
@@ -41,9 +41,10 @@ struct NativeOptions {
 };
 
 // `arguments` begins with the program name, which is not passed on. Properties go to
-// `properties`; answers the arguments left for the application manager.
+// `properties`; answers the arguments left for the application manager. The first wrong
+// option ends the parse with its text in `error`.
 std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
                                       system::PropertyStore& properties,
-                                      NativeOptions& options);
+                                      NativeOptions& options, std::string& error);
 
 }  // namespace brevanic::startup

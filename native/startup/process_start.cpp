@@ -14,7 +14,9 @@
 #include "platform/memory_status.h"
 #include "platform/named_mutex.h"
 #include "platform/registry.h"
+#include "startup/help_text.h"
 #include "startup/install_url.h"
+#include "startup/manager_options.h"
 #include "startup/memory_check.h"
 #include "startup/registry_properties.h"
 #include "startup/single_instance.h"
@@ -23,6 +25,7 @@ namespace brevanic::startup {
 namespace {
 
 constexpr int kFailureStatus = 1;
+constexpr int kUsageStatus = 2;
 constexpr int kHandOverRetryDelayMs = 1000;
 
 int failure(const std::string& reason) {
@@ -63,6 +66,18 @@ int runVmThread(const ProcessSetup& setup, StartBlock& block) {
 }  // namespace
 
 int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-help" || argument == "-h" || argument == "--help") {
+      std::fputs(helpText().c_str(), stdout);
+      return 0;
+    }
+    if (argument == "-version") {
+      std::fputs(versionText().c_str(), stdout);
+      return 0;
+    }
+  }
+
   const std::filesystem::path& directory = setup.instanceDirectory;
   if (std::error_code error = platform::create_directory_tree(directory))
     return failure("cannot make the instance directory " + directory.string() + ": " +
@@ -76,15 +91,32 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
     return failure("cannot read the registry " + where + ": " + error.message());
   }
 
-  std::string preinstall = setup.fileType ? preinstallCommandLine(setup.fileType) : "";
-  std::vector<std::string> arguments =
-      preinstall.empty() ? argumentsOf(argc, argv) : splitCommandLine(preinstall);
-  if (preinstall.empty() && static_cast<size_t>(argc) > kMaxArguments) {
+  std::vector<std::string> arguments = argumentsOf(argc, argv);
+  if (static_cast<size_t>(argc) > kMaxArguments) {
     std::fprintf(stderr, "brevanic: %d arguments past the first %zu ignored\n",
                  argc - static_cast<int>(kMaxArguments), kMaxArguments - 1);
   }
-
   const size_t url = normaliseInstallArguments(arguments);
+  StartBlock block;
+  std::string error;
+  block.arguments = parseOptions(arguments, *setup.properties, block.options, error);
+  if (error.empty() && setup.checkManagerArguments)
+    error = checkManagerArguments(block.arguments);
+  if (!error.empty()) {
+    std::fprintf(stderr, "brevanic: %s (brevanic -help lists the options)\n", error.c_str());
+    return kUsageStatus;
+  }
+  // A device that still has to install its preinstalled suites does that first, whatever
+  // the command; the native options given (screen, window, snapshot, properties) stand.
+  std::string preinstall = setup.fileType ? preinstallCommandLine(setup.fileType) : "";
+  if (!preinstall.empty()) {
+    if (!block.arguments.empty())
+      std::fprintf(stderr, "brevanic: the first start installs the preinstalled suites; "
+                           "the command is not carried out\n");
+    std::vector<std::string> line = splitCommandLine(preinstall);
+    block.arguments.assign(line.begin() + 1, line.end());
+  }
+
   // The process that holds the lock is the instance. A hand-over that fails is tried once
   // more after a second, lock first: an instance that was ending has freed it by then.
   std::optional<platform::NamedMutex> instance;
@@ -95,16 +127,20 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
                      std::strerror(instance->error()));
     if (instance->outcome() == platform::NamedMutex::Outcome::created)
       break;
-    std::string error;
-    if (handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", error)) {
-      // Nothing to hand over: say why this process ends; in the test exit mode it fails.
+    std::string handOverError;
+    if (handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", handOverError)) {
       if (url != 0) return 0;
-      std::fprintf(stderr, "brevanic: another instance is running in %s\n", directory.string().c_str());
+      // Only an install URL is handed over: a command is not carried out, and a plain start
+      // brought the running instance to the front (in the test exit mode, a failure too).
+      std::fprintf(stderr, "brevanic: another instance is running in %s%s\n",
+                   directory.string().c_str(),
+                   block.arguments.empty() ? "" : "; the command is not carried out");
       const char* testExit = std::getenv("BREVANIC_TEST_EXIT");
-      return testExit != nullptr && std::string_view(testExit) == "1" ? kFailureStatus : 0;
+      const bool testMode = testExit != nullptr && std::string_view(testExit) == "1";
+      return block.arguments.empty() && !testMode ? 0 : kFailureStatus;
     }
     if (attempt == 2)
-      return failure("another instance runs on " + directory.string() + ", but " + error);
+      return failure("another instance runs on " + directory.string() + ", but " + handOverError);
     platform::Event never(platform::Event::Reset::manual);
     never.wait_for(kHandOverRetryDelayMs);
   }
@@ -116,8 +152,6 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
     return failure("cannot serve the instance channel in " + directory.string() + ": " +
                    channel.error().message());
 
-  StartBlock block;
-  block.arguments = parseOptions(arguments, *setup.properties, block.options);
   const std::string shortage =
       memoryShortage(platform::available_physical_memory(), block.options.heapSize);
   if (!shortage.empty()) {

@@ -1,14 +1,16 @@
 // The start of the process, up to the VM thread:
 //
+//  0. "-help", "-h", "--help" and "-version" print their text (help_text.h) and end;
 //  1. the instance directory is made when missing, and the registry's properties are read
 //     (registry_properties.h);
-//  2. the command line is the preinstall line when the device asks for it
-//     (command_line.h), else the process's arguments;
+//  2. the native options are consumed (options.h) and, for the plain runtime, the rest
+//     checked against the manager's options (manager_options.h): a wrong command line
+//     ends the start with status 2; when the device asks for it, the preinstall line
+//     replaces the manager's arguments (command_line.h);
 //  3. the single-instance lock is taken and the instance channel served at once; a second
 //     process hands the "-ginstall" URL (normalised, install_url.h) to the first and ends
-//     (single_instance.h);
-//  4. the native options are consumed (options.h) and the memory check is made
-//     (memory_check.h: its message goes to standard output);
+//     (single_instance.h), with status 1 when it was given a command it cannot hand over;
+//  4. the memory check is made (memory_check.h: its message goes to standard output);
 //  5. the VM thread sets the directory properties (directories.h) and runs the VM; the
 //     main thread waits for the close event it sets when the VM has ended.
 //
@@ -42,6 +44,9 @@ struct ProcessSetup {
   // Runs on the VM thread once the directory properties are set; answers the process's
   // exit status.
   std::function<int(StartBlock& block)> vmMain;
+  // The arguments left by the native options are the application manager's, and checked
+  // (the plain runtime); a program runtime's go to its main class unchecked.
+  bool checkManagerArguments = false;
   InstanceInbox* inbox = &processInstanceInbox();
   system::PropertyStore* properties = &system::processProperties();
 };
@@ -49,8 +54,9 @@ struct ProcessSetup {
 // The stack the VM thread is created with.
 constexpr size_t kVmThreadStackBytes = 0x810000;
 
-// Starts the process as above; answers its exit status: 0 after a hand-over to the running
-// instance, the VM's status after a run, nonzero after a failure.
+// Starts the process as above; answers its exit status: 0 after help, the version or a
+// hand-over to the running instance, the VM's status after a run, 2 for a wrong command
+// line, 1 after another failure.
 int startProcess(int argc, const char* const* argv, const ProcessSetup& setup);
 
 }  // namespace brevanic::startup

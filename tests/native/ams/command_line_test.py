@@ -9,8 +9,9 @@ removes from the kept state; "-run 1" runs the canvas MIDlet until the platform 
 "-remove 1" removes a suite's files and entry; "-rename" renames a suite and a MIDlet; a
 second instance's "-ginstall" ends the running suite's session and the suite is installed,
 and where its list position and storage number differ, "-run N" and "-remove N" reach the
-suite "-list" numbers N; failing commands print their reason and end the process with
-status 1.
+suite "-list" numbers N; failing commands print their reason once and end the process with
+status 1; a wrong option or value is named and ends it with status 2; "-help" and "-version"
+print their texts.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
 """
@@ -179,18 +180,51 @@ def main():
         "Exception" in line or "Error" in line for line in out),
         "%d %r" % (process.returncode, out))
 
+    # Failing commands: their reason once, status 1.
     cases = [
-        (["-run", "9"], "Error: Illegal suite number: 9"),
-        (["-run", "0"], "Error: Illegal suite number: 0"),
+        (["-run", "9"], "Illegal suite number: 9"),
+        (["-run", "0"], "Illegal suite number: 0"),
         (["-run", "s9_"], "Error: suite not found: s9_"),
-        (["-remove", "5"], "Error: Illegal suite number: 5"),
+        (["-remove", "5"], "Illegal suite number: 5"),
         (["-remove", "s7_"], "Error: suite not found: s7_ (status 2)"),
-        (["-install"], "Error: the command line is incomplete"),
         (["-install", "http://127.0.0.1:1/a.jad"], "Error: JAD server not found (status 5)"),
     ]
     for args, reason in cases:
         status, out = r.run(*args)
-        r.expect(" ".join(args), status == 1 and out and out[-1] == reason, "%d %r" % (status, out))
+        r.expect(" ".join(args), status == 1 and out and out[-1] == reason
+                 and sum(reason in line for line in out) == 1, "%d %r" % (status, out))
+
+    # A wrong command line: the error names it and nothing runs (status 2); help and the
+    # version are printed (status 0).
+    usage = "(brevanic -help lists the options)"
+    for args, error in (
+            (["-install"], "command line option -install lacking mandatory argument"),
+            (["-run", "-list"], "command line option -run lacking mandatory argument"),
+            (["-rename", "1"], "command line option -rename lacking mandatory argument"),
+            (["-instal", "x"], "unknown option -instal"),
+            (["-list", "extra"], "unexpected argument extra"),
+            (["-midletNum", "x", "-run", "1"], "-midletNum x: expected a MIDlet number from 1"),
+            (["-screen", "240X320"], "-screen 240X320: expected WIDTHxHEIGHT, each 64 to 2048"),
+            (["-screen", "50x50"], "-screen 50x50: expected WIDTHxHEIGHT, each 64 to 2048"),
+            (["-scale", "10"], "-scale 10: expected a whole number from 1 to 8"),
+            (["-scale", "1.5"], "-scale 1.5: expected a whole number from 1 to 8"),
+            (["-orientation", "45"], "-orientation 45: expected 0, 90, 180 or 270"),
+            (["-heapsize", "2G"], "-heapsize 2G: expected a positive number of bytes"),
+            (["-heapsize", "0"], "-heapsize 0: expected a positive number of bytes"),
+            (["-Dnothing"], "-Dnothing: expected -Dkey=value"),
+            (["-list", "-snapshot"], "command line option -snapshot lacking mandatory argument"),
+            (["-tck"], "command line option -tck lacking mandatory argument")):
+        status, out = r.run(*args)
+        r.expect(" ".join(args), status == 2 and len(out) == 1 and out[0].startswith(
+            "brevanic: " + error) and out[0].endswith(usage), "%d %r" % (status, out))
+    for flag in ("-help", "-h", "--help"):
+        status, out = r.run("-list", flag)
+        r.expect(flag, status == 0 and out[0] == "Usage: brevanic [options]"
+                 and any(line.startswith("  -screen WIDTHxHEIGHT") for line in out)
+                 and any(line.startswith("  F1 or Page Up") for line in out), "%d %r" % (status, out))
+    status, out = r.run("-version")
+    r.expect("-version", status == 0 and len(out) == 1 and out[0].startswith("Brevanic Java "),
+             "%d %r" % (status, out))
 
     status, out = r.run("-remove", "1")
     r.expect("-remove 1", status == 0 and out == [], "%d %r" % (status, out))
@@ -218,6 +252,11 @@ def main():
         seen.append(line.rstrip("\n"))
         if line.startswith("[JAVA]shown"):
             break
+    # A command other than an install URL cannot be handed over: it fails.
+    status, out = r.run("-list")
+    r.expect("-list beside the running instance", status == 1 and out == [
+        "brevanic: another instance is running in %s; the command is not carried out" % home],
+        "%d %r" % (status, out))
     status, out = r.run("-ginstall", "file:////probe.jar")
     r.expect("-ginstall to the running instance", status == 0 and out == [],
              "%d %r" % (status, out))

@@ -1,5 +1,6 @@
 // The native options: what each consumes, the properties it sets and what it leaves for the
-// application manager; the directory properties; the memory check.
+// application manager, and the errors that name a wrong one; the check of the manager's
+// options; the directory properties; the memory check.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "startup/directories.h"
+#include "startup/manager_options.h"
 #include "startup/memory_check.h"
 #include "startup/options.h"
 #include "system/property_store.h"
@@ -36,39 +38,22 @@ TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
        {{kManager, kTestRunner}, {"TCKRunnerMIDP.URL", "http://t/"}, {"TCKRunnerMIDP.single", ""}},
        0, {}},
       {{"-autotest", "u"}, {}, {{kManager, kTestRunner}, {"TCKRunnerMIDP.URL", "u"}}, 0, {}},
-      {{"-tck"}, {}, {{kManager, "com.vorx.ams.Manager"}, {"TCKRunnerMIDP.URL", ""}}, 0, {}},
       {{"-tck1", "u"},
        {},
        {{kManager, kTestRunner}, {"TCKRunnerMIDP.URL", "u"}, {"TCKRunnerMIDP.single", "1"}},
        0, {}},
-      {{"-tck1"},
-       {},
-       {{kManager, "com.vorx.ams.Manager"}, {"TCKRunnerMIDP.single", "1"}},
-       0, {}},
       {{"-TCK", "u"}, {"-TCK", "u"}, {{kManager, "com.vorx.ams.Manager"}}, 0, {}},
-      {{"-Dkey=value", "-Da=b=c", "-D=x", "-Dy=", "-D", "-Dnone"},
-       {},
-       {{"key", "value"}, {"a", "b=c"}, {"y", ""}, {"", ""}, {"none", ""}},
-       0, {}},
+      {{"-Dkey=value", "-Da=b=c"}, {}, {{"key", "value"}, {"a", "b=c"}}, 0, {}},
       {{"-heapsize", "100"}, {}, {}, 307200, {}},
       {{"-heapsize", "16M"}, {}, {}, 0x800000, {}},
       {{"-heapsize", "400k"}, {}, {}, 409600, {}},
       {{"-heapsize", "+1M"}, {}, {}, 1048576, {}},
       {{"-heapsize", "500000"}, {}, {}, 500000, {}},
-      {{"-heapsize", "0"}, {}, {}, 0, {}},
-      {{"-heapsize", "-5M"}, {}, {}, 0, {}},
-      {{"-heapsize", "4096M"}, {}, {}, 0, {}},
       {{"-heapsize", "2147483647"}, {}, {}, 0x800000, {}},
-      {{"-heapsize", "12x"}, {}, {}, 0, {}},
-      {{"-heapsize", "M"}, {}, {}, 0, {}},
-      {{"-heapsize", "1M", "-heapsize", "junk"}, {}, {}, 1048576, {}},
-      {{"-heapsize"}, {}, {}, 0, {}},
-      {{"-help", "x"}, {"x"}, {}, 0, {}},
+      {{"-help", "x"}, {"-help", "x"}, {}, 0, {}},
       {{"-orientation", "90"}, {}, {}, 0, 90},
       {{"-orientation", "0"}, {}, {}, 0, 0},
-      {{"-orientation", "270", "-orientation", "45"}, {}, {}, 0, 270},
-      {{"-orientation", "45", "y"}, {"y"}, {}, 0, {}},
-      {{"-orientation"}, {}, {}, 0, {}},
+      {{"-orientation", "270", "y"}, {"y"}, {}, 0, 270},
       {{"-ginstall", "http://h/a.jad"}, {"-ginstall", "http://h/a.jad"}, {}, 0, {}},
   };
   for (const auto& c : cases) {
@@ -79,13 +64,90 @@ TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
     NativeOptions options;
     Arguments arguments{"vorx.exe"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    EXPECT_EQ(parseOptions(arguments, properties, options), c.left) << name;
+    std::string error;
+    EXPECT_EQ(parseOptions(arguments, properties, options, error), c.left) << name;
+    EXPECT_EQ(error, "") << name;
     for (const auto& [key, value] : c.properties) {
       const char* actual = properties.get(key.c_str());
       EXPECT_EQ(actual ? actual : "", value) << name << key;
     }
     EXPECT_EQ(options.heapSize, c.heapSize) << name;
     EXPECT_EQ(options.orientation, c.orientation) << name;
+  }
+}
+
+// An option without its argument or with a value it does not take is named; nothing after
+// it is read, and it sets nothing.
+TEST(Options, WrongValuesAreErrorsThatNameThem) {
+  const struct {
+    Arguments arguments;
+    const char* error;
+  } cases[] = {
+      {{"-tck"}, "command line option -tck lacking mandatory argument"},
+      {{"-tck1"}, "command line option -tck1 lacking mandatory argument"},
+      {{"-heapsize"}, "command line option -heapsize lacking mandatory argument"},
+      {{"-orientation"}, "command line option -orientation lacking mandatory argument"},
+      {{"-a", "-snapshot"}, "command line option -snapshot lacking mandatory argument"},
+      {{"-D=x"}, "-D=x: expected -Dkey=value, key and value not empty"},
+      {{"-Dy="}, "-Dy=: expected -Dkey=value, key and value not empty"},
+      {{"-D"}, "-D: expected -Dkey=value, key and value not empty"},
+      {{"-Dnone", "-Dz=1"}, "-Dnone: expected -Dkey=value, key and value not empty"},
+      {{"-heapsize", "0"}, "-heapsize 0: expected a positive number of bytes"},
+      {{"-heapsize", "-5M"}, "-heapsize -5M: expected a positive number of bytes"},
+      {{"-heapsize", "4096M"}, "-heapsize 4096M: expected a positive number of bytes"},
+      {{"-heapsize", "2G"}, "-heapsize 2G: expected a positive number of bytes"},
+      {{"-heapsize", "12x"}, "-heapsize 12x: expected a positive number of bytes"},
+      {{"-heapsize", "M"}, "-heapsize M: expected a positive number of bytes"},
+      {{"-orientation", "45"}, "-orientation 45: expected 0, 90, 180 or 270"},
+      {{"-screen", "240X320"}, "-screen 240X320: expected WIDTHxHEIGHT, each 64 to 2048"},
+      {{"-screen", "50x50"}, "-screen 50x50: expected WIDTHxHEIGHT, each 64 to 2048"},
+      {{"-screen", "240x4000"}, "-screen 240x4000: expected WIDTHxHEIGHT, each 64 to 2048"},
+      {{"-scale", "10"}, "-scale 10: expected a whole number from 1 to 8"},
+      {{"-scale", "0"}, "-scale 0: expected a whole number from 1 to 8"},
+      {{"-scale", "1.5"}, "-scale 1.5: expected a whole number from 1 to 8"},
+  };
+  for (const auto& c : cases) {
+    system::PropertyStore properties;
+    NativeOptions options;
+    Arguments arguments{"vorx.exe"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    std::string error;
+    parseOptions(arguments, properties, options, error);
+    EXPECT_TRUE(error.starts_with(c.error)) << c.arguments[0] << ": " << error;
+    EXPECT_EQ(properties.get("z"), nullptr);
+    EXPECT_EQ(options.heapSize, 0);
+    EXPECT_EQ(options.scale, 2);
+    EXPECT_FALSE(options.screenSize || options.orientation);
+  }
+}
+
+TEST(ManagerOptions, KnownOptionsWithTheirArgumentsPass) {
+  const struct {
+    Arguments arguments;
+    const char* error;  // "" = accepted
+  } cases[] = {
+      {{}, ""},
+      {{"-install", "./a.jad", "-force", "-username", "u", "-password", "-p"}, ""},
+      {{"-run", "2", "-midletNum", "1"}, ""},
+      {{"-rename", "1.1", "New name"}, ""},
+      {{"-remove", "all"}, ""},
+      {{"-jar", "/a.jar", "Main", "-anything", "x"}, ""},
+      {{"-suite", "/a.jar", "Main"}, ""},
+      {{"-jar", "/a.jar"}, ""},
+      {{"-instal", "x"}, "unknown option -instal"},
+      {{"-list", "extra"}, "unexpected argument extra"},
+      {{"-install"}, "command line option -install lacking mandatory argument"},
+      {{"-install", "-force"}, "command line option -install lacking mandatory argument"},
+      {{"-run", "-list"}, "command line option -run lacking mandatory argument"},
+      {{"-rename", "1"}, "command line option -rename lacking mandatory argument"},
+      {{"-midletNum", "0"}, "-midletNum 0: expected a MIDlet number from 1"},
+      {{"-midletNum", "x"}, "-midletNum x: expected a MIDlet number from 1"},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const std::string& argument : c.arguments)
+      name += argument + ' ';
+    EXPECT_EQ(checkManagerArguments(c.arguments), c.error) << name;
   }
 }
 

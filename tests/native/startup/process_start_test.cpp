@@ -143,22 +143,27 @@ TEST(ProcessStart, SecondInstancesHandTheirUrlsToAFirstThatIsStillStarting) {
   });
   ASSERT_EQ(first.readLine(), "started app|last x=y root=/Windows/ heap=1048576");
 
-  const std::vector<std::vector<const char*>> seconds = {
-      {"-ginstall", "wsp://h/a.jad"},
-      {"-Dx=z"},
-      {"-ginstall", "file:\\Storage Card\\b.jar", "-heapsize", "1"},
+  // One with nothing to hand over says why it ends; a command it was given fails.
+  const struct {
+    std::vector<const char*> argv;
+    int status;
+    std::string err;
+  } seconds[] = {
+      {{"-ginstall", "wsp://h/a.jad"}, 0, ""},
+      {{"-Dx=z"}, 0, "brevanic: another instance is running in " + home.string() + "\n"},
+      {{"-ginstall", "file:\\Storage Card\\b.jar", "-heapsize", "1"}, 0, ""},
+      {{"-list"}, 1,
+       "brevanic: another instance is running in " + home.string() +
+           "; the command is not carried out\n"},
   };
-  for (size_t i = 0; i < seconds.size(); ++i) {
+  for (size_t i = 0; i < std::size(seconds); ++i) {
     Child second(temp.path(), "second" + std::to_string(i), [&](int, int) {
-      return start(home, seconds[i], vmMustNotRun);
+      return start(home, seconds[i].argv, vmMustNotRun);
     });
     Child::Outcome outcome = second.finish();
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.status, seconds[i].status) << i;
     EXPECT_EQ(outcome.out, "");
-    // One with nothing to hand over says why it ends.
-    EXPECT_EQ(outcome.err.find("another instance is running in " + home.string()) != std::string::npos,
-              i == 1)
-        << outcome.err;
+    EXPECT_EQ(outcome.err, seconds[i].err);
   }
   // In the test exit mode that ending is a failure.
   Child testMode(temp.path(), "test-mode", [&](int, int) {
@@ -171,7 +176,7 @@ TEST(ProcessStart, SecondInstancesHandTheirUrlsToAFirstThatIsStillStarting) {
 
   first.go();
   EXPECT_EQ(first.readLine(),
-            "urls http://h/a.jad|file:///Storage Card/b.jar foregrounds 4");
+            "urls http://h/a.jad|file:///Storage Card/b.jar foregrounds 5");
   Child::Outcome outcome = first.finish();
   EXPECT_EQ(outcome.status, 7) << "the VM's status is the process's";
   EXPECT_EQ(outcome.err, "");
@@ -267,20 +272,70 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
   }
 }
 
-TEST(ProcessStart, PreinstallLineReplacesTheArguments) {
+// On a device that has its preinstalled suites to install, the preinstall line replaces the
+// manager's arguments; the native options given still hold.
+TEST(ProcessStart, PreinstallLineReplacesTheManagersArguments) {
   brevanic::testing::TempDir temp;
   Child child(temp.path(), "child", [&](int, int) {
     return start(
-        temp.path(), {"ignored"},
+        temp.path(),
+        {"-screen", "320x240", "-scale", "3", "-orientation", "90", "-snapshot", "/s.png",
+         "-Dk=v", "-list"},
         [](StartBlock& block) {
-          std::printf("%s\n", join(block.arguments).c_str());
+          const NativeOptions& o = block.options;
+          std::printf("%s %dx%d %d %d %s %s\n", join(block.arguments).c_str(),
+                      o.screenSize ? o.screenSize->first : 0,
+                      o.screenSize ? o.screenSize->second : 0, o.scale, o.orientation.value_or(-1),
+                      o.snapshotPath.c_str(), property("k").c_str());
           return 0;
         },
         [](std::u16string_view path) { return path == u"\\Windows\\JPreinstall\\" ? 2 : -1; });
   });
   Child::Outcome outcome = child.finish();
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "-preinstall|\\Windows\\JPreinstall\\|-manage\n");
+  EXPECT_EQ(outcome.out, "-preinstall|\\Windows\\JPreinstall\\|-manage 320x240 3 90 /s.png v\n");
+  EXPECT_EQ(outcome.err,
+            "brevanic: the first start installs the preinstalled suites; the command is not "
+            "carried out\n");
+}
+
+// Help and the version are printed, and a wrong command line is named, before anything is
+// made or locked.
+TEST(ProcessStart, HelpVersionAndWrongCommandLines) {
+  const struct {
+    std::vector<const char*> argv;
+    int status;
+    const char* outPart;
+    const char* err;
+  } cases[] = {
+      {{"-help"}, 0, "Usage: brevanic [options]\n", ""},
+      {{"-list", "-h"}, 0, "  -scale N ", ""},
+      {{"--help", "-bad"}, 0, "  F3, F4 ", ""},
+      {{"-version"}, 0, "Brevanic Java ", ""},
+      {{"-scale", "9"}, 2, "",
+       "brevanic: -scale 9: expected a whole number from 1 to 8 (brevanic -help lists the "
+       "options)\n"},
+      {{"-instal", "x"}, 2, "",
+       "brevanic: unknown option -instal (brevanic -help lists the options)\n"},
+  };
+  for (const auto& c : cases) {
+    brevanic::testing::TempDir temp;
+    const fs::path home = temp.path() / "home";
+    Child child(temp.path(), "child", [&](int, int) {
+      std::vector<const char*> argv = c.argv;
+      argv.insert(argv.begin(), "/usr/bin/brevanic");
+      ProcessSetup setup;
+      setup.instanceDirectory = home;
+      setup.vmMain = vmMustNotRun;
+      setup.checkManagerArguments = true;
+      return startProcess(static_cast<int>(argv.size()), argv.data(), setup);
+    });
+    Child::Outcome outcome = child.finish();
+    EXPECT_EQ(outcome.status, c.status) << c.argv[0];
+    EXPECT_NE(outcome.out.find(c.outPart), std::string::npos) << c.argv[0] << ": " << outcome.out;
+    EXPECT_EQ(outcome.err, c.err) << c.argv[0];
+    EXPECT_EQ(fs::exists(home), c.status == 2) << c.argv[0];
+  }
 }
 
 }  // namespace

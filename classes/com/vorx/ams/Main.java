@@ -54,7 +54,7 @@ public final class Main {
         }
         FileSystemRegistryImpl.startRootEvents(0);
         if (!resolveSuiteNumber()) {
-            fail(0, "Illegal suite number: " + state.suite);
+            reported("Illegal suite number: " + state.suite);
             state.command = CommandState.IDLE;
         }
         if (state.command == CommandState.MANAGER) {

@@ -1,0 +1,25 @@
+// The options the application manager takes (the class side's command state reads them),
+// with the number of arguments each consumes, and the check that a command line left for
+// the manager holds only these. The native options are options.h.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace brevanic::startup {
+
+struct ManagerOption {
+  const char* name;
+  int arguments;  // consumed after the option
+};
+
+std::span<const ManagerOption> managerOptions();
+
+// Empty when every argument is a manager option followed by its arguments (an argument
+// that begins with '-' is taken as one only after "-password"), or when the line
+// launches a program ("-jar JAR CLASS [arguments]", "-suite JAR CLASS [arguments]", whose
+// arguments are the program's); else the error that names the first wrong argument.
+std::string checkManagerArguments(const std::vector<std::string>& arguments);
+
+}  // namespace brevanic::startup
