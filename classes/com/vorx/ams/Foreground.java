@@ -184,10 +184,13 @@ final class Foreground implements MIDletLifecycleState {
         }
     }
 
-    /** Clears every reference to a MIDlet that leaves the table. */
-    static void forget(MIDletProxy proxy) {
-        if (current == proxy) {
-            current = null;
+    /**
+     * Clears the references that name a MIDlet waiting to be brought to the front. The
+     * MIDlets the background pauses keep theirs: they come back with the program.
+     */
+    static void forgetPending(MIDletProxy proxy) {
+        if (RunLevels.inBackground) {
+            return;
         }
         if (last == proxy) {
             last = null;
@@ -195,6 +198,14 @@ final class Foreground implements MIDletLifecycleState {
         if (returnTo == proxy) {
             returnTo = null;
         }
+    }
+
+    /** Clears every reference to a MIDlet that leaves the table. */
+    static void forget(MIDletProxy proxy) {
+        if (current == proxy) {
+            current = null;
+        }
+        forgetPending(proxy);
         if (backgrounded == proxy) {
             backgrounded = null;
         }

@@ -22,7 +22,7 @@ final class RunLevels implements MIDletLifecycleState {
     /** 1 when the requested level came from the platform. */
     private static int fromPlatform;
     /** Set while the application MIDlets are paused for the background. */
-    private static boolean inBackground;
+    static boolean inBackground;
 
     private RunLevels() {
     }

@@ -112,6 +112,14 @@ public final class Scheduler implements MIDletLifecycleState {
         return Foreground.current;
     }
 
+    /**
+     * The MIDlet left the active states: it is no longer the one to bring back to the front
+     * nor the one the task manager returns to. The lock is held.
+     */
+    public static void forgetPendingForeground(MIDletProxy proxy) {
+        Foreground.forgetPending(proxy);
+    }
+
     /** Display's MIDlet wants the foreground (true) or the background. */
     public static void requestForeground(Display display, boolean wanted) {
         Foreground.request(display, wanted);

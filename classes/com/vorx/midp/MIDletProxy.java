@@ -76,12 +76,18 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
         return state >= START_REQUESTED && state <= WAITING;
     }
 
-    /** Stores the state without checking the transition; the scheduler lock is held. */
+    /**
+     * Stores the state without checking the transition; the scheduler lock is held. A MIDlet
+     * that leaves the active states no longer waits to be brought to the front.
+     */
     public void setState(int newState) {
         if (newState == state) {
             return;
         }
         state = newState;
+        if (!isActiveState()) {
+            Scheduler.forgetPendingForeground(this);
+        }
         if (newState == DESTROYED) {
             Scheduler.removeMidlet(this);
         }

@@ -2,6 +2,7 @@ import com.vorx.ams.Dialogue;
 import com.vorx.ams.Scheduler;
 import com.vorx.ams.SuiteInfo;
 import com.vorx.midp.MIDletProxy;
+import javax.microedition.midlet.MIDlet;
 import midptest.RecordingPeer;
 
 /**
@@ -35,6 +36,7 @@ public class SessionRun {
         Scheduler.setRunLevelRequest(3, 1);
         step("in front again", "entered 3");
         dialogues();
+        pausedByItself();
         Scheduler.handleEndKey();
         step("end key once", "shown KeyMidlet");
         synchronized (Scheduler.lock) {
@@ -74,6 +76,19 @@ public class SessionRun {
         step("the other dialogue in front", "shown com.vorx.ams.Dialogue");
         endForegroundDialogue();
         step("dialogues ended", "shown KeyMidlet");
+    }
+
+    /**
+     * The MIDlet pauses itself: it is no longer the one to bring back, so the foreground is
+     * chosen again at once (nothing is active) and the task manager comes to the front with
+     * its list; asking to be resumed brings the MIDlet back.
+     */
+    private static void pausedByItself() {
+        MIDlet midlet = Scheduler.getForeground().getMIDlet();
+        midlet.notifyPaused();
+        step("paused by itself", "shown com.vorx.ams.TaskManager");
+        midlet.resumeRequest();
+        step("resumed", "shown KeyMidlet");
     }
 
     private static void endForegroundDialogue() {
