@@ -3,7 +3,9 @@
 # tree also WildMIDI, libmpg123 and opencore-amr's AMR-NB decoder, deps::wildmidi, deps::mpg123
 # and deps::amrnb.
 # The host tree takes them from the system; the ARM tree links the static archives of the
-# armel sysroot that scripts/setup unpacks.
+# armel sysroot that scripts/setup unpacks. The host tree's deps::amrnb is opencore-amr's
+# AMR-NB decoder compiled from the source package scripts/setup unpacks beside the sysroot,
+# for the sanitizer builds of the runtime's AMR decoding (nothing else on the host uses it).
 if(CMAKE_CROSSCOMPILING)
   set(BREVANIC_SYSROOT "${CMAKE_SOURCE_DIR}/build/sysroot" CACHE PATH "armel sysroot with zlib, libpng, libjpeg")
   set(_lib "${BREVANIC_SYSROOT}/usr/lib/arm-linux-gnueabi")
@@ -56,4 +58,34 @@ else()
   find_library(XCB_XKB_LIBRARY xcb-xkb REQUIRED)
   add_library(deps::xcb_xkb INTERFACE IMPORTED GLOBAL)
   target_link_libraries(deps::xcb_xkb INTERFACE "${XCB_XKB_LIBRARY}" deps::xcb)
+  set(BREVANIC_AMR_SOURCE "${CMAKE_SOURCE_DIR}/build/sysroot/src/opencore-amr" CACHE PATH
+    "opencore-amr's unpacked source package")
+  set(_am "${BREVANIC_AMR_SOURCE}/amrnb/Makefile.am")
+  if(NOT EXISTS "${_am}")
+    message(FATAL_ERROR "${BREVANIC_AMR_SOURCE} is missing: run scripts/setup first")
+  endif()
+  # The decoder's and the common files, as the package's own makefile lists them.
+  file(STRINGS "${_am}" _makefile REGEX "^[^#]*_SRC_DIR\\)/")
+  string(REGEX MATCHALL "\\$\\((DEC|COMMON)_SRC_DIR\\)/[a-z0-9_]+\\.cpp" _files "${_makefile}")
+  set(_gsm "${BREVANIC_AMR_SOURCE}/opencore/codecs_v2/audio/gsm_amr")
+  set(_sources "${BREVANIC_AMR_SOURCE}/amrnb/wrapper.cpp")
+  foreach(_f ${_files})
+    string(REPLACE "$(DEC_SRC_DIR)" "${_gsm}/amr_nb/dec/src" _f "${_f}")
+    string(REPLACE "$(COMMON_SRC_DIR)" "${_gsm}/amr_nb/common/src" _f "${_f}")
+    list(APPEND _sources "${_f}")
+  endforeach()
+  add_library(opencore_amrnb STATIC EXCLUDE_FROM_ALL ${_sources})
+  target_include_directories(opencore_amrnb PRIVATE "${BREVANIC_AMR_SOURCE}/oscl"
+    "${_gsm}/amr_nb/dec/src" "${_gsm}/amr_nb/common/include" "${_gsm}/amr_nb/dec/include"
+    "${_gsm}/common/dec/include" "${_gsm}/amr_nb/enc/src")
+  target_include_directories(opencore_amrnb INTERFACE "${CMAKE_BINARY_DIR}/amrnb_include")
+  target_compile_definitions(opencore_amrnb PRIVATE DISABLE_AMRNB_ENCODER)
+  set_target_properties(opencore_amrnb PROPERTIES UNITY_BUILD OFF)
+  # C++98 code ("register" is no error there), whose fixed-point arithmetic detects its
+  # overflows after the fact: signed overflow wraps, as the compilers of its day had it.
+  target_compile_options(opencore_amrnb PRIVATE -w -Wno-register -fwrapv)
+  # Its header as the installed library names it (<opencore-amrnb/interf_dec.h>).
+  file(COPY "${BREVANIC_AMR_SOURCE}/amrnb/interf_dec.h"
+    DESTINATION "${CMAKE_BINARY_DIR}/amrnb_include/opencore-amrnb")
+  add_library(deps::amrnb ALIAS opencore_amrnb)
 endif()

@@ -109,8 +109,10 @@ function(brevanic_add_fuzzer name)
       list(APPEND sources "${s}")
     endforeach()
     add_library(${copy} OBJECT ${sources})
-    # The library's own files already compile together in batches; so do their copies.
-    set_target_properties(${copy} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
+    # The copies compile in batches when the library's own files do (an outside library's
+    # files, with clashing names of internal linkage, compile one by one).
+    get_target_property(unity ${lib} UNITY_BUILD)
+    set_target_properties(${copy} PROPERTIES UNITY_BUILD ${unity})
     target_include_directories(${copy} PRIVATE ${CMAKE_SOURCE_DIR}/native
       $<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${copy} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)

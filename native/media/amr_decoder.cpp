@@ -13,9 +13,12 @@ constexpr char kAmrMagic[] = "#!AMR\n";
 constexpr size_t kAmrMagicSize = sizeof kAmrMagic - 1;
 constexpr int32_t kAmrFrameSamples = 160;
 
-// The bytes of a frame after its header byte, by frame type: the eight speech modes, comfort
-// noise, the reserved types and "no data".
-constexpr uint8_t kAmrPayloadBytes[16] = {12, 13, 15, 17, 19, 20, 26, 31, 5, 0, 0, 0, 0, 0, 0, 0};
+// The bytes of a frame after its header byte, by frame type: the eight speech modes, the
+// comfort noise of AMR and of the three EFR codecs, the reserved types and "no data". The
+// library's decoder reads exactly this many (its own table, which the file's index must
+// match: sizing the EFR comfort noise 0 had it read past the file's end).
+constexpr uint8_t kAmrPayloadBytes[16] = {12, 13, 15, 17, 19, 20, 26, 31, 5, 6, 5, 5, 0, 0, 0, 0};
+constexpr size_t kAmrLongestFrame = 1 + 31;
 
 }  // namespace
 
@@ -44,7 +47,12 @@ int32_t AmrDecoder::read(std::span<uint8_t> out) {
   size_t written = 0;
   int16_t pcm[kAmrFrameSamples];
   while (next_ < frames_.size() && out.size() - written >= kFrameBytes) {
-    Decoder_Interface_Decode(state_, file_.data() + frames_[next_++], pcm, 0);
+    // The decoder is handed a copy padded to the longest frame: whatever a header says,
+    // it reads nothing beyond what the index measured.
+    uint8_t frame[kAmrLongestFrame] = {};
+    const size_t at = frames_[next_++];
+    std::memcpy(frame, file_.data() + at, 1 + kAmrPayloadBytes[(file_[at] >> 3) & 0x0f]);
+    Decoder_Interface_Decode(state_, frame, pcm, 0);
     for (int32_t i = 0; i < kAmrFrameSamples; ++i) {  // little-endian whatever the host
       out[written++] = static_cast<uint8_t>(pcm[i] & 0xff);
       out[written++] = static_cast<uint8_t>((pcm[i] >> 8) & 0xff);
