@@ -64,6 +64,9 @@ void DecodingPlayer::renderAhead() {
 int32_t DecodingPlayer::start() {
   {
     std::lock_guard lock(mutex_);
+    // Started again once its end has played: the whole file is here, so it plays from the
+    // start (MPEG audio is a streamed type, whose class side never seeks back itself).
+    if (decoded_ && sink_.queuedBytes(voice_) == 0) seekLocked(0);
     playing_ = true;
   }
   sink_.start(voice_);
@@ -89,13 +92,19 @@ int32_t DecodingPlayer::setMediaTime(int32_t millis) {
   std::lock_guard lock(mutex_);
   int64_t frame = int64_t{millis} * format_.rate / 1000;
   if (totalFrames_ >= 0) frame = std::min(frame, totalFrames_);
-  frame = decoder_->seek(frame);
+  frame = seekLocked(frame);
   if (frame < 0) return kFailed;
-  sink_.reset(voice_, frame);
-  decoded_ = false;
   if (playing_) sink_.start(voice_);
   RenderLoop::instance().wake();
   return framesToMillis(frame);
+}
+
+int64_t DecodingPlayer::seekLocked(int64_t frame) {
+  frame = decoder_->seek(frame);
+  if (frame < 0) return frame;
+  sink_.reset(voice_, frame);
+  decoded_ = false;
+  return frame;
 }
 
 int32_t DecodingPlayer::mediaTime() {

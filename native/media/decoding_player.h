@@ -3,7 +3,7 @@
 // sink in the file's own format. Its duration is the decoder's frame count, its media time the frames
 // the voice played; a seek positions the decoder and the voice alike; the voice posts the
 // end of media once the last decoded frame has played. A stop returns to the start; ops 4
-// and 5 pause.
+// and 5 pause; a start after the end has played plays from the start.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,8 @@ class DecodingPlayer final : public NativePlayer, public RenderSource {
 
  private:
   int32_t framesToMillis(int64_t frames) const;
+  // Positions the decoder and the voice (stopped, emptied) at a frame; mutex_ held.
+  int64_t seekLocked(int64_t frame);
 
   AudioSink& sink_;
   std::unique_ptr<Decoder> decoder_;

@@ -487,13 +487,17 @@ def scenario_compressed(run, work):
     # The same files reached by locators, through the file connection.
     shutil.copy(mono, os.path.join(run.root, "tick.mp3"))
     shutil.copy(amr, os.path.join(run.root, "drum.amr"))
+    # The last MP3 is started three times, each once the last has ended (a start after the
+    # end plays the file again, though MPEG audio's players cannot seek).
     lines = run.run("loops", "100:1:stereo.mp3", "100:1:mono.mp3", "100:1:beep.amr",
-                    "50:1:stereo.mp3", "100:2:file:////tick.mp3", "100:1:file:////drum.amr")
+                    "50:1:stereo.mp3", "100:2:file:////tick.mp3", "100:1:file:////drum.amr",
+                    "100:1x3:mono.mp3")
     played = [l.split() for l in lines if l.startswith("played ")]
-    check(len(played) == 6, "not every file played: %s" % played)
+    check(len(played) == 7, "not every file played: %s" % played)
     references = {stereo: decoded(work, stereo, "mpg123"), mono: decoded(work, mono, "mpg123"),
                   amr: decoded(work, amr, "ffmpeg")}
-    cases = [(1, stereo, 1, 50), (2, mono, 1, 50), (3, amr, 1, 18), (5, mono, 2, 50), (6, amr, 1, 18)]
+    cases = [(1, stereo, 1, 50), (2, mono, 1, 50), (3, amr, 1, 18), (5, mono, 2, 50), (6, amr, 1, 18),
+             (7, mono, 3, 50)]
     for voice, source, loops, least in cases:
         name = os.path.basename(source)
         reference = samples16(data_chunk(references[source]))
@@ -505,7 +509,7 @@ def scenario_compressed(run, work):
         quality = snr_db(reference, got[-len(reference):])
         check(quality >= least, "voice %d (%s): %.1f dB from the reference" % (voice, name, quality))
     for (voice, source, loops, _), line in zip([cases[0], cases[1], cases[2], (4, stereo, 1, 0), cases[3],
-                                               cases[4]], played):
+                                               cases[4], cases[5]], played):
         duration = int(line[2][len("duration="):])
         elapsed = int(line[3][len("elapsed="):])
         events = line[4][len("events="):].replace("volumeChanged,", "")

@@ -12,13 +12,19 @@ final class Midi {
     private Midi() {
     }
 
-    /** loops <level>:<loops>:<file>...: each file to its last end, one after the other. */
+    /**
+     * loops <level>:<loops>[x<starts>]:<file>...: each file to its last end, one after the
+     * other; with starts, started that many times, each time once the last has ended.
+     */
     static void play(String[] args) throws Exception {
         for (int i = 0; i < args.length; i++) {
             int colon = args[i].indexOf(':');
             int second = args[i].indexOf(':', colon + 1);
             int level = Integer.parseInt(args[i].substring(0, colon));
-            int loops = Integer.parseInt(args[i].substring(colon + 1, second));
+            String times = args[i].substring(colon + 1, second);
+            int x = times.indexOf('x');
+            int loops = Integer.parseInt(x < 0 ? times : times.substring(0, x));
+            int starts = x < 0 ? 1 : Integer.parseInt(times.substring(x + 1));
             String name = args[i].substring(second + 1);
             Recorder r = new Recorder(false);
             Player p = Playback.open(name, r);
@@ -28,11 +34,14 @@ final class Midi {
             p.setLoopCount(loops);
             long duration = p.getDuration();
             long begin = System.currentTimeMillis();
-            p.start();
-            Check.isTrue(name + " ends", r.await("endOfMedia", loops, loops * (duration / 1000 + 10000)));
+            for (int s = 1; s <= starts; s++) {
+                p.start();
+                Check.isTrue(name + " ends, start " + s,
+                        r.await("endOfMedia", s * loops, loops * (duration / 1000 + 10000)));
+            }
             long elapsed = System.currentTimeMillis() - begin;
             Thread.sleep(400);
-            Check.equal(name + " ends", loops, r.count("endOfMedia"));
+            Check.equal(name + " ends", starts * loops, r.count("endOfMedia"));
             System.out.println("played " + name + " duration=" + duration + " elapsed=" + elapsed
                     + " events=" + r.list().replace(' ', ','));
             p.close();
