@@ -61,6 +61,7 @@ struct MainThreadWork {
   int status = 0;
   std::string mainName = {};  // a suite's main class
   bool ranManager = false;
+  bool ranMidlet = false;  // a MIDlet class given to "-jar"/"-suite", run by the manager
 };
 
 // The platform tells the class side of each run-state request through this listener: it
@@ -210,6 +211,7 @@ bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
     work.arguments.insert(work.arguments.begin(), mainName);
     work.program.mainClass = classAddress(ci_class_com_vorx_ams_MidletLauncher);
     work.program.mainMethod = addressOf(ci_m_com_vorx_ams_MidletLauncher__main___7_3Ljava_lang_String_4_8V);
+    work.ranMidlet = true;
   }
   if (work.program.mainMethod == 0)
     return fail(mainName + " has no method public static void main(String[])");
@@ -450,7 +452,8 @@ int32_t ImageClassSide::exitStatus() {
 }
 
 void ImageClassSide::end() {
-  commandFailed_ = run_->work.ranManager && exitStatus() == kFailedCommandStatus;
+  commandFailed_ = (run_->work.ranManager || run_->work.ranMidlet) &&
+                   exitStatus() == kFailedCommandStatus;
   // What the class side printed without a line end is not lost, nor carried into the next.
   system::OPL_os_consoleFlush();
   // Native posts stop before the queue they write into goes with the heap.

@@ -34,7 +34,8 @@ inline constexpr int kUncaughtExceptionStatus = 70;
 // The end status of a program whose main class or main method is missing.
 inline constexpr int kNoMainStatus = 1;
 // The end status with which the application manager ends the program after a command-line
-// operation failed (com.vorx.ams.Main.EXIT_FAILED); the process then ends with status 1.
+// operation failed, or a MIDlet run by name failed (com.vorx.ams.Main.EXIT_FAILED); the
+// process then ends with status 1.
 inline constexpr int kFailedCommandStatus = 4;
 
 class ImageClassSide final : public runloop::ClassSide {
@@ -60,7 +61,8 @@ class ImageClassSide final : public runloop::ClassSide {
   // application manager.
   bool ranSuite() const { return ranSuite_; }
   // Whether the class side that ended last was the application manager's, ended after a
-  // command-line operation failed (kFailedCommandStatus).
+  // command-line operation failed, or ran a MIDlet given to "-jar"/"-suite" that could not
+  // be started or stopped with an error (kFailedCommandStatus).
   bool commandFailed() const { return commandFailed_; }
 
  private:

@@ -288,9 +288,16 @@ def main():
     status, out = r.run("-list")
     r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))
 
+    # A MIDlet whose constructor throws could not be started: the command fails (status 1).
+    write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "construct"),),
+                            ("Probe", "ProbeMidlet"), "")])
+    status, out = r.run("-run", "1")
+    r.expect("constructor throws", status == 1 and any(
+        "the probe fails to be made" in line for line in out), "%d %r" % (status, out))
+
     # A MIDlet whose startApp throws: its reason, naming the MIDlet by its name in the suite,
     # is on the console (and in the dialogue, which stays until the platform stops the
-    # program).
+    # program); it stopped with an error, so the command fails as well (status 1).
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start"),), ("Probe", "ProbeMidlet"),
                             "")])
     process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
@@ -304,8 +311,9 @@ def main():
     process.send_signal(signal.SIGTERM)
     rest, _ = process.communicate(timeout=120)
     out = lines("\n".join(seen) + "\n" + rest)
-    r.expect("startApp throws", "Error: Probe has stopped. "
-             "java.lang.RuntimeException: the probe fails to start" in out, repr(out))
+    r.expect("startApp throws", process.returncode == 1 and "Error: Probe has stopped. "
+             "java.lang.RuntimeException: the probe fails to start" in out,
+             "%d %r" % (process.returncode, out))
 
     for failure in r.failures:
         print(failure)

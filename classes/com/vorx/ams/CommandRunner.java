@@ -7,9 +7,12 @@ import java.util.Vector;
  * Carries out the commands that work on suites without the manager's screens: install from a
  * URL, run an installed suite, remove suites. The outcome is left in the command state's
  * result: 0 done, -1 failed, -3 suite not found or its record unreadable, -4 and -5 install
- * failures (descriptor server or descriptor not found), -11 the suite's code not loadable.
+ * failures (descriptor server or descriptor not found), -11 the suite's code not loadable,
+ * -12 the MIDlet stopped with an error (reported on the console when it happened).
  */
 public final class CommandRunner {
+    static final int MIDLET_STOPPED = -12;
+
     /**
      * The installer's part of the command-line install: it installs the suite the state's
      * URL names and answers its storage name, or null when the install did not succeed
@@ -106,7 +109,8 @@ public final class CommandRunner {
         } finally {
             info.close();
         }
-        state.result = info.codeFailure == null ? 0 : -11;
+        state.result = info.codeFailure != null ? -11 : info.midletFailure != null
+                ? MIDLET_STOPPED : 0;
     }
 
     /** Removes the suite with the state's storage name, or every visible suite for "all". */
@@ -149,6 +153,8 @@ public final class CommandRunner {
                 return "JAD not found";
             case -11:
                 return "the suite's code could not be loaded: " + suite;
+            case MIDLET_STOPPED:
+                return "the MIDlet stopped with an error";
             default:
                 return "the command failed";
         }

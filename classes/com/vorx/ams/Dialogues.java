@@ -39,6 +39,9 @@ final class Dialogues {
             Scheduler.record("error " + proxy.getDisplayName() + ": " + error);
             return;
         }
+        if (RunningSuite.current.midletFailure == null) {
+            RunningSuite.current.midletFailure = error;
+        }
         String title = Localizer.amsTextNoArgs(49);
         String text = Localizer.amsText(146,
                 new String[] {proxy.getDisplayName(), error.toString()});

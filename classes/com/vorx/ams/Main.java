@@ -150,7 +150,9 @@ public final class Main {
                 int result = state.result;
                 int status = result == -4 ? 5 : result == -5 ? 6 : result == -11 ? 12
                         : state.command == CommandState.INSTALL && result == 0 ? 1 : 0;
-                if (result < 0) {
+                if (result == CommandRunner.MIDLET_STOPPED) {
+                    reported(CommandRunner.reason(result, state.suite));
+                } else if (result < 0) {
                     fail(status, CommandRunner.reason(result, state.suite));
                 }
                 return status;
@@ -212,13 +214,20 @@ public final class Main {
     static final String BUILT_IN_MANAGER = "manager_";
     static final String BUILT_IN_CLASS = "runclass_";
 
-    /** Runs a MIDlet class by name, from the archive given as descriptor when there is one. */
+    /**
+     * Runs a MIDlet class by name, from the archive given as descriptor when there is one. A
+     * MIDlet that could not be made or stopped with an error fails the command.
+     */
     private static void runClass() {
+        SuiteInfo suite = SuiteInfo.builtIn(BUILT_IN_CLASS, state.midletClass, state.descriptor);
         try {
-            Scheduler.schedule(SuiteInfo.builtIn(BUILT_IN_CLASS, state.midletClass,
-                    state.descriptor));
+            Scheduler.schedule(suite);
         } catch (Throwable e) {
             e.printStackTrace();
+            reported(e.toString());
+        }
+        if (suite.midletFailure != null) {
+            reported(CommandRunner.reason(CommandRunner.MIDLET_STOPPED, null));
         }
     }
 

@@ -11,14 +11,20 @@ public final class MidletLauncher {
     private MidletLauncher() {
     }
 
-    /** args[0]: the MIDlet's class name. */
+    /**
+     * args[0]: the MIDlet's class name. The class side ends with the failed command's status
+     * when the MIDlet could not be made or a life-cycle call of it failed, else with 0.
+     */
     public static void main(String[] args) throws Exception {
         FormWindowPeer.install();
+        SuiteInfo suite = SuiteInfo.builtIn(Main.BUILT_IN_CLASS, args[0], null);
+        boolean failed = false;
         try {
-            Scheduler.schedule(SuiteInfo.builtIn(Main.BUILT_IN_CLASS, args[0], null));
+            Scheduler.schedule(suite);
         } catch (Exception e) {
             System.out.println("Error: " + e);
+            failed = true;
         }
-        System.exit(0);
+        System.exit(failed || suite.midletFailure != null ? Main.EXIT_FAILED : 0);
     }
 }

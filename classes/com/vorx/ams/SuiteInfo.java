@@ -38,6 +38,8 @@ public class SuiteInfo extends SuiteSecurityRecord {
 
     /** Why the suite's code could not be loaded at its launch, or null. */
     public Throwable codeFailure;
+    /** The first error a life-cycle call of one of its MIDlets ended with this session, or null. */
+    public Throwable midletFailure;
 
     /** The archive of a built-in record given by path, or null. */
     private final String archivePath;
