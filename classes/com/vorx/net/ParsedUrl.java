@@ -94,6 +94,10 @@ public class ParsedUrl {
         } else {
             host = authority;
         }
+        if (host.length() == 0) {
+            host = null;
+            return;
+        }
         for (int i = 0; i < host.length(); i++) {
             char c = host.charAt(i);
             if (c <= ' ' || c == 0x7f || c == '"' || c == '#' || c == '<' || c == '>' || c > 0xff) {

@@ -22,7 +22,7 @@ public class SslConnectionImpl extends SslStreamConnection implements ProtocolHa
             throw new IllegalArgumentException("Protocol must start with \"//\"");
         }
         ParsedUrl url = new ParsedUrl("ssl", name);
-        if (url.path != null || url.query != null || url.fragment != null) {
+        if (url.host == null || url.path != null || url.query != null || url.fragment != null) {
             throw new IllegalArgumentException("Malformed address");
         }
         return url;

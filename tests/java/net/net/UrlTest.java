@@ -65,12 +65,9 @@ public final class UrlTest implements Test {
                 Check.equal("message of " + bad[i], messages[i], e.getMessage());
             }
         }
-        try {
-            new ParsedUrl("http://:80/");
-            Check.fail("accepted an empty host");
-        } catch (IndexOutOfBoundsException e) {
-            // The host check reads the host's first character.
-        }
+        ParsedUrl noHost = new ParsedUrl("http://:80/x");
+        Check.that(noHost.host == null && noHost.port == 80 && "/x".equals(noHost.path),
+                "an empty host is none");
     }
 
     // relative, base, result.
