@@ -145,14 +145,15 @@ extern "C" k::NativeResult brevanic_lang_getPriority(k::NativeWords words) {
   });
 }
 
-// @native java.lang.Thread.storePriority (I)V
+// @native java.lang.Thread.storePriority (II)V
 extern "C" k::NativeResult brevanic_lang_storePriority(k::NativeWords words) {
-  return k::nativeCall<2>(words, [](const auto& args) {
+  return k::nativeCall<3>(words, [](const auto& args) {
     k::Address self = args.referenceAt(0);
-    const std::int32_t priority = args.intAt(1);
+    const std::int32_t reported = args.intAt(1);
+    const std::int32_t scheduled = args.intAt(2);
     const k::Address record = recordOf(self);
-    k::vmThreadAt(record).initialPriority = priority;
-    scheduler().changePriority(record, priority);
+    scheduler().changePriority(record, scheduled);
+    k::vmThreadAt(record).initialPriority = reported;
   });
 }
 

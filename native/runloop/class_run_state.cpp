@@ -20,6 +20,18 @@ bool ClassRunState::stopUnheeded() const {
          platformRequest_->load(std::memory_order_acquire) == kStopped;
 }
 
+int64_t ClassRunState::stopTimeLeft(int64_t nowMs) {
+  const bool asked = platformRequest_ != nullptr && listener_ != nullptr &&
+                     platformRequest_->load(std::memory_order_acquire) == kStopped;
+  if (!asked) {
+    stopAskedAtMs_ = -1;
+    return -1;
+  }
+  if (stopAskedAtMs_ < 0) stopAskedAtMs_ = nowMs;
+  const int64_t left = stopAskedAtMs_ + kStopBoundMs - nowMs;
+  return left > 0 ? left : 0;
+}
+
 int32_t ClassRunState::requestRunState(int32_t state, int32_t status) {
   heeded_ = true;
   if (state == current_) {

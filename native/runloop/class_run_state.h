@@ -50,6 +50,16 @@ class ClassRunState {
   // nobody of the class side will bring it there.
   bool stopUnheeded() const;
 
+  // How long the class side may take to reach state 0 once the platform asked for it: a
+  // MIDlet whose startApp or destroyApp never returns, or class code that holds the
+  // platform's threads, is abandoned where it stands after this and the class side ends as
+  // at System.exit.
+  static constexpr int64_t kStopBoundMs = 10000;
+  // Called at each step with the monotonic time in milliseconds: -1 while the platform asks
+  // for no stop (or the class side reached state 0); else the milliseconds left of the bound,
+  // which the first call with a stop asked starts, and 0 once it has passed.
+  int64_t stopTimeLeft(int64_t nowMs);
+
  private:
   VmState& native_;
   const std::function<void()> wakeNative_;
@@ -59,6 +69,7 @@ class ClassRunState {
   int32_t current_ = 0;
   int32_t requested_ = 0;
   bool heeded_ = false;  // class code requested or entered a state, or watched the event
+  int64_t stopAskedAtMs_ = -1;  // when stopTimeLeft first saw the platform's stop
 };
 
 }  // namespace brevanic::runloop

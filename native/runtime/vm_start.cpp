@@ -36,6 +36,7 @@
 #include "lang/identity_hashes.h"
 #include "lang/uncaught_exception.h"
 #include "layout/object_layout.h"
+#include "platform/clock.h"
 #include "runtime/heap_area.h"
 #include "runtime/running_suite.h"
 #include "suites/suite_installer.h"
@@ -444,7 +445,17 @@ int32_t ImageClassSide::runThreads(int32_t ms) {
   // A program (no application manager, no MIDlet session following the run states) ends
   // when the platform stops: its threads stay where they are, as at System.exit.
   if (!run_->work.ranManager && run_->runState.stopUnheeded()) return runloop::ClassSide::kEnded;
-  return run_->scheduler->runSliceFromNative(ms);
+  // Whatever class code does, the platform's stop ends the class side within its bound; the
+  // loop is woken for the bound's end even when no class thread waits on a timer.
+  const int64_t stopLeft = run_->runState.stopTimeLeft(platform::monotonic_ms());
+  if (stopLeft == 0) {
+    std::fprintf(stderr, "brevanic: the class side did not stop within %d s of the request; "
+                         "it is ended where it stands\n",
+                 static_cast<int>(runloop::ClassRunState::kStopBoundMs / 1000));
+    return runloop::ClassSide::kEnded;
+  }
+  const int32_t answer = run_->scheduler->runSliceFromNative(ms);
+  return stopLeft > 0 && answer > stopLeft ? static_cast<int32_t>(stopLeft) : answer;
 }
 
 int32_t ImageClassSide::exitStatus() {

@@ -1,5 +1,7 @@
 package java.lang;
 
+import com.vorx.midp.MIDletMap;
+
 /**
  * A class-level thread. Its name, priority and number live in the kernel's thread record
  * (vmThread); the natives below reach that record.
@@ -42,6 +44,11 @@ public class Thread implements Runnable {
         }
         this.target = target;
         createRecord(target != null ? (Object) target : this, priority);
+        Thread creator = currentThread();
+        int reported = creator == null ? priority : creator.getPriority();
+        if (reported != priority && reported >= MIN_PRIORITY && reported <= MAX_PRIORITY) {
+            storePriority(reported, priority);
+        }
         if (name != null) {
             storeName(name);
         }
@@ -86,7 +93,21 @@ public class Thread implements Runnable {
         if (newPriority < MIN_PRIORITY || newPriority > MAX_PRIORITY) {
             throw new IllegalArgumentException();
         }
-        storePriority(newPriority);
+        storePriority(newPriority, scheduledPriority(newPriority));
+    }
+
+    /**
+     * The priority the scheduler gives a thread set to priority: a MIDlet's code runs at most
+     * at the normal priority, which the platform's own threads have, so that no suite thread
+     * keeps them (the End key, the platform's stop) from running; getPriority still answers
+     * what was set.
+     */
+    private static int scheduledPriority(int priority) {
+        MIDletMap task = MIDletMap.getCurrent();
+        if (task != null && (task.trustflags & 1) == 0 && priority > NORM_PRIORITY) {
+            return NORM_PRIORITY;
+        }
+        return priority;
     }
 
     public final native int getPriority();
@@ -136,8 +157,8 @@ public class Thread implements Runnable {
     /** Waits without time-out until the thread has ended. */
     private native void joinRecord();
 
-    /** Stores the priority that getPriority reports and makes the scheduler use it. */
-    private native void storePriority(int priority);
+    /** Stores the priority that getPriority reports and the one the scheduler uses. */
+    private native void storePriority(int reported, int scheduled);
 
     private native String storedName();
 

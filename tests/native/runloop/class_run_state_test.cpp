@@ -86,5 +86,23 @@ TEST_F(ClassRunStateTest, WatchingTheRunStateEventIsTakingPart) {
   EXPECT_TRUE(hooks.empty()) << "watching changes no state";
 }
 
+// The platform's stop is bounded: the bound starts when a step first sees the stop, counts
+// down, and is over at 0; a class side that reached state 0 in time is no longer timed.
+TEST_F(ClassRunStateTest, AStopIsBoundedFromWhenItIsFirstSeen) {
+  state.requestState(kRunning, 0);
+  handshake.requestRunState(kRunning, 0);
+  handshake.enterRunState(kRunning, 0);
+  EXPECT_EQ(handshake.stopTimeLeft(1000), -1);
+  state.requestState(kStopped, 0);
+  EXPECT_EQ(handshake.stopTimeLeft(5000), ClassRunState::kStopBoundMs);
+  EXPECT_EQ(handshake.stopTimeLeft(5000 + ClassRunState::kStopBoundMs - 1), 1);
+  EXPECT_EQ(handshake.stopTimeLeft(5000 + ClassRunState::kStopBoundMs), 0);
+  EXPECT_EQ(handshake.stopTimeLeft(90000), 0);
+
+  handshake.requestRunState(kStopped, 0);
+  handshake.enterRunState(kStopped, 0);
+  EXPECT_EQ(handshake.stopTimeLeft(90000), -1) << "stopped: nothing left to bound";
+}
+
 }  // namespace
 }  // namespace brevanic::runloop

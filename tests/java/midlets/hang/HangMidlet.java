@@ -1,0 +1,60 @@
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Form;
+import javax.microedition.midlet.MIDlet;
+
+/**
+ * A MIDlet that tries to hold the platform, as the system property "hang.mode" says: "busy"
+ * spins a thread at the highest priority; "start" never returns from startApp (it spins);
+ * "startwait" never returns from startApp either (it waits for a notify nobody sends);
+ * "destroy" spins in destroyApp. It prints "hang ready" once it holds on, and "hang
+ * destroyed" when destroyApp returns.
+ */
+public class HangMidlet extends MIDlet implements Runnable {
+    private static volatile long spins;
+    private final String mode = System.getProperty("hang.mode");
+
+    protected void startApp() {
+        Display.getDisplay(this).setCurrent(new Form("Hang"));
+        if ("busy".equals(mode)) {
+            Thread busy = new Thread(this);
+            busy.setPriority(Thread.MAX_PRIORITY);
+            busy.start();
+            System.out.println("hang priority " + busy.getPriority());
+        }
+        System.out.println("hang ready");
+        if ("start".equals(mode)) {
+            spin();
+        } else if ("startwait".equals(mode)) {
+            Object never = new Object();
+            synchronized (never) {
+                for (;;) {
+                    try {
+                        never.wait();
+                    } catch (InterruptedException e) {
+                        // waits on
+                    }
+                }
+            }
+        }
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
+        if ("destroy".equals(mode)) {
+            spin();
+        }
+        System.out.println("hang destroyed");
+    }
+
+    public void run() {
+        spin();
+    }
+
+    private static void spin() {
+        for (;;) {
+            spins++;
+        }
+    }
+}

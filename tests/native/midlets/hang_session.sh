@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# SIGTERM always ends the runtime, whatever a MIDlet does (the hang MIDlet, headless, run with
+# -jar): a thread of its spinning at the highest priority still lets the platform's threads
+# run, so the MIDlet is destroyed in order (its destroyApp returns, the runtime ends with 0);
+# a startApp that never returns (spinning, or waiting for ever) and a destroyApp that spins
+# are abandoned once the stop's bound has passed, and the runtime still ends with 0.
+#
+#   hang_session.sh <emulator> <runtime> <jar>
+set -uo pipefail
+emulator=$1 runtime=$2 jar=$3
+source "$(dirname "$0")/../session_helpers.sh"
+unset DISPLAY
+
+# The MIDlet in mode $1, its output in $work/$1.log, its process id in $work/$1.pid.
+launch() {
+  BREVANIC_HOME=$work/$1 BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
+    -Dhang.mode=$1 -jar /hang.jar HangMidlet >"$work/$1.log" 2>&1 &
+  echo $! >"$work/$1.pid"
+}
+said() { grep -q -- "$2" "$work/$1.log"; }
+
+# Holds the runtimes of the modes in $1 until each printed "hang ready", then SIGTERM to each;
+# each must end with status 0.
+run_and_stop() {
+  for mode in $1; do
+    mkdir -p "$work/$mode/root"
+    cp "$jar" "$work/$mode/root/hang.jar"
+    launch $mode
+  done
+  for mode in $1; do
+    await 120 said $mode '^\[JAVA\]hang ready$' || fail "$mode: the MIDlet did not start"
+  done
+  sleep 1
+  for mode in $1; do kill -TERM "$(cat "$work/$mode.pid")"; done
+  for mode in $1; do
+    pid=$(cat "$work/$mode.pid")
+    cp "$work/$mode.log" "$work/log"
+    ended_with 0 60
+    cp "$work/$mode.log" "$work/log"
+  done
+}
+trap 'for f in "$work"/*.pid; do kill "$(cat "$f")" 2>/dev/null; done; cleanup' EXIT
+
+run_and_stop busy
+logged '^\[JAVA\]hang priority 10$' || fail "busy: getPriority does not answer what was set"
+logged '^\[JAVA\]hang destroyed$' || fail "busy: the MIDlet was not destroyed in order"
+! logged 'did not stop within' || fail "busy: the MIDlet was abandoned"
+
+# The modes that must be abandoned wait out the same bound: they run side by side.
+run_and_stop "start startwait destroy"
+for mode in start startwait destroy; do
+  said $mode 'did not stop within' || fail "$mode: the MIDlet was not abandoned"
+done
+echo PASS
