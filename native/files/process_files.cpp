@@ -26,7 +26,7 @@ std::optional<int64_t> freeSpaceFromEnvironment() {
 }  // namespace
 
 int OPL_file_init() {
-  const std::filesystem::path root = platform::instance_directory() / "root";
+  const std::filesystem::path root = platform::instance_directory() / platform::kDeviceRootFolder;
   if (platform::create_directory_tree(root)) return kFailure;
   try {
     processLayer = std::make_unique<FileLayer>(root.string());

@@ -12,6 +12,9 @@ namespace brevanic::platform {
 // The directory the environment names, as an absolute path; it may not exist yet.
 std::filesystem::path instance_directory();
 
+// The folder of an instance directory that is the root of the device's file system.
+constexpr const char* kDeviceRootFolder = "root";
+
 // Creates `directory` and its missing parents (new ones readable by the user alone).
 std::error_code create_directory_tree(const std::filesystem::path& directory);
 

@@ -15,6 +15,7 @@
 #include "platform/named_mutex.h"
 #include "platform/registry.h"
 #include "startup/help_text.h"
+#include "startup/host_install.h"
 #include "startup/install_url.h"
 #include "startup/manager_options.h"
 #include "startup/memory_check.h"
@@ -152,6 +153,11 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
     return failure("cannot serve the instance channel in " + directory.string() + ": " +
                    channel.error().message());
 
+  if (setup.checkManagerArguments && setup.fileType) {
+    const std::string error = bringHostFiles(
+        block.arguments, directory / platform::kDeviceRootFolder, setup.fileType);
+    if (!error.empty()) return failure(error);
+  }
   const std::string shortage =
       memoryShortage(platform::available_physical_memory(), block.options.heapSize);
   if (!shortage.empty()) {

@@ -10,7 +10,8 @@
 //  3. the single-instance lock is taken and the instance channel served at once; a second
 //     process hands the "-ginstall" URL (normalised, install_url.h) to the first and ends
 //     (single_instance.h), with status 1 when it was given a command it cannot hand over;
-//  4. the memory check is made (memory_check.h: its message goes to standard output);
+//  4. install arguments that name files of this computer bring them into the device's file
+//     system (host_install.h), and the memory check is made (memory_check.h: its message goes to standard output);
 //  5. the VM thread sets the directory properties (directories.h) and runs the VM; the
 //     main thread waits for the close event it sets when the VM has ended.
 //

@@ -288,6 +288,14 @@ def main():
     status, out = r.run("-list")
     r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))
 
+    # A JAR alone, given by its path on this computer, relative to the current folder.
+    status, out = r.run("-install", os.path.relpath(probe))
+    r.expect("-install of a host JAR", status == 0 and out == [], "%d %r" % (status, out))
+    status, out = r.run("-list")
+    r.expect("-list after the host JAR", "  Name: Probe" in out
+             and "  Installed From: file:////Host/probe.jar" in out, repr(out))
+    status, out = r.run("-remove", "all")
+
     # A MIDlet whose constructor throws could not be started: the command fails (status 1).
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "construct"),),
                             ("Probe", "ProbeMidlet"), "")])
