@@ -273,6 +273,18 @@ def _endless(sock, first, piece):
         pass
 
 
+def _drip(sock, first, every=1.0, most=120):
+    """Sends first, then a byte every so many seconds: never silent for the time-out limit,
+    never done (until the client goes or most bytes went)."""
+    try:
+        sock.sendall(first)
+        for _ in range(most):
+            time.sleep(every)
+            sock.sendall(b"x")
+    except OSError:
+        pass
+
+
 def mutant(seed):
     """A valid response (by length or chunked) damaged by the seed: bytes flipped, dropped,
     doubled or cut short."""
@@ -340,6 +352,9 @@ class Capture(socketserver.BaseRequestHandler):
                 self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
             time.sleep(30)
             return
+        if path == "/drip/head":
+            _drip(self.request, b"HTTP/1.1 200 OK\r\nX-Drip: ")
+            return
         if path == "/headchunked":
             # A kept-alive answer to a HEAD: the head says chunked, no body follows.
             self.request.sendall(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
@@ -387,7 +402,7 @@ def _hostile_jad(name, jar_url, size):
 
 
 def _hostile(sock, name, request):
-    """The misbehaving install servers: stalls, endless answers, 503s for ever."""
+    """The misbehaving install servers: stalls, drips, endless answers, 503s for ever."""
     HOSTILE_REQUESTS[name] = HOSTILE_REQUESTS.get(name, 0) + 1
     try:
         if name.startswith("count/"):
@@ -412,6 +427,12 @@ def _hostile(sock, name, request):
             sock.sendall(_hostile_jad("EndlessJar", "endless.jar", 100000))
         elif name == "endless.jar":
             _endless(sock, *ENDLESS["/endless/folds"])
+        elif name == "drip.jad":
+            _drip(sock, b"HTTP/1.1 200 OK\r\nX-Drip: ")
+        elif name == "dripjar.jad":
+            sock.sendall(_hostile_jad("DripJar", "drip.jar", 100000))
+        elif name == "drip.jar":
+            _drip(sock, b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nPK")
         elif name == "large.jar":
             sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n" + b"PK" * 500)
             time.sleep(5)

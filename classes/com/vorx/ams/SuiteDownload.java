@@ -2,6 +2,7 @@ package com.vorx.ams;
 
 import com.vorx.crypto.Base64;
 import com.vorx.io.NativeFile;
+import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.http.MalformedResponseException;
 import com.vorx.net.http.UserAgentBuilder;
@@ -21,13 +22,16 @@ import javax.microedition.io.HttpConnection;
  * four slashes). Network downloads follow up to five redirects, wait for a 503's Retry-After
  * (three times at most), send the job's credentials, and check the answer's media type,
  * encoding and length. They are opened with time-outs: a server silent for the limit
- * (IdleWatch) is a loss of service. A JAR of unknown size may take at most the volume's free
- * space.
+ * (IdleWatch), whose answer's head does not come within the limit, or whose body brings less
+ * than a kilobyte in the limit (a drip that is never silent for long) is a loss of service.
+ * A JAR of unknown size may take at most the volume's free space.
  */
 final class SuiteDownload {
     private static final int BUFFER_SIZE = 1024;
     /** Below this many free bytes a failed write counts as a full volume. */
     private static final int FULL_VOLUME = 4096;
+    /** A network download must bring this many bytes (or its end) in each time-out limit. */
+    private static final int LEAST_PROGRESS = 1024;
 
     private SuiteDownload() {
     }
@@ -273,11 +277,19 @@ final class SuiteDownload {
             InvalidJadException.INVALID_VALUE, why);
     }
 
-    /** The copy of a network download, its failures mapped to the statuses they report. */
-    private static int networkCopy(SuiteDescriptor job, InputStream in, OutputStream out,
+    /**
+     * The copy of a network download, its failures mapped to the statuses they report. Each
+     * time-out limit must bring LEAST_PROGRESS bytes or the end, or the download is closed.
+     */
+    private static int networkCopy(final SuiteDescriptor job, InputStream in, OutputStream out,
             int expected, long room) throws IOException {
+        IdleWatch pace = new IdleWatch(new Runnable() {
+            public void run() {
+                closeDownload(job);
+            }
+        }, IdleWatch.limit());
         try {
-            return copyStream(job, in, out, expected, false, room);
+            return copy(job, in, out, expected, false, room, pace);
         } catch (InvalidJadException e) {
             switch (e.getReason()) {
             case InvalidJadException.JAR_SIZE_MISMATCH:
@@ -435,44 +447,72 @@ final class SuiteDownload {
      */
     static int copyStream(SuiteDescriptor job, InputStream in, OutputStream out, int expected,
             boolean local, long room) throws IOException {
+        return copy(job, in, out, expected, local, room, null);
+    }
+
+    /**
+     * copyStream with a pace watch (or none): it starts here and starts again after every
+     * LEAST_PROGRESS bytes, so a read it ended (reason 101) came after a whole limit that
+     * brought less.
+     */
+    private static int copy(SuiteDescriptor job, InputStream in, OutputStream out, int expected,
+            boolean local, long room, IdleWatch pace) throws IOException {
         byte[] buffer = new byte[BUFFER_SIZE];
         int total = 0;
         int reported = 0;
-        while (true) {
-            int count;
-            try {
-                count = in.read(buffer, 0, BUFFER_SIZE);
-            } catch (IOException e) {
-                if (local || job.cancelRequested) {
+        int sincePace = 0;
+        if (pace != null) {
+            pace.reading();
+        }
+        try {
+            while (true) {
+                int count;
+                try {
+                    count = in.read(buffer, 0, BUFFER_SIZE);
+                } catch (IOException e) {
+                    if (local || job.cancelRequested) {
+                        throw e;
+                    }
+                    throw new InvalidJadException(InvalidJadException.READ_FAILED,
+                        pace != null && pace.expired() ? "less than " + LEAST_PROGRESS
+                            + " bytes in " + IdleWatch.limit() / 1000 + " s" : e.getMessage());
+                }
+                if (count < 0) {
+                    break;
+                }
+                try {
+                    out.write(buffer, 0, count);
+                } catch (IOException e) {
+                    if (AmsStorage.freeSpace() < FULL_VOLUME) {
+                        throw new InvalidJadException(InvalidJadException.DOWNLOAD_FULL,
+                            expected > 0 ? InstallChecks.kilobytes(expected) : null);
+                    }
                     throw e;
                 }
-                throw new InvalidJadException(InvalidJadException.READ_FAILED, e.getMessage());
-            }
-            if (count < 0) {
-                break;
-            }
-            try {
-                out.write(buffer, 0, count);
-            } catch (IOException e) {
-                if (AmsStorage.freeSpace() < FULL_VOLUME) {
-                    throw new InvalidJadException(InvalidJadException.DOWNLOAD_FULL,
-                        expected > 0 ? InstallChecks.kilobytes(expected) : null);
+                total += count;
+                sincePace += count;
+                if (pace != null && sincePace >= LEAST_PROGRESS) {
+                    pace.done();
+                    pace.reading();
+                    sincePace = 0;
                 }
-                throw e;
-            }
-            total += count;
-            if (expected <= 0 && room >= 0 && total > room) {
-                throw new InvalidJadException(InvalidJadException.DOWNLOAD_FULL, null);
-            }
-            if (expected > 0) {
-                if (total > expected) {
-                    throw new InvalidJadException(InvalidJadException.JAR_SIZE_MISMATCH);
+                if (expected <= 0 && room >= 0 && total > room) {
+                    throw new InvalidJadException(InvalidJadException.DOWNLOAD_FULL, null);
                 }
-                int percent = (int) ((long) total * 100 / expected);
-                if (percent > reported + 5) {
-                    reported = percent;
-                    progress(job, percent);
+                if (expected > 0) {
+                    if (total > expected) {
+                        throw new InvalidJadException(InvalidJadException.JAR_SIZE_MISMATCH);
+                    }
+                    int percent = (int) ((long) total * 100 / expected);
+                    if (percent > reported + 5) {
+                        reported = percent;
+                        progress(job, percent);
+                    }
                 }
+            }
+        } finally {
+            if (pace != null) {
+                pace.done();
             }
         }
         if (expected > 0) {

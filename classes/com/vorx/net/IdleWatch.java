@@ -16,7 +16,8 @@ import java.util.Vector;
  *
  * The limit is "com.vorx.net.timeout" in seconds (default 30): the silence that ends an
  * install's download or report, a proxy's CONNECT answer and a handshake opened with
- * time-outs, an HTTP read and a socket write of a connection opened with time-outs.
+ * time-outs, an HTTP read and a socket write of a connection opened with time-outs; the time
+ * an HTTP response head may take in all, and that a download may take for each kilobyte.
  */
 public final class IdleWatch {
     private static final int DEFAULT_SECONDS = 30;
@@ -27,7 +28,7 @@ public final class IdleWatch {
     private static final Vector waiting = new Vector(4);
     private static boolean sweeping;
 
-    /** The InputStream or OutputStream the wait is on. */
+    /** The InputStream or OutputStream the wait is on, or the Runnable that ends it. */
     private final Object stream;
     private final long limit;
     /** When the waiting read began. */
@@ -41,6 +42,12 @@ public final class IdleWatch {
 
     public IdleWatch(OutputStream stream, long limit) {
         this.stream = stream;
+        this.limit = limit;
+    }
+
+    /** A wait that stop ends (on the sweeper's thread) when it passes the limit. */
+    public IdleWatch(Runnable stop, long limit) {
+        this.stream = stop;
         this.limit = limit;
     }
 
@@ -122,8 +129,10 @@ public final class IdleWatch {
                 try {
                     if (stream instanceof InputStream) {
                         ((InputStream) stream).close();
-                    } else {
+                    } else if (stream instanceof OutputStream) {
                         ((OutputStream) stream).close();
+                    } else {
+                        ((Runnable) stream).run();
                     }
                 } catch (IOException e) {
                     // Closed either way: the waiting caller ends.

@@ -11,7 +11,8 @@ import rmstest.Volume;
 
 /**
  * Installs from servers that misbehave on purpose (the driver's "/hostile/" paths): each ends
- * with its reason and status line in bounded time, however long the server would go on.
+ * with its reason and status line in bounded time, however long the server would go on
+ * (a JAD's head or a JAR dripped a byte a second is never silent for the limit).
  * The driver sets the silence limit ("com.vorx.net.timeout") to a few seconds.
  */
 public final class HostileInstallTest implements Test {
@@ -27,6 +28,10 @@ public final class HostileInstallTest implements Test {
         {"stalled.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE),
             "903 Loss of Service", new Integer(-1)},
         {"stalledjar.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE),
+            "903 Loss of Service", new Integer(-1)},
+        {"drip.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE), "903 Loss of Service",
+            new Integer(-1)},
+        {"dripjar.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE),
             "903 Loss of Service", new Integer(-1)},
         {"endless.jad", new Integer(InvalidJadException.INVALID_VALUE),
             "906 Invalid Descriptor", new Integer(-1)},

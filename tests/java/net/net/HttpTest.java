@@ -218,23 +218,28 @@ public final class HttpTest implements Test {
 
     /**
      * Opened with time-outs, a read that waits on a silent server past the limit (three
-     * seconds here) ends in InterruptedIOException: before the head, and inside the body.
+     * seconds here) ends in InterruptedIOException, and the whole head must come within the
+     * limit: silent before the head, silent inside the body, a head dripped a byte a second.
      */
     private void timeouts() throws IOException {
-        String[] paths = {"/stall/head", "/stall/body"};
-        for (int i = 0; i < paths.length; i++) {
-            HttpConnection c = (HttpConnection) Connector.open(base + paths[i], Connector.READ,
-                    true);
+        String[][] cases = {
+            {"/stall/head", "response head timed out"},
+            {"/stall/body", "read timed out"},
+            {"/drip/head", "response head timed out"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            String path = cases[i][0];
+            HttpConnection c = (HttpConnection) Connector.open(base + path, Connector.READ, true);
             long start = System.currentTimeMillis();
             try {
                 Http.body(c, 100);
-                Check.fail(paths[i] + ": read to the end");
+                Check.fail(path + ": read to the end");
             } catch (InterruptedIOException e) {
-                Check.equal(paths[i], "read timed out", e.getMessage());
+                Check.equal(path, cases[i][1], e.getMessage());
             } finally {
                 c.close();
             }
-            Check.that(System.currentTimeMillis() - start < HANG, paths[i] + " hung");
+            Check.that(System.currentTimeMillis() - start < HANG, path + " hung");
         }
     }
 

@@ -610,17 +610,20 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     /**
      * The status line and headers of the final answer: interim (1xx) heads are skipped, their
-     * headers kept. The whole head is bounded in bytes and lines.
+     * headers kept. The whole head is bounded in bytes and lines, and with time-outs in time:
+     * it must come within the limit, however the server spreads it.
      */
     private void readResponseHead() throws IOException {
         headBytes = 0;
         headerLines = 0;
+        input.beginHead();
         try {
             do {
                 readStatusLine();
                 readHeaders();
             } while (responseCode < 200);
         } finally {
+            input.endHead();
             headBytes = -1;
         }
     }

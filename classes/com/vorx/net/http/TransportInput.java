@@ -10,7 +10,9 @@ import java.io.InterruptedIOException;
  * buffer) in one go, so response lines are taken from the buffer rather than by a native
  * call a byte; a read of at least the buffer's size, with nothing buffered, goes straight to
  * the transport. With a watch, a read that waits past its limit ends in
- * InterruptedIOException.
+ * InterruptedIOException "read timed out"; between beginHead and endHead the watch runs
+ * once for all the reads, so the whole response head must come within the limit (a server
+ * that drips it a byte at a time is cut off too): "response head timed out".
  */
 final class TransportInput extends InputStream {
     private static final int SIZE = 512;
@@ -24,26 +26,49 @@ final class TransportInput extends InputStream {
     private char[] line = new char[80];
     /** Bytes the last readLine took, its LF included. */
     int lineBytes;
+    /** The response head is being read: the watch runs from beginHead, not per read. */
+    private boolean head;
 
     TransportInput(InputStream in, IdleWatch watch) {
         this.in = in;
         this.watch = watch;
     }
 
+    /** The reads of the response head begin: from now on the head has the limit in all. */
+    void beginHead() {
+        if (watch != null) {
+            head = true;
+            watch.reading();
+        }
+    }
+
+    /** The response head was read (or failed). */
+    void endHead() {
+        if (head) {
+            head = false;
+            watch.done();
+        }
+    }
+
     private int transportRead(byte[] b, int off, int len) throws IOException {
         if (watch == null) {
             return in.read(b, off, len);
         }
-        watch.reading();
+        if (!head) {
+            watch.reading();
+        }
         try {
             return in.read(b, off, len);
         } catch (IOException e) {
             if (watch.expired()) {
-                throw new InterruptedIOException("read timed out");
+                throw new InterruptedIOException(head ? "response head timed out"
+                        : "read timed out");
             }
             throw e;
         } finally {
-            watch.done();
+            if (!head) {
+                watch.done();
+            }
         }
     }
 
