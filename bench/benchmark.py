@@ -17,6 +17,11 @@ PLATFORM = os.path.join(BUILD, "host", "classes", "platform")
 RUNTIME = os.path.join(BUILD, "arm", "native", "runtime", "brevanic")
 RUN_JAVA = os.path.join(TOP, "scripts", "run-java")
 QEMU = ["qemu-arm", "-cpu", "arm926"]
+# The one core the figures' rounds run on (taskset), so that both sides meet the same core and
+# the same neighbours; BENCH_CORE chooses it.
+CORE = os.environ.get("BENCH_CORE", str((os.cpu_count() or 1) - 1))
+PINNED = ["taskset", "-c", CORE]
+INSTRUCTIONS = re.compile(r"^instructions (\d+)$", re.M)
 # "<name> <ms> ms <checksum or count>", as the programs print a figure (on brevanic behind
 # the console's prefix).
 FIGURE = re.compile(r"^(?:\[JAVA\])?(\w+) (\d+) ms (-?\d+)$")
@@ -38,6 +43,30 @@ def build(*targets):
     subprocess.run([os.path.join(TOP, "scripts", "build")] + list(targets),
                    stdout=subprocess.DEVNULL, check=True,
                    env=dict(os.environ, BREVANIC_BUILD=BUILD))
+
+
+def load():
+    """The load averages as a table's heading prints them beside its figures."""
+    return "load average %.2f %.2f %.2f" % os.getloadavg()
+
+
+def counting_plugin():
+    """The qemu plugin that counts guest instructions (bench/insn/insn_count.c), built for the
+    host once per build tree; answers its path."""
+    plugin = os.path.join(work("insn"), "libinsn_count.so")
+    source = os.path.join(TOP, "bench", "insn", "insn_count.c")
+    if not os.path.exists(plugin) or os.path.getmtime(plugin) < os.path.getmtime(source):
+        subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", plugin, source], check=True)
+    return plugin
+
+
+def instructions(command, env=None):
+    """The guest instructions of one run of command (every qemu-arm it starts loads the
+    counting plugin), and the completed process; None when no count was printed."""
+    env = dict(env if env is not None else os.environ, QEMU_PLUGIN=counting_plugin())
+    done = run(command, env)
+    counts = INSTRUCTIONS.findall(done.stdout)
+    return (sum(int(c) for c in counts) if counts else None), done
 
 
 def java_classes(out, sources):

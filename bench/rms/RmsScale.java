@@ -4,10 +4,14 @@ import javax.microedition.rms.RecordStore;
 
 /**
  * How record-store costs grow with the store: for 1000, 10 000 and 50 000 records of 100 bytes,
- * the close that packs the store after every tenth record was deleted ("close<n>"); for 1000
- * and 10 000 records with a 4-byte key each, a sorted enumeration by that key ("sort<n>",
- * its checksum the IDs weighted by place). The sorted stores stay for the C side to read.
- * Prints "<figure> <ms> ms <count or checksum>".
+ * the close that packs the store after every tenth record was deleted ("close<n>"); for 1000,
+ * 10 000, 20 000 and 50 000 records with a 4-byte key each, a sorted enumeration by that key
+ * ("sort<n>", its checksum the keys weighted by place). The sorted stores stay for the C side
+ * to read. Prints "<figure> <ms> ms <count or checksum>".
+ *
+ * With arguments, one store for counting instructions: "fill <n>" makes the store of n keyed
+ * records the sort figure uses, "sort <n>" makes it and sorts it; what the second run costs
+ * beyond the first is the sort's.
  */
 public final class RmsScale implements RecordComparator {
     private static final int SIZE = 100;
@@ -27,13 +31,23 @@ public final class RmsScale implements RecordComparator {
     }
 
     public static void main(String[] args) throws Exception {
+        if (args.length == 2) {
+            RecordStore store = fill(Integer.parseInt(args[1]));
+            if (args[0].equals("sort")) {
+                store.enumerateRecords(null, new RmsScale(), false).destroy();
+            }
+            store.closeRecordStore();
+            return;
+        }
         int[] closeSizes = {1000, 10000, 50000};
         for (int s = 0; s < closeSizes.length; s++) {
             close(closeSizes[s]);
         }
-        int[] sortSizes = {1000, 10000};
+        int[] sortSizes = {1000, 10000, 20000, 50000};
         for (int s = 0; s < sortSizes.length; s++) {
-            sort(sortSizes[s]);
+            RecordStore store = fill(sortSizes[s]);
+            sort(store);
+            store.closeRecordStore();
         }
     }
 
@@ -55,7 +69,8 @@ public final class RmsScale implements RecordComparator {
         RecordStore.deleteRecordStore(name);
     }
 
-    private static void sort(int records) throws Exception {
+    /** The store "sort<records>" with records of 100 bytes, a 4-byte key in front. */
+    private static RecordStore fill(int records) throws Exception {
         RecordStore store = RecordStore.openRecordStore("sort" + records, true);
         byte[] data = new byte[SIZE];
         int seed = 12345;
@@ -69,6 +84,10 @@ public final class RmsScale implements RecordComparator {
             data[3] = (byte) key;
             store.addRecord(data, 0, SIZE);
         }
+        return store;
+    }
+
+    private static void sort(RecordStore store) throws Exception {
         long start = System.currentTimeMillis();
         RecordEnumeration sorted = store.enumerateRecords(null, new RmsScale(), false);
         long ms = System.currentTimeMillis() - start;
@@ -82,7 +101,6 @@ public final class RmsScale implements RecordComparator {
             previous = key;
             check = check * 31 + key;
         }
-        System.out.println("sort" + records + " " + ms + " ms " + check);
-        store.closeRecordStore();
+        System.out.println("sort" + store.getNumRecords() + " " + ms + " ms " + check);
     }
 }

@@ -18,17 +18,19 @@ import javax.microedition.lcdui.List;
  * platform notification hook and a few screen builders.
  */
 public final class AmsUtil {
-    private static Object singleton;
+    /**
+     * Made with the class, so that asking for it takes no lock: the gate is passed before
+     * every call of an application's comparators, filters and listeners, and the class's
+     * monitor was most of its price.
+     */
+    private static final Object singleton = new Object();
     private static Vector imageProviders;
 
     private AmsUtil() {
     }
 
     /** The application manager's singleton; whoever holds its monitor holds the gate. */
-    public static synchronized Object instance() {
-        if (singleton == null) {
-            singleton = new Object();
-        }
+    public static Object instance() {
         return singleton;
     }
 

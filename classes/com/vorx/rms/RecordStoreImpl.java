@@ -23,6 +23,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private static final int DATA_START = 40;
     /** Blocks are split only when at least this much would remain. */
     private static final int MIN_SPLIT = 32;
+    /** The longest record read with its header in one read of the file. */
+    private static final int ONE_READ = 4096;
 
     public String name;
     public String prefix;
@@ -39,6 +41,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private int dataStart;
     public int dataEnd;
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
+    /** The header and data of a record read at once (readKnown); made at first use. */
+    private byte[] oneRead;
     /** A failed change whose rollback has not been completed yet. */
     private boolean damaged;
     /** The header fields as the running change found them. */
@@ -204,6 +208,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public byte[] getRecord(int id) throws RecordStoreException {
         checkUsable();
         try {
+            byte[] known = readKnown(id);
+            if (known != null) {
+                return known;
+            }
             RecordBlock block = find(id, true);
             if (block.length == 0) {
                 return null;
@@ -214,6 +222,47 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         } catch (IOException e) {
             throw new RecordStoreException();
         }
+    }
+
+    /**
+     * The record of id in one read of the file, when the cache knows its block and the
+     * header read with the data still says so (the same ID, the same length, not empty);
+     * else null, and the caller takes the way through find. Reading the header apart
+     * costs a second read for every record an enumeration or a sort fetches.
+     */
+    private byte[] readKnown(int id) throws IOException {
+        RecordBlock block = cache.get(id);
+        if (block == null || block.length <= 0 || block.length > ONE_READ) {
+            return null;
+        }
+        int length = block.length;
+        int count = RecordBlock.HEADER_SIZE + length;
+        if (oneRead == null || oneRead.length < count) {
+            oneRead = new byte[RecordBlock.sizeFor(ONE_READ)];
+        }
+        // A short read (a file that ends inside the last block's data) reads as zeros.
+        int got = file.read(block.offset, oneRead, 0, count);
+        if (got < RecordBlock.HEADER_SIZE) {
+            return null;
+        }
+        for (int i = got; i < count; i++) {
+            oneRead[i] = 0;
+        }
+        try {
+            block.parse(oneRead, 0, block.offset);
+        } catch (IOException e) {
+            cache.remove(id);
+            return null;
+        }
+        if (block.id != id || block.length != length) {
+            if (block.id != id) {
+                cache.remove(id);
+            }
+            return null;
+        }
+        byte[] data = new byte[length];
+        System.arraycopy(oneRead, RecordBlock.HEADER_SIZE, data, 0, length);
+        return data;
     }
 
     /** Every record ID, the last block's first; null once closed. */
