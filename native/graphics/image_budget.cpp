@@ -1,5 +1,7 @@
 #include "graphics/image_budget.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 #include "graphics/graphics_failure.h"
@@ -52,7 +54,17 @@ void chargeImageBudget(std::uint64_t bytes) {
         system::processProperties().get("com.vorx.imagebufferlimit"));
   }
   for (std::int32_t control = 0; !fits(budget, bytes); ++control) {
-    if (control > 1 || heapControl_ == nullptr) fail(Failure::kOutOfMemory);
+    if (control > 1 || heapControl_ == nullptr) {
+      if (!budget.refusalReported) {
+        budget.refusalReported = true;
+        std::fprintf(stderr,
+                     "brevanic: an image of %" PRIu64 " bytes does not fit the image budget (%" PRIu64
+                     " of %" PRIu64 " bytes in use); -Dcom.vorx.imagebufferlimit=SIZE sets the budget"
+                     " (for instance 8M)\n",
+                     bytes, budget.usedBytes, budget.limitBytes);
+      }
+      fail(Failure::kOutOfMemory);
+    }
     heapControl_(control);
   }
   budget.usedBytes += bytes;

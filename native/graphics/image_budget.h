@@ -12,6 +12,7 @@ struct ImageBudget {
   std::uint64_t usedBytes = 0;   // stride * height of every live surface
   std::uint64_t limitBytes = 0;  // 0: no limit
   bool limitRead = false;        // the property has been read
+  bool refusalReported = false;  // the console was told of a refusal (once a process)
 };
 
 // The process's budget.
@@ -29,7 +30,8 @@ void setImageBudgetHeapControl(HeapControl heapControl);
 std::uint64_t parseImageBufferLimit(const char* value);
 
 // Charges a new surface of `bytes`: when over the limit, asks for heap control 0, then 1,
-// checking after each; still over: GraphicsFailure kOutOfMemory, nothing charged.
+// checking after each; still over: GraphicsFailure kOutOfMemory, nothing charged, and on the
+// first such refusal one console line that names the property.
 void chargeImageBudget(std::uint64_t bytes);
 // Gives back a surface's bytes.
 void releaseImageBudget(std::uint64_t bytes);

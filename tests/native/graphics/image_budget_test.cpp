@@ -41,8 +41,14 @@ TEST(ImageBudget, OverTheLimitCollectsThenCompactsThenRefuses) {
   chargeImageBudget(1000);
   EXPECT_EQ(imageBudget().limitBytes, 1024u);
   EXPECT_EQ(collections, 0);
+  ::testing::internal::CaptureStderr();
   EXPECT_THROW(chargeImageBudget(100), GraphicsFailure);
-  EXPECT_EQ(collections, 2);
+  EXPECT_THROW(chargeImageBudget(100), GraphicsFailure);
+  // The user learns once which setting stands in the way.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "brevanic: an image of 100 bytes does not fit the image budget (1000 of 1024 bytes in "
+            "use); -Dcom.vorx.imagebufferlimit=SIZE sets the budget (for instance 8M)\n");
+  EXPECT_EQ(collections, 4);
   EXPECT_EQ(imageBudget().usedBytes, 1000u);
 
   freedByCollection = 600;  // the compaction's finalisers free a surface
