@@ -319,6 +319,20 @@ Hwnd shCreateMenuBar(const MenuBarInfo& info) {
   return window;
 }
 
+void placeMenuBars() {
+  std::vector<Hwnd> bars;
+  {
+    std::lock_guard lock(registry().mutex);
+    for (const auto& [window, bar] : registry().bars) bars.push_back(window);
+  }
+  for (const Hwnd bar : bars) {
+    const Rect r = getWindowRect(bar);
+    if (r.width() <= 0 || r.height() <= 0) continue;
+    setWindowPos(bar, kNoWindow, 0, screen().height() - r.height(), screen().width(), r.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 bool shFullScreen(Hwnd, std::uint32_t flags) {
   Hwnd taskBar;
   {

@@ -62,6 +62,9 @@ struct MenuBarInfo {
 
 // The bar's window; kNoWindow for an unknown resource or without a parent.
 Hwnd shCreateMenuBar(const MenuBarInfo& info);
+// After the screen turned: every bar that has a size moves to the new bottom edge, as wide
+// as the turned screen (a bar kept without a size, to take keys only, stays as it is).
+void placeMenuBars();
 
 // The full-screen switch of the shell's bars: SHFS_HIDETASKBAR hides the task bar above,
 // SHFS_SHOWTASKBAR shows it again; the input-panel button and the start icon are not

@@ -9,6 +9,7 @@
 #include "forms/form_window.h"
 #include "platform/debug_output.h"
 #include "platform/system_time.h"
+#include "shell/menu_bar.h"
 #include "shell/task_bar.h"
 #include "system/text_conversion.h"
 #include "uithread/card_watcher.h"
@@ -280,6 +281,7 @@ void UiThread::turnScreen() {
   // The form window first: the main window's new size tells the class side the screen
   // turned, and what it then asks of the form window must already be the turned size.
   forms::placeFormWindow();
+  shell::placeMenuBars();
   placeShell();
   const MainWindow::Rect r = MainWindow::placement(screen.width(), screen.height());
   // A turn that keeps the window's size sends no WM_SIZE of its own.

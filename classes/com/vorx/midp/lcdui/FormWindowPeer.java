@@ -268,6 +268,10 @@ public final class FormWindowPeer extends NativeUIPeer
             GameAccess.game().gameCanvasNotifySizeChanged((GameCanvas) shown, getWidth(shown),
                     getHeight(shown));
         }
+        // The turned screen starts empty: a Canvas paints it anew.
+        if (shown instanceof Canvas) {
+            ((Canvas) shown).repaint();
+        }
     }
 
     // What a displayable tells its screen.
