@@ -29,12 +29,21 @@ std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
   if (value.rfind("wav:", 0) == 0) return makeWavFileOutput(value.substr(4), true);
   if (value.rfind("wav-fast:", 0) == 0) return makeWavFileOutput(value.substr(9), false);
   if (value == "silent") return makeSilentOutput();
-  std::string device = "/dev/snd/pcmC0D0p";
-  if (value.rfind("alsa:", 0) == 0) device = value.substr(5);
-  std::unique_ptr<AudioOutput> alsa = makeAlsaOutput(device);
-  if (alsa) return alsa;
-  if (!value.empty() && value.rfind("alsa", 0) != 0)
-    std::fprintf(stderr, "brevanic: unknown BREVANIC_AUDIO \"%s\"; playing silently\n", value.c_str());
+  std::string failure;
+  if (value.rfind("pipe:", 0) == 0) {
+    if (std::unique_ptr<AudioOutput> pipe = makePipeOutput(value.substr(5))) return pipe;
+    failure = "the program \"" + value.substr(5) + "\" cannot be started";
+  } else if (value.empty() || value == "alsa" || value.rfind("alsa:", 0) == 0) {
+    const std::string device = value.size() > 5 ? value.substr(5) : "/dev/snd/pcmC0D0p";
+    if (std::unique_ptr<AudioOutput> alsa = makeAlsaOutput(device)) return alsa;
+    failure = "the sound device " + device + " cannot be opened";
+  } else {
+    failure = "BREVANIC_AUDIO \"" + value + "\" names no output";
+  }
+  std::fprintf(stderr,
+               "brevanic: no sound: %s; playing silently (BREVANIC_AUDIO chooses the output, "
+               "e.g. BREVANIC_AUDIO='pipe:aplay -q -f cd')\n",
+               failure.c_str());
   return makeSilentOutput();
 }
 

@@ -3,8 +3,9 @@
 // the mixer in real time (a back end for data-path tests may return at once).
 //
 // Back ends: a WAV file (for tests and machines without sound: the mixed output and, per
-// voice, the bytes each voice played), the kernel's PCM device through its ioctls, and a
-// silent output that only keeps time.
+// voice, the bytes each voice played), the kernel's PCM device through its ioctls, a program
+// of the host that takes the frames on its standard input, and a silent output that only
+// keeps time.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +40,18 @@ class AudioOutput {
 //                 voice-N.wav (what voice N played)
 //   wav-fast:DIR  the same without pacing
 //   alsa[:PATH]   the kernel PCM device PATH (default /dev/snd/pcmC0D0p)
+//   pipe:COMMAND  the standard input of the program COMMAND names (split at blanks, no
+//                 shell), 16-bit little-endian stereo at the mixing rate, paced in real time
 //   silent        nothing, paced in real time
-// Unset: the default device when it opens, else silent.
+// Unset: the default device. An output that cannot be opened (or an unknown value) leaves the
+// run silent, with one console line that names the setting.
 std::unique_ptr<AudioOutput> outputFromSetting(const char* setting);
 
 std::unique_ptr<AudioOutput> makeSilentOutput();
 std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime);
 // Null when the device cannot be opened in 16-bit stereo at the mixing rate.
 std::unique_ptr<AudioOutput> makeAlsaOutput(const std::string& device);
+// Null when the program cannot be started.
+std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command);
 
 }  // namespace brevanic::media

@@ -7,7 +7,7 @@ sox's own measurements.
 
     media_test.py <emulator...> -- <runtime> <media.jar> <scenario>
 
-Scenarios: wav, volume, mix, mix-kinds, tones, alerts, states, errors, midi, midi-stop,
+Scenarios: wav, volume, mix, mix-kinds, tones, pipe, alerts, states, errors, midi, midi-stop,
 midi-device, sound, midi-parser, compressed. MIDI lengths come from python3-mido; MP3 and AMR
 files are made by lame and sox and decoded for reference by mpg123 and ffmpeg; the events of
 device://midi are rendered for reference by the host's WildMIDI from a file. Prints PASS, or
@@ -79,9 +79,9 @@ class Run:
         with zipfile.ZipFile(self.jar_path, "a") as z:
             z.write(path, name or os.path.basename(path))
 
-    def run(self, *arguments, timeout=240, main="mediatest.Main"):
+    def run(self, *arguments, timeout=240, main="mediatest.Main", audio=None):
         env = dict(os.environ, BREVANIC_HOME=os.path.join(self.work, "home"),
-                   BREVANIC_AUDIO="wav:" + self.audio, BREVANIC_TEST_EXIT="1")
+                   BREVANIC_AUDIO=audio or "wav:" + self.audio, BREVANIC_TEST_EXIT="1")
         env.pop("DISPLAY", None)
         try:
             done = subprocess.run([*self.emulator, self.runtime, "-jar", "/media.jar", main,
@@ -221,6 +221,20 @@ def scenario_tones(run, work):
     check(data_chunk(run.voice(2)) == sequence, "tone sequence: PCM differs from the model")
     check(abs(soxi_seconds(run.voice(2)) - 1.5 * 11000 / 11025) < 1e-4,
           "sequence lasts %f s" % soxi_seconds(run.voice(2)))
+
+
+def scenario_pipe(run, work):
+    """The program output: the tones scenario played into a host program (dd writing its
+    standard input to a file) gives, sample for sample, the mix the WAV output records of the
+    same scenario (one voice at a time, so the mix does not hang on timing)."""
+    run.run("tones")
+    mix = data_chunk(os.path.join(run.audio, "mix.wav"))
+    taken = os.path.join(work, "program.raw")
+    run.run("tones", audio="pipe:dd of=%s status=none" % taken)
+    with open(taken, "rb") as f:
+        program = f.read()
+    check(len(mix) > 0 and program == mix,
+          "the program got %d bytes, the WAV output %d; equal: %s" % (len(program), len(mix), program == mix))
 
 
 # The tone sequence of each alert type code (the system's alert sounds): 1 information,

@@ -1,0 +1,141 @@
+// The output into a program of the host: the mixed frames, 16-bit little-endian stereo at the
+// mixing rate, written to the standard input of a program the runtime starts (a desktop's
+// player, `aplay -q -f cd` for one), paced in real time as the silent output is. The command
+// is split at blanks into the program and its arguments and started without a shell, found
+// on PATH. A program that ends or stops reading leaves the rest of the run silent, said once.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "media/audio_output.h"
+#include "media/real_time_pacer.h"
+
+extern char** environ;
+
+namespace brevanic::media {
+
+namespace {
+
+std::vector<std::string> words(const std::string& command) {
+  std::istringstream in(command);
+  std::vector<std::string> result;
+  for (std::string word; in >> word;) result.push_back(word);
+  return result;
+}
+
+// A write to a pipe whose reader is gone fails with EPIPE instead of ending the process: the
+// SIGPIPE it raises is blocked on this thread for the write and taken back from the pending
+// signals after it.
+ssize_t writeWithoutSigpipe(int fd, const void* bytes, size_t count) {
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  ssize_t n;
+  do {
+    n = ::write(fd, bytes, count);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && errno == EPIPE) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == -1 && errno == EINTR) {
+    }
+    errno = EPIPE;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return n;
+}
+
+class PipeOutput final : public AudioOutput {
+ public:
+  PipeOutput(std::string command, pid_t child, int fd)
+      : command_(std::move(command)), child_(child), fd_(fd),
+        pacer_(int64_t{kPeriodFrames} * 1000000000 / kMixRate) {}
+
+  ~PipeOutput() override {
+    closePipe();
+    // The program ends at the end of its input; one that does not is asked to.
+    for (int i = 0; i < 100; ++i) {
+      if (::waitpid(child_, nullptr, WNOHANG) != 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child_, SIGTERM);
+    ::waitpid(child_, nullptr, 0);
+  }
+
+  void write(std::span<const int16_t> frames) override {
+    const auto* p = reinterpret_cast<const uint8_t*>(frames.data());
+    size_t left = frames.size_bytes();
+    while (fd_ >= 0 && left > 0) {
+      const ssize_t n = writeWithoutSigpipe(fd_, p, left);
+      if (n <= 0) {
+        std::fprintf(stderr,
+                     "brevanic: the sound program \"%s\" stopped taking sound; playing silently\n",
+                     command_.c_str());
+        closePipe();
+        break;
+      }
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
+    pacer_.wait();
+  }
+  void idle() override { pacer_.restart(); }
+
+ private:
+  void closePipe() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::string command_;
+  pid_t child_;
+  int fd_;
+  RealTimePacer pacer_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command) {
+  const std::vector<std::string> argv = words(command);
+  if (argv.empty()) return nullptr;
+  std::vector<char*> args;
+  for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
+  args.push_back(nullptr);
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // The program starts with no signal blocked and SIGPIPE at its default, whatever the
+  // starting thread had.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, pipeSignal;
+  sigemptyset(&none);
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t child = 0;
+  const int failed = posix_spawnp(&child, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(ends[0]);
+  if (failed != 0) {
+    ::close(ends[1]);
+    return nullptr;
+  }
+  return std::make_unique<PipeOutput>(command, child, ends[1]);
+}
+
+}  // namespace brevanic::media
