@@ -12,20 +12,34 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace brevanic::graphics {
 
 struct FreeTypeGlyphSource::Library {
   FT_Library ft = nullptr;
+  // The fallback folder's font files, found at the first character the face lacks, and a
+  // face of each (no size: for looking characters up) once one was looked for in it.
+  bool scanned = false;
+  std::vector<std::string> fallbackFiles;
+  std::vector<FT_Face> fallbackProbes;
+  std::vector<bool> fallbackOpened;
 };
 
 struct FreeTypeGlyphSource::Font {
   FT_Face face = nullptr;
+  std::int32_t height = 0;
+  bool bold = false;
+  bool italic = false;
   bool embolden = false;  // the style's own file was missing
   bool slant = false;
   bool underline = false;
+  std::map<int, FT_Face> fallbacks;  // fallback file -> its face at this font's height
   FontMetrics metrics;
   std::int32_t underlineRow = 0;  // rows below the baseline
   std::int32_t underlineRows = 0;
@@ -78,10 +92,40 @@ bool openFace(FT_Library library, const std::string& path, FT_Face* face) {
   return file.bytes != nullptr && FT_New_Memory_Face(library, file.bytes, file.size, 0, face) == 0;
 }
 
+bool isFontFile(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".ttf" || extension == ".ttc" || extension == ".otf";
+}
+
+std::vector<std::string> fontFilesUnder(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->is_regular_file(error) && isFontFile(it->path())) files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace
 
-FreeTypeGlyphSource::FreeTypeGlyphSource(std::string fontDirectory)
-    : directory_(std::move(fontDirectory)), library_(std::make_unique<Library>()) {
+std::string fallbackFontFolder() {
+  const char* folder = std::getenv("BREVANIC_FONTS");
+  return folder != nullptr && *folder != '\0' ? folder : kSystemFontFolder;
+}
+
+struct FreeTypeGlyphSource::Drawer {
+  FT_Face face = nullptr;
+  bool embolden = false;
+  bool slant = false;
+};
+
+FreeTypeGlyphSource::FreeTypeGlyphSource(std::string fontDirectory, std::string fallbackFolder)
+    : directory_(std::move(fontDirectory)), fallbackFolder_(std::move(fallbackFolder)),
+      library_(std::make_unique<Library>()) {
   if (FT_Init_FreeType(&library_->ft) != 0) {
     library_->ft = nullptr;
     return;
@@ -94,11 +138,50 @@ FreeTypeGlyphSource::~FreeTypeGlyphSource() {
   if (library_->ft != nullptr) FT_Done_FreeType(library_->ft);
 }
 
+int FreeTypeGlyphSource::fallbackFor(std::uint16_t c) {
+  Library& library = *library_;
+  if (!library.scanned) {
+    library.scanned = true;
+    library.fallbackFiles = fontFilesUnder(fallbackFolder_);
+    library.fallbackProbes.assign(library.fallbackFiles.size(), nullptr);
+    library.fallbackOpened.assign(library.fallbackFiles.size(), false);
+  }
+  for (std::size_t i = 0; i < library.fallbackFiles.size(); ++i) {
+    if (!library.fallbackOpened[i]) {
+      library.fallbackOpened[i] = true;
+      if (!openFace(library.ft, library.fallbackFiles[i], &library.fallbackProbes[i]))
+        library.fallbackProbes[i] = nullptr;
+    }
+    if (library.fallbackProbes[i] != nullptr && FT_Get_Char_Index(library.fallbackProbes[i], c) != 0)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+FreeTypeGlyphSource::Drawer FreeTypeGlyphSource::drawer(Font& font, std::uint16_t c) {
+  const Drawer own{font.face, font.embolden, font.slant};
+  if (FT_Get_Char_Index(font.face, c) != 0) return own;
+  const int file = fallbackFor(c);
+  if (file < 0) return own;
+  FT_Face& face = font.fallbacks[file];
+  if (face == nullptr &&
+      (!openFace(library_->ft, library_->fallbackFiles[static_cast<std::size_t>(file)], &face) ||
+       FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.height)) != 0)) {
+    if (face != nullptr) FT_Done_Face(face);
+    font.fallbacks.erase(file);
+    return own;
+  }
+  return {face, font.bold, font.italic};
+}
+
 void* FreeTypeGlyphSource::openFont(std::int32_t face, std::int32_t style, std::int32_t height) {
   if (library_->ft == nullptr || height < 1) return nullptr;
   const bool bold = (style & kStyleBold) != 0;
   const bool italic = (style & kStyleItalic) != 0;
   auto font = std::make_unique<Font>();
+  font->height = height;
+  font->bold = bold;
+  font->italic = italic;
   const std::string styled = directory_ + "/" + fileFor(face, bold, italic);
   if (!openFace(library_->ft, styled, &font->face)) {
     const std::string plain = directory_ + "/" + fileFor(face, false, false);
@@ -127,6 +210,7 @@ void* FreeTypeGlyphSource::openFont(std::int32_t face, std::int32_t style, std::
 void FreeTypeGlyphSource::closeFont(void* font) {
   auto* f = static_cast<Font*>(font);
   if (f == nullptr) return;
+  for (const auto& [file, face] : f->fallbacks) FT_Done_Face(face);
   FT_Done_Face(f->face);
   delete f;
 }
@@ -137,17 +221,21 @@ FontMetrics FreeTypeGlyphSource::metrics(void* font) {
 
 std::int32_t FreeTypeGlyphSource::advance(void* font, std::uint16_t c) {
   auto* f = static_cast<Font*>(font);
-  if (f == nullptr || FT_Load_Char(f->face, c, kLoadFlags) != 0) return 0;
-  if (f->embolden) FT_GlyphSlot_Embolden(f->face->glyph);
-  return roundPixels(f->face->glyph->advance.x);
+  if (f == nullptr) return 0;
+  const Drawer d = drawer(*f, c);
+  if (FT_Load_Char(d.face, c, kLoadFlags) != 0) return 0;
+  if (d.embolden) FT_GlyphSlot_Embolden(d.face->glyph);
+  return roundPixels(d.face->glyph->advance.x);
 }
 
 void FreeTypeGlyphSource::draw(void* font, std::uint16_t c, const GlyphCanvas& canvas) {
   auto* f = static_cast<Font*>(font);
-  if (f == nullptr || FT_Load_Char(f->face, c, kLoadFlags) != 0) return;
-  FT_GlyphSlot slot = f->face->glyph;
-  if (f->slant) FT_GlyphSlot_Oblique(slot);
-  if (f->embolden) FT_GlyphSlot_Embolden(slot);
+  if (f == nullptr) return;
+  const Drawer d = drawer(*f, c);
+  if (FT_Load_Char(d.face, c, kLoadFlags) != 0) return;
+  FT_GlyphSlot slot = d.face->glyph;
+  if (d.slant) FT_GlyphSlot_Oblique(slot);
+  if (d.embolden) FT_GlyphSlot_Embolden(slot);
   const std::int32_t baseline = f->metrics.ascent;
   auto setBit = [&](std::int32_t x, std::int32_t y) {
     if (x < 0 || x >= canvas.width || y < 0 || y >= canvas.rows) return;

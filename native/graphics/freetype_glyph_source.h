@@ -9,6 +9,13 @@
 // italic take the faces' own Bold and Oblique files (emboldened or slanted from the plain
 // face when a file is missing); underlined glyphs get the font's underline across their
 // advance.
+//
+// A character the face lacks is taken from the first font of the fallback folder that has
+// it: the font files (.ttf, .ttc, .otf; the first face of a collection) anywhere under the
+// folder, in the order of their paths, each opened the first time a character is looked
+// for in it. A fallback glyph is drawn at the face's size on the face's baseline, emboldened
+// or slanted as the style asks; the line's metrics stay the face's. A character no font has
+// is the face's own missing-glyph box.
 #pragma once
 
 #include <memory>
@@ -20,10 +27,17 @@ namespace brevanic::graphics {
 
 // Debian's fonts-dejavu-core and fonts-dejavu-extra put the faces here.
 inline constexpr const char* kDejaVuDirectory = "/usr/share/fonts/truetype/dejavu";
+// Debian's font packages put their files under this folder (fonts-wqy-microhei, which setup
+// installs, for Chinese, Japanese and Korean).
+inline constexpr const char* kSystemFontFolder = "/usr/share/fonts";
+
+// The fallback folder: BREVANIC_FONTS when set and not empty, else kSystemFontFolder.
+std::string fallbackFontFolder();
 
 class FreeTypeGlyphSource final : public GlyphSource {
  public:
-  explicit FreeTypeGlyphSource(std::string fontDirectory = kDejaVuDirectory);
+  explicit FreeTypeGlyphSource(std::string fontDirectory = kDejaVuDirectory,
+                               std::string fallbackFolder = fallbackFontFolder());
   ~FreeTypeGlyphSource() override;
   FreeTypeGlyphSource(const FreeTypeGlyphSource&) = delete;
   FreeTypeGlyphSource& operator=(const FreeTypeGlyphSource&) = delete;
@@ -37,7 +51,14 @@ class FreeTypeGlyphSource final : public GlyphSource {
  private:
   struct Library;
   struct Font;
+  // The face that draws c for the font: its own, or a fallback face at its size.
+  struct Drawer;
+  Drawer drawer(Font& font, std::uint16_t c);
+  // The index of the first fallback file that has c; -1 for none.
+  int fallbackFor(std::uint16_t c);
+
   std::string directory_;
+  std::string fallbackFolder_;
   std::unique_ptr<Library> library_;
 };
 

@@ -1,4 +1,4 @@
-// Three reviewed sheets of primitives, text and blits, compared on exact 5-6-5 values
+// Reviewed sheets of primitives, text (with a line in scripts from the fallback font) and blits, compared on exact 5-6-5 values
 // with their golden PNGs. A mismatch (or a missing golden) writes <name>.actual.png and
 // <name>.diff.png (differing pixels in magenta over a dimmed copy) into the working
 // directory.
@@ -98,6 +98,25 @@ TEST(GoldenSheets, Text) {
   renderer.drawText(c.state(Clip{10, 100, 60, 112}, 0xFF000000), kFaceSystem, 0, kSizeMedium, 4, 98,
                     kAnchorTop | kAnchorLeft, reinterpret_cast<const std::uint16_t*>(u"Clipped text here"), 17);
   expectGolden("text", c.surface());
+}
+
+// Latin with Chinese, Japanese and Korean, which DejaVu Sans lacks, from the fallback folder's
+// WenQuanYi Micro Hei; U+0F00, which neither font has, is DejaVu's box.
+// text_reference.py renders the same lines with FreeType directly and compares them with this
+// sheet's golden.
+TEST(GoldenSheets, MixedScripts) {
+  TextRenderer renderer(
+      std::make_unique<FreeTypeGlyphSource>(kDejaVuDirectory, "/usr/share/fonts/truetype/wqy"));
+  Canvas c(240, 40, 0xFFFF);
+  const std::u16string line = u"Hello \u4f60\u597d\uff0c\u4e16\u754c \u304b\u306a \ud55c\uae00 \u0f00!";
+  const auto* chars = reinterpret_cast<const std::uint16_t*>(line.data());
+  const auto count = static_cast<std::int32_t>(line.size());
+  renderer.drawText(c.state(0xFF000000), kFaceSystem, 0, kSizeMedium, 2, 1, kAnchorTop | kAnchorLeft, chars, count);
+  renderer.drawText(c.state(0xFF000000), kFaceSystem, 0, kSizeSmall, 2, 21, kAnchorTop | kAnchorLeft, chars, count);
+  expectGolden("mixed-scripts", c.surface());
+  // Widths follow the glyphs drawn: a Chinese character is as wide as the fallback's, not the box.
+  const auto* china = reinterpret_cast<const std::uint16_t*>(u"\u4e2d\u6587");
+  EXPECT_EQ(renderer.measureChars(kFaceSystem, 0, kSizeMedium, china, 2).advance, 32);
 }
 
 TEST(GoldenSheets, Blits) {
