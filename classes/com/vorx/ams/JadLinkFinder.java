@@ -4,6 +4,7 @@ import com.vorx.net.ParsedUrl;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
+import java.io.InterruptedIOException;
 import java.io.Reader;
 import java.util.Vector;
 import javax.microedition.io.Connection;
@@ -39,7 +40,11 @@ public class JadLinkFinder implements Runnable, CommandListener {
     /** For each link of the current page, its URL and then its text. */
     Vector links = new Vector();
     volatile boolean cancelled;
-    /** The open connection, then the reader over it, while a page loads. */
+    /**
+     * The open connection, then the stream under the reader, while a page loads. A cancel
+     * closes the stream, not the reader: the reader's close would wait for the read that
+     * holds its lock.
+     */
     private volatile Object connection;
     private Reader in;
 
@@ -135,16 +140,22 @@ public class JadLinkFinder implements Runnable, CommandListener {
         return links;
     }
 
-    /** Loads the current page and collects its links; closes the connection in every case. */
+    /**
+     * Loads the current page and collects its links; closes the connection in every case. The
+     * connection has time-outs: a server that stops answering ends the load after the limit.
+     */
     public void load() throws IOException {
         Vector found = new Vector();
-        StreamConnection c = (StreamConnection) Connector.open(url, Connector.READ);
+        StreamConnection c = (StreamConnection) Connector.open(url, Connector.READ, true);
         connection = c;
         try {
             InputStream stream = c.openInputStream();
-            in = new InputStreamReader(stream, "ISO8859_1");
-            connection = in;
+            connection = stream;
             c.close();
+            if (cancelled) {
+                throw new InterruptedIOException();
+            }
+            in = new InputStreamReader(stream, "ISO8859_1");
             while (true) {
                 String href = nextHref();
                 if (href == null) {
@@ -165,7 +176,7 @@ public class JadLinkFinder implements Runnable, CommandListener {
         links = found;
     }
 
-    /** Stops a load that runs: its connection or reader is closed. */
+    /** Stops a load that runs at once: its connection or stream is closed. */
     public void cancel() {
         cancelled = true;
         closeConnection();
@@ -175,8 +186,8 @@ public class JadLinkFinder implements Runnable, CommandListener {
         Object open = connection;
         connection = null;
         try {
-            if (open instanceof Reader) {
-                ((Reader) open).close();
+            if (open instanceof InputStream) {
+                ((InputStream) open).close();
             } else if (open instanceof Connection) {
                 ((Connection) open).close();
             }

@@ -11,11 +11,49 @@ import java.io.IOException;
  * http.server and of nginx) and over a page of awkward links; the download locations' file.
  */
 public final class LinkFinderTest implements Test {
-    public void run() throws IOException {
+    public void run() throws Exception {
         listing(Http.base("pyhttp") + "/");
         listing(Http.base("nginx") + "/");
         awkward();
+        silentServer();
         locations();
+    }
+
+    /**
+     * A server that stops answering: the load ends after the time-out limit (three seconds
+     * here; the server keeps the connection 30 s), and a cancel while the page is read ends
+     * the wait at once, without waiting for the read.
+     */
+    private void silentServer() throws Exception {
+        final JadLinkFinder timed = new JadLinkFinder(Http.base("http") + "/stall/head");
+        long start = System.currentTimeMillis();
+        try {
+            timed.load();
+            Check.fail("a silent page loaded");
+        } catch (IOException e) {
+            Check.that(System.currentTimeMillis() - start < 15000, "the load waited for the server");
+        }
+        final JadLinkFinder cancelled = new JadLinkFinder(Http.base("http") + "/stall/body");
+        final Throwable[] ended = new Throwable[1];
+        Thread loader = new Thread() {
+            public void run() {
+                try {
+                    cancelled.load();
+                } catch (Throwable t) {
+                    ended[0] = t;
+                }
+            }
+        };
+        loader.start();
+        Thread.sleep(1500);
+        start = System.currentTimeMillis();
+        cancelled.cancel();
+        Check.that(System.currentTimeMillis() - start < 2000, "the cancel waited for the read");
+        for (int i = 0; i < 50 && loader.isAlive(); i++) {
+            Thread.sleep(100);
+        }
+        Check.that(!loader.isAlive(), "the load goes on after the cancel");
+        Check.that(ended[0] instanceof IOException, "a cancelled load ends with " + ended[0]);
     }
 
     /** The served folder holds app.jad, app.jar, page.html, notes.txt and a folder. */
