@@ -40,11 +40,15 @@ std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
   } else {
     failure = "BREVANIC_AUDIO \"" + value + "\" names no output";
   }
+  reportNoSound(failure);
+  return makeSilentOutput();
+}
+
+void reportNoSound(const std::string& why) {
   std::fprintf(stderr,
                "brevanic: no sound: %s; playing silently (BREVANIC_AUDIO chooses the output, "
                "e.g. BREVANIC_AUDIO='pipe:aplay -q -f cd')\n",
-               failure.c_str());
-  return makeSilentOutput();
+               why.c_str());
 }
 
 }  // namespace brevanic::media

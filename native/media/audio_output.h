@@ -47,11 +47,15 @@ class AudioOutput {
 // run silent, with one console line that names the setting.
 std::unique_ptr<AudioOutput> outputFromSetting(const char* setting);
 
+// Says on the console, in one line that names the setting, why the run goes on silently.
+void reportNoSound(const std::string& why);
+
 std::unique_ptr<AudioOutput> makeSilentOutput();
 std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime);
 // Null when the device cannot be opened in 16-bit stereo at the mixing rate.
 std::unique_ptr<AudioOutput> makeAlsaOutput(const std::string& device);
-// Null when the program cannot be started.
+// Null when the program is not found or cannot be started. One that ends, or stops reading,
+// is reported (reportNoSound) at the write that finds it gone; the rest is silent.
 std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command);
 
 }  // namespace brevanic::media

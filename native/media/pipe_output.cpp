@@ -6,12 +6,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -24,6 +25,26 @@ extern char** environ;
 namespace brevanic::media {
 
 namespace {
+
+// The program's file: a name with a slash as it stands, else the first executable file of
+// that name in PATH's folders; empty when there is none. Looked up here rather than left to
+// the spawn, which cannot always report a failed start (under a user-mode emulator the
+// child's failure does not reach the parent).
+bool executableFile(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string programFile(const std::string& name) {
+  if (name.find('/') != std::string::npos) return executableFile(name) ? name : "";
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::string file = (folder.empty() ? "." : folder) + "/" + name;
+    if (executableFile(file)) return file;
+  }
+  return "";
+}
 
 std::vector<std::string> words(const std::string& command) {
   std::istringstream in(command);
@@ -77,9 +98,7 @@ class PipeOutput final : public AudioOutput {
     while (fd_ >= 0 && left > 0) {
       const ssize_t n = writeWithoutSigpipe(fd_, p, left);
       if (n <= 0) {
-        std::fprintf(stderr,
-                     "brevanic: the sound program \"%s\" stopped taking sound; playing silently\n",
-                     command_.c_str());
+        reportNoSound("the program \"" + command_ + "\" ended or stopped reading");
         closePipe();
         break;
       }
@@ -107,6 +126,8 @@ class PipeOutput final : public AudioOutput {
 std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command) {
   const std::vector<std::string> argv = words(command);
   if (argv.empty()) return nullptr;
+  const std::string program = programFile(argv[0]);
+  if (program.empty()) return nullptr;
   std::vector<char*> args;
   for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
   args.push_back(nullptr);
@@ -127,7 +148,7 @@ std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command) {
   posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  const int failed = posix_spawnp(&child, args[0], &actions, &attributes, args.data(), environ);
+  const int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(ends[0]);

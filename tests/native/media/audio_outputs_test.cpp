@@ -91,6 +91,7 @@ TEST(AudioOutputsTest, AnOutputThatCannotOpenSaysSoOnceAndKeepsTime) {
   } cases[] = {
       {"alsa:/nonexistent/pcmC0D0p", "the sound device /nonexistent/pcmC0D0p cannot be opened"},
       {"pipe:/nonexistent/player -q", "the program \"/nonexistent/player -q\" cannot be started"},
+      {"pipe:no-such-player-anywhere", "the program \"no-such-player-anywhere\" cannot be started"},
       {"pipe:", "the program \"\" cannot be started"},
       {"speakers", "BREVANIC_AUDIO \"speakers\" names no output"},
   };
@@ -120,7 +121,8 @@ TEST(AudioOutputsTest, AProgramThatStopsReadingLeavesTheRunSilent) {
     for (int i = 0; i < 50; ++i) output->write(period);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "brevanic: the sound program \"true\" stopped taking sound; playing silently\n");
+            "brevanic: no sound: the program \"true\" ended or stopped reading; playing silently "
+            "(BREVANIC_AUDIO chooses the output, e.g. BREVANIC_AUDIO='pipe:aplay -q -f cd')\n");
 }
 
 }  // namespace
