@@ -14,5 +14,7 @@ inline constexpr std::int32_t kIoError = -259;
 // A wait the class side gave up when its thread was interrupted (class side only).
 inline constexpr std::int32_t kInterrupted = -260;
 inline constexpr std::int32_t kConnectionNotFound = -261;
+// A connect that did not complete within the time-out it was given.
+inline constexpr std::int32_t kConnectTimedOut = -262;
 
 }  // namespace brevanic::net

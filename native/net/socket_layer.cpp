@@ -300,6 +300,17 @@ std::int32_t SocketLayer::close(std::int32_t socket) {
   return 0;
 }
 
+void SocketLayer::abandonConnect(std::int32_t socket, WaitCaller& caller) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::size_t kept = 0;
+    for (const Waiter& w : waiters_)
+      if (w.key != caller.key) waiters_[kept++] = w;
+    waiters_.resize(kept);
+  }
+  close(socket);
+}
+
 std::int32_t SocketLayer::setOption(std::int32_t socket, std::int32_t option, std::int32_t value) {
   int result;
   switch (option) {

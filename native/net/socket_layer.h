@@ -75,6 +75,9 @@ class SocketLayer {
   std::int32_t shutdown(std::int32_t socket, std::int32_t how);
   // Wakes every waiter of the socket and closes it; 0.
   std::int32_t close(std::int32_t socket);
+  // Gives up the caller's connect (its time ran out): forgets the caller's waiter without
+  // waking it and closes the socket.
+  void abandonConnect(std::int32_t socket, WaitCaller& caller);
   std::int32_t setOption(std::int32_t socket, std::int32_t option, std::int32_t value);
   std::int32_t getOption(std::int32_t socket, std::int32_t option, std::int32_t* value);
   // Addresses in host byte order.

@@ -2,7 +2,9 @@
 // that may wait run inside the class side's KNISupport loop: a parked operation asks the
 // loop to wait, and the poller or resolver thread completes the thread's call. Results are
 // counts, addresses and ports, or the codes of com.vorx.net.NativeErrors.
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <span>
@@ -26,6 +28,7 @@ namespace socket_class = brevanic::image::com_vorx_net_SocketConnectionImpl;
 namespace {
 
 using net::kConnectionNotFound;
+using net::kConnectTimedOut;
 using net::kIllegalArgument;
 using net::kIndexOutOfBounds;
 using net::kIoError;
@@ -57,10 +60,24 @@ class ClassThreadCall {
     caller.again = call_.state() != k::AsyncNativeCall::kFirstCall;
     caller.patience = &classThreadPatience;
   }
-  // The result of the operation; a parked caller waits for its wake-up first.
-  std::int32_t answer(std::int32_t result) {
-    if (caller.parked) call_.waitFor(0);
+  // The result of the operation; a parked caller waits for its wake-up first, at most
+  // timeoutMs when that is above 0.
+  std::int32_t answer(std::int32_t result, std::int32_t timeoutMs = 0) {
+    if (caller.parked) call_.waitFor(timeoutMs);
     return result;
+  }
+
+  bool timedOut() const { return call_.state() == k::AsyncNativeCall::kTimedOut; }
+
+  // The steady-clock time in milliseconds kept in the call's state buffer from one entry
+  // of the native to the next.
+  void keepDeadline(std::int64_t ms) {
+    std::memcpy(k::arrayElements<std::uint8_t>(call_.stateBuffer()).data(), &ms, sizeof ms);
+  }
+  std::int64_t deadline() const {
+    std::int64_t ms = 0;
+    std::memcpy(&ms, k::arrayElements<std::uint8_t>(call_.stateBuffer()).data(), sizeof ms);
+    return ms;
   }
 
   net::WaitCaller caller;
@@ -112,6 +129,12 @@ std::optional<Endpoint> endpoint(k::Address self, Side side) {
   return end;
 }
 
+std::int64_t steadyMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 std::int32_t networkStart() { return layer().startup() == 0 ? 0 : kIoError; }
 
 std::int32_t closeSocket(k::Address self) {
@@ -153,14 +176,26 @@ k::NativeResult brevanic_net_getHostByName(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.net.SocketConnectionImpl.open0 (II)I
+// A connect; with a time-out above 0 (milliseconds) one that has not completed by then is
+// given up: its socket closed, kConnectTimedOut.
+// @native com.vorx.net.SocketConnectionImpl.open0 (III)I
 k::NativeResult brevanic_net_open(k::NativeWords words) {
-  return k::nativeCall<3>(words, [](const auto& args) -> std::int32_t {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
     const k::Address self = args.referenceAt(0);
     const std::int32_t address = args.intAt(1);
     const std::int32_t port = args.intAt(2);
+    const std::int32_t timeoutMs = args.intAt(3);
     ClassThreadCall call;
     std::int32_t socket = handle(self);
+    if (!call.caller.again && timeoutMs > 0) call.keepDeadline(steadyMillis() + timeoutMs);
+    const std::int64_t left = timeoutMs > 0 ? call.deadline() - steadyMillis() : 0;
+    if (call.caller.again && timeoutMs > 0 && (call.timedOut() || left <= 0)) {
+      classSockets().erase(socket);
+      layer().abandonConnect(socket, call.caller);
+      handle(self) = -1;
+      nativeOpen(self) = 0;
+      return kConnectTimedOut;
+    }
     const std::int32_t result =
         layer().connect(static_cast<std::uint32_t>(address), port, &socket, call.caller);
     handle(self) = socket;
@@ -171,7 +206,7 @@ k::NativeResult brevanic_net_open(k::NativeWords words) {
         return 0;
       case net::kPending:
         classSockets().insert(socket);
-        return call.answer(result);
+        return call.answer(result, timeoutMs > 0 ? static_cast<std::int32_t>(left) : 0);
       default:
         classSockets().erase(socket);  // the layer closed it
         handle(self) = -1;

@@ -1,5 +1,6 @@
 """Loopback servers for the connection tests, each on a port the system picks, on threads of
-this process: echo, a refused port, half-closing servers, a slow one, a silent one, a bulk
+this process: echo, a refused port, a port that answers no SYN, half-closing servers, a slow
+one, a silent one, a bulk
 transfer with checksums, the HTTP test server with its canned answers, and a DNS responder
 for the resolver test."""
 import random
@@ -105,12 +106,29 @@ def refused_port():
     return port
 
 
+# Sockets that must live as long as the driver.
+_KEPT = []
+
+
+def unanswered_port():
+    """A port whose SYNs go unanswered: a listener with a backlog of one (listen(0)), which
+    never accepts, filled by a connection of this driver; the kernel drops the SYNs of a
+    listener whose accept queue is full, so a connect there waits as for a host that does not
+    answer."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    _KEPT.extend([listener, socket.create_connection(listener.getsockname())])
+    return listener.getsockname()[1]
+
+
 def start_stream_servers():
     """The servers by name, and their ports."""
     servers = {"echo": Echo, "halfclose": HalfClose, "upper": Upper, "slow": Slow, "silent": Silent,
                "bulk": Bulk}
     ports = {name: serve(h).server_address[1] for name, h in servers.items()}
     ports["refused"] = refused_port()
+    ports["unanswered"] = unanswered_port()
     return ports
 
 

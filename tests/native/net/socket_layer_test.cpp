@@ -134,6 +134,29 @@ TEST_F(SocketLayerTest, RefusedConnectsCloseTheirSocket) {
   EXPECT_EQ(dataConnectionUsers(), usersBefore) << "the failed connect gave its user back";
 }
 
+// A connect the caller gives up (its time-out passed) is forgotten without a wake-up, and its
+// socket and data-connection user are given back. The listener's accept queue (backlog 0)
+// is full with one connection, so the kernel drops the SYNs of the next.
+TEST_F(SocketLayerTest, AnAbandonedConnectIsForgottenWithoutAWakeUp) {
+  int port = 0;
+  const int server = listeningSocket(&port);
+  ::listen(server, 0);
+  Caller filler(20), caller(21);
+  std::int32_t first = -1;
+  ASSERT_EQ(filler.complete([&](WaitCaller& c) { return layer.connect(kLoopback, port, &first, c); }),
+            0);
+  const std::int32_t usersBefore = dataConnectionUsers();
+  std::int32_t s = -1;
+  ASSERT_EQ(layer.connect(kLoopback, port, &s, caller.c), kPending);
+  EXPECT_EQ(layer.waiterCount(), 1u);
+  layer.abandonConnect(s, caller.c);
+  EXPECT_EQ(layer.waiterCount(), 0u);
+  EXPECT_EQ(caller.wakes(), 0) << "no wake-up for a caller that gave up";
+  EXPECT_EQ(dataConnectionUsers(), usersBefore) << "the abandoned connect gave its user back";
+  layer.close(first);
+  ::close(server);
+}
+
 TEST_F(SocketLayerTest, ShutdownAndCloseWakeTheirWaiters) {
   int port = 0;
   const int server = listeningSocket(&port);

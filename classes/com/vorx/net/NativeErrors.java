@@ -24,6 +24,8 @@ public final class NativeErrors {
                 throw new InterruptedIOException();
             case SocketErrors.CONNECTION_NOT_FOUND:
                 throw new ConnectionNotFoundException();
+            case SocketErrors.CONNECT_TIMED_OUT:
+                throw new InterruptedIOException("connect timed out");
             default:
                 return code;
         }

@@ -26,7 +26,10 @@ public class SocketConnectionImpl extends SocketConnectionBase
     /** 0 no stream yet, 1 open, 2 closed; likewise outputState. */
     int inputState;
     int outputState;
-    /** Opened asking for time-outs: a write that cannot go on ends after the limit. */
+    /**
+     * Opened asking for time-outs: the connect and a write that cannot go on end after the
+     * limit.
+     */
     boolean timeouts;
 
     private static int bufferSize = -1;
@@ -43,9 +46,10 @@ public class SocketConnectionImpl extends SocketConnectionBase
         int port = parsePort(s);
         ensureNetwork();
         int address = resolveHost(host);
+        int limit = timeouts ? (int) IdleWatch.limit() : 0;
         int result = 0;
         while (KNISupport.asyncNativeCall()) {
-            result = open0(address, port);
+            result = open0(address, port, limit);
         }
         NativeErrors.check(result);
         open = 1;
@@ -298,7 +302,8 @@ public class SocketConnectionImpl extends SocketConnectionBase
 
     static native int getHostByName(String host);
 
-    native int open0(int address, int port);
+    /** Connects; a time-out above 0 (milliseconds) ends a connect that takes longer. */
+    native int open0(int address, int port, int timeoutMillis);
 
     private native void adopt0(int socket);
 

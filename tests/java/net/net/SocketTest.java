@@ -8,8 +8,10 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.InterruptedIOException;
 import java.io.OutputStream;
+import javax.microedition.io.Connection;
 import javax.microedition.io.ConnectionNotFoundException;
 import javax.microedition.io.Connector;
+import javax.microedition.io.HttpConnection;
 import javax.microedition.io.SocketConnection;
 import javax.microedition.io.StreamConnection;
 
@@ -18,6 +20,7 @@ public final class SocketTest implements Test {
     public void run() throws Exception {
         echo();
         refused();
+        unanswered();
         streamStates();
         options();
         halfClose();
@@ -62,6 +65,33 @@ public final class SocketTest implements Test {
         } catch (ConnectionNotFoundException e) {
             Check.equal("refused: no message", null, e.getMessage());
         }
+    }
+
+    /**
+     * A port whose SYNs go unanswered: opened with time-outs, socket:// and the transport of
+     * http:// give up the connect after the limit (three seconds here); the system's own
+     * retries would take over two minutes.
+     */
+    private void unanswered() throws IOException {
+        String[] urls = {Servers.url("unanswered"),
+            "http://127.0.0.1:" + Servers.port("unanswered") + "/"};
+        for (int i = 0; i < urls.length; i++) {
+            long start = System.currentTimeMillis();
+            try {
+                Connection c = Connector.open(urls[i], Connector.READ_WRITE, true);
+                if (c instanceof HttpConnection) {
+                    ((HttpConnection) c).getResponseCode();
+                }
+                Check.fail(urls[i] + ": connected");
+            } catch (InterruptedIOException e) {
+                Check.equal(urls[i], "connect timed out", e.getMessage());
+            }
+            Check.that(System.currentTimeMillis() - start < HANG, urls[i] + ": the connect hung");
+        }
+        SocketConnection c = (SocketConnection) Connector.open(Servers.url("echo"),
+                Connector.READ_WRITE, true);
+        Check.equal("a connect with time-outs that is answered", "127.0.0.1", c.getAddress());
+        c.close();
     }
 
     private void streamStates() throws IOException {
