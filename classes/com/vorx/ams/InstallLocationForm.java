@@ -16,7 +16,8 @@ import javax.microedition.lcdui.TextField;
 /**
  * The named download locations: web pages from which suites are fetched through the JAD link
  * finder. They are kept in "inst_loc.utf" of the base directory, one writeUTF string of
- * "name=" + name + ", url=" + url lines; without any, the built-in entries stand.
+ * "name=" + name + ", url=" + url lines; without any, the built-in entries stand. An entry
+ * that would take the list past what that string holds is refused and the file kept.
  *
  * For the manager it is also the screens: the list (Open hands a location to the JAD link
  * finder), the form that adds, copies or edits an entry, and the question before one is
@@ -25,6 +26,11 @@ import javax.microedition.lcdui.TextField;
  */
 public class InstallLocationForm implements CommandListener {
     static final String FILE = "inst_loc.utf";
+    /** The most encoded bytes the file's one string holds (writeUTF's 16-bit count). */
+    static final int MAX_BYTES = 65535;
+    /** Why an entry was not stored. */
+    private static final String FULL =
+        "The download locations cannot hold this entry: the list would pass 65535 bytes.";
     /** The built-in entries: name, URL. */
     private static final String[] BUILT_IN = {
         "Test server", "http://127.0.0.1:8080/",
@@ -144,12 +150,12 @@ public class InstallLocationForm implements CommandListener {
                 AlertType.ERROR.playSound(owner.getDisplay());
                 return;
             }
-            if (editIndex < 0) {
-                add(name, url);
-            } else {
-                replace(editIndex, name, url);
+            if (!store(editIndex, name, url)) {
+                Alert full = new Alert(null, FULL, null, AlertType.ERROR);
+                full.setTimeout(Alert.FOREVER);
+                owner.getDisplay().setCurrent(full, form);
+                return;
             }
-            save();
             showList();
         } else if (d == alert && c == confirmCommand) {
             if (selected >= 0 && selected < count) {
@@ -177,6 +183,29 @@ public class InstallLocationForm implements CommandListener {
 
     public String urlAt(int i) {
         return locations[i][1];
+    }
+
+    /**
+     * Adds the entry (index -1) or replaces the entry at index, and saves the list. When the
+     * file cannot hold the list, or the save fails, the table and the file stay as they were:
+     * false.
+     */
+    public boolean store(int index, String name, String url) {
+        String[] old = index < 0 ? null : locations[index];
+        if (index < 0) {
+            add(name, url);
+        } else {
+            replace(index, name, url);
+        }
+        if (save()) {
+            return true;
+        }
+        if (index < 0) {
+            delete(count - 1);
+        } else {
+            locations[index] = old;
+        }
+        return false;
     }
 
     public void add(String name, String url) {
@@ -253,21 +282,43 @@ public class InstallLocationForm implements CommandListener {
         }
     }
 
-    /** Writes every entry to the file; a failure leaves the file as it was. */
-    public void save() {
+    /**
+     * Writes every entry to the file: to a temporary file first, which then replaces it. A
+     * list whose text passes the one string's limit of MAX_BYTES encoded bytes is not
+     * written, and a failed write leaves the file as it was: false.
+     */
+    public boolean save() {
         StringBuffer text = new StringBuffer();
         for (int i = 0; i < count; i++) {
             text.append("name=").append(locations[i][0]).append(", url=").append(locations[i][1])
                 .append('\n');
         }
+        if (encodedLength(text) > MAX_BYTES) {
+            return false;
+        }
+        String temporary = AmsStorage.path(FILE + ".tmp");
         DataOutputStream out = null;
         try {
-            out = AmsStorage.openDataOutput(AmsStorage.path(FILE));
+            out = AmsStorage.openDataOutput(temporary);
             out.writeUTF(text.toString());
+            out.close();
+            out = null;
+            AmsStorage.rename(temporary, AmsStorage.path(FILE));
+            return true;
         } catch (IOException e) {
-            // Kept in memory only.
-        } finally {
             AmsStorage.closeOutput(out);
+            AmsStorage.delete(temporary);
+            return false;
         }
+    }
+
+    /** The bytes writeUTF writes for the text, without its count. */
+    private static int encodedLength(StringBuffer text) {
+        int bytes = 0;
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            bytes += c >= 1 && c <= 0x7f ? 1 : c <= 0x7ff ? 2 : 3;
+        }
+        return bytes;
     }
 }

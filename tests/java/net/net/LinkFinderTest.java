@@ -118,5 +118,37 @@ public final class LinkFinderTest implements Test {
         again.delete(0);
         again.save();
         Check.equal("an empty file gives the built-in entries", 3, new InstallLocationForm().size());
+        full();
+    }
+
+    /**
+     * The file is one writeUTF string: the entry that would take the list past 65535 bytes is
+     * refused, the table and the file keep the entries before it, and they are read back.
+     */
+    private void full() {
+        InstallLocationForm form = new InstallLocationForm();
+        while (form.size() > 0) {
+            form.delete(0);
+        }
+        StringBuffer path = new StringBuffer("http://long.example/");
+        while (path.length() < 6000) {
+            path.append("segment/");
+        }
+        int stored = 0;
+        while (form.store(-1, "Long " + stored, path.toString() + stored)) {
+            stored++;
+        }
+        Check.that(stored >= 10 && stored <= 11, "entries stored before the limit: " + stored);
+        Check.equal("the refused entry is not kept", stored, form.size());
+        Check.that(!form.store(0, "Longer", path.toString() + path.toString()),
+            "an edit past the limit is refused");
+        Check.equal("the refused edit keeps the entry", "Long 0", form.nameAt(0));
+        InstallLocationForm again = new InstallLocationForm();
+        Check.equal("entries read back after the refusals", stored, again.size());
+        Check.equal("last entry read back", "Long " + (stored - 1), again.nameAt(stored - 1));
+        while (again.size() > 0) {
+            again.delete(0);
+        }
+        Check.that(again.save(), "an empty list is saved");
     }
 }
