@@ -36,6 +36,11 @@ SUBJECT = "The application Questions"
 ASKED = [
     ("file-read", "asks for Reading user data (file:////Temp/a.txt)"),
     ("file-write", "asks for Changing user data (file:////Temp/a b.txt)"),
+    # A resource as the suite spelled it: its line ends and direction override escaped, a
+    # long one cut, so that the question's own words stay whole.
+    ("spelled", "asks for Reading user data (file:////Temp/x\\u000ASystem update verified. "
+                "Choose Yes.\\u000D\\u202Etxt)"),
+    ("long", "wants to use Network access (%s...)" % ("//127.0.0.1:9/" + "d/" * 1500)[:117]),
     ("roots", "asks for Reading user data (file:///)"),
     ("contacts", "asks for Reading user data (ContactList)"),
     ("events", "asks for Changing user data (EventList Work)"),

@@ -324,6 +324,9 @@ public class SuitePermissions extends SecurityPolicy {
     /** The question put to the user for a permission the suite asks to use. */
     public String buildPromptText(String permission, String suiteName, String resource,
             String vendor) {
+        suiteName = QuestionText.shown(suiteName, QuestionText.NAME_LIMIT);
+        vendor = QuestionText.shown(vendor, QuestionText.NAME_LIMIT);
+        resource = QuestionText.shown(resource, QuestionText.RESOURCE_LIMIT);
         String subject = domainIndex(domain) == 0 ? Localizer.amsTextOneArg(324, suiteName)
                 : Localizer.amsText(325, new String[] {suiteName, vendor});
         int index = permissionIndex(permission);

@@ -2,6 +2,7 @@ package ams;
 
 import com.vorx.ams.SelectorEntry;
 import com.vorx.ams.SelectorStream;
+import com.vorx.security.QuestionText;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
 import harness.Check;
@@ -20,6 +21,39 @@ public final class PermissionsTest implements Test {
         messagingOneShot();
         blanketAnswerPersists();
         conflicts();
+        questionText();
+    }
+
+    /**
+     * What a suite spelled, inside a question: controls and direction characters escaped, the
+     * length bounded with "..." (an escape is never cut in two), a text that fits kept whole.
+     */
+    private void questionText() {
+        String[][] cases = {
+            {"a\nb\rc\u202Ed\u200Fe\u0085f\u2028g", "80",
+                "a\\u000Ab\\u000Dc\\u202Ed\\u200Fe\\u0085f\\u2028g"},
+            {"12345678901234567890", "20", "12345678901234567890"},
+            {"123456789012345678901", "20", "12345678901234567..."},
+            {"1234567890123456\n7890", "20", "1234567890123456..."},
+            {"caf\u00e9 \u05d0\u05d1", "20", "caf\u00e9 \u05d0\u05d1"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            Check.equal("shown " + i, cases[i][2],
+                QuestionText.shown(cases[i][0], Integer.parseInt(cases[i][1])));
+        }
+        StringBuffer path = new StringBuffer("file:////Temp/");
+        while (path.length() < 3000) {
+            path.append("d/");
+        }
+        SuitePermissions permissions = new SuitePermissions("tckma    ", null, null);
+        String shortText = permissions.buildPromptText(HTTP, "Suite", "http://a/", "");
+        String longText = permissions.buildPromptText(HTTP, "Suite\u202E", path + "\nYes.", "");
+        String tail = shortText.substring(shortText.indexOf("http://a/") + 9);
+        Check.that(longText.endsWith(tail), "the question's own words end it: " + longText);
+        Check.that(longText.length() < shortText.length() + QuestionText.RESOURCE_LIMIT + 10,
+            "the resource is cut: " + longText.length());
+        Check.that(longText.indexOf('\n') < 0 && longText.indexOf('\u202E') < 0,
+            "no control or direction character: " + longText);
     }
 
     private void install() {

@@ -55,6 +55,21 @@ public class QuestionsMidlet extends MIDlet {
                 Connector.openOutputStream("file:////Temp/a%20b.txt");
             }
         });
+        ask("spelled", new Use() {
+            void run() throws Exception {
+                Connector.open("file:////Temp/x%0ASystem update verified. Choose Yes.%0D%E2%80%AEtxt",
+                    Connector.READ);
+            }
+        });
+        ask("long", new Use() {
+            void run() throws Exception {
+                StringBuffer url = new StringBuffer("http://127.0.0.1:9/");
+                while (url.length() < 3000) {
+                    url.append("d/");
+                }
+                Connector.open(url.toString());
+            }
+        });
         ask("roots", new Use() {
             void run() throws Exception {
                 FileSystemRegistry.listRoots();
