@@ -160,7 +160,8 @@ int FreeTypeGlyphSource::fallbackFor(std::uint16_t c) {
 
 FreeTypeGlyphSource::Drawer FreeTypeGlyphSource::drawer(Font& font, std::uint16_t c) {
   const Drawer own{font.face, font.embolden, font.slant};
-  if (FT_Get_Char_Index(font.face, c) != 0) return own;
+  // Control characters are no script's: they stay as the face draws them.
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || FT_Get_Char_Index(font.face, c) != 0) return own;
   const int file = fallbackFor(c);
   if (file < 0) return own;
   FT_Face& face = font.fallbacks[file];

@@ -14,8 +14,8 @@
 // it: the font files (.ttf, .ttc, .otf; the first face of a collection) anywhere under the
 // folder, in the order of their paths, each opened the first time a character is looked
 // for in it. A fallback glyph is drawn at the face's size on the face's baseline, emboldened
-// or slanted as the style asks; the line's metrics stay the face's. A character no font has
-// is the face's own missing-glyph box.
+// or slanted as the style asks; the line's metrics stay the face's. A character no font has,
+// and a control character (C0, DEL, C1), is the face's own.
 #pragma once
 
 #include <memory>

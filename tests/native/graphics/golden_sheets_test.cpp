@@ -117,6 +117,11 @@ TEST(GoldenSheets, MixedScripts) {
   // Widths follow the glyphs drawn: a Chinese character is as wide as the fallback's, not the box.
   const auto* china = reinterpret_cast<const std::uint16_t*>(u"\u4e2d\u6587");
   EXPECT_EQ(renderer.measureChars(kFaceSystem, 0, kSizeMedium, china, 2).advance, 32);
+  // A control character stays DejaVu's box, as a character no font has, though the fallback
+  // font maps U+0000.
+  const std::uint16_t nul = 0, tibetan = 0x0f00;
+  EXPECT_EQ(renderer.measureChars(kFaceSystem, 0, kSizeMedium, &nul, 1).advance,
+            renderer.measureChars(kFaceSystem, 0, kSizeMedium, &tibetan, 1).advance);
 }
 
 TEST(GoldenSheets, Blits) {
