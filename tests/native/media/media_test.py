@@ -254,6 +254,12 @@ def scenario_alerts(run, work):
               "alert sound %d (voice %d): PCM differs from the model" % (code, voice))
 
 
+def scenario_alert_burst(run, work):
+    """AlertType.playSound called a hundred times at once, twice (AlertBurstMIDlet): false past
+    the bound, never an exception, and the run ends after notifyDestroyed."""
+    run.run(main="mediatest.AlertBurstMIDlet", timeout=120)
+
+
 def scenario_states(run, work):
     one = made(work, "one.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["1.0", "sine", "523"])
     run.add(one)

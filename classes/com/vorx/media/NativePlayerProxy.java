@@ -207,13 +207,19 @@ public class NativePlayerProxy extends MediaHandler {
 
     // The worker starts with the first start: a player that is never started, or whose
     // prefetch failed, has no thread waiting for its close.
-    private void enableFeeding() {
+    private void enableFeeding() throws PlayerException {
         synchronized (lock) {
-            feeding = true;
             if (worker == null) {
-                worker = new Thread(this);
-                worker.start();
+                // Known as the worker only once it runs: a close waits for the worker to end.
+                Thread t = new Thread(this);
+                try {
+                    t.start();
+                } catch (Error e) {
+                    throw new PlayerException("no thread for the player");
+                }
+                worker = t;
             }
+            feeding = true;
             lock.notifyAll();
         }
         try {

@@ -410,9 +410,9 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     /** The beep's trace line, and the type's tone sequence through the mixer. */
-    protected void beep(int alertTypeCode) {
+    protected boolean beep(int alertTypeCode) {
         FormNatives.beep(alertTypeCode);
-        AlertSounds.play(alertTypeCode);
+        return AlertSounds.play(alertTypeCode);
     }
 
     public void setFullScreenMode(Canvas canvas, boolean mode) {

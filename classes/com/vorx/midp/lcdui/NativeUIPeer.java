@@ -196,8 +196,7 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
 
     /** Plays the system sound of the alert type; answers true. */
     public boolean playSound(AlertType type) {
-        beep(alertTypeCode(type));
-        return true;
+        return beep(alertTypeCode(type));
     }
 
     /** The code of an alert type: 1 info to 5 confirmation, 0 none, -1 any other. */
@@ -215,8 +214,11 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
         return -1;
     }
 
-    /** Plays the system sound of an alert type code; others the simple beep. */
-    protected abstract void beep(int alertTypeCode);
+    /**
+     * Plays the system sound of an alert type code; others the simple beep. False when the
+     * sound cannot play now (too many are playing).
+     */
+    protected abstract boolean beep(int alertTypeCode);
 
     /** The caret's position in a text box's native editor; 0 while it has none. */
     public int getTextBoxCaretPosition(Object box) {

@@ -232,8 +232,9 @@ public class RecordingPeer extends NativeUIPeer implements CanvasPeer {
         record("invalidateCustomItem");
     }
 
-    protected void beep(int alertTypeCode) {
+    protected boolean beep(int alertTypeCode) {
         record("beep " + alertTypeCode);
+        return true;
     }
 
     /** Attaches this peer to an alert as the native side would when it is first shown. */
