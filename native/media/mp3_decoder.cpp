@@ -47,7 +47,9 @@ bool Mp3Decoder::open(std::span<const uint8_t> file) {
   memory_.bytes = file;
   handle_ = mpg123_new(nullptr, nullptr);
   if (handle_ == nullptr) return false;
-  mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  // ID3v2 tags are passed over by their size, never parsed: the library's parser took
+  // seconds (a minute at 16 000 frames) over a tag of many small frames, on the VM thread.
+  mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
   // 16-bit output only, at whatever rate and channel count the file has.
   mpg123_format_none(handle_);
   const long* rates = nullptr;

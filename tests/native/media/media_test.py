@@ -542,6 +542,39 @@ def scenario_compressed(run, work):
     check(abs(ratio - 0.5) <= 0.02, "level 50: RMS ratio %.3f" % ratio)
 
 
+
+def id3v2_tag(frames):
+    """An ID3v2.3 tag of that many user text frames (TXXX), each with a description and value
+    of its own."""
+    body = bytearray()
+    for i in range(frames):
+        payload = b"\x00" + ("note %d" % i).encode() + b"\x00" + ("value %d" % i).encode()
+        body += b"TXXX" + struct.pack(">I", len(payload)) + b"\x00\x00" + payload
+    size = len(body)
+    syncsafe = bytes((size >> shift) & 0x7f for shift in (21, 14, 7, 0))
+    return b"ID3\x03\x00\x00" + syncsafe + bytes(body)
+
+
+def scenario_id3(run, work):
+    """An MP3 behind an ID3v2 tag of 16 000 TXXX frames realizes and plays beside a ticking class
+    thread that never stops for as long as a second (the tag is passed over by its size), and
+    sounds as the file without the tag."""
+    plain = os.path.join(work, "plain.mp3")
+    sox("-n", "-r", "22050", "-c", "1", "-b", "16", plain + ".wav", "synth", "0.8", "sine", "300")
+    subprocess.run(["lame", "--quiet", "-m", "m", "-b", "64", plain + ".wav", plain], check=True)
+    tagged = os.path.join(work, "tagged.mp3")
+    with open(plain, "rb") as f, open(tagged, "wb") as out:
+        out.write(id3v2_tag(16000) + f.read())
+    run.add(tagged)
+    lines = run.run("ticking", "100:1:tagged.mp3")
+    check(any(l.startswith("played tagged.mp3") for l in lines), "the tagged file did not play")
+    reference = samples16(data_chunk(decoded(work, plain, "mpg123")))
+    got = samples16(data_chunk(run.voice(1)))
+    check(len(got) == len(reference), "tagged.mp3: %d samples, the plain file %d" % (len(got), len(reference)))
+    quality = snr_db(reference, got)
+    check(quality >= 50, "tagged.mp3: %.1f dB from the plain file's decoding" % quality)
+
+
 # What realizing each file of the public test set gives: "ok" with its metadata, or the
 # exception's text (MediaException for every damaged file, as realize declares). Chunks other
 # than tracks are passed over, and a track longer than the file fails as truncated.

@@ -24,6 +24,13 @@ public final class Main {
             MidiFiles.run();
         } else if (scenario.equals("loops")) {
             Midi.play(rest);
+        } else if (scenario.equals("ticking")) {
+            // As loops, beside a ticking thread that no player may hold up for long.
+            Ticker ticker = Ticker.begin();
+            Midi.play(rest);
+            long gap = ticker.end();
+            System.out.println("longest tick gap " + gap + " ms");
+            Check.isTrue("the ticker kept ticking: a gap of " + gap + " ms", gap < 1000);
         } else if (scenario.equals("midi-stop")) {
             Midi.stop(rest[0]);
         } else if (scenario.equals("midi-device")) {
