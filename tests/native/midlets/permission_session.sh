@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The permission question on screen, answered with keys from xdotool under Xvfb. The net
 # MIDlet's suite is installed (unsigned, so network access asks); its MIDlet opens a socket to
-# a server of this script twice per run and says on the console what each open gave.
+# a server of this script from two threads at once and says on the console what each open
+# gave: one answer serves both requests, the second is not asked while the first is.
 #
 # Run 1: the question is shown over the MIDlet; Yes, then OK on "Yes, for this session": both
 # opens reach the server and the second is not asked. Run 2: the session's grant is gone, the
@@ -49,7 +50,8 @@ await 20 test -s "$work/port" || fail "the server did not start"
 touch "$work/received"
 port=-Dnet.port=$(cat "$work/port")
 # What the MIDlet said of its opens, and how many lines the server received.
-opens() { sed -n 's/^\[JAVA\]\(net .*\)/\1/p' "$work/log" | paste -sd,; }
+# Both in number order: the two opens run at once.
+opens() { sed -n 's/^\[JAVA\]\(net .*\)/\1/p' "$work/log" | sort | paste -sd,; }
 received() { wc -l <"$work/received"; }
 
 mkdir -p "$home/root"
@@ -67,7 +69,7 @@ granted_for_the_session() {
   keys Prior
   ended_with 0 120
   [ "$(opens)" = "net 1 sent,net 2 sent" ] && [ "$(received)" = "$1" ] &&
-    [ "$(tail -n 2 "$work/received" | paste -sd,)" = "net 1,net 2" ] ||
+    [ "$(tail -n 2 "$work/received" | sort | paste -sd,)" = "net 1,net 2" ] ||
     fail "$2: $(opens), server $(paste -sd, "$work/received")"
 }
 

@@ -33,10 +33,16 @@ final class PermissionPrompts {
 
     /**
      * Asks the user through the task manager, one question at a time, and waits for the
-     * answer outside the scheduler lock; the answer is stored in the suite's settings.
+     * answer outside the scheduler lock; the answer is stored in the suite's settings. A
+     * request that waited for the question before it is decided by that answer when it
+     * covers it (a session or lasting grant or refusal): it is not asked again.
      */
     private static synchronized void ask(SuiteInfo suite, int level, String permission,
             String resource) {
+        level = suite.getPermissions().getLevel(permission);
+        if (SecurityPolicy.checkLevel(level) != 0) {
+            return;
+        }
         AmsInfoForm question;
         synchronized (Scheduler.lock) {
             if (Session.state == Session.ENDING) {

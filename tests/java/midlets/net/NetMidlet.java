@@ -7,10 +7,10 @@ import javax.microedition.lcdui.Form;
 import javax.microedition.midlet.MIDlet;
 
 /**
- * Shows a form, then opens a socket to 127.0.0.1 on the port the property "net.port" names,
- * twice, on a thread of its own: each open says on the console whether it was allowed
- * ("net N sent" once it wrote its line to the server) or refused ("net N refused" and the
- * reason); then the MIDlet ends.
+ * Shows a form, then opens a socket to 127.0.0.1 on the port the property "net.port" names
+ * from two threads at once, so that both ask while one question is on screen: each open says
+ * on the console whether it was allowed ("net N sent" once it wrote its line to the server)
+ * or refused ("net N refused" and the reason); then the MIDlet ends.
  */
 public class NetMidlet extends MIDlet implements Runnable {
     protected void startApp() {
@@ -27,21 +27,39 @@ public class NetMidlet extends MIDlet implements Runnable {
     }
 
     public void run() {
-        String url = "socket://127.0.0.1:" + System.getProperty("net.port");
-        for (int n = 1; n <= 2; n++) {
+        final String url = "socket://127.0.0.1:" + System.getProperty("net.port");
+        Thread[] opens = new Thread[2];
+        for (int i = 0; i < opens.length; i++) {
+            final int n = i + 1;
+            opens[i] = new Thread() {
+                public void run() {
+                    open(url, n);
+                }
+            };
+            opens[i].start();
+        }
+        for (int i = 0; i < opens.length; i++) {
             try {
-                StreamConnection connection = (StreamConnection) Connector.open(url);
-                OutputStream out = connection.openOutputStream();
-                out.write(("net " + n + "\n").getBytes());
-                out.close();
-                connection.close();
-                System.out.println("net " + n + " sent");
-            } catch (SecurityException e) {
-                System.out.println("net " + n + " refused " + e.getMessage());
-            } catch (IOException e) {
-                System.out.println("net " + n + " failed " + e);
+                opens[i].join();
+            } catch (InterruptedException e) {
+                // the MIDlet ends anyway
             }
         }
         notifyDestroyed();
+    }
+
+    private static void open(String url, int n) {
+        try {
+            StreamConnection connection = (StreamConnection) Connector.open(url);
+            OutputStream out = connection.openOutputStream();
+            out.write(("net " + n + "\n").getBytes());
+            out.close();
+            connection.close();
+            System.out.println("net " + n + " sent");
+        } catch (SecurityException e) {
+            System.out.println("net " + n + " refused " + e.getMessage());
+        } catch (IOException e) {
+            System.out.println("net " + n + " failed " + e);
+        }
     }
 }
