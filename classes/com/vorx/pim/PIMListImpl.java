@@ -1,6 +1,7 @@
 package com.vorx.pim;
 
 import com.vorx.ams.Localizer;
+import com.vorx.vm.NativeResource;
 import java.lang.ref.WeakReference;
 import java.util.Enumeration;
 import java.util.Hashtable;
@@ -14,9 +15,10 @@ import javax.microedition.pim.UnsupportedFieldException;
 /**
  * An open contact, event or to-do list of the device store. One object serves every open of
  * the same type, name and mode (through the open-list cache) until its last close; what the
- * store supports is asked once, at the first open.
+ * store supports is asked once, at the first open. A list that is collected without its
+ * last close gives its store list back through the collector's clean-up.
  */
-public abstract class PIMListImpl implements PIMList {
+public abstract class PIMListImpl implements PIMList, NativeResource {
     public String name;
     public boolean isDefault;
     public int storeHandle;
@@ -117,6 +119,11 @@ public abstract class PIMListImpl implements PIMList {
 
     public String getName() {
         return name;
+    }
+
+    /** The collector found the list unreachable: a store list it still holds is closed. */
+    public void release() {
+        PimNatives.finalizeList(this);
     }
 
     public synchronized void close() throws PIMException {

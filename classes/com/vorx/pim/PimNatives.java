@@ -21,6 +21,8 @@ final class PimNatives {
     private static PimStore store;
     /** The open store lists; a list object's handle is its slot + 1. */
     private static ObjectList lists;
+    /** Set by a list's clean-up: some store list is dropped and waits to be closed. */
+    private static boolean listsDropped;
 
     private PimNatives() {
     }
@@ -56,6 +58,7 @@ final class PimNatives {
 
     /** Opens the store list of a list object: the type's list by its exact name, or the default. */
     static synchronized String openList(PIMListImpl list) throws PIMException {
+        closeDropped();
         String name = list.name;
         if (name != null && !name.equals(listName(list.type))) {
             throw new PIMException();
@@ -72,6 +75,7 @@ final class PimNatives {
     }
 
     static synchronized void closeList(PIMListImpl list) {
+        closeDropped();
         if (!list.storeOpen) {
             return;
         }
@@ -79,6 +83,36 @@ final class PimNatives {
         list.storeHandle = 0;
         list.storeOpen = false;
         releaseStore();
+    }
+
+    /**
+     * The clean-up of a list object the collector found unreachable while still open: its
+     * store list is marked, and the next open or close closes it. It runs right after a
+     * collection, on whatever thread that collection ran, so it takes no lock and only
+     * stores (a lock another thread holds would stop it there).
+     */
+    static void finalizeList(PIMListImpl list) {
+        if (list.storeOpen) {
+            list.storeOpen = false;
+            StoreList s = (StoreList) lists.elementAt(list.storeHandle - 1);
+            s.dropped = true;
+            listsDropped = true;
+        }
+    }
+
+    /** Closes the store lists whose list objects were collected without a close. */
+    private static void closeDropped() {
+        if (!listsDropped) {
+            return;
+        }
+        listsDropped = false;
+        for (int i = 0; i < lists.size(); i++) {
+            StoreList s = (StoreList) lists.elementAt(i);
+            if (s != null && s.dropped) {
+                lists.setElementAt(null, i);
+                releaseStore();
+            }
+        }
     }
 
     private static StoreList storeList(PIMListImpl list) {

@@ -11,6 +11,8 @@ abstract class StoreList {
     final String name;
     final String folder;
     final PimStore store;
+    /** Set when the list object that opened it was collected without a close. */
+    boolean dropped;
 
     StoreList(PimStore store, String name, String folder) {
         this.store = store;

@@ -19,6 +19,55 @@ public final class ListTest implements Test {
         arguments();
         capabilities();
         refusals();
+        droppedLists();
+    }
+
+    /**
+     * Lists dropped without a close give their store lists back once collected: a hundred of
+     * them keep nothing (each kept its store list for good, about 37 bytes).
+     */
+    private void droppedLists() throws InterruptedException {
+        dropLists(10);
+        long before = usedMemory();
+        Check.equal("new lists", 100, dropLists(100));
+        long kept = usedMemory() - before;
+        Check.that(kept < 1500, "100 dropped lists keep " + kept + " bytes");
+    }
+
+    /**
+     * Opens a list n times, each on a thread of its own that ends with it (so no stack slot
+     * of this thread keeps one), and collects after each; answers how many differed from the
+     * one before.
+     */
+    private static int dropLists(int n) throws InterruptedException {
+        final int[] identity = new int[1];
+        int made = 0;
+        for (int i = 0; i < n; i++) {
+            Thread opener = new Thread() {
+                public void run() {
+                    try {
+                        identity[0] = System.identityHashCode(
+                                PIM.getInstance().openPIMList(PIM.TODO_LIST, PIM.WRITE_ONLY));
+                    } catch (PIMException e) {
+                        identity[0] = 0;
+                    }
+                }
+            };
+            int previous = identity[0];
+            opener.start();
+            opener.join();
+            if (identity[0] != previous && identity[0] != 0) {
+                made++;
+            }
+            System.gc();
+        }
+        return made;
+    }
+
+    private static long usedMemory() {
+        Runtime runtime = Runtime.getRuntime();
+        System.gc();
+        return runtime.totalMemory() - runtime.freeMemory();
     }
 
     private void openAndClose() throws Exception {
