@@ -62,6 +62,13 @@ extendedKeyUsage = serverAuth
 subjectAltName = DNS:localhost, IP:127.0.0.1
 [ip_only_ext]
 subjectAltName = IP:127.0.0.1
+[other_name_ext]
+basicConstraints = CA:false
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:other.test
+[ip_wildcard_ext]
+subjectAltName = DNS:*.0.0.1
 [wildcard_ext]
 subjectAltName = DNS:*.example.test, DNS:second.example.test
 [code_ext]
@@ -211,6 +218,12 @@ def main():
     m.cert("big_exponent", "/O=Brevanic Test/CN=Big Exponent CA", "root", "ca_ext",
            exponent=2 ** 1000 + 1)
     m.cert("under_big_exponent", "/CN=localhost", "big_exponent", "server_ext")
+    # What a server may present when it renegotiates: another name, the first server's
+    # subject with DNS names for another host, and the IP-only server's subject with a
+    # wildcard against its address.
+    m.cert("other_name", "/O=Brevanic Test/CN=other.test", "root", "other_name_ext")
+    m.cert("san_elsewhere", "/O=Brevanic Test/CN=localhost", "root", "other_name_ext")
+    m.cert("ip_wildcard", "/CN=127.0.0.1", "root", "ip_wildcard_ext")
     signed = os.path.join(out, "signed.data")
     with open(signed, "wb") as f:
         f.write(b"signed with keys a verifier must refuse\n")
@@ -221,7 +234,8 @@ def main():
         with open(os.path.join(out, signer + ".sig"), "w") as f:
             f.write(base64.b64encode(signature).decode() + "\n")
     for server, chain in (("server", ["intermediate"]), ("direct", []), ("expired", []),
-                          ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", [])):
+                          ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", []),
+                          ("other_name", []), ("san_elsewhere", []), ("ip_wildcard", [])):
         m.p12(server, chain)
     shutil.rmtree(m.work)
     # The device's "Root" store: another root, and a copy of the test root behind a bundle's

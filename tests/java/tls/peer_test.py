@@ -136,7 +136,8 @@ def main():
         specs = ["%s=%s:TLSv1:%s" % (name, os.path.join(args.certs, keystore + ".p12"), RC4_SUITES)
                  for name, keystore in (("jsse", "server"), ("jsse_expired", "expired"),
                                         ("jsse_stranger", "stranger"),
-                                        ("jsse_not_ca", "under_not_ca"))]
+                                        ("jsse_not_ca", "under_not_ca"),
+                                        ("jsse_ip", "ip_only"))]
         specs += ["%s=%s:TLSv1:%s:https" % (name, os.path.join(args.certs, keystore + ".p12"),
                                             RC4_SUITES)
                   for name, keystore in (("https", "server"), ("https_ip", "ip_only"))]

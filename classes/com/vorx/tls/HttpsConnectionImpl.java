@@ -117,11 +117,15 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         }
     }
 
-    /** TLS over the socket's streams, then the check that the certificate names the host. */
+    /**
+     * TLS over the socket's streams, then the check that the certificate names the host (which
+     * a renegotiation's certificate must pass as well).
+     */
     private SslStreamConnection openSecure(ParsedUrl url, InputStream in, OutputStream out,
                                            SocketConnection socket) throws IOException {
         SslStreamConnection ssl = new SslStreamConnection();
         ssl.setHandshakeTimeout(timeoutsRequested());
+        ssl.requireHostName(url.host);
         handshaking = in;
         try {
             ensureOpen();
@@ -138,7 +142,7 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         }
         socket.close();
         try {
-            checkIdentity(url.host, (X509Certificate) ssl.getServerCertificate());
+            ssl.checkServerIdentity((X509Certificate) ssl.getServerCertificate());
         } catch (IOException e) {
             ssl.close();
             throw e;
@@ -149,8 +153,11 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
         return ssl;
     }
 
-    private static void checkIdentity(String host, X509Certificate cert)
-            throws CertificateException {
+    /**
+     * The certificate names the host: a DNS name of its subjectAltName when it has any, else
+     * its common name; CertificateException (reason 7) otherwise.
+     */
+    static void checkIdentity(String host, X509Certificate cert) throws CertificateException {
         X509Extension alt = cert.getExtension("2.5.29.17");
         if (alt != null && matchAltNames(host, alt.getAlternativeNames(), cert)) {
             return;

@@ -88,6 +88,8 @@ final class SslHandshakeState {
     private ByteArrayOutputStream earlyData;
     /** The read position where the current handshake message ends. */
     private int messageEnd;
+    /** This run is a renegotiation: the server's certificate must keep its identity. */
+    private boolean renegotiating;
 
     SslHandshakeState(SslTransport transport, SslRecordInputBuffer reader, SslOutputStream writer,
                       SSLContext context) {
@@ -118,6 +120,7 @@ final class SslHandshakeState {
         serverKeyExchanges = 0;
         certificateRequests = 0;
         earlyData = new ByteArrayOutputStream(32);
+        renegotiating = mode != INITIAL;
         int state = 1;
         while (state != 0) {
             switch (state) {
@@ -485,6 +488,14 @@ final class SslHandshakeState {
             throw new CertificateException("Server certificate rejected by ChainVerifier: "
                                            + e.getMessage(), certs[certs.length - 1],
                                            e.getReason());
+        }
+        if (renegotiating) {
+            try {
+                transport.checkRenegotiatedServer(certs[0]);
+            } catch (CertificateException e) {
+                writer.sendAlert(SslAlert.FATAL, SslAlert.BAD_CERTIFICATE);
+                throw e;
+            }
         }
         session.peerChain = certs;
         reader.hashHandshake(md5, sha);

@@ -34,6 +34,8 @@ public class SslStreamConnection implements SecureConnection, SecurityInfo {
     SocketConnection socketConnection;
     /** The handshake must end within the time-out limit (the open asked for time-outs). */
     private boolean handshakeTimeout;
+    /** The host the server's certificate must name (HTTPS); null when no name is checked. */
+    private String namedHost;
 
     /** Opens TLS to the host and port over the socket's streams, trusting the TLS store. */
     public void openTls(String host, int port, InputStream in, OutputStream out,
@@ -56,6 +58,21 @@ public class SslStreamConnection implements SecureConnection, SecurityInfo {
      */
     public void setHandshakeTimeout(boolean timeouts) {
         handshakeTimeout = timeouts;
+    }
+
+    /**
+     * The server's certificate must name the host (HttpsConnectionImpl.checkIdentity), after
+     * the open and in every renegotiation.
+     */
+    public void requireHostName(String host) {
+        namedHost = host;
+    }
+
+    /** The host-name check of the server's certificate, when one was asked for. */
+    void checkServerIdentity(X509Certificate certificate) throws CertificateException {
+        if (namedHost != null) {
+            HttpsConnectionImpl.checkIdentity(namedHost, certificate);
+        }
     }
 
     /** The open with the given context. Every failure is a CertificateException. */

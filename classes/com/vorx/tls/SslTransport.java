@@ -4,6 +4,7 @@ import com.vorx.crypto.X509Certificate;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
+import javax.microedition.pki.CertificateException;
 
 /**
  * The TLS engine of one connection: it owns the record writer and reader and the
@@ -35,6 +36,8 @@ public final class SslTransport {
     private final SslInputStream input;
     private SslSession session;
     private X509Certificate[] handshakeChain;
+    /** The server's certificate of the first handshake: renegotiations must keep its subject. */
+    private X509Certificate firstServer;
     private boolean open;
     int inputState;
     int outputState;
@@ -74,6 +77,8 @@ public final class SslTransport {
                     output.setSink(writer);
                     input.setSource(reader);
                     session.valid = true;
+                    X509Certificate[] chain = getPeerCertificates();
+                    firstServer = chain != null && chain.length > 0 ? chain[0] : null;
                     state = ESTABLISHED;
                 } catch (Throwable e) {
                     handshakeFailed(e);
@@ -226,6 +231,20 @@ public final class SslTransport {
     /** This client compares no host name while handshaking; HTTPS checks its host itself. */
     public String getServerName() {
         return null;
+    }
+
+    /**
+     * The server's certificate of a renegotiation, which has passed the checks of the first:
+     * it must also have the first's subject, and name the host when the connection checks
+     * one (HTTPS); CertificateException (reason 7) otherwise.
+     */
+    void checkRenegotiatedServer(X509Certificate certificate) throws CertificateException {
+        if (firstServer == null
+            || !firstServer.getSubjectName().equals(certificate.getSubjectName())) {
+            throw new CertificateException("Server certificate subject changed in renegotiation",
+                                           certificate, CertificateException.SITENAME_MISMATCH);
+        }
+        connection.checkServerIdentity(certificate);
     }
 
     void setPeerChain(X509Certificate[] chain) {

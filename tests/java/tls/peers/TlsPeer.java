@@ -7,6 +7,15 @@ import java.net.InetAddress;
 import java.net.Socket;
 import java.security.KeyStore;
 import java.security.MessageDigest;
+import java.security.Principal;
+import java.security.PrivateKey;
+import java.security.cert.X509Certificate;
+import java.util.Collections;
+import java.util.Map;
+import java.util.WeakHashMap;
+import java.util.concurrent.ConcurrentHashMap;
+import javax.net.ssl.X509ExtendedKeyManager;
+import javax.net.ssl.KeyManager;
 import javax.net.ssl.KeyManagerFactory;
 import javax.net.ssl.SSLContext;
 import java.net.InetSocketAddress;
@@ -26,6 +35,8 @@ import javax.net.ssl.SSLSocketFactory;
  *   SINK n      the server reads n bytes and answers "SHA1 <hex>"
  *   SESSION     answers "<session id hex> <protocol> <suite>"
  *   RENEG       starts a new handshake (hello_request), then answers "RENEGOTIATED"
+ *   RENEG_AS k  the same, a full handshake that presents the certificate of the keystore
+ *               k.p12 beside the server's own
  *   CLOSE       closes the connection with close_notify
  *   DROP        closes the socket without close_notify
  *
@@ -33,7 +44,10 @@ import javax.net.ssl.SSLSocketFactory;
  * starts a server for each specification (PROTOCOLS and SUITES comma-separated JSSE names;
  * a fifth part "https" makes it an HTTPS server answering every GET with a line of text,
  * "fresh" one that resumes no session)
- * and writes "NAME PORT" lines to PORT_FILE once all listen.
+ * and writes "NAME PORT" lines to PORT_FILE once all listen. A connection whose first line
+ * is an HTTP GET is answered as HTTP, once: the path "/as/k" starts the renegotiation of
+ * RENEG_AS k before the answer, "renegotiated as k" (which the client holds until it has
+ * renegotiated), and the connection is kept until the client closes it.
  */
 public class TlsPeer {
     public static void main(String[] args) throws Exception {
@@ -49,9 +63,12 @@ public class TlsPeer {
             }
             ServerSocket server = new ServerSocket(0, 50, InetAddress.getByName("127.0.0.1"));
             ports.append(spec[0]).append(' ').append(server.getLocalPort()).append('\n');
-            SSLSocketFactory factory = context(spec[1]).getSocketFactory();
+            SwitchingKeys keys = new SwitchingKeys(spec[1]);
+            SSLContext switching = SSLContext.getInstance("TLS");
+            switching.init(new KeyManager[] {keys}, null, null);
+            SSLSocketFactory factory = switching.getSocketFactory();
             boolean fresh = spec.length > 4 && spec[4].equals("fresh");
-            Thread t = new Thread(() -> accept(server, factory, protocols, suites, fresh));
+            Thread t = new Thread(() -> accept(server, factory, protocols, suites, fresh, keys));
             t.setDaemon(true);
             t.start();
         }
@@ -86,6 +103,65 @@ public class TlsPeer {
         return server.getAddress().getPort();
     }
 
+    /**
+     * The keys of the keystores beside the server's own (k.p12, entry "server"), by k: a
+     * connection presents the server's own until RENEG_AS names another for it.
+     */
+    static final class SwitchingKeys extends X509ExtendedKeyManager {
+        private final String folder;
+        private final String own;
+        private final Map<String, KeyStore.PrivateKeyEntry> keys = new ConcurrentHashMap<>();
+        private final Map<Socket, String> presented =
+            Collections.synchronizedMap(new WeakHashMap<>());
+
+        SwitchingKeys(String keystore) {
+            java.io.File f = new java.io.File(keystore);
+            folder = f.getParent();
+            own = f.getName().replace(".p12", "");
+        }
+
+        void present(Socket socket, String name) {
+            presented.put(socket, name);
+        }
+
+        private KeyStore.PrivateKeyEntry entry(String name) {
+            return keys.computeIfAbsent(name, n -> {
+                try (FileInputStream in = new FileInputStream(new java.io.File(folder, n + ".p12"))) {
+                    KeyStore store = KeyStore.getInstance("PKCS12");
+                    store.load(in, "secret".toCharArray());
+                    return (KeyStore.PrivateKeyEntry) store.getEntry("server",
+                        new KeyStore.PasswordProtection("secret".toCharArray()));
+                } catch (Exception e) {
+                    throw new RuntimeException(e);
+                }
+            });
+        }
+
+        public String chooseServerAlias(String keyType, Principal[] issuers, Socket socket) {
+            return keyType.equals("RSA") ? presented.getOrDefault(socket, own) : null;
+        }
+
+        public X509Certificate[] getCertificateChain(String alias) {
+            return (X509Certificate[]) entry(alias).getCertificateChain();
+        }
+
+        public PrivateKey getPrivateKey(String alias) {
+            return entry(alias).getPrivateKey();
+        }
+
+        public String[] getServerAliases(String keyType, Principal[] issuers) {
+            return null;
+        }
+
+        public String[] getClientAliases(String keyType, Principal[] issuers) {
+            return null;
+        }
+
+        public String chooseClientAlias(String[] keyTypes, Principal[] issuers, Socket socket) {
+            return null;
+        }
+    }
+
     static SSLContext context(String keystore) throws Exception {
         KeyStore keys = KeyStore.getInstance("PKCS12");
         try (FileInputStream in = new FileInputStream(keystore)) {
@@ -99,7 +175,7 @@ public class TlsPeer {
     }
 
     static void accept(ServerSocket server, SSLSocketFactory factory, String[] protocols,
-                       String[] suites, boolean fresh) {
+                       String[] suites, boolean fresh, SwitchingKeys keys) {
         try {
             while (true) {
                 Socket plain = server.accept();
@@ -107,7 +183,7 @@ public class TlsPeer {
                 socket.setUseClientMode(false);
                 socket.setEnabledProtocols(protocols);
                 socket.setEnabledCipherSuites(suites);
-                Thread t = new Thread(() -> serve(socket, plain, fresh));
+                Thread t = new Thread(() -> serve(socket, plain, fresh, keys));
                 t.setDaemon(true);
                 t.start();
             }
@@ -132,7 +208,14 @@ public class TlsPeer {
         return b.toString("US-ASCII");
     }
 
-    static void serve(SSLSocket socket, Socket plain, boolean fresh) {
+    /** A full handshake again (the session dropped), presenting the keystore name's key. */
+    static void renegotiateAs(SSLSocket socket, SwitchingKeys keys, String name) throws Exception {
+        keys.present(socket, name);
+        socket.getSession().invalidate();
+        socket.startHandshake();
+    }
+
+    static void serve(SSLSocket socket, Socket plain, boolean fresh, SwitchingKeys keys) {
         try {
             if (fresh) {
                 socket.getSession().invalidate();
@@ -142,7 +225,25 @@ public class TlsPeer {
             String command;
             while ((command = line(in)) != null) {
                 String[] w = command.split(" ");
-                if (w[0].equals("DATA")) {
+                if (w[0].equals("GET")) {
+                    for (String header = line(in); header != null && !header.trim().isEmpty();
+                         header = line(in)) {
+                        // the request's headers
+                    }
+                    String name = w[1].startsWith("/as/") ? w[1].substring(4) : null;
+                    if (name != null) {
+                        renegotiateAs(socket, keys, name);
+                    }
+                    String body = "renegotiated as " + name + "\n";
+                    out.write(("HTTP/1.0 200 OK\r\nContent-Length: " + body.length() + "\r\n\r\n"
+                               + body).getBytes("US-ASCII"));
+                    out.flush();
+                    // The renegotiation goes on while the client's records are read.
+                    while (in.read() >= 0) {
+                        // until the client closes
+                    }
+                    break;
+                } else if (w[0].equals("DATA")) {
                     int n = Integer.parseInt(w[1]);
                     byte[] chunk = new byte[8192];
                     for (int sent = 0; sent < n;) {
@@ -171,6 +272,9 @@ public class TlsPeer {
                     answer(out, hex(socket.getSession().getId()) + " "
                            + socket.getSession().getProtocol() + " "
                            + socket.getSession().getCipherSuite());
+                } else if (w[0].equals("RENEG_AS")) {
+                    renegotiateAs(socket, keys, w[1]);
+                    answer(out, "RENEGOTIATED");
                 } else if (w[0].equals("RENEG")) {
                     socket.startHandshake();
                     answer(out, "RENEGOTIATED");

@@ -45,6 +45,7 @@ public class HttpsTest extends QuietTest {
             "https://127.0.0.1:" + ports.get("https_ip") + "/ip");
         Check.equal("only an IP name: the common name decides", "hello over https /ip\n", body(byIp));
         byIp.close();
+        renegotiations();
 
         TestProperties.set("com.sun.midp.io.http.proxy", "127.0.0.1:" + ports.get("proxy"));
         HttpsConnection tunnelled = (HttpsConnection) Connector.open(
@@ -63,6 +64,24 @@ public class HttpsTest extends QuietTest {
         }
         misbehavingProxies("https://localhost:" + port + "/");
         TestProperties.set("com.sun.midp.io.http.proxy", "");
+    }
+
+    /**
+     * A server that renegotiates before its answer and presents another certificate: it
+     * must pass the checks of the first (the host's name) and have the first's subject.
+     */
+    private void renegotiations() {
+        String local = "https://localhost:" + ports.get("jsse") + "/as/";
+        String[][] cases = {
+            {local + "server", "200 renegotiated as server\n"},
+            {local + "other_name", "Server certificate subject changed in renegotiation"},
+            {local + "san_elsewhere", "Subject alternative names did not match site name:localhost"},
+            {"https://127.0.0.1:" + ports.get("jsse_ip") + "/as/ip_wildcard",
+                "Subject alternative names did not match site name:127.0.0.1"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            Check.equal(cases[i][0], cases[i][1], refusal(cases[i][0]));
+        }
     }
 
     /**
@@ -137,11 +156,13 @@ public class HttpsTest extends QuietTest {
         return new String(out.toByteArray());
     }
 
+    /** The reason of the refusal of the url, or its status and body when it is answered. */
     private static String refusal(String url) {
         try {
             HttpsConnection c = (HttpsConnection) Connector.open(url);
-            c.getResponseCode();
-            return "opened";
+            String answer = c.getResponseCode() + " " + body(c);
+            c.close();
+            return answer;
         } catch (CertificateException e) {
             Check.equal(url + " reason", CertificateException.SITENAME_MISMATCH, e.getReason());
             return e.getMessage();

@@ -35,6 +35,7 @@ public class PeerTest extends QuietTest {
         SslSession first = jsseSession();
         resumption(first);
         renegotiation();
+        renegotiatedIdentity();
         endings();
         timeouts();
         stalledHandshakes();
@@ -163,6 +164,32 @@ public class PeerTest extends QuietTest {
         }
         Check.that(b[2999] == pattern(2999), "data after renegotiation");
         s.close();
+    }
+
+    /**
+     * A server that presents another certificate when it renegotiates: the first's subject
+     * with other names passes (ssl:// checks no host name), another subject is refused
+     * (reason 7) before any data under it.
+     */
+    private void renegotiatedIdentity() throws Exception {
+        String[][] cases = {
+            {"server", "RENEGOTIATED"},
+            {"san_elsewhere", "RENEGOTIATED"},
+            {"other_name", "Server certificate subject changed in renegotiation"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            Session s = new Session("jsse");
+            String outcome;
+            try {
+                outcome = s.ask("RENEG_AS " + cases[i][0]);
+            } catch (CertificateException e) {
+                Check.equal(cases[i][0] + ": reason", CertificateException.SITENAME_MISMATCH,
+                            e.getReason());
+                outcome = e.getMessage();
+            }
+            Check.equal("renegotiated as " + cases[i][0], cases[i][1], outcome);
+            s.close();
+        }
     }
 
     private void endings() throws Exception {
