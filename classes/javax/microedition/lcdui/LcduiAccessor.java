@@ -206,6 +206,10 @@ final class LcduiAccessor extends LcduiAccess {
         return item.getData();
     }
 
+    public boolean itemHasExplicitAlignment(Item item) {
+        return item.hasExplicitAlignment();
+    }
+
     public void customItemFirePaint(CustomItem item, Graphics g, int w, int h) {
         item.firePaint(g, w, h);
     }

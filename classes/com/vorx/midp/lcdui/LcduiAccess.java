@@ -135,6 +135,9 @@ public abstract class LcduiAccess {
 
     public abstract Object itemGetData(Item item);
 
+    /** Whether the item's layout holds a horizontal alignment of its own (or given by its form). */
+    public abstract boolean itemHasExplicitAlignment(Item item);
+
     public abstract void customItemFirePaint(CustomItem item, Graphics g, int w, int h);
 
     public abstract void customItemFireShowNotify(CustomItem item);

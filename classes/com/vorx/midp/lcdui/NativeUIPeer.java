@@ -29,6 +29,8 @@ import javax.microedition.lcdui.StringItem;
  */
 public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, DisplayablePeer {
     private static PeerFactory factory;
+    /** The device's capabilities, which every peer answers. */
+    private static final DisplayCapabilities DEVICE = new DefaultDisplayCapabilities();
 
     private final MidpEventThread eventThread;
     private final DeviceEffects deviceEffects;
@@ -321,50 +323,50 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
     }
 
     public int getFullWidth(Display display) {
-        return DisplayInfo.fullScreenWidth;
+        return DEVICE.getFullWidth(display);
     }
 
     public int getFullHeight(Display display) {
-        return DisplayInfo.fullScreenHeight;
+        return DEVICE.getFullHeight(display);
     }
 
     public boolean isColor(Display display) {
-        return DisplayInfo.colour;
+        return DEVICE.isColor(display);
     }
 
     public int numColors(Display display) {
-        return 1 << DisplayInfo.screenDepth;
+        return DEVICE.numColors(display);
     }
 
     public int numAlphaLevels(Display display) {
-        return DisplayInfo.screenAlphaLevels;
+        return DEVICE.numAlphaLevels(display);
     }
 
     public boolean hasPointerEvents(Display display) {
-        return DisplayInfo.pointer;
+        return DEVICE.hasPointerEvents(display);
     }
 
     public boolean hasPointerMotionEvents(Display display) {
-        return DisplayInfo.pointer;
+        return DEVICE.hasPointerMotionEvents(display);
     }
 
     public boolean hasRepeatEvents(Display display) {
-        return DisplayInfo.repeat;
+        return DEVICE.hasRepeatEvents(display);
     }
 
     public boolean isDoubleBuffered(Display display) {
-        return DisplayInfo.doubleBufferedScreen;
+        return DEVICE.isDoubleBuffered(display);
     }
 
     public boolean hasItemPointerEvents(Object item) {
-        return DisplayInfo.pointer;
+        return DEVICE.hasItemPointerEvents(item);
     }
 
     public boolean hasItemPointerMotionEvents(Object item) {
-        return DisplayInfo.pointer;
+        return DEVICE.hasItemPointerMotionEvents(item);
     }
 
     public boolean hasItemRepeatEvents(Object item) {
-        return DisplayInfo.repeat;
+        return DEVICE.hasItemRepeatEvents(item);
     }
 }

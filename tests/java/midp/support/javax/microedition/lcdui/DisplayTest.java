@@ -3,6 +3,8 @@ package javax.microedition.lcdui;
 import com.vorx.ams.Scheduler;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
+import com.vorx.midp.lcdui.DefaultDisplayCapabilities;
+import com.vorx.midp.lcdui.DisplayCapabilities;
 import com.vorx.midp.lcdui.DisplayablePeer;
 import harness.Check;
 import harness.Test;
@@ -251,6 +253,16 @@ public class DisplayTest implements Test {
         peer.take();
         Check.that(display.isColor() && display.numColors() == 65536 && display.numAlphaLevels() == 256,
                 "capabilities");
+        DisplayCapabilities device = new DefaultDisplayCapabilities();
+        Check.equal("the device's capabilities", "240x320 colour 65536 256 pointer true true "
+                + "repeat true double true items true true true",
+                device.getFullWidth(display) + "x" + device.getFullHeight(display) + " colour "
+                + (device.isColor(display) ? device.numColors(display) : 0) + " " + device.numAlphaLevels(display) + " pointer "
+                + device.hasPointerEvents(display) + " " + device.hasPointerMotionEvents(display)
+                + " repeat " + device.hasRepeatEvents(display) + " double "
+                + device.isDoubleBuffered(display) + " items " + device.hasItemPointerEvents(null)
+                + " " + device.hasItemPointerMotionEvents(null) + " "
+                + device.hasItemRepeatEvents(null));
     }
 
     private void commands() {

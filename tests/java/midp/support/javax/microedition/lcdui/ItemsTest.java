@@ -360,6 +360,9 @@ public class ItemsTest implements Test {
         second.append(after);
         Check.equal("an item moved to another form keeps its alignment", Item.LAYOUT_RIGHT,
                 after.getLayout());
+        LcduiAccess access = LcduiAccess.lcdui();
+        Check.that(!access.itemHasExplicitAlignment(new StringItem(null, "4"))
+                && access.itemHasExplicitAlignment(right), "explicit alignment, forwarded");
     }
 
     private void gauges() {
