@@ -15,10 +15,12 @@ FAIL with the reasons."""
 import math
 import os
 import shutil
+import socketserver
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import wave
 import zipfile
 
@@ -79,12 +81,12 @@ class Run:
         with zipfile.ZipFile(self.jar_path, "a") as z:
             z.write(path, name or os.path.basename(path))
 
-    def run(self, *arguments, timeout=240, main="mediatest.Main", audio=None):
+    def run(self, *arguments, timeout=240, main="mediatest.Main", audio=None, options=()):
         env = dict(os.environ, BREVANIC_HOME=os.path.join(self.work, "home"),
                    BREVANIC_AUDIO=audio or "wav:" + self.audio, BREVANIC_TEST_EXIT="1")
         env.pop("DISPLAY", None)
         try:
-            done = subprocess.run([*self.emulator, self.runtime, "-jar", "/media.jar", main,
+            done = subprocess.run([*self.emulator, self.runtime, *options, "-jar", "/media.jar", main,
                                    *arguments], env=env, capture_output=True, text=True,
                                   timeout=timeout)
         except subprocess.TimeoutExpired as e:
@@ -573,6 +575,72 @@ def scenario_id3(run, work):
     check(len(got) == len(reference), "tagged.mp3: %d samples, the plain file %d" % (len(got), len(reference)))
     quality = snr_db(reference, got)
     check(quality >= 50, "tagged.mp3: %.1f dB from the plain file's decoding" % quality)
+
+
+class HostileMediaServer(socketserver.ThreadingTCPServer):
+    """HTTP on loopback that serves an MP3 falsely: /claims-100m.mp3 and /claims-max.mp3 announce
+    100 MB and 2^31 - 1 bytes, /longer.mp3 a thousand bytes more than it sends, /endless.mp3
+    sends MPEG frames for ever, /drip.mp3 a byte every 200 ms, and /silent.mp3 never
+    answers."""
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, mp3):
+        self.mp3 = mp3
+        self.done = threading.Event()
+        super().__init__(("127.0.0.1", 0), HostileMediaHandler)
+
+
+class HostileMediaHandler(socketserver.StreamRequestHandler):
+    def handle(self):
+        path = self.rfile.readline().split(b" ")[1].decode()
+        while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+            pass
+        if path == "/silent.mp3":
+            self.server.done.wait()
+            return
+        mp3 = self.server.mp3
+        length = {"/claims-100m.mp3": 100000000, "/claims-max.mp3": 2 ** 31 - 1,
+                  "/longer.mp3": len(mp3) + 1000}.get(path)
+        head = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n"
+        if length is not None:
+            head += "Content-Length: %d\r\n" % length
+        try:
+            self.wfile.write((head + "\r\n").encode())
+            if length is not None:
+                self.wfile.write(mp3)
+            elif path == "/endless.mp3":
+                while not self.server.done.is_set():
+                    self.wfile.write(mp3)
+            else:
+                for byte in mp3:
+                    if self.server.done.wait(0.2):
+                        break
+                    self.wfile.write(bytes([byte]))
+                    self.wfile.flush()
+        except OSError:
+            pass
+
+
+def scenario_http(run, work):
+    """MP3 over HTTP that lies or stalls (HttpMedia): a MediaException where the length lies or
+    the body never ends, never an error or a runtime exception; a realize blocked on a dripping
+    body ends at once with deallocate and with close from another thread; a server that never
+    answers ends createPlayer within the silence limit (3 s here)."""
+    mp3 = os.path.join(work, "plain.mp3")
+    sox("-n", "-r", "22050", "-c", "1", "-b", "16", mp3 + ".wav", "synth", "0.5", "sine", "300")
+    subprocess.run(["lame", "--quiet", "-m", "m", "-b", "64", mp3 + ".wav", mp3], check=True)
+    with open(mp3, "rb") as f:
+        server = HostileMediaServer(f.read())
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        lines = run.run("http", "http://127.0.0.1:%d" % server.server_address[1],
+                        options=("-Dcom.vorx.net.timeout=3",), timeout=180)
+    finally:
+        server.done.set()
+        server.shutdown()
+    for name in ("claims-100m", "claims-max", "longer", "endless"):
+        check(any(l.startswith(name + ": MediaException") for l in lines), "%s: no MediaException" % name)
 
 
 # What realizing each file of the public test set gives: "ok" with its metadata, or the

@@ -36,6 +36,9 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
     int volumeLevel = -1;
     boolean muted;
     private boolean atEnd;
+    /** The thread in realize, while it is there; set when deallocate or close ended it. */
+    private volatile Thread realizer;
+    private volatile boolean realizeStopped;
     private final Vector listeners = new Vector(5);
     private Hashtable metaData;
     private final SystemTimeBase timeBase = new SystemTimeBase();
@@ -70,6 +73,8 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
         if (state != Player.UNREALIZED) {
             return;
         }
+        realizer = Thread.currentThread();
+        realizeStopped = false;
         try {
             try {
                 handler.metaDataBeforeRealize(this);
@@ -80,12 +85,30 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
             handler.fetchNativeMetaData(this);
             controlFlags |= handler.extraControlFlags();
         } catch (PlayerException e) {
+            if (realizeStopped) {
+                // deallocate or close ended it: the player stays UNREALIZED (close closes it)
+                throw new MediaException("realize interrupted");
+            }
             fail("cannot realize player", e);
         } catch (IllegalArgumentException e) {
             // The parsers refuse damaged media data so; realize reports it as MediaException.
             fail("cannot realize player", new PlayerException(e.getMessage()));
+        } finally {
+            realizer = null;
         }
         state = Player.REALIZED;
+    }
+
+    /**
+     * Ends a realize that another thread is blocked in (reading a stalled source) without
+     * taking the player's lock, which the realize holds: its source is closed under it.
+     */
+    private void stopRealize() {
+        Thread t = realizer;
+        if (t != null && t != Thread.currentThread()) {
+            realizeStopped = true;
+            handler.abortSource();
+        }
     }
 
     public synchronized void prefetch() throws MediaException {
@@ -138,8 +161,13 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
         }
     }
 
-    public synchronized void deallocate() {
+    public void deallocate() {
         check(true);
+        stopRealize();
+        deallocateStopped();
+    }
+
+    private synchronized void deallocateStopped() {
         try {
             if (state == Player.STARTED) {
                 internalStop(true);
@@ -157,7 +185,12 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
         }
     }
 
-    public synchronized void close() {
+    public void close() {
+        stopRealize();
+        closeStopped();
+    }
+
+    private synchronized void closeStopped() {
         if (state == Player.CLOSED) {
             return;
         }

@@ -23,7 +23,8 @@ final class LocatorSource {
     }
 
     static LocatorSource open(String locator) throws IOException {
-        Connection connection = Connector.open(locator);
+        // With time-outs: a server that falls silent ends the read instead of holding it.
+        Connection connection = Connector.open(locator, Connector.READ, true);
         InputStream stream = null;
         try {
             if (!(connection instanceof InputConnection)) {

@@ -54,6 +54,14 @@ public abstract class MediaHandler implements Runnable {
         return source != null;
     }
 
+    /** Ends a read of the source blocked in another thread (a realize, the worker). */
+    public final void abortSource() {
+        MediaParser s = source;
+        if (s != null) {
+            s.abort();
+        }
+    }
+
     public final MediaParser getSource() {
         return source;
     }

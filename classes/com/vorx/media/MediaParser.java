@@ -412,6 +412,21 @@ public class MediaParser {
         return input != null ? input.transferSize() : WINDOW;
     }
 
+    /**
+     * Ends a read blocked on the stream, from another thread: the stream is closed under it,
+     * and the read fails with an IOException.
+     */
+    public void abort() {
+        InputStream in = stream;
+        if (in != null) {
+            try {
+                in.close();
+            } catch (IOException e) {
+                // closed as far as it goes
+            }
+        }
+    }
+
     public void release() {
         if (stream != null) {
             try {

@@ -14,6 +14,11 @@ public class NativePlayerProxy extends MediaHandler {
 
     /** How long the worker sleeps before offering a piece again. */
     private static final int WRITE_RETRY_MS = 20;
+    /**
+     * The most a read buffer starts with: it grows with what arrives, never to the length a
+     * server announces (which may lie).
+     */
+    private static final int FIRST_ALLOCATION = 65536;
 
     final Object lock = new Object();
     final NativePlayerPeer peer;
@@ -142,25 +147,24 @@ public class NativePlayerProxy extends MediaHandler {
         if (limit <= 0) {
             limit = source.available();
         }
-        int size;
-        if (limit < 0x2aaaaaaa) {
-            size = limit;
-        } else if (source.getLength() > 0) {
-            size = source.getLength() + 1;
-        } else {
-            size = 10240;
-        }
-        buffer = new byte[size];
+        long claimed = source.getLength();
+        buffer = new byte[(int) Math.min(Math.min(limit, FIRST_ALLOCATION),
+                claimed > 0 ? claimed + 1 : FIRST_ALLOCATION)];
         count = 0;
         synchronized (lock) {
             feeding = true;
         }
-        fill(limit);
+        try {
+            fill(limit);
+        } catch (IOException e) {
+            throw new PlayerException(e.getMessage() != null ? e.getMessage() : e.toString());
+        } finally {
+            synchronized (lock) {
+                feeding = false;
+            }
+        }
         if (count <= 0) {
             throw new PlayerException("no media data");
-        }
-        synchronized (lock) {
-            feeding = false;
         }
     }
 
@@ -273,6 +277,8 @@ public class NativePlayerProxy extends MediaHandler {
 
     protected void closeHook() throws PlayerException {
         haltFeeding();
+        // A worker blocked reading a stalled stream ends with the stream.
+        abortSource();
         execute(MediaCodes.OP_CLOSE, 0, 0, 0, 0, false);
         stopWorker();
     }
@@ -385,9 +391,13 @@ public class NativePlayerProxy extends MediaHandler {
         }
     }
 
-    /** Reads from the parser while feeding, growing the buffer, up to limit bytes. */
-    final void fill(int limit) {
+    /**
+     * Reads from the parser while feeding, growing the buffer, up to limit bytes; media that
+     * would take more than half the heap is refused ("media too large").
+     */
+    final void fill(int limit) throws IOException {
         sourceConsumed = true;
+        count = 0;
         int n = 0;
         int last = 1;
         while (true) {
@@ -400,21 +410,29 @@ public class NativePlayerProxy extends MediaHandler {
                 break;
             }
             if (n == buffer.length) {
-                byte[] grown = new byte[buffer.length + buffer.length / 2 + 1];
-                System.arraycopy(buffer, 0, grown, 0, n);
-                buffer = grown;
+                buffer = grown(buffer);
             }
-            try {
-                last = readSource(buffer, n, Math.min(buffer.length, limit) - n);
-            } catch (IOException e) {
-                count = 0;
-                throw new RuntimeException(e.getMessage());
-            }
+            last = readSource(buffer, n, Math.min(buffer.length, limit) - n);
             if (last > 0) {
                 n += last;
             }
         }
         count = n > 0 ? n : (last < 0 ? -1 : 0);
+    }
+
+    private static byte[] grown(byte[] full) throws IOException {
+        long size = full.length + full.length / 2 + 1;
+        if (size > Runtime.getRuntime().totalMemory() / 2) {
+            throw new IOException("media too large");
+        }
+        byte[] bigger;
+        try {
+            bigger = new byte[(int) size];
+        } catch (OutOfMemoryError e) {
+            throw new IOException("media too large");
+        }
+        System.arraycopy(full, 0, bigger, 0, full.length);
+        return bigger;
     }
 
     // Writes a piece; false when feeding stopped while the native player's queue was full.
@@ -476,7 +494,7 @@ public class NativePlayerProxy extends MediaHandler {
                 if (count == 0) {
                     try {
                         fill(Math.max(1, buffer.length / 3));
-                    } catch (RuntimeException e) {
+                    } catch (IOException e) {
                         synchronized (lock) {
                             feeding = false;
                         }

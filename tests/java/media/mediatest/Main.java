@@ -31,6 +31,8 @@ public final class Main {
             long gap = ticker.end();
             System.out.println("longest tick gap " + gap + " ms");
             Check.isTrue("the ticker kept ticking: a gap of " + gap + " ms", gap < 1000);
+        } else if (scenario.equals("http")) {
+            HttpMedia.run(rest[0]);
         } else if (scenario.equals("midi-stop")) {
             Midi.stop(rest[0]);
         } else if (scenario.equals("midi-device")) {
