@@ -75,40 +75,25 @@ void pickMesh(Mesh* mesh, const Mat4& toRoot, Vec3 origin, Vec3 direction, Hit& 
   }
 }
 
-// A scaled sprite is a rectangle facing the viewer, centred on its origin, as wide and high as
-// its transformed unit X and Y axes. Through a camera it is the rectangle it is drawn as,
-// at the depth of its centre; met by a bare ray it faces the ray, upright along its own Y axis.
-void pickSprite(Sprite3D* sprite, const Mat4& toRoot, Vec3 o, Vec3 d, const PickView* view, Hit& best) {
+// A scaled sprite is the rectangle it is drawn as through the camera: centred on its origin's
+// projection, as wide and high as its projected unit X and Y axes, at the depth of its centre.
+// A bare ray has no camera to size a sprite by, so only a pick through a camera meets sprites.
+void pickSprite(Sprite3D* sprite, const Mat4& toRoot, const PickView& view, Hit& best) {
   if (!sprite->scaled || !sprite->appearance || sprite->crop[2] == 0 || sprite->crop[3] == 0)
     return;
-  float t, u, v;
-  if (view != nullptr) {
-    const Mat4 modelView = view->rootToCamera * toRoot;
-    const Vec4 centre = modelView * Vec4{0, 0, 0, 1};
-    const Vec4 c = view->projection * centre;
-    if (c.w <= 0 || c.z < -c.w || c.z > c.w) return;
-    const Vec4 ex = view->projection * (modelView * Vec4{0.5f, 0, 0, 1});
-    const Vec4 ey = view->projection * (modelView * Vec4{0, 0.5f, 0, 1});
-    const float cx = c.x / c.w, cy = c.y / c.w;
-    const float halfW = std::hypot(ex.x / ex.w - cx, ex.y / ex.w - cy);
-    const float halfH = std::hypot(ey.x / ey.w - cx, ey.y / ey.w - cy);
-    if (!(halfW > 0 && halfH > 0)) return;
-    u = (view->x - cx) / halfW;
-    v = (view->y - cy) / halfH;
-    t = (centre.z - view->nearZ) / (view->farZ - view->nearZ);
-  } else {
-    const Vec3 centre = toRoot.transformPoint({0, 0, 0});
-    const Vec3 xAxis = toRoot.transformVector({0.5f, 0, 0}), yAxis = toRoot.transformVector({0, 0.5f, 0});
-    const float halfW = xAxis.length(), halfH = yAxis.length();
-    const Vec3 back = (d * -1.0f).normalized();
-    const Vec3 up = (yAxis - back * yAxis.dot(back)).normalized();
-    if (!(halfW > 0 && halfH > 0) || up.length() < 0.5f) return;
-    const Vec3 right = up.cross(back);
-    t = (centre - o).dot(d) / d.dot(d);
-    const Vec3 offset = o + d * t - centre;
-    u = offset.dot(right) / halfW;
-    v = offset.dot(up) / halfH;
-  }
+  const Mat4 modelView = view.rootToCamera * toRoot;
+  const Vec4 centre = modelView * Vec4{0, 0, 0, 1};
+  const Vec4 c = view.projection * centre;
+  if (c.w <= 0 || c.z < -c.w || c.z > c.w) return;
+  const Vec4 ex = view.projection * (modelView * Vec4{0.5f, 0, 0, 1});
+  const Vec4 ey = view.projection * (modelView * Vec4{0, 0.5f, 0, 1});
+  const float cx = c.x / c.w, cy = c.y / c.w;
+  const float halfW = std::hypot(ex.x / ex.w - cx, ex.y / ex.w - cy);
+  const float halfH = std::hypot(ey.x / ey.w - cx, ey.y / ey.w - cy);
+  if (!(halfW > 0 && halfH > 0)) return;
+  const float u = (view.x - cx) / halfW;
+  const float v = (view.y - cy) / halfH;
+  const float t = (centre.z - view.nearZ) / (view.farZ - view.nearZ);
   if (std::fabs(u) > 1 || std::fabs(v) > 1 || t < 0 || t >= best.distance) return;
   best = Hit{t, sprite, 0, (u + 1) / 2, (1 - v) / 2, 0, 0, 0, Vec3{0, 0, 1}};
 }
@@ -123,7 +108,7 @@ void walk(Node* node, const Mat4& parentToRoot, int scope, Vec3 o, Vec3 d, const
   }
   if ((node->scope & scope) == 0) return;
   if (auto* m = dynamic_cast<Mesh*>(node)) pickMesh(m, toRoot, o, d, best);
-  else if (auto* s = dynamic_cast<Sprite3D*>(node)) pickSprite(s, toRoot, o, d, view, best);
+  else if (auto* s = dynamic_cast<Sprite3D*>(node); s != nullptr && view != nullptr) pickSprite(s, toRoot, *view, best);
 }
 
 // The crop rectangle's texture coordinates (in units of the image) at the hit.

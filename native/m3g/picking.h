@@ -18,10 +18,12 @@ class RayIntersection : public EngineObject {
 };
 
 // A ray from `origin` along `direction` in `root`'s space; distances in units of the
-// direction's length. Fills `out` (may be null) for the nearest hit.
+// direction's length. Fills `out` (may be null) for the nearest hit. Meets meshes only: a
+// sprite has no size without a camera.
 bool pickRay(Group* root, int scope, Vec3 origin, Vec3 direction, RayIntersection* out);
 // A ray through the point (x, y) of the viewport (0..1, y down) of `camera`, from its near
-// plane (distance 0) to its far plane (distance 1). The camera must be in root's tree.
+// plane (distance 0) to its far plane (distance 1). The camera must be in root's tree. Meets
+// meshes and scaled sprites where they are drawn.
 bool pickCamera(Group* root, int scope, float x, float y, Camera* camera, RayIntersection* out);
 
 }  // namespace brevanic::m3g

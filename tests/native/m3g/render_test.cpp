@@ -148,7 +148,7 @@ TEST(M3gRender, UnscaledSpriteMapsItsImageOneToOne) {
 TEST(M3gRender, PickingMeetsScaledSpritesWhereTheyAreDrawn) {
   // A scaled sprite, stretched and off centre, in front of a quad: picking through the camera
   // at a pixel answers the sprite exactly where the engine drew it, the quad around it; an
-  // unscaled sprite is never picked.
+  // unscaled sprite is never picked, nor any sprite by a bare ray.
   std::vector<std::uint8_t> rgb(8 * 8 * 3, 255);
   Ref<Image2D> image(new Image2D(Image2D::kRgb, 8, 8, rgb.data(), rgb.size()));
   Ref<World> world(new World);
@@ -205,9 +205,8 @@ TEST(M3gRender, PickingMeetsScaledSpritesWhereTheyAreDrawn) {
   EXPECT_NEAR(hit->s[0], 0.5f, 1e-3f);
   EXPECT_NEAR(hit->t[0], 0.5f, 1e-3f);
   EXPECT_NEAR(hit->distance, (5.0f - 1) / (100 - 1), 1e-4f);
-  // A bare ray meets the sprite facing it, as wide as its scaled unit square.
-  for (auto [x, expected] : {std::pair{-0.6f + 0.7f, true}, {-0.6f + 0.8f, false}}) {
-    const bool met = pickRay(world.get(), -1, {x, 0.5f, 0}, {0, 0, -1}, hit.get());
-    EXPECT_EQ(met && hit->intersected.get() == sprite.get(), expected) << x;
-  }
+  // A bare ray has no camera to size the sprite by: through the sprite's centre it meets the
+  // quad behind it.
+  ASSERT_TRUE(pickRay(world.get(), -1, {-0.6f, 0.5f, 0}, {0, 0, -1}, hit.get()));
+  EXPECT_EQ(hit->intersected.get(), quad.get());
 }
