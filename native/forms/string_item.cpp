@@ -82,29 +82,8 @@ void NativeStringItem::layOut() {
       return r;
     };
     Rect measured = measure();
-    const std::size_t rounds = std::max<std::size_t>(text_.size() / 16, 1);
-    std::size_t start = 0;
-    for (std::size_t round = 0; round < rounds && measured.width() > wrapWidth_; ++round) {
-      std::int32_t sum = 0;
-      std::size_t breakAt = 0;
-      std::size_t stop = shown_.size();
-      for (std::size_t i = start; i < shown_.size(); ++i) {
-        const char16_t c = shown_[i];
-        if (c == u'\n' || c == u'\r') sum = 0;
-        Size size{};
-        getTextExtentPoint32(dc, &shown_[i], 1, size);
-        if (c != u'\n' && c != u'\r') sum += size.cx;
-        if (i > 0 && (wide(c) || wide(shown_[i - 1]))) breakAt = i;
-        if (sum > wrapWidth_) {
-          stop = i;
-          break;
-        }
-        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') breakAt = i + 1;
-      }
-      if (stop == shown_.size()) break;
-      const std::size_t at = breakAt > start ? breakAt : stop;
-      shown_.insert(at, 1, u'\n');
-      start = at + 1;
+    if (measured.width() > wrapWidth_) {
+      breakLines(dc);
       measured = measure();
     }
     width = measured.width();
@@ -119,6 +98,77 @@ void NativeStringItem::layOut() {
   }
   setWindowPos(getHwnd(), kNoWindow, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
   invalidateRect(getHwnd(), nullptr, true);
+}
+
+std::size_t NativeStringItem::lastOverlongWord(Hdc dc) const {
+  auto wider = [&](std::size_t from, std::size_t to) {
+    Size size{};
+    getTextExtentPoint32(dc, shown_.c_str() + from, static_cast<std::int32_t>(to - from), size);
+    return size.cx > wrapWidth_;
+  };
+  std::size_t last = std::u16string::npos;
+  std::size_t paragraph = 0;
+  while (paragraph <= shown_.size()) {
+    std::size_t paragraphEnd = shown_.find(u'\n', paragraph);
+    if (paragraphEnd == std::u16string::npos) paragraphEnd = shown_.size();
+    std::size_t stop = paragraphEnd;
+    if (stop > paragraph && shown_[stop - 1] == u'\r') --stop;
+    for (std::size_t i = paragraph; i < stop;) {
+      std::size_t word = i;
+      while (word < stop && shown_[word] == u' ') ++word;
+      std::size_t wordEnd = word;
+      while (wordEnd < stop && shown_[wordEnd] != u' ') ++wordEnd;
+      // The first word of a paragraph starts its line with the spaces before it.
+      if (wider(i == paragraph ? i : word, wordEnd)) last = word;
+      i = wordEnd;
+    }
+    paragraph = paragraphEnd + 1;
+  }
+  return last;
+}
+
+void NativeStringItem::breakLines(Hdc dc) {
+  const std::size_t lastOverlong = lastOverlongWord(dc);
+  std::u16string out;
+  out.reserve(shown_.size() + shown_.size() / 8);
+  const std::size_t rounds = std::max<std::size_t>(text_.size() / 16, 1);
+  std::size_t start = 0;
+  for (std::size_t round = 0; round < rounds; ++round) {
+    std::int32_t sum = 0;
+    std::size_t breakAt = 0;
+    std::size_t stop = shown_.size();
+    // Where the rest's first word (as drawText takes words) ends, when before the crossing.
+    std::size_t firstWordEnd = std::u16string::npos;
+    bool inWord = false;
+    for (std::size_t i = start; i < shown_.size(); ++i) {
+      const char16_t c = shown_[i];
+      if (firstWordEnd == std::u16string::npos) {
+        if (c == u'\n' || (c == u' ' && inWord)) firstWordEnd = i;
+        if (c != u' ') inWord = true;
+      }
+      if (c == u'\n' || c == u'\r') sum = 0;
+      Size size{};
+      getTextExtentPoint32(dc, &shown_[i], 1, size);
+      if (c != u'\n' && c != u'\r') sum += size.cx;
+      if (i > start && (wide(c) || wide(shown_[i - 1]))) breakAt = i;
+      if (sum > wrapWidth_) {
+        stop = i;
+        break;
+      }
+      if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') breakAt = i + 1;
+    }
+    if (stop == shown_.size()) break;
+    // The rest still holds a word wider than a line: its first word, or one after it.
+    const bool overlong = firstWordEnd == std::u16string::npos ||
+                          (lastOverlong != std::u16string::npos && lastOverlong >= firstWordEnd);
+    if (!overlong) break;
+    const std::size_t at = breakAt > start ? breakAt : stop;
+    out.append(shown_, start, at - start);
+    out.push_back(u'\n');
+    start = at;
+  }
+  out.append(shown_, start, std::u16string::npos);
+  shown_ = std::move(out);
 }
 
 void NativeStringItem::paint() {

@@ -6,15 +6,18 @@
 // A tap on a focusable item focuses it and fires its default command.
 //
 // Wrapping: the text (with every character 0 shown as "?") is measured word-wrapped at the
-// wrap width; while it is wider, line breaks are inserted where the width would be
-// crossed: after a space, tab, CR or LF, before a character from U+2E80 up and after one,
-// else at the character that crosses; at most length / 16 rounds (at least one).
+// wrap width; when it is wider (a word wider than a line), line breaks are inserted, line by
+// line from the start, where the width would be crossed: after a space, tab, CR or LF,
+// before a character from U+2E80 up and after one, else at the character that crosses;
+// until the rest holds no word wider than a line, at most length / 16 lines (at least one).
+// One pass: the time is linear in the text's length.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "forms/item_window.h"
+#include "window/device_context.h"
 
 namespace brevanic::forms {
 
@@ -49,6 +52,11 @@ class NativeStringItem final : public ItemWindow {
   window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
                                 window::LParam lParam, bool& handled) override;
   void layOut();
+  // Where the last word wider than the wrap width begins, as the word wrap of drawText takes
+  // words (at spaces, in paragraphs ended by LF); npos when there is none.
+  std::size_t lastOverlongWord(window::Hdc dc) const;
+  // Inserts the line breaks, line by line, while the rest holds an overlong word.
+  void breakLines(window::Hdc dc);
   void paint();
 
   std::int32_t appearance_ = kAppearancePlain;

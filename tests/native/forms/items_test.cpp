@@ -3,6 +3,9 @@
 // upright and on a turned screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "forms/item_manager.h"
 #include "forms/peer_natives.h"
 #include "forms/spacer.h"
+#include "forms/string_item.h"
 #include "graphics/image_surface.h"
 #include "platform/clock.h"
 #include "window/virtual_keys.h"
@@ -273,6 +277,44 @@ TEST_F(ItemsTest, TheItemsMatchTheirGoldensUprightAndTurned) {
   });
   getFormWindowMetric(240, 320);
   graphics::deleteBitmap(icon);
+}
+
+// A string item of one long word (nothing to wrap it at but the width) takes time linear in
+// its length: each doubling at most triples the best of three layouts (it quadrupled: 80 000
+// characters took two minutes under emulation). The times are printed, not asserted; the
+// layout itself is checked: every line but the last as full as the first, and the item as
+// tall as its lines.
+TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
+  form_setDisplayable(35, kFormScreen);
+  std::int64_t previous = 0;
+  for (std::size_t length : {20000u, 40000u, 80000u}) {
+    std::int64_t best = 0;
+    NativeStringItem* shown = nullptr;
+    for (int round = 0; round < 3; ++round) {
+      const std::int64_t begin = platform::monotonic_us();
+      const std::int32_t handle = stringItem(std::u16string(length, u'x'));
+      const std::int64_t spent = platform::monotonic_us() - begin;
+      best = round == 0 ? spent : std::min(best, spent);
+      shown = item<NativeStringItem>(handle);
+    }
+    ASSERT_NE(shown, nullptr);
+    const std::u16string& text = shown->shownText();
+    const std::size_t firstLine = text.find(u'\n');
+    ASSERT_NE(firstLine, std::u16string::npos);
+    std::size_t lines = 1;
+    for (std::size_t at = 0; (at = text.find(u'\n', at)) != std::u16string::npos; ++at) {
+      ++lines;
+      const std::size_t next = text.find(u'\n', at + 1);
+      if (next != std::u16string::npos) EXPECT_EQ(next - at - 1, firstLine) << "line " << lines;
+    }
+    EXPECT_EQ(text.size() - (lines - 1), length);
+    Rect r{};
+    onUi([&] { r = getClientRect(shown->getHwnd()); });
+    EXPECT_EQ(r.height() % static_cast<std::int32_t>(lines), 0);
+    std::printf("string item of %zu characters: %zu lines, %.1f ms\n", length, lines, best / 1000.0);
+    if (previous != 0) EXPECT_LT(best, previous * 3) << length << " characters";
+    previous = best;
+  }
 }
 
 }  // namespace
