@@ -91,8 +91,8 @@ k::NativeResult brevanic_ams_destroyEventQueue(k::NativeWords words) {
   });
 }
 
-// A new byte[] with the picture of that name from the pictures folder beside the
-// executable; null when there is none.
+// A new byte[] with the picture of that name built into the executable, else from the
+// pictures folder beside it; null when there is none.
 // @native com.vorx.ams.RuntimeImageProvider.picture (Ljava/lang/String;)[B
 k::NativeResult brevanic_ams_picture(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> k::Address {

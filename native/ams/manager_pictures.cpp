@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "system/builtin_files.h"
+
 namespace brevanic::ams {
 namespace {
 
@@ -21,7 +23,10 @@ bool plainName(std::u16string_view name) {
 std::optional<std::vector<std::uint8_t>> readManagerPicture(const std::string& folder,
                                                             std::u16string_view name) {
   if (!plainName(name)) return std::nullopt;
-  std::ifstream file(folder + "/" + std::string(name.begin(), name.end()), std::ios::binary);
+  const std::string plain(name.begin(), name.end());
+  if (const std::optional<std::string_view> builtIn = system::builtinFile("pictures/" + plain))
+    return std::vector<std::uint8_t>(builtIn->begin(), builtIn->end());
+  std::ifstream file(folder + "/" + plain, std::ios::binary);
   if (!file) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   char chunk[4096];

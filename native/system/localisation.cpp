@@ -1,5 +1,7 @@
 #include "system/localisation.h"
 
+#include "system/builtin_files.h"
+
 #include <utility>
 
 #include "system/locale_table.h"
@@ -30,8 +32,12 @@ void Localisation::loadTexts() {
   std::call_once(loaded_, [this] {
     const int row = OPL_i18n_rowForLanguage(userLanguage_);
     selectLocale(row);
-    std::optional<TextLibrary> library = TextLibrary::load(directory_, localeRow(row).languageId);
-    if (!library) library = TextLibrary::load(directory_, kUsEnglish);
+    std::optional<TextLibrary> library;
+    for (int language : {localeRow(row).languageId, kUsEnglish}) {
+      const std::optional<std::string_view> builtIn = builtinFile(TextLibrary::fileName(language));
+      library = builtIn ? TextLibrary::parse(*builtIn) : TextLibrary::load(directory_, language);
+      if (library) break;
+    }
     if (library) texts_ = std::move(*library);
   });
 }

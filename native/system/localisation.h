@@ -1,8 +1,9 @@
 // The locale and the localised texts.
 //
 // The texts are loaded when first needed: the user's interface language selects a locale row,
-// which sets "microedition.locale", and the row's text library is read from the program's
-// directory, else the US English one, else the program's own (empty) texts serve.
+// which sets "microedition.locale", and the row's text library is taken, else the US English
+// one: the one built into the executable (system/builtin_files.h), else the one in the
+// program's directory; else the program's own (empty) texts serve.
 #pragma once
 
 #include <atomic>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/regular_file.h"
+#include "system/builtin_files.h"
 
 namespace brevanic::uithread {
 
@@ -158,6 +159,8 @@ HelpPage helpPage(std::string_view html) {
 
 std::optional<HelpPage> readHelpPage(const std::string& folder, const std::string& name) {
   for (const std::string& file : {name, std::string(kEnglishPage)}) {
+    if (const std::optional<std::string_view> builtIn = system::builtinFile(file))
+      return helpPage(*builtIn);
     const std::optional<std::string> html = platform::read_regular_file(folder + "/" + file, kPageLimit);
     if (html) return helpPage(*html);
   }

@@ -19,8 +19,8 @@ struct HelpPage {
 // that is not becomes U+FFFD.
 HelpPage helpPage(std::string_view html);
 
-// The page `name` of `folder`; the English page (0409) when that one is missing; none when
-// neither can be read. `name` is a plain file name the program makes, never a path.
+// The page `name` built into the executable, else the one of `folder`; the English page
+// (0409) when neither is there; none when nothing can be read. `name` is a plain file name the program makes, never a path.
 std::optional<HelpPage> readHelpPage(const std::string& folder, const std::string& name);
 
 }  // namespace brevanic::uithread

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The application manager in a window under Xvfb, driven by keys as a person would. Started
-# without arguments it lists nothing; "Install" searches the device, which holds two suites
+# The application manager in a window under Xvfb, driven by keys as a person would. The
+# executable runs alone, copied into an empty folder: its texts, pictures and help are its
+# own. Started without arguments it lists nothing, and Ctrl+H shows the help over it; "Install" searches the device, which holds two suites
 # (a JAD with its JAR each) in one folder, and each is installed from that list through the
 # install task screen (a first install cancelled at its confirmation); the canvas
 # suite's JAD gives it two MIDlets, listed as rows of their own after it; a suite's details;
@@ -17,6 +18,9 @@ set -uo pipefail
 emulator=$1 runtime=$2 golden=$3
 shift 3
 source "$(dirname "$0")/../session_helpers.sh"
+mkdir "$work/alone"
+cp "$runtime" "$work/alone/brevanic"
+runtime=$work/alone/brevanic
 
 home=$work/home
 appdb=$home/root/Windows/appdb
@@ -43,6 +47,10 @@ launch_second_midlet() {
 
 start_xvfb
 start_window
+screen_becomes manager-empty 60
+key ctrl+h
+screen_becomes manager-help 60
+keys Return
 screen_becomes manager-empty 60
 
 # Install from storage: the search lists each JAD once (its JAR beside it is not offered).

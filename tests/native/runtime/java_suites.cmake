@@ -211,7 +211,6 @@ brevanic_program_runtime(brevanic_program_SessionRun
   CLASS_DIR "${BREVANIC_HOST_TREE}/tests/java/midp/program_classes" MAIN SessionRun
   DEPENDS "${BREVANIC_HOST_TREE}/tests/java/midp/midp_program_classes.stamp"
   LIBS brevanic_test_midp_natives)
-add_dependencies(brevanic_program_SessionRun brevanic_texts)
 brevanic_program_test(runtime_session SessionRun 0)
 
 # Record stores: the harness suite (tests/java/harness/run_suite.py), also under the move
@@ -290,7 +289,6 @@ set_tests_properties(pim.kill PROPERTIES COST 30)
 set(ams_dir "${BREVANIC_HOST_TREE}/tests/java/ams")
 brevanic_program_runtime(brevanic_suite_ams CLASS_DIR "${ams_dir}/ams_classes" MAIN harness.Main
   DEPENDS "${ams_dir}/ams_classes.stamp")
-add_dependencies(brevanic_suite_ams brevanic_texts)
 add_test(NAME ams.brevanic
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
           "${CMAKE_CURRENT_BINARY_DIR}/ams.brevanic-home" "${ams_dir}/ams.platform-tests"
@@ -303,7 +301,6 @@ set(install_dir "${BREVANIC_HOST_TREE}/tests/java/install")
 brevanic_program_runtime(brevanic_suite_install CLASS_DIR "${install_dir}/install_classes"
   MAIN harness.Main DEPENDS "${install_dir}/install_classes.stamp"
   LIBS brevanic_test_rms_natives)
-add_dependencies(brevanic_suite_install brevanic_texts)
 add_test(NAME install.brevanic
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/harness/run_suite.py"
           --fixtures "${install_dir}/fixtures" "${CMAKE_CURRENT_BINARY_DIR}/install.brevanic-home"

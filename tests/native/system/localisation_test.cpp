@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "system/builtin_files.h"
 #include "system/locale_table.h"
 
 namespace brevanic::system {
@@ -86,17 +87,27 @@ TEST_F(LocalisationTest, UsesTheUserLanguageAndSetsTheLocaleOnFirstUse) {
   EXPECT_EQ(localisation.localizedString(1, 1), u"<unknown>");
 }
 
-TEST_F(LocalisationTest, FallsBackToUsEnglishThenToNoTexts) {
+// A language whose texts do not load falls back to US English, which is built into the
+// executable: a folder's own US English file is not read, and an empty folder loses nothing.
+TEST_F(LocalisationTest, FallsBackToTheBuiltInUsEnglish) {
   dir.write("vorx.exe.0407.mui", "not a library\n");
-  dir.write("vorx.exe.0409.mui", "4065\tOpen\n6001\t" + std::string(1500, 'z') + "\n");
+  dir.write("vorx.exe.0409.mui", "4065\tThe folder's\n");
+  const auto builtIn = TextLibrary::parse(*builtinFile("vorx.exe.0409.mui"));
+  ASSERT_TRUE(builtIn && builtIn->find(4065));
+  const std::u16string open(*builtIn->find(4065));
   Localisation german(dir.path().string(), properties, 1031);
-  EXPECT_EQ(german.localizedString(4, 65), u"Open");
-  EXPECT_EQ(german.localizedString(6, 1), std::u16string(1023, u'z'));
+  EXPECT_EQ(german.localizedString(4, 65), open);
   EXPECT_STREQ(properties.get("microedition.locale"), "de-DE");
 
   TempDir empty;
-  Localisation nothing(empty.path().string(), properties, 1033);
-  EXPECT_EQ(nothing.localizedString(4, 65), u"<unknown>");
+  Localisation english(empty.path().string(), properties, 1033);
+  EXPECT_EQ(english.localizedString(4, 65), open);
+}
+
+TEST_F(LocalisationTest, LongTextsAreCutToTheLimit) {
+  dir.write("vorx.exe.040c.mui", "6001\t" + std::string(1500, 'z') + "\n");
+  Localisation french(dir.path().string(), properties, 3084);
+  EXPECT_EQ(french.localizedString(6, 1), std::u16string(1023, u'z'));
 }
 
 TEST_F(LocalisationTest, SelectLocaleIgnoresRowsPastTheTable) {

@@ -36,15 +36,19 @@ TEST(HelpPage, ShowsTheTextOfThePage) {
   }
 }
 
-// The page of the language, else the English one; none when neither exists.
-TEST(HelpPage, FallsBackToTheEnglishPage) {
+// The page of the language, else the English one, which is built in (a file of that name
+// beside the executable is not read); it names the PC keys.
+TEST(HelpPage, FallsBackToTheBuiltInEnglishPage) {
   char dir[] = "/tmp/help_page_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string english = std::string(dir) + "/Vorx-help.0409.htm";
   const std::string french = std::string(dir) + "/Vorx-help.040c.htm";
-  EXPECT_FALSE(readHelpPage(dir, "Vorx-help.040c.htm"));
   std::ofstream(english) << "<title>Help</title>English";
-  EXPECT_EQ(readHelpPage(dir, "Vorx-help.040c.htm")->text, u"English");
+  const std::optional<HelpPage> builtIn = readHelpPage(dir, "Vorx-help.040c.htm");
+  ASSERT_TRUE(builtIn);
+  EXPECT_EQ(builtIn->title, u"Help");
+  for (std::u16string_view key : {u"Enter", u"F1", u"F2", u"F4"})
+    EXPECT_NE(builtIn->text.find(key), std::u16string::npos);
   std::ofstream(french) << "<title>Aide</title>Fran&ccedil;ais";
   EXPECT_EQ(readHelpPage(dir, "Vorx-help.040c.htm")->title, u"Aide");
   std::remove(english.c_str());
