@@ -76,7 +76,7 @@ k::NativeResult brevanic_ams_takeCommandState(k::NativeWords words) {
 
 // AmsEventQueue.create: 1 when the queue exists (made now or before), 0 when it could not be
 // allocated.
-// @native com.vorx.ams.AmsEventQueue.create ()I
+// @native com.vorx.ams.session.AmsEventQueue.create ()I
 k::NativeResult brevanic_ams_createEventQueue(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
     return processEventQueue().create();
@@ -84,7 +84,7 @@ k::NativeResult brevanic_ams_createEventQueue(k::NativeWords words) {
 }
 
 // AmsEventQueue.destroy: 1.
-// @native com.vorx.ams.AmsEventQueue.destroy ()I
+// @native com.vorx.ams.session.AmsEventQueue.destroy ()I
 k::NativeResult brevanic_ams_destroyEventQueue(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
     return processEventQueue().destroy();

@@ -14,7 +14,7 @@ extern "C" {
 
 // The installable files of the storage cards and of the device root, each path followed by
 // ";".
-// @native com.vorx.ams.Installer.scanInstallFiles ()Ljava/lang/String;
+// @native com.vorx.ams.install.Installer.scanInstallFiles ()Ljava/lang/String;
 k::NativeResult brevanic_ams_scanInstallFiles(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) -> k::Address {
     static const std::vector<std::u16string> cards = [] {

@@ -19,14 +19,14 @@ constexpr std::size_t kLabelCharacters = 259;
 
 extern "C" {
 
-// @native com.vorx.ams.Manager.setMenuEntryCount (III)V
+// @native com.vorx.ams.screens.Manager.setMenuEntryCount (III)V
 k::NativeResult brevanic_ams_setMenuEntryCount(k::NativeWords words) {
   return k::nativeCall<3>(words, [](const auto& args) {
     brevanic::forms::setNativeMenuEntryCount(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 
-// @native com.vorx.ams.Manager.setMenuEntry (ILjava/lang/String;IIZ)Z
+// @native com.vorx.ams.screens.Manager.setMenuEntry (ILjava/lang/String;IIZ)Z
 k::NativeResult brevanic_ams_setMenuEntry(k::NativeWords words) {
   return k::nativeCall<5>(words, [](const auto& args) -> std::int32_t {
     const k::Address label = args.referenceAt(1);

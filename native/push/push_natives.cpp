@@ -1,4 +1,4 @@
-// The natives of com.vorx.ams.PushDispatcher over the process's push list. Strings from
+// The natives of com.vorx.ams.session.PushDispatcher over the process's push list. Strings from
 // class code are kept as Latin-1 (characters outside 1..255 become '?'); results are codes
 // the class side turns into its exceptions.
 #include <cstdint>
@@ -47,7 +47,7 @@ std::int32_t storeHandles(const std::vector<std::int32_t>& handles, k::Address a
 
 extern "C" {
 
-// @native com.vorx.ams.PushDispatcher.pushRegister (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)I
+// @native com.vorx.ams.session.PushDispatcher.pushRegister (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)I
 k::NativeResult brevanic_push_register(k::NativeWords words) {
   return k::nativeCall<6>(words, [](const auto& args) -> std::int32_t {
     switch (push::processPushList().registerConnection(
@@ -62,7 +62,7 @@ k::NativeResult brevanic_push_register(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushRegisterAlarm (JLjava/lang/String;Z)J
+// @native com.vorx.ams.session.PushDispatcher.pushRegisterAlarm (JLjava/lang/String;Z)J
 k::NativeResult brevanic_push_registerAlarm(k::NativeWords words) {
   return k::nativeCall<4>(words, [](const auto& args) -> std::int64_t {
     const std::int64_t time = args.longAt(0);
@@ -72,7 +72,7 @@ k::NativeResult brevanic_push_registerAlarm(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushUnregister (Ljava/lang/String;Ljava/lang/String;)I
+// @native com.vorx.ams.session.PushDispatcher.pushUnregister (Ljava/lang/String;Ljava/lang/String;)I
 k::NativeResult brevanic_push_unregister(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
     const k::Address connection = args.referenceAt(0);
@@ -86,7 +86,7 @@ k::NativeResult brevanic_push_unregister(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushFlagSuite (Ljava/lang/String;Z)V
+// @native com.vorx.ams.session.PushDispatcher.pushFlagSuite (Ljava/lang/String;Z)V
 k::NativeResult brevanic_push_flagSuite(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) {
     const k::Address storageName = args.referenceAt(0);
@@ -95,7 +95,7 @@ k::NativeResult brevanic_push_flagSuite(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushCommit (Ljava/lang/String;ZZ)V
+// @native com.vorx.ams.session.PushDispatcher.pushCommit (Ljava/lang/String;ZZ)V
 k::NativeResult brevanic_push_commit(k::NativeWords words) {
   return k::nativeCall<3>(words, [](const auto& args) {
     const k::Address storageName = args.referenceAt(0);
@@ -105,7 +105,7 @@ k::NativeResult brevanic_push_commit(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushGetField (Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;
+// @native com.vorx.ams.session.PushDispatcher.pushGetField (Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;
 k::NativeResult brevanic_push_getField(k::NativeWords words) {
   return k::nativeCall<3>(words, [](const auto& args) -> k::Address {
     const k::Address connection = args.referenceAt(0);
@@ -117,7 +117,7 @@ k::NativeResult brevanic_push_getField(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushConnectionOwner (Ljava/lang/String;)Ljava/lang/String;
+// @native com.vorx.ams.session.PushDispatcher.pushConnectionOwner (Ljava/lang/String;)Ljava/lang/String;
 k::NativeResult brevanic_push_connectionOwner(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
     const k::Address connection = args.referenceAt(0);
@@ -126,7 +126,7 @@ k::NativeResult brevanic_push_connectionOwner(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushEntryField (II)Ljava/lang/String;
+// @native com.vorx.ams.session.PushDispatcher.pushEntryField (II)Ljava/lang/String;
 k::NativeResult brevanic_push_entryField(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) -> k::Address {
     const std::int32_t handle = args.intAt(0);
@@ -136,7 +136,7 @@ k::NativeResult brevanic_push_entryField(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushListHandles (ZZLjava/lang/String;[I)I
+// @native com.vorx.ams.session.PushDispatcher.pushListHandles (ZZLjava/lang/String;[I)I
 k::NativeResult brevanic_push_listHandles(k::NativeWords words) {
   return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
     const std::int32_t available = args.intAt(0);
@@ -149,7 +149,7 @@ k::NativeResult brevanic_push_listHandles(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushListAll ([I)I
+// @native com.vorx.ams.session.PushDispatcher.pushListAll ([I)I
 k::NativeResult brevanic_push_listAll(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
     const k::Address array = args.referenceAt(0);
@@ -160,7 +160,7 @@ k::NativeResult brevanic_push_listAll(k::NativeWords words) {
 // The entry to dispatch, or 0: at once while another entry is dispatched or with
 // immediate; otherwise the calling thread's asynchronous call waits until an event may have
 // come (a listener's input, a registration, a save) or the nearest alarm's time.
-// @native com.vorx.ams.PushDispatcher.pushWaitForEvent (Z)I
+// @native com.vorx.ams.session.PushDispatcher.pushWaitForEvent (Z)I
 k::NativeResult brevanic_push_waitForEvent(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
     const std::int32_t immediate = args.intAt(0);
@@ -189,7 +189,7 @@ k::NativeResult brevanic_push_waitForEvent(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushLaunched (I)V
+// @native com.vorx.ams.session.PushDispatcher.pushLaunched (I)V
 k::NativeResult brevanic_push_launched(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) {
     const std::int32_t handle = args.intAt(0);
@@ -197,7 +197,7 @@ k::NativeResult brevanic_push_launched(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.ams.PushDispatcher.pushRelease (I)V
+// @native com.vorx.ams.session.PushDispatcher.pushRelease (I)V
 k::NativeResult brevanic_push_release(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) {
     const std::int32_t handle = args.intAt(0);

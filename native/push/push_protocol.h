@@ -1,5 +1,5 @@
 // What the push registry's natives and PushDispatcher both read, declared once: the build
-// writes the class side's com.vorx.ams.PushProtocol from the `k...` lines below.
+// writes the class side's com.vorx.ams.session.PushProtocol from the `k...` lines below.
 #pragma once
 
 #include <cstdint>

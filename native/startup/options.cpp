@@ -66,7 +66,7 @@ bool defineProperty(std::string_view definition, system::PropertyStore& properti
 std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
                                       system::PropertyStore& properties,
                                       NativeOptions& options, std::string& error) {
-  properties.set(kManagerProperty, "com.vorx.ams.Manager");
+  properties.set(kManagerProperty, "com.vorx.ams.screens.Manager");
   std::vector<std::string> left;
   for (size_t i = 1; i < arguments.size() && error.empty(); ++i) {
     const std::string& argument = arguments[i];
@@ -91,7 +91,7 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
     };
     if (argument == "-tck" || argument == "-autotest" || argument == "-tck1") {
       properties.set("TCKRunnerMIDP.URL", value.c_str());
-      properties.set(kManagerProperty, "com.vorx.ams.TCKRunner");
+      properties.set(kManagerProperty, "com.vorx.ams.screens.TCKRunner");
       if (argument == "-tck1")
         properties.set("TCKRunnerMIDP.single", "1");
     } else if (argument == "-heapsize") {

@@ -16,7 +16,7 @@
 // it; the options before it have had their effect.
 //
 // The property "com.vorx.ams.Main.manager" names the application manager's class:
-// "com.vorx.ams.Manager", or "com.vorx.ams.TCKRunner" after a test option with its URL.
+// "com.vorx.ams.screens.Manager", or "com.vorx.ams.screens.TCKRunner" after a test option with its URL.
 #pragma once
 
 #include <cstdint>

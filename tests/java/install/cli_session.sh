@@ -62,7 +62,7 @@ brevanic -list && ! logged "Fixture" || fail "the removed suite is still listed"
 # before this check) is refused at launch: the platform's programs never run in a suite's
 # session.
 brevanic -install file:////fixtures/manager.jad -force && fail "a suite naming the manager installed"
-logged "907 Invalid JAR: .*com\.vorx\.ams\.Manager" || fail "the refusal does not name the class"
+logged "907 Invalid JAR: .*com\.vorx\.ams\.screens\.Manager" || fail "the refusal does not name the class"
 brevanic -install file:////fixtures/ok.jad -force || fail "install ended with $?"
 python3 - "$(find "$home" -name selector.utf)" <<'PY' || fail "could not rewrite the suite database"
 import struct, sys
@@ -72,11 +72,11 @@ text, i = b"", 0
 while i < len(data):
     n = struct.unpack(">H", data[i:i + 2])[0]
     text, i = text + data[i + 2:i + 2 + n], i + 2 + n
-text = text.replace(b"class=CanvasMidlet", b"class=com.vorx.ams.Manager")
+text = text.replace(b"class=CanvasMidlet", b"class=com.vorx.ams.screens.Manager")
 open(path, "wb").write(struct.pack(">H", len(text)) + text)
 PY
 brevanic -run 1 && fail "a suite's MIDlet naming the manager ran"
-logged "Error: .*MIDlet class com\.vorx\.ams\.Manager not found in the suite" \
+logged "Error: .*MIDlet class com\.vorx\.ams\.screens\.Manager not found in the suite" \
   || fail "the launch does not name the class"
 brevanic -remove 1 || fail "-remove ended with $?"
 # A JAR whose name has a space, named by the JAD raw ("A B.jar") or escaped ("A%20B.jar"),

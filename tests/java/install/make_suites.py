@@ -54,9 +54,9 @@ JARS = {
     "missingclass": (manifest(midlet="Fixture, , NoSuchMidlet"), "jar"),
     "abstractclass": (manifest(midlet="Fixture, , javax.microedition.midlet.MIDlet"), "jar"),
     "notmidlet": (manifest(midlet="Fixture, , java.lang.Object"), "jar"),
-    "manager": (manifest(midlet="Fixture, , com.vorx.ams.Manager"), "jar"),
-    "taskmanager": (manifest(extra=["MIDlet-2: Tasks, , com.vorx.ams.TaskManager"]), "jar"),
-    "tckrunner": (manifest(midlet="Fixture, , com.vorx.ams.TCKRunner"), "zip"),
+    "manager": (manifest(midlet="Fixture, , com.vorx.ams.screens.Manager"), "jar"),
+    "taskmanager": (manifest(extra=["MIDlet-2: Tasks, , com.vorx.ams.session.TaskManager"]), "jar"),
+    "tckrunner": (manifest(midlet="Fixture, , com.vorx.ams.screens.TCKRunner"), "zip"),
     # Suites of their own names, for folders of several suites (preinstall).
     "alpha": (manifest(name="Alpha"), "jar"),
     "beta": (manifest(name="Beta"), "jar"),

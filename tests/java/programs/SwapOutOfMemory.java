@@ -1,7 +1,7 @@
-import com.vorx.ams.InstallJob;
-import com.vorx.ams.Installer;
-import com.vorx.ams.InvalidJadException;
-import com.vorx.ams.SuiteDescriptor;
+import com.vorx.ams.install.InstallJob;
+import com.vorx.ams.install.Installer;
+import com.vorx.ams.registry.InvalidJadException;
+import com.vorx.ams.install.SuiteDescriptor;
 import com.vorx.io.NativeFile;
 
 // A suite whose classes do not fit the compile's class-data budget even one at a time (the

@@ -21,7 +21,7 @@ using Arguments = std::vector<std::string>;
 using Properties = std::map<std::string, std::string>;
 
 constexpr const char* kManager = "com.vorx.ams.Main.manager";
-constexpr const char* kTestRunner = "com.vorx.ams.TCKRunner";
+constexpr const char* kTestRunner = "com.vorx.ams.screens.TCKRunner";
 
 TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
   const struct {
@@ -31,7 +31,7 @@ TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
     int32_t heapSize;
     std::optional<int> orientation;
   } cases[] = {
-      {{}, {}, {{kManager, "com.vorx.ams.Manager"}, {"TCKRunnerMIDP.URL", ""}}, 0, {}},
+      {{}, {}, {{kManager, "com.vorx.ams.screens.Manager"}, {"TCKRunnerMIDP.URL", ""}}, 0, {}},
       {{"a", "-x", "b"}, {"a", "-x", "b"}, {}, 0, {}},
       {{"-tck", "http://t/", "z"},
        {"z"},
@@ -42,7 +42,7 @@ TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
        {},
        {{kManager, kTestRunner}, {"TCKRunnerMIDP.URL", "u"}, {"TCKRunnerMIDP.single", "1"}},
        0, {}},
-      {{"-TCK", "u"}, {"-TCK", "u"}, {{kManager, "com.vorx.ams.Manager"}}, 0, {}},
+      {{"-TCK", "u"}, {"-TCK", "u"}, {{kManager, "com.vorx.ams.screens.Manager"}}, 0, {}},
       {{"-Dkey=value", "-Da=b=c"}, {}, {{"key", "value"}, {"a", "b=c"}}, 0, {}},
       {{"-heapsize", "100"}, {}, {}, 307200, {}},
       {{"-heapsize", "16M"}, {}, {}, 0x800000, {}},

@@ -1,8 +1,8 @@
 package com.vorx.ams;
 
+import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.lcdui.ItemCommandsList;
-import com.vorx.security.SuitePermissions;
 import com.vorx.util.ObjectList;
 import java.io.IOException;
 import java.util.Vector;
@@ -128,12 +128,6 @@ public final class AmsUtil {
 
     public static void appendText(Form form, String text) {
         form.append(text);
-    }
-
-    /** A permission question with its text, Yes and No (AmsInfoForm). */
-    public static AmsInfoForm newQuestion(int level, String text, SuitePermissions settings,
-            int group) {
-        return new AmsInfoForm(level, text, settings, group);
     }
 
     public static ObjectList newCommandList() {

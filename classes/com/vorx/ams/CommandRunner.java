@@ -1,5 +1,10 @@
 package com.vorx.ams;
 
+import com.vorx.ams.install.Installer;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
+import com.vorx.ams.registry.SuiteInfo;
+import com.vorx.ams.session.Scheduler;
 import java.io.IOException;
 import java.util.Vector;
 

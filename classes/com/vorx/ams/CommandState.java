@@ -1,5 +1,8 @@
 package com.vorx.ams;
 
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
+import com.vorx.ams.session.Scheduler;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;

@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.ams.registry.AmsStorage;
 import java.io.IOException;
 import java.io.InputStream;
 import javax.microedition.lcdui.Image;

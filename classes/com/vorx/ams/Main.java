@@ -1,5 +1,11 @@
 package com.vorx.ams;
 
+import com.vorx.ams.registry.InvalidJadException;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
+import com.vorx.ams.registry.SuiteInfo;
+import com.vorx.ams.screens.Manager;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.io.file.FileSystemRegistryImpl;
 import com.vorx.midp.lcdui.FormWindowPeer;
 import java.io.ByteArrayInputStream;
@@ -181,10 +187,10 @@ public final class Main {
     private static void runManager() throws Exception {
         String name = System.getProperty("com.vorx.ams.Main.manager");
         if (name == null) {
-            name = "com.vorx.ams.Manager";
+            name = "com.vorx.ams.screens.Manager";
         }
         if (state.testUrl != null) {
-            name = "com.vorx.ams.TCKRunner";
+            name = "com.vorx.ams.screens.TCKRunner";
         }
         try {
             Class.forName(name);
@@ -211,8 +217,8 @@ public final class Main {
     }
 
     /** The storage name of the manager's built-in record (compared by identity). */
-    static final String BUILT_IN_MANAGER = "manager_";
-    static final String BUILT_IN_CLASS = "runclass_";
+    public static final String BUILT_IN_MANAGER = "manager_";
+    public static final String BUILT_IN_CLASS = "runclass_";
 
     /**
      * Runs a MIDlet class by name, from the archive given as descriptor when there is one. A

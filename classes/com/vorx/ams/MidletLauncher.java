@@ -1,5 +1,7 @@
 package com.vorx.ams;
 
+import com.vorx.ams.registry.SuiteInfo;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.lcdui.FormWindowPeer;
 
 /**

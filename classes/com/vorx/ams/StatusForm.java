@@ -14,17 +14,17 @@ import javax.microedition.lcdui.Spacer;
  * of its progress. The install task screen shows it for the install's steps, the task
  * manager while a suite is compiled at its launch.
  */
-final class StatusForm implements ProgressListener {
-    final Form form = new Form(Localizer.amsTextNoArgs(217));
-    final Gauge gauge = new Gauge(null, false, 100, 0);
+public final class StatusForm implements ProgressListener {
+    public final Form form = new Form(Localizer.amsTextNoArgs(217));
+    public final Gauge gauge = new Gauge(null, false, 100, 0);
     private final Image picture = AmsUtil.loadImage("_compiling.png");
 
-    StatusForm() {
+    public StatusForm() {
         gauge.setLayout(Item.LAYOUT_LEFT);
     }
 
     /** The form holds the step's text and the gauge at 0; without a text, neither. */
-    void setStep(String text) {
+    public void setStep(String text) {
         form.deleteAll();
         gauge.setValue(0);
         if (text != null) {
@@ -44,7 +44,7 @@ final class StatusForm implements ProgressListener {
     }
 
     /** Shows a percentage on a gauge of 0 to 100; -1 makes it run without end. */
-    static void show(Gauge gauge, int percent) {
+    public static void show(Gauge gauge, int percent) {
         if (percent == -1) {
             gauge.setMaxValue(Gauge.INDEFINITE);
             gauge.setValue(Gauge.CONTINUOUS_RUNNING);

@@ -1,8 +1,8 @@
 package com.vorx.midp;
 
-import com.vorx.ams.Scheduler;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
+import com.vorx.ams.session.Scheduler;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import javax.microedition.lcdui.Display;
 import javax.microedition.midlet.MIDlet;
 import javax.microedition.midlet.MIDletStateChangeException;

@@ -1,6 +1,6 @@
 package com.vorx.midp;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 
 /**
  * The native event pump: the global queue that native code posts into, the routines that

@@ -1,6 +1,6 @@
 package com.vorx.net;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.security.SecurityPolicy;
 import java.io.IOException;
 import javax.microedition.io.Connection;

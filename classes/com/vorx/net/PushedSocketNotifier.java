@@ -1,7 +1,7 @@
 package com.vorx.net;
 
-import com.vorx.ams.PushProtocol;
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.PushProtocol;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.vm.KNISupport;
 import java.io.IOException;
 import javax.microedition.io.ConnectionNotFoundException;

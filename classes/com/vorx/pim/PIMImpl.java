@@ -1,6 +1,6 @@
 package com.vorx.pim;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;

@@ -1,6 +1,6 @@
 package com.vorx.pim;
 
-import com.vorx.ams.AmsStorage;
+import com.vorx.ams.registry.AmsStorage;
 import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import com.vorx.rms.RecordStoreImpl;

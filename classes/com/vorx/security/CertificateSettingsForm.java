@@ -1,7 +1,6 @@
 package com.vorx.security;
 
 import com.vorx.ams.Localizer;
-import com.vorx.ams.Manager;
 import java.util.Calendar;
 import java.util.TimeZone;
 import java.util.Vector;
@@ -33,7 +32,7 @@ public final class CertificateSettingsForm extends Form
         "certs/DEVICE/", "certs/SIM/WIM/trustedCertificates/", "certs/SIM/DF/trustedCertificates/",
     };
 
-    private final Manager manager;
+    private final CertificateSettingsHost manager;
     private final Display display;
     private final TrustedCertificateStore store;
     private final TrustedCertificateStore tlsStore;
@@ -54,7 +53,7 @@ public final class CertificateSettingsForm extends Form
     /** Every root of the two stores, in the order of the details list. */
     private TrustedCertificateEntry[] all;
 
-    public CertificateSettingsForm(Manager manager) {
+    public CertificateSettingsForm(CertificateSettingsHost manager) {
         super(Localizer.amsTextNoArgs(318));
         this.manager = manager;
         display = manager.getDisplay();

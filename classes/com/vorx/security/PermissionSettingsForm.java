@@ -1,9 +1,8 @@
 package com.vorx.security;
 
-import com.vorx.ams.AmsScreen;
 import com.vorx.ams.Localizer;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import java.io.IOException;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
@@ -24,14 +23,14 @@ import javax.microedition.lcdui.StringItem;
  * (or only warned about); its OK stores the changed letters in the suite's database entry, and
  * they take effect the next time the suite runs.
  */
-public final class PermissionSettingsForm extends AmsScreen
-        implements CommandListener, ItemStateListener {
+public final class PermissionSettingsForm implements CommandListener, ItemStateListener {
     private static final int NOT_ALLOWED = 158;
     private static final int ASK = 159;
     private static final int ALWAYS = 160;
     private static final long REFUSING_CONFLICT = 1L << 31;
     private static final long WARNING_CONFLICT = 1L << 30;
 
+    private final SuiteSettingsHost manager;
     private final Command screenCommand;
     private final Command saveCommand = Localizer.makeCommand(219, 1, Command.SCREEN, 1);
     private final SelectorEntry suite;
@@ -49,7 +48,9 @@ public final class PermissionSettingsForm extends AmsScreen
     private boolean changed;
     private boolean detailsShown;
 
-    public PermissionSettingsForm(Command screenCommand, SelectorEntry suite) {
+    public PermissionSettingsForm(Command screenCommand, SelectorEntry suite,
+            SuiteSettingsHost manager) {
+        this.manager = manager;
         this.screenCommand = screenCommand;
         this.suite = suite;
         permissions = new SuitePermissions(suite.domain, suite.permissions, suite.fgPermissions);
@@ -85,10 +86,10 @@ public final class PermissionSettingsForm extends AmsScreen
         if (changed) {
             form.addCommand(saveCommand);
         }
-        addCommandsExcept(screenCommand, form);
+        manager.addScreenCommands(screenCommand, form);
         form.setCommandListener(this);
         form.setItemStateListener(this);
-        display().setCurrent(form);
+        manager.getDisplay().setCurrent(form);
     }
 
     /** A group as a pop-up of the settings its level allows, or as text when it has one. */
@@ -185,11 +186,11 @@ public final class PermissionSettingsForm extends AmsScreen
     private void alert(int title, AlertType type) {
         Alert alert = new Alert(Localizer.amsTextNoArgs(title), conflicts.toString(), null, type);
         alert.setTimeout(Alert.FOREVER);
-        display().setCurrent(alert, form);
+        manager.getDisplay().setCurrent(alert, form);
     }
 
     public void commandAction(Command c, Displayable d) {
-        if (handle(c)) {
+        if (manager.openScreen(c)) {
             return;
         }
         if (c == saveCommand) {
@@ -202,7 +203,7 @@ public final class PermissionSettingsForm extends AmsScreen
                 return;
             }
         }
-        returnToManager();
+        manager.returnToManager();
     }
 
     /** Writes the changed group letters and their members' into the suite's entry. */

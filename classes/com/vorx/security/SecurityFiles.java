@@ -1,6 +1,6 @@
 package com.vorx.security;
 
-import com.vorx.ams.AmsStorage;
+import com.vorx.ams.registry.AmsStorage;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;

@@ -1,8 +1,8 @@
 package com.vorx.security;
 
 import com.vorx.ams.Localizer;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import java.io.DataInputStream;
 import java.io.IOException;
 

@@ -1,6 +1,6 @@
 package com.vorx.security;
 
-import com.vorx.ams.InvalidJadException;
+import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.crypto.PemBase64;
 import com.vorx.crypto.SecurityProvider;
 import com.vorx.crypto.Signature;

@@ -1,6 +1,6 @@
 package com.vorx.security;
 
-import com.vorx.ams.AmsStorage;
+import com.vorx.ams.registry.AmsStorage;
 import com.vorx.ams.Main;
 import com.vorx.crypto.PemBase64;
 import com.vorx.crypto.X509Certificate;

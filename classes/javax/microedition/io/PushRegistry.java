@@ -1,7 +1,7 @@
 package javax.microedition.io;
 
-import com.vorx.ams.PushDispatcher;
-import com.vorx.ams.PushProtocol;
+import com.vorx.ams.session.PushDispatcher;
+import com.vorx.ams.session.PushProtocol;
 import java.io.IOException;
 
 /**

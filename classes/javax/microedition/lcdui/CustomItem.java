@@ -1,6 +1,6 @@
 package javax.microedition.lcdui;
 
-import com.vorx.ams.AppErrorListeners;
+import com.vorx.ams.session.AppErrorListeners;
 import com.vorx.midp.lcdui.ItemPeer;
 import com.vorx.midp.lcdui.NativeUIPeer;
 

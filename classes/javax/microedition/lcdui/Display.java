@@ -1,7 +1,7 @@
 package javax.microedition.lcdui;
 
-import com.vorx.ams.AppErrorListeners;
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.AppErrorListeners;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.events.MidpEventThread;
 import com.vorx.midp.lcdui.DisplayCapabilities;

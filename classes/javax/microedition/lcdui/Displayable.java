@@ -1,6 +1,6 @@
 package javax.microedition.lcdui;
 
-import com.vorx.ams.AppErrorListeners;
+import com.vorx.ams.session.AppErrorListeners;
 import com.vorx.midp.lcdui.DisplayablePeer;
 import com.vorx.util.ObjectList;
 

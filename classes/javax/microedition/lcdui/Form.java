@@ -1,6 +1,6 @@
 package javax.microedition.lcdui;
 
-import com.vorx.ams.AppErrorListeners;
+import com.vorx.ams.session.AppErrorListeners;
 import com.vorx.midp.lcdui.ChoiceGroupPeer;
 import com.vorx.midp.lcdui.DateFieldPeer;
 import com.vorx.midp.lcdui.DisplayablePeer;

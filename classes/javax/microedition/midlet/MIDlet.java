@@ -1,6 +1,6 @@
 package javax.microedition.midlet;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
 import com.vorx.midp.MIDletProxy;
@@ -45,7 +45,7 @@ public abstract class MIDlet {
             if (!dialogueLooked) {
                 dialogueLooked = true;
                 try {
-                    dialogueClass = Class.forName("com.vorx.ams.Dialogue");
+                    dialogueClass = Class.forName("com.vorx.ams.session.Dialogue");
                 } catch (ClassNotFoundException e) {
                     dialogueClass = null;
                 }

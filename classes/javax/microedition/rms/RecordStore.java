@@ -1,7 +1,7 @@
 package javax.microedition.rms;
 
 import com.vorx.ams.AmsUtil;
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.rms.RecordFile;
 import com.vorx.rms.RecordStoreImpl;
 import com.vorx.util.ObjectList;

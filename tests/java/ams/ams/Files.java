@@ -1,6 +1,6 @@
 package ams;
 
-import com.vorx.ams.AmsStorage;
+import com.vorx.ams.registry.AmsStorage;
 import java.io.ByteArrayOutputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;

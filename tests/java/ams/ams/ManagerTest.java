@@ -1,8 +1,8 @@
 package ams;
 
 import com.vorx.ams.AmsCanvas;
-import com.vorx.ams.Manager;
-import com.vorx.ams.SelectorEntry;
+import com.vorx.ams.screens.Manager;
+import com.vorx.ams.registry.SelectorEntry;
 import harness.Check;
 import harness.Test;
 import javax.microedition.lcdui.Graphics;
@@ -43,7 +43,7 @@ public final class ManagerTest implements Test {
             Check.equal("row " + i, expected[i].name, rows[i].name);
         }
         Check.equal("typed name cleaned", "a b  c",
-                com.vorx.ams.EntryOperations.cleanName("\t a\tb\r\nc \n"));
+                com.vorx.ams.screens.EntryOperations.cleanName("\t a\tb\r\nc \n"));
     }
 
     /**

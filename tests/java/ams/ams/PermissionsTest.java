@@ -1,7 +1,7 @@
 package ams;
 
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import com.vorx.security.QuestionText;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;

@@ -1,8 +1,8 @@
 package ams;
 
-import com.vorx.ams.AmsStorage;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
+import com.vorx.ams.registry.AmsStorage;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import harness.Check;
 import harness.Test;
 import java.io.ByteArrayOutputStream;

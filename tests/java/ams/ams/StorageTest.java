@@ -1,6 +1,6 @@
 package ams;
 
-import com.vorx.ams.AmsStorage;
+import com.vorx.ams.registry.AmsStorage;
 import com.vorx.util.ProgressListener;
 import harness.Check;
 import harness.Test;

@@ -1,11 +1,11 @@
 package ams;
 
-import com.vorx.ams.AmsStorage;
+import com.vorx.ams.registry.AmsStorage;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Main;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
-import com.vorx.ams.SuiteInfo;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
+import com.vorx.ams.registry.SuiteInfo;
 import harness.Check;
 import harness.Test;
 

@@ -1,7 +1,7 @@
 package install;
 
-import com.vorx.ams.DescriptorParser;
-import com.vorx.ams.InvalidJadException;
+import com.vorx.ams.registry.DescriptorParser;
+import com.vorx.ams.registry.InvalidJadException;
 import harness.Check;
 import harness.Test;
 import java.io.ByteArrayInputStream;

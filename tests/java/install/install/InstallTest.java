@@ -1,14 +1,14 @@
 package install;
 
-import com.vorx.ams.AmsStorage;
-import com.vorx.ams.InstallJob;
-import com.vorx.ams.Installer;
-import com.vorx.ams.InvalidJadException;
-import com.vorx.ams.PushDispatcher;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
-import com.vorx.ams.SuiteDescriptor;
-import com.vorx.ams.SuiteInfo;
+import com.vorx.ams.registry.AmsStorage;
+import com.vorx.ams.install.InstallJob;
+import com.vorx.ams.install.Installer;
+import com.vorx.ams.registry.InvalidJadException;
+import com.vorx.ams.session.PushDispatcher;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
+import com.vorx.ams.install.SuiteDescriptor;
+import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;
@@ -120,9 +120,9 @@ public final class InstallTest implements Test {
             {"missingclass", "NoSuchMidlet"},
             {"abstractclass", "javax.microedition.midlet.MIDlet"},
             {"notmidlet", "java.lang.Object"},
-            {"manager", "com.vorx.ams.Manager"},
-            {"taskmanager", "com.vorx.ams.TaskManager"},
-            {"tckrunner", "com.vorx.ams.TCKRunner"},
+            {"manager", "com.vorx.ams.screens.Manager"},
+            {"taskmanager", "com.vorx.ams.session.TaskManager"},
+            {"tckrunner", "com.vorx.ams.screens.TCKRunner"},
         };
         for (int i = 0; i < cases.length; i++) {
             for (int jar = 0; jar < 2; jar++) {
@@ -374,7 +374,7 @@ public final class InstallTest implements Test {
      * Blocks the database write at commit, or the volume while the copy is written, or
      * fails the commit's failAt-th change of file contents.
      */
-    private static final class Listener implements com.vorx.ams.InstallListener {
+    private static final class Listener implements com.vorx.ams.install.InstallListener {
         private final String base;
         private final boolean blockDatabase;
         private final int failAt;
@@ -414,7 +414,7 @@ public final class InstallTest implements Test {
             return true;
         }
 
-        public void confirmInstall(com.vorx.ams.DescriptorParser attributes) {
+        public void confirmInstall(com.vorx.ams.registry.DescriptorParser attributes) {
         }
 
         public void confirmTrust(SuiteDescriptor job) {

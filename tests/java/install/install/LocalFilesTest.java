@@ -1,9 +1,9 @@
 package install;
 
-import com.vorx.ams.InstallFileEntry;
-import com.vorx.ams.InstallJob;
-import com.vorx.ams.Installer;
-import com.vorx.ams.SuiteDescriptor;
+import com.vorx.ams.install.InstallFileEntry;
+import com.vorx.ams.install.InstallJob;
+import com.vorx.ams.install.Installer;
+import com.vorx.ams.install.SuiteDescriptor;
 import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;

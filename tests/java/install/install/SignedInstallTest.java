@@ -1,12 +1,12 @@
 package install;
 
-import com.vorx.ams.InstallJob;
-import com.vorx.ams.Installer;
-import com.vorx.ams.InvalidJadException;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
-import com.vorx.ams.SuiteDescriptor;
-import com.vorx.ams.SuiteInfo;
+import com.vorx.ams.install.InstallJob;
+import com.vorx.ams.install.Installer;
+import com.vorx.ams.registry.InvalidJadException;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
+import com.vorx.ams.install.SuiteDescriptor;
+import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.io.NativeFile;
 import com.vorx.security.SecurityFiles;
 import harness.Check;

@@ -1,6 +1,6 @@
 package midp;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.NativeEventQueue;
 import com.vorx.midp.PackedEvent;
 import com.vorx.midp.events.EventTask;

@@ -1,6 +1,6 @@
 package midp;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.MIDletMap;

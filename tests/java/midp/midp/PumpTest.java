@@ -1,6 +1,6 @@
 package midp;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.DisplayInfo;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.NativeEventPump;

@@ -1,4 +1,4 @@
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;

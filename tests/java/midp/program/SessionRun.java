@@ -1,6 +1,6 @@
-import com.vorx.ams.Dialogue;
-import com.vorx.ams.Scheduler;
-import com.vorx.ams.SuiteInfo;
+import com.vorx.ams.session.Dialogue;
+import com.vorx.ams.session.Scheduler;
+import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.midp.MIDletProxy;
 import javax.microedition.midlet.MIDlet;
 import midptest.RecordingPeer;
@@ -63,7 +63,7 @@ public class SessionRun {
         }
         Dialogue.show("First", "one");
         Dialogue.show(null, "two");
-        step("a dialogue in front", "shown com.vorx.ams.Dialogue");
+        step("a dialogue in front", "shown com.vorx.ams.session.Dialogue");
         // The other one started as well, so that it, not the MIDlet, follows the first.
         MIDletProxy[] all = Scheduler.midlets();
         for (int i = 0; i < all.length; i++) {
@@ -73,7 +73,7 @@ public class SessionRun {
             }
         }
         endForegroundDialogue();
-        step("the other dialogue in front", "shown com.vorx.ams.Dialogue");
+        step("the other dialogue in front", "shown com.vorx.ams.session.Dialogue");
         endForegroundDialogue();
         step("dialogues ended", "shown KeyMidlet");
     }
@@ -86,7 +86,7 @@ public class SessionRun {
     private static void pausedByItself() {
         MIDlet midlet = Scheduler.getForeground().getMIDlet();
         midlet.notifyPaused();
-        step("paused by itself", "shown com.vorx.ams.TaskManager");
+        step("paused by itself", "shown com.vorx.ams.session.TaskManager");
         midlet.resumeRequest();
         step("resumed", "shown KeyMidlet");
     }

@@ -1,9 +1,9 @@
 package net;
 
-import com.vorx.ams.InstallStatusReport;
-import com.vorx.ams.Installer;
-import com.vorx.ams.InvalidJadException;
-import com.vorx.ams.SuiteDescriptor;
+import com.vorx.ams.install.InstallStatusReport;
+import com.vorx.ams.install.Installer;
+import com.vorx.ams.registry.InvalidJadException;
+import com.vorx.ams.install.SuiteDescriptor;
 import harness.Check;
 import harness.Test;
 import java.io.IOException;

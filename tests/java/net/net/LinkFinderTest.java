@@ -1,7 +1,7 @@
 package net;
 
-import com.vorx.ams.InstallLocationForm;
-import com.vorx.ams.JadLinkFinder;
+import com.vorx.ams.screens.InstallLocationForm;
+import com.vorx.ams.screens.JadLinkFinder;
 import harness.Check;
 import harness.Test;
 import java.io.IOException;

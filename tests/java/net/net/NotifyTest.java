@@ -1,7 +1,7 @@
 package net;
 
-import com.vorx.ams.AmsStorage;
-import com.vorx.ams.InstallStatusReport;
+import com.vorx.ams.registry.AmsStorage;
+import com.vorx.ams.install.InstallStatusReport;
 import harness.Check;
 import harness.Test;
 import java.io.DataInputStream;

@@ -1,7 +1,7 @@
 package rms;
 
 import com.vorx.ams.AmsUtil;
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import harness.Check;
 import harness.Test;
 import javax.microedition.rms.InvalidRecordIDException;

@@ -1,6 +1,6 @@
 package tls;
 
-import com.vorx.ams.InvalidJadException;
+import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.crypto.BigInt;
 import com.vorx.crypto.CryptoBag;
 import com.vorx.crypto.X509Certificate;

@@ -1,6 +1,6 @@
 package com.vorx.io.file;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import com.vorx.net.ProtocolHandler;

@@ -1,7 +1,7 @@
 package com.vorx.midp.events;
 
-import com.vorx.ams.AppErrorListeners;
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.AppErrorListeners;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.PackedEvent;
 import com.vorx.midp.lcdui.LcduiAccess;

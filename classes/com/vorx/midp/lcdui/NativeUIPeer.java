@@ -1,6 +1,6 @@
 package com.vorx.midp.lcdui;
 
-import com.vorx.ams.AppErrorListeners;
+import com.vorx.ams.session.AppErrorListeners;
 import com.vorx.midp.DeviceKeys;
 import com.vorx.midp.DisplayInfo;
 import com.vorx.midp.MIDPToolkit;

@@ -1,6 +1,6 @@
 package com.vorx.net.http;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.crypto.Base64;
 import com.vorx.net.Connections;
 import com.vorx.net.IdleWatch;

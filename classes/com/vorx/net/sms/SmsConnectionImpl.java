@@ -1,7 +1,7 @@
 package com.vorx.net.sms;
 
-import com.vorx.ams.PushDispatcher;
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.PushDispatcher;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.io.DataStreamBase;
 import com.vorx.net.ProtocolHandler;
 import java.io.DataInputStream;

@@ -1,6 +1,6 @@
 package com.vorx.net.sms;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.vm.KNISupport;
 import java.util.Date;
 

@@ -1,6 +1,6 @@
 package javax.microedition.io.file;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.io.file.FileSystemRegistryImpl;
 import java.util.Enumeration;
 

@@ -1,6 +1,6 @@
 package rmstest;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.io.NativeFile;
 import java.io.IOException;
 import java.util.Hashtable;

@@ -1,7 +1,7 @@
 package javax.microedition.lcdui;
 
 import com.nokia.mid.ui.FullCanvas;
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
 import harness.Check;

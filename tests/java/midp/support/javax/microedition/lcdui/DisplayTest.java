@@ -1,6 +1,6 @@
 package javax.microedition.lcdui;
 
-import com.vorx.ams.Scheduler;
+import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.midp.lcdui.DefaultDisplayCapabilities;

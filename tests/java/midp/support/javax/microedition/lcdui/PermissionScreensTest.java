@@ -1,10 +1,10 @@
 package javax.microedition.lcdui;
 
-import com.vorx.ams.AmsInfoForm;
-import com.vorx.ams.AmsScreen;
-import com.vorx.ams.Scheduler;
-import com.vorx.ams.SelectorEntry;
-import com.vorx.ams.SelectorStream;
+import com.vorx.ams.session.AmsInfoForm;
+import com.vorx.ams.screens.AmsScreen;
+import com.vorx.ams.session.Scheduler;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
 import com.vorx.security.SecurityPolicy;

@@ -1,0 +1,74 @@
+package com.vorx.ams.install;
+
+import com.vorx.ams.CommandRunner;
+import com.vorx.ams.CommandState;
+import com.vorx.ams.registry.InvalidJadException;
+import java.io.IOException;
+
+/**
+ * The install of "-install URL" (and "-installrun"): a job from the command state, run
+ * without questions unless forced answers them. A failure is thrown with its status line and
+ * reason text, which the command line prints before it ends with a failure status; a
+ * descriptor server or descriptor that cannot be found is left as the state's result.
+ */
+public final class CommandLineInstall implements CommandRunner.InstallHook {
+    /**
+     * The install job of the command state's URL: its force, hidden, memory, credential,
+     * original-URL and JAR settings (the JAR URL is then taken from the state).
+     */
+    public static SuiteDescriptor jobOf(CommandState state) {
+        SuiteDescriptor job = new SuiteDescriptor();
+        job.init(state.url, state.force, SuiteDescriptor.FROM_COMMAND_LINE);
+        job.hidden = state.hidden;
+        job.memInstall = state.memInstall;
+        job.userName = state.userName;
+        job.password = state.password;
+        job.originalJadUrl = state.originalJadUrl;
+        if (state.jarUrl != null) {
+            job.jarUrl = state.jarUrl;
+            state.jarUrl = null;
+        }
+        return job;
+    }
+
+    public String install(CommandState state) throws Exception {
+        SuiteDescriptor job = jobOf(state);
+        Installer installer = Installer.getInstance();
+        InvalidJadException failure;
+        try {
+            if (installer.install(job)) {
+                return job.storageName;
+            }
+            failure = job.question;
+        } catch (InvalidJadException e) {
+            failure = e;
+        } catch (IOException e) {
+            installer.cleanUp(job);
+            throw new IOException(describe(job, e.getMessage()));
+        }
+        installer.cleanUp(job);
+        if (failure == null) {
+            throw new IOException(describe(job, "cancelled"));
+        }
+        if (failure.getReason() == InvalidJadException.JAD_SERVER_NOT_FOUND) {
+            state.result = -4;
+            return null;
+        }
+        if (failure.getReason() == InvalidJadException.JAD_NOT_FOUND) {
+            state.result = -5;
+            return null;
+        }
+        String text = failure.getDetail();
+        if (failure.getReason() == InvalidJadException.INVALID_VALUE
+                && failure.getDetail1() != null) {
+            text += ": " + failure.getDetail1();
+        }
+        throw new IOException(describe(job, text + " (reason " + failure.getReason() + ")"));
+    }
+
+    /** The job's status line, when it has one, before the text. */
+    private static String describe(SuiteDescriptor job, String text) {
+        String status = job.getStatusLine();
+        return status.length() == 0 ? text : status + ": " + text;
+    }
+}

@@ -1,0 +1,694 @@
+package com.vorx.ams.registry;
+
+import com.vorx.ams.Localizer;
+import com.vorx.ams.session.Scheduler;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.EOFException;
+import java.io.IOException;
+import java.util.Vector;
+
+/**
+ * The suite database: the tree of folders, suites, their MIDlets and command entries under
+ * one root folder, kept in memory and written whole to "selector.utf" in the base directory
+ * after every change.
+ *
+ * The file is text written with writeUTF: records end at an unescaped newline, fields are
+ * "key=value" separated by unescaped commas, and values escape backslash and comma with a
+ * backslash; a backslash before a newline continues the record. A database whose text passes
+ * the 65535 bytes one writeUTF string can hold is written as several strings one after the
+ * other, which the reader joins, so no suite is ever dropped for size. A write goes to
+ * "selector.wrt" first and is then renamed over "selector.utf"; a failed write is reported
+ * to the caller, which must not report success.
+ */
+public final class SelectorStream {
+    static final String FILE = "selector.utf";
+    static final String TEMPORARY = "selector.wrt";
+    /** The bytes of modified UTF-8 one writeUTF string can hold. */
+    static final int UTF_LIMIT = 65535;
+    private static final String SEPARATOR = ", \\\n\t";
+
+    /** The database lock; taken before the scheduler lock. */
+    public static final Object lock = new Object();
+    private static SelectorEntry rootFolder;
+    /** The number of the next storage name. */
+    public static int nextroot;
+    /** Whether the test runner's entry is offered (a test setting). */
+    public static boolean enabletckrunner;
+
+    // The reader's state.
+    private SelectorEntry current;
+    private SelectorEntry parent;
+    private SelectorEntry lastChild;
+    private int declaredCount;
+
+    private SelectorStream(SelectorEntry parent) {
+        this.parent = parent;
+    }
+
+    /** The root folder; the database is loaded on first use. */
+    public static SelectorEntry rootFolder() {
+        if (rootFolder == null) {
+            load();
+        }
+        return rootFolder;
+    }
+
+    /** A new root folder named with its localised text. */
+    static SelectorEntry newRootFolder() {
+        SelectorEntry root = new SelectorEntry(SelectorEntry.FOLDER, Localizer.amsTextNoArgs(260));
+        root.removable = false;
+        return root;
+    }
+
+    /**
+     * Makes the root folder and reads the database into it. An interrupted write is completed
+     * first; a database that cannot be read keeps the entries read before the fault.
+     */
+    public static void load() {
+        rootFolder = newRootFolder();
+        nextroot = 0;
+        enabletckrunner = false;
+        String file = AmsStorage.path(FILE);
+        String temporary = AmsStorage.path(TEMPORARY);
+        if (AmsStorage.exists(temporary)) {
+            if (AmsStorage.exists(file)) {
+                AmsStorage.delete(temporary);
+            } else {
+                try {
+                    AmsStorage.rename(temporary, file);
+                } catch (IOException e) {
+                    // read below what there is
+                }
+            }
+        }
+        if (!AmsStorage.exists(file)) {
+            return;
+        }
+        DataInputStream in = null;
+        try {
+            in = AmsStorage.openDataInput(file);
+            nextroot = -1;
+            parse(readText(in), rootFolder);
+        } catch (IOException e) {
+            // the entries read so far stay
+        } catch (NumberFormatException e) {
+            // the entries read so far stay
+        } finally {
+            AmsStorage.closeInput(in);
+        }
+    }
+
+    /** The strings of the file joined: one for every database that fits in one. */
+    static String readText(DataInputStream in) throws IOException {
+        String text = in.readUTF();
+        StringBuffer more = null;
+        while (true) {
+            String part;
+            try {
+                part = in.readUTF();
+            } catch (EOFException e) {
+                break;
+            }
+            if (more == null) {
+                more = new StringBuffer(text);
+            }
+            more.append(part);
+        }
+        return more == null ? text : more.toString();
+    }
+
+    /**
+     * Reads database text into the tree under root. IOException or NumberFormatException at
+     * the first fault, the entries before it staying in the tree.
+     */
+    public static void parse(String text, SelectorEntry root) throws IOException {
+        SelectorStream reader = new SelectorStream(root);
+        StringBuffer field = new StringBuffer();
+        int length = text.length();
+        for (int i = 0; i < length; i++) {
+            char c = text.charAt(i);
+            if (c == '\r' || c == 0x1a) {
+                continue;
+            }
+            if (c == '\\' && i + 1 < length) {
+                char escaped = text.charAt(++i);
+                if (escaped != '\n') {
+                    field.append(escaped);
+                }
+            } else if (c == ',') {
+                reader.parseField(field.toString());
+                field.setLength(0);
+            } else if (c == '\n') {
+                reader.parseField(field.toString());
+                field.setLength(0);
+                reader.current = null;
+            } else {
+                field.append(c);
+            }
+        }
+        if (field.length() > 0) {
+            reader.parseField(field.toString());
+        }
+        if (reader.parent.kind == SelectorEntry.SUITE) {
+            reader.checkSuiteEnd();
+        }
+    }
+
+    private void parseField(String text) throws IOException {
+        int equals = text.indexOf('=');
+        if (equals < 0) {
+            if (current == null && text.trim().length() == 0) {
+                return;
+            }
+            throw new IOException(text);
+        }
+        String key = text.substring(0, equals).trim();
+        String value = text.substring(equals + 1).trim();
+        if (current == null) {
+            parseTag(key, value);
+        } else {
+            parseKey(key, value);
+        }
+    }
+
+    /** The first field of a record: what the record is. */
+    private void parseTag(String tag, String value) throws IOException {
+        if (tag.equals("nextroot")) {
+            nextroot = Integer.parseInt(value);
+            return;
+        }
+        if (tag.equals("enabletckrunner")) {
+            enabletckrunner = value.equals("Y");
+            return;
+        }
+        if (tag.equals("midlet")) {
+            if (parent.kind != SelectorEntry.SUITE) {
+                illegalTag(tag);
+                return;
+            }
+            SelectorEntry midlet = newChild(SelectorEntry.MIDLET, value);
+            midlet.index = parent.childCount;
+            lastChild = midlet;
+            return;
+        }
+        if (parent.kind == SelectorEntry.SUITE) {
+            checkSuiteEnd();
+            lastChild = parent;
+            parent = parent.parent;
+        }
+        if (tag.equals("endfolder")) {
+            if (parent.kind != SelectorEntry.FOLDER || parent.parent == null) {
+                illegalTag(tag);
+                return;
+            }
+            lastChild = parent;
+            parent = parent.parent;
+        } else if (tag.equals("folder") || tag.equals("suite")) {
+            SelectorEntry entry = newChild(tag.equals("folder") ? SelectorEntry.FOLDER
+                    : SelectorEntry.SUITE, value);
+            if (entry.kind == SelectorEntry.SUITE) {
+                entry.realName = value;
+                declaredCount = -1;
+            }
+            parent = entry;
+            lastChild = null;
+        } else if (tag.equals("command")) {
+            SelectorEntry entry = newChild(SelectorEntry.COMMAND, value);
+            entry.realName = value;
+            lastChild = entry;
+        } else {
+            illegalTag(tag);
+        }
+    }
+
+    /** A new entry linked after the last child of the current parent; it becomes current. */
+    private SelectorEntry newChild(int kind, String name) {
+        SelectorEntry entry = new SelectorEntry(kind, name);
+        entry.parent = parent;
+        if (lastChild == null) {
+            entry.next = parent.firstChild;
+            if (entry.next != null) {
+                entry.next.previous = entry;
+            }
+            parent.firstChild = entry;
+        } else {
+            entry.previous = lastChild;
+            entry.next = lastChild.next;
+            if (entry.next != null) {
+                entry.next.previous = entry;
+            }
+            lastChild.next = entry;
+        }
+        parent.childCount++;
+        current = entry;
+        return entry;
+    }
+
+    /** A further field of the current entry's record. */
+    private void parseKey(String key, String value) {
+        SelectorEntry e = current;
+        boolean yes = value.equals("Y");
+        if (key.equals("icon")) {
+            e.icon = value;
+            e.iconState = 1;
+        } else if (key.equals("i18n-name")) {
+            e.nameId = Integer.parseInt(value);
+            e.name = Localizer.selectorText(e.nameId);
+        } else if (key.equals("hidden")) {
+            e.hidden = yes;
+        } else if (key.equals("linked-in")) {
+            e.linkedIn = yes;
+        } else if (key.equals("removable")) {
+            e.removable = yes;
+        } else if (key.equals("preinstalled")) {
+            e.preinstalled = yes;
+        } else if (key.equals("modifiable")) {
+            e.modifiable = yes;
+        } else if (key.equals("modifiableContent")) {
+            e.modifiableContent = yes;
+        } else if (e.kind == SelectorEntry.SUITE || e.kind == SelectorEntry.GCD) {
+            parseSuiteKey(e, key, value);
+        } else if (key.equals("class")) {
+            e.className = value;
+        } else {
+            illegalTag(key);
+        }
+    }
+
+    private void parseSuiteKey(SelectorEntry e, String key, String value) {
+        if (key.equals("root")) {
+            e.root = value;
+        } else if (key.equals("num")) {
+            declaredCount = Integer.parseInt(value);
+        } else if (key.equals("permissions")) {
+            e.permissions = value;
+        } else if (key.equals("fg_permissions")) {
+            e.fgPermissions = value;
+        } else if (key.equals("domain")) {
+            e.domain = value;
+        } else if (key.equals("rootKeyHash")) {
+            e.rootKeyHash = value;
+        } else if (key.equals("rootCertHash")) {
+            e.rootCertHash = value;
+        } else if (key.equals("signingInfo")) {
+            e.signingInfo = value;
+        } else if (key.equals("real-name")) {
+            e.realName = value;
+        } else if (key.equals("vendor")) {
+            e.vendor = value;
+        } else if (key.equals("install_time")) {
+            try {
+                e.installTime = Long.parseLong(value);
+            } catch (NumberFormatException ignored) {
+                // the time stays unknown
+            }
+        } else if (key.equals("suiteId")) {
+            e.suiteId = value;
+        } else if (key.equals("version")) {
+            e.version = value;
+        } else if (!key.equals("network")) {
+            illegalTag(key);
+        }
+    }
+
+    /** A tag or key this reader does not know: the rest of its record goes into a loose entry. */
+    private void illegalTag(String key) {
+        System.out.println("WARNING ams.SelectorStream.parseField: Illegal Tag " + key
+                + "\n    selector.utf might have been written with a "
+                + "different combination of ifdefs");
+        current = new SelectorEntry(SelectorEntry.MIDLET, null);
+    }
+
+    /** A suite that ends must have a storage name and the MIDlets its record declared. */
+    private void checkSuiteEnd() throws IOException {
+        if (parent.root == null || parent.childCount != declaredCount) {
+            throw new IOException("bad suite " + parent.name);
+        }
+    }
+
+    /**
+     * Writes the database that holds entry. A tree under another top entry is written into
+     * that entry's storage, after the main database. IOException when the file could not
+     * be written: the old file then stays as it was.
+     */
+    public static void write(SelectorEntry entry) throws IOException {
+        synchronized (lock) {
+            SelectorEntry top = entry.root();
+            boolean main = top == rootFolder;
+            if (!main) {
+                write(rootFolder());
+            }
+            String text = format(top, main);
+            String prefix = main ? "" : (top.root == null ? "" : top.root);
+            synchronized (Scheduler.lock) {
+                writeFile(AmsStorage.path(prefix + TEMPORARY), AmsStorage.path(prefix + FILE),
+                        text);
+            }
+        }
+    }
+
+    private static void writeFile(String temporary, String file, String text) throws IOException {
+        DataOutputStream out = AmsStorage.openDataOutput(temporary);
+        try {
+            writeText(out, text);
+            out.close();
+            out = null;
+        } finally {
+            if (out != null) {
+                AmsStorage.closeOutput(out);
+                AmsStorage.delete(temporary);
+            }
+        }
+        AmsStorage.rename(temporary, file);
+    }
+
+    /** The text as writeUTF strings of at most 65535 encoded bytes each. */
+    static void writeText(DataOutputStream out, String text) throws IOException {
+        int start = 0;
+        int bytes = 0;
+        int length = text.length();
+        for (int i = 0; i < length; i++) {
+            char c = text.charAt(i);
+            int size = c >= 1 && c <= 0x7f ? 1 : c <= 0x7ff ? 2 : 3;
+            if (bytes + size > UTF_LIMIT) {
+                out.writeUTF(text.substring(start, i));
+                start = i;
+                bytes = 0;
+            }
+            bytes += size;
+        }
+        out.writeUTF(text.substring(start));
+    }
+
+    /** The database text of the children of top, with the header lines when asked. */
+    public static String format(SelectorEntry top, boolean header) {
+        StringBuffer text = new StringBuffer(1024);
+        if (header) {
+            text.append("nextroot=").append(nextroot).append('\n');
+            if (enabletckrunner) {
+                text.append("enabletckrunner=Y\n");
+            }
+        }
+        for (SelectorEntry child = top.firstChild; child != null; child = child.next) {
+            formatEntry(text, child);
+        }
+        return text.toString();
+    }
+
+    private static void formatEntry(StringBuffer text, SelectorEntry e) {
+        text.append(SelectorEntry.KIND_NAMES[e.kind]).append('=');
+        escape(text, e.name);
+        if (e.icon != null) {
+            field(text, "icon", e.icon);
+        }
+        if (e.nameId != 0) {
+            field(text, "i18n-name", String.valueOf(e.nameId));
+        }
+        if (e.hidden) {
+            field(text, "hidden", "Y");
+        }
+        if (e.linkedIn) {
+            field(text, "linked-in", "Y");
+        }
+        switch (e.kind) {
+            case SelectorEntry.FOLDER:
+                flag(text, "modifiable", e.modifiable);
+                flag(text, "removable", e.removable);
+                flag(text, "modifiableContent", e.modifiableContent);
+                text.append('\n');
+                for (SelectorEntry child = e.firstChild; child != null; child = child.next) {
+                    formatEntry(text, child);
+                }
+                text.append("endfolder=\n");
+                return;
+            case SelectorEntry.COMMAND:
+                text.append('\n');
+                return;
+            case SelectorEntry.SUITE:
+                formatSuite(text, e);
+                return;
+            default:
+                if (e.className != null) {
+                    field(text, "class", e.className);
+                }
+                text.append('\n');
+        }
+    }
+
+    private static void formatSuite(StringBuffer text, SelectorEntry e) {
+        if (e.realName != null && !e.realName.equals(e.name)) {
+            field(text, "real-name", e.realName);
+        }
+        field(text, "vendor", e.vendor);
+        field(text, "root", e.root);
+        field(text, "num", String.valueOf(e.childCount));
+        flag(text, "preinstalled", e.preinstalled);
+        if (e.domain != null) {
+            field(text, "domain", e.domain);
+        }
+        flag(text, "removable", e.removable);
+        optional(text, "rootKeyHash", e.rootKeyHash);
+        optional(text, "rootCertHash", e.rootCertHash);
+        optional(text, "signingInfo", e.signingInfo);
+        optional(text, "permissions", e.permissions);
+        optional(text, "fg_permissions", e.fgPermissions);
+        field(text, "install_time", String.valueOf(e.installTime));
+        optional(text, "suiteId", e.suiteId);
+        optional(text, "version", e.version);
+        text.append('\n');
+        for (SelectorEntry midlet = e.firstChild; midlet != null; midlet = midlet.next) {
+            formatEntry(text, midlet);
+        }
+    }
+
+    private static void field(StringBuffer text, String key, String value) {
+        text.append(SEPARATOR).append(key).append('=');
+        escape(text, value);
+    }
+
+    private static void optional(StringBuffer text, String key, String value) {
+        if (value != null) {
+            field(text, key, value);
+        }
+    }
+
+    private static void flag(StringBuffer text, String key, boolean value) {
+        field(text, key, value ? "Y" : "N");
+    }
+
+    private static void escape(StringBuffer text, String value) {
+        if (value == null) {
+            return;
+        }
+        for (int i = 0; i < value.length(); i++) {
+            char c = value.charAt(i);
+            if (c == '\\' || c == ',') {
+                text.append('\\');
+            }
+            text.append(c);
+        }
+    }
+
+    // Changes of the tree.
+
+    /** Links entry as the last child of parent. */
+    public static void append(SelectorEntry entry, SelectorEntry parent) {
+        synchronized (lock) {
+            entry.parent = parent;
+            entry.next = null;
+            SelectorEntry last = parent.firstChild;
+            if (last == null) {
+                parent.firstChild = entry;
+                entry.previous = null;
+            } else {
+                while (last.next != null) {
+                    last = last.next;
+                }
+                last.next = entry;
+                entry.previous = last;
+            }
+            parent.childCount++;
+        }
+    }
+
+    /** Unlinks entry from its parent and siblings; its own parent link stays. */
+    public static void remove(SelectorEntry entry) {
+        synchronized (lock) {
+            SelectorEntry parent = entry.parent;
+            if (entry.previous != null) {
+                entry.previous.next = entry.next;
+            } else if (parent != null && parent.firstChild == entry) {
+                parent.firstChild = entry.next;
+            }
+            if (entry.next != null) {
+                entry.next.previous = entry.previous;
+            }
+            entry.next = null;
+            entry.previous = null;
+            if (parent != null) {
+                parent.childCount--;
+            }
+        }
+    }
+
+    // Storage names.
+
+    /** A new suite's storage name; the counter moves on. */
+    public static String newStorageName() {
+        return storageName(nextroot++);
+    }
+
+    public static String storageName(int n) {
+        return "s" + n + "_";
+    }
+
+    /** The number between the first and the last character of a storage name. */
+    public static int storageNumber(String storageName) {
+        return Integer.parseInt(storageName.substring(1, storageName.length() - 1));
+    }
+
+    // Look-ups.
+
+    public static SelectorEntry findSuite(String storageName) {
+        return findSuiteIn(rootFolder(), storageName, false);
+    }
+
+    public static SelectorEntry findOrCreateSuite(String storageName, boolean create) {
+        return findSuiteIn(rootFolder(), storageName, create);
+    }
+
+    /**
+     * The suite with that storage name below entry (folders searched where they stand); with
+     * create and none found, a new suite with only that storage name, linked last.
+     */
+    public static SelectorEntry findSuiteIn(SelectorEntry entry, String storageName,
+            boolean create) {
+        SelectorEntry found = searchSuite(entry, storageName);
+        if (found == null && create) {
+            found = new SelectorEntry(SelectorEntry.SUITE, null);
+            found.root = storageName;
+            append(found, entry);
+        }
+        return found;
+    }
+
+    private static SelectorEntry searchSuite(SelectorEntry entry, String storageName) {
+        for (SelectorEntry child = entry.firstChild; child != null; child = child.next) {
+            if (child.kind == SelectorEntry.FOLDER) {
+                SelectorEntry found = searchSuite(child, storageName);
+                if (found != null) {
+                    return found;
+                }
+            } else if (storageName.equals(child.root)) {
+                return child;
+            }
+        }
+        return null;
+    }
+
+    /** The first suite in tree order, hidden ones included, with that vendor and real name. */
+    public static SelectorEntry findSuiteByVendorName(String vendor, String name) {
+        Vector suites = listAllSuites();
+        for (int i = 0; i < suites.size(); i++) {
+            SelectorEntry suite = (SelectorEntry) suites.elementAt(i);
+            if (vendor != null && vendor.equals(suite.vendor) && name != null
+                    && name.equals(suite.realName)) {
+                return suite;
+            }
+        }
+        return null;
+    }
+
+    public static SelectorEntry findFolder(String name) {
+        Vector folders = listAllFolders();
+        for (int i = 0; i < folders.size(); i++) {
+            SelectorEntry folder = (SelectorEntry) folders.elementAt(i);
+            if (name.equals(folder.name)) {
+                return folder;
+            }
+        }
+        return null;
+    }
+
+    public static SelectorEntry findFolderById(int nameId) {
+        Vector folders = listAllFolders();
+        for (int i = 0; i < folders.size(); i++) {
+            SelectorEntry folder = (SelectorEntry) folders.elementAt(i);
+            if (folder.nameId == nameId) {
+                return folder;
+            }
+        }
+        return null;
+    }
+
+    /** The first child with that name; the first child for a null name. */
+    public static SelectorEntry findChild(SelectorEntry entry, String name) {
+        SelectorEntry child = entry.firstChild;
+        while (child != null && name != null && !name.equals(child.name)) {
+            child = child.next;
+        }
+        return child;
+    }
+
+    public static SelectorEntry childAt(SelectorEntry entry, int position) {
+        return entry.childAt(position);
+    }
+
+    /** The first child whose class name is className. */
+    public static SelectorEntry findChildByField(SelectorEntry entry, String className) {
+        SelectorEntry child = entry.firstChild;
+        while (child != null && !className.equals(child.className)) {
+            child = child.next;
+        }
+        return child;
+    }
+
+    // Lists, in depth-first order.
+
+    /** The visible suites below folder (the root folder when null). */
+    public static Vector listSuites(SelectorEntry folder) {
+        Vector list = new Vector(10);
+        collect(folder == null ? rootFolder() : folder, SelectorEntry.SUITE, false, list);
+        return list;
+    }
+
+    public static Vector listAllSuites() {
+        Vector list = new Vector(10);
+        collect(rootFolder(), SelectorEntry.SUITE, true, list);
+        return list;
+    }
+
+    /** The visible folders below folder, preceded by folder itself when it is a top entry. */
+    public static Vector listFolders(SelectorEntry folder) {
+        SelectorEntry from = folder == null ? rootFolder() : folder;
+        Vector list = new Vector(10);
+        if (from.parent == null) {
+            list.addElement(from);
+        }
+        collect(from, SelectorEntry.FOLDER, false, list);
+        return list;
+    }
+
+    public static Vector listAllFolders() {
+        Vector list = new Vector(10);
+        list.addElement(rootFolder());
+        collect(rootFolder(), SelectorEntry.FOLDER, true, list);
+        return list;
+    }
+
+    private static void collect(SelectorEntry entry, int kind, boolean hiddenToo, Vector list) {
+        for (SelectorEntry child = entry.firstChild; child != null; child = child.next) {
+            if (child.hidden && !hiddenToo) {
+                continue;
+            }
+            if (child.kind == kind) {
+                list.addElement(child);
+            }
+            if (child.kind == SelectorEntry.FOLDER) {
+                collect(child, kind, hiddenToo, list);
+            }
+        }
+    }
+
+}

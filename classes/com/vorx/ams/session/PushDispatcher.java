@@ -1,0 +1,381 @@
+package com.vorx.ams.session;
+
+import com.vorx.ams.CommandState;
+import com.vorx.ams.Localizer;
+import com.vorx.ams.Main;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
+import com.vorx.ams.registry.SuiteInfo;
+import com.vorx.midp.MIDletProxy;
+import com.vorx.security.SecurityPolicy;
+import com.vorx.security.SuitePermissions;
+import com.vorx.vm.KNISupport;
+import java.io.IOException;
+import javax.microedition.io.ConnectionNotFoundException;
+
+/**
+ * The push registry's class side: the checks and operations behind PushRegistry, those the
+ * installer and the manager call, the dispatcher thread that waits for the next push event
+ * (an accepted connection, a message, an alarm come due) and the launch of its MIDlet. The
+ * registrations themselves live in the native push list; class code names an entry by its
+ * handle and its text by field (PushProtocol.FIELD_*: connection, filter (an alarm's time),
+ * MIDlet class, storage name, flags).
+ */
+public final class PushDispatcher implements Runnable {
+    public static final String PUSH_PERMISSION = "javax.microedition.io.PushRegistry";
+    /** The pause after each look for an event: at most one launch per five seconds. */
+    private static final int PAUSE_MS = 5000;
+
+    private PushDispatcher() {
+    }
+
+    /**
+     * The storage name registrations of the running suite get: null without an installed
+     * suite, or when the class is not one of its MIDlets.
+     */
+    static String suiteOfMidlet(String midlet) {
+        SuiteInfo suite = Scheduler.currentSuite();
+        if (suite == null || suite.isBuiltIn()) {
+            return null;
+        }
+        if (midlet != null && SelectorStream.findChildByField(suite.entry, midlet) == null) {
+            return null;
+        }
+        return suite.entry.root;
+    }
+
+    /** The syntax of a connection and its filter; IllegalArgumentException when wrong. */
+    static void checkConnection(String connection, String filter) {
+        if (connection == null || connection.indexOf(':') < 0 || filter == null
+                || filter.length() == 0) {
+            throw new IllegalArgumentException();
+        }
+        if (connection.startsWith("cbs://")) {
+            if (filter.indexOf(',') >= 0) {
+                throw new IllegalArgumentException();
+            }
+            return;
+        }
+        boolean sms = connection.startsWith("sms://");
+        String allowed = sms ? "0123456789*?" : "0123456789*+.?";
+        int start = sms && filter.charAt(0) == '+' ? 1 : 0;
+        for (int i = start; i < filter.length(); i++) {
+            if (allowed.indexOf(filter.charAt(i)) < 0) {
+                throw new IllegalArgumentException();
+            }
+        }
+    }
+
+    /** The flag word as four lowercase hexadecimal digits. */
+    static String hexFlags(int value) {
+        String text = "0000" + Integer.toHexString(value);
+        return text.substring(text.length() - 4);
+    }
+
+    /**
+     * Registers a connection. From the installer the entry stays pending until the install
+     * is committed or cleaned up; through the API the suite also needs the connection's own
+     * permission, and the entry listens at once.
+     */
+    public static void register(String connection, String filter, String midlet,
+            String storageName, boolean signed, boolean fromApi)
+            throws IOException {
+        checkConnection(connection, filter);
+        try {
+            switch (pushRegister(connection, filter, midlet, storageName,
+                    hexFlags(signed ? 1 : 0), fromApi)) {
+                case PushProtocol.REGISTER_BAD_PORT:
+                    throw new IllegalArgumentException();
+                case PushProtocol.REGISTER_NOT_PUSH:
+                    throw new ConnectionNotFoundException();
+                case PushProtocol.REGISTER_IN_USE:
+                    throw new IOException();
+                default:
+                    break;
+            }
+            if (fromApi) {
+                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(connection), connection);
+                pushCommit(storageName, true, true);
+            }
+        } catch (IOException e) {
+            dropPending(storageName, fromApi);
+            throw e;
+        } catch (RuntimeException e) {
+            dropPending(storageName, fromApi);
+            throw e;
+        } catch (Error e) {
+            dropPending(storageName, fromApi);
+            throw e;
+        }
+    }
+
+    private static void dropPending(String storageName, boolean fromApi) {
+        if (fromApi) {
+            pushCommit(storageName, false, true);
+        }
+    }
+
+    /** The installer's commit: the suite's pending registrations start listening. */
+    public static void commit(String storageName, boolean activate) {
+        pushCommit(storageName, activate, false);
+    }
+
+    /** The installer's clean-up of a failed install: its pending registrations go. */
+    public static void dropInstall(String storageName) {
+        pushCommit(storageName, false, false);
+    }
+
+    /**
+     * Before an update the installed version's registrations are marked as replaced; at a
+     * removal (replaced false) they go.
+     */
+    public static void flagSuite(String storageName, boolean replaced) {
+        pushFlagSuite(storageName, replaced);
+    }
+
+    /**
+     * A registration through the API: the MIDlet and the syntax of the connection and filter
+     * are checked before the suite is asked for the push permission.
+     */
+    public static void registerConnection(String connection, String midlet, String filter)
+            throws ClassNotFoundException, IOException {
+        String storageName = suiteOfMidlet(midlet);
+        if (storageName == null || midlet == null) {
+            throw new ClassNotFoundException();
+        }
+        checkConnection(connection, filter);
+        Scheduler.checkPermission(PUSH_PERMISSION, connection);
+        register(connection, filter, midlet, storageName, Scheduler.currentSuiteSigned(),
+                true);
+    }
+
+    public static boolean unregisterConnection(String connection) {
+        if (connection == null) {
+            return false;
+        }
+        String storageName = Scheduler.runningStorageName();
+        if (storageName == null) {
+            throw new SecurityException();
+        }
+        int result = pushUnregister(connection, storageName);
+        if (result == PushProtocol.UNREGISTER_OTHER_SUITE) {
+            throw new SecurityException();
+        }
+        return result == PushProtocol.UNREGISTER_REMOVED;
+    }
+
+    public static String[] listConnections(boolean available) {
+        String storageName = Scheduler.runningStorageName();
+        if (storageName == null) {
+            throw new SecurityException();
+        }
+        return listSuiteConnections(available, false, storageName);
+    }
+
+    /** Field 0 of the entries of one suite (alarms only with withAlarms). */
+    public static String[] listSuiteConnections(boolean available, boolean withAlarms,
+            String storageName) {
+        int n = pushListHandles(available, withAlarms, storageName, null);
+        if (n == 0) {
+            return new String[0];
+        }
+        int[] handles = new int[n];
+        n = Math.min(n, pushListHandles(available, withAlarms, storageName, handles));
+        String[] connections = new String[n];
+        for (int i = 0; i < n; i++) {
+            connections[i] = pushEntryField(handles[i], PushProtocol.FIELD_CONNECTION);
+        }
+        return connections;
+    }
+
+    /** The storage name of every entry, one element per entry. */
+    public static String[] storageNames() {
+        int n = pushListAll(null);
+        int[] handles = new int[n];
+        n = Math.min(n, pushListAll(handles));
+        String[] names = new String[n];
+        for (int i = 0; i < n; i++) {
+            names[i] = pushEntryField(handles[i], PushProtocol.FIELD_STORAGE_NAME);
+        }
+        return names;
+    }
+
+    /** A field of a connection the running suite registered, or null. */
+    public static String entryField(String connection, int field) {
+        String storageName = Scheduler.runningStorageName();
+        if (connection == null || storageName == null) {
+            return null;
+        }
+        return pushGetField(connection, storageName, field);
+    }
+
+    /**
+     * A server connection the running suite opens: IOException when a push registration of
+     * another suite holds it (its input is that suite's).
+     */
+    public static void checkOwner(String connection) throws IOException {
+        String owner = pushConnectionOwner(connection);
+        if (owner != null && !owner.equals(Scheduler.runningStorageName())) {
+            throw new IOException("Connection is registered for push by another suite");
+        }
+    }
+
+    public static long registerAlarm(String midlet, long time)
+            throws ClassNotFoundException, ConnectionNotFoundException {
+        String storageName = suiteOfMidlet(midlet);
+        if (storageName == null || midlet == null) {
+            throw new ClassNotFoundException();
+        }
+        Scheduler.checkPermission(PUSH_PERMISSION, midlet);
+        return pushRegisterAlarm(time, midlet + "," + storageName + ",0000", true);
+    }
+
+    /** Starts the dispatcher thread of a session. */
+    static void startDispatcher() {
+        Thread thread = new Thread(new PushDispatcher());
+        thread.start();
+    }
+
+    /** The dispatcher thread: waits for the next event and hands it to the scheduler. */
+    public void run() {
+        for (;;) {
+            int entry = 0;
+            while (KNISupport.asyncNativeCall()) {
+                entry = pushWaitForEvent(false);
+            }
+            if (entry != 0) {
+                Scheduler.launchPushedSuite(entry);
+            }
+            try {
+                Thread.sleep(PAUSE_MS);
+            } catch (InterruptedException e) {
+                // The pause is only a limit on the rate of launches.
+            }
+        }
+    }
+
+    /**
+     * The push permission of the entry's suite, from its stored settings, decides: a grant
+     * launches, a denial releases the entry, and otherwise the user is asked: in a session
+     * the task manager puts the question and its answer launches or releases; without one
+     * "Ams.permission-answer" answers, as it does the permission questions.
+     */
+    static void launchIfPermitted(int entry) {
+        String storageName = pushEntryField(entry, PushProtocol.FIELD_STORAGE_NAME);
+        String midlet = pushEntryField(entry, PushProtocol.FIELD_MIDLET);
+        SelectorEntry suite = SelectorStream.findSuite(storageName);
+        if (suite == null) {
+            pushRelease(entry);
+            return;
+        }
+        SuitePermissions settings = new SuitePermissions(suite.domain, suite.permissions,
+                suite.fgPermissions);
+        int level = settings.getLevel(PUSH_PERMISSION);
+        int decision;
+        try {
+            decision = SecurityPolicy.checkLevel(level);
+        } catch (SecurityException e) {
+            pushRelease(entry);
+            return;
+        }
+        // The question names the MIDlet as the user knows it: its name in the suite.
+        SelectorEntry midletEntry = SelectorStream.findChildByField(suite, midlet);
+        String name = midletEntry != null && midletEntry.name != null ? midletEntry.name : midlet;
+        String text;
+        synchronized (Scheduler.lock) {
+            if (decision == 1) {
+                launch(entry);
+                return;
+            }
+            MIDletProxy front = Scheduler.foregroundApplication();
+            // The manager's own MIDlet has no name in the suite database.
+            String frontName = front == null ? null : RunningSuite.isManagerSession()
+                    ? Localizer.amsTextNoArgs(152) : front.getDisplayName();
+            text = front == null ? Localizer.amsTextOneArg(142, name)
+                    : Localizer.amsText(641, new String[] {name, frontName});
+        }
+        AmsInfoForm question = new AmsInfoForm(level, text, settings,
+                SecurityPolicy.APP_AUTO_INVOCATION);
+        question.pushEntry = new Integer(entry);
+        question.suiteEntry = suite;
+        synchronized (Scheduler.lock) {
+            // In a session the task manager asks and its answer starts or drops the entry.
+            if (Session.taskManager != null && Session.state == Session.RUNNING) {
+                Session.taskManager.askPush(question);
+                Scheduler.showTaskManager();
+                return;
+            }
+        }
+        question.answerFromSetting();
+        question.takeAnswer();
+        int answer = question.waitAnswer();
+        if (answer > SecurityPolicy.ONESHOT_REFUSAL) {
+            synchronized (Scheduler.lock) {
+                launch(entry);
+            }
+        } else {
+            pushRelease(entry);
+        }
+    }
+
+    /**
+     * Starts the MIDlet of a dispatched entry: the session ends and the next class side runs
+     * it.
+     */
+    public static void launch(int entry) {
+        String midlet = pushEntryField(entry, PushProtocol.FIELD_MIDLET);
+        String storageName = pushEntryField(entry, PushProtocol.FIELD_STORAGE_NAME);
+        SelectorEntry suite = SelectorStream.findSuite(storageName);
+        SelectorEntry midletEntry = suite == null ? null
+                : SelectorStream.findChildByField(suite, midlet);
+        if (midletEntry == null) {
+            // The suite went without its registrations: nothing to start.
+            pushRelease(entry);
+            return;
+        }
+        Scheduler.record("push launch " + midlet + " of " + storageName);
+        synchronized (Scheduler.lock) {
+            CommandState state = Main.state;
+            state.midletNumber = 0;
+            state.midletName = midletEntry.name;
+            state.midletClass = null;
+            state.suite = storageName;
+            state.nextCommand = CommandState.RUN;
+            pushLaunched(entry);
+            Scheduler.stopAll();
+        }
+    }
+
+    /** The dispatched entry was refused: its input is dropped and it listens again. */
+    static void release(int entry) {
+        pushRelease(entry);
+    }
+
+    static native int pushRegister(String connection, String filter, String midlet,
+            String storageName, String flags, boolean fromApi);
+
+    static native long pushRegisterAlarm(long time, String text, boolean apply);
+
+    static native int pushUnregister(String connection, String storageName);
+
+    static native void pushFlagSuite(String storageName, boolean replaced);
+
+    static native void pushCommit(String storageName, boolean activate, boolean apiMode);
+
+    static native String pushGetField(String connection, String storageName, int field);
+
+    static native String pushEntryField(int entry, int field);
+
+    static native String pushConnectionOwner(String connection);
+
+    static native int pushListHandles(boolean available, boolean withAlarms, String storageName,
+            int[] handles);
+
+    static native int pushListAll(int[] handles);
+
+    static native int pushWaitForEvent(boolean immediate);
+
+    static native void pushLaunched(int entry);
+
+    static native void pushRelease(int entry);
+}
