@@ -138,9 +138,11 @@ void MidiDevicePlayer::placeEvents(const std::vector<Pending>& events) {
   openSong(at);
   if (!sounding_) return;
   // What the voice holds past `at` is replaced. When opening took longer than the lead, the
-  // voice has played past `at` without the events, and the new song skips what was played.
-  position_ = sink_.keepQueuedUntil(voice_, base + at) - base;
-  if (position_ > at) renderSilently(position_ - at);
+  // voice has played past `at` without the events: the song goes on from `at` where the
+  // voice's queue ends, so the events are heard that much late but whole (skipping what was
+  // played cut the attack, the whole sound of a drum's short note, on a loaded machine).
+  sink_.keepQueuedUntil(voice_, base + at);
+  position_ = at;
 }
 
 void MidiDevicePlayer::renderAhead() {

@@ -10,11 +10,11 @@
 // synthesiser is deterministic, so its state there is the one heard) while the voice plays
 // on, then replaces what the voice holds past that frame. An event is thus heard one or two
 // periods after it was sent; when opening the song takes longer than a period (the first
-// note of a program loads its patch), the note starts that much into its sound. A song ends once the device has been quiet (within
-// -54 dB) for 50 ms with no melodic key held, and the next starts afresh (its patches stay
-// loaded: the last song stays open until the next one has opened); one that sounds unbroken
-// for 8 s starts afresh too, the held keys striking again, so that rendering up to the
-// present never costs more than 8 s of sound.
+// note of a program loads its patch), the events are heard that much late, whole. A song
+// ends once the device has been quiet (within -54 dB) for 50 ms with no melodic key held,
+// and the next starts afresh (its patches stay loaded: the last song stays open until the
+// next one has opened); one that sounds unbroken for 8 s starts afresh too, the held keys
+// striking again, so that rendering up to the present never costs more than 8 s of sound.
 //
 // It has no media: a start ends at once and its media time stays 0 (the class side's rules
 // for a player without a source).
