@@ -1,5 +1,7 @@
 /* A qemu plugin that counts the guest instructions a program runs and prints
- * "instructions <n>" on stderr when it ends. bench/benchmark.py builds it for the host and
+ * "instructions <n>" on stderr when it ends. With the argument "blocks=<file>" it also
+ * writes, for every translated block, "<address in hex> <instructions run there>" into that
+ * file, which bench/insn-profile sums by function. bench/benchmark.py builds it for the host and
  * loads it through QEMU_PLUGIN, so that every qemu-arm a run starts (also the one inside
  * scripts/run-jar) counts; the count does not depend on the machine's load, where the clock
  * does.
@@ -12,6 +14,8 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 typedef uint64_t qemu_plugin_id_t;
 struct qemu_plugin_tb;
@@ -22,6 +26,7 @@ typedef void (*qemu_plugin_udata_cb_t)(qemu_plugin_id_t id, void *userdata);
 void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id,
                                            qemu_plugin_vcpu_tb_trans_cb_t cb);
 size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb *tb);
+uint64_t qemu_plugin_tb_vaddr(const struct qemu_plugin_tb *tb);
 void qemu_plugin_register_vcpu_tb_exec_inline(struct qemu_plugin_tb *tb, enum qemu_plugin_op op,
                                               void *ptr, uint64_t imm);
 void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, qemu_plugin_udata_cb_t cb,
@@ -33,22 +38,54 @@ EXPORTED int qemu_plugin_version = 1;
 
 static uint64_t instructions;
 
+/* One translated block: where it starts, its length, and how many times it ran. Blocks are
+ * never freed: a program translates some tens of thousands. Translation holds qemu's lock,
+ * so the list grows one block at a time. */
+struct block {
+  uint64_t address;
+  uint64_t length;
+  uint64_t runs;
+  struct block *next;
+};
+
+static const char *blocks_file;
+static struct block *blocks;
+
 static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb *tb) {
   (void)id;
   qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &instructions,
                                            qemu_plugin_tb_n_insns(tb));
+  if (blocks_file) {
+    struct block *b = calloc(1, sizeof *b);
+    if (!b) return;
+    b->address = qemu_plugin_tb_vaddr(tb);
+    b->length = qemu_plugin_tb_n_insns(tb);
+    b->next = blocks;
+    blocks = b;
+    qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &b->runs, 1);
+  }
 }
 
 static void ended(qemu_plugin_id_t id, void *userdata) {
   (void)id;
   (void)userdata;
   fprintf(stderr, "instructions %llu\n", (unsigned long long)instructions);
+  FILE *out = blocks_file ? fopen(blocks_file, "w") : NULL;
+  if (!out) return;
+  for (struct block *b = blocks; b; b = b->next) {
+    if (b->runs) {
+      fprintf(out, "%llx %llu\n", (unsigned long long)b->address,
+              (unsigned long long)(b->runs * b->length));
+    }
+  }
+  fclose(out);
 }
 
 EXPORTED int qemu_plugin_install(qemu_plugin_id_t id, const void *info, int argc, char **argv) {
   (void)info;
-  (void)argc;
-  (void)argv;
+  for (int i = 0; i < argc; i++) {
+    if (strncmp(argv[i], "blocks=", 7) == 0) blocks_file = argv[i] + 7;
+  }
   qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
   qemu_plugin_register_atexit_cb(id, ended, NULL);
   return 0;

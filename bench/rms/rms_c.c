@@ -8,11 +8,14 @@
  * durability work of the runtime's close, which syncs the store file once when it closes it
  * and never syncs its rollback file);
  * "sort" reads every record of a store file into memory and sorts them with qsort by
- * their first four bytes, as the runtime's sorted enumeration of the same file. Prints
+ * their first four bytes, as the runtime's sorted enumeration of the same file; "set"
+ * replaces every record of a store file in place (one pwrite of its data each, as a plain
+ * program would, with no rollback copy) and "delete" marks every other record free from the
+ * last backwards (one pwrite of its block header each). Prints
  * "<figure> <microseconds> us <count or checksum>".
  *
  *   rms_c write <file>    rms_c read <store file>    rms_c close <n> <file> [sync]
- *   rms_c sort <store file> */
+ *   rms_c sort <store file>    rms_c set <store file>    rms_c delete <store file> */
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -176,7 +179,58 @@ static unsigned sort_store(const char *path, int *count) {
   return check;
 }
 
+/* The file offsets of the record blocks of a store file, in file order; their number. */
+static int record_blocks(int fd, off_t *at, int most) {
+  off_t end = lseek(fd, 0, SEEK_END);
+  unsigned char header[BLOCK_HEADER];
+  int n = 0;
+  for (off_t p = FILE_HEADER + STORE_HEADER; p + BLOCK_HEADER <= end && n < most;) {
+    if (pread(fd, header, BLOCK_HEADER, p) != BLOCK_HEADER) break;
+    uint32_t size = big_endian(header + 8);
+    if (size < BLOCK_HEADER) break;
+    if ((int32_t)big_endian(header) > 0) at[n++] = p;
+    p += size;
+  }
+  return n;
+}
+
+/* "set" and "delete" on a store file: the figure counts only the writes. */
+static int change_store(const char *what, const char *path) {
+  int fd = open(path, O_RDWR);
+  if (fd < 0) return 1;
+  static off_t at[RECORDS];
+  int n = record_blocks(fd, at, RECORDS);
+  unsigned char bytes[SIZE];
+  memset(bytes, 7, sizeof bytes);
+  int count = 0;
+  long long start = micros();
+  if (strcmp(what, "set") == 0) {
+    for (int i = 0; i < n; i++) {
+      bytes[0] = (unsigned char)i;
+      if (pwrite(fd, bytes, SIZE, at[i] + BLOCK_HEADER) != SIZE) return 1;
+      count++;
+    }
+  } else {
+    unsigned char header[BLOCK_HEADER];
+    memset(header, 0xff, 4);
+    for (int i = n - 1; i >= 0; i -= 2) {
+      put_big_endian(header + 4, (uint32_t)i);
+      put_big_endian(header + 8, 128);
+      put_big_endian(header + 12, 0);
+      if (pwrite(fd, header, BLOCK_HEADER, at[i]) != BLOCK_HEADER) return 1;
+      count++;
+    }
+  }
+  long long took = micros() - start;
+  close(fd);
+  printf("%s %lld us %d\n", what, took, count);
+  return 0;
+}
+
 int main(int argc, char **argv) {
+  if (argc == 3 && (strcmp(argv[1], "set") == 0 || strcmp(argv[1], "delete") == 0)) {
+    return change_store(argv[1], argv[2]);
+  }
   if ((argc == 4 || argc == 5) && strcmp(argv[1], "close") == 0) {
     int n = atoi(argv[2]);
     int sync = argc == 5 && strcmp(argv[4], "sync") == 0;

@@ -80,6 +80,24 @@ final class RecordBlock {
         file.write(offset, bytes, 0, size);
     }
 
+    /**
+     * Writes the header and, when data is not null, the data from data[from...] after it, in
+     * one write.
+     */
+    void writeWithData(byte[] data, int from) throws IOException {
+        if (data == null) {
+            write();
+            return;
+        }
+        byte[] bytes = new byte[HEADER_SIZE + length];
+        RecordFile.writeInt(id, bytes, 0);
+        RecordFile.writeInt(prev, bytes, 4);
+        RecordFile.writeInt(size, bytes, 8);
+        RecordFile.writeInt(length, bytes, 12);
+        System.arraycopy(data, from, bytes, HEADER_SIZE, length);
+        file.write(offset, bytes, 0, bytes.length);
+    }
+
     void readData(byte[] buffer, int position) throws IOException {
         if (position < 0 || position + length > buffer.length) {
             throw new ArrayIndexOutOfBoundsException(file.path);

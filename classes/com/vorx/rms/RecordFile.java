@@ -40,6 +40,12 @@ public final class RecordFile {
     public boolean created;
     public String prefix;
     public int lengthWord;
+    /**
+     * The bytes of the last ending write (writeEnding at data offset 0), while endingKnown:
+     * nothing has written over them since.
+     */
+    private byte[] ending = new byte[0];
+    private boolean endingKnown;
 
     private RecordJournal journal;
     /** Whether the write that failed last would have made a file longer. */
@@ -252,6 +258,9 @@ public final class RecordFile {
         if (count == 0) {
             return;
         }
+        if (dataOffset < ending.length) {
+            endingKnown = false;
+        }
         if (journal != null && journal.isOpen()) {
             try {
                 journal.save(this, dataOffset, count);
@@ -279,7 +288,7 @@ public final class RecordFile {
     void saveRead(int dataOffset, byte[] buffer, int bufferOffset, int count) throws IOException {
         if (journal != null && journal.isOpen()) {
             try {
-                journal.saveRead(dataOffset, buffer, bufferOffset, count);
+                journal.saveRead(this, dataOffset, buffer, bufferOffset, count);
             } catch (IOException e) {
                 failedGrowing = true;
                 throw e;
@@ -294,12 +303,35 @@ public final class RecordFile {
      * saving, and the change touches the rollback file not at all.
      */
     public void writeEnding(int dataOffset, byte[] buffer) throws IOException {
+        endingKnown = false;
         if (journal != null && journal.isOpen() && !journal.hasSaved()) {
             file.seekWrite(HEADER_SIZE + dataOffset);
             file.write(buffer, 0, buffer.length);
+        } else {
+            write(dataOffset, buffer);
+        }
+        if (dataOffset == 0) {
+            if (ending.length != buffer.length) {
+                ending = new byte[buffer.length];
+            }
+            System.arraycopy(buffer, 0, ending, 0, buffer.length);
+            endingKnown = true;
+        }
+    }
+
+    /**
+     * Reads count bytes from data offset 0 into bytes[at...], zeros past the file's end: from
+     * the copy of the last ending write while nothing has written there since, so that saving
+     * the store header costs no read of the file.
+     */
+    void readEnding(byte[] bytes, int at, int count) throws IOException {
+        if (endingKnown && count <= ending.length) {
+            System.arraycopy(ending, 0, bytes, at, count);
             return;
         }
-        write(dataOffset, buffer);
+        for (int k = at + read(0, bytes, at, count); k < at + count; k++) {
+            bytes[k] = 0;
+        }
     }
 
     /** Cuts the file to 72 + dataLength bytes, never below the reservation. */
@@ -308,6 +340,7 @@ public final class RecordFile {
         if (newLength < lengthWord) {
             newLength = lengthWord;
         }
+        endingKnown = false;
         file.truncate(newLength);
     }
 
@@ -330,13 +363,14 @@ public final class RecordFile {
     /**
      * Starts a change of the record area. committedEnd is the data end the store header on
      * file names: bytes below it are saved before they are overwritten, bytes past it are
-     * unused until the change ends.
+     * unused until the change ends. endingCount: the bytes from data offset 0 that the
+     * change ends by writing (writeEnding); they are saved with the change's first save.
      */
-    public void beginChange(int committedEnd) {
+    public void beginChange(int committedEnd, int endingCount) {
         if (journal == null) {
             journal = new RecordJournal(journalPath());
         }
-        journal.begin(committedEnd, (int) file.getLength() - HEADER_SIZE);
+        journal.begin(committedEnd, (int) file.getLength() - HEADER_SIZE, endingCount);
     }
 
     /** Ends the change: from now on it stays, even when the process dies. */
@@ -391,6 +425,7 @@ public final class RecordFile {
 
     /** Sets the file's length back to a record-area length, never below the reservation. */
     void restoreLength(int dataLength) throws IOException {
+        endingKnown = false;
         int length = HEADER_SIZE + dataLength;
         if (length < lengthWord) {
             length = lengthWord;
@@ -402,6 +437,7 @@ public final class RecordFile {
 
     /** Writes without saving anything: the rollback itself. */
     void restore(int dataOffset, byte[] buffer, int count) throws IOException {
+        endingKnown = false;
         file.seekWrite(HEADER_SIZE + dataOffset);
         file.write(buffer, 0, count);
     }
@@ -447,6 +483,7 @@ public final class RecordFile {
     private void closeFile() throws IOException {
         NativeFile open = file;
         file = null;
+        endingKnown = false;
         if (open != null) {
             open.close();
         }

@@ -49,6 +49,8 @@ final class RecordJournal {
     private int number;
     private int committedEnd;
     private int startLength;
+    /** The bytes from data offset 0 that the running change ends by writing. */
+    private int endingCount;
     private int end;
     /**
      * What the running change has saved: disjoint ranges [savedFrom[i], savedTo[i]) in
@@ -81,11 +83,17 @@ final class RecordJournal {
         return open;
     }
 
-    void begin(int committedEnd, int startLength) {
+    /**
+     * Starts a change of the record area below committedEnd (the file's record area
+     * startLength bytes long) that ends by writing its first endingCount bytes (the store
+     * header): the first save of the change saves those too, in the same write as the head.
+     */
+    void begin(int committedEnd, int startLength, int endingCount) {
         changing = true;
         open = false;
         this.committedEnd = committedEnd;
         this.startLength = startLength;
+        this.endingCount = endingCount < committedEnd ? endingCount : committedEnd;
         savedCount = 0;
     }
 
@@ -96,11 +104,16 @@ final class RecordJournal {
             return;
         }
         byte[] entry = entryBuffer(length);
-        for (int k = ENTRY_HEAD_SIZE + store.read(dataOffset, entry, ENTRY_HEAD_SIZE, length);
-                k < ENTRY_HEAD_SIZE + length; k++) {
-            entry[k] = 0;
+        readInto(store, dataOffset, entry, ENTRY_HEAD_SIZE, length);
+        append(store, dataOffset, length);
+    }
+
+    /** Reads count bytes of the store at dataOffset; what lies past its end reads as zeros. */
+    private static void readInto(RecordFile store, int dataOffset, byte[] bytes, int at,
+            int count) throws IOException {
+        for (int k = at + store.read(dataOffset, bytes, at, count); k < at + count; k++) {
+            bytes[k] = 0;
         }
-        append(dataOffset, length);
     }
 
     /**
@@ -108,13 +121,14 @@ final class RecordJournal {
      * the caller has just read from the store there: the same as save, without reading the
      * store again.
      */
-    void saveRead(int dataOffset, byte[] bytes, int from, int count) throws IOException {
+    void saveRead(RecordFile store, int dataOffset, byte[] bytes, int from, int count)
+            throws IOException {
         int length = unsaved(dataOffset, count);
         if (length == 0) {
             return;
         }
         System.arraycopy(bytes, from, entryBuffer(length), ENTRY_HEAD_SIZE, length);
-        append(dataOffset, length);
+        append(store, dataOffset, length);
     }
 
     /**
@@ -137,23 +151,60 @@ final class RecordJournal {
         return buffer;
     }
 
-    /** Writes the entry of the length bytes in the buffer, saved from dataOffset. */
-    private void append(int dataOffset, int length) throws IOException {
-        if (!open) {
-            writeHead();
-        }
+    /**
+     * Writes the entry of the length bytes in the buffer, saved from dataOffset. The first
+     * entry of a change goes out in one write with the head and, unless it overlaps them, the
+     * bytes the change ends by writing: one write of the kernel, which the process dying
+     * cannot cut in two, where there were three, and the ending write later finds its bytes
+     * saved.
+     */
+    private void append(RecordFile store, int dataOffset, int length) throws IOException {
         byte[] entry = buffer;
-        RecordFile.writeInt(dataOffset, entry, 0);
-        RecordFile.writeInt(length, entry, 4);
-        RecordFile.writeInt(number, entry, 8);
-        RecordFile.writeInt(checksum(entry, length), entry, 12);
-        file.seekWrite(end);
-        file.write(entry, 0, ENTRY_HEAD_SIZE + length);
-        end += ENTRY_HEAD_SIZE + length;
+        if (open) {
+            seal(entry, 0, dataOffset, length);
+            write(end, entry, 0, ENTRY_HEAD_SIZE + length);
+            remember(dataOffset, dataOffset + length);
+            return;
+        }
+        openFile();
+        number++;
+        seal(entry, 0, dataOffset, length);
+        int ending = dataOffset >= endingCount ? endingCount : 0;
+        int endingEntry = ending > 0 ? ENTRY_HEAD_SIZE + ending : 0;
+        byte[] first = new byte[HEAD_SIZE + endingEntry + ENTRY_HEAD_SIZE + length];
+        RecordFile.writeInt(MAGIC, first, 0);
+        RecordFile.writeInt(number, first, 4);
+        RecordFile.writeInt(startLength, first, 8);
+        RecordFile.writeInt(number ^ startLength ^ CHECK, first, 12);
+        if (ending > 0) {
+            store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
+            seal(first, HEAD_SIZE, 0, ending);
+        }
+        System.arraycopy(entry, 0, first, HEAD_SIZE + endingEntry, ENTRY_HEAD_SIZE + length);
+        write(0, first, 0, first.length);
+        open = true;
+        if (ending > 0) {
+            remember(0, ending);
+        }
+        remember(dataOffset, dataOffset + length);
+    }
+
+    /** Fills in the head of the entry at bytes[at..] for count bytes saved from dataOffset. */
+    private void seal(byte[] bytes, int at, int dataOffset, int count) {
+        RecordFile.writeInt(dataOffset, bytes, at);
+        RecordFile.writeInt(count, bytes, at + 4);
+        RecordFile.writeInt(number, bytes, at + 8);
+        RecordFile.writeInt(checksum(bytes, at, count), bytes, at + 12);
+    }
+
+    /** Writes count bytes at position, which must be the end of what the change wrote. */
+    private void write(int position, byte[] bytes, int from, int count) throws IOException {
+        file.seekWrite(position);
+        file.write(bytes, from, count);
+        end = position + count;
         if (end > reserved) {
             reserved = end;
         }
-        remember(dataOffset, dataOffset + length);
     }
 
     /**
@@ -254,20 +305,6 @@ final class RecordJournal {
         }
     }
 
-    private void writeHead() throws IOException {
-        openFile();
-        number++;
-        byte[] head = new byte[HEAD_SIZE];
-        RecordFile.writeInt(MAGIC, head, 0);
-        RecordFile.writeInt(number, head, 4);
-        RecordFile.writeInt(startLength, head, 8);
-        RecordFile.writeInt(number ^ startLength ^ CHECK, head, 12);
-        file.seekWrite(0);
-        file.write(head, 0, HEAD_SIZE);
-        open = true;
-        end = HEAD_SIZE;
-    }
-
     /**
      * Opens the file and takes the number of the last change it holds, so that the next one
      * gets a number no entry in the file carries: the undo of a change that dies after its
@@ -312,7 +349,7 @@ final class RecordJournal {
             }
             byte[] entry = new byte[ENTRY_HEAD_SIZE + size];
             RecordFile.readFully(file, position, entry, 0, entry.length);
-            if (checksum(entry, size) != RecordFile.readInt(entry, 12)) {
+            if (checksum(entry, 0, size) != RecordFile.readInt(entry, 12)) {
                 break;
             }
             if (count == positions.length) {
@@ -397,9 +434,12 @@ final class RecordJournal {
         return bigger;
     }
 
-    /** FNV-1a over the first three words of an entry and its count bytes after its head. */
-    private static int checksum(byte[] entry, int count) {
-        return fnv1a(fnv1a(0x811C9DC5, entry, 0, 12), entry, ENTRY_HEAD_SIZE, count);
+    /**
+     * FNV-1a over the first three words of the entry at bytes[at..] and its count bytes after
+     * its head.
+     */
+    private static int checksum(byte[] bytes, int at, int count) {
+        return fnv1a(fnv1a(0x811C9DC5, bytes, at, 12), bytes, at + ENTRY_HEAD_SIZE, count);
     }
 
     /** FNV-1a carried on from hash over bytes [offset, offset + count). */

@@ -151,11 +151,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                         split(block, need);
                     }
                     block.length = numBytes;
-                    block.write();
+                    // Header and data are neighbours: one write, and one range saved.
+                    block.writeWithData(data, offset);
                     cache.put(block);
-                    if (data != null) {
-                        block.writeData(data, offset);
-                    }
                 } else {
                     RecordBlock moved = allocate(id, numBytes, data, offset);
                     // Cutting the new block from a free block just before the old one changes
@@ -589,7 +587,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         savedFreeHead = freeHead;
         savedDataEnd = dataEnd;
         savedLastModified = lastModified;
-        file.beginChange(dataEnd);
+        file.beginChange(dataEnd, STORE_HEADER_SIZE);
     }
 
     /** Writes the store header and ends the change. */

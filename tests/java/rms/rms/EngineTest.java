@@ -175,7 +175,11 @@ public final class EngineTest implements Test {
             Check.that(failed == (failAt != 0), what + ": the failure reported");
             if (failAt == 0) {
                 changes = Volume.changeCount() - before;
-                Check.that(changes > 8, "a packing of several writes: " + changes);
+                // Several writes, so that the middle one is inside the packing: the head
+                // of the rollback file, the store header's and the first window's saves go
+                // out as one write, and the windows, the store header, the clearing and the
+                // cut follow.
+                Check.that(changes > 6, "a packing of several writes: " + changes);
                 Check.equal("packed", 0, file.freeBlocks);
             }
             store = RecordStore.openRecordStore("s", false);
