@@ -136,18 +136,24 @@ bool Messaging::portListened(std::int32_t port) const {
   return std::find(ports_.begin(), ports_.end(), port) != ports_.end();
 }
 
-std::optional<Messaging::Found> Messaging::find(const std::function<bool(std::int32_t)>& wanted) {
-  for (const std::string& path : spool_.inbox(number_)) {
+void Messaging::listInbox() {
+  std::unordered_set<std::string> listed;
+  for (std::string& path : spool_.inbox(number_)) {
+    if (seen_.count(path) != 0) {
+      listed.insert(std::move(path));
+      continue;
+    }
     const std::optional<std::vector<std::uint8_t>> pdu = SmsSpool::read(path);
     const std::optional<DeliverMessage> deliver = pdu ? decodeDeliver(*pdu) : std::nullopt;
     if (!deliver) {
       if (SmsSpool::exists(path)) SmsSpool::setAside(path);  // else another reader took it
       continue;
     }
+    listed.insert(path);
     HeaderFields fields;
     if (!parseHeader(deliver->header.data(), deliver->header.size(), fields)) continue;
-    if (fields.destinationPort < 0 || !wanted(fields.destinationPort)) continue;
-    Found found{path, {}};
+    if (fields.destinationPort < 0) continue;
+    Found found{std::move(path), {}};
     ReceivedMessage& m = found.message;
     m.sender = deliver->sender;
     m.sourcePort = fields.sourcePort;
@@ -166,32 +172,52 @@ std::optional<Messaging::Found> Messaging::find(const std::function<bool(std::in
         m.payload.push_back(static_cast<std::uint8_t>(c >> 8));
       }
     }
-    return found;
+    waiting_[m.destinationPort].push_back(std::move(found));
   }
-  return std::nullopt;
+  seen_ = std::move(listed);
+}
+
+Messaging::Waiting* Messaging::find(const std::function<bool(std::int32_t)>& wanted) {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) listInbox();
+    Waiting* oldest = nullptr;
+    for (auto& [port, queue] : waiting_) {
+      if (!wanted(port)) continue;
+      while (!queue.empty() && !SmsSpool::exists(queue.front().path)) queue.pop_front();
+      if (!queue.empty() && (oldest == nullptr || queue.front().path < oldest->front().path))
+        oldest = &queue;
+    }
+    if (oldest != nullptr) return oldest;
+  }
+  return nullptr;
 }
 
 std::optional<ReceivedMessage> Messaging::receiveNext() {
   if (ports_.empty()) return std::nullopt;
   for (;;) {
-    std::optional<Found> found = find([this](std::int32_t port) {
+    Waiting* queue = find([this](std::int32_t port) {
       return portListened(port) && std::find(held_.begin(), held_.end(), port) == held_.end();
     });
-    if (!found) return std::nullopt;
-    if (SmsSpool::take(found->path)) return std::move(found->message);
+    if (queue == nullptr) return std::nullopt;
+    Found found = std::move(queue->front());
+    queue->pop_front();
+    if (SmsSpool::take(found.path)) return std::move(found.message);
   }
 }
 
 bool Messaging::peekMessage(std::int32_t port, std::string* sender) {
-  std::optional<Found> found = find([port](std::int32_t p) { return p == port; });
-  if (!found) return false;
-  if (sender != nullptr) *sender = found->message.sender;
+  Waiting* queue = find([port](std::int32_t p) { return p == port; });
+  if (queue == nullptr) return false;
+  if (sender != nullptr) *sender = queue->front().message.sender;
   return true;
 }
 
 bool Messaging::discardMessage(std::int32_t port) {
-  std::optional<Found> found = find([port](std::int32_t p) { return p == port; });
-  return found && SmsSpool::take(found->path);
+  Waiting* queue = find([port](std::int32_t p) { return p == port; });
+  if (queue == nullptr) return false;
+  const std::string path = std::move(queue->front().path);
+  queue->pop_front();
+  return SmsSpool::take(path);
 }
 
 Messaging& processMessaging() {

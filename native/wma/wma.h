@@ -15,9 +15,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "wma/sms_spool.h"
@@ -91,7 +94,9 @@ class Messaging {
   void holdPort(std::int32_t port);
   void releasePort(std::int32_t port);
 
-  // Takes the oldest message for a listened port that is not held from the inbox.
+  // Takes the oldest message for a listened port that is not held from the inbox. The inbox
+  // is listed and its files read once, not at every message: a message costs the same
+  // however many wait.
   std::optional<ReceivedMessage> receiveNext();
 
   // The push side's view of a port nobody listens on: the oldest waiting message's sender
@@ -110,9 +115,14 @@ class Messaging {
     std::string path;
     ReceivedMessage message;
   };
-  // The oldest readable message whose destination port `wanted` accepts; files that hold
-  // no SMS-DELIVER are set aside on the way.
-  std::optional<Found> find(const std::function<bool(std::int32_t)>& wanted);
+  using Waiting = std::deque<Found>;
+  // The queue whose oldest message is the oldest of those for a port `wanted` accepts,
+  // from the messages known, else after listing the inbox again; none when there is none.
+  // Messages whose file went meanwhile (another reader) are dropped on the way.
+  Waiting* find(const std::function<bool(std::int32_t)>& wanted);
+  // Reads the files of the inbox not seen at the last listing into the queues; files that
+  // hold no SMS-DELIVER are set aside, messages without a port are left alone.
+  void listInbox();
   std::int32_t advanceReference();
 
   std::string number_;
@@ -120,6 +130,10 @@ class Messaging {
   std::vector<std::int32_t> ports_;
   std::vector<std::int32_t> held_;
   std::int32_t reference_ = 1;
+  // The inbox's messages by destination port, oldest first, as listed so far.
+  std::map<std::int32_t, Waiting> waiting_;
+  // The files of the last listing: only files not among them are read at the next.
+  std::unordered_set<std::string> seen_;
 };
 
 // The process's messaging layer, made from the properties at first use.

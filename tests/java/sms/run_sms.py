@@ -6,8 +6,9 @@ spool) messaging each other, with python3-gammu as the outside codec.
 
 COMMAND (emulator and a runtime whose image holds tests/java/sms, with harness.Main as its
 main class) runs sms.ApiTest in an instance of its own. Then gammu-made TPDUs (segments filed
-out of order, header elements in another order, an unknown element) and malformed ones go
-into the inbox of Texts.B (for port 5003: PeerA's messages fill port 5000's queue of eight
+out of order, header elements in another order, an unknown element, ten texts whose later
+segments never come and two whole texts after them) and malformed ones go into the inbox of
+Texts.B (for port 5003: PeerA's messages fill port 5000's queue of eight
 when they all come before PeerB reads), and sms.PeerA and sms.PeerB run side by side. Afterwards every
 TPDU that PeerA sent to a number nobody reads must decode with gammu to what it sent, and
 B's inbox must hold exactly the messages no connection listened for, with the malformed
@@ -83,6 +84,8 @@ def tpdu(text, coding, header=None, sender=GAMMU):
 
 
 PORTS = bytes([5, 4, 0x13, 0x8b, 0x12, 0x34])  # to 5003 from 4660
+# The segments of two whole texts after the incomplete ones (PeerB.FROM_GAMMU).
+WHOLE = [("first ", "whole ", "text"), ("second ", "whole ", "text")]
 
 
 def inject(inbox):
@@ -105,6 +108,13 @@ def inject(inbox):
         tpdu(b"sequence 0", "8bit", PORTS + bytes([0, 3, 10, 2, 0])),
         tpdu("for the inbox", "Default_No_Compression"),
     ]
+    # Ten texts of three segments whose later segments never come, then two whole ones: more
+    # incomplete texts than a connection keeps must not cost the whole ones after them.
+    files += [tpdu("dangling %d" % k, "Unicode_No_Compression",
+                   bytes([0, 3, 100 + k, 3, 1]) + PORTS) for k in range(10)]
+    files += [tpdu(WHOLE[n][part], "Unicode_No_Compression",
+                   bytes([0, 3, 120 + n, 3, part + 1]) + PORTS)
+              for n in range(len(WHOLE)) for part in range(3)]
     for i, pdu in enumerate(files):
         text = pdu if pdu == b"not hexadecimal" else binascii.hexlify(pdu).upper()
         with open(os.path.join(inbox, "%013d-%010d-%010d.pdu" % (1, 1, i)), "wb") as f:

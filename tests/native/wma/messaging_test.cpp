@@ -1,8 +1,9 @@
 // The messaging layer on a spool folder of its own: sends to its own number, what a listened
-// port takes from the inbox and what stays there.
+// port takes from the inbox and what stays there, and the work a received message costs.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,24 @@
 #include <string>
 
 #include "wma/wma.h"
+
+// Directory entries read by the process, counted by standing in for the C library's readdir
+// (and its 64-bit name), which this executable's definitions take the place of.
+namespace {
+std::size_t entriesRead = 0;
+}  // namespace
+
+extern "C" dirent* readdir(DIR* dir) {
+  static const auto next = reinterpret_cast<dirent* (*)(DIR*)>(::dlsym(RTLD_NEXT, "readdir"));
+  ++entriesRead;
+  return next(dir);
+}
+
+extern "C" dirent64* readdir64(DIR* dir) {
+  static const auto next = reinterpret_cast<dirent64* (*)(DIR*)>(::dlsym(RTLD_NEXT, "readdir64"));
+  ++entriesRead;
+  return next(dir);
+}
 
 namespace brevanic::wma {
 namespace {
@@ -123,6 +142,31 @@ TEST_F(MessagingTest, AHeldPortLeavesItsMessagesInTheInbox) {
   ASSERT_TRUE(m.registerPort(5000));
   EXPECT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, u"new"), kSent);
   EXPECT_TRUE(m.receiveNext()) << "a port listened afresh is not held";
+}
+
+// A received message costs the same work however many wait: the inbox is listed when the
+// messages known run out, not at every message (which read every waiting file name for each
+// message, so a full inbox cost its size squared). Measured in directory entries read, with
+// messages for nobody (ordinary texts, another port) waiting in front of them.
+TEST_F(MessagingTest, AMessageCostsTheSameHoweverManyWait) {
+  for (const int count : {50, 500}) {
+    Messaging m("+1555001", spool_);
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(m.sendText("+1555001", -1, -1, kEncodingGsm, u"for the person"), kSent);
+      ASSERT_EQ(m.sendText("+1555001", -1, 6000, kEncodingGsm, u"for another port"), kSent);
+    }
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, u"for the listener"), kSent);
+    ASSERT_TRUE(m.registerPort(5000));
+    entriesRead = 0;
+    int received = 0;
+    while (m.receiveNext()) ++received;
+    EXPECT_EQ(received, count);
+    EXPECT_LE(entriesRead, 2u * (static_cast<std::size_t>(count) + 40 + 2) + 4)
+        << "entries read for " << count << " messages";
+    EXPECT_EQ(inbox(".pdu").size(), 40u);
+    std::system(("rm -rf '" + spool_ + "/1555001'").c_str());
+  }
 }
 
 }  // namespace

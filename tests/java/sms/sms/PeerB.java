@@ -15,7 +15,8 @@ import javax.wireless.messaging.TextMessage;
 /**
  * The instance of number Texts.B: receives on port 5000 what PeerA sent and on port 5003
  * what run_sms.py made with python3-gammu (header elements in another order, an unknown
- * element, segments filed out of order), with its listener told of each; then the message PeerA sent to port
+ * element, segments filed out of order, whole texts after ten that never complete), with
+ * its listener told of each; then the message PeerA sent to port
  * 6000 before anybody listened there; then replies to PeerA.
  */
 public final class PeerB implements Test {
@@ -26,6 +27,8 @@ public final class PeerB implements Test {
         GAMMU + "|gammu says hi",
         GAMMU + "|" + Texts.ucs2(90),
         GAMMU + "|binary 100 ok",
+        GAMMU + "|first whole text",
+        GAMMU + "|second whole text",
     };
 
     private static final String[] EXPECTED = {
@@ -81,7 +84,7 @@ public final class PeerB implements Test {
         }
         watchdog.cancel();
         for (int i = 0; i < expected.length; i++) {
-            Check.that(got.contains(expected[i]), "received " + expected[i]);
+            Check.that(got.contains(expected[i]), "received " + expected[i] + " (got " + got + ")");
         }
     }
 

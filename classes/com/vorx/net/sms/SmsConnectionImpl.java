@@ -10,6 +10,7 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.InterruptedIOException;
 import java.io.OutputStream;
+import java.util.Enumeration;
 import java.util.Hashtable;
 import javax.microedition.io.Connection;
 import javax.microedition.io.Connector;
@@ -23,11 +24,16 @@ import javax.wireless.messaging.TextMessage;
  * The "sms" handler. "sms://number[:port]" opens a client that sends to the number;
  * "sms://:port" a server that listens on the port, keeps up to eight received messages and
  * tells its listener about each, and can send as well (from its port). While eight wait,
- * further messages for the port stay in the inbox until receive takes one.
+ * further messages for the port stay in the inbox until receive takes one. Messages of
+ * several segments are put together first: at most eight incomplete ones wait, each for ten
+ * minutes at most, and a ninth takes the place of the one that waited longest, so messages
+ * whose segments all come are never lost to those whose segments never come.
  */
 public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler, MessageConnection {
     private static final int QUEUE = 8;
     private static final int MAX_PARTIALS = 8;
+    /** How long an incomplete message waits for the rest of its segments. */
+    private static final long PARTIAL_LIFETIME_MS = 10 * 60 * 1000L;
     private static final int RECEIVE_WAIT_MS = 60000;
 
 
@@ -346,14 +352,19 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         if (open == 0 || server == 0) {
             return;
         }
+        long now = System.currentTimeMillis();
+        dropPartials(now - PARTIAL_LIFETIME_MS);
         SmsSegmentAssembly stored = (SmsSegmentAssembly) partials.get(assembly);
         if (stored != null) {
             stored.merge(assembly);
             assembly = stored;
         } else if (!assembly.isComplete() && partials.size() >= MAX_PARTIALS) {
-            return;
+            partials.remove(longestWaiting());
         }
         if (!assembly.isComplete() && assembly.bad == 0) {
+            if (stored == null) {
+                assembly.firstCame = now;
+            }
             partials.put(assembly, assembly);
             return;
         }
@@ -393,6 +404,27 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             }
             queue.notifyAll();
         }
+    }
+
+    /** Drops the incomplete messages whose first segment came before the time. */
+    private void dropPartials(long before) {
+        SmsSegmentAssembly oldest = longestWaiting();
+        while (oldest != null && oldest.firstCame < before) {
+            partials.remove(oldest);
+            oldest = longestWaiting();
+        }
+    }
+
+    /** The incomplete message whose first segment came first; null when none waits. */
+    private SmsSegmentAssembly longestWaiting() {
+        SmsSegmentAssembly oldest = null;
+        for (Enumeration e = partials.elements(); e.hasMoreElements(); ) {
+            SmsSegmentAssembly a = (SmsSegmentAssembly) e.nextElement();
+            if (oldest == null || a.firstCame < oldest.firstCame) {
+                oldest = a;
+            }
+        }
+        return oldest;
     }
 
     /** Two bytes a character, low byte first; an odd last byte is left out. */

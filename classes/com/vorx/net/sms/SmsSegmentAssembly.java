@@ -11,6 +11,8 @@ class SmsSegmentAssembly extends SmsMessageBase {
     int type;
     int reference;
     byte bad;
+    /** When the first of its segments came (System.currentTimeMillis). */
+    long firstCame;
 
     void init(int reference, int total, int type) {
         this.reference = reference;
