@@ -18,7 +18,7 @@ public class Alert extends Screen {
     public static final int FOREVER = -2;
     public static final Command DISMISS_COMMAND = new Command("", Command.OK, 0);
 
-    private String text;
+    String text;
     private Image image;
     private Image displayImage;
     private AlertType alertType;
@@ -300,7 +300,7 @@ public class Alert extends Screen {
     }
 
     private static void checkIndicator(Gauge g) {
-        if (g.isInteractive() || g.getLabel() != null || g.layout != Item.LAYOUT_DEFAULT
+        if (g.isInteractive() || g.label != null || g.layout != Item.LAYOUT_DEFAULT
                 || g.owner != null || g.getCommandCount() != 0
                 || g.getItemCommandListener() != null || g.getPreferredWidthValue() != -1
                 || g.getPreferredHeightValue() != -1 || g.isInsideAlert()) {

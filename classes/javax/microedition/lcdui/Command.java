@@ -11,8 +11,8 @@ public class Command {
     public static final int EXIT = 7;
     public static final int ITEM = 8;
 
-    private final String label;
-    private final String longLabel;
+    final String label;
+    final String longLabel;
     private final int commandType;
     private final int priority;
     /** The peer's handle for the command's native menu entry. */

@@ -130,7 +130,7 @@ public abstract class Displayable {
             this.ticker = ticker;
             DisplayablePeer peer = getDisplayableListener();
             if (peer != null) {
-                peer.setTicker(this, ticker, ticker == null ? null : ticker.getString());
+                peer.setTicker(this, ticker, ticker == null ? null : ticker.text);
             }
         }
     }

@@ -323,6 +323,34 @@ final class LcduiAccessor extends LcduiAccess {
         list.setSelectedIndexInternal(index, selected);
     }
 
+    public String commandLabel(Command c) {
+        return c.label;
+    }
+
+    public String commandLongLabel(Command c) {
+        return c.longLabel;
+    }
+
+    public String displayableTitle(Displayable d) {
+        return d.title;
+    }
+
+    public String tickerText(Ticker t) {
+        return t.text;
+    }
+
+    public String itemLabel(Item item) {
+        return item.label;
+    }
+
+    public String stringItemText(StringItem item) {
+        return item.text;
+    }
+
+    public String alertText(Alert alert) {
+        return alert.text;
+    }
+
     public int listGetType(List list) {
         return list.getListType();
     }

@@ -10,7 +10,7 @@ import com.vorx.midp.lcdui.StringItemPeer;
  * and the native item is made again when that changes.
  */
 public class StringItem extends Item {
-    private String text;
+    String text;
     private final int appearanceMode;
     private int effectiveMode;
     private Font font;

@@ -7,7 +7,7 @@ import com.vorx.midp.lcdui.DisplayablePeer;
  * when that screen is the current one; other screens with this ticker show it when they come.
  */
 public class Ticker {
-    private String text;
+    String text;
 
     public Ticker(String str) {
         setString(str);

@@ -72,11 +72,11 @@ final class CommandTexts {
             }
             return selectLabel;
         }
-        return c.getLabel();
+        return LcduiAccess.lcdui().commandLabel(c);
     }
 
     static String longLabel(Command c) {
         return c == Alert.DISMISS_COMMAND || c == List.SELECT_COMMAND ? label(c)
-                : c.getLongLabel();
+                : LcduiAccess.lcdui().commandLongLabel(c);
     }
 }

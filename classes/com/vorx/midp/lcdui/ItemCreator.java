@@ -42,39 +42,39 @@ final class ItemCreator {
             int height = LcduiAccess.lcdui().customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
             int width = LcduiAccess.lcdui().customItemPrefContentWidth(c, height);
             // The item is entered first: its size, show and paint events may come at once.
-            id = FormNatives.createCustomItem(c.getLabel(), c.getLayout(), width, height, texts,
+            id = FormNatives.createCustomItem(LcduiAccess.lcdui().itemLabel(c), c.getLayout(), width, height, texts,
                     words, defaultId);
         } else if (item instanceof ChoiceGroup) {
             ChoiceGroup g = (ChoiceGroup) item;
             Choices elements = Choices.of(g);
-            id = FormNatives.createChoiceGroup(g.getLabel(), g.getLayout(),
+            id = FormNatives.createChoiceGroup(LcduiAccess.lcdui().itemLabel(g), g.getLayout(),
                     LcduiAccess.lcdui().choiceGroupGetType(g), elements.texts, elements.images,
                     elements.selected, texts, words, defaultId);
         } else if (item instanceof DateField) {
             DateField f = (DateField) item;
             long wall = WallClock.of(f);
-            id = FormNatives.createDateField(f.getLabel(), f.getLayout(), f.getInputMode(),
+            id = FormNatives.createDateField(LcduiAccess.lcdui().itemLabel(f), f.getLayout(), f.getInputMode(),
                     f.getDate() != null, (int) (wall >>> 32), (int) wall, texts, words, defaultId);
         } else if (item instanceof Gauge) {
             Gauge g = (Gauge) item;
-            id = FormNatives.createGauge(g.getLabel(), g.getLayout(), g.isInteractive(),
+            id = FormNatives.createGauge(LcduiAccess.lcdui().itemLabel(g), g.getLayout(), g.isInteractive(),
                     g.getMaxValue(), g.getValue(), texts, words, defaultId);
         } else if (item instanceof ImageItem) {
             ImageItem i = (ImageItem) item;
-            id = FormNatives.createImageItem(i.getLabel(), i.getLayout(),
+            id = FormNatives.createImageItem(LcduiAccess.lcdui().itemLabel(i), i.getLayout(),
                     LcduiAccess.lcdui().imageItemGetDisplayImage(i), LcduiAccess.lcdui().imageItemGetEffectiveMode(i),
                     texts, words, defaultId);
         } else if (item instanceof Spacer) {
             Spacer sp = (Spacer) item;
-            id = FormNatives.createSpacer(sp.getLabel(), sp.getLayout(),
+            id = FormNatives.createSpacer(LcduiAccess.lcdui().itemLabel(sp), sp.getLayout(),
                     LcduiAccess.lcdui().spacerGetMinWidth(sp), LcduiAccess.lcdui().spacerGetMinHeight(sp));
         } else if (item instanceof TextField) {
             TextField t = (TextField) item;
-            id = FormNatives.createTextField(t.getLabel(), t.getString(), t.getConstraints(),
+            id = FormNatives.createTextField(LcduiAccess.lcdui().itemLabel(t), t.getString(), t.getConstraints(),
                     t.getMaxSize(), t.getLayout(), texts, words, defaultId);
         } else if (item instanceof StringItem) {
             StringItem s = (StringItem) item;
-            id = FormNatives.createStringItem(s.getLabel(), s.getText(),
+            id = FormNatives.createStringItem(LcduiAccess.lcdui().itemLabel(s), LcduiAccess.lcdui().stringItemText(s),
                     LcduiAccess.lcdui().stringItemGetEffectiveMode(s), s.getLayout(), texts, words,
                     defaultId);
         } else {

@@ -20,6 +20,7 @@ import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.TextField;
+import javax.microedition.lcdui.Ticker;
 
 /**
  * The package-internal operations of the LCDUI classes for the platform's code outside the
@@ -195,6 +196,26 @@ public abstract class LcduiAccess {
             int count);
 
     public abstract void listSetSelectedIndexInternal(List list, int index, boolean selected);
+
+    /*
+     * What the platform shows of a suite's objects, read as they were set: the public getters
+     * may be overridden by a suite, and an override that blocks or lies must not hold the
+     * platform's threads or put other words on its screens.
+     */
+
+    public abstract String commandLabel(Command c);
+
+    public abstract String commandLongLabel(Command c);
+
+    public abstract String displayableTitle(Displayable d);
+
+    public abstract String tickerText(Ticker t);
+
+    public abstract String itemLabel(Item item);
+
+    public abstract String stringItemText(StringItem item);
+
+    public abstract String alertText(Alert alert);
 
     public abstract int listGetType(List list);
 

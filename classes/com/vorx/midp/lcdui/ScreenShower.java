@@ -28,19 +28,19 @@ final class ScreenShower {
     }
 
     static int show(PeerIds ids, Displayable d, Ticker ticker) {
-        String tickerText = ticker == null ? null : ticker.getString();
+        String tickerText = ticker == null ? null : LcduiAccess.lcdui().tickerText(ticker);
         Command[] commands = CommandTexts.of(d);
         if (d instanceof List) {
             List list = (List) d;
             Choices elements = Choices.of(list);
             Command select = LcduiAccess.lcdui().listGetSelectCommand(list);
-            return FormNatives.showList(list.getTitle(), tickerText, CommandTexts.texts(commands),
+            return FormNatives.showList(LcduiAccess.lcdui().displayableTitle(list), tickerText, CommandTexts.texts(commands),
                     CommandTexts.words(commands), LcduiAccess.lcdui().listGetType(list), elements.texts,
                     elements.images, elements.selected, PeerIds.ofOrZero(select));
         }
         if (d instanceof TextBox) {
             TextBox box = (TextBox) d;
-            return FormNatives.showTextBox(box.getTitle(), tickerText, CommandTexts.texts(commands),
+            return FormNatives.showTextBox(LcduiAccess.lcdui().displayableTitle(box), tickerText, CommandTexts.texts(commands),
                     CommandTexts.words(commands), box.getString(), box.getConstraints(),
                     box.getMaxSize());
         }
@@ -57,10 +57,10 @@ final class ScreenShower {
             throw new IllegalArgumentException();
         }
         Alert alert = d instanceof Alert ? (Alert) d : null;
-        int id = FormNatives.showScreen(kind, d.getTitle(), tickerText,
+        int id = FormNatives.showScreen(kind, LcduiAccess.lcdui().displayableTitle(d), tickerText,
                 CommandTexts.texts(commands), CommandTexts.words(commands),
                 d instanceof Canvas && LcduiAccess.lcdui().canvasIsFullScreenMode((Canvas) d),
-                alert == null ? null : alert.getString(),
+                alert == null ? null : LcduiAccess.lcdui().alertText(alert),
                 alert == null ? null : LcduiAccess.lcdui().alertGetDisplayImage(alert));
         if (d instanceof Form) {
             Form form = (Form) d;

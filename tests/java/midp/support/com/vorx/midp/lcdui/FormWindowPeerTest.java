@@ -50,6 +50,7 @@ public class FormWindowPeerTest implements Test {
             itemEvents(display);
             indicators(display);
             printouts(display);
+            overrides(display);
         } finally {
             DisplayDriver.background(display);
         }
@@ -543,5 +544,61 @@ public class FormWindowPeerTest implements Test {
         Check.equal("full screen", 320, b.getHeight());
         b.setFullScreenMode(false);
         Check.equal("and back", 268, b.getHeight());
+    }
+
+    /** The getters of a suite's objects that the platform's screens must not call. */
+    private final StringBuffer overridden = new StringBuffer();
+
+    /**
+     * A suite's subclasses whose getters block, lie or throw: showing their screens, items,
+     * commands and ticker reads what was set, and calls none of the overrides (one that
+     * blocked held the platform's threads: the End key and SIGTERM with them).
+     */
+    private void overrides(Display display) {
+        Command command = new Command("Go", Command.OK, 1) {
+            public String getLabel() {
+                return called("Command.getLabel");
+            }
+
+            public String getLongLabel() {
+                return called("Command.getLongLabel");
+            }
+        };
+        StringItem item = new StringItem("Label", "text") {
+            public String getText() {
+                return called("StringItem.getText");
+            }
+
+            public String getLabel() {
+                return called("Item.getLabel");
+            }
+        };
+        Form form = new Form("Title", new Item[] {item}) {
+            public String getTitle() {
+                return called("Form.getTitle");
+            }
+        };
+        form.addCommand(command);
+        form.setTicker(new Ticker("news") {
+            public String getString() {
+                return called("Ticker.getString");
+            }
+        });
+        DisplayDriver.show(display, form);
+        Check.that(id(item) != -1, "the form's item is shown");
+        Alert alert = new Alert("Alert", "words", null, null) {
+            public String getString() {
+                return called("Alert.getString");
+            }
+        };
+        DisplayDriver.show(display, alert);
+        Check.that(id(alert) != -1, "the alert is shown");
+        Check.equal("overrides the platform called", "", overridden.toString());
+        DisplayDriver.show(display, new TestCanvas("after overrides"));
+    }
+
+    private String called(String getter) {
+        overridden.append(getter).append(' ');
+        throw new RuntimeException(getter + " was called");
     }
 }
