@@ -276,8 +276,8 @@ k::NativeResult brevanic_suites_finishToStore(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.suite.SuiteCompiler.endCompile ()V
-k::NativeResult brevanic_suites_endCompile(k::NativeWords words) {
+// @native com.vorx.suite.SuiteClassLoader.reset ()V
+k::NativeResult brevanic_suites_reset(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) { endCurrent(); });
 }
 

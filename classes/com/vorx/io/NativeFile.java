@@ -342,6 +342,12 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         return nativeTypeOf(path);
     }
 
+    /** Whether a file or a directory is there. */
+    public static boolean exists(String path) {
+        int type = nativeTypeOf(path);
+        return type == FileCodes.TYPE_FILE || type == FileCodes.TYPE_DIRECTORY;
+    }
+
     public static boolean isFile(String path) {
         return nativeTypeOf(path) == FileCodes.TYPE_FILE;
     }
@@ -542,11 +548,6 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             }
             file.closeNative();
         }
-    }
-
-    private static boolean exists(String path) {
-        int type = nativeTypeOf(path);
-        return type == FileCodes.TYPE_FILE || type == FileCodes.TYPE_DIRECTORY;
     }
 
     private static void closeQuietly(NativeFile file) {

@@ -3,8 +3,8 @@ package com.vorx.suite;
 import com.vorx.util.ProgressListener;
 
 /**
- * The state of the one suite compile that runs at a time: its progress and cancellation.
- * Also holds the running suite's resource loader.
+ * The state of the one suite compile that runs at a time: its progress and cancellation, and
+ * the reset that drops what it left. Also holds the running suite's resource loader.
  */
 public final class SuiteClassLoader {
     /** The running suite's resources; null when no suite runs. */
@@ -83,4 +83,10 @@ public final class SuiteClassLoader {
     public static boolean isCancelled() {
         return cancelled;
     }
+
+    /**
+     * Forgets what a compile left: its classes (those a compile into memory made live stay),
+     * its tables and its swap file. A step still under way is stopped and waited for.
+     */
+    public static native void reset();
 }

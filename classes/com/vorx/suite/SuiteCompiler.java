@@ -101,7 +101,7 @@ public final class SuiteCompiler {
                     throw e;
                 }
             } finally {
-                endCompile();
+                SuiteClassLoader.reset();
                 SuiteClassLoader.endProgress();
             }
             again = true;
@@ -262,9 +262,6 @@ public final class SuiteCompiler {
 
     /** Lays out the suite and writes it to the store at the device path. */
     private static native void finishToStore(String storePath) throws IOException;
-
-    /** Drops the compile's state (and deletes its swap file). */
-    private static native void endCompile();
 
     /** Makes the suite of the store at the device path live: a store answer of SuiteAnswers. */
     private static native int nativeLoadStore(String storePath);

@@ -101,7 +101,7 @@ public final class AmsStorage {
     }
 
     public static synchronized boolean exists(String path) {
-        return NativeFile.typeOf(path) != FileCodes.TYPE_MISSING;
+        return NativeFile.exists(path);
     }
 
     /** Deletes the file when there is one. */
