@@ -3,6 +3,7 @@ package java.lang;
 import com.vorx.suite.JarResourceLoader;
 import com.vorx.suite.SuiteClassLoader;
 import com.vorx.util.StringUtil;
+import com.vorx.vm.ImageManifest;
 import java.io.InputStream;
 
 /**
@@ -20,6 +21,7 @@ public final class Class {
     private static final int FLAG_NAMED = 1 << 31;
     /** Interface, abstract, primitive or array class: nothing to instantiate. */
     private static final int NOT_INSTANTIABLE = 0x3000600;
+    private static final String IMAGE_MANIFEST = "/META-INF/MANIFEST.MF";
 
     private int flags;
     private String name;
@@ -120,7 +122,8 @@ public final class Class {
     /**
      * The running suite's resource of that name, or null. A name without a leading '/' is
      * taken relative to this class's package; a name that climbs above the root names
-     * nothing.
+     * nothing. A class of the class image answers "/META-INF/MANIFEST.MF" with the image's
+     * own manifest.
      */
     public InputStream getResourceAsStream(String name) {
         if (!name.startsWith("/")) {
@@ -130,6 +133,9 @@ public final class Class {
         }
         int[] errors = new int[1];
         name = StringUtil.normalizeResourcePath(name, errors);
+        if (errors[0] == 0 && (short) indexAndLoader >= 0 && name.equals(IMAGE_MANIFEST)) {
+            return ImageManifest.open();
+        }
         JarResourceLoader loader = SuiteClassLoader.getResourceLoader();
         if (errors[0] != 0 || loader == null) {
             return null;

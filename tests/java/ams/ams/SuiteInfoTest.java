@@ -13,6 +13,7 @@ import harness.Test;
 public final class SuiteInfoTest implements Test {
     public void run() throws Throwable {
         attributes();
+        builtIn();
         archiveChoice();
         domainFromCommandLine();
     }
@@ -29,6 +30,13 @@ public final class SuiteInfoTest implements Test {
         Check.that(info.isSigned(), "signed with an empty signature");
         SuiteInfo.storeAttributes(info.attributes, info.storagePath);
         Check.equal("stored again", 3, new SuiteInfo(suite, null).attributes.size());
+    }
+
+    /** A built-in record's attributes are the class image's own manifest. */
+    private void builtIn() {
+        SuiteInfo manager = SuiteInfo.builtIn("manager_", "com.vorx.ams.Manager", null);
+        Check.equal("the image's name", "Brevanic Java", manager.getAttribute("MIDlet-Name"));
+        Check.equal("the image's vendor", "Brevanic", manager.getAttribute("MIDlet-Vendor"));
     }
 
     /** The load-optimised copy when present, else the JAR; resources from it when closed. */

@@ -13,6 +13,7 @@ import com.vorx.suite.SuiteCompiler;
 import com.vorx.util.ProgressListener;
 import com.vorx.util.PropertyTable;
 import java.io.IOException;
+import java.io.InputStream;
 
 /**
  * An installed suite opened for use: its attributes, its archive, its compiled code and its
@@ -62,6 +63,23 @@ public class SuiteInfo extends SuiteSecurityRecord {
         storagePath = AmsStorage.path(storageName);
         mainClass = className;
         archivePath = archive;
+        loadImageManifest();
+    }
+
+    /** A built-in record's attributes: the class image's own manifest. */
+    private void loadImageManifest() {
+        InputStream manifest = SuiteInfo.class.getResourceAsStream("/META-INF/MANIFEST.MF");
+        try {
+            attributes.parseManifest(manifest);
+        } catch (IOException e) {
+            trace(e);
+        } finally {
+            try {
+                manifest.close();
+            } catch (IOException e) {
+                trace(e);
+            }
+        }
     }
 
     /**

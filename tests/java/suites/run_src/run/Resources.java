@@ -35,6 +35,29 @@ class Resources {
     }
     System.out.println("from String " + found(String.class, "/run/words.txt") + " "
         + found(String.class, "run/words.txt"));
+    // A platform class answers the manifest with the class image's own; a suite class with
+    // the JAR's (when the JAR has one), never the image's.
+    String image = manifestName(String.class);
+    System.out.println("manifest names: image " + image + ", suite "
+        + (manifestName(Main.class).equals(image) ? "the image's" : "its own"));
+  }
+
+  // The MIDlet-Name of the manifest c finds, "none" without one, "null" without a manifest.
+  static String manifestName(Class c) throws IOException {
+    InputStream in = c.getResourceAsStream("/META-INF/MANIFEST.MF");
+    if (in == null) {
+      return "null";
+    }
+    String text = new String(readAll(in, 256));
+    int at = text.indexOf("MIDlet-Name: ");
+    if (at < 0) {
+      return "none";
+    }
+    int end = at;
+    while (end < text.length() && text.charAt(end) != '\r' && text.charAt(end) != '\n') {
+      end++;
+    }
+    return text.substring(at + 13, end);
   }
 
   static String found(Class c, String name) throws IOException {
