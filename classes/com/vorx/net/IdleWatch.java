@@ -17,7 +17,8 @@ import java.util.Vector;
  * The limit is "com.vorx.net.timeout" in seconds (default 30): the silence that ends an
  * install's download or report, a proxy's CONNECT answer and a handshake opened with
  * time-outs, an HTTP read and a socket write of a connection opened with time-outs; the time
- * an HTTP response head may take in all, and that a download may take for each kilobyte.
+ * an HTTP response head may take in all, and that a download may take for each kilobyte. A
+ * socket's connect opened with time-outs takes the same limit (its native waits that long).
  */
 public final class IdleWatch {
     private static final int DEFAULT_SECONDS = 30;
