@@ -20,7 +20,8 @@ Address checkCast(Address object, Address classRecord);
 // aastore: a null array raises NullPointerException; a non-null value that is not an
 // instance of the element class ArrayStoreException (also when the index is out of
 // bounds); then an index outside [0, length) ArrayIndexOutOfBoundsException; otherwise
-// the value is stored.
+// the value is stored. Compiled code checks the index before it calls, so an aastore
+// raises in the order null, index, type.
 void checkArrayStore(Address array, std::int32_t index, Address value);
 
 // The receiver's interface-table group for the interface, or 0 when its class does not
