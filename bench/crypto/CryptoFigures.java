@@ -14,15 +14,33 @@ public class CryptoFigures {
     static final int PUBLIC_OPS = 200;
     static final int PRIVATE_OPS = 20;
 
+    /** The kernels named as arguments (sha1, md5, rc4, rsa), or all of them. */
     public static void main(String[] args) throws Exception {
         byte[] data = new byte[1 << 20];
         for (int i = 0; i < data.length; i++) {
             data[i] = (byte) (i * 31 + (i >> 8));
         }
-        digest("sha1", "SHA1", data);
-        digest("md5", "MD5", data);
-        rc4(data);
-        rsa();
+        if (chosen(args, "sha1")) {
+            digest("sha1", "SHA1", data);
+        }
+        if (chosen(args, "md5")) {
+            digest("md5", "MD5", data);
+        }
+        if (chosen(args, "rc4")) {
+            rc4(data);
+        }
+        if (chosen(args, "rsa")) {
+            rsa();
+        }
+    }
+
+    static boolean chosen(String[] args, String kernel) {
+        for (int i = 0; i < args.length; i++) {
+            if (args[i].equals(kernel)) {
+                return true;
+            }
+        }
+        return args.length == 0;
     }
 
     static void report(String name, long start, int checksum) {

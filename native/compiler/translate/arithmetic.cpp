@@ -477,6 +477,15 @@ void Translation::longCompare() {
   pushRegister(d, vt::kInt, -vt::kInt);
 }
 
+bool Translation::highWordMaskedNext() const {
+  const uint32_t mask = next_, and_ = next_ + 3;
+  if (and_ >= code_.size() || code_[mask] != op::ldc2_w || code_[and_] != op::land || frameWithin(pc_, and_ + 1)) {
+    return false;
+  }
+  const uint16_t index = verify::u2At(code_, mask + 1);
+  return cls_.pool.tag(index) == classfile::CpTag::Long && cls_.pool.value(index) == 0;
+}
+
 void Translation::convert(uint8_t opcode) {
   struct Call {
     RuntimeEntry entry;
@@ -489,6 +498,9 @@ void Translation::convert(uint8_t opcode) {
       top().type = vt::kLongLow;
       top().check = -vt::kLongLow;
       top().origin = 0;
+      // An int read unsigned (`x & 0xFFFFFFFFL`): the mask that follows at once drops the
+      // sign word, so it is not computed.
+      if (highWordMaskedNext()) return pushConstant(0, vt::kLongHigh);
       Reg h = allocate(depth());
       gen_.dp(DpOp::MOV, h, 0, Operand2::reg(x, Shift::ASR, 31));
       return pushRegister(h, vt::kLongHigh, -vt::kLongHigh);

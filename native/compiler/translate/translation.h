@@ -203,6 +203,9 @@ class Translation {
   // and shifted operands (see arithmetic.cpp). Answers false, emitting nothing, where the
   // instructions that follow do not fit.
   bool foldShift(uint8_t opcode);
+  // The instructions after an i2l are `ldc2_w` of a long whose high word is 0 and `land`,
+  // with no frame between: the sign word is masked away.
+  bool highWordMaskedNext() const;
   // `x ^ -1` masked at once: one BIC (see arithmetic.cpp). Answers false, emitting nothing,
   // where the instructions that follow do not fit.
   bool foldComplement();

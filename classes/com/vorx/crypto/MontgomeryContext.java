@@ -38,39 +38,44 @@ final class MontgomeryContext {
 
     /** out = a * b / R mod m; t is scratch of 2n + 1 words. */
     void multiply(int[] a, int[] b, int[] out, int[] t) {
+        int n = this.n;
         for (int i = 0; i < t.length; i++) {
             t[i] = 0;
         }
         for (int i = 0; i < n; i++) {
-            long ai = a[i] & MASK;
-            if (ai == 0) {
-                continue;
+            int ai = a[i];
+            if (ai != 0) {
+                t[i + n] = multiplyAdd(t, i, b, 0, n, ai);
             }
-            long carry = 0;
-            for (int j = 0; j < n; j++) {
-                long p = ai * (b[j] & MASK) + (t[i + j] & MASK) + carry;
-                t[i + j] = (int) p;
-                carry = p >>> 32;
-            }
-            t[i + n] = (int) carry;
         }
         reduce(t, out);
     }
 
+    /**
+     * t[at + k] += x * b[from + k] for from + k below to, carried upwards; answers the carry
+     * out of the last word. The words of t and b are taken unsigned. The carry never passes
+     * 64 bits: x * b + t + carry is at most (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1. The
+     * index and its bound are locals the loop does not store, so the compiler checks the two
+     * arrays once before the loop rather than at every word.
+     */
+    private static int multiplyAdd(int[] t, int at, int[] b, int from, int to, int x) {
+        long carry = 0;
+        for (int j = from; j < to; j++, at++) {
+            carry += (x & MASK) * (b[j] & MASK) + (t[at] & MASK);
+            t[at] = (int) carry;
+            carry >>>= 32;
+        }
+        return (int) carry;
+    }
+
     /** out = a * a / R mod m, with each cross product computed once. */
     void square(int[] a, int[] out, int[] t) {
+        int n = this.n;
         for (int i = 0; i < t.length; i++) {
             t[i] = 0;
         }
         for (int i = 0; i < n; i++) {
-            long ai = a[i] & MASK;
-            long carry = 0;
-            for (int j = i + 1; j < n; j++) {
-                long p = ai * (a[j] & MASK) + (t[i + j] & MASK) + carry;
-                t[i + j] = (int) p;
-                carry = p >>> 32;
-            }
-            t[i + n] = (int) carry;
+            t[i + n] = multiplyAdd(t, 2 * i + 1, a, i + 1, n, a[i]);
         }
         int top = 0;
         for (int i = 0; i < 2 * n; i++) {
@@ -93,15 +98,12 @@ final class MontgomeryContext {
 
     /** Word-by-word reduction of the 2n-word product t into out (n words, below m). */
     private void reduce(int[] t, int[] out) {
+        int n = this.n;
+        int[] modulus = this.modulus;
         t[2 * n] = 0;
         for (int i = 0; i < n; i++) {
-            long u = ((t[i] & MASK) * mPrime) & MASK;
-            long carry = 0;
-            for (int j = 0; j < n; j++) {
-                long p = u * (modulus[j] & MASK) + (t[i + j] & MASK) + carry;
-                t[i + j] = (int) p;
-                carry = p >>> 32;
-            }
+            int u = (int) (t[i] * mPrime);
+            long carry = multiplyAdd(t, i, modulus, 0, n, u) & MASK;
             for (int k = i + n; carry != 0 && k <= 2 * n; k++) {
                 long s = (t[k] & MASK) + carry;
                 t[k] = (int) s;

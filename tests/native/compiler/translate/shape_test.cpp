@@ -302,6 +302,10 @@ TEST_F(Shapes, LongProductsAreInline) {
   EXPECT_EQ(count(code, umull), 4);
   EXPECT_EQ(count(code, mlas), 6);
   EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::AL); }), 0);
+  // Sign words only for the ints widened as they are (carry = c, (long) a, (long) b,
+  // (long) c): the ones masked at once (a & mask, b & mask, c & mask) have none.
+  auto signWord = [](uint32_t w) { return (w & 0x0FFF0FF0) == 0x01A00FC0; };  // MOV rd, rm, ASR #31
+  EXPECT_EQ(count(code, signWord), 4);
 }
 
 TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
