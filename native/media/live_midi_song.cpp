@@ -162,6 +162,10 @@ std::vector<uint8_t> LiveMidiSong::file(int64_t endFrame) const {
   return out;
 }
 
+void LiveMidiSong::releaseHeld() {
+  for (Channel& c : channels_) c.held.fill(0);
+}
+
 bool LiveMidiSong::notesHeld() const {
   for (size_t n = 0; n < channels_.size(); ++n) {
     if (n == kDrumChannel) continue;

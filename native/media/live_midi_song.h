@@ -29,6 +29,8 @@ class LiveMidiSong {
   std::vector<uint8_t> file(int64_t endFrame) const;
   // Whether a key is down on a melodic channel (the drum channel's notes end by themselves).
   bool notesHeld() const;
+  // Takes every key as released (the notes of a song that was dropped).
+  void releaseHeld();
 
   static constexpr int32_t kDrumChannel = 9;
 

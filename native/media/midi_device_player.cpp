@@ -23,6 +23,13 @@ constexpr int32_t kQuietLevel = 64;
 constexpr int64_t kQuietFrames = int64_t{kMixRate} * 50 / 1000;
 // A song sounding unbroken this long starts afresh.
 constexpr int64_t kLongestSongFrames = int64_t{kMixRate} * 8;
+// The longest the player renders in one turn of the render loop, which every player shares:
+// half of what each voice holds ahead, so the others' voices play on through it. When its
+// own voice then holds less than two periods (still catching up, or rendering slower than
+// the sound lasts), its rendering has fallen behind: the song is dropped (its notes are
+// lost, the held keys taken as released) rather than the others' sound.
+constexpr auto kRenderBudget = std::chrono::milliseconds(100);
+constexpr int64_t kBehindFrames = 2 * kPeriodFrames;
 // Where a song's file ends: beyond anything rendered from it.
 constexpr int64_t kSongEndFrames = kLongestSongFrames + kMixRate;
 constexpr int32_t kFrameBytes = 2 * kMixChannels;
@@ -51,6 +58,7 @@ int32_t MidiDevicePlayer::open() {
 }
 
 void MidiDevicePlayer::close() {
+  closing_ = true;  // a rendering under way returns after its chunk
   if (rendering_) RenderLoop::instance().remove(this);
   rendering_ = false;
   if (voice_ != 0) sink_.closeVoice(voice_);
@@ -94,17 +102,34 @@ void MidiDevicePlayer::writeSilence(int64_t bytes) {
   }
 }
 
-void MidiDevicePlayer::renderSilently(int64_t frames) {
-  int8_t chunk[kSongChunkBytes];
-  while (frames > 0) {
-    const uint32_t bytes = static_cast<uint32_t>(std::min<int64_t>(frames * kFrameBytes, kSongChunkBytes));
-    const int n = WildMidi_GetOutput(handle_, chunk, bytes);
-    if (n <= 0) return;
-    frames -= n / kFrameBytes;
-  }
+bool MidiDevicePlayer::overdue(Clock::time_point deadline) const {
+  return closing_ || Clock::now() > deadline;
 }
 
-void MidiDevicePlayer::openSong(int64_t frame) {
+bool MidiDevicePlayer::catchUp(Clock::time_point deadline) {
+  int8_t chunk[kSongChunkBytes];
+  while (caught_ < catchUpTo_) {
+    if (overdue(deadline)) return false;
+    const uint32_t bytes =
+        static_cast<uint32_t>(std::min<int64_t>((catchUpTo_ - caught_) * kFrameBytes, kSongChunkBytes));
+    const int n = WildMidi_GetOutput(handle_, chunk, bytes);
+    if (n <= 0) break;
+    caught_ += n / kFrameBytes;
+  }
+  catchingUp_ = false;
+  if (replacing_) {
+    // What the voice holds past the events' frame is replaced. When catching up took
+    // longer than the lead, the voice has played past it without the events: the song
+    // goes on from there where the voice's queue ends, so the events are heard that much
+    // late but whole (skipping what was played cut the attack, the whole sound of a drum's
+    // short note, on a loaded machine).
+    sink_.keepQueuedUntil(voice_, replaceBase_ + catchUpTo_);
+    position_ = catchUpTo_;
+  }
+  return true;
+}
+
+void MidiDevicePlayer::openSong(int64_t frame, bool replacing) {
   std::vector<uint8_t> file = song_.file(frame + kSongEndFrames);
   void* song = WildMidi_OpenBuffer(file.data(), static_cast<uint32_t>(file.size()));
   // The old song closes after the new one opened, so the patches both use stay loaded.
@@ -113,11 +138,17 @@ void MidiDevicePlayer::openSong(int64_t frame) {
   file_.swap(file);
   sounding_ = song != nullptr;
   silentFrames_ = 0;
-  if (song == nullptr) {
-    platform::debug_write("failed to render result=-1\n");
-    return;
-  }
-  renderSilently(frame);
+  catchingUp_ = sounding_ && (frame > 0 || replacing);
+  caught_ = 0;
+  catchUpTo_ = frame;
+  replacing_ = replacing;
+  if (song == nullptr) platform::debug_write("failed to render result=-1\n");
+}
+
+void MidiDevicePlayer::dropSong() {
+  sounding_ = false;
+  catchingUp_ = false;
+  song_.releaseHeld();
 }
 
 void MidiDevicePlayer::placeEvents(const std::vector<Pending>& events) {
@@ -129,40 +160,52 @@ void MidiDevicePlayer::placeEvents(const std::vector<Pending>& events) {
     song_.restart(false);
     position_ = queued;
   }
-  const int64_t base = end - position_;  // the voice's frame of the song's frame 0
   const int64_t at = std::min(position_ - queued + kLeadFrames, position_);
   for (const Pending& e : events) {
     const auto late = std::chrono::duration_cast<std::chrono::microseconds>(e.at - events.front().at);
     song_.add(at + late.count() * kMixRate / 1000000, e.status, e.data1, e.data2);
   }
-  openSong(at);
-  if (!sounding_) return;
-  // What the voice holds past `at` is replaced. When opening took longer than the lead, the
-  // voice has played past `at` without the events: the song goes on from `at` where the
-  // voice's queue ends, so the events are heard that much late but whole (skipping what was
-  // played cut the attack, the whole sound of a drum's short note, on a loaded machine).
-  sink_.keepQueuedUntil(voice_, base + at);
-  position_ = at;
+  replaceBase_ = end - position_;  // the voice's frame of the song's frame 0
+  openSong(at, true);
 }
 
 void MidiDevicePlayer::renderAhead() {
-  std::vector<Pending> events;
-  {
-    std::lock_guard lock(pendingMutex_);
-    events.swap(pending_);
-  }
+  const Clock::time_point deadline = Clock::now() + kRenderBudget;
   std::lock_guard lock(mutex_);
-  if (!events.empty() && MidiPlayer::synthesiserReady()) placeEvents(events);
+  // Events wait while a song is caught up: the voice plays on what it holds meanwhile.
+  if (!catchingUp_) {
+    std::vector<Pending> events;
+    {
+      std::lock_guard pendingLock(pendingMutex_);
+      events.swap(pending_);
+    }
+    if (!events.empty() && MidiPlayer::synthesiserReady()) placeEvents(events);
+  }
+  if (catchingUp_ && !catchUp(deadline)) {
+    if (!closing_ && sink_.queuedBytes(voice_) < kBehindFrames * kFrameBytes) dropSong();
+    if (catchingUp_) return;
+  }
   int8_t chunk[kSongChunkBytes];
+  const Clock::time_point renderStart = Clock::now();
+  int64_t renderedFrames = 0;
   while (sink_.queuedBytes(voice_) < kAheadFrames * kFrameBytes) {
+    if (closing_) return;
     if (!sounding_) {
       writeSilence(kAheadFrames * kFrameBytes - sink_.queuedBytes(voice_));
       return;
     }
+    if (overdue(deadline)) {
+      // Behind: rendering takes longer than the sound lasts, and the voice is running dry.
+      const bool slow =
+          Clock::now() - renderStart > std::chrono::microseconds(renderedFrames * 1000000 / kMixRate);
+      if (!slow || sink_.queuedBytes(voice_) >= kBehindFrames * kFrameBytes) return;
+      dropSong();
+      continue;
+    }
     if (position_ >= kLongestSongFrames) {
       song_.restart(true);
       position_ = 0;
-      openSong(0);
+      openSong(0, false);
       continue;
     }
     const int n = WildMidi_GetOutput(handle_, chunk, kSongChunkBytes);
@@ -173,6 +216,7 @@ void MidiDevicePlayer::renderAhead() {
     sink_.write(voice_, {reinterpret_cast<const uint8_t*>(chunk), static_cast<size_t>(n)});
     const int64_t frames = n / kFrameBytes;
     position_ += frames;
+    renderedFrames += frames;
     silentFrames_ = quiet(chunk, n) ? silentFrames_ + frames : 0;
     if (silentFrames_ >= kQuietFrames && !song_.notesHeld()) sounding_ = false;
   }

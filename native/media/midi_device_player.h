@@ -16,11 +16,20 @@
 // next one has opened); one that sounds unbroken for 8 s starts afresh too, the held keys
 // striking again, so that rendering up to the present never costs more than 8 s of sound.
 //
+// Every player renders on the one render loop, so the device keeps to 100 ms a turn: a song
+// that needs catching up is caught up over several turns while the voice plays on what it
+// holds, and when a turn ends with the voice holding less than two periods (catching up, or
+// rendering slower than the sound lasts) its rendering has fallen behind (hundreds of notes,
+// a loaded machine): the song is dropped, its held keys taken as released, and the voice
+// plays silence until the next events. A close stops the
+// rendering after the chunk under way.
+//
 // It has no media: a start ends at once and its media time stays 0 (the class side's rules
 // for a player without a source).
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -65,11 +74,18 @@ class MidiDevicePlayer final : public NativePlayer, public RenderSource {
     uint8_t status, data1, data2;
   };
 
+  using Clock = std::chrono::steady_clock;
+
   // With the lock held, on the render loop's thread.
   void placeEvents(const std::vector<Pending>& events);
-  // Opens the song as it stands and renders it silently up to the frame.
-  void openSong(int64_t frame);
-  void renderSilently(int64_t frames);
+  // Opens the song as it stands, to be rendered silently up to the frame (catchUp); with
+  // `replacing`, what the voice holds past the frame is then replaced.
+  void openSong(int64_t frame, bool replacing);
+  // Renders the open song silently towards its frame until the deadline: true when there.
+  bool catchUp(Clock::time_point deadline);
+  // The song is lost: the voice plays silence after what it holds, the held keys released.
+  void dropSong();
+  bool overdue(Clock::time_point deadline) const;
   void writeSilence(int64_t bytes);
 
   AudioSink& sink_;
@@ -91,6 +107,12 @@ class MidiDevicePlayer final : public NativePlayer, public RenderSource {
   bool sounding_ = false;  // the song is being rendered into the voice
   int64_t position_ = 0;  // the song's frame where what the voice holds ends
   int64_t silentFrames_ = 0;  // the last frames written that were quiet
+  bool catchingUp_ = false;  // the open song is rendered silently towards catchUpTo_
+  int64_t caught_ = 0;
+  int64_t catchUpTo_ = 0;
+  bool replacing_ = false;  // then the voice's queue is replaced past catchUpTo_
+  int64_t replaceBase_ = 0;  // the voice's frame of the song's frame 0
+  std::atomic<bool> closing_ = false;
 };
 
 }  // namespace brevanic::media

@@ -30,8 +30,9 @@ void RenderLoop::add(RenderSource* source) {
 }
 
 void RenderLoop::remove(RenderSource* source) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   std::erase(sources_, source);
+  rendered_.wait(lock, [this, source] { return current_ != source; });
 }
 
 void RenderLoop::wake() {
@@ -43,7 +44,16 @@ void RenderLoop::run() {
   std::unique_lock lock(mutex_);
   while (!quit_) {
     woken_ = false;
-    for (RenderSource* source : sources_) source->renderAhead();
+    // The list may change while a source renders: one removed meanwhile shifts the rest,
+    // which may miss this pass, never the next.
+    for (size_t i = 0; i < sources_.size(); ++i) {
+      current_ = sources_[i];
+      lock.unlock();
+      current_->renderAhead();
+      lock.lock();
+      current_ = nullptr;
+      rendered_.notify_all();
+    }
     wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return woken_.load() || quit_; });
   }
 }

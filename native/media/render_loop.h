@@ -2,7 +2,10 @@
 // the device's MIDI, decoded AMR and MPEG audio). A thread of each player cost the start and
 // end of an OS thread per player, which qemu-arm answers with a megabyte of resident memory
 // kept for good. The thread starts with the first source and lasts as long as the process;
-// it asks each source to render every 20 ms, or at once when woken.
+// it asks each source to render every 20 ms, or at once when woken. A source renders
+// without the loop's lock, so removing another never waits for it; each source keeps its own
+// rendering short (the device's MIDI player bounds its own: midi_device_player.h), so that
+// every player's voice stays ahead.
 #pragma once
 
 #include <atomic>
@@ -29,7 +32,8 @@ class RenderLoop {
   ~RenderLoop();
 
   void add(RenderSource* source);
-  // Once this returns, the loop does not render for the source any more.
+  // Once this returns, the loop does not render for the source any more (it waits while
+  // the loop is rendering for that source, and for no other).
   void remove(RenderSource* source);
   // Renders for every source now (after a start, a seek, an event). Takes no lock, so a
   // source may call it holding its own.
@@ -39,9 +43,11 @@ class RenderLoop {
   RenderLoop() = default;
   void run();
 
-  std::mutex mutex_;  // the sources; held while rendering for them
+  std::mutex mutex_;  // the sources and the one being rendered for
   std::condition_variable wake_;
+  std::condition_variable rendered_;  // a source's rendering has returned
   std::vector<RenderSource*> sources_;
+  RenderSource* current_ = nullptr;  // rendering now, without the lock
   std::atomic<bool> woken_ = false;
   bool quit_ = false;
   std::thread thread_;

@@ -456,6 +456,58 @@ def scenario_midi_device(run, work):
     check(abs(pitch - 440) <= 8, "the piano note sounds at %d Hz" % pitch)
 
 
+def high_tone_beside_device(run, work, scenario):
+    """Runs a device://midi scenario beside a 5 s MP3 of a 12 kHz tone (MidiFlood): in the
+    mix, the tone sounds in every 50 ms from its start to its end, and that span lasts the
+    MP3's length. The mix's left channel."""
+    mp3 = os.path.join(work, "high.mp3")
+    sox("-n", "-r", "44100", "-c", "2", "-b", "16", mp3 + ".wav", "synth", "5", "sine", "12000", "vol", "0.3")
+    subprocess.run(["lame", "--quiet", "-b", "128", mp3 + ".wav", mp3], check=True)
+    run.add(mp3)
+    run.run(scenario, "high.mp3")
+    mix = samples16(data_chunk(os.path.join(run.audio, "mix.wav")))[0::2]
+    powers = [goertzel(mix[i:i + WINDOW], 44100, 12000) for i in range(0, len(mix) - WINDOW, WINDOW)]
+    loud = max(powers)
+    sounding = [n for n, p in enumerate(powers) if p > loud / 20]
+    if not sounding:
+        check(False, "no 12 kHz tone in the mix")
+        return mix
+    first, last = sounding[0], sounding[-1]
+    gaps = [n for n in range(first, last + 1) if powers[n] <= loud / 20]
+    check(not gaps, "the MP3 drops out in the mix at %s s" % [n * WINDOW / 44100 for n in gaps[:10]])
+    seconds = (last - first + 1) * WINDOW / 44100
+    check(abs(seconds - 5) <= 0.15, "the MP3 sounds for %.2f s in the mix" % seconds)
+    return mix
+
+
+WINDOW = 2205  # 50 ms
+
+
+def scenario_midi_flood(run, work):
+    """512 notes held on device://midi, one after the other, beside an MP3, then the device
+    closed: the MP3 plays on in time, and the close returned at once (MidiFlood.run)."""
+    high_tone_beside_device(run, work, "midi-flood")
+
+
+def scenario_midi_pad(run, work):
+    """A string pad under a melody of eighth notes on device://midi beside an MP3 for its
+    whole length (MidiFlood.pad): the MP3 plays on in time, and the pad sounds in every 50 ms
+    from its first note to the close."""
+    import numpy as np
+    mix = high_tone_beside_device(run, work, "midi-pad")
+    # The device's sound without the tone: an 11-sample mean has its null at 12 kHz.
+    lows = np.convolve(np.array(mix, dtype=np.float64), np.ones(11) / 11, "same")
+    levels = [float(np.sqrt(np.mean(lows[i:i + WINDOW] ** 2))) for i in range(0, len(lows) - WINDOW, WINDOW)]
+    sounding = [n for n, level in enumerate(levels) if level > max(levels) / 10]
+    if not sounding:
+        check(False, "no pad in the mix")
+        return
+    first, last = sounding[0], sounding[-1]
+    typical = float(np.median(levels[first:last + 1]))
+    gaps = [n for n in range(first, last + 1) if levels[n] < typical / 10]
+    check(not gaps, "the pad drops out %d times: at %s s" % (len(gaps), [n * WINDOW / 44100 for n in gaps[:10]]))
+
+
 def scenario_sound(run, work):
     run.run("sound")
     seconds = frames(run.voice(1))[0] / 44100

@@ -33,6 +33,10 @@ public final class Main {
             Check.isTrue("the ticker kept ticking: a gap of " + gap + " ms", gap < 1000);
         } else if (scenario.equals("http")) {
             HttpMedia.run(rest[0]);
+        } else if (scenario.equals("midi-flood")) {
+            MidiFlood.run(rest[0]);
+        } else if (scenario.equals("midi-pad")) {
+            MidiFlood.pad(rest[0]);
         } else if (scenario.equals("midi-stop")) {
             Midi.stop(rest[0]);
         } else if (scenario.equals("midi-device")) {
