@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# SIGTERM always ends the runtime, whatever a MIDlet does (the hang MIDlet, headless, run with
-# -jar): a thread of its spinning at the highest priority still lets the platform's threads
-# run, so the MIDlet is destroyed in order (its destroyApp returns, the runtime ends with 0);
-# a startApp that never returns (spinning, or waiting for ever) and a destroyApp that spins
-# are abandoned once the stop's bound has passed, and the runtime still ends with 0.
+# SIGTERM and the End key always act, whatever a MIDlet does (the hang MIDlet, run with -jar,
+# headless, then in a window under Xvfb): a thread of its spinning at the highest priority
+# still lets the platform's threads run, so the MIDlet is destroyed in order (its destroyApp
+# returns, the runtime ends with 0); a startApp that never returns (spinning, or waiting for
+# ever) and a destroyApp that spins are abandoned once the session's bound has passed, and
+# the runtime still ends with 0.
 #
 #   hang_session.sh <emulator> <runtime> <jar>
 set -uo pipefail
@@ -12,7 +13,7 @@ source "$(dirname "$0")/../session_helpers.sh"
 unset DISPLAY
 
 # The MIDlet in mode $1, its output in $work/$1.log, its process id in $work/$1.pid.
-launch() {
+launch_mode() {
   BREVANIC_HOME=$work/$1 BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
     -Dhang.mode=$1 -jar /hang.jar HangMidlet >"$work/$1.log" 2>&1 &
   echo $! >"$work/$1.pid"
@@ -25,7 +26,7 @@ run_and_stop() {
   for mode in $1; do
     mkdir -p "$work/$mode/root"
     cp "$jar" "$work/$mode/root/hang.jar"
-    launch $mode
+    launch_mode $mode
   done
   for mode in $1; do
     await 120 said $mode '^\[JAVA\]hang ready$' || fail "$mode: the MIDlet did not start"
@@ -46,9 +47,32 @@ logged '^\[JAVA\]hang priority 10$' || fail "busy: getPriority does not answer w
 logged '^\[JAVA\]hang destroyed$' || fail "busy: the MIDlet was not destroyed in order"
 ! logged 'did not stop within' || fail "busy: the MIDlet was abandoned"
 
-# The modes that must be abandoned wait out the same bound: they run side by side.
+# The modes that must be abandoned wait out the same bound: they run side by side. The
+# session abandons the MIDlet that does not end in time, and ends in order.
 run_and_stop "start startwait destroy"
 for mode in start startwait destroy; do
-  said $mode 'did not stop within' || fail "$mode: the MIDlet was not abandoned"
+  said $mode 'did not end within 5 s: abandoned' || fail "$mode: the MIDlet was not abandoned"
+done
+
+# The End key, in a window: the end question (answered "end" unattended) ends the MIDlet
+# beside the busy thread, and abandons the one whose startApp or destroyApp never returns.
+start_xvfb
+home=$work/window
+mkdir -p "$home/root"
+cp "$jar" "$home/root/hang.jar"
+for mode in busy start destroy; do
+  launch -DAms.end-key-answer=end -Dhang.mode=$mode -jar /hang.jar HangMidlet
+  focus_window "$mode"
+  await 120 logged '^\[JAVA\]hang ready$' || fail "$mode: the MIDlet did not start in the window"
+  # A key pressed before the window shows the MIDlet's screen may go unheard: pressed again.
+  for attempt in 1 2 3 4; do
+    key F4
+    await 15 logged 'End key question\|abandoned\|hang destroyed' && break
+  done
+  ended_with 0 60
+  case $mode in
+    busy) logged '^\[JAVA\]hang destroyed$' || fail "End key, busy: not destroyed in order" ;;
+    *) logged 'did not end within 5 s: abandoned' || fail "End key, $mode: not abandoned" ;;
+  esac
 done
 echo PASS

@@ -4,6 +4,7 @@ import com.vorx.ams.Main;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.lcdui.LcduiAccess;
+import java.util.Hashtable;
 
 /**
  * The table of running MIDlets: in a session the task manager at entry 0 and the suite's
@@ -15,6 +16,10 @@ final class RunningTable implements MIDletLifecycleState {
     private static int count;
     /** MIDlets added in sessions since the class side started; never counts down. */
     private static int added;
+    /** Milliseconds a MIDlet asked to end has before it is abandoned. */
+    static final int DESTROY_BOUND = 5000;
+    /** When each MIDlet still ending was first seen asked to (Long ms), by proxy. */
+    private static final Hashtable ending = new Hashtable(4);
 
     private RunningTable() {
     }
@@ -150,6 +155,42 @@ final class RunningTable implements MIDletLifecycleState {
             }
         }
         return false;
+    }
+
+    /**
+     * Ends, as if destroyed, every MIDlet that was asked to end DESTROY_BOUND ms or more ago
+     * and has not (its startApp or destroyApp does not return): it is abandoned where it
+     * stands, so the session goes on, or ends, without it. Answers -1 when it abandoned one,
+     * else the milliseconds until the next such MIDlet is due, 0 when none waits to end. The
+     * lock is held.
+     */
+    static long abandonOverdue(long now) {
+        long next = 0;
+        boolean abandoned = false;
+        for (int i = count - 1; i >= 1; i--) {
+            MIDletProxy proxy = entries[i];
+            if (proxy.getState() != DESTROYING) {
+                ending.remove(proxy);
+                continue;
+            }
+            Long asked = (Long) ending.get(proxy);
+            if (asked == null) {
+                asked = new Long(now);
+                ending.put(proxy, asked);
+            }
+            long left = asked.longValue() + DESTROY_BOUND - now;
+            if (left <= 0) {
+                ending.remove(proxy);
+                System.out.println("MIDlet " + proxy + " did not end within "
+                    + DESTROY_BOUND / 1000 + " s: abandoned");
+                Scheduler.record("abandon " + proxy);
+                proxy.setState(DESTROYED);
+                abandoned = true;
+            } else if (next == 0 || left < next) {
+                next = left;
+            }
+        }
+        return abandoned ? -1 : next;
     }
 
     static boolean allApplicationsPaused() {

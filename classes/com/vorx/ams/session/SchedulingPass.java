@@ -7,7 +7,8 @@ import com.vorx.vm.RunStates;
 /**
  * One pass of the scheduling loop, the scheduler lock held: the run level followed, the
  * foreground kept, then the MIDlet with the highest state moved on; the pass ends waiting
- * on the lock unless it changed something the next pass must see at once.
+ * on the lock unless it changed something the next pass must see at once. A MIDlet asked to
+ * end that does not within RunningTable.DESTROY_BOUND ms is abandoned.
  */
 final class SchedulingPass implements MIDletLifecycleState {
     private SchedulingPass() {
@@ -56,6 +57,11 @@ final class SchedulingPass implements MIDletLifecycleState {
                 && picked == Session.taskManagerProxy && RunningTable.allApplicationsPaused()
                 ? RunStates.PAUSED : hint;
         RunLevels.reportReached(report);
-        Scheduler.lock.wait();
+        long ending = RunningTable.abandonOverdue(System.currentTimeMillis());
+        if (ending > 0) {
+            Scheduler.lock.wait(ending);
+        } else if (ending == 0) {
+            Scheduler.lock.wait();
+        }
     }
 }

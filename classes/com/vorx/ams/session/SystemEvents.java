@@ -37,7 +37,16 @@ final class SystemEvents implements MIDletLifecycleState {
                 return;
             }
             MIDletProxy foreground = Foreground.current;
-            if (Session.state != Session.RUNNING || foreground == null) {
+            if (Session.state != Session.RUNNING) {
+                return;
+            }
+            if (foreground == null) {
+                // Nothing is shown to ask over (a startApp that has not returned): the key
+                // ends the suite's MIDlet, which is abandoned if it does not end in time.
+                MIDletProxy first = RunningTable.firstApplication();
+                if (first != null) {
+                    RunningTable.end(first);
+                }
                 return;
             }
             MIDletProxy concerned = foreground == Session.taskManagerProxy
