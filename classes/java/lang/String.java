@@ -458,12 +458,16 @@ public final class String {
         return convertCase(true);
     }
 
-    // This string with every character in the one case; the string itself when it is
-    // already so from the start to the end.
+    // This string with every character in the one case; the string itself when no character
+    // changes (a character without case, such as '-' or a digit, keeps the string too: header
+    // names and keys are mostly lower case already).
     private String convertCase(boolean upper) {
         int run = 0;
-        while (run < count
-                && (upper ? Character.isUpperCase(at(run)) : Character.isLowerCase(at(run)))) {
+        while (run < count) {
+            char c = at(run);
+            if (converted(c, upper) != c) {
+                break;
+            }
             run++;
         }
         if (run == count) {
@@ -472,9 +476,20 @@ public final class String {
         char[] chars = new char[count];
         copyTo(0, count, chars, 0);
         for (int i = run; i < count; i++) {
-            chars[i] = upper ? Character.toUpperCase(chars[i]) : Character.toLowerCase(chars[i]);
+            chars[i] = converted(chars[i], upper);
         }
         return new String(chars, 0, count, true);
+    }
+
+    // The character in the one case; ASCII without a call.
+    private static char converted(char c, boolean upper) {
+        if (c < 0x80) {
+            if (upper) {
+                return c >= 'a' && c <= 'z' ? (char) (c - 0x20) : c;
+            }
+            return c >= 'A' && c <= 'Z' ? (char) (c + 0x20) : c;
+        }
+        return upper ? Character.toUpperCase(c) : Character.toLowerCase(c);
     }
 
     public String trim() {

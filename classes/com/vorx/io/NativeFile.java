@@ -216,6 +216,11 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     /** Bytes read at the read position, or -1 at the end of the file. */
     public synchronized int read(byte[] buffer, int offset, int count) throws IOException {
+        return readHere(buffer, offset, count);
+    }
+
+    /** read, with the file's lock held by the caller. */
+    private int readHere(byte[] buffer, int offset, int count) throws IOException {
         checkRange(buffer, offset, count);
         if (count == 0) {
             return 0;
@@ -245,7 +250,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     public synchronized int readAt(int position, byte[] buffer, int offset, int count)
             throws IOException {
         readPosition = position;
-        return read(buffer, offset, count);
+        return readHere(buffer, offset, count);
     }
 
     /** Writes every byte at the write position; the file grows as needed. */

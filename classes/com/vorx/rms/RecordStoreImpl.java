@@ -225,7 +225,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     /**
      * The record of id in one read of the file, when the cache knows its block and the
      * header read with the data still says so (the same ID, the same length, not empty);
-     * else null, and the caller takes the way through find. Reading the header apart
+     * else null, and the caller takes the way through find, which reads the header again. Reading the header apart
      * costs a second read for every record an enumeration or a sort fetches.
      */
     private byte[] readKnown(int id) throws IOException {
@@ -246,16 +246,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         for (int i = got; i < count; i++) {
             oneRead[i] = 0;
         }
-        try {
-            block.parse(oneRead, 0, block.offset);
-        } catch (IOException e) {
-            cache.remove(id);
-            return null;
-        }
-        if (block.id != id || block.length != length) {
-            if (block.id != id) {
-                cache.remove(id);
-            }
+        // Only the ID and the length matter to a read; find checks the whole header of a
+        // block that changed.
+        if (RecordFile.readInt(oneRead, 0) != id || RecordFile.readInt(oneRead, 12) != length) {
             return null;
         }
         byte[] data = new byte[length];

@@ -99,30 +99,46 @@ final class TransportInput extends InputStream {
                 byte[] b = buffer;
                 int p = position;
                 int end = count;
-                while (p < end) {
-                    int c = b[p++] & 0xff;
-                    if (++taken > room) {
-                        position = p;
-                        throw new MalformedResponseException("response head too long");
-                    }
-                    if (c == '\n') {
-                        position = p;
-                        return new String(line, 0, length);
-                    }
-                    if (taken > longest) {
-                        position = p;
-                        throw new MalformedResponseException("response line too long");
-                    }
+                int stop = p;
+                while (stop < end && b[stop] != '\n') {
+                    stop++;
+                }
+                // Each byte taken counts against room, then a byte other than the LF
+                // against longest: the first of them that fails, in the bytes before the LF.
+                // (room may be Integer.MAX_VALUE: no sums past it.)
+                int roomLeft = room - taken;
+                int longestLeft = longest - taken;
+                if (stop - p > roomLeft || stop - p > longestLeft) {
+                    boolean head = roomLeft <= longestLeft;
+                    int fails = (head ? roomLeft : longestLeft) + 1;
+                    taken += fails;
+                    position = p + fails;
+                    throw new MalformedResponseException(head ? "response head too long"
+                            : "response line too long");
+                }
+                taken += stop - p;
+                if (length + (stop - p) > line.length) {
+                    int grown = Math.max(2 * line.length, length + (stop - p));
+                    char[] longer = new char[Math.min(grown, longest)];
+                    System.arraycopy(line, 0, longer, 0, length);
+                    line = longer;
+                }
+                char[] l = line;
+                for (int k = p; k < stop; k++) {
+                    int c = b[k] & 0xff;
                     if (c != '\r') {
-                        if (length == line.length) {
-                            char[] longer = new char[Math.min(2 * length, longest)];
-                            System.arraycopy(line, 0, longer, 0, length);
-                            line = longer;
-                        }
-                        line[length++] = (char) c;
+                        l[length++] = (char) c;
                     }
                 }
-                position = p;
+                if (stop == end) {
+                    position = end;
+                    continue;
+                }
+                position = stop + 1;
+                if (++taken > room) {
+                    throw new MalformedResponseException("response head too long");
+                }
+                return new String(l, 0, length);
             }
         } finally {
             lineBytes = taken;
