@@ -46,7 +46,7 @@ public class SocketConnectionImpl extends SocketConnectionBase
         int port = parsePort(s);
         ensureNetwork();
         int address = resolveHost(host);
-        int limit = timeouts ? (int) IdleWatch.limit() : 0;
+        int limit = timeouts ? (int) Math.min(IdleWatch.limit(), Integer.MAX_VALUE) : 0;
         int result = 0;
         while (KNISupport.asyncNativeCall()) {
             result = open0(address, port, limit);
