@@ -421,8 +421,9 @@ public class NativePlayerProxy extends MediaHandler {
     }
 
     private static byte[] grown(byte[] full) throws IOException {
-        long size = full.length + full.length / 2 + 1;
-        if (size > Runtime.getRuntime().totalMemory() / 2) {
+        long most = Runtime.getRuntime().totalMemory() / 2;
+        long size = Math.min(full.length + full.length / 2 + 1, most);
+        if (size <= full.length) {
             throw new IOException("media too large");
         }
         byte[] bigger;
