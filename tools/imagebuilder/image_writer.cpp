@@ -542,7 +542,8 @@ ImageOutput ImageWriter::write() {
                   " with stack homes in registers alone (" +
                   std::to_string(stats.stackInRegistersRefused) + " tried so in vain), " +
                   std::to_string(stats.guardedLoops) + " loops with guarded bounds checks, " +
-                  std::to_string(stats.selects) + " selects, " + std::to_string(stats.loopRegisters) +
+                  std::to_string(stats.selects) + " selects, " +
+                  std::to_string(stats.rangeTests) + " range tests, " + std::to_string(stats.loopRegisters) +
                   " loops keeping values in scratch registers (" +
                   std::to_string(stats.loopRegistersRefused) + " methods translated again without)";
   return result;

@@ -70,6 +70,8 @@ struct TranslationStats {
   uint32_t guardedLoops = 0;
   // `c ? a : b` over ints compiled as a conditional move.
   uint32_t selects = 0;
+  // `x < 0 || x >= c` tested by one unsigned comparison.
+  uint32_t rangeTests = 0;
   // Loops with values in scratch registers, and methods translated again without them.
   uint32_t loopRegisters = 0;
   uint32_t loopRegistersRefused = 0;

@@ -965,6 +965,7 @@ constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::G
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   if (target <= pc_ && foldedPollBranch(opcode, target)) return;
   if (target > pc_ && select(opcode, target)) return;
+  if (target > pc_ && rangeBranch(opcode, target)) return;
   if (target <= pc_) backEdgePoll();
   // A local compared with null is non-null on the way that found it so.
   uint32_t tested = 0;
@@ -979,6 +980,55 @@ void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   }
   branch(cond, target);
   if (tested != 0 && opcode == op::ifnull) addNullChecked(tested);
+}
+
+bool Translation::rangeBranch(uint8_t opcode, uint32_t target) {
+  if (opcode != op::ifeq + 2 /* iflt */ || top().loc != Location::Local || top().type != vt::kInt) return false;
+  const uint32_t load = next_;
+  if (loadedLocal(code_, load, op::iload) != top().value) return false;
+  const uint32_t push = load + uint32_t(verify::instructionLength(code_, load));
+  std::optional<int32_t> limit = pushedIntConstant(code_, push);
+  if (code_[push] == op::ldc || code_[push] == op::ldc_w) {
+    const uint16_t index = code_[push] == op::ldc ? verify::u1At(code_, push + 1) : verify::u2At(code_, push + 1);
+    if (cls_.pool.tag(index) == classfile::CpTag::Integer) limit = int32_t(cls_.pool.value(index));
+  }
+  if (!limit || *limit < 0) return false;
+  const uint32_t test = push + uint32_t(verify::instructionLength(code_, push));
+  const uint32_t after = test + 3;
+  if (after > code_.size() || frameWithin(pc_, after)) return false;
+  const uint32_t second = uint32_t(int32_t(test) + int16_t(verify::u2At(code_, test + 1)));
+  // `x >= 0 && x < c`: both branches leave for target when x is out of range. `x < 0 || x >=
+  // c` with a body: the first branch enters the body right after the second (or a goto
+  // there to the same place, a loop's `continue`), which skips it when x is in range.
+  auto entersBody = [&] {
+    if (target == after) return true;
+    return after + 3 <= code_.size() && code_[after] == op::goto_ && !frameWithin(pc_, after + 1) &&
+           uint32_t(int32_t(after) + int16_t(verify::u2At(code_, after + 1))) == target;
+  };
+  Cond cond;
+  if (code_[test] == op::if_icmpeq + 3 && second == target) {  // if_icmpge
+    cond = Cond::CS;
+  } else if (code_[test] == op::if_icmpeq + 2 && second > test && entersBody()) {  // if_icmplt
+    cond = Cond::CC;
+  } else {
+    return false;
+  }
+  Reg x = use(depth() - 1);
+  if (isImmediate(uint32_t(*limit))) {
+    gen_.cmpImm(x, uint32_t(*limit));
+  } else {
+    Reg t = temp(bit(x));
+    gen_.loadConstant(t, uint32_t(*limit));
+    gen_.dp(DpOp::CMP, 0, x, Operand2::reg(t), true);
+  }
+  drop(1);
+  shapeStack();
+  noteEdge(target);
+  branch(cond, second);
+  pcAddress_[load] = pcAddress_[push] = pcAddress_[test] = pcAddress_[pc_];
+  next_ = after;
+  ++owner_.stats_.rangeTests;
+  return true;
 }
 
 Cond Translation::compareTop(uint8_t opcode) {

@@ -189,6 +189,12 @@ class Translation {
   // The comparison of an int conditional branch (ifeq .. if_icmple, ifnull, ifnonnull,
   // if_acmp): its operands compared and dropped; answers the condition of the branch.
   Cond compareTop(uint8_t opcode);
+  // `x < 0 || x >= c` of an int local x and a constant c >= 0, the test of an index against
+  // a size, as one unsigned comparison and branch (x >= c taken unsigned holds exactly when x
+  // is negative or at least c): `iflt L; iload x; c; if_icmpge L`, and `iflt B; iload x; c;
+  // if_icmplt S; B:` (or `goto B` there), with no frame between. Answers false, emitting
+  // nothing, for anything else.
+  bool rangeBranch(uint8_t opcode, uint32_t target);
   // A loop's integer comparison and branch back with the reschedule poll folded in
   // (ArmCodeGenerator::pollGuard); answers false, emitting nothing, where it does not apply.
   bool foldedPollBranch(uint8_t opcode, uint32_t target);

@@ -674,6 +674,29 @@ public class Snippets {
         return (int) (y >>> 16) + (int) (x % 1000) + (x < y ? 1 : 0);
     }
 
+    /** Indexes tested against sizes, in either form, limits fitting an immediate or not. */
+    static int rangeTests(int a, int b, int c) {
+        int r = 0;
+        if (a >= 0 && a < 64) {
+            r += 1;
+        }
+        if (b < 0 || b >= 70000) {
+            r += 2;
+        }
+        if (c >= 0 && c < 70000) {
+            r += 4;
+        }
+        int sum = 0;
+        for (int x = 0; x < 15; x++) {
+            int column = a + x;
+            if (column < 0 || column >= 1000) {
+                continue;
+            }
+            sum += column * (x + 1);
+        }
+        return r + 8 * sum;
+    }
+
     /** Long products of masked words, sign-extended ints and whole longs. */
     static int wideProducts(int a, int b, int c) {
         final long mask = 0xFFFFFFFFL;

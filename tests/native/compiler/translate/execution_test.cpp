@@ -270,6 +270,23 @@ TEST_F(Snippets, SelectsChooseJavasArm) {
   }
 }
 
+TEST_F(Snippets, RangeTestsFollowJava) {
+  for (int32_t a : {-20, -15, -14, -1, 0, 5, 63, 64, 990, 999, 1000, INT32_MIN, INT32_MAX - 7}) {
+    for (int32_t b : {-1, 0, 69999, 70000, INT32_MIN, INT32_MAX}) {
+      for (int32_t c : {-1, 0, 69999, 70000, INT32_MIN}) {
+        uint32_t sum = 0;
+        for (uint32_t x = 0; x < 15; ++x) {
+          int32_t column = int32_t(uint32_t(a) + x);
+          if (column >= 0 && column < 1000) sum += uint32_t(column) * (x + 1);
+        }
+        uint32_t r = (a >= 0 && a < 64 ? 1u : 0u) + (b < 0 || b >= 70000 ? 2u : 0u) +
+                     (c >= 0 && c < 70000 ? 4u : 0u) + 8 * sum;
+        EXPECT_EQ(call("rangeTests", a, b, c), int32_t(r)) << a << " " << b << " " << c;
+      }
+    }
+  }
+}
+
 TEST_F(Snippets, LoopRegistersKeepJavasValues) {
   auto u = [](int32_t v) { return uint32_t(v); };
   auto crowded = [&](int32_t n, int32_t k, int32_t m) {

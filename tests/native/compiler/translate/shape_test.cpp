@@ -308,6 +308,23 @@ TEST_F(Shapes, LongProductsAreInline) {
   EXPECT_EQ(count(code, signWord), 4);
 }
 
+TEST_F(Shapes, RangeTestsAreOneUnsignedComparison) {
+  // x >= 0 && x < c is CMP x, c and BCS past the body; x < 0 || x >= c with a body (the
+  // loop's continue too) CMP x, c and BCC past it. No comparison with 0 is left (the polls'
+  // flag tests aside).
+  std::vector<uint32_t> code = words("snippets.Snippets", "rangeTests");
+  auto branches = [&](Cond cond) {
+    return count(code, [&](uint32_t w) { return isBranch(w) && !(w >> 24 & 1) && Cond(w >> 28) == cond; });
+  };
+  EXPECT_EQ(branches(Cond::CS), 2);
+  EXPECT_EQ(branches(Cond::CC), 2);
+  EXPECT_EQ(count(code, [](uint32_t w) {
+              Reg n = Reg(w >> 16 & 15);
+              return n != lr && w == dataProcessing(DpOp::CMP, 0, n, Operand2::imm(0), true);
+            }),
+            0);
+}
+
 TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
   // for (i = 1; i <= n; i++): the test at the bottom is the loop's only back edge. With no
   // switch due the flag test lets the comparison run; the poll lies on the way out.
