@@ -304,21 +304,19 @@ def main():
         "the probe fails to be made" in line for line in out), "%d %r" % (status, out))
 
     # A MIDlet whose startApp throws: its reason, naming the MIDlet by its name in the suite,
-    # is on the console (and in the dialogue, which stays until the platform stops the
-    # program); it stopped with an error, so the command fails as well (status 1).
+    # is on the console; it stopped with an error, so the command fails as well (status 1).
+    # Without a window there is no dialogue to wait on and the run ends by itself; a SIGTERM
+    # sent on the console line would race the process's own end.
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start"),), ("Probe", "ProbeMidlet"),
                             "")])
     process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True, errors="replace")
-    seen = []
-    deadline = time.time() + 240
-    for line in process.stdout:
-        seen.append(line.rstrip("\n"))
-        if "has stopped" in line or time.time() > deadline:
-            break
-    process.send_signal(signal.SIGTERM)
-    rest, _ = process.communicate(timeout=120)
-    out = lines("\n".join(seen) + "\n" + rest)
+    try:
+        output, _ = process.communicate(timeout=240)
+    except subprocess.TimeoutExpired:
+        process.send_signal(signal.SIGTERM)
+        output, _ = process.communicate(timeout=120)
+    out = lines(output)
     r.expect("startApp throws", process.returncode == 1 and "Error: Probe has stopped. "
              "java.lang.RuntimeException: the probe fails to start" in out,
              "%d %r" % (process.returncode, out))
