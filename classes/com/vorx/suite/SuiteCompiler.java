@@ -108,6 +108,11 @@ public final class SuiteCompiler {
         }
     }
 
+    /** True exactly when flag is not 0 (a suite's signed state; value is not used). */
+    public static boolean toBoolean(int flag, Object value) {
+        return flag != 0;
+    }
+
     /** "File.basedir" followed by "swapfile1.dat". */
     private static String swapPath() {
         if (swapPath == null) {
