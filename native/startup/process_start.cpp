@@ -107,16 +107,6 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
     std::fprintf(stderr, "brevanic: %s (brevanic -help lists the options)\n", error.c_str());
     return kUsageStatus;
   }
-  // A device that still has to install its preinstalled suites does that first, whatever
-  // the command; the native options given (screen, window, snapshot, properties) stand.
-  std::string preinstall = setup.fileType ? preinstallCommandLine(setup.fileType) : "";
-  if (!preinstall.empty()) {
-    if (!block.arguments.empty())
-      std::fprintf(stderr, "brevanic: the first start installs the preinstalled suites; "
-                           "the command is not carried out\n");
-    std::vector<std::string> line = splitCommandLine(preinstall);
-    block.arguments.assign(line.begin() + 1, line.end());
-  }
 
   // The process that holds the lock is the instance. A hand-over that fails is tried once
   // more after a second, lock first: an instance that was ending has freed it by then.
@@ -153,6 +143,16 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
     return failure("cannot serve the instance channel in " + directory.string() + ": " +
                    channel.error().message());
 
+  // The instance of a device that still has to install its preinstalled suites does that first, whatever
+  // the command; the native options given (screen, window, snapshot, properties) stand.
+  std::string preinstall = setup.fileType ? preinstallCommandLine(setup.fileType) : "";
+  if (!preinstall.empty()) {
+    if (!block.arguments.empty())
+      std::fprintf(stderr, "brevanic: the first start installs the preinstalled suites; "
+                           "the command is not carried out\n");
+    std::vector<std::string> line = splitCommandLine(preinstall);
+    block.arguments.assign(line.begin() + 1, line.end());
+  }
   if (setup.checkManagerArguments && setup.fileType) {
     const std::string error = bringHostFiles(
         block.arguments, directory / platform::kDeviceRootFolder, setup.fileType);
