@@ -66,7 +66,7 @@ def start_http_peers(folder, properties):
     for name in ("app.jad", "app.jar", "page.html", "notes.txt"):
         with open(os.path.join(www, name), "w") as f:
             f.write("MIDlet-Name: App\n")
-    # 3D files: the shared sample world, and a world whose background image is the external
+    # 3D files: a sample world of the test data, and a world whose background image is the external
     # reference "checker.png", resolved beside it (tests/java/midlets/make_m3g_resources.py).
     m3g = os.path.join(www, "m3g")
     subprocess.run([sys.executable, os.path.join(HERE, "..", "midlets", "make_m3g_resources.py"), m3g],
