@@ -17,7 +17,7 @@ Commands:
                             file:///<path in the device's file system>
   -installrun URL|FILE      install a suite, then run it
   -ginstall URL             install with the manager's screens (a web page lists its links)
-  -transient URL            install, run once, remove
+  -transient URL|FILE       install, run once, remove
   -list                     list the installed suites, numbered
   -storageNames             print the suites' storage names
   -run N                    run suite N of -list (or the suite of a storage name); with
