@@ -7,6 +7,7 @@
 #include <openssl/rsa.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 #include "bench_key.h"
@@ -40,19 +41,23 @@ static BIGNUM* number(const char* hex) {
   return n;
 }
 
-int main(void) {
-  unsigned char* data = malloc(SIZE);
-  unsigned char* out = malloc(SIZE);
-  for (int i = 0; i < SIZE; i++) data[i] = (unsigned char)(i * 31 + (i >> 8));
-  digest("sha1", EVP_sha1(), data);
-  digest("md5", EVP_md5(), data);
+/* The kernel named among the arguments, or every kernel when none is named. */
+static int chosen(int argc, char** argv, const char* kernel) {
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], kernel) == 0) return 1;
+  }
+  return argc == 1;
+}
 
+static void rc4(const unsigned char* data, unsigned char* out) {
   RC4_KEY key;
   RC4_set_key(&key, 16, (const unsigned char*)"benchmark key 16");
   long start = now_ms();
   for (int i = 0; i < MEGABYTES; i++) RC4(&key, SIZE, data, out);
   printf("rc4 %ld ms %d\n", now_ms() - start, word(out));
+}
 
+static void rsa_operations(void) {
   RSA* rsa = RSA_new();
   RSA_set0_key(rsa, number(BENCH_KEY[0]), number(BENCH_KEY[1]), number(BENCH_KEY[2]));
   RSA_set0_factors(rsa, number(BENCH_KEY[3]), number(BENCH_KEY[4]));
@@ -61,12 +66,23 @@ int main(void) {
   unsigned char block[128], result[128];
   for (int i = 0; i < 128; i++) block[i] = (unsigned char)(i * 7);
   block[0] = 0;
-  start = now_ms();
+  long start = now_ms();
   for (int i = 0; i < PUBLIC_OPS; i++) RSA_public_encrypt(128, block, result, rsa, RSA_NO_PADDING);
   printf("rsapublic %ld ms %d\n", now_ms() - start, word(result));
   start = now_ms();
   for (int i = 0; i < PRIVATE_OPS; i++) RSA_private_encrypt(128, block, result, rsa, RSA_NO_PADDING);
   printf("rsaprivate %ld ms %d\n", now_ms() - start, word(result));
   RSA_free(rsa);
+}
+
+/* The kernels named as arguments (sha1, md5, rc4, rsa), or all of them. */
+int main(int argc, char** argv) {
+  unsigned char* data = malloc(SIZE);
+  unsigned char* out = malloc(SIZE);
+  for (int i = 0; i < SIZE; i++) data[i] = (unsigned char)(i * 31 + (i >> 8));
+  if (chosen(argc, argv, "sha1")) digest("sha1", EVP_sha1(), data);
+  if (chosen(argc, argv, "md5")) digest("md5", EVP_md5(), data);
+  if (chosen(argc, argv, "rc4")) rc4(data, out);
+  if (chosen(argc, argv, "rsa")) rsa_operations();
   return 0;
 }
