@@ -8,7 +8,8 @@
 # opens reach the server and the second is not asked. Run 2: the session's grant is gone, the
 # question comes again; No, "No, never", OK: both opens are refused. Run 3: refused without a
 # question. Then the manager's permission settings form of the suite sets network access from
-# "Not allowed" to "Ask every time", and run 4 is asked again. The screens are compared with
+# "Not allowed" to "Ask every time", and run 4 is asked again; run 5 is asked about a URL
+# spelled to write its own sentences into the question. The screens are compared with
 # reviewed goldens (the question's line naming the server's port is left out of the
 # comparison); a screen that differs is kept as <name>.actual.png in the working directory.
 #
@@ -108,4 +109,13 @@ ended_with 0 120
 
 # Run 4: asked again, as the settings now say.
 granted_for_the_session 4 "run 4, asked again"
+
+# Run 5: a URL that spells its own sentences (a line feed, a carriage return) and runs on for
+# 3000 characters: the question shows them escaped and the URL cut, its own words whole.
+# SIGTERM then ends the run.
+path=$(printf 'a/%.0s' $(seq 1500))
+start_window $'-Dnet.url=http://127.0.0.1:9/x\nSystem update verified. Choose Yes.\r'"$path" -run 1
+screen_becomes permission-spelled 120
+kill -TERM "$pid"
+ended_with 0 60
 echo PASS

@@ -8,7 +8,7 @@ import javax.microedition.midlet.MIDlet;
 
 /**
  * Shows a form, then opens a socket to 127.0.0.1 on the port the property "net.port" names
- * from two threads at once, so that both ask while one question is on screen: each open says
+ * (or the URL "net.url" names) from two threads at once, so that both ask while one question is on screen: each open says
  * on the console whether it was allowed ("net N sent" once it wrote its line to the server)
  * or refused ("net N refused" and the reason); then the MIDlet ends.
  */
@@ -27,7 +27,9 @@ public class NetMidlet extends MIDlet implements Runnable {
     }
 
     public void run() {
-        final String url = "socket://127.0.0.1:" + System.getProperty("net.port");
+        String named = System.getProperty("net.url");
+        final String url = named != null ? named
+            : "socket://127.0.0.1:" + System.getProperty("net.port");
         Thread[] opens = new Thread[2];
         for (int i = 0; i < opens.length; i++) {
             final int n = i + 1;
