@@ -2,8 +2,9 @@
 """The README's command-line examples, run as they stand on a fresh instance directory:
 the "scripts/run ..." lines of its example block, with scripts/run replaced by the runtime,
 in a folder that holds the build's demo suite where the README's paths expect it, and the
-web server of the example served from that folder on a free port. Each must succeed; "-run"
-runs the MIDlet until the test stops the program.
+web server of the example served from that folder on a free port (each with a -snapshot
+beside it, which says when the screen is up). Each must succeed; "-run" runs the MIDlet
+until the test stops the program.
 
     readme_examples_test.py README WORK DEMO_DIR EMULATOR... RUNTIME
 """
@@ -38,8 +39,11 @@ def main():
     os.makedirs(apps)
     for name in ("demo.jad", "demo.jar"):
         shutil.copy(os.path.join(demo, name), apps)
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=apps)
-    handler.log_message = lambda *args: None
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=apps)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     port = server.server_address[1]
@@ -51,18 +55,27 @@ def main():
     lines = examples(readme)
     if len(lines) < 4:
         failures.append("the README's example block not found: %r" % lines)
+    log_path = os.path.join(work, "log")
     for args in lines:
         args = [a.replace("127.0.0.1:8080", "127.0.0.1:%d" % port) for a in args]
-        process = subprocess.Popen(command + args, cwd=work, env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, text=True, errors="replace")
+        # A snapshot at start (a native option beside the example's) says the screen is up.
+        command_line = command + args + ["-snapshot", os.path.join(work, "shot.png")]
+        with open(log_path, "w") as log:
+            process = subprocess.Popen(command_line, cwd=work, env=env, stdout=log,
+                                       stderr=subprocess.STDOUT)
+        running = True
         if args[0] == "-run":
-            # The MIDlet runs until the program is stopped.
-            time.sleep(5)
+            # The MIDlet runs until the program is stopped: once the screen is up and two
+            # seconds more, it must still run; SIGTERM then ends it in order.
+            deadline = time.time() + 120
+            while process.poll() is None and time.time() < deadline and \
+                    "SNAPSHOT " not in open(log_path, errors="replace").read():
+                time.sleep(0.2)
+            time.sleep(2)
             running = process.poll() is None
             process.send_signal(signal.SIGTERM)
-        else:
-            running = True
-        out, _ = process.communicate(timeout=240)
+        process.wait(timeout=240)
+        out = open(log_path, errors="replace").read()
         ok = running and process.returncode == 0 and "rror" not in out
         if args[0] == "-list":
             ok = ok and "[JAVA]  Name: Brevanic Demo" in out
