@@ -4,7 +4,7 @@
 # still lets the platform's threads run, so the MIDlet is destroyed in order (its destroyApp
 # returns, the runtime ends with 0); a startApp that never returns (spinning, or waiting for
 # ever) and a destroyApp that spins are abandoned once the session's bound has passed, and
-# the runtime still ends with 0.
+# the runtime still ends with 0; so does one whose custom item never answers its size.
 #
 #   hang_session.sh <emulator> <runtime> <jar>
 set -uo pipefail
@@ -49,10 +49,13 @@ logged '^\[JAVA\]hang destroyed$' || fail "busy: the MIDlet was not destroyed in
 
 # The modes that must be abandoned wait out the same bound: they run side by side. The
 # session abandons the MIDlet that does not end in time, and ends in order.
-run_and_stop "start startwait destroy"
+run_and_stop "start startwait destroy custom"
 for mode in start startwait destroy; do
   said $mode 'did not end within 5 s: abandoned' || fail "$mode: the MIDlet was not abandoned"
 done
+# A custom item that never answers its size holds the session's own thread while its screen
+# is shown: the platform's stop bound ends the class side where it stands.
+said custom 'did not stop within 10 s' || fail "custom: the class side was not ended"
 
 # The End key, in a window: the end question (answered "end" unattended) ends the MIDlet
 # beside the busy thread, and abandons the one whose startApp or destroyApp never returns.

@@ -1,20 +1,27 @@
+import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Graphics;
 import javax.microedition.midlet.MIDlet;
 
 /**
  * A MIDlet that tries to hold the platform, as the system property "hang.mode" says: "busy"
  * spins a thread at the highest priority; "start" never returns from startApp (it spins);
  * "startwait" never returns from startApp either (it waits for a notify nobody sends);
- * "destroy" spins in destroyApp. It prints "hang ready" once it holds on, and "hang
- * destroyed" when destroyApp returns.
+ * "destroy" spins in destroyApp; "custom" shows a form whose custom item never answers its
+ * minimum width. It prints "hang ready" once it holds on, and "hang destroyed" when
+ * destroyApp returns.
  */
 public class HangMidlet extends MIDlet implements Runnable {
     private static volatile long spins;
     private final String mode = System.getProperty("hang.mode");
 
     protected void startApp() {
-        Display.getDisplay(this).setCurrent(new Form("Hang"));
+        Form form = new Form("Hang");
+        if ("custom".equals(mode)) {
+            form.append(new Blocking());
+        }
+        Display.getDisplay(this).setCurrent(form);
         if ("busy".equals(mode)) {
             Thread busy = new Thread(this);
             busy.setPriority(Thread.MAX_PRIORITY);
@@ -25,16 +32,7 @@ public class HangMidlet extends MIDlet implements Runnable {
         if ("start".equals(mode)) {
             spin();
         } else if ("startwait".equals(mode)) {
-            Object never = new Object();
-            synchronized (never) {
-                for (;;) {
-                    try {
-                        never.wait();
-                    } catch (InterruptedException e) {
-                        // waits on
-                    }
-                }
-            }
+            waitForever();
         }
     }
 
@@ -50,6 +48,46 @@ public class HangMidlet extends MIDlet implements Runnable {
 
     public void run() {
         spin();
+    }
+
+    /** A custom item whose minimum width never comes: it waits for a notify nobody sends. */
+    private static final class Blocking extends CustomItem {
+        Blocking() {
+            super("Blocking");
+        }
+
+        protected int getMinContentWidth() {
+            waitForever();
+            return 10;
+        }
+
+        protected int getMinContentHeight() {
+            return 10;
+        }
+
+        protected int getPrefContentWidth(int height) {
+            return 10;
+        }
+
+        protected int getPrefContentHeight(int width) {
+            return 10;
+        }
+
+        protected void paint(Graphics g, int w, int h) {
+        }
+    }
+
+    private static void waitForever() {
+        Object never = new Object();
+        synchronized (never) {
+            for (;;) {
+                try {
+                    never.wait();
+                } catch (InterruptedException e) {
+                    // waits on
+                }
+            }
+        }
     }
 
     private static void spin() {
