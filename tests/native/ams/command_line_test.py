@@ -321,6 +321,15 @@ def main():
              "java.lang.RuntimeException: the probe fails to start" in out,
              "%d %r" % (process.returncode, out))
 
+    # The same failures of a MIDlet class run by "-jar": status 1 each, a normal end 0.
+    shutil.copy(probe, os.path.join(home, "root", "probe.jar"))
+    for fail, status_wanted, said in (("construct", 1, "the probe fails to be made"),
+                                      ("start", 1, "ProbeMidlet has stopped."),
+                                      ("none", 0, "probe records")):
+        status, out = r.run("-Dprobe.fail=" + fail, "-jar", "/probe.jar", "ProbeMidlet")
+        r.expect("-jar, " + fail, status == status_wanted
+                 and any(said in line for line in out), "%d %r" % (status, out))
+
     for failure in r.failures:
         print(failure)
     print("PASS" if not r.failures else "%d failed" % len(r.failures))

@@ -8,7 +8,8 @@ import javax.microedition.rms.RecordStore;
  * name attribute, the answers of checkPermission for three permissions, and whether a record
  * store of its own keeps a record. Each report is one line "probe <what> <answer>". With the
  * attribute "Probe-Fail: start" its startApp throws instead, with "Probe-Fail: construct" its
- * constructor. With "Probe-Browse: <url>" it asks the platform to open the URL, reports the
+ * constructor (the system property "probe.fail" stands in for the attribute when a run has no
+ * suite attributes, as for "-jar"). With "Probe-Browse: <url>" it asks the platform to open the URL, reports the
  * answer ("probe browse <answer>") and stays, for the platform's question to be seen.
  */
 public class ProbeMidlet extends MIDlet {
@@ -18,13 +19,18 @@ public class ProbeMidlet extends MIDlet {
     };
 
     public ProbeMidlet() {
-        if ("construct".equals(getAppProperty("Probe-Fail"))) {
+        if ("construct".equals(failure())) {
             throw new RuntimeException("the probe fails to be made");
         }
     }
 
+    private String failure() {
+        String failure = getAppProperty("Probe-Fail");
+        return failure != null ? failure : System.getProperty("probe.fail");
+    }
+
     protected void startApp() {
-        if ("start".equals(getAppProperty("Probe-Fail"))) {
+        if ("start".equals(failure())) {
             throw new RuntimeException("the probe fails to start");
         }
         System.out.println("probe name " + getAppProperty("MIDlet-Name"));
