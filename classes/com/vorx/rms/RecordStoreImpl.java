@@ -144,7 +144,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         file.reserveForRecord(numBytes);
         apply(new Change() {
             int run() throws IOException, RecordStoreException {
-                RecordBlock block = find(id, false);
+                RecordBlock block = findSaving(id, true);
                 if (numBytes <= block.size - RecordBlock.HEADER_SIZE) {
                     int need = RecordBlock.sizeFor(numBytes);
                     if (block.size - need >= MIN_SPLIT) {
@@ -171,7 +171,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public void deleteRecord(final int id) throws RecordStoreException {
         apply(new Change() {
             int run() throws IOException, RecordStoreException {
-                RecordBlock block = find(id, false);
+                RecordBlock block = findSaving(id, false);
                 cache.remove(id);
                 free(block);
                 numRecords--;
@@ -393,6 +393,44 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             }
         }
         throw new InvalidRecordIDException();
+    }
+
+    /**
+     * find for a change that will write over the block of id: its header (and, when whole, the
+     * rest of the block) is read in one read and saved in the rollback file from that read at
+     * once, so that the change's writes there read nothing more to save them. The last block
+     * is found without saving: a deletion cuts it off without writing to it, and a change
+     * that saves nothing leaves the rollback file alone.
+     */
+    private RecordBlock findSaving(int id, boolean whole) throws IOException, RecordStoreException {
+        RecordBlock block = cache.get(id);
+        if (block == null || block.offset == lastBlock) {
+            return find(id, false);
+        }
+        int count = whole ? block.size : RecordBlock.HEADER_SIZE;
+        if (count > RecordBlock.sizeFor(ONE_READ)) {
+            return find(id, false);
+        }
+        if (oneRead == null || oneRead.length < count) {
+            oneRead = new byte[RecordBlock.sizeFor(ONE_READ)];
+        }
+        int got = file.read(block.offset, oneRead, 0, count);
+        if (got < RecordBlock.HEADER_SIZE) {
+            return find(id, false);
+        }
+        for (int i = got; i < count; i++) {
+            oneRead[i] = 0;
+        }
+        try {
+            block.parse(oneRead, 0, block.offset);
+        } catch (IOException e) {
+            return find(id, false);
+        }
+        if (block.id != id || (whole && block.size != count)) {
+            return find(id, false);
+        }
+        file.saveRead(block.offset, oneRead, 0, count);
+        return block;
     }
 
     /**
