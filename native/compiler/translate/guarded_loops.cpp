@@ -14,6 +14,9 @@
 // where the array and index it meets have the origins of such a pair. A String read is only
 // taken where the character read follows at once with nothing branching in between (so the
 // String and the index it takes are the ones pushed there), and is then known by its offset.
+// A short loop without such accesses and without calls is taken for the reference locals
+// it reads through (an index, a constant, getfield or arraylength right after the aload)
+// that the loop does not store and null facts do not know to be non-null.
 #include "compiler/translate/guarded_loops.h"
 
 #include <algorithm>
@@ -32,13 +35,23 @@ namespace {
 
 // Bytecode bytes up to which a loop is copied: the copy doubles its code.
 constexpr uint32_t kLargestCopied = 1024;
+// Up to which a loop is copied for its null checks alone, when it makes no call: a turn of
+// a longer loop, or of one that calls, spends little on them.
+constexpr uint32_t kLargestCopiedForNullChecks = 64;
+
+bool calls(uint8_t opcode) {
+  return (opcode >= op::invokevirtual && opcode <= op::invokeinterface) || opcode == op::new_ ||
+         opcode == op::newarray || opcode == op::anewarray || opcode == op::multianewarray ||
+         opcode == op::athrow || opcode == op::monitorenter || opcode == op::monitorexit;
+}
 
 }  // namespace
 
 std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
                                       const std::function<std::vector<uint32_t>(uint32_t)>& targets,
                                       const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
-                                      const std::function<StringUse(uint32_t)>& strings) {
+                                      const std::function<StringUse(uint32_t)>& strings,
+                                      const std::function<bool(uint32_t local, uint32_t pc)>& nonNull) {
   const std::optional<InstructionMap> map = mapInstructions(code, targets);
   if (!map) return {};
   const std::vector<uint32_t>& pcs = map->pcs;
@@ -175,7 +188,29 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
         })) {
       continue;
     }
-    if (!loop.accesses.empty()) loops.push_back(std::move(loop));
+    if (!loop.accesses.empty()) {
+      loops.push_back(std::move(loop));
+      continue;
+    }
+    // Without accesses: the reference locals not stored, not known non-null, and read
+    // through right after their push (an index, a field or the length follows), of a short
+    // loop that makes no call.
+    if (loop.end - loop.body > kLargestCopiedForNullChecks) continue;
+    bool call = false;
+    for (size_t p = *from; pcs[p] <= branch; ++p) {
+      call |= calls(code[pcs[p]]);
+      std::optional<uint32_t> object = loadedLocal(code, pcs[p], op::aload);
+      if (!object || storedInLoop(*object) || nonNull(*object, loop.body) ||
+          std::find(loop.nonNull.begin(), loop.nonNull.end(), *object) != loop.nonNull.end()) {
+        continue;
+      }
+      const uint8_t use = code[pcs[p + 1]];
+      if (loadedLocal(code, pcs[p + 1], op::iload) || pushedIntConstant(code, pcs[p + 1]) || use == op::getfield ||
+          use == op::arraylength) {
+        loop.nonNull.push_back(*object);
+      }
+    }
+    if (!call && !loop.nonNull.empty()) loops.push_back(std::move(loop));
   }
   return loops;
 }

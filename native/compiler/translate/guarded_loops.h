@@ -23,6 +23,11 @@ namespace brevanic::compiler::translate {
 // before that step in turn t, for its value v0 at the entry: a[v + k] there is guarded by
 // v0 + low >= 0 and v0 + d(turns - 1) + high < a.length (`block[offset + k]`, `offset += 4`).
 //
+// A short loop that makes no call and has no such access, but reads elements, fields or the
+// length of reference locals it does not store and that are not known non-null (`tiles[column]`
+// of a row taken before the loop), is copied too: the guard tests those locals for null and
+// the copy checks none of them.
+//
 // Strings are read the same way: `s.charAt(i + k)` (and String's own `at`) of a String in a
 // local the loop does not store, or of a constant String, is guarded by its count, which
 // never changes. The bound may also be `s.length()` of such a local.
@@ -51,6 +56,7 @@ struct GuardedLoop {
   std::vector<Stepped> stepped;
   std::vector<Access> accesses;
   std::vector<uint32_t> characterReads;  // the offsets of the character reads guarded
+  std::vector<uint32_t> nonNull;         // of a loop without accesses: the locals tested for null
 
   // The offset of the step of `local` (the loop's index or a stepped local): its accesses
   // lie before it.
@@ -65,10 +71,11 @@ enum class StringUse : uint8_t { None, CharacterRead, Length, Constant };
 // entered only by their goto, with at least one such access. `targets` gives the branch
 // targets of the instruction at an offset, `handlerAt` the handler entries, `stores` the
 // offsets of the stores to a local word (iinc included), `strings` what the instruction at
-// an offset does with Strings.
+// an offset does with Strings, `nonNull` whether a local is known non-null at an offset.
 std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
                                       const std::function<std::vector<uint32_t>(uint32_t)>& targets,
                                       const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
-                                      const std::function<StringUse(uint32_t)>& strings);
+                                      const std::function<StringUse(uint32_t)>& strings,
+                                      const std::function<bool(uint32_t local, uint32_t pc)>& nonNull);
 
 }  // namespace brevanic::compiler::translate

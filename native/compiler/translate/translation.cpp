@@ -112,8 +112,13 @@ CompiledMethod Translation::run() {
     return local < localStores_.size() ? localStores_[local] : kNoStores;
   };
   countedLoops_ = countedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf);
+  // Local 0 of an instance method that nothing stores is this, never null.
+  auto nonNull = [this](uint32_t local, uint32_t pc) {
+    if (local == 0 && !shape_.isStatic && (localStores_.empty() || localStores_[0].empty())) return true;
+    return local < 64 && (nonNullOnEntry_[pc] >> local & 1) != 0;
+  };
   guardedLoops_ = guardedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf,
-                               [this](uint32_t pc) { return stringUse(pc); });
+                               [this](uint32_t pc) { return stringUse(pc); }, nonNull);
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
   if (!shape_.isStatic) localReference_[local++] = 1;
@@ -462,6 +467,7 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
     for (const GuardedLoop::Access& access : loop->accesses) {
       if (access.kind != GuardedLoop::Kind::ConstantString) addNullChecked(access.array + 1);
     }
+    for (uint32_t object : loop->nonNull) addNullChecked(object + 1);
     if (loop->boundKind == GuardedLoop::Bound::StringLength) addNullChecked(uint32_t(loop->bound) + 1);
   }
   gen_.bind(labels_[pc_]);
@@ -577,6 +583,10 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.emit(loadWord(length, Address::imm(r, int32_t(at))));
     return length;
   };
+  for (uint32_t object : loop.nonNull) {
+    gen_.cmpImm(local(object, vt::kReference, 0), 0);
+    gen_.branch(Cond::EQ, slow);
+  }
   const bool boundInRegister = loop.boundKind != GuardedLoop::Bound::Constant;
   auto loadIndexAndBound = [&] {
     const Reg index = local(loop.index, vt::kInt, held);

@@ -590,6 +590,23 @@ public class Snippets {
         return s;
     }
 
+    /**
+     * A tile map's render loop: a row, from before the loop (len < 0: null), read at computed
+     * columns that are in range; counter holds the column last tested.
+     */
+    static int rowWindow(int origin, int len) {
+        int[] tiles = len < 0 ? null : new int[len];
+        int s = 0;
+        for (int x = 0; x < 15; x++) {
+            int column = origin + x;
+            counter = column;
+            if (column >= 0 && column < 64) {
+                s += tiles[column] + x;
+            }
+        }
+        return s;
+    }
+
     /** The same with a constant bound and a step of two, the accesses ahead of the index. */
     static int fixedWindow(int len) {
         int[] a = new int[len];

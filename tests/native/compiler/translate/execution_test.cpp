@@ -603,6 +603,39 @@ uint32_t byteArray(const std::optional<std::vector<int8_t>>& bytes) {
   return array;
 }
 
+TEST_F(Snippets, LoopsCopiedForNullChecksTrapWhereJavaDoes) {
+  // A null row traps at the first column in range, and only then; a short row at the first
+  // column past it.
+  struct Case {
+    int32_t origin, len;
+  };
+  const Case cases[] = {{0, 64}, {-5, 64}, {55, 64}, {55, 60}, {0, -1}, {-3, -1}, {-20, -1}, {70, -1},
+                        {INT32_MAX - 3, 64}};
+  for (const Case& c : cases) {
+    int expectedTrap = kNoTrap;
+    int32_t s = 0, at = 0;
+    for (int32_t x = 0; x < 15; ++x) {
+      at = wrap(int64_t(c.origin) + x);
+      if (at < 0 || at >= 64) continue;
+      if (c.len < 0) {
+        expectedTrap = kNullPointer;
+        break;
+      }
+      if (at >= c.len) {
+        expectedTrap = kArrayIndex;
+        break;
+      }
+      s += x;
+    }
+    int32_t got = call("rowWindow", c.origin, c.len);
+    EXPECT_EQ(trap, expectedTrap) << c.origin << " " << c.len;
+    EXPECT_EQ(int32_t(world->statics()[0]), at) << c.origin << " " << c.len;
+    if (expectedTrap == kNoTrap) {
+      EXPECT_EQ(got, s) << c.origin << " " << c.len;
+    }
+  }
+}
+
 TEST_F(Snippets, SteppedOffsetsTrapAtTheIterationJavaDoes) {
   std::vector<int8_t> bytes(64);
   for (size_t j = 0; j < bytes.size(); ++j) bytes[j] = int8_t(j * 37 + 11);

@@ -258,9 +258,21 @@ TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
   // block[offset - 1] after it checked in both copies.
   EXPECT_EQ(count(words("snippets.Snippets", "skipPack"), boundsTraps), 3);
   EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
-  // lagPack's index steps on some turns only: the bound does not count the turns.
-  EXPECT_EQ(count(words("snippets.Snippets", "lagPack"), boundsTraps), 1);
-  EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
+  // lagPack's index steps on some turns only: the bound does not count the turns. The loop
+  // is copied for block's null check alone, and both copies check block[offset].
+  EXPECT_EQ(count(words("snippets.Snippets", "lagPack"), boundsTraps), 2);
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 3u);
+}
+
+TEST_F(Shapes, ShortLoopsAreCopiedForTheirNullChecks) {
+  // rowWindow reads a row that may be null at computed columns: the guard tests it, the copy
+  // checks it nowhere, the loop as written once.
+  std::vector<uint32_t> code = words("snippets.Snippets", "rowWindow");
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
+  EXPECT_EQ(checks(code, Cond::EQ), 1);
+  // reassigned copies b into a: b is never read through, and nothing is copied.
+  words("snippets.Snippets", "reassigned");
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
 }
 
 TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
