@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
+#include "startup/manager_option_table.h"
+
 namespace brevanic::startup {
 namespace {
 
-constexpr ManagerOption kOptions[] = {
-    {"-install", 1},      {"-installrun", 1},  {"-ginstall", 1},   {"-ginstallrun", 1},
-    {"-transient", 1},    {"-linstall", 1},    {"-preinstall", 1}, {"-dontdelete", 0},
-    {"-list", 0},         {"-storageNames", 0}, {"-run", 1},       {"-remove", 1},
-    {"-rename", 2},       {"-suiteName", 1},   {"-vendor", 1},     {"-midletNum", 1},
-    {"-select", 0},       {"-manage", 0},      {"-viewFolder", 1}, {"-viewPreinstalled", 0},
-    {"-force", 0},        {"-username", 1},    {"-password", 1},   {"-original-jad-url", 1},
-    {"-jar", 1},          {"-descriptor", 1},  {"-hidden", 0},     {"-domain", 1},
-    {"-idle", 0},         {"-memInstall", 0},  {"-memExec", 0},    {"-Xexcept", 0},
-};
 
 const ManagerOption* find(const std::string& name) {
-  const auto* end = std::end(kOptions);
-  const auto* found = std::find_if(std::begin(kOptions), end,
+  const auto* end = std::end(kManagerOptionTable);
+  const auto* found = std::find_if(std::begin(kManagerOptionTable), end,
                                    [&](const ManagerOption& o) { return name == o.name; });
   return found == end ? nullptr : found;
 }
@@ -31,7 +23,7 @@ bool isNumber(const std::string& text) {
 
 }  // namespace
 
-std::span<const ManagerOption> managerOptions() { return kOptions; }
+std::span<const ManagerOption> managerOptions() { return kManagerOptionTable; }
 
 std::string checkManagerArguments(const std::vector<std::string>& arguments) {
   if (arguments.size() >= 3 && (arguments[0] == "-jar" || arguments[0] == "-suite"))

@@ -1,6 +1,7 @@
 // The options the application manager takes (the class side's command state reads them),
-// with the number of arguments each consumes, and the check that a command line left for
-// the manager holds only these. The native options are options.h.
+// with the number of arguments each consumes, declared once in manager_options.txt for both
+// sides, and the check that a command line left for the manager holds only these. The
+// native options are options.h.
 #pragma once
 
 #include <span>

@@ -17,6 +17,14 @@ declaration, so that neither side keeps a copy of the other's numbers or word or
         the posters' definitions (<name>.cpp). For the class side: the abstract reader with
         the same constants, a typed decode and one handler per event.
 
+    generate_protocol.py options-cpp <declaration> <output .h>
+    generate_protocol.py options-java <declaration> <output .java>
+        A list of command-line options, one a line: the option and the number of arguments
+        it takes (see native/startup/manager_options.txt). For C++: the table
+        kManagerOptionTable of startup::ManagerOption; for the class side: the final class
+        com.vorx.ams.CommandOptions whose arguments(option) answers the count, -1 for an
+        option that is not listed.
+
 Outputs are rewritten only when their text changes.
 """
 import os
@@ -459,6 +467,50 @@ def events_java(declaration, output):
     write(output, java_source(parse(declaration), declaration))
 
 
+def parse_options(path):
+    options = []
+    with open(path, encoding="utf-8") as text:
+        for number, line in enumerate(text, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split()
+            if len(fields) != 2 or not fields[0].startswith("-") or not fields[1].isdigit():
+                sys.exit(f"{path}:{number}: expected an option and its argument count")
+            options.append((fields[0], int(fields[1])))
+    return options
+
+
+def options_cpp(declaration, output):
+    lines = [f"// Written by tools/events/generate_protocol.py from {source_name(declaration)}.",
+             "#pragma once", "", '#include "startup/manager_options.h"', "",
+             "namespace brevanic::startup {", "",
+             "inline constexpr ManagerOption kManagerOptionTable[] = {"]
+    lines += [f'    {{"{name}", {count}}},' for name, count in parse_options(declaration)]
+    lines += ["};", "", "}  // namespace brevanic::startup", ""]
+    write(output, "\n".join(lines))
+
+
+def options_java(declaration, output):
+    options = parse_options(declaration)
+    lines = [f"// Written by tools/events/generate_protocol.py from {source_name(declaration)}.",
+             "package com.vorx.ams;", "",
+             "/** The application manager's options and how many arguments each takes. */",
+             "final class CommandOptions {",
+             "    private static final String[] NAMES = {"]
+    lines += [f'        "{name}",' for name, _ in options]
+    lines += ["    };", "    private static final int[] ARGUMENTS = {"]
+    lines += [f"        {count}," for _, count in options]
+    lines += ["    };", "", "    private CommandOptions() {", "    }", "",
+              "    /** The number of arguments the option takes; -1 when it is none of these. */",
+              "    static int arguments(String option) {",
+              "        for (int i = 0; i < NAMES.length; i++) {",
+              "            if (NAMES[i].equals(option)) {",
+              "                return ARGUMENTS[i];",
+              "            }", "        }", "        return -1;", "    }", "}", ""]
+    write(output, "\n".join(lines))
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 6 and sys.argv[1] == "constants":
         constants(*sys.argv[2:])
@@ -466,5 +518,9 @@ if __name__ == "__main__":
         events_cpp(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "events-java":
         events_java(*sys.argv[2:])
+    elif len(sys.argv) == 4 and sys.argv[1] == "options-cpp":
+        options_cpp(*sys.argv[2:])
+    elif len(sys.argv) == 4 and sys.argv[1] == "options-java":
+        options_java(*sys.argv[2:])
     else:
         sys.exit(__doc__)

@@ -212,16 +212,7 @@ public final class CommandState {
     }
 
     private static boolean takesArgument(String option) {
-        String[] withArgument = {"-transient", "-installrun", "-original-jad-url", "-jar",
-            "-ginstall", "-ginstallrun", "-linstall", "-descriptor", "-install", "-username",
-            "-password", "-preinstall", "-run", "-suiteName", "-vendor", "-midletNum",
-            "-viewFolder", "-remove", "-rename", "-domain"};
-        for (int i = 0; i < withArgument.length; i++) {
-            if (withArgument[i].equals(option)) {
-                return true;
-            }
-        }
-        return false;
+        return CommandOptions.arguments(option) > 0;
     }
 
     private void missingArgument(String option) {
