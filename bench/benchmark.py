@@ -60,6 +60,19 @@ def counting_plugin():
     return plugin
 
 
+def alternate(sides, rounds):
+    """Runs the sides (name -> a function making one run of that side, its commands behind
+    PINNED) once a round each, in turn, for rounds rounds, so that a change of the machine's
+    load falls on all alike, and prints each round's load average; answers name -> what its
+    runs answered, in round order."""
+    results = {name: [] for name in sides}
+    for n in range(rounds):
+        for name, once in sides.items():
+            results[name].append(once())
+        print(f"round {n + 1} of {rounds}, pinned to core {CORE}: {load()}", flush=True)
+    return results
+
+
 def instructions(command, env=None):
     """The guest instructions of one run of command (every qemu-arm it starts loads the
     counting plugin), and the completed process; None when no count was printed."""
