@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <optional>
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
@@ -103,36 +104,75 @@ void ArmCodeGenerator::placePool() {
 void ArmCodeGenerator::emitInRoom(uint32_t word) {
   if (position_ + 4 > limit_) throw CodeGenerationError("code emitted past the end of its room");
   sink_.writeWord(position_, word);
+  previousEmitted_ = lastEmitted_;
   lastEmitted_ = position_;
   position_ += 4;
 }
 
+namespace {
+
+// The bit position of the destination register of an instruction whose destination can be
+// changed: an unconditional data-processing operation (no comparison), multiply (rd not rm),
+// or load without writeback (halfword and signed byte ones with an offset).
+std::optional<uint32_t> destinationShift(uint32_t word) {
+  if (word >> 28 != uint32_t(Cond::AL)) return std::nullopt;
+  if ((word & 0x0FE000F0) == 0x00000090) return 16;  // MUL
+  if ((word & 0x0C000000) == 0) {
+    const bool immediate = word & (1u << 25);
+    if (!immediate && (word & 0x90) == 0x90) {
+      const bool load = word & (1u << 20), preIndexed = word & (1u << 24), writeback = word & (1u << 21);
+      if (!load || !preIndexed || writeback || (word & 0x60) == 0) return std::nullopt;
+    } else {
+      const uint32_t op = word >> 21 & 0xF;
+      if (op >= uint32_t(DpOp::TST) && op <= uint32_t(DpOp::CMN)) return std::nullopt;
+    }
+    return 12;
+  }
+  if ((word & 0x0C000000) == 0x04000000) {
+    const bool load = word & (1u << 20), preIndexed = word & (1u << 24), writeback = word & (1u << 21);
+    if (!load || !preIndexed || writeback) return std::nullopt;
+    return 12;
+  }
+  return std::nullopt;
+}
+
+// Whether a data-processing operation reads register r (as its first operand, its second,
+// or the register its second is shifted by).
+bool dataProcessingReads(uint32_t word, Reg r) {
+  const uint32_t op = word >> 21 & 0xF;
+  const bool usesFirst = op != uint32_t(DpOp::MOV) && op != uint32_t(DpOp::MVN);
+  if (usesFirst && (word >> 16 & 0xF) == r) return true;
+  if (word & (1u << 25)) return false;
+  if ((word & 0xF) == r) return true;
+  return (word & 0x10) != 0 && (word >> 8 & 0xF) == r;
+}
+
+}  // namespace
+
 bool ArmCodeGenerator::retargetLast(Reg from, Reg to) {
   if (lastEmitted_ + 4 != position_ || lastBound_ == position_ || limit_ == 0) return false;
   const uint32_t word = sink_.readWord(lastEmitted_);
-  if (word >> 28 != uint32_t(Cond::AL)) return false;
-  uint32_t destinationShift = 12;
-  if ((word & 0x0FE000F0) == 0x00000090) {  // MUL: rd in bits 16-19, rd != rm
-    if ((word & 0xF) == to) return false;
-    destinationShift = 16;
-  } else if ((word & 0x0C000000) == 0) {
-    const bool immediate = word & (1u << 25);
-    if (!immediate && (word & 0x90) == 0x90) {
-      // Halfword and signed byte loads with an offset and no writeback.
-      const bool load = word & (1u << 20), preIndexed = word & (1u << 24), writeback = word & (1u << 21);
-      if (!load || !preIndexed || writeback || (word & 0x60) == 0) return false;
-    } else {
-      const uint32_t op = word >> 21 & 0xF;
-      if (op >= uint32_t(DpOp::TST) && op <= uint32_t(DpOp::CMN)) return false;
-    }
-  } else if ((word & 0x0C000000) == 0x04000000) {
-    const bool load = word & (1u << 20), preIndexed = word & (1u << 24), writeback = word & (1u << 21);
-    if (!load || !preIndexed || writeback) return false;
-  } else {
+  std::optional<uint32_t> shift = destinationShift(word);
+  if (!shift) return false;
+  if (*shift == 16 && (word & 0xF) == to) return false;  // MUL: rd != rm
+  if ((word >> *shift & 0xF) != from) return false;
+  sink_.writeWord(lastEmitted_, (word & ~(0xFu << *shift)) | uint32_t(to) << *shift);
+  return true;
+}
+
+bool ArmCodeGenerator::retargetLastTwo(Reg firstFrom, Reg firstTo, Reg secondFrom, Reg secondTo) {
+  if (lastEmitted_ + 4 != position_ || previousEmitted_ + 4 != lastEmitted_ || lastBound_ == position_ ||
+      lastBound_ == lastEmitted_ || limit_ == 0) {
     return false;
   }
-  if ((word >> destinationShift & 0xF) != from) return false;
-  sink_.writeWord(lastEmitted_, (word & ~(0xFu << destinationShift)) | uint32_t(to) << destinationShift);
+  const uint32_t first = sink_.readWord(previousEmitted_), second = sink_.readWord(lastEmitted_);
+  std::optional<uint32_t> shift = destinationShift(first);
+  const bool secondIsDataProcessing = (second & 0x0C000000) == 0 && !((second & (1u << 25)) == 0 && (second & 0x90) == 0x90);
+  if (!shift || *shift != 12 || !secondIsDataProcessing || destinationShift(second) != 12u) return false;
+  if ((first >> 12 & 0xF) != firstFrom || (second >> 12 & 0xF) != secondFrom) return false;
+  if (dataProcessingReads(second, firstFrom) || dataProcessingReads(second, firstTo) || secondTo == firstTo) return false;
+  sink_.writeWord(previousEmitted_, (first & ~(0xFu << 12)) | uint32_t(firstTo) << 12);
+  sink_.writeWord(lastEmitted_, (second & ~(0xFu << 12)) | uint32_t(secondTo) << 12);
   return true;
 }
 

@@ -91,6 +91,10 @@ class ArmCodeGenerator {
   // writing `from`) and no label is bound after it; answers whether it did. The caller
   // knows that nothing reads the value from `from` afterwards.
   bool retargetLast(Reg from, Reg to);
+  // The same for the two instructions just emitted, one after the other (a long's words):
+  // the first (data processing or a load) writes `firstFrom`, the second (data processing)
+  // `secondFrom` and reads neither `firstFrom` nor `firstTo`, so that it sees what it saw.
+  bool retargetLastTwo(Reg firstFrom, Reg firstTo, Reg secondFrom, Reg secondTo);
 
   // Instruction helpers.
   void dp(DpOp op, Reg rd, Reg rn, Operand2 op2, bool setFlags = false, Cond cond = Cond::AL);
@@ -203,6 +207,7 @@ class ArmCodeGenerator {
   uint32_t frameTagLocation_ = 0;
   std::vector<std::pair<uint32_t, uint32_t>> ranges_;
   uint32_t lastEmitted_ = 0;  // location of the last instruction emitted
+  uint32_t previousEmitted_ = 0;  // and of the one emitted before it
   uint32_t pushLocation_ = 0;  // the prologue's STMFD and ADD fp, sp, #pushed
   uint32_t framePointerLocation_ = 0;
   uint32_t lastBound_ = 0;    // position where a label was last bound

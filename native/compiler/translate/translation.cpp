@@ -882,7 +882,17 @@ void Translation::storeLocal(uint32_t index, uint8_t type, bool wide) {
     identity &= e.loc == Location::Local && e.value == index + w;
   }
   if (!identity) {
-    materializeLocal(index, words);
+    // The words stored are each read before their own word is written, the low one first:
+    // of them only a high word that reads the local's low word must be moved away first.
+    materializeLocal(index, words, first);
+    if (words == 2 && stack_[first + 1].loc == Location::Local && stack_[first + 1].value == index) {
+      Reg r = allocate(first + 1);
+      loadInto(r, stack_[first + 1]);
+      stack_[first + 1].loc = Location::Register;
+      stack_[first + 1].value = r;
+    }
+  }
+  if (!identity && !(words == 2 && computeLongInto(first, index))) {
     for (uint32_t w = 0; w < words; ++w) {
       const StackEntry& e = stack_[first + w];
       Home h = frame_.local(index + w);
@@ -893,8 +903,9 @@ void Translation::storeLocal(uint32_t index, uint8_t type, bool wide) {
         continue;
       }
       // A value just computed into a scratch register nothing else holds is computed
-      // straight into the local's register instead.
-      if (h.inRegister && words == 1 && computeInto(first, h.reg)) continue;
+      // straight into the local's register instead (a long's high word does not read the
+      // low one's register, moved away above when it would).
+      if (h.inRegister && computeInto(first + w, h.reg)) continue;
       if (h.inRegister) {
         loadInto(h.reg, e);
       } else {
@@ -990,6 +1001,20 @@ void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   }
   branch(cond, target);
   if (tested != 0 && opcode == op::ifnull) addNullChecked(tested);
+}
+
+bool Translation::computeLongInto(size_t first, uint32_t index) {
+  const Home low = frame_.local(index), high = frame_.local(index + 1);
+  if (!low.inRegister || !high.inRegister || loopRegister(index, false) || loopRegister(index + 1, false)) return false;
+  const StackEntry& l = stack_[first];
+  const StackEntry& h = stack_[first + 1];
+  if (!l.inScratch() || !h.inScratch() || l.value == h.value) return false;
+  for (size_t k = 0; k < stack_.size(); ++k) {
+    if (k != first && k != first + 1 && stack_[k].inScratch() && (stack_[k].value == l.value || stack_[k].value == h.value)) {
+      return false;
+    }
+  }
+  return gen_.retargetLastTwo(Reg(l.value), low.reg, Reg(h.value), high.reg);
 }
 
 bool Translation::rangeBranch(uint8_t opcode, uint32_t target) {

@@ -195,6 +195,10 @@ class Translation {
   // if_icmplt S; B:` (or `goto B` there), with no frame between. Answers false, emitting
   // nothing, for anything else.
   bool rangeBranch(uint8_t opcode, uint32_t target);
+  // A long just computed into two scratch registers by its last two instructions and stored
+  // into local `index` kept in two registers is computed there instead
+  // (ArmCodeGenerator::retargetLastTwo); answers whether it was.
+  bool computeLongInto(size_t first, uint32_t index);
   // A loop's integer comparison and branch back with the reschedule poll folded in
   // (ArmCodeGenerator::pollGuard); answers false, emitting nothing, where it does not apply.
   bool foldedPollBranch(uint8_t opcode, uint32_t target);

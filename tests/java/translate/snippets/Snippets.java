@@ -714,6 +714,34 @@ public class Snippets {
         return r + 8 * sum;
     }
 
+    /**
+     * Longs stored into their own locals: sums, and shifts by 32 that move one word of the
+     * local into the other.
+     */
+    static int longWords(int a, int b, int c) {
+        long x = a;
+        long y = (b & 0xFFFFFFFFL) + c;
+        for (int i = 0; i < 3; i++) {
+            x += y;
+            y = x >>> 32;
+            x = x << 32;
+            x -= y;
+            y ^= x;
+        }
+        return (int) x ^ (int) (x >>> 32) ^ (int) y * 31 ^ (int) (y >>> 32);
+    }
+
+    /** A word loop of a big-number product: t[j] += x * b[j], the carry kept in a long. */
+    static int carryAdd(int[] t, int[] b, int x) {
+        long carry = 0;
+        for (int j = 0; j < 8; j++) {
+            carry += (x & 0xFFFFFFFFL) * (b[j] & 0xFFFFFFFFL) + (t[j] & 0xFFFFFFFFL);
+            t[j] = (int) carry;
+            carry >>>= 32;
+        }
+        return (int) carry;
+    }
+
     /** Long products of masked words, sign-extended ints and whole longs. */
     static int wideProducts(int a, int b, int c) {
         final long mask = 0xFFFFFFFFL;

@@ -603,6 +603,25 @@ uint32_t byteArray(const std::optional<std::vector<int8_t>>& bytes) {
   return array;
 }
 
+TEST_F(Snippets, LongsStoredIntoTheirOwnLocalsFollowJava) {
+  for (int32_t a : {0, 1, -1, 0x12345678, INT32_MIN, INT32_MAX}) {
+    for (int32_t b : {0, -1, 0x7654321}) {
+      for (int32_t c : {0, 5, -77, INT32_MIN}) {
+        uint64_t x = uint64_t(int64_t(a)), y = uint64_t(uint32_t(b)) + uint64_t(int64_t(c));
+        for (int i = 0; i < 3; ++i) {
+          x += y;
+          y = x >> 32;
+          x <<= 32;
+          x -= y;
+          y ^= x;
+        }
+        uint32_t r = uint32_t(x) ^ uint32_t(x >> 32) ^ uint32_t(y) * 31 ^ uint32_t(y >> 32);
+        EXPECT_EQ(call("longWords", a, b, c), int32_t(r)) << a << " " << b << " " << c;
+      }
+    }
+  }
+}
+
 TEST_F(Snippets, LoopsCopiedForNullChecksTrapWhereJavaDoes) {
   // A null row traps at the first column in range, and only then; a short row at the first
   // column past it.

@@ -337,6 +337,23 @@ TEST_F(Shapes, RangeTestsAreOneUnsignedComparison) {
             0);
 }
 
+TEST_F(Shapes, LongSumsAreComputedIntoTheirLocal) {
+  // carry += ...: ADDS and ADC write carry's registers themselves, with no moves after them
+  // (in the guarded copy and the loop as written); carry >>>= 32 is one move and a zero.
+  std::vector<uint32_t> code = words("snippets.Snippets", "carryAdd");
+  auto adcInPlace = [](uint32_t w) {
+    return (w & 0x0FE00000) == 0x00A00000 && (w >> 12 & 15) == (w >> 16 & 15);  // ADC rd, rd, ...
+  };
+  EXPECT_EQ(count(code, adcInPlace), 2);
+  for (auto at = code.begin(); (at = std::find_if(at, code.end(), adcInPlace)) != code.end(); ++at) {
+    // ADC; ADD r, t, j, LSL #2; STR low; MOV low, high; MOV high, #0
+    ASSERT_LT(at + 4, code.end());
+    const uint32_t low = at[-1] >> 12 & 15, high = *at >> 12 & 15;
+    EXPECT_EQ(at[3], dataProcessing(DpOp::MOV, Reg(low), 0, Operand2::reg(Reg(high))));
+    EXPECT_EQ(at[4], dataProcessing(DpOp::MOV, Reg(high), 0, Operand2::imm(0)));
+  }
+}
+
 TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
   // for (i = 1; i <= n; i++): the test at the bottom is the loop's only back edge. With no
   // switch due the flag test lets the comparison run; the poll lies on the way out.
