@@ -254,6 +254,8 @@ public class SuiteCompiles implements ProgressListener {
     } catch (CompileException e) {
       System.out.println("no store: reason " + e.reason);
     }
+    System.out.println("is signed " + SuiteCompiler.toBoolean(1, null) + " "
+        + SuiteCompiler.toBoolean(0, null));
     JarFile run = JarFile.openPath("/run_stored.jar");
     SuiteCompiler.compileInMemory(run, null, 0);
     System.out.println(Class.forName("run.Square").getName() + " compiled");
