@@ -12,6 +12,7 @@
         .text
 #include "context_offsets.inc"
 #include "kernel/heap/allocation_cursor.h"
+#include "kernel/heap/kernel_roots.h"
 #include "layout/class_layout.h"
 #include "layout/heap_layout.h"
 #include "layout/lock_record.h"
@@ -58,12 +59,15 @@ END rethrowPendingException
 @ ---- Monitors: the uncontended forms inline -----------------------------------------
 @
 @ A lock word (ObjectHeader word 2) holds 0, the owning VMThread (thin) or a LockRecord;
-@ odd words (image objects' side-table slots) go to the C++. Inline: taking and leaving a
-@ free thin lock; on a record, re-entry and leaving a re-entered level, taking a free
-@ record, and leaving it for good when no thread is queued, no priority was lent and it
-@ heads the owner's held list. Everything else (thin re-entry, which inflates, contention,
-@ priority hand-back, ownership errors) is the C++'s. Only the running thread changes
-@ lock state between two switches, so plain loads and stores suffice.
+@ an odd word 2k+1 (an image object: class records, so every static synchronized method,
+@ and strings) names slot k of the lock side table, which holds the same states. Inline,
+@ on the word or the slot alike: taking and leaving a free thin lock; on a record, re-entry
+@ and leaving a re-entered level, taking a free record, and leaving it for good when no
+@ thread is queued, no priority was lent and it heads the owner's held list. Everything
+@ else (thin re-entry, which inflates, contention, priority hand-back, ownership errors)
+@ is the C++'s. Only the running thread changes lock state between two switches, and
+@ nothing here allocates (the side table stays where it is), so plain loads and stores
+@ suffice.
 
         .equ LOCK_WORD, BREVANIC_OBJECT_LOCK_OFFSET
         .equ REC_FLAGS, BREVANIC_LOCK_RECORD_FLAGS_OFFSET
@@ -72,6 +76,17 @@ END rethrowPendingException
         .equ REC_ENTRY_QUEUE, BREVANIC_LOCK_RECORD_ENTRY_QUEUE_OFFSET
         .equ REC_NEXT_HELD, BREVANIC_LOCK_RECORD_NEXT_HELD_OFFSET
         .equ THREAD_HELD_LOCKS, BREVANIC_THREAD_HELD_LOCKS_OFFSET
+@ Slot k of the side table, from r3 = the table + 2 * (2k+1): elements start 16 bytes in.
+        .equ SIDE_SLOT, BREVANIC_ARRAY_ELEMENTS_OFFSET - 2
+
+@ r3 = the side table + 2 * the odd lock word in r2, so that [r3, #SIDE_SLOT] is its slot;
+@ r2 = the slot's state.
+        .macro SIDE_TABLE_SLOT
+        ldr     r3, =brevanic_kernelRoots + 4 * BREVANIC_KERNEL_ROOT_LOCK_SIDE_TABLE
+        ldr     r3, [r3]
+        add     r3, r3, r2, lsl #1
+        ldr     r2, [r3, #SIDE_SLOT]
+        .endm
 
 @ Sets Z when the even, non-zero lock word in r2 is a LockRecord. Uses r3, ip.
         .macro IS_LOCK_RECORD
@@ -92,8 +107,8 @@ ENTRY monitorEnter
         streq   r1, [r0, #LOCK_WORD]
         bxeq    lr
         tst     r2, #1
-        bne     1f                          @ side-table slot
-        cmp     r2, r1
+        bne     3f                          @ side-table slot
+4:      cmp     r2, r1
         beq     1f                          @ thin re-entry: inflates
         IS_LOCK_RECORD
         bne     1f                          @ another thread's thin lock
@@ -116,6 +131,11 @@ ENTRY monitorEnter
         str     r3, [r2, #REC_NEXT_HELD]
         str     r2, [r1, #THREAD_HELD_LOCKS]
         bx      lr
+3:      SIDE_TABLE_SLOT
+        cmp     r2, #0
+        streq   r1, [r3, #SIDE_SLOT]
+        bxeq    lr
+        b       4b
 1:      KERNEL_CALL brevanic_monitorEnter
         .ltorg
 END monitorEnter
@@ -131,11 +151,11 @@ ENTRY monitorExit
         moveq   r2, #0
         streq   r2, [r0, #LOCK_WORD]
         bxeq    lr
+        tst     r2, #1
+        bne     3f                          @ side-table slot
         cmp     r2, #0
         beq     1f                          @ not held: the C++ throws
-        tst     r2, #1
-        bne     1f                          @ side-table slot
-        IS_LOCK_RECORD
+4:      IS_LOCK_RECORD
         bne     1f                          @ another thread's thin lock
         ldr     r3, [r2, #REC_OWNER]
         cmp     r3, r1
@@ -163,6 +183,13 @@ ENTRY monitorExit
         bic     ip, ip, #BREVANIC_LOCK_RECORD_LOCKED
         strb    ip, [r2, #REC_FLAGS]
         bx      lr
+3:      SIDE_TABLE_SLOT
+        cmp     r2, r1
+        moveq   r2, #0
+        streq   r2, [r3, #SIDE_SLOT]
+        bxeq    lr
+        cmp     r2, #0
+        bne     4b
 1:      KERNEL_CALL brevanic_monitorExit
         .ltorg
 END monitorExit

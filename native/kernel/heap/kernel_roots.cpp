@@ -2,12 +2,10 @@
 
 namespace brevanic::kernel {
 
-namespace {
-Address slots[static_cast<unsigned>(KernelRoot::kCount)];
-}  // namespace
+Address brevanic_kernelRoots[static_cast<unsigned>(KernelRoot::kCount)] = {};
 
-Address& kernelRoot(KernelRoot root) { return slots[static_cast<unsigned>(root)]; }
+Address& kernelRoot(KernelRoot root) { return brevanic_kernelRoots[static_cast<unsigned>(root)]; }
 
-std::span<Address> kernelRootSlots() { return slots; }
+std::span<Address> kernelRootSlots() { return brevanic_kernelRoots; }
 
 }  // namespace brevanic::kernel

@@ -1,6 +1,7 @@
 // Monitors between class-level threads: wait/notify hand-offs, notifyAll, waits that time
 // out or are interrupted, the ownership checks, mutual exclusion across switch points
-// inside critical sections, and priority inheritance.
+// inside critical sections, priority inheritance, and the class's monitor shared by static
+// synchronized methods and synchronized (X.class).
 public class ThreadMonitors {
   // A producer and a consumer pass numbers through one slot.
   static void handOff() throws InterruptedException {
@@ -339,6 +340,83 @@ public class ThreadMonitors {
     System.out.println("nested records " + nested + " " + nestedViolation);
   }
 
+  static int classCounter;
+  static boolean classInside;
+  static int classTurn;
+  static String classViolation = "none";
+  static final Object[] classGarbage = new Object[4];
+
+  // Run with the class's monitor held: read, give way (and allocate, so that collections
+  // move the heap under the torture modes), write back.
+  static void classSection(int n) {
+    if (classInside) classViolation = "two threads inside";
+    classInside = true;
+    int seen = classCounter;
+    classGarbage[n % 4] = new int[16];
+    if (n % 10 == 0) {
+      try {
+        Thread.sleep(1);
+      } catch (InterruptedException e) {
+      }
+    } else {
+      Thread.yield();
+    }
+    classCounter = seen + 1;
+    classInside = false;
+  }
+
+  static synchronized void lockedSection(int n) {
+    classSection(n);
+  }
+
+  static synchronized void awaitTurn() throws InterruptedException {
+    while (classTurn == 0) ThreadMonitors.class.wait();
+    classTurn = 2;
+    ThreadMonitors.class.notify();
+  }
+
+  // Static synchronized methods and synchronized (ThreadMonitors.class) exclude each other,
+  // and wait/notify on the class object hand off between them.
+  static void classMonitor() throws InterruptedException {
+    Thread[] workers = new Thread[4];
+    for (int i = 0; i < workers.length; i++) {
+      final boolean byMethod = i % 2 == 0;
+      workers[i] = new Thread() {
+        public void run() {
+          for (int n = 0; n < 200; n++) {
+            if (byMethod) {
+              lockedSection(n);
+            } else {
+              synchronized (ThreadMonitors.class) {
+                classSection(n);
+              }
+            }
+          }
+        }
+      };
+      workers[i].start();
+    }
+    Thread waiter = new Thread() {
+      public void run() {
+        try {
+          awaitTurn();
+        } catch (InterruptedException e) {
+          classViolation = "interrupted";
+        }
+      }
+    };
+    waiter.start();
+    Thread.sleep(10);
+    synchronized (ThreadMonitors.class) {
+      classTurn = 1;
+      ThreadMonitors.class.notify();
+      while (classTurn != 2) ThreadMonitors.class.wait();
+    }
+    waiter.join();
+    for (int i = 0; i < workers.length; i++) workers[i].join();
+    System.out.println("class monitor " + classCounter + " " + classViolation + ", turn " + classTurn);
+  }
+
   public static void main(String[] args) throws InterruptedException {
     handOff();
     notifyAllWakesEveryone();
@@ -349,5 +427,6 @@ public class ThreadMonitors {
     preemptedCounters();
     inheritance();
     nestedRecords();
+    classMonitor();
   }
 }

@@ -271,6 +271,57 @@ TEST_F(EntriesTest, MonitorEntriesKeepAnInflatedRecordExact) {
   EXPECT_EQ(r.owner, other);
 }
 
+// An image object (a class record: every static synchronized method) locks in its slot of
+// the side table, inline as a heap object in its lock word: only its own slot changes, the
+// C++ reads the same state, re-entry inflates into the slot and the record's paths follow,
+// and another thread's slot is neither left nor cleared.
+TEST_F(EntriesTest, MonitorEntriesLockAnImageObjectInItsSideTableSlot) {
+  auto enter = [&](Address object) {
+    return callJava(w.context, code(::monitorEnter), {object}).thrown;
+  };
+  auto exit = [&](Address object) {
+    return callJava(w.context, code(::monitorExit), {object}).thrown;
+  };
+  Address objects = w.world.makeArrayClass(w.world.objectClass(), ElementShift::kWord);
+  kernelRoot(KernelRoot::kLockSideTable) = w.heap.newArray(5, objects);
+  auto slot = [&](std::uint32_t k) -> std::uint32_t& {
+    return wordAt(kernelRoot(KernelRoot::kLockSideTable) + kArrayElementsOffset + 4 * k);
+  };
+  Address image = w.world.take(16);
+  at<ObjectHeader>(image)->status = kStatusImageBits;
+  at<ObjectHeader>(image)->lock = 2 * 3 + 1;
+
+  ASSERT_EQ(enter(image), 0u);
+  EXPECT_EQ(slot(3), w.thread);
+  EXPECT_EQ(slot(2) | slot(4), 0u);
+  EXPECT_EQ(at<ObjectHeader>(image)->lock, 7u);
+  EXPECT_TRUE(isHeldByCurrentThread(w.context, image));
+  ASSERT_EQ(exit(image), 0u);
+  EXPECT_EQ(slot(3), 0u);
+  EXPECT_FALSE(isHeldByCurrentThread(w.context, image));
+
+  ASSERT_EQ(enter(image), 0u);
+  ASSERT_EQ(enter(image), 0u);  // thin re-entry inflates into the slot
+  Address record = slot(3);
+  ASSERT_EQ(classOf(record), w.classes.lockRecord);
+  ASSERT_EQ(enter(image), 0u);
+  EXPECT_EQ(at<LockRecord>(record)->recursion, 2);
+  for (int depth = 3; depth > 0; --depth) ASSERT_EQ(exit(image), 0u);
+  EXPECT_EQ(at<LockRecord>(record)->owner, 0u);
+  EXPECT_FALSE(isHeldByCurrentThread(w.context, image));
+  Address unheld = exit(image);
+  ASSERT_NE(unheld, 0u);
+  EXPECT_EQ(classOf(unheld), w.classes.illegalMonitorStateException);
+
+  Address other = w.world.take(sizeof(VMThread));
+  at<ObjectHeader>(image)->lock = 2 * 1 + 1;
+  slot(1) = other;
+  Address foreign = exit(image);
+  ASSERT_NE(foreign, 0u);
+  EXPECT_EQ(classOf(foreign), w.classes.illegalMonitorStateException);
+  EXPECT_EQ(slot(1), other);
+}
+
 TEST_F(EntriesTest, ThrowRaisesTheObjectAndNullRaisesNullPointerException) {
   catchAllInOuter();
   Address thrown = w.heap.newObject(w.classes.arrayStoreException);
