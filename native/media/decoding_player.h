@@ -1,6 +1,7 @@
 // The player of compressed files (AMR, content code 4; MPEG audio, content code 5): the
-// whole file, decoded on the render loop's thread (render_loop.h) into a voice of the audio
-// sink in the file's own format. Its duration is the decoder's frame count, its media time the frames
+// whole file, opened off the VM thread (the decoder's open reads the file through), decoded
+// on the render loop's thread (render_loop.h) into a voice of the audio sink in the file's
+// own format. Its duration is the decoder's frame count, its media time the frames
 // the voice played; a seek positions the decoder and the voice alike; the voice posts the
 // end of media once the last decoded frame has played. A stop returns to the start; ops 4
 // and 5 pause; a start after the end has played plays from the start.
@@ -32,6 +33,7 @@ class DecodingPlayer final : public NativePlayer, public RenderSource {
   void release() override { close(); }
   // -1 for a file the decoder cannot read.
   int32_t open() override;
+  bool opensSlowly() const override { return true; }
   void close() override;
   int32_t mediaTime() override;
   int32_t setMediaTime(int32_t millis) override;

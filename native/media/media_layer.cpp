@@ -24,6 +24,7 @@ int32_t MediaLayer::stop() {
 }
 
 void MediaLayer::shutdown() {
+  opening_.stop();
   std::map<int32_t, std::unique_ptr<NativePlayer>> players;
   {
     std::lock_guard lock(list_);
@@ -61,7 +62,7 @@ NativePlayer* MediaLayer::find(int32_t handle) {
   return found == players_.end() ? nullptr : found->second.get();
 }
 
-int32_t MediaLayer::createPlayer(int32_t type, std::span<const uint8_t> initial) {
+int32_t MediaLayer::createPlayer(int32_t type, std::span<const uint8_t> initial, Opened opened) {
   int32_t handle;
   {
     std::lock_guard lock(list_);
@@ -70,6 +71,15 @@ int32_t MediaLayer::createPlayer(int32_t type, std::span<const uint8_t> initial)
   std::unique_ptr<NativePlayer> player = factory_(type, initial, handle, *this);
   if (!player) return 0;
   player->initialData(initial);
+  if (!player->opensSlowly()) return open(handle, std::move(player));
+  // The job owns the player until it is listed; a dropped job destroys it unopened.
+  auto owned = std::make_shared<std::unique_ptr<NativePlayer>>(std::move(player));
+  opening_.post([this, handle, owned, opened] { opened(open(handle, std::move(*owned))); },
+                [opened] { opened(0); });
+  return kOpensLater;
+}
+
+int32_t MediaLayer::open(int32_t handle, std::unique_ptr<NativePlayer> player) {
   if (player->open() != 0) return 0;
   std::lock_guard lock(list_);
   players_[handle] = std::move(player);

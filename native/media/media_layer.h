@@ -3,7 +3,9 @@
 // handle, one int array {event, value}) that players post from any thread.
 //
 // Handles are numbers the layer hands out once each, so a stale handle from class code finds
-// no player (every operation then answers 0) and never reaches freed memory. Started and
+// no player (every operation then answers 0) and never reaches freed memory. A player whose
+// open takes time opens on the layer's opening thread and is listed once it has opened;
+// its creator waits without holding the VM thread (media_natives.cpp). Started and
 // stopped by count for the class side; the first start makes the media upcall queue, the
 // last stop releases every player, stops the sink's thread and destroys the queue, under
 // the lock every post takes.
@@ -19,6 +21,7 @@
 #include "media/audio_sink.h"
 #include "media/media_codes.h"
 #include "media/native_player.h"
+#include "media/opening_thread.h"
 #include "upcall/upcall_queue_list.h"
 
 namespace brevanic::media {
@@ -46,8 +49,16 @@ class MediaLayer {
 
   static int32_t capability(int32_t type, int32_t capability);
 
-  // 0 when the type has no player or the player cannot open.
-  int32_t createPlayer(int32_t type, std::span<const uint8_t> initial);
+  // What createPlayer answers for a player that opens on the opening thread.
+  static constexpr int32_t kOpensLater = INT32_MIN;
+  // Where a player that opens later is answered: on the opening thread with its handle, or
+  // 0 when it cannot open; on the VM thread with 0 when the layer shuts down first.
+  using Opened = std::function<void(int32_t handle)>;
+
+  // The new player's handle; 0 when the type has no player or the player cannot open;
+  // kOpensLater when its open takes time (NativePlayer::opensSlowly), and `opened` brings
+  // the answer.
+  int32_t createPlayer(int32_t type, std::span<const uint8_t> initial, Opened opened);
   int32_t openStream(int32_t type, int32_t handle, std::span<const uint8_t> first,
                      const PcmFormat& format);
   int32_t streamWrite(int32_t handle, std::span<const uint8_t> bytes, int32_t flag);
@@ -60,6 +71,8 @@ class MediaLayer {
 
  private:
   NativePlayer* find(int32_t handle);
+  // Opens the player and lists it under the handle: the handle, or 0.
+  int32_t open(int32_t handle, std::unique_ptr<NativePlayer> player);
 
   upcall::UpcallQueueList& queues_;
   AudioSink& sink_;
@@ -70,6 +83,7 @@ class MediaLayer {
   std::mutex list_;  // the players
   std::map<int32_t, std::unique_ptr<NativePlayer>> players_;
   int32_t nextHandle_ = 1;
+  OpeningThread opening_;  // stopped first at shutdown, so no open lists a player after it
 };
 
 // The process's layer, over the process's upcall queues and a sink whose output the setting

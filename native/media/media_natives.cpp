@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <span>
 
+#include "kernel/calls/async_native_call.h"
 #include "kernel/calls/native_call.h"
+#include "kernel/threads/thread_scheduler.h"
 #include "media/media_layer.h"
+#include "upcall/process_queues.h"
 
 namespace k = brevanic::kernel;
 namespace media = brevanic::media;
@@ -39,11 +42,23 @@ k::NativeResult brevanic_media_getCapability(k::NativeWords words) {
   });
 }
 
-// int createPlayer(int type, byte[] data, int length)
+// int createPlayer(int type, byte[] data, int length), in the class side's asynchronous
+// call loop: a player that opens on the layer's opening thread is waited for by the calling
+// thread alone, and the call after the wait answers its handle (or 0).
 // @native com.vorx.media.NativePlayerProxy.createPlayer (I[BI)I
 k::NativeResult brevanic_media_createPlayer(k::NativeWords words) {
-  return k::nativeCall<3>(words, [](const auto& args) {
-    return layer().createPlayer(args.intAt(0), bytes(args.referenceAt(1), 0, args.intAt(2)));
+  return k::nativeCall<3>(words, [](const auto& args) -> std::int32_t {
+    k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());
+    if (call.state() == k::AsyncNativeCall::kSignalled) return call.result();
+    const k::Address event = call.event();
+    const std::int32_t handle = layer().createPlayer(
+        args.intAt(0), bytes(args.referenceAt(1), 0, args.intAt(2)), [event](std::int32_t opened) {
+          k::completeAsyncCall(event, opened);
+          brevanic::upcall::vmWakeupEvent().set();
+        });
+    if (handle != media::MediaLayer::kOpensLater) return handle;
+    call.waitFor(0);
+    return 0;
   });
 }
 

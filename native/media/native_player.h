@@ -26,6 +26,9 @@ class NativePlayer {
   virtual void release() = 0;
   // 0 on success.
   virtual int32_t open() = 0;
+  // True for a player whose open reads the whole of its data (a decoder's scan): the layer
+  // opens it on its opening thread (opening_thread.h), not on the VM thread.
+  virtual bool opensSlowly() const { return false; }
   virtual void close() = 0;
   virtual int32_t mediaTime() = 0;
   virtual int32_t setMediaTime(int32_t millis) = 0;

@@ -13,6 +13,7 @@ files are made by lame and sox and decoded for reference by mpg123 and ffmpeg; t
 device://midi are rendered for reference by the host's WildMIDI from a file. Prints PASS, or
 FAIL with the reasons."""
 import math
+import re
 import os
 import shutil
 import socketserver
@@ -693,6 +694,32 @@ def scenario_http(run, work):
         server.shutdown()
     for name in ("claims-100m", "claims-max", "longer", "endless"):
         check(any(l.startswith(name + ": MediaException") for l in lines), "%s: no MediaException" % name)
+
+
+def scenario_long_mp3(run, work):
+    """An MP3 of 18.4 minutes (46 000 silent frames of 24 bytes: MPEG-2 layer III, 24 kHz mono at
+    8 kbit/s; 1.1 MB, which the player's read buffer holds without growing past a quarter of the
+    heap), realized three times beside a class thread ticking every 10 ms, has the duration of
+    its frames, and the ticking goes on while its frames are scanned: in the best of the three,
+    the longest gap between ticks is under half the realize (when the scan ran on the VM thread,
+    the gap was the whole realize). Against the realize's own time, not a fixed bound, since
+    load stretches both."""
+    frames = 46000
+    frame = b"\xff\xf3\x14\xc0" + bytes(20)
+    path = os.path.join(work, "long.mp3")
+    with open(path, "wb") as f:
+        f.write(frame * frames)
+    run.add(path)
+    lines = run.run("realize-ticking", "long.mp3", "3", str(len(frame) * frames))
+    realized = [re.match(r"realized long.mp3 in (\d+) ms, longest tick gap (\d+) ms, duration=(-?\d+)$", l)
+                for l in lines]
+    realized = [(int(m.group(1)), int(m.group(2)), int(m.group(3))) for m in realized if m]
+    check(len(realized) == 3, "three realizes expected: %s" % lines)
+    for took, gap, duration in realized:
+        check(duration == frames * 576 * 1000000 // 24000, "duration %d" % duration)
+    check(any(2 * gap < took for took, gap, _ in realized),
+          "the ticker stopped for most of each realize (ms taken, longest gap): %s"
+          % [(took, gap) for took, gap, _ in realized])
 
 
 # What realizing each file of the public test set gives: "ok" with its metadata, or the

@@ -1,12 +1,15 @@
 package com.vorx.media;
 
+import com.vorx.vm.KNISupport;
 import java.io.IOException;
 
 /**
  * The class side of one native player: creates it with the first part of the media, feeds
  * the rest from a worker thread (from the first start until the player is unprefetched or
- * closed) and turns every player operation into a numbered native operation. Nothing here waits on the native layer: a write the player cannot take yet is
- * offered again after a short sleep of the worker.
+ * closed) and turns every player operation into a numbered native operation. Nothing here
+ * waits on the native layer but the creation of a player that opens off the VM thread,
+ * which only the creating thread waits for; a write the player cannot take yet is offered
+ * again after a short sleep of the worker.
  */
 public class NativePlayerProxy extends MediaHandler {
     // The native operations, capabilities, stream write flags and answers are MediaCodes'
@@ -169,7 +172,12 @@ public class NativePlayerProxy extends MediaHandler {
     }
 
     protected boolean createNativePlayer() throws PlayerException {
-        int handle = createPlayer(code, buffer, count);
+        // A player that reads its whole data to open (an MP3's scan) opens off the VM
+        // thread: this thread waits for it, the others run on.
+        int handle = 0;
+        while (KNISupport.asyncNativeCall()) {
+            handle = createPlayer(code, buffer, count);
+        }
         if (handle == 0) {
             return false;
         }

@@ -37,6 +37,8 @@ public final class Main {
             MidiFlood.run(rest[0]);
         } else if (scenario.equals("midi-pad")) {
             MidiFlood.pad(rest[0]);
+        } else if (scenario.equals("realize-ticking")) {
+            Playback.realizeTicking(rest[0], Integer.parseInt(rest[1]), Integer.parseInt(rest[2]));
         } else if (scenario.equals("midi-stop")) {
             Midi.stop(rest[0]);
         } else if (scenario.equals("midi-device")) {

@@ -1,5 +1,7 @@
 package mediatest;
 
+import java.io.ByteArrayInputStream;
+import java.io.DataInputStream;
 import java.io.InputStream;
 import javax.microedition.media.Manager;
 import javax.microedition.media.Player;
@@ -42,6 +44,35 @@ final class Playback {
         player.addPlayerListener(recorder);
         player.realize();
         return player;
+    }
+
+    /**
+     * realize-ticking <file> <times> <size>: the file, read beforehand, realized that many times beside
+     * a ticking thread; each realize's time and the longest tick gap over it are printed, and
+     * the duration.
+     */
+    static void realizeTicking(String name, int times, int size) throws Exception {
+        byte[] bytes = new byte[size];
+        new DataInputStream(Playback.class.getResourceAsStream("/" + name)).readFully(bytes);
+        Ticker ticker = Ticker.begin();
+        try {
+            for (int i = 0; i < times; i++) {
+                // The last player's memory is collected outside the measure.
+                System.gc();
+                ticker.lap();
+                long begin = System.currentTimeMillis();
+                Player player = Manager.createPlayer(new ByteArrayInputStream(bytes), typeOf(name));
+                player.realize();
+                long took = System.currentTimeMillis() - begin;
+                long gap = ticker.lap();
+                System.out.println("realized " + name + " in " + took + " ms, longest tick gap "
+                        + gap + " ms, duration=" + player.getDuration());
+                player.prefetch();
+                player.close();
+            }
+        } finally {
+            ticker.end();
+        }
     }
 
     /**

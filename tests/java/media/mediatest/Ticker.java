@@ -6,11 +6,19 @@ package mediatest;
  */
 final class Ticker extends Thread {
     private boolean quit;
+    private boolean ticking;
     private long longest;
+    private long ticks;
 
-    static Ticker begin() {
+    /** Starts the ticking; returns once the first tick is under way. */
+    static Ticker begin() throws InterruptedException {
         Ticker t = new Ticker();
         t.start();
+        synchronized (t) {
+            while (!t.ticking) {
+                t.wait();
+            }
+        }
         return t;
     }
 
@@ -18,9 +26,8 @@ final class Ticker extends Thread {
         long last = System.currentTimeMillis();
         while (true) {
             synchronized (this) {
-                if (quit) {
-                    return;
-                }
+                ticking = true;
+                notifyAll();
                 try {
                     wait(10);
                 } catch (InterruptedException e) {
@@ -29,14 +36,37 @@ final class Ticker extends Thread {
                 long now = System.currentTimeMillis();
                 longest = Math.max(longest, now - last);
                 last = now;
+                ticks++;
+                if (quit) {
+                    return;
+                }
             }
         }
     }
 
-    /** Stops the ticking: the longest gap seen, in milliseconds. */
-    synchronized long end() {
-        quit = true;
-        notifyAll();
+    /**
+     * The longest gap since the last lap (or the start), up to a tick after the call; the
+     * next lap measures from that tick.
+     */
+    synchronized long lap() throws InterruptedException {
+        long then = ticks;
+        while (ticks == then) {
+            wait();
+        }
+        long gap = longest;
+        longest = 0;
+        return gap;
+    }
+
+    /**
+     * Stops the ticking: the longest gap seen, in milliseconds, up to a last tick after the
+     * call (a thread held up until now is measured too).
+     */
+    long end() throws InterruptedException {
+        synchronized (this) {
+            quit = true;
+        }
+        join();
         return longest;
     }
 }
