@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include <string>
 #include <thread>
@@ -280,23 +281,25 @@ TEST_F(ItemsTest, TheItemsMatchTheirGoldensUprightAndTurned) {
 }
 
 // A string item of one long word (nothing to wrap it at but the width) takes time linear in
-// its length: each doubling at most triples the best of three layouts (it quadrupled: 80 000
-// characters took two minutes under emulation). The times are printed, not asserted; the
-// layout itself is checked: every line but the last as full as the first, and the item as
-// tall as its lines.
+// its length: four times the text at most eight times the median of five layouts (it was
+// quadratic, sixteen times: 80 000 characters took two minutes under emulation). The time is
+// the process's CPU time, so that a loaded machine's waits do not count. The layout itself is
+// checked: every line but the last as full as the first, and the item as tall as its lines.
 TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
   form_setDisplayable(35, kFormScreen);
-  std::int64_t previous = 0;
+  std::clock_t first = 0;
+  std::clock_t last = 0;
   for (std::size_t length : {20000u, 40000u, 80000u}) {
-    std::int64_t best = 0;
+    std::vector<std::clock_t> spent;
     NativeStringItem* shown = nullptr;
-    for (int round = 0; round < 3; ++round) {
-      const std::int64_t begin = platform::monotonic_us();
+    for (int round = 0; round < 5; ++round) {
+      const std::clock_t begin = std::clock();
       const std::int32_t handle = stringItem(std::u16string(length, u'x'));
-      const std::int64_t spent = platform::monotonic_us() - begin;
-      best = round == 0 ? spent : std::min(best, spent);
+      spent.push_back(std::clock() - begin);
       shown = item<NativeStringItem>(handle);
     }
+    std::nth_element(spent.begin(), spent.begin() + 2, spent.end());
+    const std::clock_t median = spent[2];
     ASSERT_NE(shown, nullptr);
     const std::u16string& text = shown->shownText();
     const std::size_t firstLine = text.find(u'\n');
@@ -311,10 +314,12 @@ TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
     Rect r{};
     onUi([&] { r = getClientRect(shown->getHwnd()); });
     EXPECT_EQ(r.height() % static_cast<std::int32_t>(lines), 0);
-    std::printf("string item of %zu characters: %zu lines, %.1f ms\n", length, lines, best / 1000.0);
-    if (previous != 0) EXPECT_LT(best, previous * 3) << length << " characters";
-    previous = best;
+    std::printf("string item of %zu characters: %zu lines, %.1f ms of CPU\n", length, lines,
+                1000.0 * median / CLOCKS_PER_SEC);
+    if (first == 0) first = std::max<std::clock_t>(median, 1);
+    last = median;
   }
+  EXPECT_LT(last, first * 8);
 }
 
 }  // namespace
