@@ -4,7 +4,8 @@
 # still lets the platform's threads run, so the MIDlet is destroyed in order (its destroyApp
 # returns, the runtime ends with 0); a startApp that never returns (spinning, or waiting for
 # ever) and a destroyApp that spins are abandoned once the session's bound has passed, and
-# the runtime still ends with 0; so does one whose custom item never answers its size.
+# the runtime still ends with 0; one whose custom item never answers its size is destroyed
+# in order.
 #
 #   hang_session.sh <emulator> <runtime> <jar>
 set -uo pipefail
@@ -53,17 +54,20 @@ run_and_stop "start startwait destroy custom"
 for mode in start startwait destroy; do
   said $mode 'did not end within 5 s: abandoned' || fail "$mode: the MIDlet was not abandoned"
 done
-# A custom item that never answers its size holds the session's own thread while its screen
-# is shown: the platform's stop bound ends the class side where it stands.
-said custom 'did not stop within 10 s' || fail "custom: the class side was not ended"
+# A custom item that never answers its size holds only its display's event thread, which
+# asks it with no lock held: the MIDlet is destroyed in order, well before the stop's bound.
+said custom '^\[JAVA\]hang destroyed$' || fail "custom: the MIDlet was not destroyed in order"
+! said custom 'did not stop within' || fail "custom: the class side was ended at the bound"
 
 # The End key, in a window: the end question (answered "end" unattended) ends the MIDlet
-# beside the busy thread, and abandons the one whose startApp or destroyApp never returns.
+# beside the busy thread, and abandons the one whose startApp or destroyApp never returns;
+# a custom item that never answers its size holds no thread of the platform's, so the key
+# ends that MIDlet in order too, well before the platform's stop bound.
 start_xvfb
 home=$work/window
 mkdir -p "$home/root"
 cp "$jar" "$home/root/hang.jar"
-for mode in busy start destroy; do
+for mode in busy start destroy custom; do
   launch -DAms.end-key-answer=end -Dhang.mode=$mode -jar /hang.jar HangMidlet
   focus_window "$mode"
   await 120 logged '^\[JAVA\]hang ready$' || fail "$mode: the MIDlet did not start in the window"
@@ -74,7 +78,8 @@ for mode in busy start destroy; do
   done
   ended_with 0 60
   case $mode in
-    busy) logged '^\[JAVA\]hang destroyed$' || fail "End key, busy: not destroyed in order" ;;
+    busy|custom) logged '^\[JAVA\]hang destroyed$' || fail "End key, $mode: not destroyed in order"
+      ! logged 'did not stop within' || fail "End key, $mode: the class side was ended at the bound" ;;
     *) logged 'did not end within 5 s: abandoned' || fail "End key, $mode: not abandoned" ;;
   esac
 done

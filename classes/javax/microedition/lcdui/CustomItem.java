@@ -26,6 +26,8 @@ public abstract class CustomItem extends Item {
     private static final int FAILED_SIZE = 10;
 
     private boolean visible;
+    /** The preferred content size (width, height) asked ahead of the next build, or null. */
+    private int[] askedSize;
 
     protected CustomItem(String label) {
         super(label);
@@ -236,6 +238,20 @@ public abstract class CustomItem extends Item {
             }
         } catch (Throwable t) {
             report(t);
+        }
+    }
+
+    void setAskedSize(int[] size) {
+        synchronized (Display.LCDUILock) {
+            askedSize = size;
+        }
+    }
+
+    int[] takeAskedSize() {
+        synchronized (Display.LCDUILock) {
+            int[] size = askedSize;
+            askedSize = null;
+            return size;
         }
     }
 

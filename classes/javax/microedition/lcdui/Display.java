@@ -278,8 +278,18 @@ public class Display {
         }
     }
 
-    /** On the event thread: the pending screen switch, then the queued serial calls. */
+    /**
+     * On the event thread: the pending screen switch (what its screen needs of the suite's
+     * objects asked first, outside the lock), then the queued serial calls.
+     */
     void handleEvents() {
+        Displayable next;
+        synchronized (LCDUILock) {
+            next = switchPending ? pending : null;
+        }
+        if (next != null) {
+            displayPeer.prepare(next);
+        }
         synchronized (LCDUILock) {
             if (switchPending) {
                 Displayable old = current;

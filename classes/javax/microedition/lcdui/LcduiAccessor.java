@@ -259,6 +259,22 @@ final class LcduiAccessor extends LcduiAccess {
         return item.getPrefContentHeightTrusted(width);
     }
 
+    public void customItemSetAskedSize(CustomItem item, int[] size) {
+        item.setAskedSize(size);
+    }
+
+    public int[] customItemTakeAskedSize(CustomItem item) {
+        return item.takeAskedSize();
+    }
+
+    public Item[] formItems(Form form) {
+        synchronized (Display.LCDUILock) {
+            Item[] all = new Item[form.items.size()];
+            form.items.copyInto(all);
+            return all;
+        }
+    }
+
     public int formIndexOf(Form form, Item item) {
         return form.indexOf(item);
     }

@@ -44,6 +44,7 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     private static final NativeUIUpcallHandler HANDLER = new NativeUIUpcallHandler();
+    private static final Item[] NO_ITEMS = new Item[0];
     /** Whether the handler takes the native-form events (from the first peer on). */
     private static boolean handlerInstalled;
 
@@ -55,6 +56,8 @@ public final class FormWindowPeer extends NativeUIPeer
     private final CanvasPainter painter = new CanvasPainter(this);
     private final ItemPeers items = new ItemPeers(this, ids);
     private final CustomItems customItems = new CustomItems();
+    /** The custom items prepare asked their sizes of (the event thread's own), else nulls. */
+    private Item[] asked = NO_ITEMS;
     /** The item the form window reported focused last, or null. */
     private Item focusedItem;
 
@@ -112,8 +115,30 @@ public final class FormWindowPeer extends NativeUIPeer
 
     // Switching screens.
 
+    public void prepare(Displayable d) {
+        if (!(d instanceof Form)) {
+            return;
+        }
+        Item[] all = LcduiAccess.lcdui().formItems((Form) d);
+        for (int i = 0; i < all.length; i++) {
+            if (all[i] instanceof CustomItem) {
+                ItemCreator.askSize((CustomItem) all[i]);
+            } else {
+                all[i] = null;
+            }
+        }
+        asked = all;
+    }
+
+    /** The switch prepared for: sizes it did not take are dropped, never used by a later one. */
     public void setCurrent(Display d, Displayable displayable) {
         showDisplayable(displayable);
+        for (int i = 0; i < asked.length; i++) {
+            if (asked[i] != null) {
+                LcduiAccess.lcdui().customItemTakeAskedSize((CustomItem) asked[i]);
+            }
+        }
+        asked = NO_ITEMS;
     }
 
     public void afterEvents(Display d) {

@@ -22,6 +22,23 @@ final class ItemCreator {
     private ItemCreator() {
     }
 
+    /**
+     * Asks a custom item its sizes ahead of the build that shows it, with no lock held; the
+     * build takes the preferred size from there instead of asking again.
+     */
+    static void askSize(CustomItem c) {
+        LcduiAccess.lcdui().customItemSetAskedSize(c, sizeOf(c));
+    }
+
+    /** The four sizes asked in order; the preferred width and height answered. */
+    private static int[] sizeOf(CustomItem c) {
+        LcduiAccess.lcdui().customItemMinContentWidth(c);
+        LcduiAccess.lcdui().customItemMinContentHeight(c);
+        int height = LcduiAccess.lcdui().customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
+        int width = LcduiAccess.lcdui().customItemPrefContentWidth(c, height);
+        return new int[] {width, height};
+    }
+
     static void create(PeerIds ids, Item item) {
         Command defaultCommand = LcduiAccess.lcdui().itemGetDefaultCommand(item);
         if (defaultCommand != null) {
@@ -37,13 +54,13 @@ final class ItemCreator {
         int id;
         if (item instanceof CustomItem) {
             CustomItem c = (CustomItem) item;
-            LcduiAccess.lcdui().customItemMinContentWidth(c);
-            LcduiAccess.lcdui().customItemMinContentHeight(c);
-            int height = LcduiAccess.lcdui().customItemPrefContentHeight(c, CUSTOM_ITEM_WIDTH_LIMIT);
-            int width = LcduiAccess.lcdui().customItemPrefContentWidth(c, height);
+            int[] size = LcduiAccess.lcdui().customItemTakeAskedSize(c);
+            if (size == null) {
+                size = sizeOf(c);
+            }
             // The item is entered first: its size, show and paint events may come at once.
-            id = FormNatives.createCustomItem(LcduiAccess.lcdui().itemLabel(c), c.getLayout(), width, height, texts,
-                    words, defaultId);
+            id = FormNatives.createCustomItem(LcduiAccess.lcdui().itemLabel(c), c.getLayout(), size[0], size[1],
+                    texts, words, defaultId);
         } else if (item instanceof ChoiceGroup) {
             ChoiceGroup g = (ChoiceGroup) item;
             Choices elements = Choices.of(g);

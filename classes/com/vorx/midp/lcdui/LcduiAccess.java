@@ -167,6 +167,15 @@ public abstract class LcduiAccess {
 
     public abstract int customItemPrefContentHeight(CustomItem item, int width);
 
+    /** Keeps the preferred content size (width, height) asked ahead of the item's next build. */
+    public abstract void customItemSetAskedSize(CustomItem item, int[] size);
+
+    /** The size asked ahead of this build, taken (null when none was). */
+    public abstract int[] customItemTakeAskedSize(CustomItem item);
+
+    /** The form's items as they are now. */
+    public abstract Item[] formItems(Form form);
+
     public abstract int formIndexOf(Form form, Item item);
 
     public abstract int itemGetCommandCount(Item item);

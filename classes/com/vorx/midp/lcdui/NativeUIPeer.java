@@ -85,6 +85,10 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
     /** Binds the peer to its display; called once. */
     public abstract void setLookAndFeel(Display display);
 
+    /** Screens without native items need nothing of the suite's objects ahead. */
+    public void prepare(Displayable displayable) {
+    }
+
     /** Releases the peer's hold on the native form-event queue. */
     public abstract void releaseEventQueue();
 
