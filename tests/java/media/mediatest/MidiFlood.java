@@ -39,16 +39,7 @@ final class MidiFlood {
             Thread.sleep(125);
             midi.shortMidiEvent(0x81, tune[n % tune.length], 0);
         }
-        long closing = System.currentTimeMillis();
-        device.close();
-        long closeTook = System.currentTimeMillis() - closing;
-        Check.isTrue("the MP3 ends", r.await("endOfMedia", 1, duration + 10000));
-        long elapsed = System.currentTimeMillis() - begin;
-        System.out.println("close " + closeTook + " ms, the MP3 of " + duration + " ms ended after "
-                + elapsed + " ms");
-        Check.isTrue("close returned after " + closeTook + " ms", closeTook < 1000);
-        Check.isTrue("the MP3 ended after " + elapsed + " ms", elapsed < duration + 1000);
-        mp3.close();
+        closeBeside(device, mp3, r, duration, begin);
     }
 
     /** midi-flood <mp3> */
@@ -71,6 +62,15 @@ final class MidiFlood {
             }
         }
         Thread.sleep(1000);
+        closeBeside(device, mp3, r, duration, begin);
+    }
+
+    /**
+     * Closes the device, which must return at once, and waits for the MP3 started at begin,
+     * which must end within a second of its duration.
+     */
+    private static void closeBeside(Player device, Player mp3, Recorder r, long duration,
+            long begin) throws Exception {
         long closing = System.currentTimeMillis();
         device.close();
         long closeTook = System.currentTimeMillis() - closing;
