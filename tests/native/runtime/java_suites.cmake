@@ -248,6 +248,12 @@ add_test(NAME rms.full_volume
   COMMAND "${CMAKE_SOURCE_DIR}/tests/java/rms/full_volume_test.sh"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_program_FullVolume>)
 set_tests_properties(rms.full_volume PROPERTIES SKIP_RETURN_CODE 77)
+brevanic_program_runtime(brevanic_program_ManyRecords CLASS_DIR "${rms_dir}/rms_classes"
+  MAIN rms.ManyRecords DEPENDS "${rms_dir}/rms_classes.stamp" LIBS brevanic_test_rms_natives)
+add_test(NAME rms.many_records
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/many_records_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/rms.many_records-home" ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:brevanic_program_ManyRecords>)
 
 # PIM: the harness suite over the device store (under the move torture without the serial
 # suite, whose 200 000-character line takes minutes there); the writer killed at random moments

@@ -14,7 +14,8 @@ import java.io.IOException;
  * not read a second time for the rollback file.
  */
 final class Compaction {
-    private static final int WINDOW = 65536;
+    /** 64 KB, less with a small heap: the two windows and the rollback file's copy of one. */
+    private static final int WINDOW = windowFor(Runtime.getRuntime().totalMemory());
 
     private final RecordFile file;
     private final int end;
@@ -167,5 +168,14 @@ final class Compaction {
             outAt += outCount;
             outCount = 0;
         }
+    }
+
+    /** The largest power of two up to a 32nd of the heap, from 4 KB to 64 KB. */
+    static int windowFor(long heapBytes) {
+        int window = 4096;
+        while (window < 65536 && window * 2L * 32 <= heapBytes) {
+            window *= 2;
+        }
+        return window;
     }
 }

@@ -23,14 +23,24 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private static final int DATA_START = 40;
     /** Blocks are split only when at least this much would remain. */
     private static final int MIN_SPLIT = 32;
-    /** The longest record read with its header in one read of the file. */
+    /** The longest block read and saved whole for a replacement in one read of the file. */
     private static final int ONE_READ = 4096;
+    /** Bytes read at a record's block to read the record: its header and up to 496 bytes. */
+    private static final int PEEK = 512;
+    /**
+     * Records a store takes at most: an enumeration holds an int for each (and a second
+     * copy while it changes), so the bound keeps that within an eighth of the heap.
+     */
+    static final int MAX_RECORDS = (int) Math.min(Integer.MAX_VALUE,
+            Runtime.getRuntime().totalMemory() / 32);
 
     public String name;
     public String prefix;
     public int openCount;
     private RecordFile file;
-    private RecordCache cache;
+    /** Where some of the records lie, and which stretch of the file holds which IDs. */
+    private RecordIndex index;
+    private final RecordRanges ranges = new RecordRanges();
     public int nextId;
     public int version;
     public int mode;
@@ -41,8 +51,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private int dataStart;
     public int dataEnd;
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
-    /** The header and data of a record read at once (readKnown); made at first use. */
+    /** The header and data of a record read at once; made at first use. */
     private byte[] oneRead;
+    /** The window of the walks of the record area; made at first use. */
+    private byte[] window;
     /** A failed change whose rollback has not been completed yet. */
     private boolean damaged;
     /** The header fields as the running change found them. */
@@ -61,7 +73,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         nextId = 1;
         dataStart = DATA_START;
         dataEnd = DATA_START;
-        cache = new RecordCache();
+        index = new RecordIndex();
     }
 
     /**
@@ -124,12 +136,13 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public int addRecord(final byte[] data, final int offset, final int numBytes)
             throws RecordStoreException {
         checkUsable();
+        checkRoom(numBytes, true);
         file.reserveForRecord(numBytes);
         return apply(new Change() {
             int run() throws IOException, RecordStoreException {
                 int id = nextId;
                 RecordBlock block = allocate(id, numBytes, data, offset);
-                cache.put(block);
+                index.put(id, block.offset);
                 nextId++;
                 numRecords++;
                 version++;
@@ -141,6 +154,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public void setRecord(final int id, final byte[] data, final int offset, final int numBytes)
             throws RecordStoreException {
         checkUsable();
+        checkRoom(numBytes, false);
         file.reserveForRecord(numBytes);
         apply(new Change() {
             int run() throws IOException, RecordStoreException {
@@ -153,13 +167,12 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                     block.length = numBytes;
                     // Header and data are neighbours: one write, and one range saved.
                     block.writeWithData(data, offset);
-                    cache.put(block);
                 } else {
                     RecordBlock moved = allocate(id, numBytes, data, offset);
                     // Cutting the new block from a free block just before the old one changes
                     // the old block's link: read it again before freeing it.
                     block.load(block.offset);
-                    cache.put(moved);
+                    index.put(id, moved.offset);
                     free(block);
                 }
                 version++;
@@ -172,7 +185,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         apply(new Change() {
             int run() throws IOException, RecordStoreException {
                 RecordBlock block = findSaving(id, false);
-                cache.remove(id);
+                index.remove(id);
                 free(block);
                 numRecords--;
                 version++;
@@ -184,7 +197,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public int getRecordSize(int id) throws RecordStoreException {
         checkUsable();
         try {
-            return find(id, true).length;
+            return find(id).length;
         } catch (IOException e) {
             throw new RecordStoreException();
         }
@@ -194,7 +207,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public int getRecord(int id, byte[] buffer, int offset) throws RecordStoreException {
         checkUsable();
         try {
-            RecordBlock block = find(id, true);
+            RecordBlock block = find(id);
             block.readData(buffer, offset);
             return block.length;
         } catch (IOException e) {
@@ -206,54 +219,48 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public byte[] getRecord(int id) throws RecordStoreException {
         checkUsable();
         try {
-            byte[] known = readKnown(id);
-            if (known != null) {
-                return known;
+            int at = locate(id);
+            RecordBlock block = new RecordBlock(file);
+            // The header and a small record come in one read; the header must still name the
+            // record (find reads it again and looks for the record when it does not).
+            peek(at, PEEK);
+            try {
+                block.parse(oneRead, 0, at);
+            } catch (IOException e) {
+                block.id = 0;
             }
-            RecordBlock block = find(id, true);
+            int inPeek = PEEK - RecordBlock.HEADER_SIZE;
+            if (block.id != id) {
+                block = find(id);
+                inPeek = 0;
+            }
             if (block.length == 0) {
                 return null;
             }
             byte[] data = new byte[block.length];
-            block.readData(data, 0);
+            if (inPeek > block.length) {
+                inPeek = block.length;
+            }
+            System.arraycopy(oneRead, RecordBlock.HEADER_SIZE, data, 0, inPeek);
+            if (inPeek < block.length) {
+                file.read(block.offset + RecordBlock.HEADER_SIZE + inPeek, data, inPeek,
+                        block.length - inPeek);
+            }
             return data;
         } catch (IOException e) {
             throw new RecordStoreException();
         }
     }
 
-    /**
-     * The record of id in one read of the file, when the cache knows its block and the
-     * header read with the data still says so (the same ID, the same length, not empty);
-     * else null, and the caller takes the way through find, which reads the header again. Reading the header apart
-     * costs a second read for every record an enumeration or a sort fetches.
-     */
-    private byte[] readKnown(int id) throws IOException {
-        RecordBlock block = cache.get(id);
-        if (block == null || block.length <= 0 || block.length > ONE_READ) {
-            return null;
-        }
-        int length = block.length;
-        int count = RecordBlock.HEADER_SIZE + length;
-        if (oneRead == null || oneRead.length < count) {
+    /** Reads count bytes at data offset at into oneRead, zeros past the file's end. */
+    private void peek(int at, int count) throws IOException {
+        if (oneRead == null) {
             oneRead = new byte[RecordBlock.sizeFor(ONE_READ)];
         }
-        // A short read (a file that ends inside the last block's data) reads as zeros.
-        int got = file.read(block.offset, oneRead, 0, count);
-        if (got < RecordBlock.HEADER_SIZE) {
-            return null;
-        }
+        int got = file.read(at, oneRead, 0, count);
         for (int i = got; i < count; i++) {
             oneRead[i] = 0;
         }
-        // Only the ID and the length matter to a read; find checks the whole header of a
-        // block that changed.
-        if (RecordFile.readInt(oneRead, 0) != id || RecordFile.readInt(oneRead, 12) != length) {
-            return null;
-        }
-        byte[] data = new byte[length];
-        System.arraycopy(oneRead, RecordBlock.HEADER_SIZE, data, 0, length);
-        return data;
     }
 
     /** Every record ID, the last block's first; null once closed. */
@@ -262,28 +269,22 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             return null;
         }
         int[] ids = new int[numRecords];
-        int count = 0;
         try {
             checkUsable();
-            ChainReader chain = new ChainReader();
-            // The walk passes every record: each goes into the cache for the reads to come.
-            for (int at = lastBlock; at != 0 && count < ids.length;) {
-                RecordBlock block = new RecordBlock(file);
-                chain.load(block, at);
-                if (block.id > 0) {
-                    ids[count++] = block.id;
-                    cache.put(block);
-                }
-                at = block.prev;
-            }
+            walk(0, ids);
         } catch (IOException e) {
-            // A damaged chain gives the IDs found before the damage.
+            // A damaged area gives the IDs found before the damage.
         } catch (RecordStoreException e) {
             // So does a store whose failed change could not be undone yet.
         }
-        if (count < ids.length) {
-            int[] found = new int[count];
-            System.arraycopy(ids, 0, found, 0, count);
+        // The walk lists from the end backwards: the slots it did not reach lead.
+        int first = 0;
+        while (first < ids.length && ids[first] == 0) {
+            first++;
+        }
+        if (first > 0) {
+            int[] found = new int[ids.length - first];
+            System.arraycopy(ids, first, found, 0, found.length);
             ids = found;
         }
         return ids;
@@ -299,6 +300,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     public int getSizeAvailable() throws RecordStoreException {
+        if (numRecords >= MAX_RECORDS) {
+            return 0;
+        }
         try {
             int available = file.sizeAvailable() - dataEnd;
             return available < 32 ? 0 : available;
@@ -336,7 +340,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             failed = true;
         }
         file = null;
-        cache = null;
+        index = null;
         if (failed) {
             throw new RecordStoreException();
         }
@@ -356,43 +360,114 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     // Blocks.
 
     /**
-     * The block of record id; InvalidRecordIDException when there is none. The record blocks
-     * the walk passes go into the cache, which keeps every block it is given, so reading a
-     * store through in any order walks the chain at most once; the block found goes in when
-     * keep is true.
+     * The block of record id, its header read from the file; InvalidRecordIDException when
+     * there is none.
      */
-    private RecordBlock find(int id, boolean keep) throws IOException, InvalidRecordIDException {
-        RecordBlock block = cache.get(id);
-        if (block != null) {
-            // The index gives the place; the header is read there again, so what the caller
-            // changes is the block as the file holds it.
+    private RecordBlock find(int id) throws IOException, InvalidRecordIDException {
+        RecordBlock block = new RecordBlock(file);
+        int at = index.get(id);
+        if (at != 0) {
+            // The index gives the place; the header read there must still name the record.
             try {
-                block.load(block.offset);
+                block.load(at);
                 if (block.id == id) {
                     return block;
                 }
             } catch (IOException e) {
-                // Not a block there any more: found by the walk below.
+                // Not a block there any more: looked for below.
             }
-            cache.remove(id);
+            index.remove(id);
         }
-        if (id > 0) {
-            ChainReader chain = new ChainReader();
-            for (int at = lastBlock; at != 0; at = block.prev) {
-                block = new RecordBlock(file);
-                chain.load(block, at);
-                if (block.id == id) {
-                    if (keep) {
-                        cache.put(block);
-                    }
-                    return block;
-                }
+        block.load(search(id));
+        if (block.id != id) {
+            throw new IOException("damaged");
+        }
+        return block;
+    }
+
+    /** The data offset of the block of record id; InvalidRecordIDException when there is none. */
+    private int locate(int id) throws IOException, InvalidRecordIDException {
+        int at = index.get(id);
+        return at != 0 ? at : search(id);
+    }
+
+    /**
+     * Looks for record id in the file: in the stretches that may hold it, once the ranges are
+     * built (a walk of the whole area builds them at the first search). The records of every
+     * stretch read go into the index, so that the records around it need no search.
+     */
+    private int search(int id) throws IOException, InvalidRecordIDException {
+        if (id <= 0 || id >= nextId) {
+            throw new InvalidRecordIDException();
+        }
+        if (!ranges.built()) {
+            int at = walk(id, null);
+            if (at == 0) {
+                throw new InvalidRecordIDException();
+            }
+            return at;
+        }
+        for (int s = ranges.next(id, -1); s >= 0; s = ranges.next(id, s)) {
+            int found = 0;
+            BlockScanner scan = scanner(ranges.start(s), ranges.end(s));
+            while (scan.next()) {
+                RecordBlock block = scan.block;
                 if (block.id > 0) {
-                    cache.put(block);
+                    index.put(block.id, block.offset);
+                    if (block.id == id) {
+                        found = block.offset;
+                    }
                 }
+            }
+            if (found != 0) {
+                // Again: a record met later in the stretch may have taken its slot.
+                index.put(id, found);
+                return found;
             }
         }
         throw new InvalidRecordIDException();
+    }
+
+    /**
+     * Walks the whole area: builds the ranges and puts the records it passes into the index.
+     * With ids, lists their IDs newest block first, from the end of ids backwards (as many as
+     * fit). Answers the data offset of record wanted's block (0 when there is none), which the
+     * index then holds.
+     */
+    private int walk(int wanted, int[] ids) throws IOException {
+        ranges.begin(dataStart);
+        int found = 0;
+        int listed = ids == null ? 0 : ids.length;
+        BlockScanner scan = scanner(dataStart, dataEnd);
+        try {
+            while (scan.next()) {
+                RecordBlock block = scan.block;
+                ranges.append(block.offset, block.size, block.id);
+                if (block.id > 0) {
+                    index.put(block.id, block.offset);
+                    if (block.id == wanted) {
+                        found = block.offset;
+                    }
+                    if (listed > 0) {
+                        ids[--listed] = block.id;
+                    }
+                }
+            }
+        } catch (IOException e) {
+            ranges.drop();
+            throw e;
+        }
+        if (found != 0) {
+            index.put(wanted, found);
+        }
+        return found;
+    }
+
+    private BlockScanner scanner(int start, int end) {
+        if (window == null || (window.length < BlockScanner.WINDOW && window.length < dataEnd)) {
+            window = BlockScanner.windowFor(dataEnd);
+        }
+        return new BlockScanner(file, window, start, end);
     }
 
     /**
@@ -403,59 +478,33 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * that saves nothing leaves the rollback file alone.
      */
     private RecordBlock findSaving(int id, boolean whole) throws IOException, RecordStoreException {
-        RecordBlock block = cache.get(id);
-        if (block == null || block.offset == lastBlock) {
-            return find(id, false);
+        int at = locate(id);
+        if (at == lastBlock) {
+            return find(id);
         }
-        int count = whole ? block.size : RecordBlock.HEADER_SIZE;
-        if (count > RecordBlock.sizeFor(ONE_READ)) {
-            return find(id, false);
-        }
-        if (oneRead == null || oneRead.length < count) {
-            oneRead = new byte[RecordBlock.sizeFor(ONE_READ)];
-        }
-        int got = file.read(block.offset, oneRead, 0, count);
-        if (got < RecordBlock.HEADER_SIZE) {
-            return find(id, false);
-        }
-        for (int i = got; i < count; i++) {
-            oneRead[i] = 0;
-        }
+        RecordBlock block = new RecordBlock(file);
+        int count = whole ? PEEK : RecordBlock.HEADER_SIZE;
+        peek(at, count);
         try {
-            block.parse(oneRead, 0, block.offset);
+            block.parse(oneRead, 0, at);
         } catch (IOException e) {
-            return find(id, false);
+            return find(id);
         }
-        if (block.id != id || (whole && block.size != count)) {
-            return find(id, false);
+        if (block.id != id) {
+            return find(id);
         }
-        file.saveRead(block.offset, oneRead, 0, count);
-        return block;
-    }
-
-    /**
-     * Reads the chain backwards a window at a time: the headers of neighbouring blocks come
-     * from one read instead of one each. Used only between changes of the file.
-     */
-    private final class ChainReader {
-        private static final int WINDOW = 2048;
-        private final byte[] window = new byte[WINDOW];
-        private int start;
-        private int end;
-
-        void load(RecordBlock block, int at) throws IOException {
-            if (at < start || at + RecordBlock.HEADER_SIZE > end) {
-                start = at + RecordBlock.HEADER_SIZE - WINDOW;
-                if (start < 0) {
-                    start = 0;
-                }
-                end = start + file.read(start, window, 0, at + RecordBlock.HEADER_SIZE - start);
-                if (at + RecordBlock.HEADER_SIZE > end) {
-                    throw new IOException("damaged");
-                }
+        if (whole) {
+            if (block.size > RecordBlock.sizeFor(ONE_READ)) {
+                // Too long for one read: the writes save what they replace themselves.
+                return block;
             }
-            block.parse(window, at - start, at);
+            if (block.size > count) {
+                peek(at, block.size);
+            }
+            count = block.size;
         }
+        file.saveRead(at, oneRead, 0, count);
+        return block;
     }
 
     /**
@@ -483,6 +532,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 if (data != null) {
                     block.writeData(data, from);
                 }
+                ranges.include(block.offset, id);
                 return block;
             }
         }
@@ -494,6 +544,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         block.writeWhole(data, from);
         lastBlock = block.offset;
         dataEnd += need;
+        ranges.append(block.offset, need, id);
         return block;
     }
 
@@ -524,6 +575,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         block.size = need;
         if (block.offset == lastBlock) {
             dataEnd = block.offset + need;
+            ranges.cut(dataEnd);
             return;
         }
         RecordBlock rest = new RecordBlock(file);
@@ -536,9 +588,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         next.load(block.offset + oldSize);
         next.prev = rest.offset;
         next.write();
-        if (next.id > 0) {
-            cache.put(next);
-        }
     }
 
     /** Frees a block: the last one is cut off, any other joins the free list. */
@@ -546,6 +595,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         if (block.offset == lastBlock) {
             lastBlock = block.prev;
             dataEnd = block.offset;
+            ranges.cut(dataEnd);
             return;
         }
         block.id = -1;
@@ -558,6 +608,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private void compact() throws RecordStoreException {
         apply(new Change() {
             int run() throws IOException {
+                // The blocks move: where they were is of no more use.
+                index.clear();
+                ranges.drop();
                 Compaction packed = Compaction.pack(file, dataStart, dataEnd);
                 if (packed.writeAt == 0) {
                     untouched = true;
@@ -656,12 +709,25 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         freeHead = savedFreeHead;
         dataEnd = savedDataEnd;
         lastModified = savedLastModified;
-        cache = new RecordCache();
+        index.clear();
+        ranges.drop();
         try {
             file.rollBack();
             damaged = false;
         } catch (IOException e) {
             damaged = true;
+        }
+    }
+
+    /**
+     * Refuses, before anything is written, a record of numBytes that the store could not
+     * take: one more record past MAX_RECORDS (adding), or a block past the largest data
+     * offset the file's words can hold.
+     */
+    private void checkRoom(int numBytes, boolean adding) throws RecordStoreFullException {
+        if ((adding && numRecords >= MAX_RECORDS)
+                || (long) dataEnd + numBytes + 2 * RecordBlock.HEADER_SIZE > Integer.MAX_VALUE) {
+            throw new RecordStoreFullException();
         }
     }
 
@@ -722,6 +788,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             // Dropped either way.
         }
         file = null;
-        cache = null;
+        index = null;
     }
 }

@@ -1,0 +1,58 @@
+package com.vorx.rms;
+
+import java.io.IOException;
+
+/**
+ * Walks the blocks of a stretch of the record area forwards, block after block by their sizes,
+ * reading the file a window at a time: the headers of neighbouring blocks come from one read.
+ * Used between changes of the file. A header that cannot be one, or a block that runs past the
+ * stretch, is damage (IOException).
+ */
+final class BlockScanner {
+    static final int WINDOW = 8192;
+
+    private final RecordFile file;
+    private final byte[] window;
+    /** The data offset of window[0] and of the first byte past what it holds. */
+    private int windowStart;
+    private int windowEnd;
+    private int at;
+    private final int end;
+    /** The block met last. */
+    final RecordBlock block;
+
+    /** A walk of [start, end), reading into window (at least 16 bytes; made when null). */
+    BlockScanner(RecordFile file, byte[] window, int start, int end) {
+        this.file = file;
+        this.window = window != null ? window : new byte[WINDOW];
+        this.at = start;
+        this.end = end;
+        block = new RecordBlock(file);
+    }
+
+    /** A window for the walks of a store: at most WINDOW bytes, less for a small area. */
+    static byte[] windowFor(int areaSize) {
+        return new byte[Math.min(WINDOW, Math.max(areaSize, RecordBlock.HEADER_SIZE))];
+    }
+
+    /** Moves to the next block (its header in block); false at the end of the stretch. */
+    boolean next() throws IOException {
+        if (at >= end) {
+            return false;
+        }
+        if (at + RecordBlock.HEADER_SIZE > windowEnd || at < windowStart) {
+            int count = Math.min(window.length, end - at);
+            windowStart = at;
+            windowEnd = at + file.read(at, window, 0, count);
+            if (at + RecordBlock.HEADER_SIZE > windowEnd) {
+                throw new IOException("damaged");
+            }
+        }
+        block.parse(window, at - windowStart, at);
+        if (block.size > end - at) {
+            throw new IOException("damaged");
+        }
+        at += block.size;
+        return true;
+    }
+}

@@ -1,0 +1,153 @@
+package com.vorx.rms;
+
+/**
+ * Which stretch of the record area holds which record IDs: the area from the data start to
+ * the data end cut into at most MAX stretches of consecutive blocks, each with the lowest and
+ * highest ID of the records in it. A record missing from the RecordIndex is looked for only in
+ * the stretches whose bounds hold its ID; as records are mostly added at the end with rising
+ * IDs, that is one stretch, whatever the store's size. The bounds are kept wide enough as the
+ * engine changes blocks (never narrowed: a freed record leaves them as they are), so they
+ * always hold every record's ID. Built by a walk of the whole area (built() false until then,
+ * and again after anything the engine does not follow block by block, such as a rollback).
+ */
+final class RecordRanges {
+    /** Stretches at most (12 bytes each); the arrays start small and double up to it. */
+    private static final int MAX = 1024;
+
+    private int[] starts = new int[16];
+    private int[] lows = new int[16];
+    private int[] highs = new int[16];
+    private int count;
+    /** Where the last stretch ends: the data end, when built. */
+    private int end;
+    /** Blocks a stretch takes before the next one begins; doubled when MAX are taken. */
+    private int perStretch;
+    /** Blocks in the last stretch. */
+    private int inLast;
+    private boolean built;
+
+    boolean built() {
+        return built;
+    }
+
+    /** Begins a building walk of an area starting at dataStart. */
+    void begin(int dataStart) {
+        built = true;
+        count = 0;
+        end = dataStart;
+        perStretch = 32;
+    }
+
+    /** Forgets everything; the next search needs a walk of the area first. */
+    void drop() {
+        built = false;
+    }
+
+    /** A block of size bytes (id above 0 for a record) written or met at the area's end. */
+    void append(int offset, int size, int id) {
+        if (!built) {
+            return;
+        }
+        if (offset != end) {
+            built = false;
+            return;
+        }
+        if (count == 0 || inLast >= perStretch) {
+            if (count == MAX) {
+                halve();
+            } else if (count == starts.length) {
+                grow();
+            }
+            starts[count] = offset;
+            lows[count] = Integer.MAX_VALUE;
+            highs[count] = 0;
+            count++;
+            inLast = 0;
+        }
+        inLast++;
+        end = offset + size;
+        if (id > 0) {
+            widen(count - 1, id);
+        }
+    }
+
+    /** Record id now lives in the block at offset, inside the area. */
+    void include(int offset, int id) {
+        if (!built) {
+            return;
+        }
+        int low = 0;
+        int high = count - 1;
+        while (low < high) {
+            int middle = (low + high + 1) >>> 1;
+            if (starts[middle] <= offset) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        widen(low, id);
+    }
+
+    /** The area now ends at newEnd (its last blocks went). */
+    void cut(int newEnd) {
+        if (!built) {
+            return;
+        }
+        while (count > 0 && starts[count - 1] >= newEnd) {
+            count--;
+        }
+        end = newEnd;
+        inLast = perStretch;
+    }
+
+    /** The first stretch after stretch after (-1: from the first) that may hold id; -1 if none. */
+    int next(int id, int after) {
+        for (int s = after + 1; s < count; s++) {
+            if (lows[s] <= id && id <= highs[s]) {
+                return s;
+            }
+        }
+        return -1;
+    }
+
+    int start(int stretch) {
+        return starts[stretch];
+    }
+
+    int end(int stretch) {
+        return stretch + 1 < count ? starts[stretch + 1] : end;
+    }
+
+    private void widen(int stretch, int id) {
+        if (id < lows[stretch]) {
+            lows[stretch] = id;
+        }
+        if (id > highs[stretch]) {
+            highs[stretch] = id;
+        }
+    }
+
+    private void grow() {
+        starts = copy(starts);
+        lows = copy(lows);
+        highs = copy(highs);
+    }
+
+    private static int[] copy(int[] values) {
+        int[] longer = new int[values.length * 2];
+        System.arraycopy(values, 0, longer, 0, values.length);
+        return longer;
+    }
+
+    /** Joins the stretches pairwise: half as many, each twice as long. */
+    private void halve() {
+        for (int s = 0; s < MAX / 2; s++) {
+            starts[s] = starts[2 * s];
+            lows[s] = Math.min(lows[2 * s], lows[2 * s + 1]);
+            highs[s] = Math.max(highs[2 * s], highs[2 * s + 1]);
+        }
+        count = MAX / 2;
+        perStretch *= 2;
+    }
+}

@@ -1,0 +1,179 @@
+package rms;
+
+import java.util.Random;
+import javax.microedition.rms.InvalidRecordIDException;
+import javax.microedition.rms.RecordEnumeration;
+import javax.microedition.rms.RecordStore;
+import javax.microedition.rms.RecordStoreFullException;
+import rmstest.StoreFile;
+
+/**
+ * A store of many small records across processes (many_records_test.py runs it, also with the
+ * smallest heap): "add COUNT SIZE" adds records until COUNT or until the store refuses with
+ * RecordStoreFullException, and prints "added N full|room"; "read COUNT SIZE" reopens the
+ * store and checks that it holds exactly records 1..COUNT, read by ID and through an
+ * enumeration, and that reading them all left no lasting share of the heap per record (a
+ * store at its bound then makes room for one more by a deletion); it prints "read N". SIZE is a record's length, or "mixed" for 10 to 100 bytes by ID. The
+ * first failure ends the program with an exception.
+ */
+public final class ManyRecords {
+    /** What reading the whole store may keep: the store's bounded lookup tables and buffers. */
+    private static final long KEPT_AT_MOST = 160 * 1024;
+
+    private ManyRecords() {
+    }
+
+    public static void main(String[] args) throws Exception {
+        int count = Integer.parseInt(args[1]);
+        StoreFile.runAs("many_");
+        if (args[0].equals("churn")) {
+            churn(count);
+            return;
+        }
+        int size = args[2].equals("mixed") ? -1 : Integer.parseInt(args[2]);
+        if (args[0].equals("add")) {
+            add(count, size);
+        } else {
+            read(count, size);
+        }
+    }
+
+    private static byte[] record(int id, int size) {
+        return Stores.bytes(size >= 0 ? size : 10 + id * 37 % 91, id);
+    }
+
+    private static void add(int count, int size) throws Exception {
+        RecordStore store = RecordStore.openRecordStore("many", true);
+        int added = 0;
+        String end = "room";
+        try {
+            while (added < count) {
+                byte[] data = record(added + 1, size);
+                Stores.expect("ID", added + 1, store.addRecord(data, 0, data.length));
+                added++;
+            }
+        } catch (RecordStoreFullException e) {
+            end = "full";
+            Stores.expect("room at the bound", 0, store.getSizeAvailable());
+            Stores.expect("records at the bound", added, store.getNumRecords());
+            // Refused again, while replacing a record still works.
+            byte[] data = record(added + 1, size);
+            try {
+                store.addRecord(data, 0, data.length);
+                throw new IllegalStateException("a record past the bound");
+            } catch (RecordStoreFullException expected) {
+                // As it should.
+            }
+            data = record(1, size);
+            store.setRecord(1, data, 0, data.length);
+        }
+        store.closeRecordStore();
+        System.out.println("added " + added + " " + end);
+    }
+
+    private static void read(int count, int size) throws Exception {
+        RecordStore store = RecordStore.openRecordStore("many", false);
+        Stores.expect("records", count, store.getNumRecords());
+        check(store, 1, size);
+        long before = heapInUse();
+        for (int id = 1; id <= count; id++) {
+            check(store, id, size);
+        }
+        long kept = heapInUse() - before;
+        if (kept > KEPT_AT_MOST) {
+            throw new IllegalStateException("reading " + count + " records kept " + kept
+                    + " bytes of the heap");
+        }
+        RecordEnumeration all = store.enumerateRecords(null, null, false);
+        Stores.expect("enumerated", count, all.numRecords());
+        for (int expected = count; expected >= 1; expected--) {
+            byte[] data = all.nextRecord();
+            if (!Stores.same(record(expected, size), data)) {
+                throw new IllegalStateException("enumerated record " + expected + " differs");
+            }
+        }
+        all.destroy();
+        if (store.getSizeAvailable() == 0) {
+            // At the bound: a deletion makes room for one more.
+            store.deleteRecord(count);
+            byte[] data = record(count + 1, size);
+            Stores.expect("ID after a deletion", count + 1, store.addRecord(data, 0, data.length));
+        }
+        store.closeRecordStore();
+        System.out.println("read " + count);
+    }
+
+    private static void churn(int count) throws Exception {
+        RecordStore store = RecordStore.openRecordStore("churn", true);
+        // Record id holds Stores.bytes(lengths[id], seeds[id]); length -1: deleted.
+        int[] lengths = new int[3 * count + 1];
+        int[] seeds = new int[lengths.length];
+        int next = 1;
+        Random random = new Random(78);
+        for (int op = 0; op < 2 * count; op++) {
+            int kind = op < count ? 0 : random.nextInt(10);
+            int id = 1 + random.nextInt(next - 1 > 0 ? next - 1 : 1);
+            int length = random.nextInt(3) == 0 ? random.nextInt(300) : 10 + random.nextInt(90);
+            byte[] data = Stores.bytes(length, op);
+            if (kind < 4) {
+                Stores.expect("ID", next, store.addRecord(data, 0, length));
+                id = next++;
+            } else if (lengths[id] < 0) {
+                continue;
+            } else if (kind < 7) {
+                store.setRecord(id, data, 0, length);
+            } else {
+                store.deleteRecord(id);
+                lengths[id] = -1;
+                continue;
+            }
+            lengths[id] = length;
+            seeds[id] = op;
+        }
+        checkChurned(store, lengths, seeds, next);
+        store.closeRecordStore();
+        store = RecordStore.openRecordStore("churn", false);
+        checkChurned(store, lengths, seeds, next);
+        store.closeRecordStore();
+        System.out.println("churned " + count);
+    }
+
+    private static void checkChurned(RecordStore store, int[] lengths, int[] seeds, int next)
+            throws Exception {
+        int live = 0;
+        for (int id = 1; id < next; id++) {
+            if (lengths[id] < 0) {
+                try {
+                    store.getRecord(id);
+                    throw new IllegalStateException("deleted record " + id + " reads");
+                } catch (InvalidRecordIDException expected) {
+                    continue;
+                }
+            }
+            live++;
+            if (!Stores.same(Stores.bytes(lengths[id], seeds[id]), store.getRecord(id))) {
+                throw new IllegalStateException("record " + id + " differs");
+            }
+        }
+        Stores.expect("records", live, store.getNumRecords());
+        RecordEnumeration all = store.enumerateRecords(null, null, false);
+        Stores.expect("enumerated", live, all.numRecords());
+        while (all.hasNextElement()) {
+            int id = all.nextRecordId();
+            Stores.expect("size of " + id, lengths[id], store.getRecordSize(id));
+        }
+        all.destroy();
+    }
+
+    private static void check(RecordStore store, int id, int size) throws Exception {
+        if (!Stores.same(record(id, size), store.getRecord(id))) {
+            throw new IllegalStateException("record " + id + " differs");
+        }
+    }
+
+    private static long heapInUse() {
+        Runtime runtime = Runtime.getRuntime();
+        System.gc();
+        return runtime.totalMemory() - runtime.freeMemory();
+    }
+}
