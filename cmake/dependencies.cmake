@@ -3,7 +3,8 @@
 # tree also WildMIDI, libmpg123 and opencore-amr's AMR-NB decoder, deps::wildmidi, deps::mpg123
 # and deps::amrnb.
 # The host tree takes them from the system; the ARM tree links the static archives of the
-# armel sysroot that scripts/setup unpacks. The host tree's deps::amrnb is opencore-amr's
+# armel sysroot that scripts/setup unpacks, but for libmpg123, which it compiles from
+# Debian's source package (cmake/mpg123.cmake). The host tree's deps::amrnb is opencore-amr's
 # AMR-NB decoder compiled from the source package scripts/setup unpacks beside the sysroot,
 # for the sanitizer builds of the runtime's AMR decoding (nothing else on the host uses it).
 if(CMAKE_CROSSCOMPILING)
@@ -14,7 +15,7 @@ if(CMAKE_CROSSCOMPILING)
   foreach(dep zlib:libz.a png:libpng16.a jpeg:libjpeg.a freetype:libfreetype.a
               brotlidec:libbrotlidec.a brotlicommon:libbrotlicommon.a
               xcb:libxcb.a xcb_xkb:libxcb-xkb.a xau:libXau.a xdmcp:libXdmcp.a bsd:libbsd.a md:libmd.a
-              wildmidi:libWildMidi.a mpg123:libmpg123.a amrnb:libopencore-amrnb.a)
+              wildmidi:libWildMidi.a amrnb:libopencore-amrnb.a)
     string(REPLACE ":" ";" pair "${dep}")
     list(GET pair 0 name)
     list(GET pair 1 archive)
@@ -38,7 +39,7 @@ if(CMAKE_CROSSCOMPILING)
   set_property(TARGET deps::xdmcp APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::bsd)
   set_property(TARGET deps::bsd APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::md)
   set_property(TARGET deps::wildmidi APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
-  set_property(TARGET deps::mpg123 APPEND PROPERTY INTERFACE_LINK_LIBRARIES m)
+  include(mpg123)
 else()
   find_package(ZLIB REQUIRED)
   find_package(PNG REQUIRED)
