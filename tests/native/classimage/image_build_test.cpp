@@ -53,11 +53,17 @@ TEST(ImageBuild, CodeIsSplitIntoRegionsBetweenMethods) {
   }
   EXPECT_GT(methods, 0);
   EXPECT_GT(regions.size(), 1u);
+  // The labels of the assembly, gathered in one pass (the image has thousands of regions).
+  std::set<std::string> labels;
+  std::istringstream assembly(output.assembly);
+  for (std::string line; std::getline(assembly, line);) {
+    if (!line.empty() && line.back() == ':') labels.insert(line.substr(0, line.size() - 1));
+  }
   for (const std::string& r : regions) {
-    EXPECT_NE(output.assembly.find("\n" + r + ":\n"), std::string::npos) << r;
+    EXPECT_TRUE(labels.count(r)) << r;
   }
   for (std::size_t r = 0; r < regions.size(); ++r) {
-    EXPECT_NE(output.assembly.find("\nci_codemap_" + std::to_string(r) + ":\n"), std::string::npos);
+    EXPECT_TRUE(labels.count("ci_codemap_" + std::to_string(r))) << r;
   }
 }
 

@@ -44,7 +44,10 @@ void countWake(std::uintptr_t key) {
 // A caller that parks until its wake-up comes, then calls again.
 struct Caller {
   explicit Caller(std::uintptr_t key) { c.key = key; c.wake = &countWake; }
-  // Runs the operation until it no longer parks (at most `seconds`); its last result.
+  // Runs the operation until it no longer parks; its last result. A parked call waits for
+  // its wake-up as long as the peer process it waits on runs (`peerRunning`, under
+  // wakeLock, when given; a loaded machine may take many seconds to start one), then at
+  // most `seconds`.
   template <typename Operation>
   std::int32_t complete(Operation operation, int seconds = 10) {
     c.again = false;
@@ -54,12 +57,13 @@ struct Caller {
       const std::int32_t result = operation(c);
       if (!c.parked) return result;
       std::unique_lock<std::mutex> hold(wakeLock);
-      if (!woken.wait_for(hold, std::chrono::seconds(seconds),
-                          [&] { return wakeCounts[c.key] > before; }))
-        return -999;  // never woken
+      const auto wokenUp = [&] { return wakeCounts[c.key] > before; };
+      woken.wait(hold, [&] { return wokenUp() || peerRunning == nullptr || !*peerRunning; });
+      if (!woken.wait_for(hold, std::chrono::seconds(seconds), wokenUp)) return -999;
       c.again = true;
     }
   }
+  const bool* peerRunning = nullptr;
   int wakes() {
     std::lock_guard<std::mutex> hold(wakeLock);
     return wakeCounts[c.key];
@@ -228,10 +232,17 @@ TEST_F(SocketLayerTest, APythonClientReachesAListeningSocket) {
   ASSERT_EQ(layer.getLocalAddress(listener, &address, &port), 0);
   EXPECT_EQ(address, kLoopback);
   const std::string client =
-      "python3 -c \"import socket; s = socket.create_connection(('127.0.0.1', " +
+      PYTHON3 " -c \"import socket; s = socket.create_connection(('127.0.0.1', " +
       std::to_string(port) + ")); s.sendall(b'pushed'); s.close()\"";
-  std::thread python([&] { EXPECT_EQ(std::system(client.c_str()), 0); });
+  bool pythonRunning = true;
+  std::thread python([&] {
+    EXPECT_EQ(std::system(client.c_str()), 0);
+    std::lock_guard<std::mutex> hold(wakeLock);
+    pythonRunning = false;
+    woken.notify_all();
+  });
   Caller caller(6);
+  caller.peerRunning = &pythonRunning;
   std::int32_t accepted = -1;
   std::uint32_t peer = 0;
   std::int32_t peerPort = 0;
@@ -269,7 +280,9 @@ TEST_F(SocketLayerTest, PatientCallersWaitOnTheirOwnThreadBeforeParking) {
   const int server = listeningSocket(&port);
   Caller caller(12);
   caller.c.patience = &testPatience;
-  patienceMs = 1000;
+  // Far more than a loopback connect or the peer's thread below needs, even on a loaded
+  // machine: what is checked is that the caller waits on its own thread.
+  patienceMs = 10000;
   std::int32_t s = -1;
   EXPECT_EQ(layer.connect(kLoopback, port, &s, caller.c), 0)
       << "a loopback connect completes within the patience";
@@ -291,10 +304,10 @@ TEST_F(SocketLayerTest, PatientCallersWaitOnTheirOwnThreadBeforeParking) {
   EXPECT_EQ(layer.recv(s, buffer, 16, caller.c), 3);
   EXPECT_EQ(patienceAsked, 0) << "the patience is asked only when the receive would block";
 
-  // Past its patience the caller parks, and the late bytes wake it.
+  // Past its patience the caller parks, and the late bytes (sent once it has parked) wake it.
   patienceMs = 100;
   std::thread late([&] {
-    sleepMs(500);
+    while (layer.waiterCount() == 0) sleepMs(1);
     ::send(peer, "late", 4, 0);
   });
   const auto start = std::chrono::steady_clock::now();
@@ -336,7 +349,13 @@ TEST_F(SocketLayerTest, PatientCallersWaitOnTheirOwnThreadBeforeParking) {
   ::close(server);
 }
 
-void otherWake(std::uintptr_t) {}
+// The other wake function: counted apart from countWake's keys.
+int otherWakes = 0;
+void otherWake(std::uintptr_t) {
+  std::lock_guard<std::mutex> hold(wakeLock);
+  ++otherWakes;
+  woken.notify_all();
+}
 
 TEST_F(SocketLayerTest, ForgottenWaitersAreNeverWoken) {
   int port = 0;
@@ -355,10 +374,15 @@ TEST_F(SocketLayerTest, ForgottenWaitersAreNeverWoken) {
   const int before = gone.wakes();
   layer.forgetWaiters(&countWake);  // the class side of `gone` ended
   EXPECT_EQ(layer.waiterCount(), 1u) << "only the other wake function's waiter is left";
+  // The byte wakes the other waiter; the forgotten one, in the same pass, must stay asleep.
   ::send(peer, "x", 1, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  {
+    std::unique_lock<std::mutex> hold(wakeLock);
+    EXPECT_TRUE(woken.wait_for(hold, std::chrono::seconds(60), [] { return otherWakes > 0; }))
+        << "the other waiter was woken by the byte";
+  }
   EXPECT_EQ(gone.wakes(), before) << "a forgotten waiter was woken";
-  EXPECT_EQ(layer.waiterCount(), 0u) << "the other waiter was woken by the byte";
+  EXPECT_EQ(layer.waiterCount(), 0u);
   layer.close(s);
   ::close(peer);
   ::close(server);
