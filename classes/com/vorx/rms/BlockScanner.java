@@ -18,8 +18,10 @@ final class BlockScanner {
     private int windowEnd;
     private int at;
     private final int end;
-    /** The block met last. */
-    final RecordBlock block;
+    /** The block met last: its data offset, record ID (-1 when free) and size. */
+    int offset;
+    int id;
+    int size;
 
     /** A walk of [start, end), reading into window (at least 16 bytes; made when null). */
     BlockScanner(RecordFile file, byte[] window, int start, int end) {
@@ -27,7 +29,6 @@ final class BlockScanner {
         this.window = window != null ? window : new byte[WINDOW];
         this.at = start;
         this.end = end;
-        block = new RecordBlock(file);
     }
 
     /** A window for the walks of a store: at most WINDOW bytes, less for a small area. */
@@ -48,11 +49,18 @@ final class BlockScanner {
                 throw new IOException("damaged");
             }
         }
-        block.parse(window, at - windowStart, at);
-        if (block.size > end - at) {
+        // Only what a walk needs: the ID and the size (a lookup that finds the block reads its
+        // whole header again and checks it).
+        int p = at - windowStart;
+        byte[] w = window;
+        id = (w[p] << 24) | ((w[p + 1] & 0xff) << 16) | ((w[p + 2] & 0xff) << 8) | (w[p + 3] & 0xff);
+        size = (w[p + 8] << 24) | ((w[p + 9] & 0xff) << 16) | ((w[p + 10] & 0xff) << 8)
+                | (w[p + 11] & 0xff);
+        if (size < RecordBlock.HEADER_SIZE || (size & 15) != 0 || size > end - at) {
             throw new IOException("damaged");
         }
-        at += block.size;
+        offset = at;
+        at += size;
         return true;
     }
 }

@@ -16,7 +16,7 @@ final class RecordBlock {
     int prev;
     int size;
     int length;
-    /** The bytes of the header when it is read or written on its own; made at first use. */
+    /** The bytes of the header when it is read on its own; made at first use. */
     private byte[] header;
 
     RecordBlock(RecordFile file) {
@@ -54,14 +54,29 @@ final class RecordBlock {
     }
 
     void write() throws IOException {
-        if (header == null) {
-            header = new byte[HEADER_SIZE];
-        }
-        RecordFile.writeInt(id, header, 0);
-        RecordFile.writeInt(prev, header, 4);
-        RecordFile.writeInt(size, header, 8);
-        RecordFile.writeInt(length, header, 12);
-        file.write(offset, header, 0, HEADER_SIZE);
+        byte[] bytes = file.scratch(HEADER_SIZE);
+        putHeader(bytes);
+        file.write(offset, bytes, 0, HEADER_SIZE);
+    }
+
+    /** The header's four big-endian words into bytes[0..15]. */
+    private void putHeader(byte[] bytes) {
+        bytes[0] = (byte) (id >> 24);
+        bytes[1] = (byte) (id >> 16);
+        bytes[2] = (byte) (id >> 8);
+        bytes[3] = (byte) id;
+        bytes[4] = (byte) (prev >> 24);
+        bytes[5] = (byte) (prev >> 16);
+        bytes[6] = (byte) (prev >> 8);
+        bytes[7] = (byte) prev;
+        bytes[8] = (byte) (size >> 24);
+        bytes[9] = (byte) (size >> 16);
+        bytes[10] = (byte) (size >> 8);
+        bytes[11] = (byte) size;
+        bytes[12] = (byte) (length >> 24);
+        bytes[13] = (byte) (length >> 16);
+        bytes[14] = (byte) (length >> 8);
+        bytes[15] = (byte) length;
     }
 
     /**
@@ -69,13 +84,15 @@ final class RecordBlock {
      * when data is null) and zeros up to its size, so the file ends where the block does.
      */
     void writeWhole(byte[] data, int from) throws IOException {
-        byte[] bytes = new byte[size];
-        RecordFile.writeInt(id, bytes, 0);
-        RecordFile.writeInt(prev, bytes, 4);
-        RecordFile.writeInt(size, bytes, 8);
-        RecordFile.writeInt(length, bytes, 12);
+        byte[] bytes = file.scratch(size);
+        putHeader(bytes);
+        int zeros = HEADER_SIZE;
         if (data != null) {
             System.arraycopy(data, from, bytes, HEADER_SIZE, length);
+            zeros += length;
+        }
+        for (int i = zeros; i < size; i++) {
+            bytes[i] = 0;
         }
         file.write(offset, bytes, 0, size);
     }
@@ -89,13 +106,10 @@ final class RecordBlock {
             write();
             return;
         }
-        byte[] bytes = new byte[HEADER_SIZE + length];
-        RecordFile.writeInt(id, bytes, 0);
-        RecordFile.writeInt(prev, bytes, 4);
-        RecordFile.writeInt(size, bytes, 8);
-        RecordFile.writeInt(length, bytes, 12);
+        byte[] bytes = file.scratch(HEADER_SIZE + length);
+        putHeader(bytes);
         System.arraycopy(data, from, bytes, HEADER_SIZE, length);
-        file.write(offset, bytes, 0, bytes.length);
+        file.write(offset, bytes, 0, HEADER_SIZE + length);
     }
 
     void readData(byte[] buffer, int position) throws IOException {

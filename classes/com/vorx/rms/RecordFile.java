@@ -45,6 +45,9 @@ public final class RecordFile {
      * nothing has written over them since.
      */
     private byte[] ending = new byte[0];
+    /** The buffer scratch hands out. */
+    private byte[] scratch = new byte[0];
+    private static final int SCRATCH_KEPT = 4096 + 32;
     private boolean endingKnown;
 
     private RecordJournal journal;
@@ -353,6 +356,21 @@ public final class RecordFile {
     /** Whether the volume has less room left than a rollback file keeps. */
     public boolean volumeFull() {
         return freeSpace() < RecordJournal.RESERVE;
+    }
+
+    /**
+     * A buffer of at least count bytes for one write of a block; the same one is handed out
+     * again while the blocks written stay below SCRATCH_KEPT bytes.
+     */
+    byte[] scratch(int count) {
+        if (scratch.length >= count) {
+            return scratch;
+        }
+        byte[] bytes = new byte[count];
+        if (count <= SCRATCH_KEPT) {
+            scratch = bytes;
+        }
+        return bytes;
     }
 
     /** Whether the last failed write was one that needed more space. */

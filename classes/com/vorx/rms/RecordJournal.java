@@ -62,6 +62,9 @@ final class RecordJournal {
     private int savedCount;
     /** An entry being saved: head and bytes, kept for the next save while the file is open. */
     private byte[] buffer = new byte[0];
+    /** The first write of a change (head, store header, first entry), kept the same way. */
+    private byte[] firstBuffer = new byte[0];
+    private static final byte[] CLEARED = new byte[4];
     /** The file's length, all of it written; -1 until known. */
     private int reserved = -1;
     /**
@@ -171,7 +174,11 @@ final class RecordJournal {
         seal(entry, 0, dataOffset, length);
         int ending = dataOffset >= endingCount ? endingCount : 0;
         int endingEntry = ending > 0 ? ENTRY_HEAD_SIZE + ending : 0;
-        byte[] first = new byte[HEAD_SIZE + endingEntry + ENTRY_HEAD_SIZE + length];
+        int firstLength = HEAD_SIZE + endingEntry + ENTRY_HEAD_SIZE + length;
+        if (firstBuffer.length < firstLength) {
+            firstBuffer = new byte[firstLength];
+        }
+        byte[] first = firstBuffer;
         RecordFile.writeInt(MAGIC, first, 0);
         RecordFile.writeInt(number, first, 4);
         RecordFile.writeInt(startLength, first, 8);
@@ -181,7 +188,7 @@ final class RecordJournal {
             seal(first, HEAD_SIZE, 0, ending);
         }
         System.arraycopy(entry, 0, first, HEAD_SIZE + endingEntry, ENTRY_HEAD_SIZE + length);
-        write(0, first, 0, first.length);
+        write(0, first, 0, firstLength);
         open = true;
         if (ending > 0) {
             remember(0, ending);
@@ -231,9 +238,8 @@ final class RecordJournal {
     /** Ends the running change: it is kept. */
     void commit() throws IOException {
         if (open) {
-            byte[] cleared = new byte[4];
             file.seekWrite(0);
-            file.write(cleared, 0, 4);
+            file.write(CLEARED, 0, 4);
             open = false;
         }
         changing = false;
@@ -279,6 +285,7 @@ final class RecordJournal {
         changing = false;
         reserved = -1;
         buffer = new byte[0];
+        firstBuffer = buffer;
         if (held != null) {
             try {
                 if (!open && held.getLength() > kept) {

@@ -12,7 +12,7 @@ package com.vorx.rms;
  */
 final class RecordRanges {
     /** Stretches at most (12 bytes each); the arrays start small and double up to it. */
-    private static final int MAX = 1024;
+    private static final int MAX = 4096;
 
     private int[] starts = new int[16];
     private int[] lows = new int[16];
@@ -35,7 +35,7 @@ final class RecordRanges {
         built = true;
         count = 0;
         end = dataStart;
-        perStretch = 32;
+        perStretch = 16;
     }
 
     /** Forgets everything; the next search needs a walk of the area first. */
@@ -101,14 +101,31 @@ final class RecordRanges {
         inLast = perStretch;
     }
 
-    /** The first stretch after stretch after (-1: from the first) that may hold id; -1 if none. */
-    int next(int id, int after) {
-        for (int s = after + 1; s < count; s++) {
-            if (lows[s] <= id && id <= highs[s]) {
-                return s;
+    /**
+     * The stretch that holds id when IDs rise with the offset, as they mostly do (a binary
+     * search by the lowest IDs); whether it truly may hold id is holds' to say.
+     */
+    int guess(int id) {
+        int low = 0;
+        int high = count - 1;
+        while (low < high) {
+            int middle = (low + high + 1) >>> 1;
+            if (lows[middle] <= id) {
+                low = middle;
+            } else {
+                high = middle - 1;
             }
         }
-        return -1;
+        return low;
+    }
+
+    /** Whether stretch may hold id. */
+    boolean holds(int stretch, int id) {
+        return stretch < count && lows[stretch] <= id && id <= highs[stretch];
+    }
+
+    int count() {
+        return count;
     }
 
     int start(int stretch) {

@@ -407,25 +407,36 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             }
             return at;
         }
-        for (int s = ranges.next(id, -1); s >= 0; s = ranges.next(id, s)) {
-            int found = 0;
-            BlockScanner scan = scanner(ranges.start(s), ranges.end(s));
-            while (scan.next()) {
-                RecordBlock block = scan.block;
-                if (block.id > 0) {
-                    index.put(block.id, block.offset);
-                    if (block.id == id) {
-                        found = block.offset;
-                    }
-                }
-            }
-            if (found != 0) {
-                // Again: a record met later in the stretch may have taken its slot.
-                index.put(id, found);
-                return found;
+        // The stretch where the ID would lie were IDs rising with the offset first, then every
+        // other that may hold it.
+        int guess = ranges.guess(id);
+        int at = ranges.holds(guess, id) ? searchStretch(guess, id) : 0;
+        for (int s = 0; at == 0 && s < ranges.count(); s++) {
+            if (s != guess && ranges.holds(s, id)) {
+                at = searchStretch(s, id);
             }
         }
-        throw new InvalidRecordIDException();
+        if (at == 0) {
+            throw new InvalidRecordIDException();
+        }
+        // Again: a record met later in the stretch may have taken its slot.
+        index.put(id, at);
+        return at;
+    }
+
+    /** Reads a stretch, its records into the index; answers where id is, 0 when not there. */
+    private int searchStretch(int stretch, int id) throws IOException {
+        int found = 0;
+        BlockScanner scan = scanner(ranges.start(stretch), ranges.end(stretch));
+        while (scan.next()) {
+            if (scan.id > 0) {
+                index.put(scan.id, scan.offset);
+                if (scan.id == id) {
+                    found = scan.offset;
+                }
+            }
+        }
+        return found;
     }
 
     /**
@@ -441,15 +452,14 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         BlockScanner scan = scanner(dataStart, dataEnd);
         try {
             while (scan.next()) {
-                RecordBlock block = scan.block;
-                ranges.append(block.offset, block.size, block.id);
-                if (block.id > 0) {
-                    index.put(block.id, block.offset);
-                    if (block.id == wanted) {
-                        found = block.offset;
+                ranges.append(scan.offset, scan.size, scan.id);
+                if (scan.id > 0) {
+                    index.put(scan.id, scan.offset);
+                    if (scan.id == wanted) {
+                        found = scan.offset;
                     }
                     if (listed > 0) {
-                        ids[--listed] = block.id;
+                        ids[--listed] = scan.id;
                     }
                 }
             }
