@@ -1,6 +1,7 @@
 #include "image_writer.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 #include "compiler/codegen/runtime_entry.h"
@@ -9,6 +10,7 @@
 #include "compiler/verify/linked_class.h"
 #include "layout/class_layout.h"
 #include "layout/image_header.h"
+#include "layout/library_layout.h"
 #include "layout/lock_side_table.h"
 #include "layout/record_words.h"
 #include "layout/reference_map.h"
@@ -33,6 +35,38 @@ constexpr std::uint32_t kThreadTableSize = 64;
 constexpr std::uint32_t kTimeSliceMicros = 10000;
 
 std::runtime_error failure(const std::string& text) { return std::runtime_error(text); }
+
+using FieldPlace = std::pair<std::string_view, std::size_t>;
+
+// The instance fields of a class that native or compiled code reads at fixed offsets.
+void checkFields(const LinkClass& c, std::span<const FieldPlace> fields) {
+  for (const auto& [name, offset] : fields) {
+    const std::string_view wanted = name;
+    auto f = std::find_if(c.fields.begin(), c.fields.end(),
+                          [&](const FieldDesc& f) { return f.name == wanted && !f.isStatic(); });
+    if (f == c.fields.end()) throw failure(c.name + " has no field " + std::string(name));
+    if (std::size_t(f->offset) != offset)
+      throw failure(c.name + "." + std::string(name) + " is not where the kernel reads it");
+  }
+}
+
+const FieldPlace kStringFields[] = {{"value", offsetof(kernel::StringObject, value)},
+                                    {"offset", offsetof(kernel::StringObject, offset)},
+                                    {"count", offsetof(kernel::StringObject, count)},
+                                    {"internNext", offsetof(kernel::StringObject, internNext)},
+                                    {"interned", offsetof(kernel::StringObject, interned)},
+                                    {"imageFlag", offsetof(kernel::StringObject, imageFlag)}};
+const FieldPlace kStringBufferFields[] = {{"value", offsetof(kernel::StringBufferObject, value)},
+                                          {"count", offsetof(kernel::StringBufferObject, count)},
+                                          {"shared", offsetof(kernel::StringBufferObject, shared)}};
+const FieldPlace kVectorFields[] = {
+    {"elementData", offsetof(kernel::VectorObject, elementData)},
+    {"elementCount", offsetof(kernel::VectorObject, elementCount)},
+    {"capacityIncrement", offsetof(kernel::VectorObject, capacityIncrement)}};
+
+// Classes whose fields compiled code reads and writes in place of their small methods.
+const std::pair<std::string_view, std::span<const FieldPlace>> kInlinedLayouts[] = {
+    {"java.lang.StringBuffer", kStringBufferFields}, {"java.util.Vector", kVectorFields}};
 
 std::string arraySymbol(std::string_view prefix, std::string_view className) {
   return std::string(prefix) + mangle(className);
@@ -335,20 +369,10 @@ void ImageWriter::writeStrings(AsmWriter& out) {
     throw failure("java.lang.String instances exceed the image's 32-byte string objects");
   }
   // The kernel's string layout is the one written; the class must agree with it.
-  const std::pair<std::string_view, std::size_t> kFields[] = {
-      {"value", offsetof(kernel::StringObject, value)},
-      {"offset", offsetof(kernel::StringObject, offset)},
-      {"count", offsetof(kernel::StringObject, count)},
-      {"internNext", offsetof(kernel::StringObject, internNext)},
-      {"interned", offsetof(kernel::StringObject, interned)},
-      {"imageFlag", offsetof(kernel::StringObject, imageFlag)}};
-  for (const auto& [name, offset] : kFields) {
-    const std::string_view wanted = name;
-    auto f = std::find_if(sc.fields.begin(), sc.fields.end(),
-                          [&](const FieldDesc& f) { return f.name == wanted && !f.isStatic(); });
-    if (f == sc.fields.end()) throw failure("java.lang.String has no field " + std::string(name));
-    if (std::size_t(f->offset) != offset)
-      throw failure("java.lang.String." + std::string(name) + " is not where the kernel reads it");
+  checkFields(sc, kStringFields);
+  // Compiled code reads and writes these in place of the library's small methods.
+  for (const auto& [name, fields] : kInlinedLayouts) {
+    if (const ImageClass* c = classes_.find(name)) checkFields(*c->link, fields);
   }
 
   const std::vector<std::int64_t> next = strings_.chainLinks();

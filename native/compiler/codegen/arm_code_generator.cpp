@@ -476,14 +476,14 @@ void ArmCodeGenerator::pollingBranch(Label& target, int depth) {
   branch(Cond::AL, target);
 }
 
-void ArmCodeGenerator::virtualCall(uint32_t slot, int depth) {
+void ArmCodeGenerator::virtualCall(uint32_t slot, int depth, Cond cond) {
   uint32_t offset = 4 * (kernel::kVTableFirstSlotWord + slot);
   ensureRoom(16);
-  emitInRoom(loadWord(ip, Address::imm(r0)));
-  if (offset >= 4096) emitInRoom(dataProcessing(DpOp::ADD, ip, ip, Operand2::imm(offset & ~0xFFFu)));
-  emitInRoom(dataProcessing(DpOp::MOV, lr, 0, Operand2::reg(pc)));
+  emitInRoom(loadWord(ip, Address::imm(r0), cond));
+  if (offset >= 4096) emitInRoom(dataProcessing(DpOp::ADD, ip, ip, Operand2::imm(offset & ~0xFFFu), false, cond));
+  emitInRoom(dataProcessing(DpOp::MOV, lr, 0, Operand2::reg(pc), false, cond));
   recordCall(position_ + 4, depth, CallSiteKind::Body);
-  emitInRoom(loadWord(pc, Address::imm(ip, int32_t(offset & 0xFFF))));
+  emitInRoom(loadWord(pc, Address::imm(ip, int32_t(offset & 0xFFF)), cond));
 }
 
 // The receiver's first interface group is tried inline: when it is the interface's, no

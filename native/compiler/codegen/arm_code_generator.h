@@ -155,8 +155,9 @@ class ArmCodeGenerator {
   // which the collector may move while the poll runs. With any, the back-edge poll is
   // LDR lr, [sl]; CMP lr, #0; BEQ past; BL reschedule; <loads>; past:.
   void setPollReloads(std::vector<std::pair<Reg, uint32_t>> reloads) { pollReloads_ = std::move(reloads); }
-  // Receiver in r0: LDR ip, [r0]; MOV lr, pc; LDR pc, [ip, #(8 + 4 × slot)].
-  void virtualCall(uint32_t slot, int depth);
+  // Receiver in r0: LDR ip, [r0]; MOV lr, pc; LDR pc, [ip, #(8 + 4 × slot)], each under
+  // the condition.
+  void virtualCall(uint32_t slot, int depth, Cond cond = Cond::AL);
   // LDR ip, =interface; BL lookupInterfaceMethod; MOV lr, pc; LDR pc, [ip, #(8 + 4 × index)].
   void interfaceCall(const Target& interfaceRecord, uint32_t index, int depth);
 

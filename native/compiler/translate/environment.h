@@ -34,9 +34,28 @@ struct ResolvedField {
 
 enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 
-// Methods of java.lang.String that the compiler expands in place of a call: length(), and
-// the character reads charAt(int) and at(int), checked against the count as charAt checks.
-enum class Inline : uint8_t { None, StringLength, StringCharAt };
+// Methods of the image's library that the compiler expands in place of a call. String's
+// length(), and the character reads charAt(int) and at(int), checked against the count as
+// charAt checks, and StringBuffer's length() are exact. The others run their common case in
+// place and call the method itself for the rest (a full buffer, an index out of range, a
+// receiver of another class, a lock held), so that every exception, every wait for a lock
+// and every override comes from the method as before:
+// - StringBuffer (final): charAt(int), append(char);
+// - Vector, for a receiver of exactly that class: size(), and the synchronized elementAt(int)
+//   and addElement(Object) while no thread holds the vector's lock. Threads switch only
+//   where code polls or calls, so an expansion that does neither and finds the lock free
+//   runs as if it had taken and released it.
+enum class Inline : uint8_t {
+  None,
+  StringLength,
+  StringCharAt,
+  BufferLength,
+  BufferCharAt,
+  BufferAppendChar,
+  VectorSize,
+  VectorElementAt,
+  VectorAddElement
+};
 
 struct ResolvedMethod {
   Dispatch dispatch = Dispatch::Direct;
@@ -52,6 +71,8 @@ struct ResolvedMethod {
   // compiled as a call of the routine that checks the caller's access).
   bool passCallerClass = false;
   Inline inlined = Inline::None;
+  // Vector's expansions: the class record a receiver's class must be.
+  Target inlinedClass;
 };
 
 struct ResolvedClass {

@@ -93,10 +93,19 @@ namespace {
 // The name and descriptor come from the reference, which the method matched: the image's
 // member records a suite links against carry name values only.
 Inline inlined(const link::MethodDesc& m, const classfile::MemberRef& ref) {
-  if (!m.owner->image || m.owner->name != "java.lang.String") return Inline::None;
-  if (ref.name == "length" && ref.descriptor == "()I") return Inline::StringLength;
-  if ((ref.name == "charAt" || ref.name == "at") && ref.descriptor == "(I)C") {
-    return Inline::StringCharAt;
+  if (!m.owner->image || m.isStatic()) return Inline::None;
+  const std::string_view name = ref.name, descriptor = ref.descriptor;
+  if (m.owner->name == "java.lang.String") {
+    if (name == "length" && descriptor == "()I") return Inline::StringLength;
+    if ((name == "charAt" || name == "at") && descriptor == "(I)C") return Inline::StringCharAt;
+  } else if (m.owner->name == "java.lang.StringBuffer") {
+    if (name == "length" && descriptor == "()I") return Inline::BufferLength;
+    if (name == "charAt" && descriptor == "(I)C") return Inline::BufferCharAt;
+    if (name == "append" && descriptor == "(C)Ljava/lang/StringBuffer;") return Inline::BufferAppendChar;
+  } else if (m.owner->name == "java.util.Vector") {
+    if (name == "size" && descriptor == "()I") return Inline::VectorSize;
+    if (name == "elementAt" && descriptor == "(I)Ljava/lang/Object;") return Inline::VectorElementAt;
+    if (name == "addElement" && descriptor == "(Ljava/lang/Object;)V") return Inline::VectorAddElement;
   }
   return Inline::None;
 }
@@ -119,6 +128,7 @@ Result<ResolvedMethod> LinkedEnvironment::method(uint16_t cpIndex, uint8_t opcod
   }
   if (const classfile::MemberRef* ref = current_.file->pool.memberRef(cpIndex)) {
     out.inlined = inlined(m, *ref);
+    if (out.inlined >= Inline::VectorSize) out.inlinedClass = naming_.classRecord(*m.owner);
   }
   if (opcode == op::invokeinterface) {
     out.dispatch = Dispatch::Interface;

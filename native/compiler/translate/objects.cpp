@@ -280,7 +280,8 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     return pushResult(call.result);
   }
   ResolvedMethod& m = *resolved;
-  if (m.inlined != Inline::None) return stringAccess(m.inlined);
+  if (m.inlined == Inline::StringLength || m.inlined == Inline::StringCharAt) return stringAccess(m.inlined);
+  if (m.inlined == Inline::BufferLength) return bufferLength();
   if (opcode == op::invokestatic) classInitialization(m.initializer);
   if (m.passCallerClass) {
     pushLiteral(env_.selfClass());
@@ -297,14 +298,17 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     trapping_ = false;
   }
   if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below);
+  Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m);
   switch (m.dispatch) {
-    case Dispatch::Direct: gen_.call(m.entry, below); break;
-    case Dispatch::Virtual: gen_.virtualCall(m.slot, below); break;
+    case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
+    case Dispatch::Virtual: gen_.virtualCall(m.slot, below, called); break;
     case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
   }
   drop(args);
   afterCall();
   pushResult(call.result);
+  // append answers its own buffer.
+  if (m.inlined == Inline::BufferAppendChar) top().check = 0;
 }
 
 // The address of character i is value + offset + 2i whether the characters lie in a heap

@@ -244,6 +244,12 @@ class Translation {
   void invoke(uint8_t opcode, uint16_t index);
   // String.length() and the checked character read, in place of their calls.
   void stringAccess(Inline which);
+  // ---- library calls (library_calls.cpp) ----
+  // StringBuffer.length() in place of its call.
+  void bufferLength();
+  // The common case of an expanded library method (Inline), its receiver and argument in r0
+  // and r1 for the call: answers the condition under which the method is still called.
+  Cond commonCase(const ResolvedMethod& m);
   void classInitialization(const std::optional<Target>& initializer);
   void newObject(uint16_t index);
   void newArray(uint8_t opcode, uint16_t index, uint8_t dimensions);

@@ -1,0 +1,113 @@
+// Small library methods run in place of their calls (environment.h, Inline): the common case
+// inline, the method itself called under the condition where it is not.
+#include "compiler/translate/translation.h"
+#include "layout/class_layout.h"
+#include "layout/library_layout.h"
+#include "layout/object_layout.h"
+
+namespace brevanic::compiler::translate {
+
+using namespace codegen;  // registers, encoders
+
+namespace {
+
+using kernel::StringBufferObject;
+using kernel::VectorObject;
+
+constexpr int32_t kBufferValue = offsetof(StringBufferObject, value);
+constexpr int32_t kBufferCount = offsetof(StringBufferObject, count);
+constexpr int32_t kVectorData = offsetof(VectorObject, elementData);
+constexpr int32_t kVectorCount = offsetof(VectorObject, elementCount);
+constexpr int32_t kLock = offsetof(kernel::ObjectHeader, lock);
+constexpr int32_t kLength = kernel::kArrayLengthOffset;
+constexpr int32_t kClassRecord = offsetof(kernel::VTable, classRecord);
+constexpr int32_t kElements = kernel::kArrayElementsOffset;
+
+}  // namespace
+
+void Translation::bufferLength() {
+  size_t at = depth() - 1;
+  nullCheck(at);
+  Reg b = use(at);
+  drop(1);
+  loadFrom(b, kBufferCount, 'I', 0);
+}
+
+// The receiver is in r0, the argument in r1 (prepareCall); r2, r3, ip and lr are free, and
+// nothing here polls or calls, so no thread runs and the collector moves nothing until the
+// call. Answers the condition under which the method is called; where it is not, the
+// result is in r0 as the call would leave it.
+Cond Translation::commonCase(const ResolvedMethod& m) {
+  auto emit = [&](uint32_t word) { gen_.emit(word); };
+  auto dp = [&](DpOp op, Reg d, Reg n, Operand2 o, Cond c = Cond::AL, bool flags = false) {
+    gen_.dp(op, d, n, o, flags, c);
+  };
+  // Z set when the receiver is exactly a Vector and no thread holds its lock.
+  auto exactVectorUnlocked = [&] {
+    emit(loadWord(ip, Address::imm(r0)));
+    emit(loadWord(r2, Address::imm(r0, kLock)));
+    emit(loadWord(ip, Address::imm(ip, kClassRecord)));
+    gen_.loadLiteral(r3, LiteralKind::Reference, m.inlinedClass);
+    dp(DpOp::EOR, ip, ip, Operand2::reg(r3));
+    dp(DpOp::ORR, ip, ip, Operand2::reg(r2), Cond::AL, true);
+  };
+  switch (m.inlined) {
+    case Inline::BufferCharAt:
+      // The index below the count, compared unsigned so that a negative one fails too.
+      emit(loadWord(r2, Address::imm(r0, kBufferCount)));
+      dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::AL, true);
+      emit(loadWord(r2, Address::imm(r0, kBufferValue), Cond::HI));
+      dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), Cond::HI);
+      emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), Cond::HI));
+      return Cond::LS;
+    case Inline::BufferAppendChar:
+      // Room for one more character: it goes at the count, which the strings made by
+      // toString never share.
+      emit(loadWord(r2, Address::imm(r0, kBufferValue)));
+      emit(loadWord(r3, Address::imm(r0, kBufferCount)));
+      emit(loadWord(ip, Address::imm(r2, kLength)));
+      dp(DpOp::CMP, 0, r3, Operand2::reg(ip), Cond::AL, true);
+      dp(DpOp::ADD, ip, r2, Operand2::reg(r3, Shift::LSL, 1), Cond::CC);
+      emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(ip, kElements), Cond::CC));
+      dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);
+      emit(storeWord(r3, Address::imm(r0, kBufferCount), Cond::CC));
+      return Cond::CS;
+    case Inline::VectorSize:
+      emit(loadWord(ip, Address::imm(r0)));
+      emit(loadWord(ip, Address::imm(ip, kClassRecord)));
+      gen_.loadLiteral(r1, LiteralKind::Reference, m.inlinedClass);
+      dp(DpOp::CMP, 0, ip, Operand2::reg(r1), Cond::AL, true);
+      emit(loadWord(r0, Address::imm(r0, kVectorCount), Cond::EQ));
+      return Cond::NE;
+    case Inline::VectorElementAt:
+      // The count taken as 0 when the receiver does not qualify, so that one unsigned
+      // comparison of the index decides; elementData is never shorter than the count.
+      exactVectorUnlocked();
+      emit(loadWord(r2, Address::imm(r0, kVectorCount)));
+      dp(DpOp::MOV, r2, 0, Operand2::imm(0), Cond::NE);
+      dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::AL, true);
+      emit(loadWord(r2, Address::imm(r0, kVectorData), Cond::HI));
+      dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 2), Cond::HI);
+      emit(loadWord(r0, Address::imm(r2, kElements), Cond::HI));
+      return Cond::LS;
+    case Inline::VectorAddElement:
+      // The array's length taken as 0 when the receiver does not qualify, so that one
+      // comparison with the count decides. elementData is an Object[], so any object may be
+      // stored in it without a check.
+      exactVectorUnlocked();
+      emit(loadWord(r2, Address::imm(r0, kVectorData)));
+      emit(loadWord(r3, Address::imm(r0, kVectorCount)));
+      emit(loadWord(ip, Address::imm(r2, kLength)));
+      dp(DpOp::MOV, ip, 0, Operand2::imm(0), Cond::NE);
+      dp(DpOp::CMP, 0, r3, Operand2::reg(ip), Cond::AL, true);
+      dp(DpOp::ADD, ip, r2, Operand2::reg(r3, Shift::LSL, 2), Cond::CC);
+      emit(storeWord(r1, Address::imm(ip, kElements), Cond::CC));
+      dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);
+      emit(storeWord(r3, Address::imm(r0, kVectorCount), Cond::CC));
+      return Cond::CS;
+    default:
+      return Cond::AL;
+  }
+}
+
+}  // namespace brevanic::compiler::translate
