@@ -109,13 +109,20 @@ public class Hashtable {
                 return old;
             }
         }
-        if (count < threshold) {
-            tab[index] = new HashtableEntry(hash, key, value, tab[index]);
-            count++;
-            return null;
+        if (count >= threshold) {
+            rehash();
+            if (getClass() != Hashtable.class) {
+                return put(key, value);
+            }
+            // This class's own put, called again, would find the key absent and the count
+            // below the new threshold. It is run on here: a second entry into the lock the
+            // caller holds would make it a heavier lock for the rest of the table's life.
+            tab = table;
+            index = (hash * SPREAD) >>> shift;
         }
-        rehash();
-        return put(key, value);
+        tab[index] = new HashtableEntry(hash, key, value, tab[index]);
+        count++;
+        return null;
     }
 
     public synchronized Object remove(Object key) {

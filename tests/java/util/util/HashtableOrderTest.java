@@ -55,14 +55,15 @@ public class HashtableOrderTest implements Test {
     }
 
     /** A table rehashes when a new key arrives at the threshold: 3/4 of the capacity asked
-     * for at first, 3/4 of the bucket count after each rehash. */
+     * for at first, 3/4 of the bucket count after each rehash; put is then called again. */
     static void rehashTiming() {
         int[][] cases = {{17, 13, 49}, {0, 1, 4}, {16, 13, 25}, {1, 1, 4}, {2, 2, 4}};
         for (int c = 0; c < cases.length; c++) {
             CountingTable t = new CountingTable(cases[c][0]);
             int first = 0;
             int second = 0;
-            for (int n = 1; n <= 100 && second == 0; n++) {
+            int n = 1;
+            for (; n <= 100 && second == 0; n++) {
                 t.put(new Integer(n), "v");
                 t.put(new Integer(n), "again");
                 if (t.rehashes == 1 && first == 0) {
@@ -73,11 +74,13 @@ public class HashtableOrderTest implements Test {
             }
             Check.equal("capacity " + cases[c][0] + ": first rehash at entry", cases[c][1], first);
             Check.equal("capacity " + cases[c][0] + ": second rehash at entry", cases[c][2], second);
+            Check.equal("capacity " + cases[c][0] + ": puts", 2 * (n - 1) + 2, t.puts);
         }
     }
 
     static final class CountingTable extends Hashtable {
         int rehashes;
+        int puts;
 
         CountingTable(int capacity) {
             super(capacity);
@@ -86,6 +89,11 @@ public class HashtableOrderTest implements Test {
         protected void rehash() {
             rehashes++;
             super.rehash();
+        }
+
+        public Object put(Object key, Object value) {
+            puts++;
+            return super.put(key, value);
         }
     }
 }
