@@ -100,26 +100,34 @@ uint32_t BlockCodeSink::allocate(uint32_t size) {
 
 void BlockCodeSink::writeWord(uint32_t location, uint32_t value) {
   store32(at(location), value);
-  relocations_.erase(location);
+  forgetRelocation(location);
 }
 
 void BlockCodeSink::writeHalf(uint32_t location, uint16_t value) {
   uint8_t* p = at(location, 2);
   p[0] = uint8_t(value);
   p[1] = uint8_t(value >> 8);
-  relocations_.erase(location & ~3u);
+  forgetRelocation(location & ~3u);
 }
 
 void BlockCodeSink::writeByte(uint32_t location, uint8_t value) {
   *at(location, 1) = value;
-  relocations_.erase(location & ~3u);
+  forgetRelocation(location & ~3u);
+}
+
+void BlockCodeSink::forgetRelocation(uint32_t word) {
+  // Code is laid out forwards: most words written lie past every relocation so far.
+  if (relocations_.empty() || word > relocations_.rbegin()->first) return;
+  relocations_.erase(word);
 }
 
 uint32_t BlockCodeSink::readWord(uint32_t location) const { return load32(at(location)); }
 
 void BlockCodeSink::record(uint32_t location, WordUse use, uint8_t branchCode,
                            const Target& target) {
-  relocations_[location] = Relocation{location, use, branchCode, target};
+  // Mostly past every relocation so far: the hint makes that insertion constant time.
+  relocations_.insert_or_assign(relocations_.end(), location,
+                                Relocation{location, use, branchCode, target});
 }
 
 uint32_t BlockCodeSink::provisionalValue(const Target& target) const {

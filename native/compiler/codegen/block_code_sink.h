@@ -80,6 +80,8 @@ class BlockCodeSink : public CodeSink {
   using Block = std::array<uint8_t, kBlockSize>;
 
   void record(uint32_t location, WordUse use, uint8_t branchCode, const Target& target);
+  // A word written with a plain value: the relocation recorded for it, if any, goes.
+  void forgetRelocation(uint32_t word);
   // The bytes of an aligned location of the given size inside the blocks.
   uint8_t* at(uint32_t location, uint32_t size = 4);
   const uint8_t* at(uint32_t location, uint32_t size = 4) const;

@@ -46,12 +46,11 @@ bool pushesNonNegativeConstant(std::span<const uint8_t> code, uint32_t pc) {
 static_assert(2 * uint64_t(kernel::kArrayLengthBound) <= 1u << 31, "two indexes must add up below 2^31");
 
 std::vector<CountedLoop> countedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
-                                      const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                      const InstructionMap& map,
                                       const std::function<const std::vector<uint32_t>&(uint32_t)>& stores) {
-  const std::optional<InstructionMap> map = mapInstructions(code, targets);
-  if (!map) return {};
-  const std::vector<uint32_t>& pcs = map->pcs;
-  const auto& edges = map->edges;
+  if (!map.complete) return {};
+  const std::vector<uint32_t>& pcs = map.pcs;
+  const auto& edges = map.edges;
 
   std::vector<CountedLoop> loops;
   // Whether the value the instruction at position p pushes lies in [0, 2^30): a constant
@@ -90,7 +89,7 @@ std::vector<CountedLoop> countedLoops(std::span<const uint8_t> code, const std::
     }
     if (!index || !array) continue;
     // In front of the body: start; istore i; goto test.
-    std::optional<size_t> at = map->positionOf(body);
+    std::optional<size_t> at = map.positionOf(body);
     if (!at || *at < 3) continue;
     const uint32_t jump = pcs[*at - 1], store = pcs[*at - 2];
     if (code[jump] != op::goto_ || uint32_t(int32_t(jump) + int16_t(verify::u2At(code, jump + 1))) != t0) continue;
@@ -108,7 +107,7 @@ std::vector<CountedLoop> countedLoops(std::span<const uint8_t> code, const std::
     if (std::optional<int32_t> c = incrementOf(code, step, *index)) {
       if (*c < 0) continue;
     } else {
-      std::optional<size_t> p = map->positionOf(step);
+      std::optional<size_t> p = map.positionOf(step);
       if (!p || *p < 3 || code[pcs[*p - 1]] != op::iadd) continue;
       size_t a = *p - 3, b = *p - 2;
       if (loadedLocal(code, pcs[a], op::iload) != index) std::swap(a, b);

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "compiler/translate/instruction_map.h"
+
 namespace brevanic::compiler::translate {
 
 // A loop `for (i = start; i < a.length; i += step)` with start and step known >= 0 and
@@ -17,11 +19,10 @@ struct CountedLoop {
   uint32_t array = 0, index = 0;  // local numbers
 };
 
-// The counted loops of a method. `targets` gives the branch targets of the instruction at an
-// offset, `handlerAt` the handler entries, `stores` the offsets of the stores to a local
+// The counted loops of a method. `map` holds its instructions and branches, `handlerAt` the handler entries, `stores` the offsets of the stores to a local
 // word (iinc included).
 std::vector<CountedLoop> countedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
-                                      const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                      const InstructionMap& map,
                                       const std::function<const std::vector<uint32_t>&(uint32_t)>& stores);
 
 }  // namespace brevanic::compiler::translate

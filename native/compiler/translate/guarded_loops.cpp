@@ -48,14 +48,13 @@ bool calls(uint8_t opcode) {
 }  // namespace
 
 std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
-                                      const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                      const InstructionMap& map,
                                       const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                       const std::function<StringUse(uint32_t)>& strings,
                                       const std::function<bool(uint32_t local, uint32_t pc)>& nonNull) {
-  const std::optional<InstructionMap> map = mapInstructions(code, targets);
-  if (!map) return {};
-  const std::vector<uint32_t>& pcs = map->pcs;
-  const auto& edges = map->edges;
+  if (!map.complete) return {};
+  const std::vector<uint32_t>& pcs = map.pcs;
+  const auto& edges = map.edges;
 
   std::vector<GuardedLoop> loops;
   for (size_t k = 2; k + 1 < pcs.size(); ++k) {
@@ -95,7 +94,7 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
     } else {
       continue;
     }
-    std::optional<size_t> at = map->positionOf(loop.body);
+    std::optional<size_t> at = map.positionOf(loop.body);
     if (!at || *at < 1) continue;
     loop.jump = pcs[*at - 1];
     if (code[loop.jump] != op::goto_ ||
@@ -122,7 +121,7 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
     // With the step of i by 1 on every way round (nothing before it branches past it), so
     // that i cannot wrap and the loop makes bound - s turns, the locals stepped once by a
     // constant >= 1 and stored nowhere else in the loop.
-    std::optional<size_t> from = map->positionOf(loop.body);
+    std::optional<size_t> from = map.positionOf(loop.body);
     bool everyTurn = *step == 1 && std::none_of(edges.begin(), edges.end(), [&](auto edge) {
       auto [source, target] = edge;
       return source >= loop.body && source < loop.increment && target > loop.increment && target <= branch;

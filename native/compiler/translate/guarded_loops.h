@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "compiler/translate/instruction_map.h"
+
 namespace brevanic::compiler::translate {
 
 // A loop `for (...; i < bound; i += c)`, c >= 1, bound an int constant or an int local the
@@ -68,12 +70,12 @@ struct GuardedLoop {
 enum class StringUse : uint8_t { None, CharacterRead, Length, Constant };
 
 // The guarded loops of a method: innermost loops of that shape, with no handler in them and
-// entered only by their goto, with at least one such access. `targets` gives the branch
-// targets of the instruction at an offset, `handlerAt` the handler entries, `stores` the
+// entered only by their goto, with at least one such access. `map` holds its
+// instructions and branches, `handlerAt` the handler entries, `stores` the
 // offsets of the stores to a local word (iinc included), `strings` what the instruction at
 // an offset does with Strings, `nonNull` whether a local is known non-null at an offset.
 std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
-                                      const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                      const InstructionMap& map,
                                       const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                       const std::function<StringUse(uint32_t)>& strings,
                                       const std::function<bool(uint32_t local, uint32_t pc)>& nonNull);

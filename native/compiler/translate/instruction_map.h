@@ -1,9 +1,9 @@
-// The instruction starts of a method's bytecode and its branch edges, in one pass: what the
-// loop finders (counted, guarded, loop registers) walk instead of the bytes.
+// The instruction starts of a method's bytecode and its branch edges, read once per method in
+// one pass: what the translation's prescan, the null facts and the loop finders (counted,
+// guarded, loop registers) walk instead of decoding the bytes again each.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -14,14 +14,22 @@ namespace brevanic::compiler::translate {
 struct InstructionMap {
   std::vector<uint32_t> pcs;                          // every instruction start, ascending
   std::vector<std::pair<uint32_t, uint32_t>> edges;  // (source, target) of every branch
+  // Per position in `pcs`, where its edges begin in `edges`; one more entry ends the last.
+  std::vector<uint32_t> firstEdge;
+  // Every instruction's length could be read; when false, `pcs` ends with the instruction
+  // whose length could not be.
+  bool complete = true;
 
   // The index in `pcs` of the instruction that starts at `pc`, if one does.
   std::optional<size_t> positionOf(uint32_t pc) const;
+  // The edges of the instruction at position p.
+  std::span<const std::pair<uint32_t, uint32_t>> edgesOf(size_t p) const {
+    return std::span(edges).subspan(firstEdge[p], firstEdge[p + 1] - firstEdge[p]);
+  }
 };
 
-// Maps `code`, whose branch targets `targets` answers for an instruction start; nothing
-// when an instruction's length cannot be read.
-std::optional<InstructionMap> mapInstructions(std::span<const uint8_t> code,
-                                              const std::function<std::vector<uint32_t>(uint32_t)>& targets);
+// Maps `code`: the branch targets of goto, the conditional branches and the switches (jsr and
+// ret have none the compiler follows).
+InstructionMap mapInstructions(std::span<const uint8_t> code);
 
 }  // namespace brevanic::compiler::translate

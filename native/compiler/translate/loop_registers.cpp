@@ -75,14 +75,13 @@ bool endsFlow(uint8_t opcode) {
 }  // namespace
 
 std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
-                                         const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                         const InstructionMap& map,
                                          const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                          const std::function<bool(uint32_t)>& inMemory,
                                          const std::function<bool(uint32_t, uint32_t)>& isArray, size_t most) {
-  const std::optional<InstructionMap> map = mapInstructions(code, targets);
-  if (!map) return {};
-  const std::vector<uint32_t>& pcs = map->pcs;
-  const auto& edges = map->edges;
+  if (!map.complete) return {};
+  const std::vector<uint32_t>& pcs = map.pcs;
+  const auto& edges = map.edges;
   std::vector<std::pair<uint32_t, uint32_t>> loops;  // (target, source) of backward branches
   for (auto [source, target] : edges) {
     if (target <= source) loops.emplace_back(target, source);
@@ -96,7 +95,7 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     if (std::any_of(found.begin(), found.end(), [&](const LoopRegisters& l) { return first <= l.last && last >= l.first; })) {
       continue;
     }
-    std::optional<size_t> from = map->positionOf(first), to = map->positionOf(last);
+    std::optional<size_t> from = map.positionOf(first), to = map.positionOf(last);
     if (!from || !to) continue;
     auto inside = [&](uint32_t pc) { return pc >= first && pc <= last; };
     bool clean = true;

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "compiler/translate/instruction_map.h"
+
 namespace brevanic::compiler::translate {
 
 // A stretch [first, last] of code, the body of a loop (last is its backward branch), entered
@@ -31,12 +33,12 @@ struct LoopRegisters {
   std::vector<Value> values;  // at most `most`, the most used first
 };
 
-// The outermost such loops with values worth a register. `targets` gives the branch targets
-// of the instruction at an offset, `handlerAt` the handler entries, `stores` the offsets of
+// The outermost such loops with values worth a register. `map` holds the method's
+// instructions and branches, `handlerAt` the handler entries, `stores` the offsets of
 // the stores to a local word (iinc included), `inMemory` whether a local lives in a frame
 // word, `isArray` whether the frame at an offset says a local holds an array.
 std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
-                                         const std::function<std::vector<uint32_t>(uint32_t)>& targets,
+                                         const InstructionMap& map,
                                          const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                          const std::function<bool(uint32_t)>& inMemory,
                                          const std::function<bool(uint32_t, uint32_t)>& isArray, size_t most);

@@ -1,6 +1,7 @@
 #include "compiler/translate/method_compiler.h"
 
 #include "compiler/codegen/compile_errors.h"
+#include "compiler/translate/instruction_map.h"
 #include "compiler/translate/translation.h"
 
 namespace brevanic::compiler::translate {
@@ -20,8 +21,10 @@ CompiledMethod MethodCompiler::translate(const classfile::ClassFile& cls,
   } clear{current_};
   using Attempt = Translation::Attempt;
   bool loopRegisters = true;
+  // Read once: every attempt walks the same instructions.
+  const InstructionMap map = mapInstructions(method.code);
   for (Attempt attempt = Attempt::Frameless;;) {
-    Translation translation(*this, cls, method, verifierFlags, env, attempt, loopRegisters);
+    Translation translation(*this, cls, method, verifierFlags, env, map, attempt, loopRegisters);
     current_ = &translation;
     const TranslationStats before = stats_;
     try {

@@ -62,22 +62,24 @@ bool fallsThrough(uint8_t opcode) {
 
 }  // namespace
 
-std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::vector<bool>& frameAt,
-                                     const std::vector<bool>& handlerAt,
-                                     const std::function<std::vector<uint32_t>(uint32_t)>& targets) {
-  std::vector<uint32_t> starts;
-  for (uint32_t pc = 0; pc < code.size();) {
-    starts.push_back(pc);
-    uint64_t length = verify::instructionLength(code, pc);
-    if (length == 0) break;
-    pc += uint32_t(length);
-  }
-  const uint64_t all = ~uint64_t(0);
-  std::vector<uint64_t> entry(code.size() + 1, all);
-  entry[0] = 0;
-  for (uint32_t pc = 0; pc < handlerAt.size(); ++pc) {
-    if (handlerAt[pc]) entry[pc] = 0;
-  }
+namespace {
+
+// What one instruction does to the known locals, read from the bytes once for all rounds.
+struct FlowStep {
+  bool join = false;          // a frame (or the method's start): known is the entry's
+  bool fallsIntoFrame = false;
+  bool stores = false;
+  uint64_t cleared = 0;       // the local words a store makes unknown
+  uint64_t storedBit = 0;     // the stored local, known after a new array or a known copy
+  bool storesNewArray = false;
+  uint64_t copiedBit = 0;     // the local a store copies (aload k; astore j)
+  uint64_t throughBit = 0;    // the local the instruction dereferences
+  uint64_t testedBit = 0;     // the local an ifnull or ifnonnull tests
+  uint8_t opcode = 0;
+};
+
+std::vector<FlowStep> flowStepsOf(std::span<const uint8_t> code, const std::vector<bool>& frameAt,
+                          const std::vector<uint32_t>& starts) {
   // Whether no join lies between the instructions at starts[i - back] and starts[i].
   auto straight = [&](size_t i, size_t back) {
     if (i < back) return false;
@@ -86,6 +88,61 @@ std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::v
     }
     return true;
   };
+  std::vector<FlowStep> steps(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const uint32_t pc = starts[i];
+    FlowStep& step = steps[i];
+    const uint8_t opcode = code[pc];
+    step.opcode = opcode;
+    step.join = frameAt[pc] || pc == 0;
+    step.fallsIntoFrame = i + 1 < starts.size() && frameAt[starts[i + 1]] && fallsThrough(opcode);
+    if (auto [first, count] = storedLocals(code, pc); count != 0) {
+      step.stores = true;
+      for (uint32_t w = 0; w < count; ++w) step.cleared |= bitOf(first + w);
+      if (opcode != op::iinc && straight(i, 1)) {
+        const uint32_t before = starts[i - 1];
+        const int64_t copied = loadedReference(code, before);
+        if (copied >= 0) step.copiedBit = bitOf(uint32_t(copied));
+        step.storedBit = bitOf(first);
+        const uint8_t previous = code[before];
+        step.storesNewArray = previous == op::newarray || previous == op::anewarray ||
+                              previous == op::multianewarray;
+      }
+    }
+    int64_t through = -1;
+    if ((opcode == op::getfield || opcode == op::arraylength) && straight(i, 1)) {
+      through = loadedReference(code, starts[i - 1]);
+    } else if (opcode >= op::iaload && opcode <= op::saload && straight(i, 2) &&
+               pushesOneWord(code, starts[i - 1])) {
+      through = loadedReference(code, starts[i - 2]);
+    } else if (opcode == op::putfield && straight(i, 2) && pushesOneWord(code, starts[i - 1])) {
+      through = loadedReference(code, starts[i - 2]);
+    } else if (opcode >= op::iastore && opcode <= op::sastore && opcode != op::lastore &&
+               opcode != op::dastore && straight(i, 3) && pushesOneWord(code, starts[i - 1]) &&
+               pushesOneWord(code, starts[i - 2])) {
+      through = loadedReference(code, starts[i - 3]);
+    }
+    if (through >= 0) step.throughBit = bitOf(uint32_t(through));
+    if ((opcode == op::ifnull || opcode == op::ifnonnull) && straight(i, 1)) {
+      const int64_t tested = loadedReference(code, starts[i - 1]);
+      if (tested >= 0) step.testedBit = bitOf(uint32_t(tested));
+    }
+  }
+  return steps;
+}
+
+}  // namespace
+
+std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::vector<bool>& frameAt,
+                                     const std::vector<bool>& handlerAt, const InstructionMap& map) {
+  const std::vector<uint32_t>& starts = map.pcs;
+  const uint64_t all = ~uint64_t(0);
+  std::vector<uint64_t> entry(code.size() + 1, all);
+  entry[0] = 0;
+  for (uint32_t pc = 0; pc < handlerAt.size(); ++pc) {
+    if (handlerAt[pc]) entry[pc] = 0;
+  }
+  const std::vector<FlowStep> steps = flowStepsOf(code, frameAt, starts);
   for (int round = 0; round < 64; ++round) {
     bool changed = false;
     auto meet = [&](uint32_t target, uint64_t known) {
@@ -97,46 +154,22 @@ std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::v
       }
     };
     uint64_t known = 0;
-    for (size_t i = 0; i < starts.size(); ++i) {
-      const uint32_t pc = starts[i];
-      if (frameAt[pc] || pc == 0) known = entry[pc];
-      const uint8_t opcode = code[pc];
-      if (auto [first, count] = storedLocals(code, pc); count != 0) {
-        // A copy of a local known non-null (aload k; astore j) is known too.
-        const int64_t copied = opcode != op::iinc && straight(i, 1) ? loadedReference(code, starts[i - 1]) : -1;
-        const bool copiesNonNull = copied >= 0 && (known & bitOf(uint32_t(copied))) != 0;
-        for (uint32_t w = 0; w < count; ++w) known &= ~bitOf(first + w);
-        if (opcode != op::iinc && straight(i, 1)) {
-          uint8_t before = code[starts[i - 1]];
-          if (before == op::newarray || before == op::anewarray || before == op::multianewarray || copiesNonNull) {
-            known |= bitOf(first);
-          }
-        }
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const FlowStep& step = steps[i];
+      if (step.join) known = entry[starts[i]];
+      if (step.stores) {
+        // A copy of a local known non-null is known too.
+        const bool copiesNonNull = (known & step.copiedBit) != 0;
+        known &= ~step.cleared;
+        if (step.storesNewArray || copiesNonNull) known |= step.storedBit;
       }
-      int64_t through = -1;  // the local an instruction dereferences
-      if ((opcode == op::getfield || opcode == op::arraylength) && straight(i, 1)) {
-        through = loadedReference(code, starts[i - 1]);
-      } else if (opcode >= op::iaload && opcode <= op::saload && straight(i, 2) &&
-                 pushesOneWord(code, starts[i - 1])) {
-        through = loadedReference(code, starts[i - 2]);
-      } else if (opcode == op::putfield && straight(i, 2) && pushesOneWord(code, starts[i - 1])) {
-        through = loadedReference(code, starts[i - 2]);
-      } else if (opcode >= op::iastore && opcode <= op::sastore && opcode != op::lastore &&
-                 opcode != op::dastore && straight(i, 3) && pushesOneWord(code, starts[i - 1]) &&
-                 pushesOneWord(code, starts[i - 2])) {
-        through = loadedReference(code, starts[i - 3]);
-      }
-      if (through >= 0) known |= bitOf(uint32_t(through));
+      known |= step.throughBit;
       // A local just loaded and compared with null is non-null on one way out.
-      const int64_t tested = (opcode == op::ifnull || opcode == op::ifnonnull) && straight(i, 1)
-                                 ? loadedReference(code, starts[i - 1])
-                                 : -1;
-      const uint64_t nonNull = tested >= 0 ? bitOf(uint32_t(tested)) : 0;
-      for (uint32_t target : targets(pc)) meet(target, opcode == op::ifnonnull ? known | nonNull : known);
-      if (opcode == op::ifnull) known |= nonNull;
-      if (i + 1 < starts.size() && frameAt[starts[i + 1]] && fallsThrough(opcode)) {
-        meet(starts[i + 1], known);
+      for (auto [source, target] : map.edgesOf(i)) {
+        meet(target, step.opcode == op::ifnonnull ? known | step.testedBit : known);
       }
+      if (step.opcode == op::ifnull) known |= step.testedBit;
+      if (step.fallsIntoFrame) meet(starts[i + 1], known);
     }
     if (!changed) return entry;
   }

@@ -2,18 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
+
+#include "compiler/translate/instruction_map.h"
 
 namespace brevanic::compiler::translate {
 
 // For each offset that starts a frame (frameAt) the locals below 64 known non-null on every
 // way in, as bit n for local n (index = offset; other offsets hold nothing useful). A
-// handler (handlerAt) and offset 0 know nothing. `targets` gives the branch targets of the
-// instruction at an offset. When the flow does not settle, nothing is known anywhere.
+// handler (handlerAt) and offset 0 know nothing. `map` holds the method's instructions and
+// branches. When the flow does not settle, nothing is known anywhere.
 std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::vector<bool>& frameAt,
-                                     const std::vector<bool>& handlerAt,
-                                     const std::function<std::vector<uint32_t>(uint32_t)>& targets);
+                                     const std::vector<bool>& handlerAt, const InstructionMap& map);
 
 }  // namespace brevanic::compiler::translate

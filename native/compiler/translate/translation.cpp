@@ -61,8 +61,8 @@ uint8_t typeOfLetter(char letter) {
 
 Translation::Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
                          const classfile::Method& method, uint32_t verifierFlags, Environment& env,
-                         Attempt attempt, bool loopRegisters)
-    : owner_(owner), gen_(owner.gen_), cls_(cls), method_(method), code_(method.code),
+                         const InstructionMap& map, Attempt attempt, bool loopRegisters)
+    : owner_(owner), gen_(owner.gen_), cls_(cls), method_(method), code_(method.code), map_(map),
       verifierFlags_(verifierFlags), env_(env), attempt_(attempt), useLoopRegisters_(loopRegisters) {}
 
 namespace {
@@ -106,18 +106,18 @@ CompiledMethod Translation::run() {
     if (f->offset < frameAt.size()) frameAt[f->offset] = true;
   }
   nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, handlerAt_,
-                                   [this](uint32_t pc) { return branchTargets(pc); });
+                                   map_);
   static const std::vector<uint32_t> kNoStores;
   auto storesOf = [this](uint32_t local) -> const std::vector<uint32_t>& {
     return local < localStores_.size() ? localStores_[local] : kNoStores;
   };
-  countedLoops_ = countedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf);
+  countedLoops_ = countedLoops(code_, handlerAt_, map_, storesOf);
   // Local 0 of an instance method that nothing stores is this, never null.
   auto nonNull = [this](uint32_t local, uint32_t pc) {
     if (local == 0 && !shape_.isStatic && (localStores_.empty() || localStores_[0].empty())) return true;
     return local < 64 && (nonNullOnEntry_[pc] >> local & 1) != 0;
   };
-  guardedLoops_ = guardedLoops(code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf,
+  guardedLoops_ = guardedLoops(code_, handlerAt_, map_, storesOf,
                                [this](uint32_t pc) { return stringUse(pc); }, nonNull);
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
@@ -150,7 +150,7 @@ CompiledMethod Translation::run() {
     }
     if (useLoopRegisters_ && !shape_.frameless) {
       loopRegisters_ = loopRegisters(
-          code_, handlerAt_, [this](uint32_t pc) { return branchTargets(pc); }, storesOf,
+          code_, handlerAt_, map_, storesOf,
           [this](uint32_t local) { return local < shape_.maxLocals && !frame_.local(local).inRegister; },
           [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local); }, kLoopRegisterCount);
     }
@@ -225,7 +225,8 @@ void Translation::prescan() {
   for (const classfile::ExceptionHandler& h : method_.handlers) {
     if (h.handlerPc < handlerAt_.size()) handlerAt_[h.handlerPc] = true;
   }
-  for (uint32_t pc = 0; pc < code_.size();) {
+  for (size_t position = 0; position < map_.pcs.size(); ++position) {
+    const uint32_t pc = map_.pcs[position];
     const bool wide = code_[pc] == op::wide;
     const uint8_t opcode = verify::u1At(code_, wide ? pc + 1 : pc);
     const uint32_t index = wide ? verify::u2At(code_, pc + 2) : verify::u1At(code_, pc + 1);
@@ -256,7 +257,7 @@ void Translation::prescan() {
       usedLocals = std::max(usedLocals, index + 1);
       stored(index, 1);
     }
-    for (uint32_t target : branchTargets(pc)) {
+    for (auto [source, target] : map_.edgesOf(position)) {
       if (target >= branchedTo_.size()) continue;
       branchedTo_[target] = uint8_t(std::min(branchedTo_[target] + 1, 2));
       if (target <= pc) backEdgeFrom_[target] = std::max(backEdgeFrom_[target], pc);
@@ -269,9 +270,6 @@ void Translation::prescan() {
         words = std::max(words, args);
       }
     }
-    uint64_t length = verify::instructionLength(code_, pc);
-    if (length == 0) break;
-    pc += uint32_t(length);
   }
   localStores_.assign(usedLocals, {});
   for (auto [local, pc] : stores) {
@@ -386,26 +384,6 @@ bool Translation::frameWithin(uint32_t from, uint32_t to) const {
   auto it = std::upper_bound(frames_.begin(), frames_.end(), from,
                              [](uint32_t at, const classfile::StackMapFrame* f) { return at < f->offset; });
   return it != frames_.end() && (*it)->offset < to;
-}
-
-std::vector<uint32_t> Translation::branchTargets(uint32_t pc) const {
-  const uint8_t opcode = code_[pc];
-  auto at = [&](int64_t offset) { return uint32_t(int64_t(pc) + offset); };
-  if ((opcode >= op::ifeq && opcode <= op::goto_) || opcode == op::ifnull || opcode == op::ifnonnull) {
-    return {at(int16_t(verify::u2At(code_, pc + 1)))};
-  }
-  if (opcode == op::goto_w) return {at(verify::s4At(code_, pc + 1))};
-  if (opcode != op::tableswitch && opcode != op::lookupswitch) return {};
-  uint32_t base = (pc + 4) & ~3u;
-  std::vector<uint32_t> targets{at(verify::s4At(code_, base))};
-  if (opcode == op::tableswitch) {
-    int64_t low = verify::s4At(code_, base + 4), high = verify::s4At(code_, base + 8);
-    for (int64_t k = 0; k <= high - low; ++k) targets.push_back(at(verify::s4At(code_, base + 12 + 4 * k)));
-  } else {
-    int64_t pairs = verify::s4At(code_, base + 4);
-    for (int64_t k = 0; k < pairs; ++k) targets.push_back(at(verify::s4At(code_, base + 12 + 8 * k)));
-  }
-  return targets;
 }
 
 bool Translation::arrayInFrame(uint32_t pc, uint32_t local) const {

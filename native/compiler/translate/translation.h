@@ -19,6 +19,7 @@
 #include "compiler/translate/counted_loops.h"
 #include "compiler/translate/environment.h"
 #include "compiler/translate/guarded_loops.h"
+#include "compiler/translate/instruction_map.h"
 #include "compiler/translate/loop_registers.h"
 #include "compiler/translate/method_compiler.h"
 
@@ -88,7 +89,7 @@ class Translation {
   enum class Attempt : uint8_t { Frameless, StackInRegisters, Full };
   Translation(MethodCompiler& owner, const classfile::ClassFile& cls,
               const classfile::Method& method, uint32_t verifierFlags, Environment& env,
-              Attempt attempt, bool loopRegisters);
+              const InstructionMap& map, Attempt attempt, bool loopRegisters);
   CompiledMethod run();
   // Whether run() tried the method without a frame (the refusal it raised was that one's).
   bool triedFrameless() const { return shape_.frameless; }
@@ -304,8 +305,6 @@ class Translation {
   bool constantIndexChecked(uint32_t array, int32_t index) const;
   void addConstantIndexChecked(uint32_t array, int32_t index);
   void forgetFieldReads();
-  // Branch targets of the instruction at pc (jsr and ret have none the compiler follows).
-  std::vector<uint32_t> branchTargets(uint32_t pc) const;
   // Whether a stack-map frame lies at an offset in (from, to): code that control can enter
   // between the two.
   bool frameWithin(uint32_t from, uint32_t to) const;
@@ -315,6 +314,7 @@ class Translation {
   const classfile::ClassFile& cls_;
   const classfile::Method& method_;
   std::span<const uint8_t> code_;
+  const InstructionMap& map_;  // the method's instructions and branches, shared by the attempts
   uint32_t verifierFlags_;
   Environment& env_;
   Attempt attempt_;
