@@ -11,21 +11,35 @@ import java.util.Vector;
  * An ordered table of string keys and values in two parallel vectors, in insertion order. Keys
  * compare with equals (case matters) and may stand more than once when added with add. Writers
  * hold the table's monitor; readers take only the vectors' own. A key's first pair is found
- * through an index, so building a table of n pairs takes time in proportion to n.
+ * through an index once the table holds more than a few pairs (a few are found sooner by
+ * comparing each than by hashing, and an HTTP head's tables stay that small), so building a
+ * table of n pairs takes time in proportion to n.
  */
 public class PropertyTable {
     private final Vector keys = new Vector(10, 0);
     private final Vector values = new Vector(10, 0);
-    /** Key -> Integer index of its first pair. */
-    private final Hashtable first = new Hashtable();
+    /** The most pairs a table holds without an index. */
+    private static final int UNINDEXED = 8;
+    /** Key -> Integer index of its first pair; null while the table holds few pairs. */
+    private Hashtable first;
 
     /** Appends the pair, whether or not the key is present. */
     public synchronized void add(String key, String value) {
-        if (!first.containsKey(key)) {
+        if (key == null) {
+            throw new NullPointerException();
+        }
+        if (first != null && !first.containsKey(key)) {
             first.put(key, new Integer(keys.size()));
         }
         keys.addElement(key);
         values.addElement(value);
+        if (first == null && keys.size() > UNINDEXED) {
+            Hashtable index = new Hashtable();
+            for (int i = keys.size() - 1; i >= 0; i--) {
+                index.put(keys.elementAt(i), new Integer(i));  // the first pair's index last
+            }
+            first = index;
+        }
     }
 
     /** Replaces the value of the first pair with the key in place, or appends the pair;
@@ -57,8 +71,18 @@ public class PropertyTable {
     }
 
     private int indexOf(String key) {
-        Integer i = (Integer) first.get(key);
-        return i == null ? -1 : i.intValue();
+        Hashtable index = first;
+        if (index != null) {
+            Integer i = (Integer) index.get(key);
+            return i == null ? -1 : i.intValue();
+        }
+        int n = keys.size();
+        for (int i = 0; i < n; i++) {
+            if (key.equals(keys.elementAt(i))) {
+                return i;
+            }
+        }
+        return -1;
     }
 
     public String keyAt(int index) {

@@ -30,6 +30,19 @@ public class PropertyTableTest implements Test {
         }
         Check.equal("insertion order",
                 "MIDlet-Name=Game 2;MIDlet-Version=1.1;MIDlet-Vendor=Brevanic;MIDlet-Name=Other;", order);
+        // A table that outgrows its first few pairs finds keys through an index: the first
+        // pair of a key given twice, before and after, and pairs added later.
+        PropertyTable big = new PropertyTable();
+        for (int i = 0; i < 30; i++) {
+            big.add("k" + (i % 20), "v" + i);
+            Check.equal("first pair of k" + (i % 20) + " after " + (i + 1) + " pairs",
+                    "v" + (i % 20), big.get("k" + (i % 20)));
+        }
+        Check.equal("put in place in an indexed table", "v3", big.put("k3", "w"));
+        Check.equal("the first pair changed", "k3=w", big.keyAt(3) + "=" + big.valueAt(3));
+        Check.equal("the second stays", "v23", big.valueAt(23));
+        Check.equal("put of a new key appends", null, big.put("new", "n"));
+        Check.equal("and finds it", "new=n", big.keyAt(30) + "=" + big.get("new"));
         Check.equal("get of null", "java.lang.NullPointerException", new Failure() {
             public void run() {
                 t.get(null);
