@@ -53,6 +53,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
     /** The header and data of a record read at once; made at first use. */
     private byte[] oneRead;
+    /** The header of a record read, parsed from oneRead; made at first use. */
+    private RecordBlock peeked;
     /** The window of the walks of the record area; made at first use. */
     private byte[] window;
     /** A failed change whose rollback has not been completed yet. */
@@ -219,37 +221,89 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public byte[] getRecord(int id) throws RecordStoreException {
         checkUsable();
         try {
-            int at = locate(id);
-            RecordBlock block = new RecordBlock(file);
-            // The header and a small record come in one read; the header must still name the
-            // record (find reads it again and looks for the record when it does not).
-            peek(at, PEEK);
-            try {
-                block.parse(oneRead, 0, at);
-            } catch (IOException e) {
-                block.id = 0;
-            }
-            int inPeek = PEEK - RecordBlock.HEADER_SIZE;
-            if (block.id != id) {
-                block = find(id);
-                inPeek = 0;
-            }
-            if (block.length == 0) {
-                return null;
-            }
-            byte[] data = new byte[block.length];
-            if (inPeek > block.length) {
-                inPeek = block.length;
-            }
-            System.arraycopy(oneRead, RecordBlock.HEADER_SIZE, data, 0, inPeek);
-            if (inPeek < block.length) {
-                file.read(block.offset + RecordBlock.HEADER_SIZE + inPeek, data, inPeek,
-                        block.length - inPeek);
-            }
-            return data;
+            return readAt(id, locate(id));
         } catch (IOException e) {
             throw new RecordStoreException();
         }
+    }
+
+    /**
+     * Record id as getRecord answers it, its block looked for first at data offset at (from
+     * offsetsOf; 0 when not known).
+     */
+    public byte[] getRecordAt(int id, int at) throws RecordStoreException {
+        if (at == 0) {
+            return getRecord(id);
+        }
+        checkUsable();
+        try {
+            return readAt(id, at);
+        } catch (IOException e) {
+            throw new RecordStoreException();
+        }
+    }
+
+    /**
+     * The data offsets of the blocks of ids, which come in the order getRecordIDs gives them
+     * (a filter may have left some out), from one walk of the area; 0 for an ID that the walk
+     * does not meet in that order. A sort reads its records through them: in a store larger
+     * than the index each lookup by ID would read a stretch of the file.
+     */
+    public int[] offsetsOf(int[] ids) {
+        int[] offsets = new int[ids.length];
+        if (file == null) {
+            return offsets;
+        }
+        try {
+            checkUsable();
+            int k = ids.length - 1;
+            BlockScanner scan = scanner(dataStart, dataEnd);
+            while (k >= 0 && scan.next()) {
+                if (scan.id > 0 && scan.id == ids[k]) {
+                    offsets[k--] = scan.offset;
+                }
+            }
+        } catch (IOException e) {
+            // The IDs not placed are looked up one by one.
+        } catch (RecordStoreException e) {
+            // So are they when a failed change could not be undone yet.
+        }
+        return offsets;
+    }
+
+    /**
+     * Record id from its block at data offset at: the header and a small record come in one
+     * read; a header that does not name the record there sends the read through find.
+     */
+    private byte[] readAt(int id, int at) throws IOException, InvalidRecordIDException {
+        if (peeked == null) {
+            peeked = new RecordBlock(file);
+        }
+        RecordBlock block = peeked;
+        peek(at, PEEK);
+        try {
+            block.parse(oneRead, 0, at);
+        } catch (IOException e) {
+            block.id = 0;
+        }
+        int inPeek = PEEK - RecordBlock.HEADER_SIZE;
+        if (block.id != id) {
+            block = find(id);
+            inPeek = 0;
+        }
+        if (block.length == 0) {
+            return null;
+        }
+        byte[] data = new byte[block.length];
+        if (inPeek > block.length) {
+            inPeek = block.length;
+        }
+        System.arraycopy(oneRead, RecordBlock.HEADER_SIZE, data, 0, inPeek);
+        if (inPeek < block.length) {
+            file.read(block.offset + RecordBlock.HEADER_SIZE + inPeek, data, inPeek,
+                    block.length - inPeek);
+        }
+        return data;
     }
 
     /** Reads count bytes at data offset at into oneRead, zeros past the file's end. */

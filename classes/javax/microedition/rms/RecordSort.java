@@ -10,7 +10,8 @@ import com.vorx.ams.AmsUtil;
  * that part), and its two parts are sorted the same way; so a record is read once for each
  * partition above the budget plus once more, never once per comparison. The comparisons, and
  * so the order (ties and a comparator that throws included), are those of the plain quicksort:
- * only the number of reads of the store changes.
+ * only the number of reads of the store changes. The records are read where one walk of the
+ * store found their blocks, not looked up by ID.
  */
 final class RecordSort {
     /** The most record bytes a sort keeps at once. */
@@ -21,6 +22,8 @@ final class RecordSort {
     private final RecordStore store;
     private final RecordComparator comparator;
     private final int[] ids;
+    /** Where the block of ids[i] lies (0: not known); moves with the IDs. */
+    private final int[] offsets;
     /** The record of ids[i] when held[i]; both move with the IDs. */
     private final byte[][] records;
     private final boolean[] held;
@@ -35,6 +38,7 @@ final class RecordSort {
         this.store = store;
         this.comparator = comparator;
         this.ids = ids;
+        offsets = store.recordOffsets(ids);
         records = new byte[ids.length][];
         held = new boolean[ids.length];
         limit = share(0);
@@ -123,7 +127,7 @@ final class RecordSort {
             if (held[k]) {
                 continue;
             }
-            byte[] record = store.getRecord(ids[k]);
+            byte[] record = store.recordAt(ids[k], offsets[k]);
             int cost = (record == null ? 0 : record.length) + OVERHEAD;
             if (cost > room && !collected && limit < BUDGET) {
                 // The free heap is what the last collection left: the garbage of the
@@ -159,13 +163,16 @@ final class RecordSort {
 
     /** The record of ids[i]: the one held, or fetched for this comparison. */
     private byte[] record(int i) throws RecordStoreException {
-        return held[i] ? records[i] : store.getRecord(ids[i]);
+        return held[i] ? records[i] : store.recordAt(ids[i], offsets[i]);
     }
 
     private void swap(int i, int j) {
         int id = ids[i];
         ids[i] = ids[j];
         ids[j] = id;
+        int offset = offsets[i];
+        offsets[i] = offsets[j];
+        offsets[j] = offset;
         byte[] record = records[i];
         records[i] = records[j];
         records[j] = record;

@@ -239,6 +239,21 @@ public class RecordStore {
         }
     }
 
+    /** Where the blocks of ids (in the order getRecordIDs gives) lie, for recordAt; 0: not known. */
+    int[] recordOffsets(int[] ids) {
+        synchronized (lock) {
+            return openCount > 0 ? engine.offsetsOf(ids) : new int[ids.length];
+        }
+    }
+
+    /** getRecord(recordId), its block looked for first at the offset recordOffsets gave. */
+    byte[] recordAt(int recordId, int offset) throws RecordStoreException {
+        synchronized (lock) {
+            checkOpen();
+            return engine.getRecordAt(recordId, offset);
+        }
+    }
+
     // Opening, listing, deleting.
 
     public static synchronized RecordStore openRecordStore(String recordStoreName,
