@@ -722,6 +722,31 @@ def scenario_long_mp3(run, work):
           % [(took, gap) for took, gap, _ in realized])
 
 
+def scenario_dropped(run, work):
+    """5000 players of a 32 KB WAV made and dropped unclosed (created, realized or prefetched
+    in turn), then 40 started and dropped while they play (Dropped.run): the free heap stays
+    flat, the started ones play to their ends (more than the thread table holds: their
+    workers end), and a last player plays its file whole. Before, each dropped player kept its
+    data, native player and voice file for good: the heap fell 12 KB a player and the last
+    player had no voice file left to write."""
+    wav = made(work, "effect.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["16384s", "sine", "440"])
+    run.add(wav)
+    run.run("dropped", "effect.wav", str(os.path.getsize(wav)), "5000", "40", timeout=600)
+    voices = sorted(int(f[len("voice-"):-len(".wav")]) for f in os.listdir(run.audio) if f.startswith("voice-"))
+    check(voices and data_chunk(run.voice(voices[-1])) == data_chunk(wav),
+          "the last player's voice is not the file (voices %s)" % voices[-3:])
+
+
+def scenario_suite_streams(run, work):
+    """A suite's stream that blocks in read and ignores close: deallocate and close from another
+    thread return while it blocks, and the realize ends with MediaException when the read
+    returns; a stream that answers more bytes than asked for fails realize with a
+    MediaException naming that (SuiteStreams.run)."""
+    wav = made(work, "one.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["0.5", "sine", "440"])
+    run.add(wav)
+    run.run("suite-streams", "one.wav", str(os.path.getsize(wav)))
+
+
 # What realizing each file of the public test set gives: "ok" with its metadata, or the
 # exception's text (MediaException for every damaged file, as realize declares). Chunks other
 # than tracks are passed over, and a track longer than the file fails as truncated.

@@ -36,9 +36,14 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
     int volumeLevel = -1;
     boolean muted;
     private boolean atEnd;
-    /** The thread in realize, while it is there; set when deallocate or close ended it. */
-    private volatile Thread realizer;
-    private volatile boolean realizeStopped;
+    /** Guards realizer and the flags that deallocate and close set while it reads. */
+    private final Object realizing = new Object();
+    /** The thread in realize, while it is there. */
+    private Thread realizer;
+    /** Set when deallocate or close ended the realize under way. */
+    private boolean realizeStopped;
+    /** Set when close ended the realize under way: the realizing thread releases. */
+    private boolean closeAsked;
     private final Vector listeners = new Vector(5);
     private Hashtable metaData;
     private final SystemTimeBase timeBase = new SystemTimeBase();
@@ -73,8 +78,11 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
         if (state != Player.UNREALIZED) {
             return;
         }
-        realizer = Thread.currentThread();
-        realizeStopped = false;
+        synchronized (realizing) {
+            realizer = Thread.currentThread();
+            realizeStopped = false;
+        }
+        PlayerException failed = null;
         try {
             try {
                 handler.metaDataBeforeRealize(this);
@@ -85,30 +93,62 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
             handler.fetchNativeMetaData(this);
             controlFlags |= handler.extraControlFlags();
         } catch (PlayerException e) {
-            if (realizeStopped) {
-                // deallocate or close ended it: the player stays UNREALIZED (close closes it)
-                throw new MediaException("realize interrupted");
-            }
-            fail("cannot realize player", e);
+            failed = e;
         } catch (IllegalArgumentException e) {
             // The parsers refuse damaged media data so; realize reports it as MediaException.
-            fail("cannot realize player", new PlayerException(e.getMessage()));
-        } finally {
+            failed = new PlayerException(e.getMessage());
+        }
+        boolean stopped;
+        boolean closed;
+        synchronized (realizing) {
             realizer = null;
+            stopped = realizeStopped;
+            closed = closeAsked;
+        }
+        if (closed) {
+            // close returned while this thread was reading: the player is CLOSED already
+            release();
+            throw new MediaException("realize interrupted");
+        }
+        if (stopped) {
+            // deallocate ended it: the player stays UNREALIZED, whatever the read gave
+            if (failed == null) {
+                try {
+                    handler.close();
+                } catch (PlayerException e) {
+                    // it stays unrealized all the same
+                }
+            }
+            throw new MediaException("realize interrupted");
+        }
+        if (failed != null) {
+            fail("cannot realize player", failed);
         }
         state = Player.REALIZED;
     }
 
     /**
      * Ends a realize that another thread is blocked in (reading a stalled source) without
-     * taking the player's lock, which the realize holds: its source is closed under it.
+     * taking the player's lock, which the realize holds: its source is closed under it. A
+     * close marks the player CLOSED at once and leaves the release to the realizing thread,
+     * since its read returns only when the source lets it (a suite's stream may ignore
+     * close). True when another thread was realizing.
      */
-    private void stopRealize() {
-        Thread t = realizer;
-        if (t != null && t != Thread.currentThread()) {
+    private boolean stopRealize(boolean closing) {
+        synchronized (realizing) {
+            Thread t = realizer;
+            if (t == null || t == Thread.currentThread()) {
+                return false;
+            }
             realizeStopped = true;
-            handler.abortSource();
+            if (closing && !closeAsked) {
+                closeAsked = true;
+                state = Player.CLOSED;
+                fireEvent(PlayerListener.CLOSED, null);
+            }
         }
+        handler.abortSource();
+        return true;
     }
 
     public synchronized void prefetch() throws MediaException {
@@ -163,8 +203,9 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
 
     public void deallocate() {
         check(true);
-        stopRealize();
-        deallocateStopped();
+        if (!stopRealize(false)) {
+            deallocateStopped();
+        }
     }
 
     private synchronized void deallocateStopped() {
@@ -186,8 +227,9 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
     }
 
     public void close() {
-        stopRealize();
-        closeStopped();
+        if (!stopRealize(true)) {
+            closeStopped();
+        }
     }
 
     private synchronized void closeStopped() {

@@ -23,10 +23,7 @@ final class MediaEventReceiver implements NativeEventListener {
     }
 
     public void event(int key, int handle, Object data) {
-        MediaHandler handler;
-        synchronized (MediaTypes.class) {
-            handler = (MediaHandler) MediaTypes.handles.get(new Integer(handle));
-        }
+        MediaHandler handler = NativePlayers.get(handle);
         if (handler == null) {
             return;
         }

@@ -139,6 +139,10 @@ public class MediaParser {
         } else {
             n = -1;
         }
+        if (n > count) {
+            throw new StreamFault("the stream answered " + n + " bytes where " + count
+                    + " were asked for");
+        }
         if (n < 0) {
             endOfData = true;
             if (copy != null && stream != null) {

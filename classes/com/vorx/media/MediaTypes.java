@@ -1,12 +1,9 @@
 package com.vorx.media;
 
-import java.util.Hashtable;
-
 /**
  * The content types the system knows, their content codes (shared with the native media
  * layer), which codes the device plays (DeviceMediaTypes), the controls a new player offers
- * and the type a locator's ending names. Also holds the handle map of the native players and
- * the one receiver of native media events.
+ * and the type a locator's ending names. Also holds the one receiver of native media events.
  */
 public class MediaTypes {
     /** The bit that marks the capture variant of a content code. */
@@ -83,7 +80,6 @@ public class MediaTypes {
     static final MediaHandler[] proxies = new MediaHandler[16];
     static final MediaEventReceiver receiver;
     static boolean mediaStarted;
-    static final Hashtable handles = new Hashtable(16);
 
     static {
         mediaStarted = true;

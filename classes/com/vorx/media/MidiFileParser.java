@@ -56,6 +56,8 @@ public final class MidiFileParser extends MediaParser implements MetaDataSource 
                 throw formatError("too many tracks MIDI format 0");
             }
             division = readShort(true);
+        } catch (StreamFault e) {
+            throw new IllegalArgumentException(e.getMessage());
         } catch (IOException e) {
             throw formatError("unexpected end of data");
         }

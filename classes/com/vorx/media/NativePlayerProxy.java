@@ -5,8 +5,7 @@ import java.io.IOException;
 
 /**
  * The class side of one native player: creates it with the first part of the media, feeds
- * the rest from a worker thread (from the first start until the player is unprefetched or
- * closed) and turns every player operation into a numbered native operation. Nothing here
+ * the rest from a worker thread (while it is started and has data to feed) and turns every player operation into a numbered native operation. Nothing here
  * waits on the native layer but the creation of a player that opens off the VM thread,
  * which only the creating thread waits for; a write the player cannot take yet is offered
  * again after a short sleep of the worker.
@@ -50,12 +49,7 @@ public class NativePlayerProxy extends MediaHandler {
         MediaHandler[] open;
         synchronized (MediaTypes.class) {
             MediaTypes.mediaStarted = false;
-            open = new MediaHandler[MediaTypes.handles.size()];
-            java.util.Enumeration e = MediaTypes.handles.elements();
-            for (int i = 0; e.hasMoreElements(); i++) {
-                open[i] = (MediaHandler) e.nextElement();
-            }
-            MediaTypes.handles.clear();
+            open = NativePlayers.takeAll();
         }
         for (int i = 0; i < open.length; i++) {
             try {
@@ -72,15 +66,13 @@ public class NativePlayerProxy extends MediaHandler {
             if (!MediaTypes.mediaStarted) {
                 throw new PlayerException("media stopped");
             }
-            MediaTypes.handles.put(new Integer(handle), handler);
+            NativePlayers.put(handle, handler);
         }
         MediaTypes.receiver.register();
     }
 
     static void unregisterHandle(int handle) {
-        synchronized (MediaTypes.class) {
-            MediaTypes.handles.remove(new Integer(handle));
-        }
+        NativePlayers.remove(handle);
     }
 
     /** A packed media event of the native event queue: slot 0-15 of the proxy table. */
@@ -217,8 +209,8 @@ public class NativePlayerProxy extends MediaHandler {
         count = 0;
     }
 
-    // The worker starts with the first start: a player that is never started, or whose
-    // prefetch failed, has no thread waiting for its close.
+    // The worker starts with a start: a player that is never started, or whose prefetch
+    // failed, has no thread waiting for its close.
     private void enableFeeding() throws PlayerException {
         synchronized (lock) {
             if (worker == null) {
@@ -247,16 +239,26 @@ public class NativePlayerProxy extends MediaHandler {
             playing = false;
             lock.notifyAll();
         }
+        NativePlayers.stopped(this);
     }
 
     // Feeding on, the native player started, playing set: start and resume alike.
     private void play() throws PlayerException {
         enableFeeding();
+        NativePlayers.started(this);
         execute(MediaCodes.OP_START, 0, 0, 0, 0, true);
         synchronized (lock) {
             playing = true;
             lock.notifyAll();
         }
+    }
+
+    /** An ended player is no longer held for its sound. */
+    public synchronized void deliverEvent(int code, Object data) {
+        if (code == EVENT_END_OF_MEDIA) {
+            NativePlayers.stopped(this);
+        }
+        super.deliverEvent(code, data);
     }
 
     protected void startHook() throws PlayerException {
@@ -471,13 +473,20 @@ public class NativePlayerProxy extends MediaHandler {
         }
     }
 
-    /** The worker: feeds the native player while the proxy is started. */
+    /**
+     * The worker: feeds the native player while the proxy is started, and ends when there is
+     * nothing to feed (the data all written, a stop, a pause, a close); the next start makes
+     * another. So a player that is not feeding holds no thread, and one dropped by the suite
+     * is not kept reachable by its worker.
+     */
     public void run() {
         try {
             feed();
         } finally {
             synchronized (lock) {
-                worker = null;
+                if (worker == Thread.currentThread()) {
+                    worker = null;
+                }
                 lock.notifyAll();
             }
         }
@@ -485,17 +494,13 @@ public class NativePlayerProxy extends MediaHandler {
 
     private void feed() {
         while (true) {
-            // Only feeding gives the worker work: a player that plays while nothing is fed
-            // (its data all written before the start set "playing") waits like one stopped.
             synchronized (lock) {
-                while (!feeding && !quit) {
-                    try {
-                        lock.wait();
-                    } catch (InterruptedException e) {
-                        // the flags decide
+                if (quit || !feeding) {
+                    // decided under the lock, so a start meanwhile makes a new worker
+                    if (worker == Thread.currentThread()) {
+                        worker = null;
                     }
-                }
-                if (quit) {
+                    lock.notifyAll();
                     return;
                 }
             }

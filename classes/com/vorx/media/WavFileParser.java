@@ -175,6 +175,8 @@ public final class WavFileParser extends MediaParser implements MetaDataSource {
                 riffRemaining -= 4;
             }
             readChunks(false);
+        } catch (StreamFault e) {
+            throw new IllegalArgumentException(e.getMessage());
         } catch (IOException e) {
             throw formatError("unexpected end of data");
         }

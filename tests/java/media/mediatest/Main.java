@@ -39,6 +39,11 @@ public final class Main {
             MidiFlood.pad(rest[0]);
         } else if (scenario.equals("realize-ticking")) {
             Playback.realizeTicking(rest[0], Integer.parseInt(rest[1]), Integer.parseInt(rest[2]));
+        } else if (scenario.equals("dropped")) {
+            Dropped.run(rest[0], Integer.parseInt(rest[1]), Integer.parseInt(rest[2]),
+                    Integer.parseInt(rest[3]));
+        } else if (scenario.equals("suite-streams")) {
+            SuiteStreams.run(rest[0], Integer.parseInt(rest[1]));
         } else if (scenario.equals("midi-stop")) {
             Midi.stop(rest[0]);
         } else if (scenario.equals("midi-device")) {
