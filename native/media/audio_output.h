@@ -37,7 +37,7 @@ class AudioOutput {
 
 // The output the setting BREVANIC_AUDIO selects:
 //   wav:DIR       WAV files in DIR, paced in real time: mix.wav (the mixed output) and
-//                 voice-N.wav (what voice N played)
+//                 voice-N.wav (what voice N played); silent when DIR cannot be written
 //   wav-fast:DIR  the same without pacing
 //   alsa[:PATH]   the kernel PCM device PATH (default /dev/snd/pcmC0D0p)
 //   pipe:COMMAND  the standard input of the program COMMAND names (split at blanks, no
@@ -47,15 +47,23 @@ class AudioOutput {
 // run silent, with one console line that names the setting.
 std::unique_ptr<AudioOutput> outputFromSetting(const char* setting);
 
-// Says on the console, in one line that names the setting, why the run goes on silently.
-void reportNoSound(const std::string& why);
+// Says on the console, in one line that names the setting, why the run goes on silently, and
+// suggests the output `hint` (a value of the setting other than the one that failed).
+void reportNoSound(const std::string& why, const std::string& hint);
+// What to suggest when the program of pipe:COMMAND failed: ALSA's player, or PulseAudio's
+// when ALSA's is the one that failed.
+std::string hintBesidePipe(const std::string& command);
+// The suggestion beside any output but a program: ALSA's player.
+extern const char* const kPlayerHint;
 
 std::unique_ptr<AudioOutput> makeSilentOutput();
+// Null when mix.wav cannot be created in the directory.
 std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime);
 // Null when the device cannot be opened in 16-bit stereo at the mixing rate.
 std::unique_ptr<AudioOutput> makeAlsaOutput(const std::string& device);
-// Null when the program is not found or cannot be started. One that ends, or stops reading,
-// is reported (reportNoSound) at the write that finds it gone; the rest is silent.
+// Null when the program is not found or cannot be started. One that ends, or takes no sound
+// for a second, is reported (reportNoSound) at the write that finds it so; the rest is
+// silent, in real time.
 std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command);
 
 }  // namespace brevanic::media

@@ -50,6 +50,15 @@ void AudioSink::stopMixer() {
   quit_ = false;
 }
 
+void AudioSink::closeOutput() {
+  stopMixer();
+  std::unique_ptr<AudioOutput> output;
+  {
+    std::lock_guard lock(mutex_);
+    output.swap(output_);
+  }
+}
+
 AudioSink::Voice* AudioSink::find(int32_t voice) {
   const auto found = voices_.find(voice);
   return found == voices_.end() ? nullptr : &found->second;

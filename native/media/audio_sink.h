@@ -72,6 +72,9 @@ class AudioSink {
 
   // Stops the mixer thread (voices stay); the next start begins it again.
   void stopMixer();
+  // Stops the mixer and ends its output (a program the output started is ended with it);
+  // a later voice makes a new one. The process's end.
+  void closeOutput();
 
  private:
   struct Voice {

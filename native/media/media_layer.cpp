@@ -40,6 +40,11 @@ void MediaLayer::shutdown() {
   starts_ = 0;
 }
 
+void MediaLayer::end() {
+  shutdown();
+  sink_.closeOutput();
+}
+
 bool MediaLayer::hasQueue() {
   std::lock_guard lock(posting_);
   return queue_ != nullptr;

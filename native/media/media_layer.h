@@ -42,8 +42,11 @@ class MediaLayer {
 
   int32_t start();
   int32_t stop();
-  // Releases every player and the queue, whatever the count (the run loop's end).
+  // Releases every player and the queue, whatever the count.
   void shutdown();
+  // The run loop's end: shutdown, and the sink's output ended (a program it feeds included,
+  // which would otherwise outlive the process when it does not read).
+  void end();
   int32_t startCount() const { return starts_; }
   bool hasQueue();
 

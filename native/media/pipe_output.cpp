@@ -2,8 +2,11 @@
 // mixing rate, written to the standard input of a program the runtime starts (a desktop's
 // player, `aplay -q -f cd` for one), paced in real time as the silent output is. The command
 // is split at blanks into the program and its arguments and started without a shell, found
-// on PATH. A program that ends or stops reading leaves the rest of the run silent, said once.
+// on PATH. A program that ends, or takes no sound for a second (a player stuck on a dead
+// sound server), leaves the rest of the run silent, said once; the mixer never blocks on it
+// for longer than that.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -75,6 +78,18 @@ ssize_t writeWithoutSigpipe(int fd, const void* bytes, size_t count) {
   return n;
 }
 
+// How long a program may take no sound before it counts as ended.
+constexpr int kStallMillis = 1000;
+
+// Waits up to the bound for the child to end: true when it has (and was reaped).
+bool reaped(pid_t child, int millis) {
+  for (int waited = 0;; waited += 10) {
+    if (::waitpid(child, nullptr, WNOHANG) != 0) return true;
+    if (waited >= millis) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 class PipeOutput final : public AudioOutput {
  public:
   PipeOutput(std::string command, pid_t child, int fd)
@@ -83,12 +98,11 @@ class PipeOutput final : public AudioOutput {
 
   ~PipeOutput() override {
     closePipe();
-    // The program ends at the end of its input; one that does not is asked to.
-    for (int i = 0; i < 100; ++i) {
-      if (::waitpid(child_, nullptr, WNOHANG) != 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // The program ends at the end of its input; one that does not is asked to, then made to.
+    if (reaped(child_, 1000)) return;
     ::kill(child_, SIGTERM);
+    if (reaped(child_, 1000)) return;
+    ::kill(child_, SIGKILL);
     ::waitpid(child_, nullptr, 0);
   }
 
@@ -97,19 +111,33 @@ class PipeOutput final : public AudioOutput {
     size_t left = frames.size_bytes();
     while (fd_ >= 0 && left > 0) {
       const ssize_t n = writeWithoutSigpipe(fd_, p, left);
-      if (n <= 0) {
-        reportNoSound("the program \"" + command_ + "\" ended or stopped reading");
-        closePipe();
+      if (n > 0) {
+        p += n;
+        left -= static_cast<size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EAGAIN) {
+        // The pipe is full: the program has not read for as long as the pipe holds.
+        pollfd writable{fd_, POLLOUT, 0};
+        int ready;
+        do {
+          ready = ::poll(&writable, 1, kStallMillis);
+        } while (ready < 0 && errno == EINTR);
+        if (ready > 0) continue;
+        stopped("took no sound for a second");
         break;
       }
-      p += n;
-      left -= static_cast<size_t>(n);
+      stopped("ended or stopped reading");
     }
     pacer_.wait();
   }
   void idle() override { pacer_.restart(); }
 
  private:
+  void stopped(const std::string& how) {
+    reportNoSound("the program \"" + command_ + "\" " + how, hintBesidePipe(command_));
+    closePipe();
+  }
   void closePipe() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -133,6 +161,8 @@ std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command) {
   args.push_back(nullptr);
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+  // Writes never block: a full pipe is waited for with a bound (PipeOutput::write).
+  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);

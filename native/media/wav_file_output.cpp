@@ -25,7 +25,10 @@ class WavFile {
  public:
   WavFile(const std::string& path, const PcmFormat& format) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      openError_ = errno;
+      return;
+    }
     uint8_t header[44];
     std::memcpy(header, "RIFF\0\0\0\0WAVEfmt ", 16);
     putLe(header + 16, 16, 4);
@@ -45,6 +48,9 @@ class WavFile {
   }
   WavFile(const WavFile&) = delete;
   WavFile& operator=(const WavFile&) = delete;
+
+  // 0, or the errno of the failed open.
+  int openError() const { return openError_; }
 
   void append(const void* bytes, size_t count) {
     if (fd_ < 0 || count == 0) return;
@@ -73,6 +79,7 @@ class WavFile {
   }
 
   int fd_ = -1;
+  int openError_ = 0;
   uint32_t data_ = 0;
 };
 
@@ -97,6 +104,8 @@ class WavFileOutput final : public AudioOutput {
     if (found != voices_.end()) found->second->append(bytes.data(), bytes.size());
   }
   void voiceClosed(int32_t voice) override { voices_.erase(voice); }
+  // 0, or the errno of mix.wav's failed creation.
+  int openError() const { return mix_.openError(); }
 
  private:
   std::string directory_;
@@ -109,7 +118,13 @@ class WavFileOutput final : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime) {
-  return std::make_unique<WavFileOutput>(directory, realTime);
+  auto output = std::make_unique<WavFileOutput>(directory, realTime);
+  if (const int error = output->openError()) {
+    output.reset();
+    errno = error;
+    return nullptr;
+  }
+  return output;
 }
 
 }  // namespace brevanic::media

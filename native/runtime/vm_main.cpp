@@ -86,7 +86,7 @@ class ProcessServices final : public runloop::Services {
   void revivePush() override { push::processPushList().reviveEntries(); }
   void shutdownMessaging() override { wma::endClassSide(); }
   void shutdownPush() override { push::processPushList().shutdown(); }
-  void shutdownMedia() override { media::processMediaLayer().shutdown(); }
+  void shutdownMedia() override { media::processMediaLayer().end(); }
 
  private:
   uithread::UiThread& ui_;

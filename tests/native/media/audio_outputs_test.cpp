@@ -1,9 +1,11 @@
 // The outputs the setting chooses: the program output carries the mixed frames sample for
 // sample as the WAV output of the same mix records them; an output that cannot be opened, a
-// program that cannot start and one that stops reading each leave the run silent with one
-// console line naming the setting.
+// program that cannot start, a folder that cannot be written, a program that ends and one
+// that takes no sound each leave the run silent with one console line naming the setting and
+// another output to choose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -84,25 +86,37 @@ TEST(AudioOutputsTest, TheProgramTakesTheMixAsTheWavOutputRecordsIt) {
   std::system(("rm -rf " + folder).c_str());
 }
 
+constexpr const char* kAplay = "pipe:aplay -q -f cd";
+constexpr const char* kPacat = "pipe:pacat --format=s16le --rate=44100 --channels=2";
+
+std::string noSoundLine(const std::string& why, const std::string& hint) {
+  return "brevanic: no sound: " + why +
+         "; playing silently (BREVANIC_AUDIO chooses the output, e.g. BREVANIC_AUDIO='" + hint +
+         "')\n";
+}
+
 TEST(AudioOutputsTest, AnOutputThatCannotOpenSaysSoOnceAndKeepsTime) {
   struct Case {
     const char* setting;
     const char* why;
+    const char* hint;  // never the output that failed
   } cases[] = {
-      {"alsa:/nonexistent/pcmC0D0p", "the sound device /nonexistent/pcmC0D0p cannot be opened"},
-      {"pipe:/nonexistent/player -q", "the program \"/nonexistent/player -q\" cannot be started"},
-      {"pipe:no-such-player-anywhere", "the program \"no-such-player-anywhere\" cannot be started"},
-      {"pipe:", "the program \"\" cannot be started"},
-      {"speakers", "BREVANIC_AUDIO \"speakers\" names no output"},
+      {"alsa:/nonexistent/pcmC0D0p", "the sound device /nonexistent/pcmC0D0p cannot be opened", kAplay},
+      {"pipe:/nonexistent/player -q", "the program \"/nonexistent/player -q\" cannot be started", kAplay},
+      {"pipe:no-such-player-anywhere", "the program \"no-such-player-anywhere\" cannot be started", kAplay},
+      {"pipe:/nonexistent/aplay -q -f cd", "the program \"/nonexistent/aplay -q -f cd\" cannot be started",
+       kPacat},
+      {"pipe:", "the program \"\" cannot be started", kAplay},
+      {"wav:/nonexistent/folder", "the folder /nonexistent/folder cannot be written (No such file or directory)",
+       kAplay},
+      {"wav-fast:/nonexistent/folder",
+       "the folder /nonexistent/folder cannot be written (No such file or directory)", kAplay},
+      {"speakers", "BREVANIC_AUDIO \"speakers\" names no output", kAplay},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
     std::unique_ptr<AudioOutput> output = outputFromSetting(c.setting);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("brevanic: no sound: ") + c.why +
-                  "; playing silently (BREVANIC_AUDIO chooses the output, e.g. "
-                  "BREVANIC_AUDIO='pipe:aplay -q -f cd')\n")
-        << c.setting;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), noSoundLine(c.why, c.hint)) << c.setting;
     ASSERT_NE(output, nullptr) << c.setting;
     const std::vector<int16_t> period(kPeriodFrames * kMixChannels);
     const auto start = std::chrono::steady_clock::now();
@@ -121,8 +135,31 @@ TEST(AudioOutputsTest, AProgramThatStopsReadingLeavesTheRunSilent) {
     for (int i = 0; i < 50; ++i) output->write(period);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "brevanic: no sound: the program \"true\" ended or stopped reading; playing silently "
-            "(BREVANIC_AUDIO chooses the output, e.g. BREVANIC_AUDIO='pipe:aplay -q -f cd')\n");
+            noSoundLine("the program \"true\" ended or stopped reading", kAplay));
+}
+
+// A program that neither reads nor ends (a player stuck on a dead sound server): once the
+// pipe is full, a second without sound taken counts as its end; the writes go on silently in
+// real time, and the program is ended with the output.
+TEST(AudioOutputsTest, AProgramThatTakesNoSoundCountsAsEndedAfterASecond) {
+  testing::internal::CaptureStderr();
+  const std::vector<int16_t> period(kPeriodFrames * kMixChannels);
+  int longest = 0;
+  {
+    std::unique_ptr<AudioOutput> output = outputFromSetting("pipe:sleep 1000");
+    // The pipe holds under a second of sound (64 KB): 100 periods are 2 s.
+    for (int i = 0; i < 100; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      output->write(period);
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
+      longest = std::max(longest, static_cast<int>(took.count()));
+    }
+  }  // sleep takes SIGTERM and is reaped
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            noSoundLine("the program \"sleep 1000\" took no sound for a second", kAplay));
+  // One write waited for the second; none waits for ever.
+  EXPECT_GE(longest, 1000);
 }
 
 }  // namespace

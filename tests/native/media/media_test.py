@@ -92,8 +92,10 @@ class Run:
                                   timeout=timeout)
         except subprocess.TimeoutExpired as e:
             output = e.stderr.decode(errors="replace") if isinstance(e.stderr, bytes) else (e.stderr or "")
+            self.stderr = output
             failures.append("no end within %d s:\n%s" % (timeout, output[-3000:]))
             return []
+        self.stderr = done.stderr
         lines = [l[len("[JAVA]"):] for l in done.stderr.splitlines() if l.startswith("[JAVA]")]
         for line in lines:
             if line.startswith("FAIL"):
@@ -238,6 +240,22 @@ def scenario_pipe(run, work):
         program = f.read()
     check(len(mix) > 0 and program == mix,
           "the program got %d bytes, the WAV output %d; equal: %s" % (len(program), len(mix), program == mix))
+
+
+def scenario_stalled_outputs(run, work):
+    """Sound outputs that cannot take the sound: a program that neither reads nor ends (sleep)
+    and a WAV folder that does not exist. Each gives one console line and a silent run in real
+    time: a 3 s file plays to its end, no sooner than its length, and the process ends."""
+    wav = made(work, "long.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["3.0", "sine", "440"])
+    run.add(wav)
+    for audio, why in (("pipe:sleep 1000", 'the program "sleep 1000" took no sound for a second'),
+                       ("wav:" + os.path.join(work, "missing", "folder"), "cannot be written")):
+        lines = run.run("play", "100", "long.wav", audio=audio, timeout=120)
+        said = [l for l in run.stderr.splitlines() if l.startswith("brevanic: no sound:")]
+        check(len(said) == 1 and why in said[0], "%s: console lines %s" % (audio, said))
+        played = [l.split() for l in lines if l.startswith("played long.wav")]
+        check(len(played) == 1 and int(played[0][3][len("elapsed="):]) >= 2950,
+              "%s: the file did not play in real time: %s" % (audio, played))
 
 
 # The tone sequence of each alert type code (the system's alert sounds): 1 information,
