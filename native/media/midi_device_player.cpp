@@ -52,14 +52,14 @@ int32_t MidiDevicePlayer::open() {
   voice_ = sink_.openVoice(PcmFormat{kMixRate, 16, kMixChannels}, {});
   if (voice_ == 0) return kFailed;
   sink_.start(voice_);
-  RenderLoop::instance().add(this);
+  RenderLoop::live().add(this);
   rendering_ = true;
   return 0;
 }
 
 void MidiDevicePlayer::close() {
   closing_ = true;  // a rendering under way returns after its chunk
-  if (rendering_) RenderLoop::instance().remove(this);
+  if (rendering_) RenderLoop::live().remove(this);
   rendering_ = false;
   if (voice_ != 0) sink_.closeVoice(voice_);
   voice_ = 0;
@@ -83,7 +83,7 @@ int32_t MidiDevicePlayer::shortEvent(int32_t packed) {
     if ((event.status & 0xF0) == 0xB0 && event.data1 == kVolumeController)
       channelVolumes_[event.status & 0x0F] = event.data2;
   }
-  RenderLoop::instance().wake();
+  RenderLoop::live().wake();
   return 0;
 }
 

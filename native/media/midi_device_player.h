@@ -16,7 +16,8 @@
 // next one has opened); one that sounds unbroken for 8 s starts afresh too, the held keys
 // striking again, so that rendering up to the present never costs more than 8 s of sound.
 //
-// Every player renders on the one render loop, so the device keeps to 100 ms a turn: a song
+// The device players share a render loop of their own (RenderLoop::live: the file and
+// decoding players never wait for them), and each keeps to 100 ms a turn: a song
 // that needs catching up is caught up over several turns while the voice plays on what it
 // holds, and when a turn ends with the voice holding less than two periods (catching up, or
 // rendering slower than the sound lasts) its rendering has fallen behind (hundreds of notes,

@@ -10,6 +10,11 @@ RenderLoop& RenderLoop::instance() {
   return loop;
 }
 
+RenderLoop& RenderLoop::live() {
+  static RenderLoop loop;
+  return loop;
+}
+
 RenderLoop::~RenderLoop() {
   {
     std::lock_guard lock(mutex_);

@@ -4,8 +4,12 @@
 // kept for good. The thread starts with the first source and lasts as long as the process;
 // it asks each source to render every 20 ms, or at once when woken. A source renders
 // without the loop's lock, so removing another never waits for it; each source keeps its own
-// rendering short (the device's MIDI player bounds its own: midi_device_player.h), so that
-// every player's voice stays ahead.
+// rendering short, so that every player's voice stays ahead.
+//
+// Two loops: one for the players whose rendering costs a bounded share of the sound's time
+// (files, decoders), and one for the device's MIDI players, whose cost grows with the notes
+// the suite holds and with the machine's load (midi_device_player.h): a thread of its own,
+// started with the first device, so the others' voices never wait for it.
 #pragma once
 
 #include <atomic>
@@ -28,7 +32,10 @@ class RenderSource {
 
 class RenderLoop {
  public:
+  // The loop of file and decoding players.
   static RenderLoop& instance();
+  // The loop of the device's MIDI players.
+  static RenderLoop& live();
   ~RenderLoop();
 
   void add(RenderSource* source);
