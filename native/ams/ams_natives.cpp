@@ -2,6 +2,7 @@
 // the saved command state, the manager's event queue and the pictures of its screens.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "startup/instance_inbox.h"
 #include "system/localisation.h"
 #include "system/program_directory.h"
+#include "system/text_conversion.h"
 #include "upcall/process_queues.h"
 
 namespace k = brevanic::kernel;
@@ -71,6 +73,20 @@ k::NativeResult brevanic_ams_takeCommandState(k::NativeWords words) {
     std::copy(bytes.begin(), bytes.end(), k::at<std::uint8_t>(array + k::kArrayElementsOffset));
     keeper.forget();
     return array;
+  });
+}
+
+// CommandOutput.writeLine: the line in UTF-8 and a line feed on standard output (stream 1)
+// or standard error (2), written at once.
+// @native com.vorx.ams.CommandOutput.writeLine (ILjava/lang/String;)V
+k::NativeResult brevanic_ams_writeCommandLine(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const k::Address line = args.referenceAt(1);
+    if (line == 0) k::throwByCode(k::kErrorNullPointer);
+    std::FILE* stream = args.intAt(0) == 1 ? stdout : stderr;
+    const std::string text = brevanic::system::utf16ToUtf8String(k::stringCharacters(line)) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -45,7 +46,9 @@ bool writePng(const graphics::ImageSurface& surface, const std::string& path) {
   if (file == nullptr) return false;
   const bool written = writeRows(file, surface);
   if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int reason = errno;
     std::remove(temporary.c_str());
+    errno = reason;
     return false;
   }
   return true;

@@ -9,7 +9,7 @@
 namespace brevanic::display {
 
 // Writes the surface to `path` (replacing it through a temporary file, so a reader never
-// sees half a file); false when the file could not be written.
+// sees half a file); false, with errno saying why, when the file could not be written.
 bool writePng(const graphics::ImageSurface& surface, const std::string& path);
 
 }  // namespace brevanic::display

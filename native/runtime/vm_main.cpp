@@ -146,7 +146,10 @@ int runVm(startup::StartBlock& block) {
   ProcessServices services(ui, startup::processInstanceInbox(), classSide);
   const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
-  if (mode == runloop::RunLoop::Mode::testExit) return status;
+  // In the test exit mode an unusable suite is the program's failure to start (1); 4 is a
+  // MIDlet's failure.
+  if (mode == runloop::RunLoop::Mode::testExit)
+    return classSide.launchFailed() ? kNoMainStatus : status;
   return classSide.commandFailed() ? 1 : 0;
 }
 

@@ -63,6 +63,7 @@ struct MainThreadWork {
   std::string mainName = {};  // a suite's main class
   bool ranManager = false;
   bool ranMidlet = false;  // a MIDlet class given to "-jar"/"-suite", run by the manager
+  bool launchFailed = false;  // the suite given to "-jar"/"-suite" could not run
 };
 
 // The platform tells the class side of each run-state request through this listener: it
@@ -182,7 +183,8 @@ bool isMidletClass(Address record) {
 // class> [arguments]" goes through its compiled-code store; then the main class's public
 // static void main(String[]) runs with the arguments that follow. A main class without
 // one that is a MIDlet is run as a MIDlet instead (com.vorx.ams.MidletLauncher). False,
-// with the status set, when the suite cannot run.
+// with the failed command's status set, when the suite cannot run: the program ends, and
+// the application manager does not start in its place.
 bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
   const bool throughStore = work.arguments[0] == "-suite";
   const std::string jarPath = work.arguments[1];
@@ -191,7 +193,8 @@ bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
   auto fail = [&](const std::string& problem) {
     std::fprintf(stderr, "brevanic: %s\n", problem.c_str());
     std::fflush(stderr);
-    work.status = kNoMainStatus;
+    work.status = kFailedCommandStatus;
+    work.launchFailed = true;
     return false;
   };
   const Address launch = addressOf(ci_m_com_vorx_suite_SuiteLauncher__launch___7Ljava_lang_String_4Z_8V);
@@ -463,8 +466,9 @@ int32_t ImageClassSide::exitStatus() {
 }
 
 void ImageClassSide::end() {
-  commandFailed_ = (run_->work.ranManager || run_->work.ranMidlet) &&
+  commandFailed_ = (run_->work.ranManager || run_->work.ranMidlet || run_->work.launchFailed) &&
                    exitStatus() == kFailedCommandStatus;
+  launchFailed_ = run_->work.launchFailed;
   // What the class side printed without a line end is not lost, nor carried into the next.
   system::OPL_os_consoleFlush();
   // Native posts stop before the queue they write into goes with the heap.

@@ -64,6 +64,9 @@ class ImageClassSide final : public runloop::ClassSide {
   // command-line operation failed, or ran a MIDlet given to "-jar"/"-suite" that could not
   // be started or stopped with an error (kFailedCommandStatus).
   bool commandFailed() const { return commandFailed_; }
+  // Whether the class side that ended last could not run the suite given to "-jar" or
+  // "-suite" (its JAR or main class unusable); it ended with kFailedCommandStatus.
+  bool launchFailed() const { return launchFailed_; }
 
  private:
   struct Run;
@@ -75,6 +78,7 @@ class ImageClassSide final : public runloop::ClassSide {
   bool imageUsed_ = false;
   bool ranSuite_ = false;
   bool commandFailed_ = false;
+  bool launchFailed_ = false;
   std::unique_ptr<Run> run_;
 };
 

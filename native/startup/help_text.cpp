@@ -11,12 +11,12 @@ root/, the suite database, the registry) is kept in $BREVANIC_HOME, by default
 ~/.local/share/brevanic; a second brevanic on the same directory hands a -ginstall to the
 running one and ends.
 
-Commands:
+Commands (one a line; their answers on standard output, errors on standard error):
   -install URL|FILE         install a suite from its JAD or JAR: http:// or https://, a file
                             of this computer (the JAR beside a JAD goes with it), or
                             file:///<path in the device's file system>
   -installrun URL|FILE      install a suite, then run it
-  -ginstall URL             install with the manager's screens (a web page lists its links)
+  -ginstall URL|FILE        install with the manager's screens (a web page lists its links)
   -transient URL|FILE       install, run once, remove
   -list                     list the installed suites, numbered
   -storageNames             print the suites' storage names

@@ -111,7 +111,9 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
   const fs::path hostFolder = deviceRoot / std::string_view(kHostFolder).substr(1);
   for (size_t i = 0; i + 1 < arguments.size(); ++i) {
     const std::string& option = arguments[i];
-    if (option != "-install" && option != "-installrun" && option != "-transient") continue;
+    if (option != "-install" && option != "-installrun" && option != "-transient" &&
+        option != "-ginstall")
+      continue;
     std::string& value = arguments[++i];
     const std::string scheme = schemeOf(value);
     if (!scheme.empty() && scheme != "file") continue;

@@ -1,4 +1,5 @@
-// Installs from files of the host: "-install", "-installrun" and "-transient" take, besides a
+// Installs from files of the host: "-install", "-installrun", "-transient" and "-ginstall"
+// take, besides a
 // URL, a path of this computer ("x.jad", "./games/x.jar", "/home/me/x.jad") or a file URL
 // with one ("file:///home/me/x.jad"). Such a file is copied into the device's file system,
 // into kHostFolder, and the argument becomes its device URL; a JAD takes the JAR its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "startup/manager_option_table.h"
 
@@ -21,19 +22,59 @@ bool isNumber(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The options that name what the program does; one command a line.
+bool isCommand(std::string_view option) {
+  static constexpr std::string_view kCommands[] = {
+      "-install", "-installrun", "-ginstall", "-ginstallrun", "-transient", "-linstall",
+      "-preinstall", "-list", "-storageNames", "-run", "-remove", "-rename", "-select", "-idle"};
+  return std::find(std::begin(kCommands), std::end(kCommands), option) != std::end(kCommands);
+}
+
+// A preinstall run may hand over to an install at its end.
+bool combine(std::string_view first, std::string_view second) {
+  return (first == "-preinstall" && second == "-ginstall") ||
+         (first == "-ginstall" && second == "-preinstall");
+}
+
+// What a suite or MIDlet number given to the option must be, when `value` is a number
+// (with its sign) that is not one; else empty.
+std::string numberOutOfRange(const std::string& option, const std::string& value) {
+  if (option != "-run" && option != "-remove" && option != "-rename" && option != "-midletNum")
+    return {};
+  const bool negative = value.starts_with("-");
+  const std::string digits = negative ? value.substr(1) : value;
+  const std::string suite = option == "-rename" ? digits.substr(0, digits.find('.')) : digits;
+  if (!isNumber(suite) || (!negative && std::stoi(suite) > 0)) return {};
+  if (option == "-run") return "expected a suite number from 1 or a storage name";
+  if (option == "-remove") return "expected a suite number from 1, a storage name or all";
+  if (option == "-midletNum") return "expected a MIDlet number from 1";
+  return "expected SUITE or SUITE.MIDLET, numbers from 1";
+}
+
 }  // namespace
 
 std::span<const ManagerOption> managerOptions() { return kManagerOptionTable; }
 
-std::string checkManagerArguments(const std::vector<std::string>& arguments) {
-  if (arguments.size() >= 3 && (arguments[0] == "-jar" || arguments[0] == "-suite"))
-    return {};
-  for (size_t i = 0; i < arguments.size(); ++i) {
+std::string checkManagerArguments(const std::vector<std::string>& arguments,
+                                  const std::string& testRunner) {
+  const bool launch =
+      arguments.size() >= 3 && (arguments[0] == "-jar" || arguments[0] == "-suite");
+  std::string command = launch ? arguments[0] : testRunner;
+  for (size_t i = 0; i < arguments.size() && !launch; ++i) {
     const std::string& argument = arguments[i];
     const ManagerOption* option = find(argument);
     if (option == nullptr) {
       return argument.starts_with("-") ? "unknown option " + argument
                                        : "unexpected argument " + argument;
+    }
+    if (isCommand(argument)) {
+      if (!command.empty() && !combine(command, argument))
+        return "two commands, " + command + " and " + argument + ": give one at a time";
+      command = argument;
+    }
+    if (option->arguments > 0 && i + 1 < arguments.size()) {
+      const std::string wrong = numberOutOfRange(argument, arguments[i + 1]);
+      if (!wrong.empty()) return argument + " " + arguments[i + 1] + ": " + wrong;
     }
     for (int n = 0; n < option->arguments; ++n) {
       // A password may begin with '-'; any other argument that does is the next option.

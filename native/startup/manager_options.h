@@ -18,9 +18,13 @@ struct ManagerOption {
 std::span<const ManagerOption> managerOptions();
 
 // Empty when every argument is a manager option followed by its arguments (an argument
-// that begins with '-' is taken as one only after "-password"), or when the line
-// launches a program ("-jar JAR CLASS [arguments]", "-suite JAR CLASS [arguments]", whose
-// arguments are the program's); else the error that names the first wrong argument.
-std::string checkManagerArguments(const std::vector<std::string>& arguments);
+// that begins with '-' is taken as one only after "-password"), with at most one command
+// ("-preinstall" may be joined by "-ginstall") and no suite or MIDlet number below 1, or
+// when the line launches a program ("-jar JAR CLASS [arguments]", "-suite JAR CLASS
+// [arguments]", whose arguments are the program's); else the error that names the first
+// wrong argument. `testRunner` is the native test option given ("-tck" ...), a command
+// of its own, or empty.
+std::string checkManagerArguments(const std::vector<std::string>& arguments,
+                                  const std::string& testRunner = {});
 
 }  // namespace brevanic::startup

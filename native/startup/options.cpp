@@ -1,6 +1,5 @@
 #include "startup/options.h"
 
-#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string_view>
@@ -21,8 +20,8 @@ std::optional<int64_t> decimal(std::string_view text) {
   return value;
 }
 
-// The "-heapsize" argument in bytes, when it is a positive number that fits 32 bits with
-// its suffix.
+// The "-heapsize" argument in bytes, when it is a number from kMinHeapSize to kMaxHeapSize
+// with its suffix.
 std::optional<int32_t> heapSizeOf(std::string_view text) {
   int64_t unit = 1;
   if (!text.empty()) {
@@ -34,9 +33,11 @@ std::optional<int32_t> heapSizeOf(std::string_view text) {
   if (unit != 1)
     text.remove_suffix(1);
   std::optional<int64_t> number = decimal(text);
-  if (!number || *number <= 0 || *number > std::numeric_limits<int32_t>::max() / unit)
+  if (!number || *number < 0 || *number > std::numeric_limits<int32_t>::max() / unit)
     return std::nullopt;
-  return static_cast<int32_t>(*number * unit);
+  const int64_t bytes = *number * unit;
+  if (bytes < kMinHeapSize || bytes > kMaxHeapSize) return std::nullopt;
+  return static_cast<int32_t>(bytes);
 }
 
 // "-screen WIDTHxHEIGHT", each side 64 to 2048 pixels.
@@ -90,15 +91,20 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
       error = argument + " " + value + ": expected " + expected;
     };
     if (argument == "-tck" || argument == "-autotest" || argument == "-tck1") {
+      if (value.empty()) {
+        wrong("the test server's URL");
+        break;
+      }
+      options.testRunner = argument;
       properties.set("TCKRunnerMIDP.URL", value.c_str());
       properties.set(kManagerProperty, "com.vorx.ams.screens.TCKRunner");
       if (argument == "-tck1")
         properties.set("TCKRunnerMIDP.single", "1");
     } else if (argument == "-heapsize") {
       if (std::optional<int32_t> size = heapSizeOf(value))
-        options.heapSize = std::clamp(*size, kMinHeapSize, kMaxHeapSize);
+        options.heapSize = *size;
       else
-        wrong("a positive number of bytes, K or M after it (307200 to 8M are used)");
+        wrong("307200 to 8M bytes (a number, K or M after it)");
     } else if (argument == "-screen") {
       if (auto size = screenSizeOf(value))
         options.screenSize = size;

@@ -1,12 +1,12 @@
 // The native options of the command line. Each is consumed here; every other argument is
 // left, in its order, for the application manager.
 //
-//   -tck URL, -autotest URL   "TCKRunnerMIDP.URL" := URL and the manager becomes the test
-//                             runner
+//   -tck URL, -autotest URL   "TCKRunnerMIDP.URL" := URL (not empty) and the manager
+//                             becomes the test runner
 //   -tck1 URL                 the same, and "TCKRunnerMIDP.single" := "1"
 //   -Dkey=value               the property key := value (key and value not empty)
-//   -heapsize N[K|M]          the object heap's size, which the memory check demands: a
-//                             positive number, raised to 307200 or lowered to 8388608
+//   -heapsize N[K|M]          the object heap's size, which the memory check demands:
+//                             307200 to 8388608 bytes
 //   -orientation D            the display starts rotated by D = 0, 90, 180 or 270 degrees
 //   -screen WxH               the screen's upright size, each side 64 to 2048 (default 240x320)
 //   -scale N                  window pixels per screen pixel, 1 to 8 (default 2)
@@ -38,6 +38,7 @@ struct NativeOptions {
   std::optional<std::pair<int, int>> screenSize;  // width and height from "-screen"
   int scale = 2;                        // from "-scale"
   std::string snapshotPath;             // from "-snapshot"
+  std::string testRunner;               // the test option given ("-tck", "-tck1", "-autotest")
 };
 
 // `arguments` begins with the program name, which is not passed on. Properties go to

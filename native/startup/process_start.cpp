@@ -1,7 +1,10 @@
 #include "startup/process_start.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,22 @@ constexpr int kHandOverRetryDelayMs = 1000;
 int failure(const std::string& reason) {
   std::fprintf(stderr, "brevanic: %s\n", reason.c_str());
   return kFailureStatus;
+}
+
+// Why no snapshot can be written at the path: its folder is missing or not writable; empty
+// when it can.
+std::string snapshotFolderProblem(const std::filesystem::path& path) {
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  struct stat status;
+  if (::stat(folder.c_str(), &status) != 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return "no folder " + folder.string() + (missing ? "" : std::string(": ") + std::strerror(errno));
+  }
+  if (!S_ISDIR(status.st_mode)) return "no folder " + folder.string();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "cannot write into " + folder.string() + ": " + std::strerror(errno);
+  return {};
 }
 
 struct VmThread {
@@ -102,15 +121,21 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
   std::string error;
   block.arguments = parseOptions(arguments, *setup.properties, block.options, error);
   if (error.empty() && setup.checkManagerArguments)
-    error = checkManagerArguments(block.arguments);
+    error = checkManagerArguments(block.arguments, block.options.testRunner);
   if (!error.empty()) {
     std::fprintf(stderr, "brevanic: %s (brevanic -help lists the options)\n", error.c_str());
     return kUsageStatus;
   }
 
+  if (!block.options.snapshotPath.empty()) {
+    const std::string problem = snapshotFolderProblem(block.options.snapshotPath);
+    if (!problem.empty()) return failure("-snapshot " + block.options.snapshotPath + ": " + problem);
+  }
+
   // The process that holds the lock is the instance. A hand-over that fails is tried once
   // more after a second, lock first: an instance that was ending has freed it by then.
   std::optional<platform::NamedMutex> instance;
+  std::optional<std::string> handedUrl;
   for (int attempt = 1;; ++attempt) {
     instance.emplace(directory, kInstanceName);
     if (instance->outcome() == platform::NamedMutex::Outcome::failed)
@@ -118,9 +143,24 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
                      std::strerror(instance->error()));
     if (instance->outcome() == platform::NamedMutex::Outcome::created)
       break;
+    if (!handedUrl) {
+      // A file of this computer goes into the device first, as for the instance's own install.
+      std::vector<std::string> ginstall{"-ginstall", url != 0 ? arguments[url] : ""};
+      if (url != 0 && setup.checkManagerArguments && setup.fileType) {
+        const std::string error = bringHostFiles(
+            ginstall, directory / platform::kDeviceRootFolder, setup.fileType);
+        if (!error.empty()) return failure(error);
+      }
+      handedUrl = ginstall[1];
+    }
     std::string handOverError;
-    if (handOverToRunningInstance(directory, url != 0 ? arguments[url] : "", handOverError)) {
-      if (url != 0) return 0;
+    if (handOverToRunningInstance(directory, *handedUrl, handOverError)) {
+      if (url != 0) {
+        std::printf("Handed %s over to the instance running in %s\n", handedUrl->c_str(),
+                    directory.string().c_str());
+        std::fflush(stdout);
+        return 0;
+      }
       // Only an install URL is handed over: a command is not carried out, and a plain start
       // brought the running instance to the front (in the test exit mode, a failure too).
       std::fprintf(stderr, "brevanic: another instance is running in %s%s\n",

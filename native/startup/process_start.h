@@ -5,10 +5,13 @@
 //     (registry_properties.h);
 //  2. the native options are consumed (options.h) and, for the plain runtime, the rest
 //     checked against the manager's options (manager_options.h): a wrong command line
-//     ends the start with status 2;
+//     ends the start with status 2; a "-snapshot" file whose folder is missing or not
+//     writable ends it with status 1;
 //  3. the single-instance lock is taken and the instance channel served at once; a second
-//     process hands the "-ginstall" URL (normalised, install_url.h) to the first and ends
-//     (single_instance.h), with status 1 when it was given a command it cannot hand over;
+//     process hands the "-ginstall" URL (normalised, install_url.h; a file of this computer
+//     brought into the device first, host_install.h) to the first, says so on standard
+//     output and ends (single_instance.h), with status 1 when it was given a command it
+//     cannot hand over;
 //  4. when the device asks for it, the preinstall line replaces the manager's arguments
 //     (command_line.h); install arguments that name files of this computer bring them into the device's file
 //     system (host_install.h), and the memory check is made (memory_check.h: its message goes to standard output);

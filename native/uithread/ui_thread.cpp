@@ -1,6 +1,8 @@
 #include "uithread/ui_thread.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 
 #include "display/png_snapshot.h"
@@ -263,10 +265,18 @@ void UiThread::writeSnapshot() {
   // What waits to be painted is painted first.
   window::detail::paintDamage();
   bool written = false;
+  int reason = 0;
   window::screen().read([&](const graphics::ImageSurface& s) {
+    errno = 0;
     written = display::writePng(s, options_.snapshotPath);
+    reason = errno;
   });
-  platform::debug_write((written ? "SNAPSHOT " : "SNAPSHOT failed: ") + options_.snapshotPath + "\n");
+  if (written) {
+    platform::debug_write("SNAPSHOT " + options_.snapshotPath + "\n");
+    return;
+  }
+  const std::string why = reason != 0 ? std::strerror(reason) : "the PNG could not be made";
+  platform::debug_write("SNAPSHOT failed: " + options_.snapshotPath + ": " + why + "\n");
 }
 
 void UiThread::turnScreen() {

@@ -23,7 +23,7 @@ device() {
 # The listed suites as "storage name:suite name" in list order.
 listed() {
   brevanic -list || fail "-list ended with $?"
-  sed -n 's/^\[JAVA\]  \(Name\|Storage name\): //p' "$work/log" | paste -d' ' - - |
+  sed -n 's/^  \(Name\|Storage name\): //p' "$work/log" | paste -d' ' - - |
     awk '{print $NF ":" $1}' | paste -sd' '
 }
 expect_list() {

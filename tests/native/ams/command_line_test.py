@@ -7,11 +7,15 @@ permissions and record store and ends itself; a "-domain" is ignored unless the 
 allows it; "-run 4" runs the probe as a run-once suite, which the class side that starts next
 removes from the kept state; "-run 1" runs the canvas MIDlet until the platform stops it;
 "-remove 1" removes a suite's files and entry; "-rename" renames a suite and a MIDlet; a
-second instance's "-ginstall" ends the running suite's session and the suite is installed,
-and where its list position and storage number differ, "-run N" and "-remove N" reach the
-suite "-list" numbers N; failing commands print their reason once and end the process with
-status 1; a wrong option or value is named and ends it with status 2; "-help" and "-version"
-print their texts.
+second instance's "-ginstall" (of a file of this computer) is handed over and installs
+beside the running suite, which goes on, and where its list position and storage number
+differ, "-run N" and "-remove N" reach the suite "-list" numbers N; failing commands print
+their reason once and end the process with status 1, also a "-jar" whose JAR is missing,
+which never falls through to the manager; a wrong option or value, two commands on one
+line, a number out of range, is named and ends it with status 2, beside a running instance
+as well; "-help" and "-version" print their texts. The answers (the list, what an install,
+remove or rename did) are standard output's plain UTF-8 lines; reasons and the console are
+standard error's.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
 """
@@ -81,7 +85,7 @@ def make_instance(home, canvas, game, probe):
     os.makedirs(base)
     stored = SEP + "domain=tckma    " + SEP + "permissions=" + PROBE_LETTERS
     write_suites(base, 4, [
-        ("s0_", canvas, (), ("Canvas Test", "CanvasMidlet"), ""),
+        ("s0_", canvas, (), ("Canvas \u6d4b\u8bd5", "CanvasMidlet"), ""),
         ("s1_", game, (), ("Game Test", "GameMidlet"), ""),
         ("s2_", probe, (), ("Probe", "ProbeMidlet"), stored),
         ("s3_", probe, (("APP-Run-Once", "Y"),), ("Probe", "ProbeMidlet"), stored)])
@@ -90,6 +94,10 @@ def make_instance(home, canvas, game, probe):
 
 def lines(output):
     return [line[6:] if line.startswith("[JAVA]") else line for line in output.splitlines()]
+
+
+def text_of(data):
+    return data.decode("utf-8", errors="replace")
 
 
 class Runner:
@@ -101,9 +109,15 @@ class Runner:
         self.failures = []
 
     def run(self, *args):
-        done = subprocess.run(self.command + list(args), env=self.env, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, text=True, errors="replace", timeout=300)
-        return done.returncode, lines(done.stdout)
+        """Status and the lines of standard output and error (errors' and console lines).
+        A run that does not end is a failure of its own."""
+        try:
+            done = subprocess.run(self.command + list(args), env=self.env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+        except subprocess.TimeoutExpired:
+            self.failures.append("FAIL %s: did not end" % " ".join(args))
+            return None, [], []
+        return done.returncode, text_of(done.stdout).splitlines(), lines(text_of(done.stderr))
 
     def expect(self, what, condition, detail=""):
         if not condition:
@@ -122,19 +136,77 @@ def listing(base, suites):
     return out
 
 
+USAGE = "(brevanic -help lists the options)"
+
+# A wrong command line: the error names it and nothing runs (status 2), whether or not an
+# instance runs on the directory.
+WRONG_LINES = (
+    (["-install"], "command line option -install lacking mandatory argument"),
+    (["-run", "-list"], "command line option -run lacking mandatory argument"),
+    (["-rename", "1"], "command line option -rename lacking mandatory argument"),
+    (["-instal", "x"], "unknown option -instal"),
+    (["-list", "extra"], "unexpected argument extra"),
+    (["-midletNum", "x", "-run", "1"], "-midletNum x: expected a MIDlet number from 1"),
+    (["-run", "1", "-midletNum", "-5"], "-midletNum -5: expected a MIDlet number from 1"),
+    (["-run", "-1"], "-run -1: expected a suite number from 1 or a storage name"),
+    (["-run", "0"], "-run 0: expected a suite number from 1 or a storage name"),
+    (["-remove", "-1"], "-remove -1: expected a suite number from 1, a storage name or all"),
+    (["-rename", "0", "x"], "-rename 0: expected SUITE or SUITE.MIDLET, numbers from 1"),
+    (["-install", "a.jad", "-install", "b.jar"],
+     "two commands, -install and -install: give one at a time"),
+    (["-remove", "1", "-list"], "two commands, -remove and -list: give one at a time"),
+    (["-tck", "http://127.0.0.1:1/", "-list"], "two commands, -tck and -list: give one at a time"),
+    (["-tck", ""], "-tck : expected the test server's URL"),
+    (["-screen", "240X320"], "-screen 240X320: expected WIDTHxHEIGHT, each 64 to 2048"),
+    (["-screen", "50x50"], "-screen 50x50: expected WIDTHxHEIGHT, each 64 to 2048"),
+    (["-scale", "10"], "-scale 10: expected a whole number from 1 to 8"),
+    (["-scale", "1.5"], "-scale 1.5: expected a whole number from 1 to 8"),
+    (["-orientation", "45"], "-orientation 45: expected 0, 90, 180 or 270"),
+    (["-heapsize", "1"], "-heapsize 1: expected 307200 to 8M bytes"),
+    (["-heapsize", "100M"], "-heapsize 100M: expected 307200 to 8M bytes"),
+    (["-heapsize", "2147483647"], "-heapsize 2147483647: expected 307200 to 8M bytes"),
+    (["-heapsize", "2G"], "-heapsize 2G: expected 307200 to 8M bytes"),
+    (["-heapsize", "0"], "-heapsize 0: expected 307200 to 8M bytes"),
+    (["-Dnothing"], "-Dnothing: expected -Dkey=value"),
+    (["-list", "-snapshot"], "command line option -snapshot lacking mandatory argument"),
+    (["-tck"], "command line option -tck lacking mandatory argument"))
+
+
+def expect_wrong_lines(r, where):
+    for args, error in WRONG_LINES:
+        status, out, err = r.run(*args)
+        r.expect(where + " ".join(args), status == 2 and out == [] and len(err) == 1
+                 and err[0].startswith("brevanic: " + error) and err[0].endswith(USAGE),
+                 "%r %r %r" % (status, out, err))
+
+
+def start(r, *args):
+    """A run that goes on: the process, once its MIDlet has shown its screen, and the lines
+    it wrote (standard output and error together) so far."""
+    process = subprocess.Popen(r.command + list(args), env=r.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
+    seen = []
+    for line in process.stdout:
+        seen.append(line.rstrip("\n"))
+        if line.startswith("[JAVA]shown"):
+            break
+    return process, seen
+
+
 def main():
     work, canvas, game, probe = sys.argv[1:5]
     home = os.path.join(work, "home")
     base = make_instance(home, canvas, game, probe)
     r = Runner(home, sys.argv[5:])
 
-    status, out = r.run("-list")
-    expected = listing(base, [("Canvas Test", "s0_"), ("Game Test", "s1_"), ("Probe", "s2_"),
-                              ("Probe", "s3_")])
-    r.expect("-list", status == 0 and out == expected, "%d %r" % (status, out))
-    status, out = r.run("-storageNames")
-    r.expect("-storageNames", status == 0 and out == ["s0_", "s1_", "s2_", "s3_"],
-             "%d %r" % (status, out))
+    # The list is standard output's, in UTF-8, and nothing of it is on the console.
+    status, out, err = r.run("-list")
+    expected = listing(base, [("Canvas \u6d4b\u8bd5", "s0_"), ("Game Test", "s1_"),
+                              ("Probe", "s2_"), ("Probe", "s3_")])
+    r.expect("-list", status == 0 and out == expected and err == [], "%r %r %r" % (status, out, err))
+    status, out, err = r.run("-storageNames")
+    r.expect("-storageNames", status == 0 and out == ["s0_", "s1_", "s2_", "s3_"] and err == [],
+             "%r %r %r" % (status, out, err))
 
     # The probe reports its permissions: the suite's own letters, unless a forced domain
     # replaces them, which only the test setting allows.
@@ -149,29 +221,30 @@ def main():
             (["-run", "3", "-domain", "manufacturer"], stored[:4] + ["probe records 2"], True),
             (["-DAms.test-settings=on", "-run", "3", "-domain", "manufacturer"],
              forced[:4] + ["probe records 3"], False)):
-        status, out = r.run(*args)
-        got = [line for line in out if line.startswith("probe ")]
-        ignored = "-domain ignored: it is a test setting (Ams.test-settings=on)" in out
-        r.expect(" ".join(args), status == 0 and got == reports and ignored == note,
-                 "%d %r" % (status, out))
+        status, out, err = r.run(*args)
+        got = [line for line in err if line.startswith("probe ")]
+        ignored = "-domain ignored: it is a test setting (Ams.test-settings=on)" in err
+        r.expect(" ".join(args), status == 0 and out == [] and got == reports
+                 and ignored == note, "%r %r %r" % (status, out, err))
 
     # A run-once suite: its MIDlet ends itself, then the next class side removes the suite.
-    status, out = r.run("-run", "4")
-    r.expect("-run 4", status == 0 and "probe records 1" in out, "%d %r" % (status, out))
+    status, out, err = r.run("-run", "4")
+    r.expect("-run 4", status == 0 and "probe records 1" in err, "%r %r" % (status, err))
     left = sorted(f for f in os.listdir(base) if f.startswith("s3_"))
     r.expect("run once removed", left == [], repr(left))
-    status, out = r.run("-remove", "s2_")
-    r.expect("-remove s2_", status == 0, "%d %r" % (status, out))
+    status, out, err = r.run("-remove", "s2_")
+    r.expect("-remove s2_", status == 0 and out == ["Removed suite 3"], "%r %r %r" % (status, out, err))
 
     # The MIDlet runs until the platform's stop request ends it and the program.
-    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, errors="replace")
-    seen = []
-    deadline = time.time() + 240
-    for line in process.stdout:
-        seen.append(line.rstrip("\n"))
-        if line.startswith("[JAVA]shown") or time.time() > deadline:
-            break
+    process, seen = start(r, "-run", "1")
+    # Beside the running instance: a wrong command line is refused as it is without one; a
+    # command is not carried out (status 1).
+    expect_wrong_lines(r, "beside the running instance: ")
+    for args in (["-list"], ["-remove", "1"], ["-jar", "/missing.jar", "Main"]):
+        status, out, err = r.run(*args)
+        r.expect(" ".join(args) + " beside the running instance", status == 1 and out == [] and err == [
+            "brevanic: another instance is running in %s; the command is not carried out" % home],
+            "%r %r %r" % (status, out, err))
     process.send_signal(signal.SIGTERM)
     rest, _ = process.communicate(timeout=120)
     out = lines("\n".join(seen) + "\n" + rest)
@@ -180,128 +253,115 @@ def main():
         "Exception" in line or "Error" in line for line in out),
         "%d %r" % (process.returncode, out))
 
-    # Failing commands: their reason once, status 1.
+    # Failing commands: their reason once, status 1; none goes on to the manager.
     cases = [
         (["-run", "9"], "Illegal suite number: 9"),
-        (["-run", "0"], "Illegal suite number: 0"),
         (["-run", "s9_"], "Error: suite not found: s9_"),
         (["-remove", "5"], "Illegal suite number: 5"),
-        (["-remove", "s7_"], "Error: suite not found: s7_ (status 2)"),
-        (["-install", "http://127.0.0.1:1/a.jad"], "Error: JAD server not found (status 5)"),
+        (["-remove", "s7_"], "Error: suite not found: s7_"),
+        (["-install", "http://127.0.0.1:1/a.jad"], "Error: JAD server not found"),
+        (["-jar", "/missing.jar", "Main"], "brevanic: /missing.jar: the suite cannot run"),
+        (["-snapshot", os.path.join(work, "none", "shot.png"), "-list"],
+         "brevanic: -snapshot %s: no folder %s" % (os.path.join(work, "none", "shot.png"),
+                                                   os.path.join(work, "none"))),
     ]
     for args, reason in cases:
-        status, out = r.run(*args)
-        r.expect(" ".join(args), status == 1 and out and out[-1] == reason
-                 and sum(reason in line for line in out) == 1, "%d %r" % (status, out))
+        status, out, err = r.run(*args)
+        r.expect(" ".join(args), status == 1 and out == [] and err and err[-1] == reason
+                 and sum(reason in line for line in err) == 1, "%r %r %r" % (status, out, err))
 
-    # A wrong command line: the error names it and nothing runs (status 2); help and the
-    # version are printed (status 0).
-    usage = "(brevanic -help lists the options)"
-    for args, error in (
-            (["-install"], "command line option -install lacking mandatory argument"),
-            (["-run", "-list"], "command line option -run lacking mandatory argument"),
-            (["-rename", "1"], "command line option -rename lacking mandatory argument"),
-            (["-instal", "x"], "unknown option -instal"),
-            (["-list", "extra"], "unexpected argument extra"),
-            (["-midletNum", "x", "-run", "1"], "-midletNum x: expected a MIDlet number from 1"),
-            (["-screen", "240X320"], "-screen 240X320: expected WIDTHxHEIGHT, each 64 to 2048"),
-            (["-screen", "50x50"], "-screen 50x50: expected WIDTHxHEIGHT, each 64 to 2048"),
-            (["-scale", "10"], "-scale 10: expected a whole number from 1 to 8"),
-            (["-scale", "1.5"], "-scale 1.5: expected a whole number from 1 to 8"),
-            (["-orientation", "45"], "-orientation 45: expected 0, 90, 180 or 270"),
-            (["-heapsize", "2G"], "-heapsize 2G: expected a positive number of bytes"),
-            (["-heapsize", "0"], "-heapsize 0: expected a positive number of bytes"),
-            (["-Dnothing"], "-Dnothing: expected -Dkey=value"),
-            (["-list", "-snapshot"], "command line option -snapshot lacking mandatory argument"),
-            (["-tck"], "command line option -tck lacking mandatory argument")):
-        status, out = r.run(*args)
-        r.expect(" ".join(args), status == 2 and len(out) == 1 and out[0].startswith(
-            "brevanic: " + error) and out[0].endswith(usage), "%d %r" % (status, out))
+    expect_wrong_lines(r, "")
     for flag in ("-help", "-h", "--help"):
-        status, out = r.run("-list", flag)
+        status, out, err = r.run("-list", flag)
         r.expect(flag, status == 0 and out[0] == "Usage: brevanic [options]"
                  and any(line.startswith("  -screen WIDTHxHEIGHT") for line in out)
-                 and any(line.startswith("  F1 or Page Up") for line in out), "%d %r" % (status, out))
-    status, out = r.run("-version")
+                 and any(line.startswith("  F1 or Page Up") for line in out), "%r %r" % (status, out))
+    status, out, err = r.run("-version")
     r.expect("-version", status == 0 and len(out) == 1 and out[0].startswith("Brevanic Java "),
-             "%d %r" % (status, out))
+             "%r %r" % (status, out))
 
-    status, out = r.run("-remove", "1")
-    r.expect("-remove 1", status == 0 and out == [], "%d %r" % (status, out))
+    status, out, err = r.run("-remove", "1")
+    r.expect("-remove 1", status == 0 and out == ["Removed suite 1"], "%r %r %r" % (status, out, err))
     left = sorted(f for f in os.listdir(base) if f.startswith("s0_"))
     r.expect("-remove 1 files", left == [], repr(left))
-    status, out = r.run("-list")
+    status, out, err = r.run("-list")
     r.expect("-list after -remove", out == listing(base, [("Game Test", "s1_")]), repr(out))
-    status, out = r.run("-rename", "1.1", "Renamed MIDlet")
-    r.expect("-rename 1.1", status == 0 and out == [], "%d %r" % (status, out))
-    status, out = r.run("-rename", "1", "Renamed suite")
-    status, out = r.run("-list")
+    status, out, err = r.run("-rename", "1.1", "Renamed MIDlet")
+    r.expect("-rename 1.1", status == 0 and out == ["Renamed MIDlet 1.1 to Renamed MIDlet"],
+             "%r %r %r" % (status, out, err))
+    status, out, err = r.run("-rename", "1", "Renamed suite")
+    r.expect("-rename 1", status == 0 and out == ["Renamed suite 1 to Renamed suite"],
+             "%r %r %r" % (status, out, err))
+    status, out, err = r.run("-list")
     r.expect("-list after -rename", "  Name: Renamed suite" in out
              and "    [1.1] Renamed MIDlet" in out, repr(out))
-    status, out = r.run("-rename", "0", "x")
-    r.expect("-rename 0", status == 1 and out and
-             out[-1] == "Error: Illegal rename command: illegal suite number 0",
-             "%d %r" % (status, out))
-    # An install request handed over by a second instance while a suite runs: the session
-    # ends and the class side that starts next installs the suite.
-    shutil.copy(probe, os.path.join(home, "root", "probe.jar"))
-    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, errors="replace")
-    seen = []
+    status, out, err = r.run("-rename", "2", "x")
+    r.expect("-rename 2", status == 1 and out == [] and err
+             and err[-1] == "Error: Illegal rename command: specified name not found: 2",
+             "%r %r %r" % (status, out, err))
+
+    # An install request handed over by a second instance while a suite runs, the suite's JAR
+    # a file of this computer: the hand-over is said, the suite installs beside the running
+    # MIDlet, which goes on until it is stopped.
+    process, seen = start(r, "-run", "1")
+    status, out, err = r.run("-ginstall", os.path.relpath(probe))
+    r.expect("-ginstall to the running instance", status == 0 and err == [] and out == [
+        "Handed file:////Host/probe.jar over to the instance running in %s" % home],
+        "%r %r %r" % (status, out, err))
     for line in process.stdout:
         seen.append(line.rstrip("\n"))
-        if line.startswith("[JAVA]shown"):
+        if line.startswith("Installed ") or line.startswith("[JAVA]Error"):
             break
-    # A command other than an install URL cannot be handed over: it fails.
-    status, out = r.run("-list")
-    r.expect("-list beside the running instance", status == 1 and out == [
-        "brevanic: another instance is running in %s; the command is not carried out" % home],
-        "%d %r" % (status, out))
-    status, out = r.run("-ginstall", "file:////probe.jar")
-    r.expect("-ginstall to the running instance", status == 0 and out == [],
-             "%d %r" % (status, out))
+    time.sleep(1)
+    r.expect("the MIDlet goes on beside the install", process.poll() is None, repr(seen))
+    process.send_signal(signal.SIGTERM)
     rest, _ = process.communicate(timeout=240)
     out = lines("\n".join(seen) + "\n" + rest)
     r.expect("handed-over install", process.returncode == 0
-             and "Installing file:////probe.jar without the manager's screens" in out,
+             and "Installed Probe as suite 2" in out
+             and not any("Error" in line or "Exception" in line for line in out),
              "%d %r" % (process.returncode, out))
-    status, out = r.run("-list")
+    status, out, err = r.run("-list")
     r.expect("-list after the handed-over install", "  Name: Probe" in out, repr(out))
 
     # The new suite is second in the list under a later storage number: "-run 2" and
     # "-remove 2" reach the suite "-list" numbers 2.
-    status, out = r.run("-list")
+    status, out, err = r.run("-list")
     second = out[out.index("[2]"):][:5] if "[2]" in out else []
     r.expect("-list numbers the new suite 2", second[1:2] == ["  Name: Probe"]
              and second[4:] and second[4] not in ("  Storage name: s1_",
                                                    "  Storage name: s2_"), repr(out))
-    status, out = r.run("-run", "2")
-    r.expect("-run 2 runs it", status == 0 and "probe name Probe" in out,
-             "%d %r" % (status, out))
-    status, out = r.run("-remove", "2")
-    r.expect("-remove 2", status == 0 and out == [], "%d %r" % (status, out))
-    status, out = r.run("-list")
+    status, out, err = r.run("-run", "2")
+    r.expect("-run 2 runs it", status == 0 and "probe name Probe" in err,
+             "%r %r" % (status, err))
+    status, out, err = r.run("-remove", "2")
+    r.expect("-remove 2", status == 0 and out == ["Removed suite 2"], "%r %r %r" % (status, out, err))
+    status, out, err = r.run("-list")
     r.expect("-remove 2 removes it", second[4:] and second[4] not in out
              and "  Storage name: s1_" in out, repr(out))
 
-    status, out = r.run("-remove", "all")
-    status, out = r.run("-list")
-    r.expect("-remove all", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))
+    status, out, err = r.run("-remove", "all")
+    r.expect("-remove all", status == 0 and out == ["Removed suite 1"], "%r %r" % (status, out))
+    status, out, err = r.run("-list")
+    r.expect("-list of none", status == 0 and out == ["** No MIDlet Suites installed"], repr(out))
 
-    # A JAR alone, given by its path on this computer, relative to the current folder.
-    status, out = r.run("-install", os.path.relpath(probe))
-    r.expect("-install of a host JAR", status == 0 and out == [], "%d %r" % (status, out))
-    status, out = r.run("-list")
-    r.expect("-list after the host JAR", "  Name: Probe" in out
-             and "  Installed From: file:////Host/probe.jar" in out, repr(out))
-    status, out = r.run("-remove", "all")
+    # A JAR alone, given by its path on this computer, relative to the current folder; to
+    # "-ginstall" as to "-install".
+    for command in ("-install", "-ginstall"):
+        status, out, err = r.run(command, os.path.relpath(probe))
+        r.expect(command + " of a host JAR", status == 0 and out == ["Installed Probe as suite 1"],
+                 "%r %r %r" % (status, out, err))
+        status, out, err = r.run("-list")
+        r.expect("-list after the host JAR", "  Name: Probe" in out
+                 and "  Installed From: file:////Host/probe.jar" in out, repr(out))
+        status, out, err = r.run("-remove", "all")
 
     # A MIDlet whose constructor throws could not be started: the command fails (status 1).
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "construct"),),
                             ("Probe", "ProbeMidlet"), "")])
-    status, out = r.run("-run", "1")
+    status, out, err = r.run("-run", "1")
     r.expect("constructor throws", status == 1 and any(
-        "the probe fails to be made" in line for line in out), "%d %r" % (status, out))
+        "the probe fails to be made" in line for line in err), "%r %r" % (status, err))
 
     # A MIDlet whose startApp throws: its reason, naming the MIDlet by its name in the suite,
     # is on the console; it stopped with an error, so the command fails as well (status 1).
@@ -326,9 +386,9 @@ def main():
     for fail, status_wanted, said in (("construct", 1, "the probe fails to be made"),
                                       ("start", 1, "ProbeMidlet has stopped."),
                                       ("none", 0, "probe records")):
-        status, out = r.run("-Dprobe.fail=" + fail, "-jar", "/probe.jar", "ProbeMidlet")
+        status, out, err = r.run("-Dprobe.fail=" + fail, "-jar", "/probe.jar", "ProbeMidlet")
         r.expect("-jar, " + fail, status == status_wanted
-                 and any(said in line for line in out), "%d %r" % (status, out))
+                 and any(said in line for line in err), "%r %r" % (status, err))
 
     for failure in r.failures:
         print(failure)

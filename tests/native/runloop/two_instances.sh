@@ -2,7 +2,7 @@
 # Two real processes on one instance directory. FIRST starts and runs until the file GO
 # (relative to the instance directory) exists; meanwhile SECOND is started three times (two
 # install URLs and a plain start), and each must end on its own: the two that hand over a
-# URL with status 0 and nothing printed, the plain one, which has nothing to hand over,
+# URL with status 0 and the line that says so, the plain one, which has nothing to hand over,
 # with status 1 (the test exit mode) and "another instance is running in" the directory. A
 # second process that waited for the first would never end, since GO is made only
 # afterwards. Then GO is made, and FIRST's output and status must be EXPECTED (a file)
@@ -17,6 +17,8 @@ export BREVANIC_HOME=$home BREVANIC_TEST_EXIT=1
 unset DISPLAY  # headless
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The device file the second install URL names (a file URL the device lacks is refused).
+mkdir -p "$home/root/Storage Card" && touch "$home/root/Storage Card/b.jar"
 "$emulator" -cpu arm926 "$first" >"$home/first.out" 2>&1 &
 first_pid=$!
 for _ in $(seq 600); do
@@ -37,7 +39,9 @@ for arguments in "-ginstall|wsp://host/suite.jad" "" "-ginstall|file:\\Storage C
     continue
   fi
   [ "$got" = 0 ] || fail "second instance ($arguments) ended with $got: $(cat "$home/second.out")"
-  [ ! -s "$home/second.out" ] || fail "second instance ($arguments) wrote: $(cat "$home/second.out")"
+  grep -qx "Handed .* over to the instance running in $home" "$home/second.out" &&
+    [ "$(wc -l <"$home/second.out")" = 1 ] ||
+    fail "second instance ($arguments) wrote: $(cat "$home/second.out")"
 done
 
 mkdir -p "$(dirname "$home/$go")" && touch "$home/$go"

@@ -155,12 +155,12 @@ def main():
     elif case == "fifo-install-jad":
         instance.special("pipe.jad")
         del instance.env["BREVANIC_TEST_EXIT"]
-        instance.expect(["-install", "file:////pipe.jad"], 1, "Error: /pipe.jad (status 2)")
+        instance.expect(["-install", "file:////pipe.jad"], 1, "Error: /pipe.jad")
     elif case == "fifo-install-jar":
         instance.special("pipe.jar")
         jad(instance, "ends.jad", "pipe.jar", 1000)
         del instance.env["BREVANIC_TEST_EXIT"]
-        instance.expect(["-install", "file:////ends.jad"], 1, "Error: /pipe.jar (status 2)")
+        instance.expect(["-install", "file:////ends.jad"], 1, "Error: /pipe.jar")
     elif case == "fifo-registry":
         os.mkfifo(os.path.join(instance.home, "registry.reg"))
         code, lines = instance.run("-jar", "/ends.jar", "ends.Files")

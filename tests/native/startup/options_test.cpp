@@ -44,12 +44,11 @@ TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
        0, {}},
       {{"-TCK", "u"}, {"-TCK", "u"}, {{kManager, "com.vorx.ams.screens.Manager"}}, 0, {}},
       {{"-Dkey=value", "-Da=b=c"}, {}, {{"key", "value"}, {"a", "b=c"}}, 0, {}},
-      {{"-heapsize", "100"}, {}, {}, 307200, {}},
-      {{"-heapsize", "16M"}, {}, {}, 0x800000, {}},
+      {{"-heapsize", "307200"}, {}, {}, 307200, {}},
+      {{"-heapsize", "8M"}, {}, {}, 0x800000, {}},
       {{"-heapsize", "400k"}, {}, {}, 409600, {}},
       {{"-heapsize", "+1M"}, {}, {}, 1048576, {}},
       {{"-heapsize", "500000"}, {}, {}, 500000, {}},
-      {{"-heapsize", "2147483647"}, {}, {}, 0x800000, {}},
       {{"-help", "x"}, {"-help", "x"}, {}, 0, {}},
       {{"-orientation", "90"}, {}, {}, 0, 90},
       {{"-orientation", "0"}, {}, {}, 0, 0},
@@ -92,12 +91,18 @@ TEST(Options, WrongValuesAreErrorsThatNameThem) {
       {{"-Dy="}, "-Dy=: expected -Dkey=value, key and value not empty"},
       {{"-D"}, "-D: expected -Dkey=value, key and value not empty"},
       {{"-Dnone", "-Dz=1"}, "-Dnone: expected -Dkey=value, key and value not empty"},
-      {{"-heapsize", "0"}, "-heapsize 0: expected a positive number of bytes"},
-      {{"-heapsize", "-5M"}, "-heapsize -5M: expected a positive number of bytes"},
-      {{"-heapsize", "4096M"}, "-heapsize 4096M: expected a positive number of bytes"},
-      {{"-heapsize", "2G"}, "-heapsize 2G: expected a positive number of bytes"},
-      {{"-heapsize", "12x"}, "-heapsize 12x: expected a positive number of bytes"},
-      {{"-heapsize", "M"}, "-heapsize M: expected a positive number of bytes"},
+      {{"-tck", ""}, "-tck : expected the test server's URL"},
+      {{"-heapsize", "0"}, "-heapsize 0: expected 307200 to 8M bytes"},
+      {{"-heapsize", "-5M"}, "-heapsize -5M: expected 307200 to 8M bytes"},
+      {{"-heapsize", "1"}, "-heapsize 1: expected 307200 to 8M bytes"},
+      {{"-heapsize", "307199"}, "-heapsize 307199: expected 307200 to 8M bytes"},
+      {{"-heapsize", "8193K"}, "-heapsize 8193K: expected 307200 to 8M bytes"},
+      {{"-heapsize", "100M"}, "-heapsize 100M: expected 307200 to 8M bytes"},
+      {{"-heapsize", "2147483647"}, "-heapsize 2147483647: expected 307200 to 8M bytes"},
+      {{"-heapsize", "4096M"}, "-heapsize 4096M: expected 307200 to 8M bytes"},
+      {{"-heapsize", "2G"}, "-heapsize 2G: expected 307200 to 8M bytes"},
+      {{"-heapsize", "12x"}, "-heapsize 12x: expected 307200 to 8M bytes"},
+      {{"-heapsize", "M"}, "-heapsize M: expected 307200 to 8M bytes"},
       {{"-orientation", "45"}, "-orientation 45: expected 0, 90, 180 or 270"},
       {{"-screen", "240X320"}, "-screen 240X320: expected WIDTHxHEIGHT, each 64 to 2048"},
       {{"-screen", "50x50"}, "-screen 50x50: expected WIDTHxHEIGHT, each 64 to 2048"},
@@ -115,6 +120,7 @@ TEST(Options, WrongValuesAreErrorsThatNameThem) {
     parseOptions(arguments, properties, options, error);
     EXPECT_TRUE(error.starts_with(c.error)) << c.arguments[0] << ": " << error;
     EXPECT_EQ(properties.get("z"), nullptr);
+    EXPECT_EQ(properties.get("TCKRunnerMIDP.URL"), nullptr);
     EXPECT_EQ(options.heapSize, 0);
     EXPECT_EQ(options.scale, 2);
     EXPECT_FALSE(options.screenSize || options.orientation);
@@ -142,6 +148,18 @@ TEST(ManagerOptions, KnownOptionsWithTheirArgumentsPass) {
       {{"-rename", "1"}, "command line option -rename lacking mandatory argument"},
       {{"-midletNum", "0"}, "-midletNum 0: expected a MIDlet number from 1"},
       {{"-midletNum", "x"}, "-midletNum x: expected a MIDlet number from 1"},
+      {{"-run", "1", "-midletNum", "-5"}, "-midletNum -5: expected a MIDlet number from 1"},
+      {{"-run", "-1"}, "-run -1: expected a suite number from 1 or a storage name"},
+      {{"-run", "0"}, "-run 0: expected a suite number from 1 or a storage name"},
+      {{"-remove", "-1"}, "-remove -1: expected a suite number from 1, a storage name or all"},
+      {{"-rename", "-1", "x"}, "-rename -1: expected SUITE or SUITE.MIDLET, numbers from 1"},
+      {{"-rename", "0.1", "x"}, "-rename 0.1: expected SUITE or SUITE.MIDLET, numbers from 1"},
+      {{"-install", "0"}, ""},
+      // One command a line: a second would be dropped unseen.
+      {{"-install", "a.jad", "-install", "b.jar"}, "two commands, -install and -install: give one at a time"},
+      {{"-remove", "1", "-list"}, "two commands, -remove and -list: give one at a time"},
+      {{"-list", "-storageNames"}, "two commands, -list and -storageNames: give one at a time"},
+      {{"-preinstall", "file:///d/", "-ginstall", "http://h/a.jad"}, ""},
   };
   for (const auto& c : cases) {
     std::string name;
@@ -149,6 +167,9 @@ TEST(ManagerOptions, KnownOptionsWithTheirArgumentsPass) {
       name += argument + ' ';
     EXPECT_EQ(checkManagerArguments(c.arguments), c.error) << name;
   }
+  // The test options are a command of their own.
+  EXPECT_EQ(checkManagerArguments({"-list"}, "-tck"), "two commands, -tck and -list: give one at a time");
+  EXPECT_EQ(checkManagerArguments({"-domain", "x"}, "-tck1"), "");
 }
 
 TEST(Directories, DefaultsAndSlashRules) {

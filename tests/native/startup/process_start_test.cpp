@@ -143,16 +143,20 @@ TEST(ProcessStart, SecondInstancesHandTheirUrlsToAFirstThatIsStillStarting) {
   });
   ASSERT_EQ(first.readLine(), "started app|last x=y root=/Windows/ heap=1048576");
 
-  // One with nothing to hand over says why it ends; a command it was given fails.
+  // One that hands a URL over says so; one with nothing to hand over says why it ends; a
+  // command it was given fails.
+  const std::string handed = " over to the instance running in " + home.string() + "\n";
   const struct {
     std::vector<const char*> argv;
     int status;
+    std::string out;
     std::string err;
   } seconds[] = {
-      {{"-ginstall", "wsp://h/a.jad"}, 0, ""},
-      {{"-Dx=z"}, 0, "brevanic: another instance is running in " + home.string() + "\n"},
-      {{"-ginstall", "file:\\Storage Card\\b.jar", "-heapsize", "1"}, 0, ""},
-      {{"-list"}, 1,
+      {{"-ginstall", "wsp://h/a.jad"}, 0, "Handed http://h/a.jad" + handed, ""},
+      {{"-Dx=z"}, 0, "", "brevanic: another instance is running in " + home.string() + "\n"},
+      {{"-ginstall", "file:\\Storage Card\\b.jar", "-heapsize", "400K"}, 0,
+       "Handed file:///Storage Card/b.jar" + handed, ""},
+      {{"-list"}, 1, "",
        "brevanic: another instance is running in " + home.string() +
            "; the command is not carried out\n"},
   };
@@ -162,7 +166,7 @@ TEST(ProcessStart, SecondInstancesHandTheirUrlsToAFirstThatIsStillStarting) {
     });
     Child::Outcome outcome = second.finish();
     EXPECT_EQ(outcome.status, seconds[i].status) << i;
-    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.out, seconds[i].out);
     EXPECT_EQ(outcome.err, seconds[i].err);
   }
   // In the test exit mode that ending is a failure.
@@ -237,9 +241,9 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
   } cases[] = {
       {"memory", {}, "65536", nullptr, false, 1,
        "Memory not enough : avil 65536, need 65536\n", ""},
-      {"memory with heap size", {"-heapsize", "100"}, "372736", nullptr, false, 1,
+      {"memory with heap size", {"-heapsize", "300K"}, "372736", nullptr, false, 1,
        "Memory not enough : avil 372736, need 372736\n", ""},
-      {"enough memory", {"-heapsize", "100"}, "372737", nullptr, false, 0, "VM args= root=/Windows/\n",
+      {"enough memory", {"-heapsize", "300K"}, "372737", nullptr, false, 0, "VM args= root=/Windows/\n",
        ""},
       {"registry", {"a"}, nullptr,
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic Java\\Properties]\n"
@@ -248,6 +252,8 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
       {"bad registry", {}, nullptr, "[HKEY_LOCAL_MACHINE\\A]\nnonsense\n", false, 1, "",
        "registry.reg, line 2: "},
       {"home", {}, nullptr, nullptr, true, 1, "", "cannot make the instance directory"},
+      {"snapshot folder", {"-snapshot", "/no/such/s.png"}, nullptr, nullptr, false, 1, "",
+       "brevanic: -snapshot /no/such/s.png: no folder /no/such\n"},
   };
   for (const auto& c : cases) {
     brevanic::testing::TempDir temp;
@@ -276,10 +282,11 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
 // manager's arguments; the native options given still hold.
 TEST(ProcessStart, PreinstallLineReplacesTheManagersArguments) {
   brevanic::testing::TempDir temp;
+  const std::string snapshot = (temp.path() / "s.png").string();
   Child child(temp.path(), "child", [&](int, int) {
     return start(
         temp.path(),
-        {"-screen", "320x240", "-scale", "3", "-orientation", "90", "-snapshot", "/s.png",
+        {"-screen", "320x240", "-scale", "3", "-orientation", "90", "-snapshot", snapshot.c_str(),
          "-Dk=v", "-list"},
         [](StartBlock& block) {
           const NativeOptions& o = block.options;
@@ -293,7 +300,8 @@ TEST(ProcessStart, PreinstallLineReplacesTheManagersArguments) {
   });
   Child::Outcome outcome = child.finish();
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "-preinstall|\\Windows\\JPreinstall\\|-manage 320x240 3 90 /s.png v\n");
+  EXPECT_EQ(outcome.out,
+            "-preinstall|\\Windows\\JPreinstall\\|-manage 320x240 3 90 " + snapshot + " v\n");
   EXPECT_EQ(outcome.err,
             "brevanic: the first start installs the preinstalled suites; the command is not "
             "carried out\n");

@@ -1,6 +1,7 @@
 package com.vorx.ams;
 
 import com.vorx.ams.install.Installer;
+import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.registry.SuiteInfo;
@@ -30,6 +31,8 @@ public final class CommandRunner {
 
     public static InstallHook installHook;
     private static boolean busy;
+    /** The installs handed over by second instances that have not ended yet. */
+    private static final Vector handedOver = new Vector();
 
     private CommandRunner() {
     }
@@ -67,6 +70,55 @@ public final class CommandRunner {
         }
     }
 
+    /**
+     * Installs a URL that a second instance handed over while no window can show the
+     * manager's install screens: on a thread of its own, beside the MIDlet or manager that
+     * runs, which goes on undisturbed. Its outcome is said as a command-line install's is.
+     */
+    public static void installHandedOver(String url) {
+        final CommandState state = new CommandState();
+        state.command = CommandState.INSTALL;
+        state.url = url;
+        Thread thread = new Thread() {
+            public void run() {
+                try {
+                    install(state);
+                    if (state.result != 0) {
+                        CommandOutput.error("Error: " + reason(state.result, state.suite));
+                    }
+                } catch (InvalidJadException e) {
+                    CommandOutput.error("Error: " + e.getDetail());
+                } catch (Throwable e) {
+                    CommandOutput.error("Error: " + (e.getMessage() == null ? e.toString()
+                            : e.getMessage()));
+                } finally {
+                    synchronized (handedOver) {
+                        handedOver.removeElement(this);
+                        handedOver.notifyAll();
+                    }
+                }
+            }
+        };
+        System.out.println("Installing " + url + " handed over by another instance");
+        synchronized (handedOver) {
+            handedOver.addElement(thread);
+        }
+        thread.start();
+    }
+
+    /** Waits until the installs handed over have ended: the class side does not end in one. */
+    public static void awaitHandedOver() {
+        synchronized (handedOver) {
+            while (!handedOver.isEmpty()) {
+                try {
+                    handedOver.wait();
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
+        }
+    }
+
     private static void install(CommandState state) throws Exception {
         state.result = -1;
         if (installHook == null) {
@@ -76,6 +128,9 @@ public final class CommandRunner {
         if (storageName != null) {
             state.suite = storageName;
             state.result = 0;
+            SelectorEntry suite = SelectorStream.findSuite(storageName);
+            CommandOutput.answer("Installed " + (suite == null ? storageName
+                    : CommandOutput.oneLine(suite.name)) + " as suite " + listNumber(storageName));
             if (state.command == CommandState.INSTALL_RUN) {
                 state.nextCommand = CommandState.RUN;
             }
@@ -127,9 +182,12 @@ public final class CommandRunner {
             Vector suites = SelectorStream.listSuites(null);
             for (int i = 0; i < suites.size(); i++) {
                 removeSuite(((SelectorEntry) suites.elementAt(i)).root);
+                CommandOutput.answer("Removed suite " + (i + 1));
             }
         } else {
+            int number = listNumber(state.suite);
             removeSuite(state.suite);
+            CommandOutput.answer("Removed suite " + (number > 0 ? "" + number : state.suite));
         }
         state.result = 0;
         state.midletNumber = 0;
@@ -145,6 +203,17 @@ public final class CommandRunner {
             throw new IOException("suite not found: " + storageName);
         }
         Installer.getInstance().removeSuite(storageName);
+    }
+
+    /** The number "-list" gives the suite with that storage name; 0 when it lists none. */
+    static int listNumber(String storageName) {
+        Vector suites = SelectorStream.listSuites(null);
+        for (int i = 0; i < suites.size(); i++) {
+            if (((SelectorEntry) suites.elementAt(i)).root.equals(storageName)) {
+                return i + 1;
+            }
+        }
+        return 0;
     }
 
     /** The reason of a failed command's result. */

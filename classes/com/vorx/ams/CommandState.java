@@ -216,7 +216,7 @@ public final class CommandState {
     }
 
     private void missingArgument(String option) {
-        System.out.println("Error: command line option " + option + " lacking mandatory argument");
+        CommandOutput.error("Error: command line option " + option + " lacking mandatory argument");
         if (Main.state != null) {
             Main.state.result = -1;
         }

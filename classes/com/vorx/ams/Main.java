@@ -36,7 +36,6 @@ public final class Main {
 
     /** Why the command of this class side failed, or null. */
     private static String failure;
-    private static int failureStatus;
     private static boolean failurePrinted;
 
     private Main() {
@@ -45,7 +44,7 @@ public final class Main {
     /**
      * The class side's run: the suite database and texts, the command state from the
      * arguments (or, without any, from the previous class side), the command, and the end
-     * of the class side. A command-line operation that fails prints its status and reason.
+     * of the class side. A command-line operation that fails prints its reason.
      */
     public static void main(String[] args) {
         FormWindowPeer.install();
@@ -111,8 +110,7 @@ public final class Main {
         }
         if (failure != null) {
             if (!failurePrinted) {
-                System.out.println("Error: " + failure
-                        + (failureStatus == 0 ? "" : " (status " + failureStatus + ")"));
+                CommandOutput.error("Error: " + failure);
             }
             state.nextCommand = CommandState.IDLE;
         }
@@ -175,7 +173,6 @@ public final class Main {
     private static int fail(int status, String reason) {
         if (failure == null) {
             failure = reason == null ? "failed" : reason;
-            failureStatus = status;
         }
         return status;
     }
@@ -241,27 +238,28 @@ public final class Main {
     static void listSuites() {
         Vector suites = SelectorStream.listSuites(null);
         if (suites.size() == 0) {
-            System.out.println("** No MIDlet Suites installed");
+            CommandOutput.answer("** No MIDlet Suites installed");
         }
         for (int i = 0; i < suites.size(); i++) {
             SelectorEntry suite = (SelectorEntry) suites.elementAt(i);
             if (state.command == CommandState.STORAGE_NAMES) {
-                System.out.println(suite.root);
+                CommandOutput.answer(suite.root);
                 continue;
             }
             SuiteInfo info = new SuiteInfo(suite, null);
             int number = i + 1;
-            System.out.println("[" + number + "]");
-            System.out.println("  Name: " + suite.name);
-            System.out.println("  Vendor: " + info.getAttribute("MIDlet-Vendor"));
-            System.out.println("  Version: " + info.getAttribute("MIDlet-Version"));
-            System.out.println("  Storage name: " + suite.root);
-            System.out.println("  Size: " + (info.storageSize() + 1023) / 1024 + "K");
-            System.out.println("  Installed From: " + info.getJadUrl());
-            System.out.println("  MIDlets:");
+            CommandOutput.answer("[" + number + "]");
+            CommandOutput.answer("  Name: " + CommandOutput.oneLine(suite.name));
+            CommandOutput.answer("  Vendor: " + oneLine(info.getAttribute("MIDlet-Vendor")));
+            CommandOutput.answer("  Version: " + oneLine(info.getAttribute("MIDlet-Version")));
+            CommandOutput.answer("  Storage name: " + suite.root);
+            CommandOutput.answer("  Size: " + (info.storageSize() + 1023) / 1024 + "K");
+            CommandOutput.answer("  Installed From: " + oneLine(info.getJadUrl()));
+            CommandOutput.answer("  MIDlets:");
             int j = 1;
             for (SelectorEntry midlet = suite.firstChild; midlet != null; midlet = midlet.next) {
-                System.out.println("    [" + number + "." + j++ + "] " + midlet.name);
+                CommandOutput.answer("    [" + number + "." + j++ + "] "
+                        + CommandOutput.oneLine(midlet.name));
             }
         }
         state.result = 0;
@@ -269,6 +267,7 @@ public final class Main {
 
     /** "-rename s[.m] name": the s-th visible suite, or its m-th MIDlet, gets the name. */
     private static void rename() throws IOException {
+        String renamed;
         try {
             if (state.renameSource == null || state.midletName == null) {
                 throw new IllegalArgumentException("not enough arguments");
@@ -293,12 +292,18 @@ public final class Main {
                 throw new IllegalArgumentException("specified name not found: " + source);
             }
             entry.name = state.midletName;
+            renamed = (point < 0 ? "suite " : "MIDlet ") + source;
         } catch (RuntimeException e) {
-            System.out.println("Illegal rename command: " + e.getMessage());
             fail(0, "Illegal rename command: " + e.getMessage());
             return;
         }
         SelectorStream.write(SelectorStream.rootFolder());
+        CommandOutput.answer("Renamed " + renamed + " to " + CommandOutput.oneLine(state.midletName));
+    }
+
+    /** A text of the suite for a line of the list ("null" when missing). */
+    private static String oneLine(String text) {
+        return text == null ? "null" : CommandOutput.oneLine(text);
     }
 
     /**
@@ -314,7 +319,7 @@ public final class Main {
         int n = Integer.parseInt(suite);
         Vector suites = SelectorStream.listSuites(null);
         if (n < 1 || n > suites.size()) {
-            System.out.println("Illegal suite number: " + suite);
+            CommandOutput.error("Illegal suite number: " + suite);
             state.nextCommand = CommandState.IDLE;
             return false;
         }
@@ -324,6 +329,7 @@ public final class Main {
 
     /** Ends the class side: the state for the next one is kept unless the program ends. */
     public static void shutdown() {
+        CommandRunner.awaitHandedOver();
         FileSystemRegistryImpl.stopRootEvents();
         if (state.nextCommand != CommandState.IDLE) {
             saveCommandState(state);

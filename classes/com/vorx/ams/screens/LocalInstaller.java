@@ -89,7 +89,6 @@ public final class LocalInstaller implements CommandListener {
         if (entries == null) {
             entries = Installer.listInstallFiles();
         }
-        System.out.println("setupListFromInstallFiles 1");
         if (entries != null) {
             for (int i = 0; i < entries.size(); i++) {
                 list.append(((InstallFileEntry) entries.elementAt(i)).displayName, null);

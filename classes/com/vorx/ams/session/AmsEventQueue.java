@@ -1,5 +1,6 @@
 package com.vorx.ams.session;
 
+import com.vorx.ams.CommandRunner;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Main;
 import com.vorx.vm.NativeEventDispatcher;
@@ -48,8 +49,17 @@ public final class AmsEventQueue extends AmsEvents implements NativeEventListene
     public void request(NativeEventItem item) {
     }
 
-    /** The URLs go to the task manager; a manager session first stops managing. */
+    /**
+     * The URLs go to the task manager, which ends the session for the manager's install
+     * screens; a manager session first stops managing. Without a window to show those
+     * screens the suite installs beside the session, which goes on.
+     */
     void onInstallRequest(String descriptorUrl, String archiveUrl) {
+        String url = nonEmpty(descriptorUrl) != null ? descriptorUrl : nonEmpty(archiveUrl);
+        if (url != null && !"on".equals(System.getProperty("com.vorx.window"))) {
+            CommandRunner.installHandedOver(url);
+            return;
+        }
         CommandState state = Main.state;
         if (state != null && state.manage) {
             state.manage = false;

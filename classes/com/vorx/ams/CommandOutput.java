@@ -1,0 +1,56 @@
+package com.vorx.ams;
+
+/**
+ * What the command line's commands say: their answers (the suite list, what an install,
+ * remove or rename did) as lines on the process's standard output, their errors on its
+ * standard error, both in UTF-8 and apart from the console's debug lines.
+ */
+public final class CommandOutput {
+    private static final int OUTPUT = 1;
+    private static final int ERROR = 2;
+
+    private CommandOutput() {
+    }
+
+    /** A line of a command's answer. */
+    public static void answer(String line) {
+        writeLine(OUTPUT, line);
+    }
+
+    /** A line saying why a command failed. */
+    public static void error(String line) {
+        writeLine(ERROR, line);
+    }
+
+    /**
+     * The text on one line: a backslash is doubled, line feed, carriage return and tab become
+     * \n, \r and \t, and the other control characters \\uXXXX.
+     */
+    public static String oneLine(String text) {
+        StringBuffer line = null;
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            String escape = c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r"
+                    : c == '\t' ? "\\t" : c < 0x20 || c == 0x7f ? unicodeEscape(c) : null;
+            if (escape != null && line == null) {
+                line = new StringBuffer(text.substring(0, i));
+            }
+            if (line != null) {
+                if (escape != null) {
+                    line.append(escape);
+                } else {
+                    line.append(c);
+                }
+            }
+        }
+        return line == null ? text : line.toString();
+    }
+
+    private static String unicodeEscape(char c) {
+        String hex = Integer.toHexString(c);
+        return "\\u0000".substring(0, 6 - hex.length()) + hex;
+    }
+
+    /** Writes the line and a line feed to standard output (1) or standard error (2). */
+    private static native void writeLine(int stream, String line);
+}
