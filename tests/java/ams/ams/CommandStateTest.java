@@ -1,5 +1,6 @@
 package ams;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
 import harness.Check;
@@ -15,6 +16,20 @@ public final class CommandStateTest implements Test {
         options();
         carriedState();
         placeholders();
+        listedNames();
+    }
+
+    /** A name on the list stays on its line, whatever characters it holds. */
+    private void listedNames() {
+        String[][] cases = {
+            {"Game", "Game"}, {"\u6e38\u620f \u00e9", "\u6e38\u620f \u00e9"},
+            {"two\nlines", "two\\nlines"}, {"a\r\tb", "a\\r\\tb"},
+            {"back\\slash", "back\\\\slash"}, {"\u001b[1m", "\\u001b[1m"},
+            {"\u007f", "\\u007f"}, {"", ""},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            Check.equal("one line " + i, cases[i][1], CommandOutput.oneLine(cases[i][0]));
+        }
     }
 
     private void options() {
