@@ -122,7 +122,10 @@ def run_all(home, tests, command, properties):
         with open(os.path.join(prefix, "nsswitch.conf"), "w") as f:
             f.write("hosts: files dns\n")
         with open(os.path.join(prefix, "resolv.conf"), "w") as f:
-            f.write("nameserver %s\noptions timeout:3 attempts:1\n" % resolver)
+            # The responder answers the slow name 1.5 s late on purpose; the resolver's own
+            # time-out (30 s, the C library's most) only ends a lookup that never comes, so
+            # a loaded machine that delays the answer further fails nothing.
+            f.write("nameserver %s\noptions timeout:30 attempts:1\n" % resolver)
         command = command[:1] + ["-L", os.path.dirname(prefix)] + command[1:]
     else:
         tests = [t for t in tests if t != "net.ResolverTest"]

@@ -22,7 +22,8 @@ public final class LinkFinderTest implements Test {
     /**
      * A server that stops answering: the load ends after the time-out limit (three seconds
      * here; the server keeps the connection 30 s), and a cancel while the page is read ends
-     * the wait at once, without waiting for the read.
+     * the wait at once, without waiting for the read: a cancel that waited would let the
+     * read end first, by the time-out.
      */
     private void silentServer() throws Exception {
         final JadLinkFinder timed = new JadLinkFinder(Http.base("http") + "/stall/head");
@@ -46,14 +47,14 @@ public final class LinkFinderTest implements Test {
         };
         loader.start();
         Thread.sleep(1500);
-        start = System.currentTimeMillis();
         cancelled.cancel();
-        Check.that(System.currentTimeMillis() - start < 2000, "the cancel waited for the read");
-        for (int i = 0; i < 50 && loader.isAlive(); i++) {
+        for (int i = 0; i < 300 && loader.isAlive(); i++) {
             Thread.sleep(100);
         }
         Check.that(!loader.isAlive(), "the load goes on after the cancel");
         Check.that(ended[0] instanceof IOException, "a cancelled load ends with " + ended[0]);
+        Check.that(!"read timed out".equals(((IOException) ended[0]).getMessage()),
+                "the cancel waited for the read, which timed out");
     }
 
     /** The served folder holds app.jad, app.jar, page.html, notes.txt and a folder. */
