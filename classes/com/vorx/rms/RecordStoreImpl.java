@@ -51,6 +51,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private int dataStart;
     public int dataEnd;
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
+    /** The store header's ten words, as commitChange packs them. */
+    private final int[] headerWords = new int[STORE_HEADER_SIZE / 4];
     /** The header and data of a record read at once; made at first use. */
     private byte[] oneRead;
     /** The header of a record read, parsed from oneRead; made at first use. */
@@ -741,16 +743,26 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     /** Writes the store header and ends the change. */
     private void commitChange() throws IOException {
         lastModified = System.currentTimeMillis();
+        int[] words = headerWords;
+        words[0] = numRecords;
+        words[1] = mode;
+        words[2] = version;
+        words[3] = nextId;
+        words[4] = lastBlock;
+        words[5] = freeHead;
+        words[6] = (int) (lastModified >>> 32);
+        words[7] = (int) lastModified;
+        words[8] = dataStart;
+        words[9] = dataEnd;
+        // Packed in one loop: a call per word was a tenth of an addition.
         byte[] header = headerBuffer;
-        RecordFile.writeInt(numRecords, header, 0);
-        RecordFile.writeInt(mode, header, 4);
-        RecordFile.writeInt(version, header, 8);
-        RecordFile.writeInt(nextId, header, 12);
-        RecordFile.writeInt(lastBlock, header, 16);
-        RecordFile.writeInt(freeHead, header, 20);
-        RecordFile.writeLong(lastModified, header, 24);
-        RecordFile.writeInt(dataStart, header, 32);
-        RecordFile.writeInt(dataEnd, header, 36);
+        for (int i = 0, at = 0; i < words.length; i++, at += 4) {
+            int word = words[i];
+            header[at] = (byte) (word >> 24);
+            header[at + 1] = (byte) (word >> 16);
+            header[at + 2] = (byte) (word >> 8);
+            header[at + 3] = (byte) word;
+        }
         file.writeEnding(0, header);
         file.endChange();
     }
