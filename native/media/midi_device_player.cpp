@@ -21,8 +21,13 @@ constexpr int64_t kLeadFrames = kPeriodFrames;
 // is cut there is not heard).
 constexpr int32_t kQuietLevel = 64;
 constexpr int64_t kQuietFrames = int64_t{kMixRate} * 50 / 1000;
-// A song sounding unbroken this long starts afresh.
+// A song sounding unbroken this long starts afresh; sooner when re-rendering it silently (the
+// catching up that new events cost) would take longer than kCatchUpTime at the speed the
+// device renders now, which falls with the notes held and the machine's load. Never before
+// kShortestSongFrames, so held keys strike again at most that often.
 constexpr int64_t kLongestSongFrames = int64_t{kMixRate} * 8;
+constexpr int64_t kShortestSongFrames = int64_t{kMixRate} / 2;
+constexpr auto kCatchUpTime = std::chrono::milliseconds(40);
 // The longest the player renders in one turn of the render loop, which every player shares:
 // half of what each voice holds ahead, so the others' voices play on through it. When its
 // own voice then holds less than two periods (still catching up, or rendering slower than
@@ -112,9 +117,11 @@ bool MidiDevicePlayer::catchUp(Clock::time_point deadline) {
     if (overdue(deadline)) return false;
     const uint32_t bytes =
         static_cast<uint32_t>(std::min<int64_t>((catchUpTo_ - caught_) * kFrameBytes, kSongChunkBytes));
+    const Clock::time_point chunkStart = Clock::now();
     const int n = WildMidi_GetOutput(handle_, chunk, bytes);
     if (n <= 0) break;
     caught_ += n / kFrameBytes;
+    timeRendering(n / kFrameBytes, Clock::now() - chunkStart);
   }
   catchingUp_ = false;
   if (replacing_) {
@@ -127,6 +134,19 @@ bool MidiDevicePlayer::catchUp(Clock::time_point deadline) {
     position_ = catchUpTo_;
   }
   return true;
+}
+
+void MidiDevicePlayer::timeRendering(int64_t frames, Clock::duration took) {
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+  // Frames a second, a mean over the last few chunks.
+  const double speed = static_cast<double>(frames) * 1e9 / static_cast<double>(std::max<int64_t>(nanos, 1));
+  renderSpeed_ = renderSpeed_ <= 0 ? speed : 0.75 * renderSpeed_ + 0.25 * speed;
+}
+
+int64_t MidiDevicePlayer::longestSong() const {
+  if (renderSpeed_ <= 0) return kLongestSongFrames;
+  const double affordable = renderSpeed_ * std::chrono::duration<double>(kCatchUpTime).count();
+  return std::clamp(static_cast<int64_t>(affordable), kShortestSongFrames, kLongestSongFrames);
 }
 
 void MidiDevicePlayer::openSong(int64_t frame, bool replacing) {
@@ -202,17 +222,19 @@ void MidiDevicePlayer::renderAhead() {
       dropSong();
       continue;
     }
-    if (position_ >= kLongestSongFrames) {
+    if (position_ >= longestSong()) {
       song_.restart(true);
       position_ = 0;
       openSong(0, false);
       continue;
     }
+    const Clock::time_point chunkStart = Clock::now();
     const int n = WildMidi_GetOutput(handle_, chunk, kSongChunkBytes);
     if (n <= 0) {
       sounding_ = false;
       continue;
     }
+    timeRendering(n / kFrameBytes, Clock::now() - chunkStart);
     sink_.write(voice_, {reinterpret_cast<const uint8_t*>(chunk), static_cast<size_t>(n)});
     const int64_t frames = n / kFrameBytes;
     position_ += frames;

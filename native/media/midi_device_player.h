@@ -13,8 +13,10 @@
 // note of a program loads its patch), the events are heard that much late, whole. A song
 // ends once the device has been quiet (within -54 dB) for 50 ms with no melodic key held,
 // and the next starts afresh (its patches stay loaded: the last song stays open until the
-// next one has opened); one that sounds unbroken for 8 s starts afresh too, the held keys
-// striking again, so that rendering up to the present never costs more than 8 s of sound.
+// next one has opened); one that sounds unbroken starts afresh too, the held keys striking
+// again, once re-rendering it would take longer than 40 ms at the speed the device renders
+// now (at most 8 s of sound, at least half a second), so that catching up with new events
+// stays short whatever the notes held and the machine's load cost.
 //
 // The device players share a render loop of their own (RenderLoop::live: the file and
 // decoding players never wait for them), and each keeps to 100 ms a turn: a song
@@ -87,6 +89,11 @@ class MidiDevicePlayer final : public NativePlayer, public RenderSource {
   // The song is lost: the voice plays silence after what it holds, the held keys released.
   void dropSong();
   bool overdue(Clock::time_point deadline) const;
+  // Counts a chunk the synthesiser rendered in that time towards the rendering speed.
+  void timeRendering(int64_t frames, Clock::duration took);
+  // How long a song may sound before it starts afresh, in frames: what can be re-rendered
+  // in the catching up's time at the present speed, between half a second and 8 s.
+  int64_t longestSong() const;
   void writeSilence(int64_t bytes);
 
   AudioSink& sink_;
@@ -113,6 +120,7 @@ class MidiDevicePlayer final : public NativePlayer, public RenderSource {
   int64_t catchUpTo_ = 0;
   bool replacing_ = false;  // then the voice's queue is replaced past catchUpTo_
   int64_t replaceBase_ = 0;  // the voice's frame of the song's frame 0
+  double renderSpeed_ = 0;  // frames the synthesiser renders a second, lately (0: not yet)
   std::atomic<bool> closing_ = false;
 };
 

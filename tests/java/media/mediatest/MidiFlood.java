@@ -66,8 +66,9 @@ final class MidiFlood {
     }
 
     /**
-     * Closes the device, which must return at once, and waits for the MP3 started at begin,
-     * which must end within a second of its duration.
+     * Closes the device, which must return at once, and waits for the MP3 started at begin.
+     * Whether the MP3 kept time is measured in the mix, on the mixer's own clock (the driver):
+     * this thread's wall clock stretches with the machine's load.
      */
     private static void closeBeside(Player device, Player mp3, Recorder r, long duration,
             long begin) throws Exception {
@@ -79,7 +80,6 @@ final class MidiFlood {
         System.out.println("close " + closeTook + " ms, the MP3 of " + duration + " ms ended after "
                 + elapsed + " ms");
         Check.isTrue("close returned after " + closeTook + " ms", closeTook < 1000);
-        Check.isTrue("the MP3 ended after " + elapsed + " ms", elapsed < duration + 1000);
         mp3.close();
     }
 }
