@@ -15,7 +15,7 @@ import com.vorx.ams.AmsUtil;
  */
 final class RecordSort {
     /** The most record bytes a sort keeps at once. */
-    private static final int BUDGET = 1 << 20;
+    private static final int BUDGET = 4 << 20;
     /** What a held record costs beyond its bytes: its array's header and its slot. */
     private static final int OVERHEAD = 16;
 

@@ -176,15 +176,15 @@ public final class EnumerationTest implements Test {
     };
 
     /**
-     * 300 records in 23 keys, every tenth 40 KB long so that together they pass what a sort
-     * holds in memory: sorted by key, the order is exactly the quicksort's with every record
+     * 300 records in 23 keys, every fifth 40 KB long so that together (2.4 MB) they pass what a
+     * sort holds in memory: sorted by key, the order is exactly the quicksort's with every record
      * fetched for every comparison (sorted() below), ties and a comparator that throws
      * included.
      */
     private void sortingManyRecords() throws Exception {
         RecordStore s = RecordStore.openRecordStore("sort", true);
         for (int i = 0; i < 300; i++) {
-            byte[] record = new byte[i % 10 == 3 ? 40000 : 3];
+            byte[] record = new byte[i % 5 == 3 ? 40000 : 3];
             record[0] = (byte) ((i * 7919) % 23);
             record[1] = (byte) i;
             s.addRecord(record, 0, record.length);
