@@ -1,77 +1,22 @@
 #include "kernel/heap/memory_copy.h"
 
-#include <cstddef>
+#include <cstring>
 
-// This file is compiled without loop-to-library-call rewriting (CMakeLists.txt): the loops
-// below keep their exact direction even where the regions overlap.
+// The C library's routines move whole blocks of words per instruction (LDM/STM), which the
+// word-at-a-time loops these replaced did not: System.arraycopy's shift of a Vector's tail
+// cost about four times the instructions. memmove copies overlapping regions as if through
+// a buffer, which is what either direction of copy gives for the overlaps its callers make.
 
 namespace brevanic::kernel {
-namespace {
-
-constexpr std::uintptr_t kWordMask = 3;
-
-bool canAlignTogether(const void* a, const void* b) {
-  return ((reinterpret_cast<std::uintptr_t>(a) ^ reinterpret_cast<std::uintptr_t>(b)) &
-          kWordMask) == 0;
-}
-
-}  // namespace
 
 void copyForward(const void* source, void* destination, std::uint32_t count) {
-  auto* from = static_cast<const std::uint8_t*>(source);
-  auto* to = static_cast<std::uint8_t*>(destination);
-  if (canAlignTogether(from, to)) {
-    while (count > 0 && (reinterpret_cast<std::uintptr_t>(to) & kWordMask) != 0) {
-      *to++ = *from++;
-      --count;
-    }
-    auto* fromWords = reinterpret_cast<const std::uint32_t*>(from);
-    auto* toWords = reinterpret_cast<std::uint32_t*>(to);
-    for (; count >= 32; count -= 32, fromWords += 8, toWords += 8) {
-      for (int i = 0; i < 8; ++i) toWords[i] = fromWords[i];
-    }
-    for (; count >= 4; count -= 4) *toWords++ = *fromWords++;
-    from = reinterpret_cast<const std::uint8_t*>(fromWords);
-    to = reinterpret_cast<std::uint8_t*>(toWords);
-  }
-  while (count-- > 0) *to++ = *from++;
+  std::memmove(destination, source, count);
 }
 
 void copyBackward(const void* source, void* destination, std::uint32_t count) {
-  auto* from = static_cast<const std::uint8_t*>(source) + count;
-  auto* to = static_cast<std::uint8_t*>(destination) + count;
-  if (canAlignTogether(from, to)) {
-    while (count > 0 && (reinterpret_cast<std::uintptr_t>(to) & kWordMask) != 0) {
-      *--to = *--from;
-      --count;
-    }
-    auto* fromWords = reinterpret_cast<const std::uint32_t*>(from);
-    auto* toWords = reinterpret_cast<std::uint32_t*>(to);
-    for (; count >= 32; count -= 32) {
-      fromWords -= 8;
-      toWords -= 8;
-      for (int i = 7; i >= 0; --i) toWords[i] = fromWords[i];
-    }
-    for (; count >= 4; count -= 4) *--toWords = *--fromWords;
-    from = reinterpret_cast<const std::uint8_t*>(fromWords);
-    to = reinterpret_cast<std::uint8_t*>(toWords);
-  }
-  while (count-- > 0) *--to = *--from;
+  std::memmove(destination, source, count);
 }
 
-void zeroFill(void* address, std::uint32_t count) {
-  auto* to = static_cast<std::uint8_t*>(address);
-  while (count > 0 && (reinterpret_cast<std::uintptr_t>(to) & kWordMask) != 0) {
-    *to++ = 0;
-    --count;
-  }
-  auto* words = reinterpret_cast<std::uint32_t*>(to);
-  for (; count >= 64; count -= 32, words += 8) {
-    for (int i = 0; i < 8; ++i) words[i] = 0;
-  }
-  for (; count >= 4; count -= 4) *words++ = 0;
-  to = reinterpret_cast<std::uint8_t*>(words);
-  while (count-- > 0) *to++ = 0;
-}
+void zeroFill(void* address, std::uint32_t count) { std::memset(address, 0, count); }
 
 }  // namespace brevanic::kernel
