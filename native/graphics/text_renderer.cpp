@@ -152,6 +152,31 @@ TextExtent TextRenderer::measureChars(std::int32_t face, std::int32_t style, std
   return TextExtent{clamp32(ink), clamp32(pen)};
 }
 
+namespace {
+
+// A glyph wholly inside the clip, drawn opaque: the set bits of each row's bytes (the first
+// pixel in bit 7), a byte without ink skipped at once, the bits past the width masked off.
+void drawOpaqueGlyph(const TextRenderer::GlyphRecord& g, const std::uint8_t* bits,
+                     const ImageSurface& surface,
+                     std::int32_t x, std::int32_t y, std::uint16_t pixel) {
+  const std::int32_t rowBytes = (g.width + 7) / 8;
+  const std::uint32_t lastMask = 0xFF00u >> (g.width - 8 * (rowBytes - 1));
+  for (std::int32_t r = 0; r < g.rows; ++r, bits += rowBytes) {
+    std::uint16_t* row = surfaceRow(surface, y + r) + x;
+    for (std::int32_t k = 0; k < rowBytes; ++k) {
+      std::uint32_t ink = bits[k];
+      if (k == rowBytes - 1) ink &= lastMask;
+      while (ink != 0) {
+        const std::int32_t b = __builtin_clz(ink) - 24;
+        row[8 * k + b] = pixel;
+        ink &= ~(0x80u >> b);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void TextRenderer::drawText(const DrawState& st, std::int32_t face, std::int32_t style,
                             std::int32_t size, std::int32_t x, std::int32_t y, std::int32_t anchor,
                             const std::uint16_t* chars, std::int32_t count) {
@@ -172,6 +197,12 @@ void TextRenderer::drawText(const DrawState& st, std::int32_t face, std::int32_t
     const std::int32_t rowBytes = (g.width + 7) / 8;
     const bool inside = pen >= clip.left && pen + g.width <= clip.right && top >= clip.top &&
                         top + g.rows <= clip.bottom;
+    if (inside && st.alpha == 255) {
+      drawOpaqueGlyph(g, &store_[g.offset], *st.surface, static_cast<std::int32_t>(pen),
+                      static_cast<std::int32_t>(top), st.pixel);
+      pen += g.advance;
+      continue;
+    }
     for (std::int32_t r = 0; r < g.rows; ++r) {
       const std::int64_t py = top + r;
       if (!inside && (py < clip.top || py >= clip.bottom)) continue;
