@@ -408,6 +408,13 @@ add_test(NAME sms.brevanic
           "${CMAKE_CURRENT_BINARY_DIR}/sms.brevanic-home"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
 set_tests_properties(sms.brevanic PROPERTIES TIMEOUT 600 COST 30)
+# Texts whose segments come between lone segments of other senders' texts all arrive; the
+# dropped ones are the foreign, longest-waiting ones (tests/java/sms/interleave_test.py).
+add_test(NAME sms.interleaved
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/sms/interleave_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/sms.interleaved-home"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
+set_tests_properties(sms.interleaved PROPERTIES TIMEOUT 600 COST 20)
 # SMS push: a message for a registered port starts the suite that registered it, which reads
 # the message (tests/java/sms/sms_push_test.py, on the push test suite).
 add_test(NAME sms.push

@@ -25,13 +25,18 @@ import javax.wireless.messaging.TextMessage;
  * "sms://:port" a server that listens on the port, keeps up to eight received messages and
  * tells its listener about each, and can send as well (from its port). While eight wait,
  * further messages for the port stay in the inbox until receive takes one. Messages of
- * several segments are put together first: at most eight incomplete ones wait, each for ten
- * minutes at most, and a ninth takes the place of the one that waited longest, so messages
- * whose segments all come are never lost to those whose segments never come.
+ * several segments are put together first: each incomplete one waits ten minutes at most,
+ * a sender has at most eight waiting and all senders together sixteen. A sender's ninth
+ * takes the place of its own that arrived first; when sixteen wait, a new one takes the place
+ * of the first arrived of the sender with the most waiting. So messages whose segments all
+ * come are not lost to those whose segments never come, and no sender pushes out another's
+ * while it has fewer waiting. Every dropped message is counted on the debug output.
  */
 public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler, MessageConnection {
     private static final int QUEUE = 8;
-    private static final int MAX_PARTIALS = 8;
+    /** Incomplete messages one sender may have waiting, and all senders together. */
+    private static final int MAX_PARTIALS_PER_SENDER = 8;
+    private static final int MAX_PARTIALS = 16;
     /** How long an incomplete message waits for the rest of its segments. */
     private static final long PARTIAL_LIFETIME_MS = 10 * 60 * 1000L;
     private static final int RECEIVE_WAIT_MS = 60000;
@@ -71,6 +76,10 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     int head;
     int tail;
     byte ready = 1;
+    /** Incomplete messages that ever began to wait here: the arrival number of the next. */
+    long arrivals;
+    /** Messages this connection dropped. */
+    int dropped;
 
     public void checkUrl(String rest, int mode) {
         parse(rest, mode);
@@ -353,29 +362,35 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             return;
         }
         long now = System.currentTimeMillis();
-        dropPartials(now - PARTIAL_LIFETIME_MS);
+        dropExpired(now - PARTIAL_LIFETIME_MS);
         SmsSegmentAssembly stored = (SmsSegmentAssembly) partials.get(assembly);
         if (stored != null) {
             stored.merge(assembly);
             assembly = stored;
-        } else if (!assembly.isComplete() && partials.size() >= MAX_PARTIALS) {
-            partials.remove(longestWaiting());
         }
         if (!assembly.isComplete() && assembly.bad == 0) {
             if (stored == null) {
+                SmsSegmentAssembly pushedOut = pushedOutBy(assembly);
+                if (pushedOut != null) {
+                    partials.remove(pushedOut);
+                    drop(pushedOut, "pushed out by later ones");
+                }
                 assembly.firstCame = now;
+                assembly.arrival = arrivals++;
+                partials.put(assembly, assembly);
             }
-            partials.put(assembly, assembly);
             return;
         }
         if (stored != null) {
             partials.remove(stored);
         }
         if (assembly.bad != 0) {
+            drop(assembly, "segments that do not fit together");
             return;
         }
         synchronized (queue) {
             if (head == tail + QUEUE) {
+                drop(assembly, "the queue is full");
                 return;
             }
             SmsMessageBase message;
@@ -407,24 +422,73 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     }
 
     /** Drops the incomplete messages whose first segment came before the time. */
-    private void dropPartials(long before) {
-        SmsSegmentAssembly oldest = longestWaiting();
-        while (oldest != null && oldest.firstCame < before) {
-            partials.remove(oldest);
-            oldest = longestWaiting();
+    private void dropExpired(long before) {
+        SmsSegmentAssembly first = firstArrived(null, false);
+        while (first != null && first.firstCame < before) {
+            partials.remove(first);
+            drop(first, "the rest did not come in time");
+            first = firstArrived(null, false);
         }
     }
 
-    /** The incomplete message whose first segment came first; null when none waits. */
-    private SmsSegmentAssembly longestWaiting() {
-        SmsSegmentAssembly oldest = null;
+    /**
+     * The incomplete message that has to go before a new one can wait: the first arrived of
+     * the new one's sender when that sender has its full share waiting; else, when all
+     * senders together have theirs, the first arrived of the sender with the most waiting;
+     * else none.
+     */
+    private SmsSegmentAssembly pushedOutBy(SmsSegmentAssembly newcomer) {
+        if (waitingFrom(newcomer.number) >= MAX_PARTIALS_PER_SENDER) {
+            return firstArrived(newcomer.number, true);
+        }
+        if (partials.size() < MAX_PARTIALS) {
+            return null;
+        }
+        SmsSegmentAssembly victim = null;
+        int most = 0;
         for (Enumeration e = partials.elements(); e.hasMoreElements(); ) {
             SmsSegmentAssembly a = (SmsSegmentAssembly) e.nextElement();
-            if (oldest == null || a.firstCame < oldest.firstCame) {
-                oldest = a;
+            int waiting = waitingFrom(a.number);
+            if (waiting > most || waiting == most && a.arrival < victim.arrival) {
+                victim = a;
+                most = waiting;
             }
         }
-        return oldest;
+        return victim;
+    }
+
+    private int waitingFrom(String sender) {
+        int count = 0;
+        for (Enumeration e = partials.elements(); e.hasMoreElements(); ) {
+            if (sameSender(((SmsSegmentAssembly) e.nextElement()).number, sender)) {
+                count++;
+            }
+        }
+        return count;
+    }
+
+    /** The incomplete message that arrived first, of the sender or of any. */
+    private SmsSegmentAssembly firstArrived(String sender, boolean ofSender) {
+        SmsSegmentAssembly first = null;
+        for (Enumeration e = partials.elements(); e.hasMoreElements(); ) {
+            SmsSegmentAssembly a = (SmsSegmentAssembly) e.nextElement();
+            if ((!ofSender || sameSender(a.number, sender))
+                    && (first == null || a.arrival < first.arrival)) {
+                first = a;
+            }
+        }
+        return first;
+    }
+
+    private static boolean sameSender(String a, String b) {
+        return a == null ? b == null : a.equals(b);
+    }
+
+    private void drop(SmsSegmentAssembly a, String why) {
+        dropped++;
+        System.out.println("SMS port " + listenPort + ": dropped the message " + a.reference
+                + " from " + a.number + " (" + a.received + " of " + a.total + " segments): "
+                + why + "; " + dropped + " dropped here so far");
     }
 
     /** Two bytes a character, low byte first; an odd last byte is left out. */

@@ -13,6 +13,8 @@ class SmsSegmentAssembly extends SmsMessageBase {
     byte bad;
     /** When the first of its segments came (System.currentTimeMillis). */
     long firstCame;
+    /** Its place among the incomplete messages of its connection, in the order they came. */
+    long arrival;
 
     void init(int reference, int total, int type) {
         this.reference = reference;
