@@ -15,7 +15,8 @@ public final class SelectorTest implements Test {
 
     public void run() throws Throwable {
         roundTrip();
-        badSuiteCountStopsTheRead();
+        namesComeBackWhole();
+        faultsHideNothingElse();
         illegalTagsAreSkipped();
         counterWithoutHeader();
         hiddenFolders();
@@ -58,37 +59,75 @@ public final class SelectorTest implements Test {
         Check.equal("trimmed", "padded name", spaced.firstChild.name);
     }
 
-    /** "num" 2 with one MIDlet: the read stops at the next record; what came before stays. */
-    private void badSuiteCountStopsTheRead() {
-        String text = "suite=S" + SEP + "root=s0_" + SEP + "num=2\n" + "midlet=Only\n"
-                + "suite=Lost" + SEP + "root=s1_" + SEP + "num=0\n";
-        SelectorEntry root = new SelectorEntry(SelectorEntry.FOLDER, "root");
-        try {
-            SelectorStream.parse(text, root);
-            Check.fail("a suite short of MIDlets was accepted");
-        } catch (IOException expected) {
-            // stopped
+    /**
+     * Names with what the text form uses itself (commas, backslashes, line feeds), control
+     * characters, blanks at the ends and 100 KB come back as they were.
+     */
+    private void namesComeBackWhole() {
+        StringBuffer long100k = new StringBuffer();
+        while (long100k.length() < 100 * 1024) {
+            long100k.append("name, \\ ");
         }
-        Check.equal("kept suite", "S", root.firstChild.name);
-        Check.equal("its MIDlet", "Only", root.firstChild.firstChild.name);
-        Check.equal("lost later records", null, root.firstChild.next);
+        String[] names = {"two\nlines", "carriage\rreturn", "nul\0inside", "\0",
+            "\n", "  padded  ", "tab\tend\t", "\\u0041 not an escape", "eof\032mark",
+            "\u4e2d\u6587", long100k.toString()};
+        for (int i = 0; i < names.length; i++) {
+            SelectorEntry root = new SelectorEntry(SelectorEntry.FOLDER, "root");
+            SelectorEntry suite = new SelectorEntry(SelectorEntry.SUITE, names[i]);
+            suite.realName = "real " + names[i];
+            suite.vendor = names[i];
+            suite.root = "s0_";
+            SelectorStream.append(suite, root);
+            SelectorStream.append(new SelectorEntry(SelectorEntry.MIDLET, names[i]), suite);
+            String text = SelectorStream.format(root, false);
+            SelectorEntry back = new SelectorEntry(SelectorEntry.FOLDER, "root");
+            SelectorStream.parse(text, back);
+            String what = "name " + i;
+            Check.equal(what + ": suites", 1, back.childCount);
+            Check.equal(what, names[i], back.firstChild.name);
+            Check.equal(what + " (real)", "real " + names[i], back.firstChild.realName);
+            Check.equal(what + " (vendor)", names[i], back.firstChild.vendor);
+            Check.equal(what + " (MIDlet)", names[i], back.firstChild.firstChild.name);
+            Check.equal(what + ": written again", text, SelectorStream.format(back, false));
+        }
+    }
 
-        SelectorEntry noRoot = new SelectorEntry(SelectorEntry.FOLDER, "root");
-        try {
-            SelectorStream.parse("suite=S" + SEP + "num=0\n", noRoot);
-            Check.fail("a suite without storage name was accepted");
-        } catch (IOException expected) {
-            // stopped at the end of the text
+    /**
+     * Records that cannot be read are reported and skipped; the suites after them are read.
+     * A name's line feed that an older version wrote as it stands continues the name.
+     */
+    private void faultsHideNothingElse() {
+        String later = "suite=Later" + SEP + "root=s3_" + SEP + "num=0\n";
+        String[] faults = {
+            "suite=Short" + SEP + "root=s0_" + SEP + "num=2\n" + "midlet=Only\n",
+            "suite=NoRoot" + SEP + "num=0\n",
+            "suite=BadNumber" + SEP + "root=s0_" + SEP + "num=x\n",
+            "suite=NoKey" + SEP + "root=s0_" + SEP + "just text" + SEP + "num=0\n",
+        };
+        String[] kept = {"Short", null, "BadNumber", "NoKey"};
+        for (int i = 0; i < faults.length; i++) {
+            SelectorEntry root = new SelectorEntry(SelectorEntry.FOLDER, "root");
+            SelectorStream.parse(faults[i] + later, root);
+            SelectorEntry last = root.firstChild;
+            if (kept[i] != null) {
+                Check.equal("kept " + kept[i], kept[i], last.name);
+                last = last.next;
+            }
+            Check.equal("after " + faults[i], "Later", last == null ? null : last.name);
+            Check.equal("after " + faults[i] + ": storage", "s3_", last == null ? null : last.root);
         }
-        try {
-            SelectorStream.parse("suite=S" + SEP + "root=s0_" + SEP + "num=x\n",
-                    new SelectorEntry(SelectorEntry.FOLDER, "root"));
-            Check.fail("a bad number was accepted");
-        } catch (NumberFormatException expected) {
-            // stopped
-        } catch (IOException e) {
-            Check.fail("bad number: " + e);
-        }
+
+        SelectorEntry root = new SelectorEntry(SelectorEntry.FOLDER, "root");
+        SelectorStream.parse("suite=two\nlines" + SEP + "root=s0_" + SEP + "num=1\n"
+                + "midlet=ends in a line feed\n" + SEP + "class=a.B\n"
+                + "suite=x\n" + SEP + "root=s1_" + SEP + "num=0\n" + later, root);
+        Check.equal("old line feed", "two\nlines", root.firstChild.name);
+        Check.equal("its storage", "s0_", root.firstChild.root);
+        Check.equal("its MIDlet", "ends in a line feed\n", root.firstChild.firstChild.name);
+        Check.equal("its class", "a.B", root.firstChild.firstChild.className);
+        Check.equal("a line feed at the end of a name", "x\n", root.firstChild.next.name);
+        Check.equal("its storage", "s1_", root.firstChild.next.root);
+        Check.equal("then", "Later", root.firstChild.next.next.name);
     }
 
     /** An "endfolder" at the top, a MIDlet outside a suite and unknown keys are skipped. */

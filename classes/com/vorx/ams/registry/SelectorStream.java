@@ -1,5 +1,6 @@
 package com.vorx.ams.registry;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.session.Scheduler;
 import java.io.DataInputStream;
@@ -14,8 +15,15 @@ import java.util.Vector;
  * after every change.
  *
  * The file is text written with writeUTF: records end at an unescaped newline, fields are
- * "key=value" separated by unescaped commas, and values escape backslash and comma with a
- * backslash; a backslash before a newline continues the record. A database whose text passes
+ * "key=value" separated by unescaped commas, and a backslash before a newline continues the
+ * record. Values are trimmed, so they escape what would be lost: a backslash before a
+ * backslash or a comma stands for it, a backslash and 'n' for a line feed, a backslash, 'u'
+ * and four hexadecimal digits for any other control character and for a blank at either
+ * end of a name; so every name comes back as it was written. Databases written before these escapes
+ * existed hold the line feeds of names as they stand: a line that does not begin with
+ * "key=" continues the line before it. A record that cannot be read is reported on the
+ * standard error by its name and left out (a suite without storage name) or kept as far
+ * as it was read; the records after it are read all the same. A database whose text passes
  * the 65535 bytes one writeUTF string can hold is written as several strings one after the
  * other, which the reader joins, so no suite is ever dropped for size. A write goes to
  * "selector.wrt" first and is then renamed over "selector.utf"; a failed write is reported
@@ -91,9 +99,7 @@ public final class SelectorStream {
             nextroot = -1;
             parse(readText(in), rootFolder);
         } catch (IOException e) {
-            // the entries read so far stay
-        } catch (NumberFormatException e) {
-            // the entries read so far stay
+            report("the file could not be read to its end (" + e + ")");
         } finally {
             AmsStorage.closeInput(in);
         }
@@ -119,12 +125,15 @@ public final class SelectorStream {
     }
 
     /**
-     * Reads database text into the tree under root. IOException or NumberFormatException at
-     * the first fault, the entries before it staying in the tree.
+     * Reads database text into the tree under root. A record that cannot be read is
+     * reported and skipped or kept as far as it was read; the records after it are read.
      */
-    public static void parse(String text, SelectorEntry root) throws IOException {
+    public static void parse(String text, SelectorEntry root) {
         SelectorStream reader = new SelectorStream(root);
         StringBuffer field = new StringBuffer();
+        // The part of the field that escapes made: trimming never takes from it.
+        int escapedFrom = -1;
+        int escapedTo = 0;
         int length = text.length();
         for (int i = 0; i < length; i++) {
             char c = text.charAt(i);
@@ -133,47 +142,130 @@ public final class SelectorStream {
             }
             if (c == '\\' && i + 1 < length) {
                 char escaped = text.charAt(++i);
-                if (escaped != '\n') {
-                    field.append(escaped);
+                if (escaped == '\n') {
+                    continue;
                 }
-            } else if (c == ',') {
-                reader.parseField(field.toString());
-                field.setLength(0);
+                if (escaped == 'n') {
+                    escaped = '\n';
+                } else if (escaped == 'u' && i + 4 < length && isHex(text, i + 1, 4)) {
+                    escaped = (char) Integer.parseInt(text.substring(i + 1, i + 5), 16);
+                    i += 4;
+                }
+                if (escapedFrom < 0) {
+                    escapedFrom = field.length();
+                }
+                field.append(escaped);
+                escapedTo = field.length();
+            } else if (c == ',' || c == '\n' && startsRecord(text, i + 1)) {
+                reader.parseField(field.toString(), escapedFrom, escapedTo);
+                // A new buffer: the strings made from the old one may share its array, which a
+                // long name made large.
+                field = new StringBuffer();
+                escapedFrom = -1;
+                escapedTo = 0;
+                if (c == '\n') {
+                    reader.current = null;
+                }
             } else if (c == '\n') {
-                reader.parseField(field.toString());
-                field.setLength(0);
-                reader.current = null;
+                // a line feed of a value, written unescaped by an older version
+                if (escapedFrom < 0) {
+                    escapedFrom = field.length();
+                }
+                field.append(c);
+                escapedTo = field.length();
             } else {
                 field.append(c);
             }
         }
         if (field.length() > 0) {
-            reader.parseField(field.toString());
+            reader.parseField(field.toString(), escapedFrom, escapedTo);
         }
         if (reader.parent.kind == SelectorEntry.SUITE) {
-            reader.checkSuiteEnd();
+            reader.endSuite();
         }
     }
 
-    private void parseField(String text) throws IOException {
+    private static boolean isHex(String text, int from, int count) {
+        for (int i = from; i < from + count; i++) {
+            if (Character.digit(text.charAt(i), 16) < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /**
+     * Whether a new record begins at index, after an unescaped newline: its first field has a
+     * '=', or the line is blank. Otherwise the newline belongs to the value before it.
+     */
+    private static boolean startsRecord(String text, int index) {
+        boolean blank = true;
+        for (int i = index; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if (c == '=' || c == '\n') {
+                return c == '=' || blank;
+            }
+            if (c == ',') {
+                return false;
+            }
+            if (c == '\\') {
+                i++;
+            }
+            if (c > ' ') {
+                blank = false;
+            }
+        }
+        return blank;
+    }
+
+    /** One field, trimmed outside the part escapes made (escapedFrom -1: none). */
+    private void parseField(String text, int escapedFrom, int escapedTo) {
         int equals = text.indexOf('=');
-        if (equals < 0) {
+        if (equals < 0 || escapedFrom >= 0 && equals > escapedFrom) {
             if (current == null && text.trim().length() == 0) {
                 return;
             }
-            throw new IOException(text);
+            skipRecord("a field without a key: " + text);
+            return;
         }
         String key = text.substring(0, equals).trim();
-        String value = text.substring(equals + 1).trim();
-        if (current == null) {
-            parseTag(key, value);
-        } else {
-            parseKey(key, value);
+        int start = equals + 1;
+        int end = text.length();
+        while (start < end && text.charAt(start) <= ' ' && (escapedFrom < 0 || start < escapedFrom)) {
+            start++;
+        }
+        while (end > start && text.charAt(end - 1) <= ' ' && end > escapedTo) {
+            end--;
+        }
+        String value = text.substring(start, end);
+        try {
+            if (current == null) {
+                parseTag(key, value);
+            } else {
+                parseKey(key, value);
+            }
+        } catch (NumberFormatException e) {
+            skipRecord("the number of " + key + " is " + value);
         }
     }
 
+    /** Reports the record being read and skips the rest of it. */
+    private void skipRecord(String why) {
+        report((current == null || current.name == null ? "a record" : describe(current))
+                + " could not be read to its end (" + why + ")");
+        current = new SelectorEntry(SelectorEntry.MIDLET, null);
+    }
+
+    private static String describe(SelectorEntry entry) {
+        return SelectorEntry.KIND_NAMES[entry.kind] + " \"" + entry.name + "\"";
+    }
+
+    private static void report(String what) {
+        CommandOutput.error("Suite database: " + what);
+    }
+
     /** The first field of a record: what the record is. */
-    private void parseTag(String tag, String value) throws IOException {
+    private void parseTag(String tag, String value) {
         if (tag.equals("nextroot")) {
             nextroot = Integer.parseInt(value);
             return;
@@ -193,9 +285,7 @@ public final class SelectorStream {
             return;
         }
         if (parent.kind == SelectorEntry.SUITE) {
-            checkSuiteEnd();
-            lastChild = parent;
-            parent = parent.parent;
+            endSuite();
         }
         if (tag.equals("endfolder")) {
             if (parent.kind != SelectorEntry.FOLDER || parent.parent == null) {
@@ -320,10 +410,22 @@ public final class SelectorStream {
         current = new SelectorEntry(SelectorEntry.MIDLET, null);
     }
 
-    /** A suite that ends must have a storage name and the MIDlets its record declared. */
-    private void checkSuiteEnd() throws IOException {
-        if (parent.root == null || parent.childCount != declaredCount) {
-            throw new IOException("bad suite " + parent.name);
+    /**
+     * Ends the suite being read: one without a storage name cannot be used and is left out,
+     * one short of or beyond the MIDlets its record declared keeps those read; both are
+     * reported. Its folder is read on.
+     */
+    private void endSuite() {
+        SelectorEntry suite = parent;
+        parent = suite.parent;
+        lastChild = suite;
+        if (suite.root == null) {
+            report(describe(suite) + " has no storage name and is left out");
+            lastChild = suite.previous;
+            remove(suite);
+        } else if (declaredCount != suite.childCount) {
+            report(describe(suite) + " (" + suite.root + ") declares " + declaredCount
+                    + " MIDlets and has " + suite.childCount);
         }
     }
 
@@ -398,7 +500,7 @@ public final class SelectorStream {
 
     private static void formatEntry(StringBuffer text, SelectorEntry e) {
         text.append(SelectorEntry.KIND_NAMES[e.kind]).append('=');
-        escape(text, e.name);
+        escape(text, e.name, true);
         if (e.icon != null) {
             field(text, "icon", e.icon);
         }
@@ -438,9 +540,9 @@ public final class SelectorStream {
 
     private static void formatSuite(StringBuffer text, SelectorEntry e) {
         if (e.realName != null && !e.realName.equals(e.name)) {
-            field(text, "real-name", e.realName);
+            nameField(text, "real-name", e.realName);
         }
-        field(text, "vendor", e.vendor);
+        nameField(text, "vendor", e.vendor);
         field(text, "root", e.root);
         field(text, "num", String.valueOf(e.childCount));
         flag(text, "preinstalled", e.preinstalled);
@@ -464,7 +566,13 @@ public final class SelectorStream {
 
     private static void field(StringBuffer text, String key, String value) {
         text.append(SEPARATOR).append(key).append('=');
-        escape(text, value);
+        escape(text, value, false);
+    }
+
+    /** A field that keeps blanks at its ends: a name. */
+    private static void nameField(StringBuffer text, String key, String value) {
+        text.append(SEPARATOR).append(key).append('=');
+        escape(text, value, true);
     }
 
     private static void optional(StringBuffer text, String key, String value) {
@@ -477,16 +585,27 @@ public final class SelectorStream {
         field(text, key, value ? "Y" : "N");
     }
 
-    private static void escape(StringBuffer text, String value) {
+    /**
+     * The value in the text form; blanks at its ends are escaped when they count (names),
+     * else they are written as they stand and trimmed when read, as they always were.
+     */
+    private static void escape(StringBuffer text, String value, boolean keepBlanks) {
         if (value == null) {
             return;
         }
-        for (int i = 0; i < value.length(); i++) {
+        int last = value.length() - 1;
+        for (int i = 0; i <= last; i++) {
             char c = value.charAt(i);
             if (c == '\\' || c == ',') {
-                text.append('\\');
+                text.append('\\').append(c);
+            } else if (c == '\n') {
+                text.append("\\n");
+            } else if (c < ' ' || c == ' ' && keepBlanks && (i == 0 || i == last)) {
+                String hex = Integer.toHexString(c);
+                text.append("\\u0000".substring(0, 6 - hex.length())).append(hex);
+            } else {
+                text.append(c);
             }
-            text.append(c);
         }
     }
 
