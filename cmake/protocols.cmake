@@ -5,7 +5,8 @@
 set(BREVANIC_GENERATE_PROTOCOL "${CMAKE_SOURCE_DIR}/tools/events/generate_protocol.py")
 
 # brevanic_java_constants(<output .java> <header under native/> <package.Type> <doc>)
-# The header's `inline constexpr std::int32_t k...` lines as a final class of constants.
+# The header's `inline constexpr std::int32_t k...` (and `std::string_view k...`) lines as a
+# final class of constants.
 function(brevanic_java_constants output header type doc)
   add_custom_command(
     OUTPUT "${output}"

@@ -70,9 +70,28 @@ std::string escape(std::string_view text) {
   return result;
 }
 
-bool isRegularFile(const fs::path& path) {
+// Why the host path cannot be installed from, or empty when it is a regular file.
+std::string notAFile(const fs::path& path) {
   std::error_code error;
-  return fs::is_regular_file(path, error);
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_regular_file(status)) return {};
+  if (fs::is_directory(status)) return "it is a folder, not a file";
+  if (fs::exists(status)) return "it is not a regular file";
+  return "no such file on this computer";
+}
+
+// Empty when the file, once its symbolic links are followed, stays inside the folder it was
+// given in; else why it is refused.
+std::string leavesFolder(const fs::path& file, const fs::path& folder) {
+  std::error_code error;
+  const fs::path target = fs::weakly_canonical(file, error);
+  const fs::path inside = fs::weakly_canonical(folder, error);
+  if (error) return file.string() + ": " + error.message();
+  if (std::mismatch(inside.begin(), inside.end(), target.begin(), target.end()).first ==
+      inside.end())
+    return {};
+  return file.string() + " is a symbolic link that leads out of its folder (to " +
+         target.string() + ")";
 }
 
 // The value of a JAD's MIDlet-Jar-URL, trimmed; empty without one.
@@ -89,26 +108,75 @@ std::string jarUrlOf(const fs::path& jad) {
   return {};
 }
 
-// A relative JAR URL that stays beside its JAD: no scheme, no absolute path, no "..".
-bool staysBeside(const std::string& url) {
-  if (url.empty() || !schemeOf(url).empty() || url.front() == '/') return false;
+// Why a JAD's JAR URL is refused for a JAD of this computer: a file URL or an absolute path
+// names no file beside the JAD, a ".." leaves its folder. Empty for a relative path that
+// stays beside it, and for a URL of another scheme (the installer downloads that JAR).
+std::string jarUrlRefusal(const std::string& url) {
+  const std::string scheme = schemeOf(url);
+  if (!scheme.empty() && scheme != "file") return {};
+  if (!scheme.empty() || url.front() == '/')
+    return "its MIDlet-Jar-URL " + url + " is absolute; it must name a file beside the JAD";
   for (const fs::path& part : fs::path(unescape(url)))
-    if (part == "..") return false;
-  return true;
+    if (part == "..") return "its MIDlet-Jar-URL " + url + " leaves the JAD's folder";
+  return {};
 }
 
+// Copies with the modes this instance gives its own new files (not the source's).
 std::error_code copyInto(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::create_directories(to.parent_path(), error);
-  if (!error) fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  return error;
+  if (error) return error;
+  std::ifstream in(from, std::ios::binary);
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  if (!in || !out || !(out << in.rdbuf()) || !out.flush())
+    return std::make_error_code(std::errc::io_error);
+  return {};
+}
+
+// A new folder of its own for one install's copies, in the host-copies folder.
+std::optional<fs::path> newCopyFolder(const fs::path& copies, std::error_code& error) {
+  fs::create_directories(copies, error);
+  for (unsigned n = 1; !error; ++n) {
+    const fs::path folder = copies / std::to_string(n);
+    if (fs::create_directory(folder, error)) return folder;
+  }
+  return std::nullopt;
+}
+
+// The host file of an install argument and the files it takes along (relative to its
+// folder), or the reason it is refused.
+struct HostSource {
+  fs::path file;
+  std::vector<std::string> along;
+  std::string refusal;
+};
+
+HostSource checkSource(const fs::path& given) {
+  std::error_code error;
+  const fs::path host = fs::absolute(given, error);
+  HostSource source{host, {}, notAFile(host)};
+  if (source.refusal.empty()) source.refusal = leavesFolder(host, host.parent_path());
+  if (!source.refusal.empty() || lower(host.extension().string()) != ".jad") return source;
+  const std::string jar = jarUrlOf(host);
+  if (jar.empty()) return source;  // the installer names what the JAD lacks
+  source.refusal = jarUrlRefusal(jar);
+  if (!source.refusal.empty() || !schemeOf(jar).empty()) return source;
+  const fs::path beside = host.parent_path() / unescape(jar);
+  source.refusal = notAFile(beside);
+  if (!source.refusal.empty()) {
+    source.refusal = "its JAR " + beside.string() + ": " + source.refusal;
+    return source;
+  }
+  source.refusal = leavesFolder(beside, host.parent_path());
+  source.along.push_back(unescape(jar));
+  return source;
 }
 
 }  // namespace
 
 std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& deviceRoot,
                            const FileTypeQuery& deviceFileType) {
-  const fs::path hostFolder = deviceRoot / std::string_view(kHostFolder).substr(1);
+  const fs::path copies = deviceRoot / kHostCopiesFolder.substr(1);
   for (size_t i = 0; i + 1 < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option != "-install" && option != "-installrun" && option != "-transient" &&
@@ -126,28 +194,30 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       if (devicePath.empty() || !wide || deviceFileType(*wide) == kFile) continue;
       // Three slashes and a path are this computer's file URL as well.
       const bool hostForm = rest.starts_with("///") && !rest.starts_with("////");
-      if (!hostForm || !isRegularFile("/" + devicePath)) {
+      if (!hostForm || !notAFile("/" + devicePath).empty()) {
         return option + " " + value + ": the device's file system has no file /" + devicePath +
                " (its root is " + deviceRoot.string() + ")" +
                (hostForm ? ", and this computer has none either" : "");
       }
       host = "/" + devicePath;
-    } else if (!isRegularFile(host)) {
-      return option + " " + value + ": no such file on this computer";
     }
+    const HostSource source = checkSource(host);
+    host = source.file;
+    if (!source.refusal.empty()) return option + " " + value + ": " + source.refusal;
+    std::error_code error;
+    const std::optional<fs::path> folder = newCopyFolder(copies, error);
+    if (!folder) return option + " " + value + ": cannot copy it into the device: " + error.message();
     const std::string name = host.filename().string();
-    if (std::error_code error = copyInto(host, hostFolder / name))
+    error = copyInto(host, *folder / name);
+    for (const std::string& along : source.along)
+      if (!error) error = copyInto(host.parent_path() / along, *folder / along);
+    if (error) {
+      fs::remove_all(*folder, error);
       return option + " " + value + ": cannot copy it into the device: " + error.message();
-    if (lower(host.extension().string()) == ".jad") {
-      const std::string jar = jarUrlOf(host);
-      const fs::path beside = host.parent_path() / unescape(jar);
-      if (staysBeside(jar) && isRegularFile(beside)) {
-        if (std::error_code error = copyInto(beside, hostFolder / unescape(jar)))
-          return option + " " + value + ": cannot copy " + beside.string() +
-                 " into the device: " + error.message();
-      }
     }
-    value = "file:///" + escape(kHostFolder + name);
+    const std::string devicePath = std::string(kHostCopiesFolder) +
+                                   folder->filename().string() + "/" + name;
+    value = "file:///" + escape(devicePath);
   }
   return {};
 }

@@ -1,11 +1,16 @@
 // Installs from files of the host: "-install", "-installrun", "-transient" and "-ginstall"
-// take, besides a
-// URL, a path of this computer ("x.jad", "./games/x.jar", "/home/me/x.jad") or a file URL
-// with one ("file:///home/me/x.jad"). Such a file is copied into the device's file system,
-// into kHostFolder, and the argument becomes its device URL; a JAD takes the JAR its
-// MIDlet-Jar-URL names relative to it along. A "file:///" URL names a device file first: it
-// is taken from the host only when the device has no such file; "file:////" always names a
-// device file.
+// take, besides a URL, a path of this computer ("x.jad", "./games/x.jar", "/home/me/x.jad")
+// or a file URL with one ("file:///home/me/x.jad"). Such a file is copied into a folder of its own in the
+// device's file system (host_copies.h), and the argument becomes its device URL; a JAD takes
+// the JAR its MIDlet-Jar-URL names beside it along. A "file:///" URL names a device file
+// first: it is taken from the host only when the device has no such file; "file:////" always
+// names a device file.
+//
+// Refused, with nothing copied: what is no regular file (a folder, a missing file), a file
+// whose symbolic links lead out of the folder it was given in, and a JAD whose
+// MIDlet-Jar-URL is a file URL, an absolute path or a path out of the JAD's folder, or
+// names no regular file there (a JAR URL of another scheme is left to the installer).
+// Copies are written with this instance's own modes, not the source's.
 #pragma once
 
 #include <filesystem>
@@ -13,11 +18,9 @@
 #include <vector>
 
 #include "startup/command_line.h"
+#include "startup/host_copies.h"
 
 namespace brevanic::startup {
-
-// The device folder that receives the host's files.
-constexpr const char* kHostFolder = "/Host/";
 
 // Rewrites the install arguments among `arguments` (the application manager's) as above.
 // `deviceRoot` is the host folder of the device's root; `deviceFileType` answers for device

@@ -7,7 +7,9 @@ declaration, so that neither side keeps a copy of the other's numbers or word or
         the C++ header, and every enumerator line `k<Name> = <integer literal>,` of an
         `enum [class] <Type> : std::int32_t {` block, becomes the constant
         `public static final int NAME = <value>;` (kCamelCase turned into CAMEL_CASE,
-        kGraphics3D into GRAPHICS_3D) of a final class.
+        kGraphics3D into GRAPHICS_3D) of a final class; every line
+        `inline constexpr std::string_view k<Name> = "<text>";` (plain text, no escapes)
+        becomes `public static final String NAME = "<text>";`.
 
     generate_protocol.py events-cpp <declaration> <include dir> <folder/name.h>
     generate_protocol.py events-java <declaration> <output .java>
@@ -59,6 +61,7 @@ VALUE = r"(-?(?:0x[0-9A-Fa-f]+|\d+))"
 CONSTANT = re.compile(r"^inline constexpr std::int32_t k(\w+) = " + VALUE + ";")
 ENUM_START = re.compile(r"^enum (?:class )?\w+ : (?:std::)?int32_t \{$")
 ENUMERATOR = re.compile(r"^k(\w+) = " + VALUE + ",?$")
+TEXT_CONSTANT = re.compile(r'^inline constexpr std::string_view k(\w+) = ("[^"\\]*");')
 
 
 def constants(header, output, qualified, doc):
@@ -73,8 +76,11 @@ def constants(header, output, qualified, doc):
             else:
                 in_enum = ENUM_START.match(line) is not None
                 match = CONSTANT.match(line)
+                text = TEXT_CONSTANT.match(line)
+                if text:
+                    found.append(("String", java_name(text.group(1)), text.group(2)))
             if match:
-                found.append((java_name(match.group(1)), match.group(2)))
+                found.append(("int", java_name(match.group(1)), match.group(2)))
     if not found:
         sys.exit(f"{header}: no constants found")
     package, _, name = qualified.rpartition(".")
@@ -85,7 +91,7 @@ def constants(header, output, qualified, doc):
         f"/** {doc} */",
         f"public final class {name} {{",
     ]
-    lines += [f"    public static final int {c} = {v};" for c, v in found]
+    lines += [f"    public static final {t} {c} = {v};" for t, c, v in found]
     lines += ["", f"    private {name}() {{", "    }", "}", ""]
     write(output, "\n".join(lines))
 

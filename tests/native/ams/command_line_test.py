@@ -20,6 +20,7 @@ standard error's.
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
 """
 import os
+import re
 import shutil
 import signal
 import struct
@@ -305,9 +306,10 @@ def main():
     # MIDlet, which goes on until it is stopped.
     process, seen = start(r, "-run", "1")
     status, out, err = r.run("-ginstall", os.path.relpath(probe))
-    r.expect("-ginstall to the running instance", status == 0 and err == [] and out == [
-        "Handed file:////Host/probe.jar over to the instance running in %s" % home],
-        "%r %r %r" % (status, out, err))
+    r.expect("-ginstall to the running instance", status == 0 and err == [] and len(out) == 1
+             and re.fullmatch(r"Handed file:////Host/\d+/probe\.jar over to the instance "
+                              r"running in " + re.escape(home), out[0]),
+             "%r %r %r" % (status, out, err))
     for line in process.stdout:
         seen.append(line.rstrip("\n"))
         if line.startswith("Installed ") or line.startswith("[JAVA]Error"):
@@ -353,7 +355,7 @@ def main():
                  "%r %r %r" % (status, out, err))
         status, out, err = r.run("-list")
         r.expect("-list after the host JAR", "  Name: Probe" in out
-                 and "  Installed From: file:////Host/probe.jar" in out, repr(out))
+                 and "  Installed From: file:////Host/1/probe.jar" in out, repr(out))
         status, out, err = r.run("-remove", "all")
 
     # A MIDlet whose constructor throws could not be started: the command fails (status 1).

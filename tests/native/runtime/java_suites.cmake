@@ -320,6 +320,13 @@ add_test(NAME install.command_line
           $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
 set_tests_properties(install.command_line PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
   FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300)
+# Installs from files of this computer: copies of their own per install, gone with a failed
+# install and with the suite.
+add_test(NAME install.host_files
+  COMMAND "${CMAKE_SOURCE_DIR}/tests/java/install/host_session.sh" "${install_emulator}"
+          $<TARGET_FILE:brevanic> "${install_dir}/fixtures")
+set_tests_properties(install.host_files PROPERTIES PASS_REGULAR_EXPRESSION "PASS"
+  FAIL_REGULAR_EXPRESSION "FAIL" TIMEOUT 300)
 # Suite names with line feeds, carriage returns, blanks at the ends and 100 KB, through the
 # suite database and back.
 add_test(NAME install.rename

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ void writeFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
+// The files under root/Host, relative to it, in name order.
+std::vector<std::string> copiedFiles(const fs::path& root) {
+  std::vector<std::string> copied;
+  if (fs::exists(root / "Host"))
+    for (const auto& entry : fs::recursive_directory_iterator(root / "Host"))
+      if (!entry.is_directory() || fs::is_empty(entry.path()))
+        copied.push_back(fs::relative(entry.path(), root / "Host").string());
+  std::sort(copied.begin(), copied.end());
+  return copied;
+}
+
 TEST(HostInstall, HostFilesAreCopiedIntoTheDeviceAndInstalledFromThere) {
   brevanic::testing::TempDir temp;
   const fs::path games = temp.path() / "games";
@@ -31,25 +43,34 @@ TEST(HostInstall, HostFilesAreCopiedIntoTheDeviceAndInstalledFromThere) {
   writeFile(games / "web.jad", "MIDlet-Jar-URL: http://h/web.jar\n");
   writeFile(games / "up.jad", "MIDlet-Jar-URL: ../y.jar\n");
   writeFile(games / "a b%.jar", "odd name");
+  writeFile(games / "absolute.jad", "MIDlet-Jar-URL: " + (games / "y.jar").string() + "\n");
+  writeFile(games / "file.jad", "MIDlet-Jar-URL: file:///y.jar\n");
+  writeFile(games / "nojar.jad", "MIDlet-Jar-URL: gone.jar\n");
+  writeFile(games / "out.jad", "MIDlet-Jar-URL: out.jar\n");
+  writeFile(temp.path() / "elsewhere" / "out.jar", "a JAR outside the JAD's folder");
+  fs::create_symlink(temp.path() / "elsewhere" / "out.jar", games / "out.jar");
+  fs::create_symlink("lib/x 1.jar", games / "inside.jar");
   writeFile(root / "Demo" / "demo.jad", "on the device");
   const FileTypeQuery device = [&](std::u16string_view path) {
     return path == u"Demo/demo.jad" ? 1 : -1;
   };
   const fs::path before = fs::current_path();
   fs::current_path(games);
+  const fs::path here = fs::current_path();
+  const fs::path outside = fs::canonical(temp.path() / "elsewhere" / "out.jar");
   const struct {
     std::vector<std::string> arguments;
     std::vector<std::string> result;
     std::vector<std::string> copied;  // under root/Host
   } cases[] = {
       {{"-install", (games / "x.jad").string(), "-force"},
-       {"-install", "file:////Host/x.jad", "-force"}, {"lib/x 1.jar", "x.jad"}},
-      {{"-installrun", "./y.jar"}, {"-installrun", "file:////Host/y.jar"}, {"y.jar"}},
+       {"-install", "file:////Host/1/x.jad", "-force"}, {"1/lib/x 1.jar", "1/x.jad"}},
+      {{"-installrun", "./y.jar"}, {"-installrun", "file:////Host/1/y.jar"}, {"1/y.jar"}},
       {{"-transient", "file://" + (games / "y.jar").string()},
-       {"-transient", "file:////Host/y.jar"}, {"y.jar"}},
-      {{"-install", "web.jad"}, {"-install", "file:////Host/web.jad"}, {"web.jad"}},
-      {{"-install", "up.jad"}, {"-install", "file:////Host/up.jad"}, {"up.jad"}},
-      {{"-install", "a b%.jar"}, {"-install", "file:////Host/a%20b%25.jar"}, {"a b%.jar"}},
+       {"-transient", "file:////Host/1/y.jar"}, {"1/y.jar"}},
+      {{"-install", "web.jad"}, {"-install", "file:////Host/1/web.jad"}, {"1/web.jad"}},
+      {{"-install", "a b%.jar"}, {"-install", "file:////Host/1/a%20b%25.jar"}, {"1/a b%.jar"}},
+      {{"-install", "inside.jar"}, {"-install", "file:////Host/1/inside.jar"}, {"1/inside.jar"}},
       {{"-install", "file:////Demo/demo.jad"}, {"-install", "file:////Demo/demo.jad"}, {}},
       {{"-install", "file:///Demo/demo.jad"}, {"-install", "file:///Demo/demo.jad"}, {}},
       {{"-install", "http://h/a.jad", "-list"}, {"-install", "http://h/a.jad", "-list"}, {}},
@@ -60,30 +81,64 @@ TEST(HostInstall, HostFilesAreCopiedIntoTheDeviceAndInstalledFromThere) {
     std::vector<std::string> arguments = c.arguments;
     EXPECT_EQ(bringHostFiles(arguments, root, device), "") << c.arguments[1];
     EXPECT_EQ(arguments, c.result) << c.arguments[1];
-    std::vector<std::string> copied;
-    if (fs::exists(root / "Host"))
-      for (const auto& entry : fs::recursive_directory_iterator(root / "Host"))
-        if (entry.is_regular_file())
-          copied.push_back(fs::relative(entry.path(), root / "Host").string());
-    std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, c.copied) << c.arguments[1];
+    EXPECT_EQ(copiedFiles(root), c.copied) << c.arguments[1];
   }
   const struct {
     std::string argument;
     std::string error;
   } failures[] = {
       {"./missing.jad", "-install ./missing.jad: no such file on this computer"},
+      {"lib", "-install lib: it is a folder, not a file"},
+      {"up.jad", "-install up.jad: its MIDlet-Jar-URL ../y.jar leaves the JAD's folder"},
+      {"absolute.jad", "-install absolute.jad: its MIDlet-Jar-URL " + (games / "y.jar").string() +
+                           " is absolute; it must name a file beside the JAD"},
+      {"file.jad", "-install file.jad: its MIDlet-Jar-URL file:///y.jar is absolute; it must "
+                   "name a file beside the JAD"},
+      {"nojar.jad", "-install nojar.jad: its JAR " + (here / "gone.jar").string() +
+                        ": no such file on this computer"},
+      {"out.jad", "-install out.jad: " + (here / "out.jar").string() +
+                      " is a symbolic link that leads out of its folder (to " +
+                      outside.string() + ")"},
+      {"out.jar", "-install out.jar: " + (here / "out.jar").string() +
+                      " is a symbolic link that leads out of its folder (to " +
+                      outside.string() + ")"},
       {"file:////Demo/gone.jad", "-install file:////Demo/gone.jad: the device's file system has "
                                  "no file /Demo/gone.jad (its root is " + root.string() + ")"},
       {"file:///Demo/gone.jad", "-install file:///Demo/gone.jad: the device's file system has "
                                 "no file /Demo/gone.jad (its root is " + root.string() +
                                 "), and this computer has none either"},
   };
+  fs::remove_all(root / "Host");
   for (const auto& f : failures) {
     std::vector<std::string> arguments{"-install", f.argument};
     EXPECT_EQ(bringHostFiles(arguments, root, device), f.error);
+    EXPECT_EQ(copiedFiles(root), std::vector<std::string>{}) << f.argument;
   }
   fs::current_path(before);
+}
+
+// Two installs of files with the same names each get their own copies, and a read-only
+// source is copied with the modes of the instance's own files, so it can be given again.
+TEST(HostInstall, EachInstallHasItsOwnCopies) {
+  brevanic::testing::TempDir temp;
+  const fs::path root = temp.path() / "root";
+  const FileTypeQuery device = [](std::u16string_view) { return -1; };
+  for (const char* suite : {"one", "two"}) {
+    writeFile(temp.path() / suite / "game.jad", std::string("MIDlet-Jar-URL: game.jar\n"));
+    writeFile(temp.path() / suite / "game.jar", suite);
+    fs::permissions(temp.path() / suite / "game.jar", fs::perms::owner_read);
+  }
+  std::vector<std::string> arguments{"-install", (temp.path() / "one" / "game.jad").string(),
+                                     "-install", (temp.path() / "two" / "game.jad").string()};
+  EXPECT_EQ(bringHostFiles(arguments, root, device), "");
+  EXPECT_EQ(arguments, (std::vector<std::string>{"-install", "file:////Host/1/game.jad",
+                                                 "-install", "file:////Host/2/game.jad"}));
+  EXPECT_EQ(copiedFiles(root), (std::vector<std::string>{"1/game.jad", "1/game.jar",
+                                                         "2/game.jad", "2/game.jar"}));
+  std::ifstream second(root / "Host" / "2" / "game.jar");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "two");
+  EXPECT_NE(fs::status(root / "Host" / "1" / "game.jar").permissions() & fs::perms::owner_write,
+            fs::perms::none);
 }
 
 }  // namespace

@@ -31,8 +31,21 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
         return job;
     }
 
+    /** The install; the host copies of one that did not install anything are deleted. */
     public String install(CommandState state) throws Exception {
         SuiteDescriptor job = jobOf(state);
+        String storageName = null;
+        try {
+            storageName = install(job, state);
+            return storageName;
+        } finally {
+            if (storageName == null) {
+                HostCopies.discard(job.url);
+            }
+        }
+    }
+
+    private static String install(SuiteDescriptor job, CommandState state) throws Exception {
         Installer installer = Installer.getInstance();
         InvalidJadException failure;
         try {

@@ -140,6 +140,9 @@ final class SuiteRegistry {
         for (int i = 0; i < SUITE_FILES.length; i++) {
             AmsStorage.delete(backup + SUITE_FILES[i]);
         }
+        if (job.installedJadUrl != null) {
+            HostCopies.discard(job.installedJadUrl);
+        }
         PushDispatcher.commit(job.storageName, true);
         if (job.installed != null && !job.sameSource && job.listener != null
                 && !job.listener.keepData()) {
@@ -259,7 +262,7 @@ final class SuiteRegistry {
 
     /**
      * Removes a suite: every file of its storage (record stores included), then its entry,
-     * written to the database at once. Nothing happens for a storage name no suite has.
+     * written to the database at once, then the host files it was installed from. Nothing happens for a storage name no suite has.
      * IOException when the database could not be written: the entry then stays, without
      * its files, so that the removal can be repeated.
      */
@@ -268,7 +271,9 @@ final class SuiteRegistry {
         if (suite == null) {
             return;
         }
-        String deleteNotify = new SuiteInfo(suite, null).getAttribute(InstallChecks.DELETE_NOTIFY);
+        SuiteInfo info = new SuiteInfo(suite, null);
+        String deleteNotify = info.getAttribute(InstallChecks.DELETE_NOTIFY);
+        String source = info.getJadUrl();
         deleteFiles(storageName);
         PushDispatcher.flagSuite(storageName, false);
         SelectorEntry parent = suite.parent;
@@ -279,6 +284,7 @@ final class SuiteRegistry {
             SelectorStream.append(suite, parent);
             throw e;
         }
+        HostCopies.discard(source);
         if (deleteNotify != null) {
             // Posted at the next resend of the pending reports.
             InstallStatusReport.add(deleteNotify, null, 1, InstallStatusReport.DELETION_LINE);
