@@ -156,7 +156,16 @@ def main():
     # Refused when it comes due: the other suite goes on running and the alarm is gone.
     def refuse(seen, process):
         wait_for(seen, "Permission question: Woken wants to start", 120)
-        time.sleep(2)  # the dispatcher releases the entry right after the answer
+        # The dispatcher releases the entry right after the answer, and the file is written
+        # whenever the list changes: waited for (a loaded machine may take seconds), then two
+        # seconds more in which a MIDlet started against the answer would show.
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            with open(pushlist) as f:
+                if "alarm" not in f.read():
+                    break
+            time.sleep(0.2)
+        time.sleep(2)
         process.send_signal(signal.SIGTERM)
 
     status, out = r.run("-DAms.permission-answer=no", "-run", "s1_", during=refuse)
