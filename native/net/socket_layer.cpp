@@ -407,9 +407,16 @@ std::int32_t SocketLayer::getLocalAddress(std::int32_t socket, std::uint32_t* ad
   return 0;
 }
 
-SocketLayer& processSocketLayer() {
-  static SocketLayer* layer = new SocketLayer;  // lives as long as the process and its poller
-  return *layer;
-}
+namespace {
+
+// Lives as long as the process and its poller (which startup() starts). Made before main
+// rather than at its first use: on ARMv5 every pass through a function's static takes the
+// C++ library's guard call and a memory barrier, and every socket operation asks for the
+// layer.
+SocketLayer* const theLayer = new SocketLayer;
+
+}  // namespace
+
+SocketLayer& processSocketLayer() { return *theLayer; }
 
 }  // namespace brevanic::net

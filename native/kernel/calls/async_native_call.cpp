@@ -18,19 +18,19 @@ struct PendingCleanup {
 };
 
 // Clean-ups by event: the event is a heap object with no room for a native pointer, and
-// it is pinned, so its address names it while it lives. VM thread only.
-std::unordered_map<Address, PendingCleanup>& cleanups() {
-  static std::unordered_map<Address, PendingCleanup> table;
-  return table;
-}
+// it is pinned, so its address names it while it lives. VM thread only. Made with the first
+// clean-up: most calls register none, and each call's start and end look here (on ARMv5 a
+// function's static would cost a guard call and a memory barrier each time).
+std::unordered_map<Address, PendingCleanup>* cleanups = nullptr;
 
 }  // namespace
 
 void OPL_os_runCleanup(Address event) {
-  const auto found = cleanups().find(event);
-  if (found == cleanups().end()) return;
+  if (cleanups == nullptr || cleanups->empty()) return;
+  const auto found = cleanups->find(event);
+  if (found == cleanups->end()) return;
   const PendingCleanup cleanup = found->second;
-  cleanups().erase(found);
+  cleanups->erase(found);
   cleanup.function(event, cleanup.data);
 }
 
@@ -44,10 +44,12 @@ void cancelAsyncCall(Address event) {
 }
 
 void AsyncNativeCall::setCleanup(Cleanup function, void* data) {
-  if (function == nullptr)
-    cleanups().erase(event_);
-  else
-    cleanups()[event_] = {function, data};
+  if (function == nullptr) {
+    if (cleanups != nullptr) cleanups->erase(event_);
+    return;
+  }
+  if (cleanups == nullptr) cleanups = new std::unordered_map<Address, PendingCleanup>;
+  (*cleanups)[event_] = {function, data};
 }
 
 AsyncNativeCall AsyncNativeCall::ofCurrentThread(ThreadScheduler& scheduler) {
@@ -82,7 +84,8 @@ bool AsyncNativeCall::next(ThreadScheduler& scheduler) {
   e.completionWord = 0;
   switch (e.asyncState) {
     case kIdle:
-      cleanups().erase(event_);  // left by a call that never ended
+      // Left by a call that never ended.
+      if (cleanups != nullptr && !cleanups->empty()) cleanups->erase(event_);
       e.asyncState = kFirstCall;
       e.signalled = 0;
       e.timeout = 0;
