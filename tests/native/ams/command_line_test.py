@@ -383,6 +383,21 @@ def main():
              "java.lang.RuntimeException: the probe fails to start" in out,
              "%d %r" % (process.returncode, out))
 
+    # A suite of two MIDlets: without a window nobody could choose one in the manager's list,
+    # so "-run" without "-midletNum" fails instead of waiting there for ever.
+    write_suites(base, 0, [("s0_", probe, (), ("Probe", "ProbeMidlet"), "")])
+    with open(os.path.join(base, "selector.utf"), "wb") as out:
+        out.write(utf("nextroot=1\n" + suite_record("Probe", "Brevanic", "s0_", [
+            ("Probe", "ProbeMidlet"), ("Probe again", "ProbeMidlet")])))
+    status, out, err = r.run("-run", "1")
+    r.expect("-run of two MIDlets", status == 1 and out == [] and err
+             and err[-1] == "Error: suite 1 has 2 MIDlets: give one with -midletNum",
+             "%r %r %r" % (status, out, err))
+    status, out, err = r.run("-run", "1", "-midletNum", "2")
+    r.expect("-run of the second MIDlet", status == 0
+             and any(line.startswith("probe records") for line in err),
+             "%r %r %r" % (status, out, err))
+
     # The same failures of a MIDlet class run by "-jar": status 1 each, a normal end 0.
     shutil.copy(probe, os.path.join(home, "root", "probe.jar"))
     for fail, status_wanted, said in (("construct", 1, "the probe fails to be made"),

@@ -73,6 +73,13 @@ public final class Main {
                 fail(0, "suite not found: " + state.suite);
                 state.command = CommandState.IDLE;
                 state.result = 0;
+            } else if (suite.childCount != 1
+                    && !"on".equals(System.getProperty("com.vorx.window"))) {
+                // Without a window nobody could choose in the manager's list.
+                fail(0, "suite " + CommandRunner.listNumber(state.suite) + " has "
+                        + suite.childCount + " MIDlets: give one with -midletNum");
+                state.command = CommandState.IDLE;
+                state.result = 0;
             } else if (suite.childCount != 1) {
                 state.command = CommandState.CHOOSE_MIDLET;
             }
