@@ -219,10 +219,12 @@ def main():
            exponent=2 ** 1000 + 1)
     m.cert("under_big_exponent", "/CN=localhost", "big_exponent", "server_ext")
     # What a server may present when it renegotiates: another name, the first server's
-    # subject with DNS names for another host, and the IP-only server's subject with a
-    # wildcard against its address.
+    # subject with DNS names for another host, the first server's subject and names with a
+    # new key under the same intermediate, and the IP-only server's subject with a wildcard
+    # against its address.
     m.cert("other_name", "/O=Brevanic Test/CN=other.test", "root", "other_name_ext")
     m.cert("san_elsewhere", "/O=Brevanic Test/CN=localhost", "root", "other_name_ext")
+    m.cert("new_key", "/O=Brevanic Test/CN=localhost", "intermediate", "server_ext")
     m.cert("ip_wildcard", "/CN=127.0.0.1", "root", "ip_wildcard_ext")
     signed = os.path.join(out, "signed.data")
     with open(signed, "wb") as f:
@@ -235,7 +237,8 @@ def main():
             f.write(base64.b64encode(signature).decode() + "\n")
     for server, chain in (("server", ["intermediate"]), ("direct", []), ("expired", []),
                           ("stranger", []), ("under_not_ca", ["not_ca"]), ("ip_only", []),
-                          ("other_name", []), ("san_elsewhere", []), ("ip_wildcard", [])):
+                          ("other_name", []), ("san_elsewhere", []), ("new_key", ["intermediate"]),
+                          ("ip_wildcard", [])):
         m.p12(server, chain)
     shutil.rmtree(m.work)
     # The device's "Root" store: another root, and a copy of the test root behind a bundle's

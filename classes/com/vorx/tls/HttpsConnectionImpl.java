@@ -118,8 +118,8 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
     }
 
     /**
-     * TLS over the socket's streams, then the check that the certificate names the host (which
-     * a renegotiation's certificate must pass as well).
+     * TLS over the socket's streams, then the check that the certificate names the host (a
+     * renegotiation must present the same certificate).
      */
     private SslStreamConnection openSecure(ParsedUrl url, InputStream in, OutputStream out,
                                            SocketConnection socket) throws IOException {

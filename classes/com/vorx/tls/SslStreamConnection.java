@@ -61,8 +61,8 @@ public class SslStreamConnection implements SecureConnection, SecurityInfo {
     }
 
     /**
-     * The server's certificate must name the host (HttpsConnectionImpl.checkIdentity), after
-     * the open and in every renegotiation.
+     * The server's certificate must name the host (HttpsConnectionImpl.checkIdentity), checked
+     * after the open; a renegotiation must present that certificate again.
      */
     public void requireHostName(String host) {
         namedHost = host;

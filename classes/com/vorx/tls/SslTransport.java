@@ -1,5 +1,6 @@
 package com.vorx.tls;
 
+import com.vorx.crypto.CryptoUtil;
 import com.vorx.crypto.X509Certificate;
 import java.io.IOException;
 import java.io.InputStream;
@@ -36,7 +37,7 @@ public final class SslTransport {
     private final SslInputStream input;
     private SslSession session;
     private X509Certificate[] handshakeChain;
-    /** The server's certificate of the first handshake: renegotiations must keep its subject. */
+    /** The server's certificate of the first handshake: renegotiations must present it again. */
     private X509Certificate firstServer;
     private boolean open;
     int inputState;
@@ -235,16 +236,16 @@ public final class SslTransport {
 
     /**
      * The server's certificate of a renegotiation, which has passed the checks of the first:
-     * it must also have the first's subject, and name the host when the connection checks
-     * one (HTTPS); CertificateException (reason 7) otherwise.
+     * it must be the first's own, byte for byte (a certificate of the same subject with
+     * another key is another server; the first's passed the host-name check of HTTPS),
+     * CertificateException (reason 7) otherwise.
      */
     void checkRenegotiatedServer(X509Certificate certificate) throws CertificateException {
         if (firstServer == null
-            || !firstServer.getSubjectName().equals(certificate.getSubjectName())) {
-            throw new CertificateException("Server certificate subject changed in renegotiation",
+            || !CryptoUtil.equalArrays(firstServer.getEncoded(), certificate.getEncoded())) {
+            throw new CertificateException("Server certificate changed in renegotiation",
                                            certificate, CertificateException.SITENAME_MISMATCH);
         }
-        connection.checkServerIdentity(certificate);
     }
 
     void setPeerChain(X509Certificate[] chain) {

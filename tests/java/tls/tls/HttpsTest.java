@@ -67,17 +67,19 @@ public class HttpsTest extends QuietTest {
     }
 
     /**
-     * A server that renegotiates before its answer and presents another certificate: it
-     * must pass the checks of the first (the host's name) and have the first's subject.
+     * A server that renegotiates before its answer must present its first certificate again:
+     * a new key for the same subject and names, other names for the host or for another
+     * host, a wildcard against the IP address the URL names are all refused.
      */
     private void renegotiations() {
         String local = "https://localhost:" + ports.get("jsse") + "/as/";
         String[][] cases = {
             {local + "server", "200 renegotiated as server\n"},
-            {local + "other_name", "Server certificate subject changed in renegotiation"},
-            {local + "san_elsewhere", "Subject alternative names did not match site name:localhost"},
+            {local + "other_name", "Server certificate changed in renegotiation"},
+            {local + "new_key", "Server certificate changed in renegotiation"},
+            {local + "san_elsewhere", "Server certificate changed in renegotiation"},
             {"https://127.0.0.1:" + ports.get("jsse_ip") + "/as/ip_wildcard",
-                "Subject alternative names did not match site name:127.0.0.1"},
+                "Server certificate changed in renegotiation"},
         };
         for (int i = 0; i < cases.length; i++) {
             Check.equal(cases[i][0], cases[i][1], refusal(cases[i][0]));

@@ -167,15 +167,18 @@ public class PeerTest extends QuietTest {
     }
 
     /**
-     * A server that presents another certificate when it renegotiates: the first's subject
-     * with other names passes (ssl:// checks no host name), another subject is refused
-     * (reason 7) before any data under it.
+     * A server that renegotiates passes only with its first certificate again: any other,
+     * though a trusted root vouches for it (the first's subject and names with a new key,
+     * the first's subject with other names, another subject), is refused (reason 7) before
+     * any data under it.
      */
     private void renegotiatedIdentity() throws Exception {
+        String changed = "Server certificate changed in renegotiation";
         String[][] cases = {
             {"server", "RENEGOTIATED"},
-            {"san_elsewhere", "RENEGOTIATED"},
-            {"other_name", "Server certificate subject changed in renegotiation"},
+            {"new_key", changed},
+            {"san_elsewhere", changed},
+            {"other_name", changed},
         };
         for (int i = 0; i < cases.length; i++) {
             Session s = new Session("jsse");
