@@ -315,13 +315,14 @@ k::NativeResult brevanic_suites_runningSuiteDefines(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.suite.SuiteCompiler.inPlatformPackage (Ljava/lang/String;)Z
-k::NativeResult brevanic_suites_inPlatformPackage(k::NativeWords words) {
+// @native com.vorx.suite.SuiteCompiler.isPlatformClass (Ljava/lang/String;)Z
+k::NativeResult brevanic_suites_isPlatformClass(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
     const k::Address name = args.referenceAt(0);
     if (name == 0) k::throwByCode(k::kErrorNullPointer);
     static const suites::ImageViews views(*runtime::suiteTarget().image);
-    return views.inSystemPackage(brevanic::system::utf16ToUtf8String(k::stringCharacters(name))) ? 1 : 0;
+    const std::string dotted = brevanic::system::utf16ToUtf8String(k::stringCharacters(name));
+    return views.holds(dotted) || views.inSystemPackage(dotted) ? 1 : 0;
   });
 }
 

@@ -57,11 +57,40 @@ JARS = {
     "manager": (manifest(midlet="Fixture, , com.vorx.ams.screens.Manager"), "jar"),
     "taskmanager": (manifest(extra=["MIDlet-2: Tasks, , com.vorx.ams.session.TaskManager"]), "jar"),
     "tckrunner": (manifest(midlet="Fixture, , com.vorx.ams.screens.TCKRunner"), "zip"),
+    # MIDlet-n naming a class as no class is loaded, with the JAR holding an entry of the
+    # name made into a path (EXTRA_ENTRIES): a file path to the manager, a leading dot, an
+    # array; the install refuses each and names the class.
+    "slashed": (manifest(midlet="Fixture, , com/vorx/ams/screens/Manager"), "jar"),
+    "leadingdot": (manifest(midlet="Fixture, , .CanvasMidlet"), "jar"),
+    "array": (manifest(midlet="Fixture, , [LCanvasMidlet;"), "jar"),
+    # A suite's own class that extends the application manager: not a MIDlet of the suite.
+    "managerchild": (manifest(midlet="Fixture, , ManagerChild"), "jar"),
     # Suites of their own names, for folders of several suites (preinstall).
     "alpha": (manifest(name="Alpha"), "jar"),
     "beta": (manifest(name="Beta"), "jar"),
 }
 NAMES = {"alpha": "Alpha", "beta": "Beta"}
+
+
+def class_file(name, superclass):
+    """A class file of nothing but its name and its superclass's."""
+    pool = b""
+    for text in (name, superclass):
+        data = text.encode()
+        pool += struct.pack(">BH", 1, len(data)) + data
+    pool += struct.pack(">BHBH", 7, 1, 7, 2)
+    return (struct.pack(">IHHH", 0xCAFEBABE, 3, 45, 5) + pool
+            + struct.pack(">7H", 0x21, 3, 4, 0, 0, 0, 0))
+
+
+# JAR name -> (the entry added to it, its bytes; None for a copy of the MIDlet's class file).
+EXTRA_ENTRIES = {
+    "slashed": ("com/vorx/ams/screens/Manager.class", None),
+    "leadingdot": ("/CanvasMidlet.class", None),
+    "array": ("[LCanvasMidlet;.class", None),
+    "managerchild": ("ManagerChild.class", class_file("ManagerChild",
+                                                      "com/vorx/ams/screens/Manager")),
+}
 
 
 def write_zip(path, entries):
@@ -156,6 +185,13 @@ def main():
                 shutil.copy(mf, os.path.join(tree, "META-INF", "MANIFEST.MF"))
                 subprocess.run(["zip", "-q", "-X", "-r", path, "META-INF", "."], cwd=tree,
                                check=True)
+            if jar in EXTRA_ENTRIES:
+                entry, code = EXTRA_ENTRIES[jar]
+                if code is None:
+                    with open(os.path.join(classes, "CanvasMidlet.class"), "rb") as f:
+                        code = f.read()
+                with zipfile.ZipFile(path, "a") as z:
+                    z.writestr(entry, code)
             sizes[jar] = os.path.getsize(path)
     with open(os.path.join(out, "ok.jar"), "rb") as f:
         whole = f.read()

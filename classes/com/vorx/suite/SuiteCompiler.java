@@ -270,8 +270,9 @@ public final class SuiteCompiler {
     public static native boolean runningSuiteDefines(String className);
 
     /**
-     * Whether a class of this dotted name would be in a package of the platform, where a
-     * suite defines no class of its own.
+     * Whether a class of this dotted name is the platform's: one the class image holds (a
+     * suite's class of that name is never loaded), or one in a package of the platform, where
+     * a suite defines no class of its own.
      */
-    public static native boolean inPlatformPackage(String className);
+    public static native boolean isPlatformClass(String className);
 }

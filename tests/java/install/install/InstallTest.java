@@ -111,9 +111,11 @@ public final class InstallTest implements Test {
     }
 
     /**
-     * {fixture, class}: a MIDlet-n naming a class the suite's JAR does not bring is refused
-     * with the class named, as JAD and as JAR alone: the platform's own programs run only as
-     * the platform's, never in a suite's session.
+     * {fixture, class}: a MIDlet-n naming a class the suite's JAR does not bring, naming it
+     * as no class is loaded (a file path, a leading dot, an array, each an entry of the JAR),
+     * or naming a class of the suite that extends the application manager, is refused with
+     * the class named, as JAD and as JAR alone: the platform's own programs run only as the
+     * platform's, never in a suite's session.
      */
     private void foreignMidletClasses() throws IOException {
         String[][] cases = {
@@ -123,6 +125,10 @@ public final class InstallTest implements Test {
             {"manager", "com.vorx.ams.screens.Manager"},
             {"taskmanager", "com.vorx.ams.session.TaskManager"},
             {"tckrunner", "com.vorx.ams.screens.TCKRunner"},
+            {"slashed", "com/vorx/ams/screens/Manager"},
+            {"leadingdot", ".CanvasMidlet"},
+            {"array", "[LCanvasMidlet;"},
+            {"managerchild", "ManagerChild"},
         };
         for (int i = 0; i < cases.length; i++) {
             for (int jar = 0; jar < 2; jar++) {

@@ -261,8 +261,10 @@ final class InstallChecks {
 
     /**
      * Each MIDlet-n up to the first missing one needs a name and a class, and the class must
-     * be one the suite's JAR brings: a class file of the JAR outside the platform's packages
-     * (where the suite defines nothing, so the name would reach a platform class).
+     * be one the suite's JAR brings: named as a class is loaded (dotted, not a file path or
+     * an array), a class file of the JAR, not a name the platform holds or a package of the
+     * platform's (where the suite defines nothing, so the name would reach a platform class),
+     * and a MIDlet of the suite's own.
      */
     static void checkMidletAttributes(SuiteDescriptor job) throws InvalidJadException {
         for (int n = 1; ; n++) {
@@ -275,16 +277,42 @@ final class InstallChecks {
                 throw fail(job, InstallStatusReport.INVALID_JAR,
                     InvalidJadException.INVALID_VALUE, "MIDlet-" + n);
             }
-            if (!inJar(job, parts[2])) {
+            if (!isClassName(parts[2]) || !inJar(job, parts[2]) || !isMidlet(job, parts[2])) {
                 throw fail(job, InstallStatusReport.INVALID_JAR,
                     InvalidJadException.INVALID_VALUE, parts[2]);
             }
         }
     }
 
-    /** Whether the job's JAR holds the class of this dotted name as a class of the suite. */
+    /**
+     * Whether the text is a class name as Class.forName takes one: identifiers joined by
+     * single dots. Letters beyond ASCII are left to the lookup in the JAR.
+     */
+    static boolean isClassName(String name) {
+        boolean start = true;
+        for (int i = 0; i < name.length(); i++) {
+            char c = name.charAt(i);
+            if (c == '.') {
+                if (start) {
+                    return false;
+                }
+                start = true;
+            } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'
+                       || c >= 0x80 || (!start && c >= '0' && c <= '9')) {
+                start = false;
+            } else {
+                return false;
+            }
+        }
+        return !start;
+    }
+
+    /**
+     * Whether the class of this dotted name that the suite will load is its own: a class file
+     * of the job's JAR, of a name the platform does not hold.
+     */
     private static boolean inJar(SuiteDescriptor job, String className) {
-        if (SuiteCompiler.inPlatformPackage(className)) {
+        if (SuiteCompiler.isPlatformClass(className)) {
             return false;
         }
         try {
@@ -295,6 +323,39 @@ final class InstallChecks {
             return false;
         }
         return job.jar.findEntry(className.replace('.', '/') + ".class", false) != null;
+    }
+
+    /**
+     * Whether the suite's class of this name, as the suite will load it, is a MIDlet: its
+     * class file, and those of its superclasses in the JAR, lead to MIDlet itself, never to
+     * a class of the platform's that extends it (the application manager) or to one that is
+     * nowhere. A class file that does not read is left to the compile, which reports it.
+     */
+    private static boolean isMidlet(SuiteDescriptor job, String className) {
+        String name = className.replace('.', '/');
+        for (int depth = 0; depth < 64; depth++) {
+            String[] names;
+            try {
+                byte[] bytes = job.jar.readEntryFully(name + ".class", false);
+                if (bytes == null) {
+                    return false;
+                }
+                names = SuperclassReader.names(bytes);
+            } catch (IOException e) {
+                return true;
+            }
+            if (!names[0].equals(name) || names[1] == null) {
+                return false;
+            }
+            if (names[1].equals("javax/microedition/midlet/MIDlet")) {
+                return true;
+            }
+            name = names[1];
+            if (!inJar(job, name.replace('/', '.'))) {
+                return false;
+            }
+        }
+        return false;
     }
 
     /** A MIDlet-n value as name, icon and class, trimmed; missing parts are "". */
