@@ -69,7 +69,7 @@ extern "C" k::NativeResult brevanic_lang_takeInterrupt(k::NativeWords words) {
 // @native java.lang.Thread.currentBasePriority ()I
 extern "C" k::NativeResult brevanic_lang_currentBasePriority(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
-    return k::vmThreadAt(scheduler().currentThread()).basePriority;
+    return k::ThreadScheduler::javaPriority(scheduler().currentThread());
   });
 }
 

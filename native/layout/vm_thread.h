@@ -30,13 +30,27 @@ constexpr bool isAliveState(std::uint32_t state) {
 
 inline constexpr std::int32_t kMinPriority = 1;
 inline constexpr std::int32_t kMaxPriority = 10;
+// A thread running a suite's code is scheduled this far below its priority, so below every
+// thread running the platform's (the End key, the platform's stop, native events).
+inline constexpr std::int32_t kSuiteDrop = 10;
 // The native thread's priority while it lets class threads run (inside the run loop's slice):
 // below every class thread.
-inline constexpr std::int32_t kNativePriority = 0;
+inline constexpr std::int32_t kNativePriority = kMinPriority - kSuiteDrop - 1;
 // Its priority at any other time, above every class thread: when its slice is over it comes
 // first, and the class code it calls itself (delivering an event, a state hook) is never
 // overtaken by a class thread that this code, or a tick, makes ready.
 inline constexpr std::int32_t kNativeBoostPriority = 11;
+
+// codeLevel bits. A thread runs a suite's code while its task is an untrusted MIDlet's. A
+// thread made by a suite's code (its creator ran one) is the suite's for its whole life and
+// is scheduled kSuiteDrop lower while it runs suite code; a platform thread that calls into a
+// suite (a life-cycle call, an event) keeps the platform's place for kSuiteCodeGraceMicros of
+// its run time, then drops too, so a callback that never returns cannot starve the suite's
+// own threads.
+inline constexpr std::uint8_t kCodeLevelSuiteTask = 1;
+inline constexpr std::uint8_t kCodeLevelSuiteThread = 2;
+inline constexpr std::uint8_t kCodeLevelDropped = 4;
+inline constexpr std::int64_t kSuiteCodeGraceMicros = 200000;
 
 struct VMThread {
   ObjectHeader header;
@@ -55,7 +69,7 @@ struct VMThread {
   std::int32_t initialPriority;
   std::int32_t id;  // thread number + 1; 0 for the native thread
   std::uint32_t state;
-  std::uint32_t padding;
+  std::uint32_t suiteCodeSince;  // low 32 bits of runTime when a platform thread entered suite code
   std::int64_t wakeTime;  // absolute, microseconds of the monotonic clock
   std::int64_t runTime;   // accumulated, microseconds
   std::uint32_t sliceTicks;
@@ -66,7 +80,7 @@ struct VMThread {
   std::uint8_t inherited;
   std::uint8_t generation;
   std::uint8_t serving;  // a service thread waiting for work: the class side's end does not wait for it
-  std::uint8_t padding2;
+  std::uint8_t codeLevel;  // kCodeLevel* bits: whose code the thread runs
   std::int32_t tableIndex;  // -1 when not registered
   std::uint32_t parent;
   std::uint32_t timedNext;

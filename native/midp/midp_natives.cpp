@@ -29,11 +29,19 @@ extern "C" k::NativeResult brevanic_midp_currentTask(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.midp.MIDletMap.setCurrentTask (Lcom/vorx/midp/MIDletMap;)V
+// @native com.vorx.midp.MIDletMap.setCurrentTask (Lcom/vorx/midp/MIDletMap;Z)V
 extern "C" k::NativeResult brevanic_midp_setCurrentTask(k::NativeWords words) {
-  return k::nativeCall<1>(words, [](const auto& args) {
+  return k::nativeCall<2>(words, [](const auto& args) {
     const k::Address task = args.referenceAt(0);
-    k::ThreadScheduler::instance().setCurrentTask(task);
+    k::ThreadScheduler::instance().setCurrentTask(task, args.intAt(1) != 0);
+  });
+}
+
+// @native com.vorx.midp.MIDletMap.setTaskIsSuite (Lcom/vorx/midp/MIDletMap;Z)V
+extern "C" k::NativeResult brevanic_midp_setTaskIsSuite(k::NativeWords words) {
+  return k::nativeCall<2>(words, [](const auto& args) {
+    const k::Address task = args.referenceAt(0);
+    k::ThreadScheduler::instance().setTaskIsSuite(task, args.intAt(1) != 0);
   });
 }
 

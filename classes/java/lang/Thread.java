@@ -42,12 +42,13 @@ public class Thread implements Runnable {
         if (priority < MIN_PRIORITY || priority > MAX_PRIORITY) {
             priority = NORM_PRIORITY;
         }
+        int scheduled = scheduledPriority(priority);
         this.target = target;
-        createRecord(target != null ? (Object) target : this, priority);
+        createRecord(target != null ? (Object) target : this, scheduled);
         Thread creator = currentThread();
         int reported = creator == null ? priority : creator.getPriority();
-        if (reported != priority && reported >= MIN_PRIORITY && reported <= MAX_PRIORITY) {
-            storePriority(reported, priority);
+        if (reported != scheduled && reported >= MIN_PRIORITY && reported <= MAX_PRIORITY) {
+            storePriority(reported, scheduled);
         }
         if (name != null) {
             storeName(name);

@@ -343,4 +343,6 @@ void wakeAllWaiters(Address record) {
   }
 }
 
+void restoreEffectivePriority(Address thread) { restorePriority(thread); }
+
 }  // namespace brevanic::kernel

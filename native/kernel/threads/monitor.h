@@ -62,8 +62,11 @@ void lockRecordEnter(ExecutionContext& context, Address record);
 void lockRecordExit(ExecutionContext& context, Address record);
 
 // For the scheduler: takes an interrupted thread out of the wait set that holds it; makes
-// every waiter of a record ready (the join lock of a thread that ends).
+// every waiter of a record ready (the join lock of a thread that ends); sets a thread's
+// effective priority again after its base priority changed (its base, or what the first
+// waiters of the records it holds lend it), its place in every list kept right.
 void leaveWaitSet(Address thread);
 void wakeAllWaiters(Address record);
+void restoreEffectivePriority(Address thread);
 
 }  // namespace brevanic::kernel

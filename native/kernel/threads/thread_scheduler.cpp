@@ -36,6 +36,11 @@ constexpr std::uint32_t kKernelStackBytes = 256 * 1024;
 
 std::int64_t now() { return platform::monotonic_us(); }
 
+// The base priority a thread of Java priority `priority` is scheduled at: suite code lower.
+std::int32_t scheduledPriority(const VMThread& thread, std::int32_t priority) {
+  return (thread.codeLevel & kCodeLevelDropped) != 0 ? priority - kSuiteDrop : priority;
+}
+
 std::int64_t wakeTimeAfter(std::int64_t micros) {
   // A time-out too large for the clock waits for ever instead of wrapping into the past.
   std::int64_t start = now();
@@ -116,6 +121,11 @@ void ThreadScheduler::initialize(Address record, Address threadObject, Address t
   const VMThread& creator = vmThreadAt(current_);
   thread.task = creator.task;
   thread.inherited = creator.inherited;
+  // A thread a suite's code makes is the suite's, and runs its code from the start.
+  if ((creator.codeLevel & (kCodeLevelSuiteTask | kCodeLevelSuiteThread)) != 0) {
+    thread.codeLevel = kCodeLevelSuiteThread | (creator.codeLevel & kCodeLevelSuiteTask);
+    if ((thread.codeLevel & kCodeLevelSuiteTask) != 0) thread.codeLevel |= kCodeLevelDropped;
+  }
   thread.parent = current_;
   thread.tableIndex = -1;
   thread.id = ++idCounter_;
@@ -215,12 +225,13 @@ void ThreadScheduler::releaseDeadControl() { deadControl_.reset(); }
 
 void ThreadScheduler::setPriority(Address record, std::int32_t priority) {
   VMThread& thread = vmThreadAt(record);
-  thread.basePriority = thread.effectivePriority = thread.initialPriority = priority;
+  thread.initialPriority = priority;
+  thread.basePriority = thread.effectivePriority = scheduledPriority(thread, priority);
 }
 
 void ThreadScheduler::changePriority(Address record, std::int32_t priority) {
   VMThread& thread = vmThreadAt(record);
-  if (priority == thread.basePriority) return;
+  if (scheduledPriority(thread, priority) == thread.basePriority) return;
   setPriority(record, priority);
   if (thread.inReadyList != 0) {
     repositionReady(record);
@@ -233,6 +244,50 @@ void ThreadScheduler::setThreadPriority(Address record, std::int32_t priority) {
     throw ThrowRequest{ThrowableKind::kIllegalArgumentException, nullptr};
   }
   changePriority(record, priority);
+}
+
+std::int32_t ThreadScheduler::javaPriority(Address record) {
+  const VMThread& thread = vmThreadAt(record);
+  return (thread.codeLevel & kCodeLevelDropped) != 0 ? thread.basePriority + kSuiteDrop
+                                                      : thread.basePriority;
+}
+
+void ThreadScheduler::setCurrentTask(Address task, bool suiteTask) {
+  vmThreadAt(current_).task = task;
+  if (current_ != native_) enterTask(current_, suiteTask);
+}
+
+void ThreadScheduler::setTaskIsSuite(Address task, bool suiteTask) {
+  for (Address record : table_) {
+    if (record != 0 && vmThreadAt(record).task == task) enterTask(record, suiteTask);
+  }
+}
+
+void ThreadScheduler::enterTask(Address record, bool suiteTask) {
+  VMThread& thread = vmThreadAt(record);
+  const std::uint8_t was = thread.codeLevel;
+  std::uint8_t level = was & kCodeLevelSuiteThread;
+  if (suiteTask && (was & kCodeLevelSuiteTask) != 0) {
+    level = was;  // still in a suite's code: its grace goes on
+  } else if (suiteTask) {
+    level |= kCodeLevelSuiteTask;
+    if ((level & kCodeLevelSuiteThread) != 0) {
+      level |= kCodeLevelDropped;
+    } else {
+      thread.suiteCodeSince = static_cast<std::uint32_t>(thread.runTime);
+    }
+  }
+  setCodeLevel(record, level);
+}
+
+void ThreadScheduler::setCodeLevel(Address record, std::uint8_t level) {
+  VMThread& thread = vmThreadAt(record);
+  const std::int32_t priority = javaPriority(record);
+  thread.codeLevel = level;
+  const std::int32_t base = scheduledPriority(thread, priority);
+  if (base == thread.basePriority) return;
+  thread.basePriority = base;
+  restoreEffectivePriority(record);
 }
 
 std::int32_t ThreadScheduler::sleep(std::int64_t micros) {
@@ -316,6 +371,13 @@ void ThreadScheduler::tick(bool fromPoll) {
   }
 
   VMThread& current = vmThreadAt(current_);
+  // A platform thread whose call into a suite's code outlasted its grace drops to the suite's
+  // threads.
+  if ((current.codeLevel & (kCodeLevelSuiteTask | kCodeLevelDropped)) == kCodeLevelSuiteTask &&
+      static_cast<std::uint32_t>(current.runTime) - current.suiteCodeSince >=
+          static_cast<std::uint32_t>(kSuiteCodeGraceMicros)) {
+    setCodeLevel(current_, current.codeLevel | kCodeLevelDropped);
+  }
   if (current.inReadyList != 0 && readyHead_ == current_) {
     if (current.sliceTicks < kSliceTicks) {
       ++current.sliceTicks;

@@ -6,7 +6,7 @@
 // tick delivers the signals (kernel/threads/waitable_event.h, kernel/calls/async_native_call.h).
 //
 // The native thread is the VM thread's own context (the run loop). Inside the run loop's
-// slice it has priority 0, below every class thread, so it runs again only when no class
+// slice it has kNativePriority, below every class thread, so it runs again only when no class
 // thread is ready, or when its slice is over; outside it, it is above every class thread,
 // so the class code it calls itself is not overtaken by the threads that code makes ready.
 // It has a Java stack of its own, like every class thread, for the class code it calls
@@ -144,9 +144,18 @@ class ThreadScheduler : public RootSource {
   // outside: the class side's end (kLastThreadEnded) waits for every class thread that is
   // alive and not serving, and for none that is.
   void setServing(Address record, bool serving);
-  // The running thread's task object, which the threads it creates inherit.
+  // The running thread's task object, which the threads it creates inherit, and whether it
+  // is a suite's (an untrusted MIDlet's): a thread running a suite's code is scheduled below
+  // every thread running the platform's (codeLevel in layout/vm_thread.h). The native
+  // thread keeps its own priorities whatever its task.
   Address currentTask() const { return vmThreadAt(current_).task; }
-  void setCurrentTask(Address task) { vmThreadAt(current_).task = task; }
+  void setCurrentTask(Address task, bool suiteTask);
+  // Every thread carrying the task runs a suite's code from now on, or no longer: the task's
+  // trust changed.
+  void setTaskIsSuite(Address task, bool suiteTask);
+  // The thread's priority on Java's scale (1..10): its base priority without the drop of
+  // suite code.
+  static std::int32_t javaPriority(Address record);
   std::uint32_t tickCount() const { return tickCount_; }
 
   void enumerateRoots(RootVisitor& visitor) override;
@@ -154,6 +163,9 @@ class ThreadScheduler : public RootSource {
  private:
   // The native thread's base and effective priority, its place in the ready list kept right.
   void setNativePriority(std::int32_t priority);
+  // The thread enters or leaves a suite's code; its priorities follow its new code level.
+  void enterTask(Address record, bool suiteTask);
+  void setCodeLevel(Address record, std::uint8_t level);
   friend struct ThreadControl;
   static void threadMain(void* control);
   // Gives the thread a new Java stack (a pinned byte array) and points the context at it.

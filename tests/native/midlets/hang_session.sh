@@ -2,7 +2,13 @@
 # SIGTERM and the End key always act, whatever a MIDlet does (the hang MIDlet, run with -jar,
 # headless, then in a window under Xvfb): a thread of its spinning at the highest priority
 # still lets the platform's threads run, so the MIDlet is destroyed in order (its destroyApp
-# returns, the runtime ends with 0); a startApp that never returns (spinning, or waiting for
+# returns, the runtime ends with 0); 50 threads spinning at the normal priority let the
+# runtime end with 0 within 5 s of the process's CPU time from the signal or the key (the
+# spinning threads keep the process busy, so its CPU time is the time the runtime had, which
+# a loaded machine does not shorten; they used to hold the platform's threads back for 8 to
+# 54 s of it; a process starved by the machine may see its MIDlet abandoned at the session's
+# wall-clock bound rather than destroyed in order, and that is right too); a startApp
+# that never returns (spinning, or waiting for
 # ever) and a destroyApp that spins are abandoned once the session's bound has passed, and
 # the runtime still ends with 0; one whose custom item never answers its size is destroyed
 # in order.
@@ -20,6 +26,27 @@ launch_mode() {
   echo $! >"$work/$1.pid"
 }
 said() { grep -q -- "$2" "$work/$1.log"; }
+# The CPU time (user and system, in hundredths of a second) process $1 has used; nothing once
+# it has gone.
+cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+# The CPU time process $1 uses from now, or from when it had used $3, until it has gone (at
+# most $2 seconds of waiting).
+cpu_to_end() {
+  local start last now i
+  start=${3:-$(cpu_of "$1")} last=$start
+  for ((i = 0; i < $2 * 20; i++)); do
+    now=$(cpu_of "$1")
+    [ -n "$now" ] || break
+    last=$now
+    sleep 0.05
+  done
+  echo $((last - start))
+}
+# Fails unless $2 hundredths of a second of CPU time are within the bound of 5 s; $1 says what.
+within_bound() {
+  echo "$1: $(($2 / 100)).$(printf %02d $(($2 % 100))) s of CPU time"
+  (($2 <= 500)) || fail "$1 took $2/100 s of the runtime's CPU time"
+}
 
 # Holds the runtimes of the modes in $1 until each printed "hang ready", then SIGTERM to each;
 # each must end with status 0.
@@ -48,6 +75,19 @@ logged '^\[JAVA\]hang priority 10$' || fail "busy: getPriority does not answer w
 logged '^\[JAVA\]hang destroyed$' || fail "busy: the MIDlet was not destroyed in order"
 ! logged 'did not stop within' || fail "busy: the MIDlet was abandoned"
 
+mkdir -p "$work/crowd/root"
+cp "$jar" "$work/crowd/root/hang.jar"
+launch_mode crowd
+await 120 said crowd '^\[JAVA\]hang ready$' || fail "crowd: the MIDlet did not start"
+sleep 1
+pid=$(cat "$work/crowd.pid")
+kill -TERM "$pid"
+used=$(cpu_to_end "$pid" 300)
+cp "$work/crowd.log" "$work/log"
+ended_with 0 60
+within_bound "SIGTERM beside 50 busy threads" "$used"
+! logged 'did not stop within' || fail "crowd: the class side was ended at the bound"
+
 # The modes that must be abandoned wait out the same bound: they run side by side. The
 # session abandons the MIDlet that does not end in time, and ends in order.
 run_and_stop "start startwait destroy custom"
@@ -67,19 +107,26 @@ start_xvfb
 home=$work/window
 mkdir -p "$home/root"
 cp "$jar" "$home/root/hang.jar"
-for mode in busy start destroy custom; do
+for mode in busy crowd start destroy custom; do
   launch -DAms.end-key-answer=end -Dhang.mode=$mode -jar /hang.jar HangMidlet
   focus_window "$mode"
   await 120 logged '^\[JAVA\]hang ready$' || fail "$mode: the MIDlet did not start in the window"
   # A key pressed before the window shows the MIDlet's screen may go unheard: pressed again.
+  # The crowd's bound counts from the first press (its screen had time to show) to the end.
+  [ $mode = crowd ] && sleep 2
+  mark=$(cpu_of "$pid")
   for attempt in 1 2 3 4; do
     key F4
     await 15 logged 'End key question\|abandoned\|hang destroyed' && break
   done
+  if [ $mode = crowd ]; then
+    within_bound "End key beside 50 busy threads" "$(cpu_to_end "$pid" 300 "$mark")"
+  fi
   ended_with 0 60
   case $mode in
     busy|custom) logged '^\[JAVA\]hang destroyed$' || fail "End key, $mode: not destroyed in order"
       ! logged 'did not stop within' || fail "End key, $mode: the class side was ended at the bound" ;;
+    crowd) ! logged 'did not stop within' || fail "End key, crowd: the class side was ended at the bound" ;;
     *) logged 'did not end within 5 s: abandoned' || fail "End key, $mode: not abandoned" ;;
   esac
 done

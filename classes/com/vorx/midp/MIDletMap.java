@@ -20,10 +20,14 @@ public final class MIDletMap {
     }
 
     public void setTrustFlags(int mask, boolean on) {
+        boolean suite = isSuite(this);
         if (on) {
             trustflags |= mask;
         } else {
             trustflags &= ~mask;
+        }
+        if (isSuite(this) != suite) {
+            setTaskIsSuite(this, !suite);
         }
     }
 
@@ -37,9 +41,17 @@ public final class MIDletMap {
         return currentTask();
     }
 
-    /** Makes map (null: none) the running thread's task; threads it creates inherit it. */
+    /**
+     * Makes map (null: none) the running thread's task; threads it creates inherit it. The
+     * code a thread runs for an untrusted MIDlet is a suite's: the scheduler puts the
+     * platform's threads first.
+     */
     public static void setCurrent(MIDletMap map) {
-        setCurrentTask(map);
+        setCurrentTask(map, isSuite(map));
+    }
+
+    private static boolean isSuite(MIDletMap map) {
+        return map != null && (map.trustflags & 1) == 0;
     }
 
     public static Display getCurrentDisplay() {
@@ -49,5 +61,8 @@ public final class MIDletMap {
 
     private static native MIDletMap currentTask();
 
-    private static native void setCurrentTask(MIDletMap map);
+    private static native void setCurrentTask(MIDletMap map, boolean suite);
+
+    /** Every thread carrying the task runs a suite's code from now on, or no longer. */
+    private static native void setTaskIsSuite(MIDletMap map, boolean suite);
 }

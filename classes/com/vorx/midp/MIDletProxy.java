@@ -113,15 +113,15 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
         return s == PAUSE_REQUESTED || s == DESTROYING || s == START_REQUESTED;
     }
 
-    /** Starts a worker carrying this MIDlet's context; the scheduler lock is held. */
+    /**
+     * Starts a worker for the next life-cycle call; the scheduler lock is held. The worker is
+     * the caller's kind of thread: one the platform starts (the End key, the platform's stop)
+     * keeps the platform's place in the scheduler while the MIDlet's call is brief, so a
+     * suite's busy threads do not hold up its end; it carries the MIDlet's context only
+     * during the call.
+     */
     private void startWorker() {
-        MIDletMap previous = MIDletMap.getCurrent();
-        MIDletMap.setCurrent(context);
-        try {
-            worker = new Thread(this);
-        } finally {
-            MIDletMap.setCurrent(previous);
-        }
+        worker = new Thread(this);
         worker.start();
     }
 

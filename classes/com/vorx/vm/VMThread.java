@@ -22,7 +22,7 @@ final class VMThread {
     private int initialPriority;
     private int id;
     private int state;
-    private int unused;
+    private int suiteCodeSince;
     private long wakeTime;
     private long runTime;
     private int sliceTicks;
@@ -33,7 +33,7 @@ final class VMThread {
     private byte inherited;
     private byte generation;
     private byte serving;
-    private byte unused2;
+    private byte codeLevel;
     private int tableIndex;
     private VMThread parent;
     private VMThread timedNext;

@@ -6,7 +6,8 @@ import javax.microedition.midlet.MIDlet;
 
 /**
  * A MIDlet that tries to hold the platform, as the system property "hang.mode" says: "busy"
- * spins a thread at the highest priority; "start" never returns from startApp (it spins);
+ * spins a thread at the highest priority; "crowd" spins 50 threads at the normal priority,
+ * the platform's own; "start" never returns from startApp (it spins);
  * "startwait" never returns from startApp either (it waits for a notify nobody sends);
  * "destroy" spins in destroyApp; "custom" shows a form whose custom item never answers its
  * minimum width. It prints "hang ready" once it holds on, and "hang destroyed" when
@@ -27,6 +28,10 @@ public class HangMidlet extends MIDlet implements Runnable {
             busy.setPriority(Thread.MAX_PRIORITY);
             busy.start();
             System.out.println("hang priority " + busy.getPriority());
+        } else if ("crowd".equals(mode)) {
+            for (int i = 0; i < 50; i++) {
+                new Thread(this).start();
+            }
         }
         System.out.println("hang ready");
         if ("start".equals(mode)) {

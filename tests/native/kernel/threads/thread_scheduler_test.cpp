@@ -241,6 +241,31 @@ TEST_F(SchedulerTest, PriorityChangesReorderReadyThreads) {
             ThrowableKind::kIllegalArgumentException);
 }
 
+// A thread running a suite's code comes after every thread running the platform's, whatever
+// their priorities: a platform thread that called into a suite after 200 ms of its own run
+// time (a callback that never returns keeps the platform's place no longer), a thread the
+// suite's code made at once; the Java priority stays what was given.
+TEST_F(SchedulerTest, SuiteCodeRunsAfterThePlatformsThreads) {
+  Address child = 0;
+  spawn(5, [&] {
+    threads().setCurrentTask(0, true);
+    child = newThread(10);
+    start(child, spinner('c'));
+    spinner('s')();
+  });
+  spawn(1, spinner('p'));
+  EXPECT_EQ(threads().runSlice(500), ThreadScheduler::kSliceUsedUp);
+  ASSERT_EQ(trace.size(), 2u);
+  EXPECT_EQ(trace[0], std::make_pair('s', std::int64_t{0}));
+  EXPECT_EQ(trace[1].first, 'p');
+  EXPECT_GE(trace[1].second, 200 * kMs);
+  EXPECT_LE(trace[1].second, 210 * kMs);
+  EXPECT_EQ(ThreadScheduler::javaPriority(child), 10);
+  EXPECT_EQ(vmThreadAt(child).basePriority, 10 - kSuiteDrop);
+  stop = true;
+  runUntilIdle();
+}
+
 TEST_F(SchedulerTest, AThreadStartsOnlyOnce) {
   Address thread = spawn(5, [] {});
   EXPECT_EQ(thrownKind([&] { start(thread, [] {}); }),
