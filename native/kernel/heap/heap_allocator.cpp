@@ -55,12 +55,22 @@ bool Heap::isPinCandidate(Address chunk) const {
 }
 
 // Pinned requests take the end of the last chunk that lies in a pin area and ends at the
-// segment's end or right below a pinned object, so pinned objects gather together.
+// segment's end or right below a pinned object, so pinned objects gather together. When a
+// movable object sits above every chunk large enough (the compactor may place one at a pin
+// area's end), the end of the last large enough chunk in a pin area serves instead.
 Address Heap::allocatePinned(std::uint32_t n, std::uint32_t* startLink) {
   std::uint32_t* found = nullptr;
+  std::uint32_t* inPinArea = nullptr;
   for (std::uint32_t* link = startLink; *link != cursor_.sentinel; link = &chunkAt(*link).next) {
-    if (chunkAt(*link).size >= n && isPinCandidate(*link)) found = link;
+    if (chunkAt(*link).size < n) continue;
+    if (isPinCandidate(*link)) {
+      found = link;
+    } else if (const HeapSegment* segment = segmentContaining(*link);
+               segment != nullptr && segment->pinArea) {
+      inPinArea = link;
+    }
   }
+  if (found == nullptr) found = inPinArea;
   cursor_.lastRequest = kNoRequest;
   if (found == nullptr) {
     failedRequest_ = n;

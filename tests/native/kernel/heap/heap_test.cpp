@@ -263,6 +263,22 @@ TEST_F(HeapTest, PinnedAllocationsGatherAtTheSegmentEnd) {
   EXPECT_EQ(heap.newObject(plain32), below - 32);
 }
 
+TEST_F(HeapTest, PinnedRequestsFitBelowAMovableObjectAtThePinAreaEnd) {
+  // The compactor may leave a movable object at a pin area's end, above all its free room:
+  // a pinned request then takes the end of the room below it instead of failing.
+  const HeapSegment& segment = initialSegment();
+  heap.newObject(plain32);
+  heap.setPinRegionMode(true);
+  Address top = heap.newObject(plain32);
+  heap.setPinRegionMode(false);
+  ASSERT_EQ(top, segmentEnd(segment) - 32);
+  ASSERT_FALSE(Heap::isPinned(top));
+  heap.pinNextAllocation();
+  Address pinned = heap.newObject(plain32);
+  EXPECT_EQ(pinned, top - 32);
+  EXPECT_TRUE(Heap::isPinned(pinned));
+}
+
 TEST_F(HeapTest, PinObject) {
   Address object = heap.newObject(plain32);
   std::string message;
