@@ -1,9 +1,9 @@
 package com.vorx.media;
 
+import com.vorx.util.WeakTable;
 import java.lang.ref.WeakReference;
 import java.util.Enumeration;
 import java.util.Hashtable;
-import java.util.Vector;
 
 /**
  * The handlers of the native players, by handle, for the events the native layer posts. A
@@ -23,7 +23,7 @@ final class NativePlayers {
     static synchronized void put(int handle, MediaHandler handler) {
         if (released) {
             released = false;
-            dropCleared();
+            WeakTable.dropCleared(byHandle);
         }
         byHandle.put(new Integer(handle), new WeakReference(handler));
     }
@@ -62,18 +62,5 @@ final class NativePlayers {
         MediaHandler[] live = new MediaHandler[n];
         System.arraycopy(all, 0, live, 0, n);
         return live;
-    }
-
-    private static void dropCleared() {
-        Vector cleared = new Vector();
-        for (Enumeration e = byHandle.keys(); e.hasMoreElements(); ) {
-            Object key = e.nextElement();
-            if (((WeakReference) byHandle.get(key)).get() == null) {
-                cleared.addElement(key);
-            }
-        }
-        for (int i = 0; i < cleared.size(); i++) {
-            byHandle.remove(cleared.elementAt(i));
-        }
     }
 }

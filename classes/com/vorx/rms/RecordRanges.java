@@ -76,17 +76,7 @@ final class RecordRanges {
         if (!built) {
             return;
         }
-        int low = 0;
-        int high = count - 1;
-        while (low < high) {
-            int middle = (low + high + 1) >>> 1;
-            if (starts[middle] <= offset) {
-                low = middle;
-            } else {
-                high = middle - 1;
-            }
-        }
-        widen(low, id);
+        widen(lastAtMost(starts, offset), id);
     }
 
     /** The area now ends at newEnd (its last blocks went). */
@@ -106,17 +96,7 @@ final class RecordRanges {
      * search by the lowest IDs); whether it truly may hold id is holds' to say.
      */
     int guess(int id) {
-        int low = 0;
-        int high = count - 1;
-        while (low < high) {
-            int middle = (low + high + 1) >>> 1;
-            if (lows[middle] <= id) {
-                low = middle;
-            } else {
-                high = middle - 1;
-            }
-        }
-        return low;
+        return lastAtMost(lows, id);
     }
 
     /** Whether stretch may hold id. */
@@ -166,5 +146,20 @@ final class RecordRanges {
         }
         count = MAX / 2;
         perStretch *= 2;
+    }
+
+    /** The last of values[0..count-1] (ascending) that is at most key; 0 when none is. */
+    private int lastAtMost(int[] values, int key) {
+        int low = 0;
+        int high = count - 1;
+        while (low < high) {
+            int middle = (low + high + 1) >>> 1;
+            if (values[middle] <= key) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        return low;
     }
 }

@@ -1,10 +1,9 @@
 package javax.microedition.m3g;
 
 import com.vorx.m3g.ClassIndices;
+import com.vorx.util.WeakTable;
 import java.lang.ref.WeakReference;
-import java.util.Enumeration;
 import java.util.Hashtable;
-import java.util.Vector;
 
 /**
  * The peer registry: one class-side object per engine handle. Objects are held weakly;
@@ -51,16 +50,7 @@ final class Engine {
             return;
         }
         cleanPeerTable = false;
-        Vector dead = new Vector();
-        for (Enumeration e = peerTable.keys(); e.hasMoreElements();) {
-            Object key = e.nextElement();
-            if (((WeakReference) peerTable.get(key)).get() == null) {
-                dead.addElement(key);
-            }
-        }
-        for (int i = 0; i < dead.size(); i++) {
-            peerTable.remove(dead.elementAt(i));
-        }
+        WeakTable.dropCleared(peerTable);
         synchronized (Engine.class) {
             int count = XOTlength;
             for (int i = 0; i < count;) {
