@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <thread>
 
 #include "kernel/calls/java_throw.h"
 #include "kernel/threads/waitable_event.h"
 #include "layout/vm_thread.h"
+#include "platform/event.h"
 #include "thread_world.h"
 
 namespace brevanic::kernel {
@@ -22,23 +22,35 @@ class WaitableEventTest : public ThreadWorld {
   void SetUp() override {
     ThreadWorld::SetUp();
     event = newWaitableEvent();
+    ThreadScheduler::setRunLoopWakeup(&wakeup);
+  }
+  void TearDown() override {
+    ThreadScheduler::setRunLoopWakeup(nullptr);
+    ThreadWorld::TearDown();
   }
 
-  // The run loop's part while another OS thread signals: slices until `done`, with a
-  // wall-clock guard so that a lost wake-up fails instead of hanging.
-  void runUntil(const std::atomic<bool>& done) {
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!done.load(std::memory_order_acquire)) {
+  // The run loop's part while other OS threads signal: runs a slice, then sleeps on the run
+  // loop's wake-up as the real loop does, until `done`. A slice delivers every signal queued
+  // before it began and runs the waiters until none is ready, so when `seen()` is then
+  // short of what `sent` counted before the slice, a wake-up was lost. Nothing here is timed:
+  // a loaded machine makes the storm slower, never a failure.
+  template <typename Seen>
+  void runUntil(const std::atomic<bool>& done, const std::atomic<std::int32_t>& sent, Seen seen) {
+    while (true) {
+      const std::int32_t before = sent.load(std::memory_order_acquire);
       threads().runSlice(0);
-      if (std::chrono::steady_clock::now() > limit) {
-        ADD_FAILURE() << "a wake-up was lost";
-        return;
+      if (done.load(std::memory_order_acquire)) break;
+      if (seen() < before) {
+        ADD_FAILURE() << "a wake-up was lost: " << seen() << " of " << before << " signals seen";
+        break;
       }
-      std::this_thread::yield();
+      wakeup.wait();
     }
   }
 
   Address event = 0;
+  // Set by every signal from another thread; outlives the signallers.
+  platform::Event wakeup{platform::Event::Reset::automatic};
 };
 
 TEST_F(WaitableEventTest, TimeOutExpiresUnsignalled) {
@@ -116,8 +128,12 @@ TEST_F(WaitableEventTest, ForeignSignalWakesOnlyItsWaiter) {
     done.store(true, std::memory_order_release);
   });
   threads().runSlice(0);
-  std::thread signaller([&] { signalFromAnyThread(event, ResultWord::kA, 99); });
-  runUntil(done);
+  std::atomic<std::int32_t> sent{0};
+  std::thread signaller([&] {
+    signalFromAnyThread(event, ResultWord::kA, 99);
+    sent.store(1, std::memory_order_release);
+  });
+  runUntil(done, sent, [&] { return mine == 1 ? 1 : 0; });
   signaller.join();
   EXPECT_EQ(mine, 1);
   EXPECT_EQ(value, 99);
@@ -129,7 +145,7 @@ TEST_F(WaitableEventTest, ForeignSignalWakesOnlyItsWaiter) {
 // Each signal waits for the waiter to see the one before: a single lost wake-up stalls it.
 TEST_F(WaitableEventTest, HandOverStormFromAnotherThreadLosesNoWakeUp) {
   constexpr std::int32_t kSignals = 100000;
-  std::atomic<std::int32_t> seen{0};
+  std::atomic<std::int32_t> sent{0}, seen{0};
   std::atomic<bool> done{false};
   std::int32_t wrongResults = 0;
   spawn(5, [&] {
@@ -137,19 +153,25 @@ TEST_F(WaitableEventTest, HandOverStormFromAnotherThreadLosesNoWakeUp) {
       waitForever(event);
       if (waitableEventAt(event).resultB != i) ++wrongResults;
       seen.store(i, std::memory_order_release);
+      seen.notify_one();
     }
     done.store(true, std::memory_order_release);
   });
   std::thread signaller([&] {
     for (std::int32_t i = 1; i <= kSignals; ++i) {
       signalFromAnyThread(event, ResultWord::kB, i);
-      while (seen.load(std::memory_order_acquire) < i && !done.load(std::memory_order_acquire)) {
-        std::this_thread::yield();
+      sent.store(i, std::memory_order_release);
+      for (std::int32_t got = seen.load(std::memory_order_acquire); got < i;
+           got = seen.load(std::memory_order_acquire)) {
+        seen.wait(got, std::memory_order_acquire);
       }
     }
   });
-  runUntil(done);
-  if (!done.load()) seen.store(kSignals);  // let the signaller end after a failure
+  runUntil(done, sent, [&] { return seen.load(std::memory_order_acquire); });
+  if (!done.load()) {  // let the signaller end after a failure
+    seen.store(kSignals, std::memory_order_release);
+    seen.notify_one();
+  }
   signaller.join();
   EXPECT_EQ(seen.load(), kSignals);
   EXPECT_EQ(wrongResults, 0);
@@ -169,10 +191,14 @@ TEST_F(WaitableEventTest, FloodFromAnotherThreadDeliversTheLastResult) {
     }
     done.store(true, std::memory_order_release);
   });
+  std::atomic<std::int32_t> sent{0};
   std::thread signaller([&] {
-    for (std::int32_t i = 1; i <= kSignals; ++i) signalFromAnyThread(event, ResultWord::kB, i);
+    for (std::int32_t i = 1; i <= kSignals; ++i) {
+      signalFromAnyThread(event, ResultWord::kB, i);
+      sent.store(i, std::memory_order_release);
+    }
   });
-  runUntil(done);
+  runUntil(done, sent, [&] { return last; });
   signaller.join();
   EXPECT_EQ(last, kSignals);
   EXPECT_EQ(backwards, 0);
