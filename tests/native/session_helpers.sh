@@ -20,16 +20,47 @@ fail() {
   fi
   exit 1
 }
+# Pauses for $1 seconds without a process of its own: a read with a time-out from a pipe
+# that nobody writes to. The sessions look at the log ten times a second while they wait,
+# and each sleep or grep started costs some 20 ms of CPU time on a virtual machine (the
+# fork's page-table work): taken from the runtime under test on a two-core machine.
+mkfifo "$work/pause"
+exec {pause_fd}<>"$work/pause"
+pause() { read -rt "$1" -u "$pause_fd" || :; }
 # Waits up to $1 seconds for the command after it to succeed.
 await() {
   local limit=$(($1 * 10)); shift
-  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
+  for ((i = 0; i < limit; i++)); do "$@" && return 0; pause 0.1; done
   return 1
 }
-logged() { grep -q -- "$1" "$work/log"; }
-# How many lines of the log match $1; more than $2 of them.
+# The log's text, read without a process (empty while there is no log).
+log_text() {
+  text=
+  [ -f "$work/log" ] && text=$(<"$work/log")
+  return 0
+}
+# Whether a line of the log matches $1 (grep's basic expression); grep runs only when the
+# log changed since the last look for $1 that found nothing.
+logged() {
+  local text
+  log_text
+  [[ $1 == "${logged_pattern-}" && $text == "${logged_text-}" ]] && return 1
+  grep -q -- "$1" "$work/log" 2>/dev/null && return 0
+  logged_pattern=$1 logged_text=$text
+  return 1
+}
+# How many lines of the log match $1; more than $2 of them (counted again only when the log
+# changed since the last count of $1).
 count() { grep -c -- "$1" "$work/log"; }
-above() { [ "$(count "$1")" -gt "$2" ]; }
+above() {
+  local text
+  log_text
+  if [[ $1 != "${above_pattern-}" || $text != "${above_text-}" ]]; then
+    above_count=$(grep -c -- "$1" "$work/log" 2>/dev/null)
+    above_pattern=$1 above_text=$text
+  fi
+  [ "${above_count:-0}" -gt "$2" ]
+}
 # An X server of its own, with no auto-repeat within a minute (keys held down between two
 # steps stay single presses), kept as it is when its last client leaves (a session ends one
 # runtime and starts the next against it); DISPLAY names it.
@@ -95,11 +126,11 @@ keys() {
   local k
   for k in "$@"; do
     key "$k"
-    sleep "${key_pause:-0.3}"
+    pause "${key_pause:-0.3}"
   done
 }
 
-snapshots_above() { [ "$(grep -c '^SNAPSHOT ' "$work/log" 2>/dev/null)" -gt "$1" ]; }
+snapshots_above() { above '^SNAPSHOT ' "$1"; }
 # The runtime's PNG of its screen, asked for with SIGUSR1, in $work/shot.png within $1 (30)
 # seconds.
 snapshot() {
@@ -132,7 +163,7 @@ screen_becomes() {
     differ=$(pixels_differing "$name" "$@")
     [ "$differ" = 0 ] && return 0
     ((SECONDS < deadline)) || break
-    sleep 0.5
+    pause 0.5
   done
   cp "$work/shot.png" "$name.actual.png"
   fail "$name: the screen differs from the golden in $differ pixels (kept as $name.actual.png)"

@@ -26,19 +26,25 @@ launch_mode() {
   echo $! >"$work/$1.pid"
 }
 said() { grep -q -- "$2" "$work/$1.log"; }
-# The CPU time (user and system, in hundredths of a second) process $1 has used; nothing once
-# it has gone.
-cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+# The CPU time (user and system, in hundredths of a second) process $1 has used, in $cpu;
+# false once it has gone. Read without a process of its own, so that watching takes next to
+# nothing from the runtime it measures.
+cpu_of() {
+  local stat
+  read -r -a stat 2>/dev/null <"/proc/$1/stat" || return 1
+  cpu=$((stat[13] + stat[14]))
+}
 # The CPU time process $1 uses from now, or from when it had used $3, until it has gone (at
 # most $2 seconds of waiting).
 cpu_to_end() {
-  local start last now i
-  start=${3:-$(cpu_of "$1")} last=$start
+  local start last i
+  cpu=0
+  [ -n "${3:-}" ] || cpu_of "$1"
+  start=${3:-$cpu} last=${3:-$cpu}
   for ((i = 0; i < $2 * 20; i++)); do
-    now=$(cpu_of "$1")
-    [ -n "$now" ] || break
-    last=$now
-    sleep 0.05
+    cpu_of "$1" || break
+    last=$cpu
+    pause 0.05
   done
   echo $((last - start))
 }
@@ -114,7 +120,9 @@ for mode in busy crowd start destroy custom; do
   # A key pressed before the window shows the MIDlet's screen may go unheard: pressed again.
   # The crowd's bound counts from the first press (its screen had time to show) to the end.
   [ $mode = crowd ] && sleep 2
-  mark=$(cpu_of "$pid")
+  cpu=0
+  cpu_of "$pid"
+  mark=$cpu
   for attempt in 1 2 3 4; do
     key F4
     await 15 logged 'End key question\|abandoned\|hang destroyed' && break
