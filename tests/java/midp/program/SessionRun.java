@@ -54,7 +54,7 @@ public class SessionRun {
      * to the front over it one after the other, each ended by its own command, and then the
      * MIDlet is shown again. A dialogue needs a text, not a title.
      */
-    private static void dialogues() {
+    private static void dialogues() throws InterruptedException {
         try {
             Dialogue.show("no text", null);
             System.out.println("a dialogue without text");
@@ -83,7 +83,7 @@ public class SessionRun {
      * chosen again at once (nothing is active) and the task manager comes to the front with
      * its list; asking to be resumed brings the MIDlet back.
      */
-    private static void pausedByItself() {
+    private static void pausedByItself() throws InterruptedException {
         MIDlet midlet = Scheduler.getForeground().getMIDlet();
         midlet.notifyPaused();
         step("paused by itself", "shown com.vorx.ams.session.TaskManager");
@@ -100,10 +100,14 @@ public class SessionRun {
         }
     }
 
-    /** Waits until the trace holds the line, then prints the trace's session lines. */
-    private static void step(String what, String line) {
-        for (int i = 0; i < 200000 && !holds(line); i++) {
-            Thread.yield();
+    /**
+     * Waits until the trace holds the line, then prints the trace's session lines. It sleeps
+     * between looks: a look allocates, and under the move torture every allocation compacts
+     * the heap, so looking as often as yielding allows starved the session it waited for.
+     */
+    private static void step(String what, String line) throws InterruptedException {
+        for (int i = 0; i < 20000 && !holds(line); i++) {
+            Thread.sleep(5);
         }
         System.out.println("-- " + what);
         String text = trace.toString();
