@@ -187,6 +187,7 @@ brevanic_java_suite(kernel TORTURE ${torture} THREADS_TORTURE collect move)
 # Graphics, Image and Font: drawing read back through getRGB; images made under the move
 # torture, since their natives hold heap arrays across allocations.
 brevanic_java_suite(lcdui TORTURE move)
+set_tests_properties(lcdui.brevanic_move_torture PROPERTIES COST 55)
 
 # The 3D API: the registry and the API over the engine, also under the collect and move
 # tortures (application subclasses and user objects must survive them).
@@ -236,7 +237,8 @@ add_test(NAME rms.brevanic_move_torture
           "${CMAKE_CURRENT_BINARY_DIR}/rms.brevanic_move_torture-home"
           "@rms.FileTest,rms.EngineTest,rms.ApiTest,rms.EnumerationTest"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_rms>)
-set_tests_properties(rms.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move")
+set_tests_properties(rms.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move"
+  COST 80)
 add_test(NAME rms.kill
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/kill_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.kill-home" 55 25 ${CMAKE_CROSSCOMPILING_EMULATOR}
@@ -275,7 +277,8 @@ add_test(NAME pim.brevanic_move_torture
           "${CMAKE_CURRENT_BINARY_DIR}/pim.brevanic_move_torture-home"
           "@pim.ItemTest,pim.StoreTest"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_pim>)
-set_tests_properties(pim.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move")
+set_tests_properties(pim.brevanic_move_torture PROPERTIES ENVIRONMENT "BREVANIC_GC_TORTURE=move"
+  COST 55)
 foreach(mode export import rrule)
   add_test(NAME pim.reference_${mode}
     COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/pim/pim_reference.py" ${mode}
@@ -363,7 +366,7 @@ add_test(NAME net.brevanic
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/net/run_net.py"
           "${CMAKE_CURRENT_BINARY_DIR}/net.brevanic-home" "${net_dir}/net.platform-tests"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_net>)
-set_tests_properties(net.brevanic PROPERTIES TIMEOUT 600)
+set_tests_properties(net.brevanic PROPERTIES TIMEOUT 600 COST 75)
 # Over-the-air installs on the command line from nginx and misbehaving Python servers, with the
 # notifications at a Python sink (tests/java/net/ota_session.py).
 add_test(NAME net.ota
