@@ -97,12 +97,17 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         int port = parse(rest, mode);
         if (port >= 0) {
             PushDispatcher.checkOwner("sms://:" + port);
-            if (!SmsReceiverThread.register(this, port)) {
-                throw new IOException(rest);
-            }
-            server = 1;
+            // Ready for messages before the receiver thread can find it: one it handed over
+            // between the registration and these fields would be taken from the inbox and lost.
             queue = new Message[QUEUE];
             partials = new Hashtable(16);
+            server = 1;
+            open = 1;
+            if (!SmsReceiverThread.register(this, port)) {
+                open = 0;
+                server = 0;
+                throw new IOException(rest);
+            }
         }
         open = 1;
     }
