@@ -64,7 +64,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private int responseCode = -1;
     private String responseMessage;
     protected final PropertyTable requestProperties = new PropertyTable();
-    private final PropertyTable responseHeaders = new PropertyTable();
+    private final ResponseHeaders responseHeaders = new ResponseHeaders();
     protected final PropertyTable tunnelProperties = new PropertyTable();
     private String method = GET;
 
@@ -74,8 +74,6 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private DataInputStream transportIn;
     /** What transportIn reads: the engine reads through it directly. */
     private TransportInput input;
-    private String httpVersion;
-    private byte connectionClose;
     private int contentLength = -1;
     /** Bytes of the current body part; -1 to the end of the stream; 0 no more. */
     private int bodyExpected = -1;
@@ -90,7 +88,6 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private int inputPosition;
     private byte[] outputBuffer;
     private int outputCount;
-    private byte reading;
     /** Set when the connection was opened asking for time-outs: silent peers end reads. */
     private boolean timeouts;
     /** The socket's own input under the transport, which a read time-out closes. */
@@ -217,9 +214,6 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     }
 
     protected void setRequestPropertyInternal(String key, String value) {
-        if (key.equals("Connection") && value.equals("close")) {
-            connectionClose = 1;
-        }
         if (key.equals("Transfer-Encoding") && value.equals("chunked")) {
             chunkedOut = 1;
         }
@@ -325,12 +319,12 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     public String getHeaderField(int n) throws IOException {
         finish();
-        return n >= 0 && n < responseHeaders.size() ? responseHeaders.valueAt(n) : null;
+        return responseHeaders.valueAt(n);
     }
 
     public String getHeaderFieldKey(int n) throws IOException {
         finish();
-        return n >= 0 && n < responseHeaders.size() ? responseHeaders.keyAt(n) : null;
+        return responseHeaders.keyAt(n);
     }
 
     public int getHeaderFieldInt(String name, int def) throws IOException {
@@ -629,10 +623,11 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     }
 
     /**
-     * One line of the response: CRs dropped, up to the LF; null at the end of the stream.
-     * Every byte counts against the line's limit, and inside the head against the head's.
+     * Reads one line of the response into input.line, CRs dropped, up to the LF; answers its
+     * length, -1 at the end of the stream. Every byte counts against the line's limit, and
+     * inside the head against the head's.
      */
-    private String readLine() throws IOException {
+    private int readLine() throws IOException {
         int room = headBytes >= 0 ? LONGEST_HEAD - headBytes : Integer.MAX_VALUE;
         try {
             return input.readLine(LONGEST_LINE, room);
@@ -647,17 +642,40 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         return text.length() > 10 ? text.substring(0, 10) : text;
     }
 
+    /**
+     * The usual status line, "HTTP<version> <three digits, the first not 0> <reason>", is
+     * read in place; any other goes to statusLine as text.
+     */
     private void readStatusLine() throws IOException {
         responseCode = -1;
         responseMessage = null;
         contentLength = -1;
-        String line = readLine();
-        if (line != null && line.length() == 0) {
-            line = readLine();
+        int n = readLine();
+        if (n == 0) {
+            n = readLine();
         }
-        if (line == null) {
+        if (n < 0) {
             throw new IOException("response empty");
         }
+        byte[] b = input.line;
+        int blank = 0;
+        while (blank < n && b[blank] != ' ') {
+            blank++;
+        }
+        if (blank >= 4 && blank + 4 < n && b[0] == 'H' && b[1] == 'T' && b[2] == 'T'
+                && b[3] == 'P' && b[blank + 1] >= '1' && b[blank + 1] <= '9'
+                && b[blank + 2] >= '0' && b[blank + 2] <= '9' && b[blank + 3] >= '0'
+                && b[blank + 3] <= '9' && b[blank + 4] == ' ') {
+            responseCode = (b[blank + 1] - '0') * 100 + (b[blank + 2] - '0') * 10
+                    + b[blank + 3] - '0';
+            responseMessage = ResponseHeaders.latin1(b, blank + 5, n - blank - 5);
+        } else {
+            statusLine(ResponseHeaders.latin1(b, 0, n));
+        }
+    }
+
+    /** The status line's code and message, or the reason why it is none. */
+    private void statusLine(String line) throws IOException {
         int blank = line.indexOf(' ');
         if (blank < 0) {
             throw new MalformedResponseException("cannot find status code in response: "
@@ -668,7 +686,6 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             throw new MalformedResponseException(
                     "response does not start with HTTP it starts with: " + cut(version));
         }
-        httpVersion = version;
         int second = line.indexOf(' ', blank + 1);
         if (second < 0) {
             throw new MalformedResponseException("cannot find reason phrase in response");
@@ -688,6 +705,10 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         responseMessage = line.substring(second + 1);
     }
 
+    /**
+     * The header lines up to the empty line (or the end of the stream), kept as bytes; only
+     * Content-Length and Transfer-Encoding are looked at here.
+     */
     private void readHeaders() throws IOException {
         inputCount = 0;
         inputPosition = 0;
@@ -695,63 +716,51 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         chunkedIn = 0;
         endOfBody = 0;
         bodyExpected = -1;
-        int last = -1;
-        StringBuffer folded = null;
+        ResponseHeaders headers = responseHeaders;
+        headers.beginHead();
         while (true) {
-            String line;
-            line = readLine();
-            if (line == null || line.length() == 0) {
+            int n = readLine();
+            if (n <= 0) {
                 break;
             }
             if (++headerLines > MOST_HEADER_LINES) {
                 throw new MalformedResponseException("too many header lines in response");
             }
-            char first = line.charAt(0);
-            if ((first == ' ' || first == '\t') && last >= 0) {
-                if (folded == null) {
-                    folded = new StringBuffer(responseHeaders.valueAt(last));
-                }
-                folded.append("\r\n").append(line);
+            byte[] b = input.line;
+            if ((b[0] == ' ' || b[0] == '\t') && headers.canFold()) {
+                headers.fold(b, n);
                 continue;
             }
-            if (folded != null) {
-                responseHeaders.setValueAt(last, folded.toString());
-                folded = null;
+            headers.endFold();
+            int colon = 0;
+            while (colon < n && b[colon] != ':') {
+                colon++;
             }
-            int colon = line.indexOf(':');
-            if (colon < 0) {
-                throw new MalformedResponseException("malformed header field " + line);
+            if (colon == n) {
+                throw new MalformedResponseException("malformed header field "
+                        + ResponseHeaders.latin1(b, 0, n));
             }
             if (colon == 0) {
-                throw new MalformedResponseException("malformed header field, no key " + line);
+                throw new MalformedResponseException("malformed header field, no key "
+                        + ResponseHeaders.latin1(b, 0, n));
             }
-            String name = line.substring(0, colon).toLowerCase();
-            String value = line.substring(colon + 1).trim();
-            if (name.equals("connection") && value.equals("close")) {
-                connectionClose = 1;
-            } else if (name.equals("transfer-encoding") && value.length() > 0
-                    && "chunked".startsWith(value.toLowerCase())) {
+            int kind = ResponseHeaders.kindOf(b, colon);
+            if (kind == ResponseHeaders.TRANSFER_ENCODING
+                    && ResponseHeaders.valueIsChunked(b, colon, n)) {
                 chunkedIn = 1;
-            } else if (name.equals("content-length")) {
-                try {
-                    int length = Integer.parseInt(value);
-                    if (length >= 0) {
-                        if (contentLength >= 0 && contentLength != length) {
-                            throw new MalformedResponseException(
-                                    "conflicting Content-Length in response");
-                        }
-                        contentLength = length;
+            } else if (kind == ResponseHeaders.CONTENT_LENGTH) {
+                int length = ResponseHeaders.length(b, colon, n);
+                if (length >= 0) {
+                    if (contentLength >= 0 && contentLength != length) {
+                        throw new MalformedResponseException(
+                                "conflicting Content-Length in response");
                     }
-                } catch (NumberFormatException e) {
-                    // Left as it was.
+                    contentLength = length;
                 }
             }
-            responseHeaders.add(name, value);
-            last = responseHeaders.size() - 1;
+            headers.add(b, colon, n);
         }
-        if (folded != null) {
-            responseHeaders.setValueAt(last, folded.toString());
-        }
+        headers.endFold();
         if (responseCode < 200 || responseCode == 204 || responseCode == 304
                 || method.equals(HEAD)) {
             // Answers that never have a body, whatever their head says (a chunked head
@@ -768,19 +777,20 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     }
 
     private int readChunkSize() throws IOException {
-        String line;
+        int n;
         try {
-            line = readLine();
+            n = readLine();
         } catch (IOException e) {
-            line = null;
+            n = -1;
         }
-        if (line == null) {
+        if (n < 0) {
             throw new IOException("No Chunk Size");
         }
+        byte[] b = input.line;
         int size = 0;
         int digits = 0;
-        while (digits < line.length()) {
-            int d = Character.digit(line.charAt(digits), 16);
+        while (digits < n) {
+            int d = Character.digit((char) (b[digits] & 0xff), 16);
             if (d < 0) {
                 break;
             }
@@ -807,38 +817,28 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             return -1;
         }
         sendRequest(false, true);
-        DataInputStream in = transportIn;
-        synchronized (in) {
-            reading = 1;
+        if (bodyExpected >= 0) {
+            return readKnownLength(b, off, len);
         }
-        try {
-            if (bodyExpected >= 0) {
-                return readKnownLength(b, off, len);
-            }
-            if (inputCount > 0) {
-                return readFromBuffer(b, off, len);
-            }
-            int n;
-            if (len >= inputBuffer.length) {
-                n = input.read(b, off, len);
-            } else {
-                n = input.read(inputBuffer, 0, inputBuffer.length);
-                if (n > 0) {
-                    inputCount = n;
-                    inputPosition = 0;
-                }
-            }
-            if (n < 0) {
-                endOfBody = 1;
-                return -1;
-            }
-            bodyRead += n;
-            return inputCount > 0 ? readFromBuffer(b, off, len) : n;
-        } finally {
-            synchronized (in) {
-                reading = 0;
+        if (inputCount > 0) {
+            return readFromBuffer(b, off, len);
+        }
+        int n;
+        if (len >= inputBuffer.length) {
+            n = input.read(b, off, len);
+        } else {
+            n = input.read(inputBuffer, 0, inputBuffer.length);
+            if (n > 0) {
+                inputCount = n;
+                inputPosition = 0;
             }
         }
+        if (n < 0) {
+            endOfBody = 1;
+            return -1;
+        }
+        bodyRead += n;
+        return inputCount > 0 ? readFromBuffer(b, off, len) : n;
     }
 
     private int readFromBuffer(byte[] b, int off, int len) {
@@ -908,13 +908,6 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private void disconnect() throws IOException {
         if (transport == null) {
             return;
-        }
-        if (transportIn != null) {
-            synchronized (transportIn) {
-                if (reading != 0) {
-                    connectionClose = 1;
-                }
-            }
         }
         Connection t = transport;
         transport = null;

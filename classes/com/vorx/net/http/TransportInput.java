@@ -8,8 +8,8 @@ import java.io.InterruptedIOException;
 /**
  * The engine's view of its transport's input: reads whatever the transport has (at most the
  * buffer) in one go, so response lines are taken from the buffer rather than by a native
- * call a byte; a read of at least the buffer's size, with nothing buffered, goes straight to
- * the transport. With a watch, a read that waits past its limit ends in
+ * call a byte, and handed over as bytes, which the engine reads in place; a read of at least
+ * the buffer's size, with nothing buffered, goes straight to the transport. With a watch, a read that waits past its limit ends in
  * InterruptedIOException "read timed out"; between beginHead and endHead the watch runs
  * once for all the reads, so the whole response head must come within the limit (a server
  * that drips it a byte at a time is cut off too): "response head timed out".
@@ -22,8 +22,8 @@ final class TransportInput extends InputStream {
     private int position;
     private int count;
     private final IdleWatch watch;
-    /** The characters of the line readLine is reading. */
-    private char[] line = new char[80];
+    /** The bytes of the line readLine read last (CRs dropped), from index 0. */
+    byte[] line = new byte[128];
     /** Bytes the last readLine took, its LF included. */
     int lineBytes;
     /** The response head is being read: the watch runs from beginHead, not per read. */
@@ -83,32 +83,37 @@ final class TransportInput extends InputStream {
     }
 
     /**
-     * The next line, up to its LF, without CRs; null at the end of the stream. More than
-     * longest bytes before the LF (CRs counted) is "response line too long"; taking more than
-     * room bytes (the LF counted) is "response head too long". lineBytes tells how many were
-     * taken.
+     * Reads the next line, up to its LF, into line without its CRs (wherever they stand);
+     * answers its length, or -1 at the end of the stream. More than longest bytes before the
+     * LF (CRs counted) is "response line too long"; taking more than room bytes (the LF
+     * counted) is "response head too long". lineBytes tells how many were taken.
      */
-    String readLine(int longest, int room) throws IOException {
+    int readLine(int longest, int room) throws IOException {
         int length = 0;
         int taken = 0;
         try {
             while (true) {
                 if (position == count && !fill()) {
-                    return null;
+                    return -1;
                 }
                 byte[] b = buffer;
                 int p = position;
                 int end = count;
+                // A run of the line's bytes, up to the first CR, LF or other control byte
+                // (usually the CR before the LF), goes over in one copy.
                 int stop = p;
-                while (stop < end && b[stop] != '\n') {
+                while (stop < end && b[stop] > '\r') {
                     stop++;
                 }
+                boolean lineEnd = stop < end && b[stop] == '\n';
+                int run = stop - p;
+                int counted = stop < end && !lineEnd ? run + 1 : run;
                 // Each byte taken counts against room, then a byte other than the LF
                 // against longest: the first of them that fails, in the bytes before the LF.
                 // (room may be Integer.MAX_VALUE: no sums past it.)
                 int roomLeft = room - taken;
                 int longestLeft = longest - taken;
-                if (stop - p > roomLeft || stop - p > longestLeft) {
+                if (counted > roomLeft || counted > longestLeft) {
                     boolean head = roomLeft <= longestLeft;
                     int fails = (head ? roomLeft : longestLeft) + 1;
                     taken += fails;
@@ -116,29 +121,32 @@ final class TransportInput extends InputStream {
                     throw new MalformedResponseException(head ? "response head too long"
                             : "response line too long");
                 }
-                taken += stop - p;
-                if (length + (stop - p) > line.length) {
-                    int grown = Math.max(2 * line.length, length + (stop - p));
-                    char[] longer = new char[Math.min(grown, longest)];
+                taken += counted;
+                if (length + counted > line.length) {
+                    int grown = Math.max(2 * line.length, length + counted);
+                    byte[] longer = new byte[Math.min(grown, longest)];
                     System.arraycopy(line, 0, longer, 0, length);
                     line = longer;
                 }
-                char[] l = line;
-                for (int k = p; k < stop; k++) {
-                    int c = b[k] & 0xff;
-                    if (c != '\r') {
-                        l[length++] = (char) c;
-                    }
+                if (run > 0) {
+                    System.arraycopy(b, p, line, length, run);
+                    length += run;
                 }
                 if (stop == end) {
                     position = end;
                     continue;
                 }
                 position = stop + 1;
+                if (!lineEnd) {
+                    if (b[stop] != '\r') {
+                        line[length++] = b[stop];
+                    }
+                    continue;
+                }
                 if (++taken > room) {
                     throw new MalformedResponseException("response head too long");
                 }
-                return new String(l, 0, length);
+                return length;
             }
         } finally {
             lineBytes = taken;
