@@ -60,6 +60,10 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private String urlText;
     protected int defaultPort = 80;
     protected ParsedUrl url;
+    /** What checkUrl parsed, for the openPrim of the same text and mode that follows it. */
+    private ParsedUrl checked;
+    private String checkedRest;
+    private int checkedMode;
     protected String hostPort;
     private int responseCode = -1;
     private String responseMessage;
@@ -144,7 +148,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private static native String proxyCredential(int which);
 
     public void checkUrl(String rest, int mode) {
-        parse(rest, mode);
+        checked = parse(rest, mode);
+        checkedRest = rest;
+        checkedMode = mode;
     }
 
     /** The URL; IllegalArgumentException when it names no host or the mode is not one of the three. */
@@ -162,7 +168,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
         urlText = rest;
         this.timeouts = timeouts;
-        url = parse(rest, mode);
+        url = rest == checkedRest && mode == checkedMode ? checked : parse(rest, mode);
+        checked = null;
+        checkedRest = null;
         if (url.port == -1) {
             url.port = defaultPort;
         }
@@ -440,7 +448,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             if (transport == null) {
                 openStreamConnection();
                 String head = requestLine() + requestHeaders();
-                transportOut.write(head.getBytes("ISO8859_1"));
+                transportOut.write(latin1Bytes(head));
             }
             writeBufferedBody();
             if (finish) {
@@ -539,6 +547,19 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             head.append("User-Agent: ").append(value).append("\r\n");
         }
         return head.append("\r\n").toString();
+    }
+
+    /** The text in ISO-8859-1, '?' for a character past it. */
+    private static byte[] latin1Bytes(String text) {
+        int n = text.length();
+        char[] chars = new char[n];
+        text.getChars(0, n, chars, 0);
+        byte[] bytes = new byte[n];
+        for (int i = 0; i < n; i++) {
+            char c = chars[i];
+            bytes[i] = (byte) (c < 256 ? c : '?');
+        }
+        return bytes;
     }
 
     private static String text(String property) {
