@@ -54,8 +54,7 @@ public final class Connections {
             // The one server socket: the running suite's push registration of the port.
             if (!skipPermissionCheck) {
                 checkUnsignedPort(scheme, rest);
-                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name.toLowerCase()),
-                        rest);
+                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name), rest);
             }
             return PushedSocketNotifier.open(rest);
         }
@@ -77,7 +76,7 @@ public final class Connections {
         ProtocolHandler handler = createHandler(scheme, rest);
         handler.checkUrl(rest, mode);
         if (!skipPermissionCheck && !scheme.equals("file")) {
-            Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name.toLowerCase()), rest);
+            Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name), rest);
         }
         return handler.openPrim(rest, mode, timeouts);
     }

@@ -240,7 +240,7 @@ public class SecurityPolicy {
         return 0;
     }
 
-    /** The permission a Connector URL needs. */
+    /** The permission a Connector URL (in any case) needs. */
     public static String permissionForUrl(String url) {
         int colon = url.indexOf(':');
         if (colon < 0) {
