@@ -100,14 +100,24 @@ final class TransportInput extends InputStream {
                 int p = position;
                 int end = count;
                 // A run of the line's bytes, up to the first CR, LF or other control byte
-                // (usually the CR before the LF), goes over in one copy.
+                // (usually the CR of the CR LF that ends it), goes over in one copy.
                 int stop = p;
                 while (stop < end && b[stop] > '\r') {
                     stop++;
                 }
-                boolean lineEnd = stop < end && b[stop] == '\n';
                 int run = stop - p;
-                int counted = stop < end && !lineEnd ? run + 1 : run;
+                int counted = run;
+                int lineFeed = -1;
+                if (stop < end) {
+                    if (b[stop] == '\n') {
+                        lineFeed = stop;
+                    } else {
+                        counted++;
+                        if (b[stop] == '\r' && stop + 1 < end && b[stop + 1] == '\n') {
+                            lineFeed = stop + 1;
+                        }
+                    }
+                }
                 // Each byte taken counts against room, then a byte other than the LF
                 // against longest: the first of them that fails, in the bytes before the LF.
                 // (room may be Integer.MAX_VALUE: no sums past it.)
@@ -132,21 +142,20 @@ final class TransportInput extends InputStream {
                     System.arraycopy(b, p, line, length, run);
                     length += run;
                 }
-                if (stop == end) {
-                    position = end;
-                    continue;
+                if (lineFeed >= 0) {
+                    position = lineFeed + 1;
+                    if (++taken > room) {
+                        throw new MalformedResponseException("response head too long");
+                    }
+                    return length;
                 }
-                position = stop + 1;
-                if (!lineEnd) {
+                position = stop;
+                if (stop < end) {
+                    position++;
                     if (b[stop] != '\r') {
                         line[length++] = b[stop];
                     }
-                    continue;
                 }
-                if (++taken > room) {
-                    throw new MalformedResponseException("response head too long");
-                }
-                return length;
             }
         } finally {
             lineBytes = taken;
