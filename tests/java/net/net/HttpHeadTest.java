@@ -19,8 +19,9 @@ import javax.microedition.io.StreamConnection;
  * The response head as the engine reads it, from answers held in memory: hostile and odd heads
  * (folded lines, names in mixed case, duplicates, heads at the size and line limits, bytes
  * above 0x7F, lines without their CR or with CRs inside, lying status lines) give what the
- * engine gave when it made a String of every line (the table keeps them): status, message, length, every header
- * pair by index, a look-up by name, the body, or the failure and what was kept before it.
+ * engine gave when it made a String of every line (the table keeps them): status, message,
+ * length, every header pair by index, a look-up by name, the body, or the failure and what
+ * was kept before it.
  * Each answer is read as it comes in one piece and again dripped a few bytes a read, so every
  * line also ends up split between reads.
  */

@@ -6,10 +6,10 @@ import com.vorx.util.PropertyTable;
  * The header fields of a response, kept as the bytes they came in (Latin-1, CRs dropped) with
  * four marks a field: where its name starts, its colon, the end of its line and the end of
  * the lines folded into it. The engine looks at the few fields it acts on in place, in the
- * line it read (kindOf, valueIsChunked, length), before it adds the line; names and values become Strings only when the MIDlet first asks
- * for a field, all of them at once: the name in lower case, the value trimmed, each folded
- * line joined to it behind a CR LF. Fields of interim (1xx) heads stay, in order, before the
- * final head's.
+ * line it read (kindOf, valueIsChunked, length), before it adds the line. Names and values
+ * become Strings only when the MIDlet first asks for a field, all of them at once: the name
+ * in lower case, the value trimmed, each folded line joined to it behind a CR LF. Fields of
+ * interim (1xx) heads stay, in order, before the final head's.
  */
 final class ResponseHeaders {
     /** What kindOf answers: a field the engine does not act on, or one it does. */

@@ -9,10 +9,11 @@ import java.io.InterruptedIOException;
  * The engine's view of its transport's input: reads whatever the transport has (at most the
  * buffer) in one go, so response lines are taken from the buffer rather than by a native
  * call a byte, and handed over as bytes, which the engine reads in place; a read of at least
- * the buffer's size, with nothing buffered, goes straight to the transport. With a watch, a read that waits past its limit ends in
- * InterruptedIOException "read timed out"; between beginHead and endHead the watch runs
- * once for all the reads, so the whole response head must come within the limit (a server
- * that drips it a byte at a time is cut off too): "response head timed out".
+ * the buffer's size, with nothing buffered, goes straight to the transport. With a watch, a
+ * read that waits past its limit ends in InterruptedIOException "read timed out"; between
+ * beginHead and endHead the watch runs once for all the reads, so the whole response head
+ * must come within the limit (a server that drips it a byte at a time is cut off too):
+ * "response head timed out".
  */
 final class TransportInput extends InputStream {
     private static final int SIZE = 512;
