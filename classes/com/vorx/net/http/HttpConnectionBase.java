@@ -447,7 +447,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             }
             if (transport == null) {
                 openStreamConnection();
-                String head = requestLine() + requestHeaders();
+                StringBuffer head = new StringBuffer(256);
+                requestLine(head);
+                requestHeaders(head);
                 transportOut.write(latin1Bytes(head));
             }
             writeBufferedBody();
@@ -490,18 +492,20 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         return socket;
     }
 
-    private String requestLine() {
-        String target = url.path != null ? url.path : "/";
+    private void requestLine(StringBuffer head) {
+        head.append(method).append(' ');
         if (proxy != null && tunnelled == 0) {
-            target = protocol + "://" + url.authority + target;
+            head.append(protocol).append("://").append(url.authority);
         }
+        head.append(url.path != null ? url.path : "/");
         if (url.query != null) {
-            target = target + "?" + url.query;
+            head.append('?').append(url.query);
         }
-        return method + " " + target + " HTTP/1.1\r\n";
+        head.append(" HTTP/1.1\r\n");
     }
 
-    private String requestHeaders() {
+    /** Appends the header block, its empty line included. */
+    private void requestHeaders(StringBuffer head) {
         if (chunkedOut == 0 && getRequestProperty("Content-Length") == null) {
             setRequestPropertyInternal("Content-Length", String.valueOf(outputCount));
         }
@@ -527,7 +531,6 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             setRequestPropertyInternal("Pragma", "no-cache");
             setRequestPropertyInternal("Cache-Control", "no-store");
         }
-        StringBuffer head = new StringBuffer(256);
         boolean agentWritten = false;
         for (int i = 0; i < requestProperties.size(); i++) {
             String key = requestProperties.keyAt(i);
@@ -546,11 +549,11 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         if (!agentWritten) {
             head.append("User-Agent: ").append(value).append("\r\n");
         }
-        return head.append("\r\n").toString();
+        head.append("\r\n");
     }
 
     /** The text in ISO-8859-1, '?' for a character past it. */
-    private static byte[] latin1Bytes(String text) {
+    private static byte[] latin1Bytes(StringBuffer text) {
         int n = text.length();
         char[] chars = new char[n];
         text.getChars(0, n, chars, 0);
