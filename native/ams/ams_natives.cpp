@@ -17,6 +17,7 @@
 #include "kernel/strings/native_strings.h"
 #include "runloop/vm_state.h"
 #include "startup/instance_inbox.h"
+#include "startup/standard_streams.h"
 #include "system/localisation.h"
 #include "system/program_directory.h"
 #include "system/text_conversion.h"
@@ -76,17 +77,20 @@ k::NativeResult brevanic_ams_takeCommandState(k::NativeWords words) {
   });
 }
 
-// CommandOutput.writeLine: the line in UTF-8 and a line feed on standard output (stream 1)
-// or standard error (2), written at once.
+// CommandOutput.writeLine: the line in UTF-8 and a line feed on standard output (stream 1,
+// a command's answer: startup/standard_streams.h) or standard error (2), written at once.
 // @native com.vorx.ams.CommandOutput.writeLine (ILjava/lang/String;)V
 k::NativeResult brevanic_ams_writeCommandLine(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) {
     const k::Address line = args.referenceAt(1);
     if (line == 0) k::throwByCode(k::kErrorNullPointer);
-    std::FILE* stream = args.intAt(0) == 1 ? stdout : stderr;
     const std::string text = brevanic::system::utf16ToUtf8String(k::stringCharacters(line)) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
+    if (args.intAt(0) == 1) {
+      brevanic::startup::writeAnswer(text);
+      return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
   });
 }
 

@@ -7,7 +7,15 @@ namespace brevanic::runloop {
 int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
   stop_ = false;
   shutdown_.store(false, std::memory_order_release);
-  arguments_ = std::move(arguments);
+  following_.clear();
+  if (first_.empty()) {
+    arguments_ = std::move(arguments);
+  } else {
+    arguments_ = std::move(first_);
+    following_ = std::move(arguments);
+    first_.clear();
+  }
+  startFollowing_ = false;
   services.startUiThread();
   services.loadPushList(true);
   services.initialise3d();
@@ -32,6 +40,11 @@ int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
     }
     stop_ = false;
     arguments_.clear();
+    if (startFollowing_) {
+      arguments_ = std::move(following_);
+      following_.clear();
+      startFollowing_ = false;
+    }
     services.closeConnections();
     services.revivePush();
     services.shutdownMessaging();
@@ -95,7 +108,8 @@ int32_t RunLoop::stateChanged(int32_t, int32_t after, int32_t, int32_t to, int32
   if (after == 0 || to != kStopped) return 0;
   stop_ = true;
   parts_.wakeup.set();
-  restart_ = mode_ == Mode::normal && restartsAfter(status);
+  startFollowing_ = status == kEndStatus && !following_.empty();
+  restart_ = startFollowing_ || (mode_ == Mode::normal && restartsAfter(status));
   return 1;
 }
 

@@ -12,6 +12,9 @@
 //   - End statuses 1, 2 and 5 start the class side again, with no arguments; any other
 //     status ends the loop. A shutdown request prevents every further start. In test exit
 //     mode the loop never restarts: it ends with the first end status.
+//   - A first start set before the run (the device's preinstall ahead of a command) runs
+//     before the run's own arguments: they start the next class side once it has ended with
+//     kEndStatus (its work done), in either mode; any other end of it ends the loop there.
 //
 // The class side runs from its start until it has ended (-3 from a slice), whatever state
 // it reports on the way: a class side that enters state 0 before it ends is run to its end
@@ -63,6 +66,12 @@ class RunLoop {
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
+  // The class side's end status after its work was done (com.vorx.ams.Main.EXIT_END).
+  static constexpr int32_t kEndStatus = 3;
+
+  // The arguments of a class side that runs before those given to run(); once per run.
+  void setFirstStart(std::vector<std::string> arguments) { first_ = std::move(arguments); }
+
   // The loop, with the services around the class side.
   int32_t run(std::vector<std::string> arguments, Services& services);
 
@@ -89,6 +98,9 @@ class RunLoop {
   Parts parts_;
   const Mode mode_;
   std::vector<std::string> arguments_;  // for the next start; empty after the first
+  std::vector<std::string> first_;      // the first start's, when one was set
+  std::vector<std::string> following_;  // the run's own, while a first start runs ahead
+  bool startFollowing_ = false;         // the first start has done its work
   std::atomic<bool> shutdown_{false};
   bool running_ = false;  // between the class side's start and its end
   bool stop_ = false;

@@ -144,6 +144,8 @@ int runVm(startup::StartBlock& block) {
   loopInUse = &loop;
   kernel::ThreadScheduler::setRunLoopWakeup(&upcall::vmWakeupEvent());
   ProcessServices services(ui, startup::processInstanceInbox(), classSide);
+  // The device's preinstall runs ahead of the command given; a failed one ends the program.
+  if (!block.preinstall.empty()) loop.setFirstStart(block.preinstall);
   const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
   // In the test exit mode an unusable suite is the program's failure to start (1); 4 is a

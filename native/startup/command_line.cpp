@@ -42,12 +42,12 @@ std::vector<std::string> argumentsOf(int argc, const char* const* argv) {
   return arguments;
 }
 
-std::string preinstallCommandLine(const FileTypeQuery& fileType) {
+std::vector<std::string> preinstallArguments(const FileTypeQuery& fileType) {
   constexpr int kFile = 1;
   constexpr int kFolder = 2;
   if (fileType(u"\\Windows\\appdb\\selector.utf") != kFile &&
       fileType(u"\\Windows\\JPreinstall\\") == kFolder)
-    return "-preinstall \\Windows\\JPreinstall\\ -manage";
+    return {"-preinstall", "\\Windows\\JPreinstall\\"};
   return {};
 }
 

@@ -25,9 +25,9 @@ std::vector<std::string> argumentsOf(int argc, const char* const* argv);
 // The kind of a device path, as the file layer answers it: -1 missing, 1 file, 2 folder.
 using FileTypeQuery = std::function<int(std::u16string_view devicePath)>;
 
-// The command line that replaces the given one when the device still has to install its
-// preinstalled suites: "\Windows\appdb\selector.utf" is no file and "\Windows\JPreinstall\"
-// is a folder. Empty when the given one stands.
-std::string preinstallCommandLine(const FileTypeQuery& fileType);
+// The manager's arguments that install the device's preinstalled suites, when it still has to:
+// "\Windows\appdb\selector.utf" is no file and "\Windows\JPreinstall\" is a folder. Empty
+// when it need not.
+std::vector<std::string> preinstallArguments(const FileTypeQuery& fileType);
 
 }  // namespace brevanic::startup

@@ -184,6 +184,15 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       continue;
     std::string& value = arguments[++i];
     const std::string scheme = schemeOf(value);
+    if (scheme == "http" || scheme == "https") {
+      const std::string_view rest = std::string_view(value).substr(scheme.size() + 1);
+      const bool server = rest.starts_with("//") && rest.size() > 2 &&
+                          std::string_view("/?#").find(rest[2]) == std::string_view::npos;
+      if (!server)
+        return option + " " + value + ": the URL names no server (" + scheme +
+               "://SERVER/PATH)";
+      continue;
+    }
     if (!scheme.empty() && scheme != "file") continue;
     fs::path host = value;
     if (scheme == "file") {
@@ -191,7 +200,8 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       const size_t start = rest.find_first_not_of('/');
       const std::string devicePath = start == std::string_view::npos ? "" : unescape(rest.substr(start));
       const std::optional<std::u16string> wide = system::utf8ToUtf16Exact(devicePath);
-      if (devicePath.empty() || !wide || deviceFileType(*wide) == kFile) continue;
+      if (devicePath.empty()) return option + " " + value + ": the URL names no file";
+      if (!wide || deviceFileType(*wide) == kFile) continue;
       // Three slashes and a path are this computer's file URL as well.
       const bool hostForm = rest.starts_with("///") && !rest.starts_with("////");
       if (!hostForm || !notAFile("/" + devicePath).empty()) {

@@ -6,7 +6,8 @@
 // first: it is taken from the host only when the device has no such file; "file:////" always
 // names a device file.
 //
-// Refused, with nothing copied: what is no regular file (a folder, a missing file), a file
+// An http or https URL without a server ("http://", "http:///a.jad") and a file URL without a
+// path ("file:", "file:///") are refused as well. Refused, with nothing copied: what is no regular file (a folder, a missing file), a file
 // whose symbolic links lead out of the folder it was given in, and a JAD whose
 // MIDlet-Jar-URL is a file URL, an absolute path or a path out of the JAD's folder, or
 // names no regular file there (a JAR URL of another scheme is left to the installer).

@@ -51,16 +51,31 @@ std::string numberOutOfRange(const std::string& option, const std::string& value
   return "expected SUITE or SUITE.MIDLET, numbers from 1";
 }
 
+// An argument as the messages show it: an empty one as "".
+std::string shown(const std::string& argument) { return argument.empty() ? "\"\"" : argument; }
+
+// What a launch ("-jar JAR CLASS [arguments]", "-suite" alike) lacks, or empty.
+std::string launchProblem(const std::vector<std::string>& arguments) {
+  const std::string& option = arguments[0];
+  if (arguments.size() < 2) return "command line option " + option + " lacking mandatory argument";
+  const std::string given = option + " " + shown(arguments[1]);
+  if (arguments[1].empty()) return given + ": expected the JAR's device path, then its class";
+  if (arguments.size() < 3 || arguments[2].empty())
+    return given + (arguments.size() < 3 ? "" : " \"\"") +
+           ": expected the MIDlet or main class after the JAR";
+  return {};
+}
+
 }  // namespace
 
 std::span<const ManagerOption> managerOptions() { return kManagerOptionTable; }
 
 std::string checkManagerArguments(const std::vector<std::string>& arguments,
                                   const std::string& testRunner) {
-  const bool launch =
-      arguments.size() >= 3 && (arguments[0] == "-jar" || arguments[0] == "-suite");
-  std::string command = launch ? arguments[0] : testRunner;
-  for (size_t i = 0; i < arguments.size() && !launch; ++i) {
+  if (!arguments.empty() && (arguments[0] == "-jar" || arguments[0] == "-suite"))
+    return launchProblem(arguments);
+  std::string command = testRunner;
+  for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const ManagerOption* option = find(argument);
     if (option == nullptr) {

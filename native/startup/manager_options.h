@@ -21,8 +21,8 @@ std::span<const ManagerOption> managerOptions();
 // that begins with '-' is taken as one only after "-password"), with at most one command
 // ("-preinstall" may be joined by "-ginstall") and no suite or MIDlet number below 1, or
 // when the line launches a program ("-jar JAR CLASS [arguments]", "-suite JAR CLASS
-// [arguments]", whose arguments are the program's); else the error that names the first
-// wrong argument. `testRunner` is the native test option given ("-tck" ...), a command
+// [arguments]", whose arguments are the program's; the JAR and the class must be given, not
+// empty); else the error that names the first wrong argument. `testRunner` is the native test option given ("-tck" ...), a command
 // of its own, or empty.
 std::string checkManagerArguments(const std::vector<std::string>& arguments,
                                   const std::string& testRunner = {});

@@ -24,6 +24,7 @@
 #include "startup/memory_check.h"
 #include "startup/registry_properties.h"
 #include "startup/single_instance.h"
+#include "startup/standard_streams.h"
 
 namespace brevanic::startup {
 namespace {
@@ -37,9 +38,12 @@ int failure(const std::string& reason) {
   return kFailureStatus;
 }
 
-// Why no snapshot can be written at the path: its folder is missing or not writable; empty
-// when it can.
+// Why no snapshot can be written at the path: it is a folder, or its folder is missing or not
+// writable; empty when it can.
 std::string snapshotFolderProblem(const std::filesystem::path& path) {
+  struct stat target;
+  if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
+    return "it is a folder; give the snapshot's file name";
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   struct stat status;
@@ -83,17 +87,16 @@ int runVmThread(const ProcessSetup& setup, StartBlock& block) {
   return vm.status;
 }
 
-}  // namespace
-
-int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
+// The steps of the start; answers the status before the answers' check.
+int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "-help" || argument == "-h" || argument == "--help") {
-      std::fputs(helpText().c_str(), stdout);
+      writeAnswer(helpText());
       return 0;
     }
     if (argument == "-version") {
-      std::fputs(versionText().c_str(), stdout);
+      writeAnswer(versionText());
       return 0;
     }
   }
@@ -156,9 +159,8 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
     std::string handOverError;
     if (handOverToRunningInstance(directory, *handedUrl, handOverError)) {
       if (url != 0) {
-        std::printf("Handed %s over to the instance running in %s\n", handedUrl->c_str(),
-                    directory.string().c_str());
-        std::fflush(stdout);
+        writeAnswer("Handed " + *handedUrl + " over to the instance running in " +
+                    directory.string() + "\n");
         return 0;
       }
       // Only an install URL is handed over: a command is not carried out, and a plain start
@@ -183,29 +185,45 @@ int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
     return failure("cannot serve the instance channel in " + directory.string() + ": " +
                    channel.error().message());
 
-  // The instance of a device that still has to install its preinstalled suites does that first, whatever
-  // the command; the native options given (screen, window, snapshot, properties) stand.
-  std::string preinstall = setup.fileType ? preinstallCommandLine(setup.fileType) : "";
-  if (!preinstall.empty()) {
-    if (!block.arguments.empty())
-      std::fprintf(stderr, "brevanic: the first start installs the preinstalled suites; "
-                           "the command is not carried out\n");
-    std::vector<std::string> line = splitCommandLine(preinstall);
-    block.arguments.assign(line.begin() + 1, line.end());
-  }
+  // Install arguments that name files of this computer are checked and brought into the
+  // device before anything runs.
   if (setup.checkManagerArguments && setup.fileType) {
     const std::string error = bringHostFiles(
         block.arguments, directory / platform::kDeviceRootFolder, setup.fileType);
     if (!error.empty()) return failure(error);
   }
+  // The instance of a device that still has to install its preinstalled suites does that
+  // first: without a command the manager then shows its list; a command follows once the
+  // preinstall has succeeded. The native options given (screen, window, snapshot,
+  // properties) stand.
+  if (setup.fileType) {
+    std::vector<std::string> preinstall = preinstallArguments(setup.fileType);
+    if (!preinstall.empty() && block.arguments.empty()) {
+      preinstall.push_back("-manage");
+      block.arguments = std::move(preinstall);
+    } else {
+      block.preinstall = std::move(preinstall);
+    }
+  }
   const std::string shortage =
       memoryShortage(platform::available_physical_memory(), block.options.heapSize);
   if (!shortage.empty()) {
-    std::fputs(shortage.c_str(), stdout);
-    std::fflush(stdout);
+    writeAnswer(shortage);
     return kFailureStatus;
   }
   return runVmThread(setup, block);
+}
+
+}  // namespace
+
+int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
+  occupyClosedStandardDescriptors();
+  const int status = startSteps(argc, argv, setup);
+  const std::string problem = answerProblem();
+  if (problem.empty()) return status;
+  std::fprintf(stderr, "brevanic: the answer could not be written to standard output: %s\n",
+               problem.c_str());
+  return status == 0 ? kFailureStatus : status;
 }
 
 }  // namespace brevanic::startup

@@ -12,13 +12,17 @@
 //     brought into the device first, host_install.h) to the first, says so on standard
 //     output and ends (single_instance.h), with status 1 when it was given a command it
 //     cannot hand over;
-//  4. when the device asks for it, the preinstall line replaces the manager's arguments
-//     (command_line.h); install arguments that name files of this computer bring them into the device's file
-//     system (host_install.h), and the memory check is made (memory_check.h: its message goes to standard output);
+//  4. install arguments that name files of this computer bring them into the device's file
+//     system (host_install.h); when the device still has to install its preinstalled
+//     suites (command_line.h), the preinstall becomes the manager's arguments, or, with a
+//     command given, runs before it (StartBlock::preinstall); the memory check is made
+//     (memory_check.h: its message goes to standard output);
 //  5. the VM thread sets the directory properties (directories.h) and runs the VM; the
 //     main thread waits for the close event it sets when the VM has ended.
 //
-// Every failure writes its reason and ends the start with a nonzero status.
+// Every failure writes its reason and ends the start with a nonzero status. Closed standard
+// descriptors are opened first, and a command whose answer could not be written to standard
+// output ends with status 1 and says why on standard error (standard_streams.h).
 #pragma once
 
 #include <filesystem>
@@ -37,6 +41,9 @@ namespace brevanic::startup {
 // What the VM thread receives.
 struct StartBlock {
   std::vector<std::string> arguments;  // left for the application manager
+  // The preinstall's arguments, run before `arguments` when the device still has to install
+  // its preinstalled suites and a command was given; empty otherwise.
+  std::vector<std::string> preinstall;
   NativeOptions options;
   Directories directories;
 };

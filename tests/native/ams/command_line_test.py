@@ -15,18 +15,28 @@ which never falls through to the manager; a wrong option or value, two commands 
 line, a number out of range, is named and ends it with status 2, beside a running instance
 as well; "-help" and "-version" print their texts. The answers (the list, what an install,
 remove or rename did) are standard output's plain UTF-8 lines; reasons and the console are
-standard error's.
+standard error's: a name's controls, line separators and direction marks are escaped there,
+and an answer that cannot be written (standard output closed or full) fails the command
+without landing in the instance's files. A hand-over of a web URL beside a running MIDlet is
+the manager's install, not checked against the MIDlet's permissions; SIGINT and SIGTERM break
+an install that waits on a silent server off at once (status 1); on a device whose
+preinstall is pending a command runs after the preinstall, and not after one that failed.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
 """
+import functools
+import http.server
 import os
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
+import threading
 import time
+import zipfile
 
 
 def utf(text):
@@ -78,6 +88,48 @@ def write_suites(base, nextroot, suites):
         text += suite_record(title, "Brevanic", root, [(title, cls)], security)
     with open(os.path.join(base, "selector.utf"), "wb") as out:
         out.write(utf(text))
+
+
+def renamed_suite(source, folder, stem, name):
+    """A copy of the JAR whose suite and MIDlet are called name, and its JAD, in folder;
+    answers the JAD's path."""
+    jar = os.path.join(folder, stem + ".jar")
+    with zipfile.ZipFile(source) as given, zipfile.ZipFile(jar, "w", zipfile.ZIP_DEFLATED) as out:
+        for item in given.infolist():
+            data = given.read(item.filename)
+            if item.filename == "META-INF/MANIFEST.MF":
+                text = data.decode("utf-8").replace("MIDlet-Name: Probe", "MIDlet-Name: " + name)
+                data = text.replace("MIDlet-1: Probe,", "MIDlet-1: " + name + ",").encode("utf-8")
+                manifest = text
+            out.writestr(item, data)
+    jad = os.path.join(folder, stem + ".jad")
+    with open(jad, "w", encoding="utf-8") as out:
+        for line in manifest.replace("MIDlet-1: Probe,", "MIDlet-1: " + name + ",").splitlines():
+            if line.startswith("MIDlet-") or line.startswith("MicroEdition-"):
+                out.write(line + "\n")
+        out.write("MIDlet-Jar-URL: %s.jar\nMIDlet-Jar-Size: %d\n" % (stem, os.path.getsize(jar)))
+    return jad
+
+
+def serve(folder):
+    """A web server for the folder on 127.0.0.1, on a thread; answers its port."""
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server.server_address[1]
+
+
+def files_holding(home, text):
+    """The instance's files that hold the text."""
+    found = []
+    for folder, _, names in os.walk(home):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                if text.encode() in f.read():
+                    found.append(os.path.relpath(path, home))
+    return found
 
 
 def make_instance(home, canvas, game, probe):
@@ -170,7 +222,10 @@ WRONG_LINES = (
     (["-heapsize", "0"], "-heapsize 0: expected 307200 to 8M bytes"),
     (["-Dnothing"], "-Dnothing: expected -Dkey=value"),
     (["-list", "-snapshot"], "command line option -snapshot lacking mandatory argument"),
-    (["-tck"], "command line option -tck lacking mandatory argument"))
+    (["-tck"], "command line option -tck lacking mandatory argument"),
+    (["-jar", "/probe.jar"], "-jar /probe.jar: expected the MIDlet or main class after the JAR"),
+    (["-jar", ""], "-jar \"\": expected the JAR's device path, then its class"),
+    (["-jar", "", "ProbeMidlet"], "-jar \"\": expected the JAR's device path, then its class"))
 
 
 def expect_wrong_lines(r, where):
@@ -192,6 +247,125 @@ def start(r, *args):
         if line.startswith("[JAVA]shown"):
             break
     return process, seen
+
+
+# What a terminal or a line of text acts on, and its escape in the answers.
+CONTROLS = [("\u0080", "\\u0080"), ("\u0085", "\\u0085"), ("\u009b", "\\u009b"),
+            ("\u009c", "\\u009c"), ("\u009d", "\\u009d"), ("\u009f", "\\u009f"),
+            ("\u200e", "\\u200e"), ("\u200f", "\\u200f"), ("\u2028", "\\u2028"),
+            ("\u2029", "\\u2029"), ("\u202a", "\\u202a"), ("\u202e", "\\u202e"),
+            ("\u2066", "\\u2066"), ("\u2069", "\\u2069"), ("\u001b", "\\u001b"),
+            ("\n", "\\n"), ("\u00e9", "\u00e9"), ("\u200b", "\u200b")]
+
+
+def expect_names_escaped(r, work, probe):
+    """A suite whose name holds them installs, and its install, list and rename lines show
+    them escaped; letters and other characters (U+200B) stay as they are."""
+    # A descriptor refuses C0 controls in its values; the others install.
+    name = "P" + "".join(c for c, _ in CONTROLS if c >= " ")
+    shown = "P" + "".join(e for c, e in CONTROLS if c >= " ")
+    folder = os.path.join(work, "controls")
+    os.makedirs(folder, exist_ok=True)
+    jad = renamed_suite(probe, folder, "controls", name)
+    status, out, err = r.run("-install", jad)
+    r.expect("install of a name with controls", status == 0 and out == [
+        "Installed %s as suite 1" % shown], "%r %r %r" % (status, out, err))
+    status, out, err = r.run("-list")
+    r.expect("-list of a name with controls", status == 0 and "  Name: " + shown in out
+             and "    [1.1] " + shown in out, repr(out))
+    every = "".join(c for c, _ in CONTROLS)
+    status, out, err = r.run("-rename", "1", every)
+    r.expect("-rename to controls", status == 0 and out == [
+        "Renamed suite 1 to " + "".join(e for _, e in CONTROLS)], "%r %r %r" % (status, out, err))
+    r.run("-remove", "all")
+
+
+def expect_unwritten_answers_fail(r, home, probe):
+    """An answer that cannot be written fails the command (status 1, said on standard error)
+    and never lands in the instance's files: standard output closed, or full."""
+    for what, args, output, reason in (
+            ("closed", ["-install", os.path.relpath(probe)], None, "Bad file descriptor"),
+            ("full", ["-list"], "/dev/full", "No space left on device")):
+        with open(output or os.devnull, "w") as sink:
+            done = subprocess.run(
+                r.command + args, env=r.env, stdout=sink, stderr=subprocess.PIPE, timeout=300,
+                preexec_fn=(lambda: os.close(1)) if output is None else None)
+        err = lines(text_of(done.stderr))
+        r.expect("answer to standard output " + what, done.returncode == 1 and err[-1:] == [
+            "brevanic: the answer could not be written to standard output: " + reason],
+            "%r %r" % (done.returncode, err))
+        held = files_holding(home, "Installed Probe") + files_holding(home, "  Storage name: ")
+        r.expect("answer in the instance's files, " + what, held == [], repr(held))
+    r.run("-remove", "all")
+
+
+def expect_signals_break_an_install(r, home):
+    """SIGINT or SIGTERM while an install waits on a server that accepted and never answers:
+    the install is broken off at once, nothing of it stays, and the command fails."""
+    for number in (signal.SIGINT, signal.SIGTERM):
+        silent = socket.socket()
+        silent.bind(("127.0.0.1", 0))
+        silent.listen(1)
+        silent.settimeout(240)
+        url = "http://127.0.0.1:%d/a.jad" % silent.getsockname()[1]
+        process = subprocess.Popen(r.command + ["-install", url], env=r.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            connection, _ = silent.accept()
+        except socket.timeout:
+            connection = None
+        process.send_signal(number)
+        try:
+            out, err = process.communicate(timeout=240)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            out, err = process.communicate()
+        err = lines(text_of(err))
+        r.expect("%s during an install" % number.name, connection is not None
+                 and process.returncode == 1 and text_of(out) == ""
+                 and any("interrupted" in line for line in err)
+                 and not any("did not stop" in line for line in err),
+                 "%r %r" % (process.returncode, err))
+        if connection is not None:
+            connection.close()
+        silent.close()
+    status, out, err = r.run("-list")
+    r.expect("nothing installed by the broken installs", out == ["** No MIDlet Suites installed"],
+             repr(out))
+    left = files_holding(os.path.join(home, "root", "Windows", "appdb"), "a.jad")
+    r.expect("nothing left of the broken installs", left == [], repr(left))
+
+
+def expect_preinstall_first(work, probe, command, r):
+    """A device whose preinstall is pending: a command runs once the preinstall has
+    succeeded; after one that failed the command fails with its reason, and nothing runs."""
+    home = os.path.join(work, "preinstall-home")
+    for jar_present in (True, False):
+        shutil.rmtree(home, ignore_errors=True)
+        folder = os.path.join(home, "root", "Windows", "JPreinstall")
+        os.makedirs(folder)
+        renamed_suite(probe, folder, "demo", "Preinstalled")
+        if not jar_present:
+            os.remove(os.path.join(folder, "demo.jar"))
+        env = dict(r.env, BREVANIC_HOME=home)
+        try:
+            done = subprocess.run(command + ["-list"], env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=300)
+        except subprocess.TimeoutExpired:
+            r.expect("-list on a pending preinstall ends", False)
+            continue
+        out = text_of(done.stdout).splitlines()
+        err = lines(text_of(done.stderr))
+        if jar_present:
+            r.expect("-list after the preinstall", done.returncode == 0 and out[:2] == [
+                "[1]", "  Name: Preinstalled"]
+                and "  Installed From: file:////Windows/JPreinstall/demo.jad" in out
+                and not any("not carried out" in line for line in err),
+                "%r %r %r" % (done.returncode, out, err))
+        else:
+            r.expect("-list after a failed preinstall", done.returncode == 1 and out == []
+                     and any(line.startswith("Error: ") for line in err),
+                     "%r %r %r" % (done.returncode, out, err))
 
 
 def main():
@@ -265,6 +439,12 @@ def main():
         (["-snapshot", os.path.join(work, "none", "shot.png"), "-list"],
          "brevanic: -snapshot %s: no folder %s" % (os.path.join(work, "none", "shot.png"),
                                                    os.path.join(work, "none"))),
+        (["-snapshot", work, "-list"],
+         "brevanic: -snapshot %s: it is a folder; give the snapshot's file name" % work),
+        (["-run", "1", "-midletNum", "9"], "Error: -midletNum 9: suite 1 has 1 MIDlet"),
+        (["-install", "file:"], "brevanic: -install file:: the URL names no file"),
+        (["-install", "http://"],
+         "brevanic: -install http://: the URL names no server (http://SERVER/PATH)"),
     ]
     for args, reason in cases:
         status, out, err = r.run(*args)
@@ -314,17 +494,34 @@ def main():
         seen.append(line.rstrip("\n"))
         if line.startswith("Installed ") or line.startswith("[JAVA]Error"):
             break
+    # A web URL handed over is the manager's install, not the running MIDlet's: the MIDlet's
+    # network permission is not asked for it.
+    web = os.path.join(work, "web")
+    os.makedirs(web, exist_ok=True)
+    renamed_suite(probe, web, "probeweb", "Probe Web")
+    url = "http://127.0.0.1:%d/probeweb.jad" % serve(web)
+    status, out, err = r.run("-ginstall", url)
+    r.expect("-ginstall of a web URL to the running instance", status == 0 and out == [
+        "Handed %s over to the instance running in %s" % (url, home)], "%r %r %r" % (status, out, err))
+    for line in process.stdout:
+        seen.append(line.rstrip("\n"))
+        if line.startswith("Installed Probe Web") or line.startswith("[JAVA]Error"):
+            break
     time.sleep(1)
     r.expect("the MIDlet goes on beside the install", process.poll() is None, repr(seen))
     process.send_signal(signal.SIGTERM)
     rest, _ = process.communicate(timeout=240)
     out = lines("\n".join(seen) + "\n" + rest)
     r.expect("handed-over install", process.returncode == 0
-             and "Installed Probe as suite 2" in out
-             and not any("Error" in line or "Exception" in line for line in out),
+             and "Installed Probe as suite 2" in out and "Installed Probe Web as suite 3" in out
+             and not any("Error" in line or "Exception" in line or "wants to use" in line
+                         for line in out),
              "%d %r" % (process.returncode, out))
     status, out, err = r.run("-list")
-    r.expect("-list after the handed-over install", "  Name: Probe" in out, repr(out))
+    r.expect("-list after the handed-over install", "  Name: Probe" in out
+             and "  Name: Probe Web" in out and "  Installed From: " + url in out, repr(out))
+    status, out, err = r.run("-remove", "3")
+    r.expect("-remove 3", status == 0 and out == ["Removed suite 3"], "%r %r %r" % (status, out, err))
 
     # The new suite is second in the list under a later storage number: "-run 2" and
     # "-remove 2" reach the suite "-list" numbers 2.
@@ -406,6 +603,11 @@ def main():
         status, out, err = r.run("-Dprobe.fail=" + fail, "-jar", "/probe.jar", "ProbeMidlet")
         r.expect("-jar, " + fail, status == status_wanted
                  and any(said in line for line in err), "%r %r" % (status, err))
+
+    expect_names_escaped(r, work, probe)
+    expect_unwritten_answers_fail(r, home, probe)
+    expect_signals_break_an_install(r, home)
+    expect_preinstall_first(work, probe, sys.argv[5:], r)
 
     for failure in r.failures:
         print(failure)

@@ -137,6 +137,44 @@ TEST_F(RunLoopTest, EndStatusDecidesTheRestartInNormalModeOnly) {
   }
 }
 
+// A first start (the preinstall ahead of a command) runs before the run's own arguments,
+// which start once it has done its work (end status 3), after its restarts, in either mode;
+// a failure or another end of it ends the loop without them.
+TEST_F(RunLoopTest, AFirstStartRunsAheadOfTheArgumentsUntilItFails) {
+  const Arguments first{"-preinstall", "d"};
+  const Arguments command{"-list"};
+  struct Case {
+    std::deque<int32_t> statuses;
+    RunLoop::Mode mode;
+    std::vector<Arguments> starts;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {{3, 3}, RunLoop::Mode::normal, {first, command}, 3},
+      {{1, 3, 0}, RunLoop::Mode::normal, {first, {}, command}, 0},
+      {{4}, RunLoop::Mode::normal, {first}, 4},
+      {{0}, RunLoop::Mode::normal, {first}, 0},
+      {{3, 1}, RunLoop::Mode::testExit, {first, command}, 1},
+      {{4}, RunLoop::Mode::testExit, {first}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statuses.front());
+    ScriptedClassSide side;
+    side.statuses = c.statuses;
+    RunLoop::Parts p = parts();
+    RunLoop loop({side, p.state, p.waiters, p.queues, p.wakeup, p.background, p.nowMs}, c.mode);
+    LoggingServices services;
+    loop.setFirstStart(first);
+    EXPECT_EQ(loop.run(command, services), c.status);
+    EXPECT_EQ(side.starts, c.starts);
+    EXPECT_EQ(std::count(services.log.begin(), services.log.end(), "startUiThread"), 1);
+    // The first start was once: a later run of the loop begins with its own arguments.
+    side.starts.clear();
+    loop.run(command, services);
+    EXPECT_EQ(side.starts, std::vector<Arguments>{command});
+  }
+}
+
 TEST_F(RunLoopTest, ServicesAreCalledAroundEveryStartAndEndAndOnceAtEachEndOfTheLoop) {
   const std::vector<std::string> opening = {"startUiThread", "loadPushList(1)", "initialise3d"};
   const std::vector<std::string> round = {"startPush", "start", "end", "closeConnections",

@@ -71,8 +71,10 @@ TEST(CommandLine, PreinstallLineOnlyWithoutSuiteDatabaseAndWithPreinstallFolder)
       ADD_FAILURE() << "unexpected path";
       return -1;
     };
-    EXPECT_EQ(preinstallCommandLine(type),
-              c.replaced ? "-preinstall \\Windows\\JPreinstall\\ -manage" : "")
+    const std::vector<std::string> wanted =
+        c.replaced ? std::vector<std::string>{"-preinstall", "\\Windows\\JPreinstall\\"}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(preinstallArguments(type), wanted)
         << c.selector << ' ' << c.preinstall;
   }
 }

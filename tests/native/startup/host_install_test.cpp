@@ -107,6 +107,11 @@ TEST(HostInstall, HostFilesAreCopiedIntoTheDeviceAndInstalledFromThere) {
       {"file:///Demo/gone.jad", "-install file:///Demo/gone.jad: the device's file system has "
                                 "no file /Demo/gone.jad (its root is " + root.string() +
                                 "), and this computer has none either"},
+      {"file:", "-install file:: the URL names no file"},
+      {"file:///", "-install file:///: the URL names no file"},
+      {"http://", "-install http://: the URL names no server (http://SERVER/PATH)"},
+      {"HTTPS:///a.jad", "-install HTTPS:///a.jad: the URL names no server (https://SERVER/PATH)"},
+      {"http:a.jad", "-install http:a.jad: the URL names no server (http://SERVER/PATH)"},
   };
   fs::remove_all(root / "Host");
   for (const auto& f : failures) {

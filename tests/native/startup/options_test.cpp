@@ -139,7 +139,12 @@ TEST(ManagerOptions, KnownOptionsWithTheirArgumentsPass) {
       {{"-remove", "all"}, ""},
       {{"-jar", "/a.jar", "Main", "-anything", "x"}, ""},
       {{"-suite", "/a.jar", "Main"}, ""},
-      {{"-jar", "/a.jar"}, ""},
+      // A launch names its JAR and its class.
+      {{"-jar", "/a.jar"}, "-jar /a.jar: expected the MIDlet or main class after the JAR"},
+      {{"-jar", "/a.jar", ""}, "-jar /a.jar \"\": expected the MIDlet or main class after the JAR"},
+      {{"-jar", ""}, "-jar \"\": expected the JAR's device path, then its class"},
+      {{"-suite", "", "Main"}, "-suite \"\": expected the JAR's device path, then its class"},
+      {{"-jar"}, "command line option -jar lacking mandatory argument"},
       {{"-instal", "x"}, "unknown option -instal"},
       {{"-list", "extra"}, "unexpected argument extra"},
       {{"-install"}, "command line option -install lacking mandatory argument"},

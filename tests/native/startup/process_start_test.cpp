@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/instance_channel.h"
 #include "platform/named_mutex.h"
 #include "startup/process_start.h"
+#include "startup/standard_streams.h"
 #include "support/temp_dir.h"
 
 namespace brevanic::startup {
@@ -278,33 +280,77 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
   }
 }
 
-// On a device that has its preinstalled suites to install, the preinstall line replaces the
-// manager's arguments; the native options given still hold.
-TEST(ProcessStart, PreinstallLineReplacesTheManagersArguments) {
-  brevanic::testing::TempDir temp;
-  const std::string snapshot = (temp.path() / "s.png").string();
-  Child child(temp.path(), "child", [&](int, int) {
-    return start(
-        temp.path(),
-        {"-screen", "320x240", "-scale", "3", "-orientation", "90", "-snapshot", snapshot.c_str(),
-         "-Dk=v", "-list"},
-        [](StartBlock& block) {
-          const NativeOptions& o = block.options;
-          std::printf("%s %dx%d %d %d %s %s\n", join(block.arguments).c_str(),
-                      o.screenSize ? o.screenSize->first : 0,
-                      o.screenSize ? o.screenSize->second : 0, o.scale, o.orientation.value_or(-1),
-                      o.snapshotPath.c_str(), property("k").c_str());
-          return 0;
-        },
-        [](std::u16string_view path) { return path == u"\\Windows\\JPreinstall\\" ? 2 : -1; });
-  });
-  Child::Outcome outcome = child.finish();
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out,
-            "-preinstall|\\Windows\\JPreinstall\\|-manage 320x240 3 90 " + snapshot + " v\n");
-  EXPECT_EQ(outcome.err,
-            "brevanic: the first start installs the preinstalled suites; the command is not "
-            "carried out\n");
+// On a device that has its preinstalled suites to install, the preinstall becomes the
+// manager's arguments, and the manager's list follows; a command given runs after it. The
+// native options given still hold.
+TEST(ProcessStart, PreinstallRunsFirst) {
+  for (const bool command : {false, true}) {
+    brevanic::testing::TempDir temp;
+    const std::string snapshot = (temp.path() / "s.png").string();
+    Child child(temp.path(), "child", [&](int, int) {
+      std::vector<const char*> argv = {"-screen", "320x240", "-scale", "3", "-orientation",
+                                       "90", "-snapshot", snapshot.c_str(), "-Dk=v"};
+      if (command) argv.push_back("-list");
+      return start(
+          temp.path(), argv,
+          [](StartBlock& block) {
+            const NativeOptions& o = block.options;
+            std::printf("%s / %s %dx%d %d %d %s %s\n", join(block.preinstall).c_str(),
+                        join(block.arguments).c_str(), o.screenSize ? o.screenSize->first : 0,
+                        o.screenSize ? o.screenSize->second : 0, o.scale,
+                        o.orientation.value_or(-1), o.snapshotPath.c_str(), property("k").c_str());
+            return 0;
+          },
+          [](std::u16string_view path) { return path == u"\\Windows\\JPreinstall\\" ? 2 : -1; });
+    });
+    Child::Outcome outcome = child.finish();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, (command ? "-preinstall|\\Windows\\JPreinstall\\ / -list"
+                                    : " / -preinstall|\\Windows\\JPreinstall\\|-manage") +
+                               std::string(" 320x240 3 90 ") + snapshot + " v\n");
+    EXPECT_EQ(outcome.err, "");
+  }
+}
+
+// Standard output closed at the start: the instance's files (the lock) do not take its
+// descriptor, which reads from /dev/null, and an answer written to it fails the command,
+// as does one that does not fit (/dev/full). A failure's own status stands.
+TEST(ProcessStart, AnAnswerThatCannotBeWrittenFailsTheCommand) {
+  const struct {
+    const char* output;  // nullptr: closed
+    int vmStatus;
+    int status;
+    const char* reason;
+  } cases[] = {
+      {nullptr, 0, 1, "Bad file descriptor"},
+      {"/dev/full", 0, 1, "No space left on device"},
+      {"/dev/full", 2, 2, "No space left on device"},
+      {"/dev/null", 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    brevanic::testing::TempDir temp;
+    Child child(temp.path(), "child", [&](int, int toTest) {
+      close(1);
+      if (c.output != nullptr && open(c.output, O_WRONLY) != 1) return 98;
+      return start(temp.path() / "home", {"-list"}, [&](StartBlock&) {
+        struct stat one, null;
+        const bool onNull = fstat(1, &one) == 0 && stat("/dev/null", &null) == 0 &&
+                            one.st_rdev == null.st_rdev;
+        writeLine(toTest, c.output != nullptr || onNull ? "fine" : "descriptor 1 taken");
+        writeAnswer("[1]\n");
+        return c.vmStatus;
+      });
+    });
+    EXPECT_EQ(child.readLine(), "fine") << c.output;
+    Child::Outcome outcome = child.finish();
+    EXPECT_EQ(outcome.status, c.status) << c.output;
+    EXPECT_EQ(outcome.err, c.reason == nullptr ? std::string() :
+              "brevanic: the answer could not be written to standard output: " +
+              std::string(c.reason) + "\n") << c.output;
+    const fs::path lock = temp.path() / "home";
+    for (const auto& entry : fs::directory_iterator(lock))
+      if (entry.is_regular_file()) EXPECT_EQ(readFile(entry.path()).find("[1]"), std::string::npos);
+  }
 }
 
 // Help and the version are printed, and a wrong command line is named, before anything is

@@ -1,5 +1,7 @@
 package com.vorx.ams;
 
+import com.vorx.security.QuestionText;
+
 /**
  * What the command line's commands say: their answers (the suite list, what an install,
  * remove or rename did) as lines on the process's standard output, their errors on its
@@ -23,15 +25,17 @@ public final class CommandOutput {
     }
 
     /**
-     * The text on one line: a backslash is doubled, line feed, carriage return and tab become
-     * \n, \r and \t, and the other control characters \\uXXXX.
+     * The text on one line, safe for a terminal: a backslash is doubled, line feed, carriage
+     * return and tab become \\n, \\r and \\t, and the other characters that would not show
+     * as themselves (controls, separators, direction marks: QuestionText.isHidden) become
+     * \\uXXXX.
      */
     public static String oneLine(String text) {
         StringBuffer line = null;
         for (int i = 0; i < text.length(); i++) {
             char c = text.charAt(i);
             String escape = c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r"
-                    : c == '\t' ? "\\t" : c < 0x20 || c == 0x7f ? unicodeEscape(c) : null;
+                    : c == '\t' ? "\\t" : QuestionText.isHidden(c) ? unicodeEscape(c) : null;
             if (escape != null && line == null) {
                 line = new StringBuffer(text.substring(0, i));
             }

@@ -5,6 +5,7 @@ import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.registry.SuiteInfo;
+import com.vorx.ams.session.ManagerThread;
 import com.vorx.ams.session.Scheduler;
 import java.io.IOException;
 import java.util.Vector;
@@ -72,14 +73,15 @@ public final class CommandRunner {
 
     /**
      * Installs a URL that a second instance handed over while no window can show the
-     * manager's install screens: on a thread of its own, beside the MIDlet or manager that
-     * runs, which goes on undisturbed. Its outcome is said as a command-line install's is.
+     * manager's install screens: on a thread of the manager's own, beside the MIDlet or
+     * manager that runs, which goes on undisturbed (the running suite's permissions do not
+     * apply to it). Its outcome is said as a command-line install's is.
      */
     public static void installHandedOver(String url) {
         final CommandState state = new CommandState();
         state.command = CommandState.INSTALL;
         state.url = url;
-        Thread thread = new Thread() {
+        Thread thread = new ManagerThread() {
             public void run() {
                 try {
                     install(state);
@@ -87,10 +89,11 @@ public final class CommandRunner {
                         CommandOutput.error("Error: " + reason(state.result, state.suite));
                     }
                 } catch (InvalidJadException e) {
-                    CommandOutput.error("Error: " + e.getDetail());
+                    CommandOutput.error("Error: "
+                            + CommandOutput.oneLine(String.valueOf(e.getDetail())));
                 } catch (Throwable e) {
-                    CommandOutput.error("Error: " + (e.getMessage() == null ? e.toString()
-                            : e.getMessage()));
+                    CommandOutput.error("Error: " + CommandOutput.oneLine(
+                            e.getMessage() == null ? e.toString() : e.getMessage()));
                 } finally {
                     synchronized (handedOver) {
                         handedOver.removeElement(this);

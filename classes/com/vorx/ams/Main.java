@@ -65,8 +65,18 @@ public final class Main {
         if (state.command == CommandState.MANAGER) {
             state.manage = true;
         }
-        if (state.command == CommandState.RUN && state.midletName == null
-                && state.midletClass == null && state.midletNumber == 0) {
+        if (state.command == CommandState.RUN && state.midletNumber > 0) {
+            SelectorEntry suite = state.suite == null ? null
+                    : SelectorStream.findSuite(state.suite);
+            if (suite != null && state.midletNumber > suite.childCount) {
+                fail(0, "-midletNum " + state.midletNumber + ": suite "
+                        + CommandRunner.listNumber(state.suite) + " has " + suite.childCount
+                        + (suite.childCount == 1 ? " MIDlet" : " MIDlets"));
+                state.command = CommandState.IDLE;
+                state.result = 0;
+            }
+        } else if (state.command == CommandState.RUN && state.midletName == null
+                && state.midletClass == null) {
             SelectorEntry suite = state.suite == null ? null
                     : SelectorStream.findSuite(state.suite);
             if (suite == null) {
@@ -117,7 +127,7 @@ public final class Main {
         }
         if (failure != null) {
             if (!failurePrinted) {
-                CommandOutput.error("Error: " + failure);
+                CommandOutput.error("Error: " + CommandOutput.oneLine(failure));
             }
             state.nextCommand = CommandState.IDLE;
         }

@@ -49,11 +49,13 @@ public final class QuestionText {
     }
 
     /**
-     * Characters that would not show as themselves: C0 and C1 controls and DEL, the line and
-     * paragraph separators, and the marks, embeddings, overrides and isolates of the
-     * bidirectional algorithm.
+     * Characters that would not show as themselves: C0 and C1 controls and DEL (which a
+     * terminal may take as the start of a control sequence), the line and paragraph
+     * separators, and the marks, embeddings, overrides and isolates of the bidirectional
+     * algorithm. The system escapes them wherever a text of a suite goes into a line of its
+     * own: a question, the command line's answers.
      */
-    static boolean isHidden(char c) {
+    public static boolean isHidden(char c) {
         return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f
             || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
     }

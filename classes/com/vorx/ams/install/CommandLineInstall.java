@@ -9,7 +9,8 @@ import java.io.IOException;
  * The install of "-install URL" (and "-installrun"): a job from the command state, run
  * without questions unless forced answers them. A failure is thrown with its status line and
  * reason text, which the command line prints before it ends with a failure status; a
- * descriptor server or descriptor that cannot be found is left as the state's result.
+ * descriptor server or descriptor that cannot be found is left as the state's result. The
+ * platform's stop request breaks it off (InstallInterrupt): it fails as interrupted.
  */
 public final class CommandLineInstall implements CommandRunner.InstallHook {
     /**
@@ -47,6 +48,7 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
 
     private static String install(SuiteDescriptor job, CommandState state) throws Exception {
         Installer installer = Installer.getInstance();
+        InstallInterrupt.watch();
         InvalidJadException failure;
         try {
             if (installer.install(job)) {
@@ -57,9 +59,12 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
             failure = e;
         } catch (IOException e) {
             installer.cleanUp(job);
-            throw new IOException(describe(job, e.getMessage()));
+            throw new IOException(describe(job, interrupted() ? INTERRUPTED : e.getMessage()));
         }
         installer.cleanUp(job);
+        if (interrupted()) {
+            throw new IOException(describe(job, INTERRUPTED));
+        }
         if (failure == null) {
             throw new IOException(describe(job, "cancelled"));
         }
@@ -77,6 +82,13 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
             text += ": " + failure.getDetail1();
         }
         throw new IOException(describe(job, text + " (reason " + failure.getReason() + ")"));
+    }
+
+    private static final String INTERRUPTED = "interrupted: the program was asked to stop";
+
+    /** Whether the platform's stop broke the install off (InstallInterrupt). */
+    private static boolean interrupted() {
+        return InstallInterrupt.stopped();
     }
 
     /** The job's status line, when it has one, before the text. */

@@ -18,9 +18,13 @@ public class InstallJob extends SuiteDescriptor {
     /** The JAR beside the JAD, or null. */
     String localJarPath;
 
-    /** A job for the file at path in folder; its URL is "file:///" + path. */
+    /**
+     * A job for the file at path in folder; its URL is "file:///" + path, with '/' for each
+     * backslash, the device's other separator (a path \Windows\x.jad has the URL
+     * file:////Windows/x.jad).
+     */
     public void init(String folder, String path, boolean force, int flags) {
-        init("file:///" + path, force, flags);
+        init("file:///" + path.replace('\\', '/'), force, flags);
         originalJadUrl = url;
         this.folder = folder.endsWith("/") ? folder : folder + "/";
         local = true;

@@ -67,7 +67,7 @@ public final class Installer {
         current = job;
         while (job.state < INSTALLED) {
             job.question = null;
-            if (job.cancelRequested) {
+            if (job.cancelRequested || InstallInterrupt.stopped()) {
                 job.state = CANCELLED;
             }
             if (job.state == CANCELLED) {

@@ -164,8 +164,9 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
     }
 
     /**
-     * Reports the install that failed: the manager's error alert, the platform and the
-     * console. The suites installed before it stay.
+     * Reports the install that failed: the platform, the console and the manager's error
+     * alert (which, ahead of a command and without a window, is not shown: the manager
+     * ends). The suites installed before it stay.
      */
     private void failed(CommandState state, IOException error, String path,
             SuiteDescriptor job) {
@@ -178,8 +179,14 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
         String status = job == null ? "" : job.getStatusLine();
         failure = (status.length() == 0 ? "" : status + ": ") + message;
         System.out.println("Error: " + failure);
-        manager.showError(message, state.manage ? null : this);
         PlatformRequests.notify(NOTIFY_PREINSTALL, FAILED, error.getMessage());
+        if (!state.manage && !"on".equals(System.getProperty("com.vorx.window"))) {
+            // Ahead of a command and without a window nobody could dismiss the alert: the
+            // manager ends, and the command with it.
+            manager.exit();
+            return;
+        }
+        manager.showError(message, state.manage ? null : this);
     }
 
     /** The end of a run that did not fail: the manager's list, or the manager ends. */

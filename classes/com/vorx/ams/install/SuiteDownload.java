@@ -192,6 +192,10 @@ final class SuiteDownload {
                 throw new InvalidJadException(serverNotFound, url);
             }
             job.connection = c;
+            if (job.cancelRequested) {
+                // Cancelled while it was opened: the cancel could not close it yet.
+                closeDownload(job);
+            }
             c.setRequestProperty("User-Agent", UserAgentBuilder.getUserAgent());
             for (int i = 0; names != null && i < names.length && names[i] != null; i++) {
                 c.setRequestProperty(names[i], values[i]);

@@ -9,7 +9,8 @@ import java.io.IOException;
 
 /**
  * The running suite's permission checks and the question to the user that a level of "ask"
- * needs. Everything is allowed without a session and in the manager's.
+ * needs. Everything is allowed without a session, in the manager's and on the manager's own
+ * threads (ManagerThread).
  */
 final class PermissionPrompts {
     /** The permission question waiting for the user. */
@@ -24,7 +25,7 @@ final class PermissionPrompts {
      */
     static void check(String permission, String resource) {
         SuiteInfo suite = RunningSuite.current;
-        if (suite == null || RunningSuite.isManagerSession()) {
+        if (suite == null || RunningSuite.isManagerSession() || ManagerThread.running()) {
             return;
         }
         int level = suite.getPermissions().getLevel(permission);
@@ -88,7 +89,7 @@ final class PermissionPrompts {
     /** 1 allowed, 0 denied, -1 the user would be asked. */
     static int status(String permission) {
         SuiteInfo suite = RunningSuite.current;
-        if (suite == null || RunningSuite.isManagerSession()) {
+        if (suite == null || RunningSuite.isManagerSession() || ManagerThread.running()) {
             return 1;
         }
         try {
