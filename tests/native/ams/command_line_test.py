@@ -104,7 +104,9 @@ def renamed_suite(source, folder, stem, name):
             out.writestr(item, data)
     jad = os.path.join(folder, stem + ".jad")
     with open(jad, "w", encoding="utf-8") as out:
-        for line in manifest.replace("MIDlet-1: Probe,", "MIDlet-1: " + name + ",").splitlines():
+        # Lines end at line feeds only: a name may hold U+0085 or U+2028.
+        manifest = manifest.replace("MIDlet-1: Probe,", "MIDlet-1: " + name + ",")
+        for line in re.split(r"\r?\n", manifest):
             if line.startswith("MIDlet-") or line.startswith("MicroEdition-"):
                 out.write(line + "\n")
         out.write("MIDlet-Jar-URL: %s.jar\nMIDlet-Jar-Size: %d\n" % (stem, os.path.getsize(jar)))
@@ -113,8 +115,11 @@ def renamed_suite(source, folder, stem, name):
 
 def serve(folder):
     """A web server for the folder on 127.0.0.1, on a thread; answers its port."""
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-    handler.log_message = lambda *args: None
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]
@@ -264,6 +269,7 @@ def expect_names_escaped(r, work, probe):
     # A descriptor refuses C0 controls in its values; the others install.
     name = "P" + "".join(c for c, _ in CONTROLS if c >= " ")
     shown = "P" + "".join(e for c, e in CONTROLS if c >= " ")
+    r.run("-remove", "all")
     folder = os.path.join(work, "controls")
     os.makedirs(folder, exist_ok=True)
     jad = renamed_suite(probe, folder, "controls", name)

@@ -59,11 +59,12 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
             failure = e;
         } catch (IOException e) {
             installer.cleanUp(job);
-            throw new IOException(describe(job, interrupted() ? INTERRUPTED : e.getMessage()));
+            throw new IOException(interrupted() ? INTERRUPTED : describe(job, e.getMessage()));
         }
         installer.cleanUp(job);
         if (interrupted()) {
-            throw new IOException(describe(job, INTERRUPTED));
+            // Whatever the broken download reported, the stop is the reason.
+            throw new IOException(INTERRUPTED);
         }
         if (failure == null) {
             throw new IOException(describe(job, "cancelled"));
@@ -84,7 +85,8 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
         throw new IOException(describe(job, text + " (reason " + failure.getReason() + ")"));
     }
 
-    private static final String INTERRUPTED = "interrupted: the program was asked to stop";
+    private static final String INTERRUPTED = "the install was interrupted: the program was asked "
+            + "to stop";
 
     /** Whether the platform's stop broke the install off (InstallInterrupt). */
     private static boolean interrupted() {
