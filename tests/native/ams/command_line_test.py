@@ -511,7 +511,7 @@ def main():
         "Handed %s over to the instance running in %s" % (url, home)], "%r %r %r" % (status, out, err))
     for line in process.stdout:
         seen.append(line.rstrip("\n"))
-        if line.startswith("Installed Probe Web") or line.startswith("[JAVA]Error"):
+        if line.startswith(("Installed Probe Web", "Error", "[JAVA]Error")):
             break
     time.sleep(1)
     r.expect("the MIDlet goes on beside the install", process.poll() is None, repr(seen))
