@@ -1,6 +1,7 @@
 #include "compiler/link/linker.h"
 
 #include "compiler/classfile/parser.h"
+#include "compiler/link/link_limits.h"
 #include "compiler/link/linker_impl.h"
 #include "layout/class_layout.h"
 #include "layout/object_layout.h"
@@ -228,9 +229,6 @@ void Linker::Impl::link(Linker& l, LinkClass& c) {
   // A class that cannot be found is reported in the context of whoever asked for it; the
   // errors of linking it carry no context of theirs.
   if (c.state == ClassState::Placeholder && c.name[0] != '[') load(l, c);
-  // Linking recurses through superclasses, interfaces and element classes; a chain longer
-  // than any real hierarchy fails instead of exhausting the native stack.
-  constexpr int kMaxLinkNesting = 256;
   if (l.linkNesting_ >= kMaxLinkNesting) fail(ErrorKind::Error, "class hierarchy too deep: " + c.name);
   struct Nesting {
     int& n;

@@ -65,6 +65,11 @@ JARS = {
     "array": (manifest(midlet="Fixture, , [LCanvasMidlet;"), "jar"),
     # A suite's own class that extends the application manager: not a MIDlet of the suite.
     "managerchild": (manifest(midlet="Fixture, , ManagerChild"), "jar"),
+    # MIDlet classes 256 and 257 classes below MIDlet (the linker's bound), and one whose
+    # superclasses come back to it.
+    "deep256": (manifest(midlet="Fixture, , Deep"), "jar"),
+    "deep257": (manifest(midlet="Fixture, , Deep"), "jar"),
+    "circular": (manifest(midlet="Fixture, , Deep"), "jar"),
     # Suites of their own names, for folders of several suites (preinstall).
     "alpha": (manifest(name="Alpha"), "jar"),
     "beta": (manifest(name="Beta"), "jar"),
@@ -83,13 +88,26 @@ def class_file(name, superclass):
             + struct.pack(">7H", 0x21, 3, 4, 0, 0, 0, 0))
 
 
-# JAR name -> (the entry added to it, its bytes; None for a copy of the MIDlet's class file).
+def chain(below, top):
+    """Deep, extending D<below-1>, ... D1, which extends top: the classes of a chain that puts
+    Deep `below` classes below top's superclass."""
+    names = ["Deep"] + ["D%d" % n for n in range(below - 1, 0, -1)] + [top]
+    return [(names[i] + ".class", class_file(names[i], names[i + 1]))
+            for i in range(len(names) - 1)]
+
+
+# JAR name -> the entries added to it, (name, bytes; None for a copy of the MIDlet's class
+# file) each.
 EXTRA_ENTRIES = {
-    "slashed": ("com/vorx/ams/screens/Manager.class", None),
-    "leadingdot": ("/CanvasMidlet.class", None),
-    "array": ("[LCanvasMidlet;.class", None),
-    "managerchild": ("ManagerChild.class", class_file("ManagerChild",
-                                                      "com/vorx/ams/screens/Manager")),
+    "slashed": [("com/vorx/ams/screens/Manager.class", None)],
+    "leadingdot": [("/CanvasMidlet.class", None)],
+    "array": [("[LCanvasMidlet;.class", None)],
+    "managerchild": [("ManagerChild.class", class_file("ManagerChild",
+                                                       "com/vorx/ams/screens/Manager"))],
+    # CanvasMidlet extends MIDlet: it is the chain's last class.
+    "deep256": chain(255, "CanvasMidlet"),
+    "deep257": chain(256, "CanvasMidlet"),
+    "circular": chain(3, "Deep"),
 }
 
 
@@ -185,12 +203,11 @@ def main():
                 shutil.copy(mf, os.path.join(tree, "META-INF", "MANIFEST.MF"))
                 subprocess.run(["zip", "-q", "-X", "-r", path, "META-INF", "."], cwd=tree,
                                check=True)
-            if jar in EXTRA_ENTRIES:
-                entry, code = EXTRA_ENTRIES[jar]
-                if code is None:
-                    with open(os.path.join(classes, "CanvasMidlet.class"), "rb") as f:
-                        code = f.read()
-                with zipfile.ZipFile(path, "a") as z:
+            with zipfile.ZipFile(path, "a") as z:
+                for entry, code in EXTRA_ENTRIES.get(jar, []):
+                    if code is None:
+                        with open(os.path.join(classes, "CanvasMidlet.class"), "rb") as f:
+                            code = f.read()
                     z.writestr(entry, code)
             sizes[jar] = os.path.getsize(path)
     with open(os.path.join(out, "ok.jar"), "rb") as f:

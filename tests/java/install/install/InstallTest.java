@@ -115,7 +115,8 @@ public final class InstallTest implements Test {
      * as no class is loaded (a file path, a leading dot, an array, each an entry of the JAR),
      * or naming a class of the suite that extends the application manager, is refused with
      * the class named, as JAD and as JAR alone: the platform's own programs run only as the
-     * platform's, never in a suite's session.
+     * platform's, never in a suite's session. So is a class whose superclasses come back to
+     * it; one more classes below MIDlet than the linker links is refused with the bound named.
      */
     private void foreignMidletClasses() throws IOException {
         String[][] cases = {
@@ -129,6 +130,8 @@ public final class InstallTest implements Test {
             {"leadingdot", ".CanvasMidlet"},
             {"array", "[LCanvasMidlet;"},
             {"managerchild", "ManagerChild"},
+            {"deep257", "Deep is more than 256 classes below javax.microedition.midlet.MIDlet"},
+            {"circular", "Deep"},
         };
         for (int i = 0; i < cases.length; i++) {
             for (int jar = 0; jar < 2; jar++) {
@@ -145,6 +148,11 @@ public final class InstallTest implements Test {
                 Check.equal(fixture + ": suites", 0, SelectorStream.listAllSuites().size());
             }
         }
+        SuiteDescriptor job = job("deep256.jad", true);
+        Check.that(installer.install(job), "a MIDlet 256 classes below MIDlet not installed");
+        Check.equal("deep256 class", "Deep",
+            SelectorStream.findSuite(job.getStorageName()).firstChild.className);
+        installer.removeSuite(job.getStorageName());
     }
 
     /** {fixture, MIDlet name}: each installs, lists its files, and is removed. */

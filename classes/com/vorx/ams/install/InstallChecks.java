@@ -4,10 +4,12 @@ import com.vorx.ams.Main;
 import com.vorx.ams.registry.DescriptorParser;
 import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.io.JarFile;
+import com.vorx.suite.LinkLimits;
 import com.vorx.suite.SuiteCompiler;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.util.Hashtable;
 
 /**
  * The checks an install applies to a suite's descriptor and manifest. Each failure records
@@ -24,6 +26,7 @@ final class InstallChecks {
     static final String INSTALL_CONFIRM = "MIDlet-Install-Confirm";
     static final String JAD_URL = "MIDlet-Jad-URL";
     private static final int MAX_NOTIFY_LENGTH = 256;
+    private static final String MIDLET = "javax/microedition/midlet/MIDlet";
 
     private InstallChecks() {
     }
@@ -277,9 +280,11 @@ final class InstallChecks {
                 throw fail(job, InstallStatusReport.INVALID_JAR,
                     InvalidJadException.INVALID_VALUE, "MIDlet-" + n);
             }
-            if (!isClassName(parts[2]) || !inJar(job, parts[2]) || !isMidlet(job, parts[2])) {
+            String fault = !isClassName(parts[2]) || !inJar(job, parts[2]) ? parts[2]
+                : notMidlet(job, parts[2]);
+            if (fault != null) {
                 throw fail(job, InstallStatusReport.INVALID_JAR,
-                    InvalidJadException.INVALID_VALUE, parts[2]);
+                    InvalidJadException.INVALID_VALUE, fault);
             }
         }
     }
@@ -326,36 +331,45 @@ final class InstallChecks {
     }
 
     /**
-     * Whether the suite's class of this name, as the suite will load it, is a MIDlet: its
-     * class file, and those of its superclasses in the JAR, lead to MIDlet itself, never to
-     * a class of the platform's that extends it (the application manager) or to one that is
-     * nowhere. A class file that does not read is left to the compile, which reports it.
+     * What keeps the suite's class of this name, as the suite will load it, from being a
+     * MIDlet; null when nothing does. Its class file, and those of its superclasses in the
+     * JAR, must lead to MIDlet itself, never to a class of the platform's that extends it (the
+     * application manager), to one that is nowhere or back to a class of the chain: else the
+     * class is the answer. A class more than LinkLimits.MAX_LINK_NESTING classes below MIDlet
+     * may fail to link (the linker links no more classes inside one another), and the answer
+     * names that bound. A class file that does not read is left to the compile, which
+     * reports it.
      */
-    private static boolean isMidlet(SuiteDescriptor job, String className) {
+    private static String notMidlet(SuiteDescriptor job, String className) {
         String name = className.replace('.', '/');
-        for (int depth = 0; depth < 64; depth++) {
+        Hashtable chain = new Hashtable();
+        while (chain.put(name, name) == null) {
+            if (chain.size() > LinkLimits.MAX_LINK_NESTING) {
+                return className + " is more than " + LinkLimits.MAX_LINK_NESTING
+                    + " classes below " + MIDLET.replace('/', '.');
+            }
             String[] names;
             try {
                 byte[] bytes = job.jar.readEntryFully(name + ".class", false);
                 if (bytes == null) {
-                    return false;
+                    return className;
                 }
                 names = SuperclassReader.names(bytes);
             } catch (IOException e) {
-                return true;
+                return null;
             }
             if (!names[0].equals(name) || names[1] == null) {
-                return false;
+                return className;
             }
-            if (names[1].equals("javax/microedition/midlet/MIDlet")) {
-                return true;
+            if (names[1].equals(MIDLET)) {
+                return null;
             }
             name = names[1];
             if (!inJar(job, name.replace('/', '.'))) {
-                return false;
+                return className;
             }
         }
-        return false;
+        return className;
     }
 
     /** A MIDlet-n value as name, icon and class, trimmed; missing parts are "". */
