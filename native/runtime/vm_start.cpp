@@ -26,6 +26,7 @@
 #include "kernel/heap/heap.h"
 #include "kernel/heap/kernel_roots.h"
 #include "kernel/heap/native_memory.h"
+#include "kernel/strings/modified_utf8.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
 #include "kernel/threads/vm_exit.h"
@@ -205,7 +206,7 @@ bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
     return fail(jarPath + ": the suite cannot run");
   }
   const suites::LoadedSuite* suite = runningSuite();
-  const std::u16string dotted(mainName.begin(), mainName.end());
+  const std::u16string dotted = kernel::decodeModifiedUtf8(mainName);
   work.mainName = mainName;
   work.program.mainClassName = work.mainName.c_str();
   work.program.mainClass = suite != nullptr ? suite->find(dotted) : 0;

@@ -2,6 +2,7 @@
 
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/gc_roots.h"
+#include "kernel/strings/modified_utf8.h"
 
 namespace brevanic::suites {
 
@@ -32,7 +33,7 @@ const FailedClass* LoadedSuite::failure(std::u16string_view dottedName) const {
 }
 
 void LoadedSuite::addFailure(const FailedClass& failed) {
-  failed_.emplace(std::u16string(failed.name.begin(), failed.name.end()), failed);
+  failed_.emplace(kernel::decodeModifiedUtf8(failed.name), failed);
 }
 
 void LoadedSuite::addMethodRange(kernel::Address start, kernel::Address end, std::u16string name) {

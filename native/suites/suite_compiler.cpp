@@ -40,8 +40,6 @@ using compiler::link::MethodDesc;
 using kernel::Address;
 namespace acc = compiler::classfile::acc;
 
-std::u16string wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
-
 }  // namespace
 
 class SuiteBuilder {
@@ -276,10 +274,7 @@ class SuiteBuilder {
       return f.isReference() ? Target::symbol(referenceStatics_, std::int32_t(references) + f.offset)
                              : Target::symbol(primitiveStatics_, std::int32_t(bytes) + f.offset);
     };
-    naming_.string = [this](std::string_view text) {
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-      return stringOf(kernel::decodeModifiedUtf8({bytes, text.size()}, false, false));
-    };
+    naming_.string = [this](std::string_view text) { return stringOf(kernel::decodeModifiedUtf8(text)); };
     naming_.newInstanceFrom = [this] { return Target::absolute(target_.newInstanceFrom); };
     naming_.initializer = [this](const LinkClass& used,
                                  const LinkClass& current) -> std::optional<Target> {
@@ -353,7 +348,7 @@ class SuiteBuilder {
     classFailed("verify", c.name, facts.error());
     const bool noClassDef = facts.error().kind == ErrorKind::NoClassDefFoundError;
     const std::uint32_t trap =
-        generator_.linkErrorEntry(stringOf(wide(facts.error().message)), noClassDef ? 7 : 5);
+        generator_.linkErrorEntry(stringOf(kernel::decodeModifiedUtf8(facts.error().message)), noClassDef ? 7 : 5);
     for (const MethodDesc& m : c.methods) {
       if (!hasCode(c, m)) continue;
       sink_.setSymbolValue(entryOf(m).id, trap);
@@ -470,7 +465,7 @@ class SuiteBuilder {
     // Laying a class out may give a record to a class it names (an array class of the suite)
     // and a string to its name.
     for (std::size_t i = 0; i < laidOut_.size(); ++i) {
-      stringOf(wide(laidOut_[i]->name));
+      stringOf(kernel::decodeModifiedUtf8(laidOut_[i]->name));
       s.classes.push_back(layout(*laidOut_[i]));
     }
     for (std::uint32_t b = 0; b < sink_.blockCount(); ++b) {

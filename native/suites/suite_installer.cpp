@@ -16,6 +16,7 @@
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/heap.h"
 #include "kernel/heap/kernel_roots.h"
+#include "kernel/strings/modified_utf8.h"
 #include "layout/class_layout.h"
 #include "layout/lock_side_table.h"
 #include "layout/record_words.h"
@@ -94,10 +95,10 @@ class Installer {
     loaded_->registerRoots({kernel::at<Address>(symbolAddress_[referenceStaticsSymbol()]),
                             s_.referenceStaticBytes / 4});
     for (const MethodRange& m : s_.methods)
-      loaded_->addMethodRange(real(m.start), real(m.end), std::u16string(m.name.begin(), m.name.end()));
+      loaded_->addMethodRange(real(m.start), real(m.end), kernel::decodeModifiedUtf8(m.name));
     for (std::size_t i = 0; i < s_.classes.size(); ++i) {
       const ClassLayout& c = s_.classes[i];
-      loaded_->addClass(std::u16string(c.name.begin(), c.name.end()), records_[i], resolve(c.main));
+      loaded_->addClass(kernel::decodeModifiedUtf8(c.name), records_[i], resolve(c.main));
     }
     for (const FailedClass& f : s_.failed) loaded_->addFailure(f);
     return std::move(loaded_);
@@ -275,7 +276,7 @@ class Installer {
 
   // The interned string of a class name: the suite's or the image's.
   Address nameString(const std::string& name) {
-    const std::u16string text(name.begin(), name.end());
+    const std::u16string text = kernel::decodeModifiedUtf8(name);
     for (std::size_t i = 0; i < s_.strings.size(); ++i)
       if (s_.strings[i] == text) return strings_[i];
     if (Address s = views_.internedString(text)) return s;

@@ -55,6 +55,11 @@ std::u16string decodeModifiedUtf8(const char* terminated, bool className) {
   return decodeModifiedUtf8({bytes, std::strlen(terminated)}, true, className);
 }
 
+std::u16string decodeModifiedUtf8(std::string_view bytes) {
+  return decodeModifiedUtf8({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                            false, false);
+}
+
 bool decodeWellFormedModifiedUtf8(std::string_view text, std::u16string* out) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   const std::size_t n = text.size();

@@ -22,6 +22,10 @@ std::u16string decodeModifiedUtf8(std::span<const std::uint8_t> bytes, bool term
 // The characters of a zero-terminated byte string, decoded as above.
 std::u16string decodeModifiedUtf8(const char* terminated, bool className);
 
+// The characters of the bytes as above: the names the compiler keeps as class files spell
+// them, and the texts made of them, as they become Java strings.
+std::u16string decodeModifiedUtf8(std::string_view bytes);
+
 // Decodes modified UTF-8 as class files and name tables must hold it: no zero byte, no
 // four-byte form, every continuation byte 10xxxxxx. False for bytes that are not so; `out`
 // may be null to check only.
