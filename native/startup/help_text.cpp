@@ -41,7 +41,7 @@ The runtime:
   -scale N                  window pixels per screen pixel, 1 to 8 (default 2)
   -orientation D            the screen turned by D = 0, 90, 180 or 270 degrees
   -snapshot FILE            write the screen as PNG to FILE at start and at every SIGUSR1
-  -heapsize N[K|M]          the object heap, 307200 bytes to 8M (default 8M)
+  -heapsize N[K|M]          the object heap, 512K to 8M (default 8M)
   -Dkey=value               set a system property
 
 For the application manager's own use and for tests: -ginstallrun URL, -linstall PATH,

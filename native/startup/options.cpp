@@ -104,7 +104,7 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
       if (std::optional<int32_t> size = heapSizeOf(value))
         options.heapSize = *size;
       else
-        wrong("307200 to 8M bytes (a number, K or M after it)");
+        wrong("512K to 8M bytes (a number, K or M after it)");
     } else if (argument == "-screen") {
       if (auto size = screenSizeOf(value))
         options.screenSize = size;

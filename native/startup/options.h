@@ -6,7 +6,7 @@
 //   -tck1 URL                 the same, and "TCKRunnerMIDP.single" := "1"
 //   -Dkey=value               the property key := value (key and value not empty)
 //   -heapsize N[K|M]          the object heap's size, which the memory check demands:
-//                             307200 to 8388608 bytes
+//                             524288 to 8388608 bytes
 //   -orientation D            the display starts rotated by D = 0, 90, 180 or 270 degrees
 //   -screen WxH               the screen's upright size, each side 64 to 2048 (default 240x320)
 //   -scale N                  window pixels per screen pixel, 1 to 8 (default 2)
@@ -29,7 +29,9 @@
 
 namespace brevanic::startup {
 
-constexpr int32_t kMinHeapSize = 0x4B000;
+// The smallest heap: the platform's own objects while a MIDlet runs (about 250 KB), and
+// about as much again left to the MIDlet.
+constexpr int32_t kMinHeapSize = 0x80000;
 constexpr int32_t kMaxHeapSize = 0x800000;
 
 struct NativeOptions {

@@ -7,7 +7,7 @@ its JAD by the command line and run in one instance directory.
         class, finds the suite's other MIDlets and its helper by name, and the stack trace
         its helper throws names the methods and classes on the way
     scripts_session.py WORK EMULATOR RUNTIME JAD heaps    the first MIDlet runs with the
-        smallest heap "-heapsize" takes and a few larger ones, and has room to run in each"""
+        smallest heap "-heapsize" takes and a few larger ones, and takes 192 KB in each"""
 import os
 import shutil
 import subprocess
@@ -22,8 +22,8 @@ SCRIPTS = {
 # The console writes each byte a MIDlet prints as the character of that value (the device's
 # encoding is Latin-1): the MIDlets print UTF-8 instead, which the session decodes.
 UTF8 = "-Dmicroedition.encoding=UTF-8"
-# The smallest heap, a page above it, and steps up to a megabyte.
-HEAPS = ["300K", "304K", "320K", "360K", "400K", "512K", "1M"]
+# The smallest heap, a page above it, and steps up to half the largest.
+HEAPS = ["512K", "516K", "640K", "1M", "4M"]
 
 
 class Session:
@@ -81,10 +81,10 @@ class Session:
 
     def heaps(self):
         for heap in HEAPS:
-            status, lines = self.run(UTF8, "-heapsize", heap, "-run", "1")
-            room = [l for l in lines if l.startswith("scripts heap ") or l.startswith("scripts room ")]
-            print("-heapsize %s: %s" % (heap, "; ".join(room)))
-            if status != 0 or not any(l.startswith("scripts room ") for l in lines):
+            status, lines = self.run(UTF8, "-heapsize", heap, "-run", "1", "-midletNum", "1")
+            shown = [l for l in lines if l.startswith(("scripts heap ", "scripts room "))]
+            print("-heapsize %s: %s" % (heap, "; ".join(shown)))
+            if status != 0 or "scripts room 196608" not in lines:
                 self.fail("-heapsize %s: status %d, no room to run" % (heap, status), lines)
 
 

@@ -44,11 +44,11 @@ TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
        0, {}},
       {{"-TCK", "u"}, {"-TCK", "u"}, {{kManager, "com.vorx.ams.screens.Manager"}}, 0, {}},
       {{"-Dkey=value", "-Da=b=c"}, {}, {{"key", "value"}, {"a", "b=c"}}, 0, {}},
-      {{"-heapsize", "307200"}, {}, {}, 307200, {}},
+      {{"-heapsize", "524288"}, {}, {}, 524288, {}},
       {{"-heapsize", "8M"}, {}, {}, 0x800000, {}},
-      {{"-heapsize", "400k"}, {}, {}, 409600, {}},
+      {{"-heapsize", "600k"}, {}, {}, 614400, {}},
       {{"-heapsize", "+1M"}, {}, {}, 1048576, {}},
-      {{"-heapsize", "500000"}, {}, {}, 500000, {}},
+      {{"-heapsize", "600000"}, {}, {}, 600000, {}},
       {{"-help", "x"}, {"-help", "x"}, {}, 0, {}},
       {{"-orientation", "90"}, {}, {}, 0, 90},
       {{"-orientation", "0"}, {}, {}, 0, 0},
@@ -92,17 +92,18 @@ TEST(Options, WrongValuesAreErrorsThatNameThem) {
       {{"-D"}, "-D: expected -Dkey=value, key and value not empty"},
       {{"-Dnone", "-Dz=1"}, "-Dnone: expected -Dkey=value, key and value not empty"},
       {{"-tck", ""}, "-tck : expected the test server's URL"},
-      {{"-heapsize", "0"}, "-heapsize 0: expected 307200 to 8M bytes"},
-      {{"-heapsize", "-5M"}, "-heapsize -5M: expected 307200 to 8M bytes"},
-      {{"-heapsize", "1"}, "-heapsize 1: expected 307200 to 8M bytes"},
-      {{"-heapsize", "307199"}, "-heapsize 307199: expected 307200 to 8M bytes"},
-      {{"-heapsize", "8193K"}, "-heapsize 8193K: expected 307200 to 8M bytes"},
-      {{"-heapsize", "100M"}, "-heapsize 100M: expected 307200 to 8M bytes"},
-      {{"-heapsize", "2147483647"}, "-heapsize 2147483647: expected 307200 to 8M bytes"},
-      {{"-heapsize", "4096M"}, "-heapsize 4096M: expected 307200 to 8M bytes"},
-      {{"-heapsize", "2G"}, "-heapsize 2G: expected 307200 to 8M bytes"},
-      {{"-heapsize", "12x"}, "-heapsize 12x: expected 307200 to 8M bytes"},
-      {{"-heapsize", "M"}, "-heapsize M: expected 307200 to 8M bytes"},
+      {{"-heapsize", "0"}, "-heapsize 0: expected 512K to 8M bytes"},
+      {{"-heapsize", "-5M"}, "-heapsize -5M: expected 512K to 8M bytes"},
+      {{"-heapsize", "1"}, "-heapsize 1: expected 512K to 8M bytes"},
+      {{"-heapsize", "524287"}, "-heapsize 524287: expected 512K to 8M bytes"},
+      {{"-heapsize", "300K"}, "-heapsize 300K: expected 512K to 8M bytes"},
+      {{"-heapsize", "8193K"}, "-heapsize 8193K: expected 512K to 8M bytes"},
+      {{"-heapsize", "100M"}, "-heapsize 100M: expected 512K to 8M bytes"},
+      {{"-heapsize", "2147483647"}, "-heapsize 2147483647: expected 512K to 8M bytes"},
+      {{"-heapsize", "4096M"}, "-heapsize 4096M: expected 512K to 8M bytes"},
+      {{"-heapsize", "2G"}, "-heapsize 2G: expected 512K to 8M bytes"},
+      {{"-heapsize", "12x"}, "-heapsize 12x: expected 512K to 8M bytes"},
+      {{"-heapsize", "M"}, "-heapsize M: expected 512K to 8M bytes"},
       {{"-orientation", "45"}, "-orientation 45: expected 0, 90, 180 or 270"},
       {{"-screen", "240X320"}, "-screen 240X320: expected WIDTHxHEIGHT, each 64 to 2048"},
       {{"-screen", "50x50"}, "-screen 50x50: expected WIDTHxHEIGHT, each 64 to 2048"},
@@ -227,7 +228,7 @@ TEST(Directories, DefaultsAndSlashRules) {
 TEST(MemoryCheck, DemandsMoreThanTheHeapAndSixtyFourKilobytes) {
   EXPECT_EQ(memoryShortage(65536, 0), "Memory not enough : avil 65536, need 65536\n");
   EXPECT_EQ(memoryShortage(65537, 0), "");
-  EXPECT_EQ(memoryShortage(0, 307200), "Memory not enough : avil 0, need 372736\n");
+  EXPECT_EQ(memoryShortage(0, 524288), "Memory not enough : avil 0, need 589824\n");
   EXPECT_EQ(memoryShortage(0x800000 + 65536, 0x800000),
             "Memory not enough : avil 8454144, need 8454144\n");
   EXPECT_EQ(memoryShortage(int64_t{1} << 40, 0x800000), "");

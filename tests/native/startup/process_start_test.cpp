@@ -156,7 +156,7 @@ TEST(ProcessStart, SecondInstancesHandTheirUrlsToAFirstThatIsStillStarting) {
   } seconds[] = {
       {{"-ginstall", "wsp://h/a.jad"}, 0, "Handed http://h/a.jad" + handed, ""},
       {{"-Dx=z"}, 0, "", "brevanic: another instance is running in " + home.string() + "\n"},
-      {{"-ginstall", "file:\\Storage Card\\b.jar", "-heapsize", "400K"}, 0,
+      {{"-ginstall", "file:\\Storage Card\\b.jar", "-heapsize", "600K"}, 0,
        "Handed file:///Storage Card/b.jar" + handed, ""},
       {{"-list"}, 1, "",
        "brevanic: another instance is running in " + home.string() +
@@ -243,9 +243,9 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
   } cases[] = {
       {"memory", {}, "65536", nullptr, false, 1,
        "Memory not enough : avil 65536, need 65536\n", ""},
-      {"memory with heap size", {"-heapsize", "300K"}, "372736", nullptr, false, 1,
-       "Memory not enough : avil 372736, need 372736\n", ""},
-      {"enough memory", {"-heapsize", "300K"}, "372737", nullptr, false, 0, "VM args= root=/Windows/\n",
+      {"memory with heap size", {"-heapsize", "512K"}, "589824", nullptr, false, 1,
+       "Memory not enough : avil 589824, need 589824\n", ""},
+      {"enough memory", {"-heapsize", "512K"}, "589825", nullptr, false, 0, "VM args= root=/Windows/\n",
        ""},
       {"registry", {"a"}, nullptr,
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic Java\\Properties]\n"

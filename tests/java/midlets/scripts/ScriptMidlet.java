@@ -5,11 +5,12 @@ import javax.microedition.midlet.MIDlet;
  * helper classes they load by name and the methods a helper throws from. Each MIDlet reports
  * its own class name, finds the suite's other MIDlets by name, loads its helper by name and
  * prints the stack trace the helper throws, then collects garbage, reports the heap and takes
- * a share of it, and ends itself. Every report is a line "scripts <what> <answer>".
+ * 192 KB of it, and ends itself. Every report is a line "scripts <what> <answer>".
  */
 public abstract class ScriptMidlet extends MIDlet {
-    /** The bytes a MIDlet takes at start: a screen's worth of pixels, as a game would. */
-    private static final int ROOM = 240 * 320 * 2;
+    /** Most of the heap the smallest "-heapsize" leaves a MIDlet, taken in pieces of 8 KB. */
+    private static final int ROOM = 192 * 1024;
+    private static final int PIECE = 8 * 1024;
 
     private static final String[] MIDLETS = {"Jéu", "Игра", "游戏"};
 
@@ -35,8 +36,11 @@ public abstract class ScriptMidlet extends MIDlet {
         System.gc();
         Runtime runtime = Runtime.getRuntime();
         System.out.println("scripts heap " + runtime.freeMemory() + " of " + runtime.totalMemory());
-        byte[] room = new byte[ROOM];
-        System.out.println("scripts room " + room.length);
+        byte[][] room = new byte[ROOM / PIECE][];
+        for (int i = 0; i < room.length; i++) {
+            room[i] = new byte[PIECE];
+        }
+        System.out.println("scripts room " + room.length * PIECE);
         notifyDestroyed();
     }
 
