@@ -5,8 +5,10 @@
 
 RUNTIME runs rms.ManyRecords in the instance directory HOME. With the default heap, 150 000
 records of 10 to 100 bytes are added, then read back by ID and through an enumeration by a
-second process. With the smallest heap "-heapsize" takes, 12-byte records are added until
-the store refuses one with RecordStoreFullException (its bound), and a second process with
+second process, and a spread of them by ID by a third with the smallest heap "-heapsize"
+takes (far more records than that heap's own bound). With the smallest heap, 12-byte
+records are added until the store refuses one with RecordStoreFullException (its bound),
+and a second process with
 the same heap reads every record it accepted; then, with that heap (and so the smallest
 tables of where records lie), records are replaced, deleted and added at random in a store of
 a few thousand, and every record is checked, and the close packs the store within that
@@ -16,7 +18,7 @@ import shutil
 import subprocess
 import sys
 
-SMALLEST_HEAP = ["-heapsize", "300K"]
+SMALLEST_HEAP = ["-heapsize", "512K"]
 
 
 def run(home, runtime, heap, *args):
@@ -45,6 +47,8 @@ def main():
     count = 150000
     expect("adding", "added %d room" % count, run(home, runtime, [], "add", str(count), "mixed"))
     expect("reading", "read %d" % count, run(home, runtime, [], "read", str(count), "mixed"))
+    expect("reading with the smallest heap", "sampled %d" % count,
+           run(home, runtime, SMALLEST_HEAP, "sample", str(count), "mixed"))
 
     shutil.rmtree(home)
     os.makedirs(home)

@@ -13,7 +13,10 @@ import rmstest.StoreFile;
  * RecordStoreFullException, and prints "added N full|room"; "read COUNT SIZE" reopens the
  * store and checks that it holds exactly records 1..COUNT, read by ID and through an
  * enumeration, and that reading them all left no lasting share of the heap per record (a
- * store at its bound then makes room for one more by a deletion); it prints "read N". SIZE is a record's length, or "mixed" for 10 to 100 bytes by ID. The
+ * store at its bound then makes room for one more by a deletion); it prints "read N";
+ * "sample COUNT SIZE" reads a spread of the records by ID, as a run with a smaller heap than
+ * the writer's can, and prints "sampled N". SIZE is a record's length, or "mixed" for 10 to
+ * 100 bytes by ID. The
  * first failure ends the program with an exception.
  */
 public final class ManyRecords {
@@ -33,6 +36,8 @@ public final class ManyRecords {
         int size = args[2].equals("mixed") ? -1 : Integer.parseInt(args[2]);
         if (args[0].equals("add")) {
             add(count, size);
+        } else if (args[0].equals("sample")) {
+            sample(count, size);
         } else {
             read(count, size);
         }
@@ -101,6 +106,18 @@ public final class ManyRecords {
         }
         store.closeRecordStore();
         System.out.println("read " + count);
+    }
+
+    /** Reopens the store of records 1..count and reads a spread of them by ID, last first. */
+    private static void sample(int count, int size) throws Exception {
+        RecordStore store = RecordStore.openRecordStore("many", false);
+        Stores.expect("records", count, store.getNumRecords());
+        for (int id = count; id >= 1; id -= 997) {
+            check(store, id, size);
+        }
+        check(store, 1, size);
+        store.closeRecordStore();
+        System.out.println("sampled " + count);
     }
 
     private static void churn(int count) throws Exception {
