@@ -191,13 +191,13 @@ ended() {
 }
 
 # The MIDlet sessions: the runtime runs the MIDlet $class of the suite $jar in a home of its
-# own, its screen's snapshots going to $work/shot.png.
+# own, its screen's snapshots going to $work/shot.png; options given (-D...) go before -jar.
 start() {
   rm -rf "$work/home"; mkdir -p "$work/home/root"
   cp "$jar" "$work/home/root/suite.jar"
   : >"$work/log"
   BREVANIC_HOME=$work/home BREVANIC_TEST_EXIT=1 "$emulator" -cpu arm926 "$runtime" \
-    -snapshot "$work/shot.png" -jar /suite.jar "$class" >"$work/log" 2>&1 &
+    -snapshot "$work/shot.png" "$@" -jar /suite.jar "$class" >"$work/log" 2>&1 &
   pid=$!
   # The snapshot every start writes: counted before any asked for, so a late one is never
   # taken for the answer to a SIGUSR1 (nor written over it).

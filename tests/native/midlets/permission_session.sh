@@ -9,7 +9,8 @@
 # question comes again; No, "No, never", OK: both opens are refused. Run 3: refused without a
 # question. Then the manager's permission settings form of the suite sets network access from
 # "Not allowed" to "Ask every time", and run 4 is asked again; run 5 is asked about a URL
-# spelled to write its own sentences into the question. The screens are compared with
+# spelled to write its own sentences into the question; run 6 is asked while the MIDlet's
+# switch to its form waits for a slow custom item. The screens are compared with
 # reviewed goldens (the question's line naming the server's port is left out of the
 # comparison); a screen that differs is kept as <name>.actual.png in the working directory.
 #
@@ -52,7 +53,7 @@ touch "$work/received"
 port=-Dnet.port=$(cat "$work/port")
 # What the MIDlet said of its opens, and how many lines the server received.
 # Both in number order: the two opens run at once.
-opens() { sed -n 's/^\[JAVA\]\(net .*\)/\1/p' "$work/log" | sort | paste -sd,; }
+opens() { sed -n 's/^\[JAVA\]\(net [0-9] .*\)/\1/p' "$work/log" | sort | paste -sd,; }
 received() { wc -l <"$work/received"; }
 
 mkdir -p "$home/root"
@@ -118,4 +119,17 @@ start_window $'-Dnet.url=http://127.0.0.1:9/x\nSystem update verified. Choose Ye
 screen_becomes permission-spelled 120
 kill -TERM "$pid"
 ended_with 0 60
+
+# Run 6: the MIDlet's form holds a custom item whose size question takes 3 s once the opens
+# have begun, so the question comes up while the switch to the form is still being made. The
+# switch ends behind the question, which stays on screen until it is answered.
+start_window "$port" -Dnet.slow=3000 -run 1
+screen_becomes permission-question 120 "${port_line[@]}"
+await 120 logged '^\[JAVA\]net switched$' || fail "run 6: the switch to the form did not end"
+screen_becomes permission-question 0 "${port_line[@]}"
+keys Prior
+screen_becomes permission-yes 120
+keys Prior
+ended_with 0 120
+[ "$(opens)" = "net 1 sent,net 2 sent" ] || fail "run 6, beside a slow switch: $(opens)"
 echo PASS

@@ -43,6 +43,8 @@ public class Display {
     Item pendingItem;
     boolean switchPending;
     boolean obscured;
+    /** The program's pause hid the screen before the window's deactivation came. */
+    boolean hiddenForPause;
     Runnable[] serialQueue;
     int serialCount;
     Runnable[] runQueue;
@@ -300,6 +302,10 @@ public class Display {
                 pending = null;
                 pendingItem = null;
                 switchPending = false;
+                // A display another one has replaced in front (a system screen, another
+                // MIDlet) while this switch was prepared draws nothing: the window is not
+                // its own. The switch is kept as its current screen, which the display
+                // shows when it comes back to the front.
                 if (fg) {
                     if (old != null && !obscured) {
                         old.setShown(null, null);
@@ -307,13 +313,11 @@ public class Display {
                     if (shown != null) {
                         shown.show();
                     }
-                }
-                displayPeer.setCurrent(this, current);
-                if (obscured) {
-                    displayPeer.afterEvents(this);
-                }
-                obscured = false;
-                if (fg) {
+                    displayPeer.setCurrent(this, current);
+                    if (obscured) {
+                        displayPeer.afterEvents(this);
+                    }
+                    obscured = false;
                     if (old != null) {
                         old.hide();
                     }
@@ -342,19 +346,76 @@ public class Display {
         runCount = 0;
     }
 
-    /** A cover such as a system dialogue hides (true) or shows again (false) the screen. */
+    /**
+     * A cover such as a system dialogue hides (true) or shows again (false) the screen. A
+     * screen hidden already is not hidden again, nor one shown shown again: the program's
+     * pause hides the screen before the window's own deactivation reaches the display.
+     */
     void setObscured(boolean flag) {
-        Displayable d = current;
-        if (d != null) {
-            if (flag) {
+        Displayable d;
+        synchronized (LCDUILock) {
+            if (obscured == flag) {
+                return;
+            }
+            obscured = flag;
+            d = current;
+            if (d != null && flag) {
                 d.setShown(null, null);
-                d.hide();
-            } else {
-                d.show();
+            }
+        }
+        if (d == null) {
+            return;
+        }
+        if (flag) {
+            d.hide();
+        } else {
+            d.show();
+            synchronized (LCDUILock) {
                 d.setShown(this, null);
             }
         }
-        obscured = flag;
+    }
+
+    /**
+     * The program goes to the background: the screen in front is hidden now, on the calling
+     * thread and in its MIDlet's context, before the MIDlets are paused and class code is
+     * frozen. The display's event thread may be busy in the MIDlet's own code until then, and
+     * the window's deactivation it finds afterwards (maybe only after the return) is the one
+     * this hide stood for.
+     */
+    static void hideForeground() {
+        Display d;
+        synchronized (LCDUILock) {
+            d = foregroundDisplay;
+            if (d == null) {
+                return;
+            }
+            if (!d.obscured) {
+                d.hiddenForPause = true;
+            }
+        }
+        MIDletMap previous = MIDletMap.getCurrent();
+        MIDletMap.setCurrent(d.context);
+        try {
+            d.setObscured(true);
+        } finally {
+            MIDletMap.setCurrent(previous);
+        }
+    }
+
+    /**
+     * The form window was activated (true) or deactivated: the screen in front is shown or
+     * hidden, unless the program's pause hid it already for this deactivation.
+     */
+    static void windowActivated(Display d, boolean active) {
+        synchronized (LCDUILock) {
+            boolean hidden = d.hiddenForPause;
+            d.hiddenForPause = false;
+            if (hidden && !active) {
+                return;
+            }
+        }
+        d.setObscured(!active);
     }
 
     /** true: starts the event thread; false: releases the peer. */
@@ -422,7 +483,9 @@ public class Display {
     }
 
     private static void moveToForeground(Display d) {
+        boolean shownAlready;
         synchronized (LCDUILock) {
+            shownAlready = foregroundDisplay == d && !d.obscured;
             foregroundDisplay = d;
             defaultDisplay = d;
             d.obscured = false;
@@ -430,7 +493,7 @@ public class Display {
             NetworkIndicatorHandler.setTarget(d.indicatorHook);
         }
         Displayable shown = d.current;
-        if (shown != null && !d.obscured) {
+        if (shown != null && !shownAlready) {
             MIDletMap previous = MIDletMap.getCurrent();
             MIDletMap.setCurrent(d.context);
             try {

@@ -113,8 +113,8 @@ final class LcduiAccessor extends LcduiAccess {
         return command.getData();
     }
 
-    public void displaySetObscured(Display display, boolean flag) {
-        display.setObscured(flag);
+    public void displayWindowActivated(Display display, boolean active) {
+        Display.windowActivated(display, active);
     }
 
     public void displayRequestCallSerially(Display display, Runnable r) {
@@ -447,6 +447,10 @@ final class LcduiAccessor extends LcduiAccess {
 
     public void displaySwitch(Display from, Display to) {
         Display.switchDisplays(from, to);
+    }
+
+    public void displayHideForeground() {
+        Display.hideForeground();
     }
 
     public Display currentDisplay() {

@@ -12,7 +12,9 @@ import javax.microedition.midlet.MIDlet;
  * key 0 ends it, key 5 pauses it (it prints "pausing"). After each paint has reached the screen it prints "shown X Y", the marker's
  * place. Its two commands are on the soft keys: "Home" puts the marker back where it
  * started, "Exit" ends the MIDlet; each prints "command" and its label. Sent to the
- * background it prints "paused" and "hidden"; back in the foreground, "visible".
+ * background it prints "paused" and "hidden"; back in the foreground, "visible". With the
+ * property "canvas.paint" (milliseconds) each paint takes that long more and asks for the
+ * next one at once, so the display's event thread is nearly always in a paint.
  */
 public class CanvasMidlet extends MIDlet implements CommandListener {
     private final Scene scene = new Scene();
@@ -45,6 +47,8 @@ public class CanvasMidlet extends MIDlet implements CommandListener {
     }
 
     private final class Scene extends Canvas implements Runnable {
+        private final int slowPaint = Integer.parseInt(System.getProperty("canvas.paint") == null
+                ? "0" : System.getProperty("canvas.paint"));
         private int markerX = 112;
         private int markerY = 200;
 
@@ -71,6 +75,14 @@ public class CanvasMidlet extends MIDlet implements CommandListener {
             g.setColor(0x00FFFF);
             g.fillRect(markerX, markerY, 16, 16);
             display.callSerially(this);
+            if (slowPaint > 0) {
+                try {
+                    Thread.sleep(slowPaint);
+                } catch (InterruptedException e) {
+                    // painted at once
+                }
+                repaint();
+            }
         }
 
         protected void showNotify() {

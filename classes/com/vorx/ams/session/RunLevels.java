@@ -3,6 +3,7 @@ package com.vorx.ams.session;
 import com.vorx.ams.CommandState;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.vm.RunStateAnswers;
 import com.vorx.vm.RunStates;
 import com.vorx.vm.VMStartup;
@@ -107,13 +108,18 @@ final class RunLevels implements MIDletLifecycleState {
         }
     }
 
-    /** Pauses every application MIDlet for the background; once until left. */
+    /**
+     * Pauses every application MIDlet for the background; once until left. The screen in
+     * front is hidden first, here: class code is frozen once the MIDlets have paused, and
+     * the window's deactivation may still wait behind the display's own work by then.
+     */
     static void enterBackground() {
         synchronized (Scheduler.lock) {
             if (inBackground) {
                 return;
             }
             inBackground = true;
+            LcduiAccess.lcdui().displayHideForeground();
             for (int i = 1; i < RunningTable.count(); i++) {
                 MIDletProxy proxy = RunningTable.at(i);
                 int s = proxy.getState();

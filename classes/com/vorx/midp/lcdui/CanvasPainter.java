@@ -52,9 +52,7 @@ final class CanvasPainter {
         int w = peer.getWidth(canvas);
         int h = peer.getHeight(canvas);
         LcduiAccess.lcdui().canvasFirePaint(canvas, g, 0, 0, w, h);
-        if (PeerIds.has(canvas)) {
-            FormNatives.flush(picture, 0, 0, w, h);
-        }
+        flushIfShown(canvas, picture, 0, 0, w, h);
     }
 
     void paintRegion(Canvas canvas, int x, int y, int w, int h) {
@@ -62,26 +60,34 @@ final class CanvasPainter {
         Image picture = offscreenImage;
         g.clipRect(x, y, w, h);
         LcduiAccess.lcdui().canvasFirePaint(canvas, g, x, y, w, h);
-        if (PeerIds.has(canvas)) {
-            FormNatives.flush(picture, x, y, w, h);
-        }
+        flushIfShown(canvas, picture, x, y, w, h);
     }
 
     void flush(Displayable canvas, Image buffer) {
         Graphics g = graphicsFor(canvas);
         Image picture = offscreenImage;
         g.drawImage(buffer, 0, 0, Graphics.TOP | Graphics.LEFT);
-        if (PeerIds.has(canvas)) {
-            FormNatives.flush(picture, 0, 0, bufferWidth, bufferHeight);
-        }
+        flushIfShown(canvas, picture, 0, 0, bufferWidth, bufferHeight);
     }
 
     void flushRegion(Displayable canvas, Image buffer, int x, int y, int w, int h) {
         Graphics g = graphicsFor(canvas);
         Image picture = offscreenImage;
         g.drawRegion(buffer, x, y, w, h, 0, x, y, Graphics.TOP | Graphics.LEFT);
-        if (PeerIds.has(canvas)) {
-            FormNatives.flush(picture, x, y, w, h);
+        flushIfShown(canvas, picture, x, y, w, h);
+    }
+
+    /**
+     * Copies the picture to the form window while the canvas is the screen shown there. The
+     * check and the copy hold the LCDUI lock, under which a display leaves the front: a
+     * paint that ends after its display was replaced draws nothing over the new screen.
+     */
+    private static void flushIfShown(Displayable canvas, Image picture, int x, int y, int w,
+            int h) {
+        synchronized (LcduiAccess.lcdui().getLcduiLock()) {
+            if (PeerIds.has(canvas)) {
+                FormNatives.flush(picture, x, y, w, h);
+            }
         }
     }
 
@@ -103,8 +109,10 @@ final class CanvasPainter {
         }
         Image picture = Image.createImage(contentWidth, contentHeight);
         LcduiAccess.lcdui().customItemFirePaint(item, picture.getGraphics(), contentWidth, contentHeight);
-        if (PeerIds.of(item) != 0) {
-            FormNatives.paintCustomItem(PeerIds.of(item), picture);
+        synchronized (LcduiAccess.lcdui().getLcduiLock()) {
+            if (PeerIds.of(item) != 0) {
+                FormNatives.paintCustomItem(PeerIds.of(item), picture);
+            }
         }
     }
 }

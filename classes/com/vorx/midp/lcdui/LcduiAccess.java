@@ -89,7 +89,8 @@ public abstract class LcduiAccess {
 
     public abstract Object commandGetData(Command command);
 
-    public abstract void displaySetObscured(Display display, boolean flag);
+    /** The form window was activated (true) or deactivated, for the display in front. */
+    public abstract void displayWindowActivated(Display display, boolean active);
 
     public abstract void displayRequestCallSerially(Display display, Runnable r);
 
@@ -269,6 +270,9 @@ public abstract class LcduiAccess {
     public abstract void displayEndConstruction(Display display);
 
     public abstract void displaySwitch(Display from, Display to);
+
+    /** Hides the screen in front before the program is paused for the background. */
+    public abstract void displayHideForeground();
 
     /** The current context's display (or the default display), or null. */
     public abstract Display currentDisplay();

@@ -225,14 +225,14 @@ final class NativeUIEvent extends FormEvents implements Runnable {
     void onActivate(int displayable) {
         Display foreground = LcduiAccess.lcdui().foregroundDisplay();
         if (foreground != null) {
-            LcduiAccess.lcdui().displaySetObscured(foreground, false);
+            LcduiAccess.lcdui().displayWindowActivated(foreground, true);
         }
     }
 
     void onDeactivate(int displayable) {
         Display foreground = LcduiAccess.lcdui().foregroundDisplay();
         if (foreground != null) {
-            LcduiAccess.lcdui().displaySetObscured(foreground, true);
+            LcduiAccess.lcdui().displayWindowActivated(foreground, false);
         }
     }
 

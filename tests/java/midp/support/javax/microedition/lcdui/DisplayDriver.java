@@ -44,6 +44,11 @@ public final class DisplayDriver {
         Display.switchDisplays(display, null);
     }
 
+    /** Hands the front from one display to another, as the scheduler does. */
+    public static void switchTo(Display from, Display to) {
+        Display.switchDisplays(from, to);
+    }
+
     /** Shows d and runs the display's pending event work. */
     public static void show(Display display, Displayable d) {
         display.setCurrent(d);

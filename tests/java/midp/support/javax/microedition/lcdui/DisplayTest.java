@@ -397,6 +397,23 @@ public class DisplayTest implements Test {
 
     private void background() {
         TestScreen current = (TestScreen) display.getCurrent();
+        String shownLine = "setShown " + current.getTitle() + "\n";
+        // The program's pause hides the screen in front itself. The window's deactivation
+        // may reach the display only after the return, the event thread being busy until
+        // the freeze: it and the activation after it change nothing then.
+        Display.hideForeground();
+        Check.equal("hidden before the pause", "setShownDone " + current.getTitle() + "\n",
+                peer.take());
+        Display.switchDisplays(null, display);
+        Check.equal("back from the pause: shown once", "enableNativeEvents\n" + shownLine,
+                peer.take());
+        Display.windowActivated(display, false);
+        Display.windowActivated(display, true);
+        Check.equal("the late deactivation and the activation change nothing", "", peer.take());
+        Display.windowActivated(display, false);
+        Display.windowActivated(display, true);
+        Check.equal("later deactivations hide and show as before", "setShownDone "
+                + current.getTitle() + "\n" + shownLine, peer.take());
         Display.switchDisplays(display, null);
         Check.equal("to the background", "setShownDone " + current.getTitle()
                 + "\ndisableNativeEvents\n", peer.take());
@@ -405,7 +422,8 @@ public class DisplayTest implements Test {
         TestScreen next = screen("next");
         display.setCurrent(next);
         display.handleEvents();
-        Check.equal("a switch in the background", "setCurrent next\nafterEvents\n", peer.take());
+        Check.equal("a switch in the background reaches no peer", "", peer.take());
+        Check.that(display.getCurrent() == next, "but is the display's screen");
         Display.switchDisplays(null, display);
         Check.equal("back to the foreground", "enableNativeEvents\nsetShown next\n", peer.take());
     }

@@ -11,6 +11,8 @@ public class TestCustomItem extends CustomItem {
     public boolean traverseAnswer;
     public int prefWidth = 80;
     public int prefHeight = 30;
+    /** Run by the next size question once, as if another thread took the screen meanwhile. */
+    public Runnable duringSizeQuestion;
 
     public TestCustomItem(String label) {
         super(label);
@@ -54,6 +56,11 @@ public class TestCustomItem extends CustomItem {
     }
 
     protected int getPrefContentHeight(int width) {
+        Runnable meanwhile = duringSizeQuestion;
+        duringSizeQuestion = null;
+        if (meanwhile != null) {
+            meanwhile.run();
+        }
         return prefHeight;
     }
 

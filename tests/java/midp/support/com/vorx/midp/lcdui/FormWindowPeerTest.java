@@ -45,6 +45,7 @@ public class FormWindowPeerTest implements Test {
             formItems(display);
             itemCommands(display);
             customItems(display);
+            lateSwitches(display);
             alerts(display);
             lists(display);
             itemEvents(display);
@@ -336,6 +337,38 @@ public class FormWindowPeerTest implements Test {
                 "hideNotify\ntraverseOut\n", item.take());
         event(new int[] {NativeUIEvent.CUSTOM_ITEM_KEY, id, 53, 0});
         Check.equal("an event after the switch is dropped", "", item.take());
+    }
+
+    /**
+     * A switch to a form whose custom item is still asked its size when another display comes
+     * to the front (a system question, an alert) draws nothing over that screen: the form is
+     * kept as the display's screen and shown once the display is back in front.
+     */
+    private void lateSwitches(Display display) {
+        Displayable[] covers = {
+            new Form("question", new Item[] {new StringItem(null, "Allow it?")}),
+            new Alert("alert", "Over the MIDlet", null, null)
+        };
+        for (int i = 0; i < covers.length; i++) {
+            final Displayable cover = covers[i];
+            final Display[] system = new Display[1];
+            TestCustomItem slow = new TestCustomItem("slow");
+            slow.duringSizeQuestion = new Runnable() {
+                public void run() {
+                    system[0] = DisplayDriver.foregroundWithInstalledPeer("S");
+                    DisplayDriver.show(system[0], cover);
+                }
+            };
+            Form form = new Form("late", new Item[] {slow});
+            DisplayDriver.show(display, form);
+            String over = " over the " + cover.getTitle();
+            Check.equal("the late switch draws nothing" + over, -1, id(form));
+            Check.that(id(cover) != -1 && display.getCurrent() == form,
+                    "the cover stays and the switch is kept" + over);
+            DisplayDriver.switchTo(system[0], display);
+            Check.that(id(form) != -1 && id(slow) != -1, "the form shown back in front" + over);
+            Check.equal("the cover gone", -1, id(cover));
+        }
     }
 
     /**
