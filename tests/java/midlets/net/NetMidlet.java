@@ -14,29 +14,24 @@ import javax.microedition.midlet.MIDlet;
  * on the console whether it was allowed ("net N sent" once it wrote its line to the server)
  * or refused ("net N refused" and the reason); then the MIDlet ends.
  *
- * With "net.slow" (milliseconds) the form also holds a custom item whose first size question
- * waits until an open has begun and then takes that long, so the switch to the form is still
- * being made while the question comes up; it says "net sized" when it answers, and
- * "net switched" once the form is the display's screen and the switch has ended.
+ * With "net.slow" set the MIDlet first shows that form, then switches to a second form
+ * holding a custom item whose size question lets the opens begin and answers only once the
+ * first form is no longer shown, that is once another screen has come to the front (the
+ * question), so that the switch ends behind it. The item says "net sized" when it answers,
+ * and the MIDlet "net switched" once the second form is the display's screen and the switch
+ * has ended.
  */
 public class NetMidlet extends MIDlet implements Runnable {
-    private static final Object opening = new Object();
-    private static boolean opened;
+    private static final Object sizing = new Object();
+    private static boolean asked;
+    private Display display;
+    private Form first;
 
     protected void startApp() {
-        final Display display = Display.getDisplay(this);
-        final Form form = new Form("Net");
-        form.append("Connecting to the test server.");
-        String slow = System.getProperty("net.slow");
-        if (slow != null) {
-            form.append(new SlowItem(Integer.parseInt(slow)));
-            new Thread() {
-                public void run() {
-                    awaitSwitch(display, form);
-                }
-            }.start();
-        }
-        display.setCurrent(form);
+        display = Display.getDisplay(this);
+        first = new Form("Net");
+        first.append("Connecting to the test server.");
+        display.setCurrent(first);
         new Thread(this).start();
     }
 
@@ -47,6 +42,9 @@ public class NetMidlet extends MIDlet implements Runnable {
     }
 
     public void run() {
+        if (System.getProperty("net.slow") != null && !switchSlowly()) {
+            return;
+        }
         String named = System.getProperty("net.url");
         final String url = named != null ? named
             : "socket://127.0.0.1:" + System.getProperty("net.port");
@@ -71,10 +69,6 @@ public class NetMidlet extends MIDlet implements Runnable {
     }
 
     private static void open(String url, int n) {
-        synchronized (opening) {
-            opened = true;
-            opening.notifyAll();
-        }
         try {
             StreamConnection connection = (StreamConnection) Connector.open(url);
             OutputStream out = connection.openOutputStream();
@@ -87,6 +81,35 @@ public class NetMidlet extends MIDlet implements Runnable {
         } catch (IOException e) {
             System.out.println("net " + n + " failed " + e);
         }
+    }
+
+    /**
+     * Once the first form is shown, switches to the slow one and waits until its size
+     * question has begun; says "net switched" from another thread once the switch has
+     * ended. False when interrupted.
+     */
+    private boolean switchSlowly() {
+        final Form slow = new Form("Net");
+        slow.append(new SlowItem(first));
+        try {
+            while (!first.isShown()) {
+                Thread.sleep(50);
+            }
+            display.setCurrent(slow);
+            synchronized (sizing) {
+                while (!asked) {
+                    sizing.wait();
+                }
+            }
+        } catch (InterruptedException e) {
+            return false;
+        }
+        new Thread() {
+            public void run() {
+                awaitSwitch(display, slow);
+            }
+        }.start();
+        return true;
     }
 
     /**
@@ -106,24 +129,25 @@ public class NetMidlet extends MIDlet implements Runnable {
     }
 
     private static final class SlowItem extends CustomItem {
-        private final int slowMillis;
-        private boolean asked;
+        private final Form first;
+        private boolean answered;
 
-        SlowItem(int slowMillis) {
+        SlowItem(Form first) {
             super("Slow");
-            this.slowMillis = slowMillis;
+            this.first = first;
         }
 
         protected int getMinContentWidth() {
-            if (!asked) {
-                asked = true;
+            if (!answered) {
+                answered = true;
+                synchronized (sizing) {
+                    asked = true;
+                    sizing.notifyAll();
+                }
                 try {
-                    synchronized (opening) {
-                        while (!opened) {
-                            opening.wait();
-                        }
+                    while (first.isShown()) {
+                        Thread.sleep(50);
                     }
-                    Thread.sleep(slowMillis);
                 } catch (InterruptedException e) {
                     // answered at once
                 }
