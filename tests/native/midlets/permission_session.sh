@@ -10,7 +10,8 @@
 # question. Then the manager's permission settings form of the suite sets network access from
 # "Not allowed" to "Ask every time", and run 4 is asked again; run 5 is asked about a URL
 # spelled to write its own sentences into the question; run 6 is asked while the MIDlet's
-# switch to its form waits for a slow custom item. The screens are compared with
+# switch to its form waits for a slow custom item, and in run 7 the End key's question comes
+# up during such a switch. The screens are compared with
 # reviewed goldens (the question's line naming the server's port is left out of the
 # comparison); a screen that differs is kept as <name>.actual.png in the working directory.
 #
@@ -48,7 +49,7 @@ while True:
 ' "$work/received" >"$work/port" &
 server=$!
 trap 'kill "$server" 2>/dev/null; cleanup' EXIT
-await 20 test -s "$work/port" || fail "the server did not start"
+await 120 test -s "$work/port" || fail "the server did not start"
 touch "$work/received"
 port=-Dnet.port=$(cat "$work/port")
 # What the MIDlet said of its opens, and how many lines the server received.
@@ -132,4 +133,15 @@ screen_becomes permission-yes 120
 keys Prior
 ended_with 0 120
 [ "$(opens)" = "net 1 sent,net 2 sent" ] || fail "run 6, beside a slow switch: $(opens)"
+
+# Run 7: the End key while the switch waits for the slow custom item, nothing opened: the End
+# question comes up, the switch ends behind it, and the question (its soft keys, "End now"
+# and "Keep running", as the task manager's golden has them) stays until "End now".
+start_window -Dnet.slow=end -run 1
+await 120 logged '^\[JAVA\]net sizing$' || fail "run 7: no size question"
+key F4
+await 120 logged '^\[JAVA\]net switched$' || fail "run 7: the switch did not end"
+screen_becomes tasks-end-question 0 "${soft_keys[@]}"
+key F1
+ended_with 0 120
 echo PASS

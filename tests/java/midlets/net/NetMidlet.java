@@ -15,11 +15,12 @@ import javax.microedition.midlet.MIDlet;
  * or refused ("net N refused" and the reason); then the MIDlet ends.
  *
  * With "net.slow" set the MIDlet first shows that form, then switches to a second form
- * holding a custom item whose size question lets the opens begin and answers only once the
- * first form is no longer shown, that is once another screen has come to the front (the
- * question), so that the switch ends behind it. The item says "net sized" when it answers,
- * and the MIDlet "net switched" once the second form is the display's screen and the switch
- * has ended.
+ * holding a custom item whose size question says "net sizing", lets the opens begin and
+ * answers only once the first form is no longer shown, that is once another screen has come
+ * to the front (the question), so that the switch ends behind it. The item says "net sized"
+ * when it answers, and the MIDlet "net switched" once the second form is the display's
+ * screen and the switch has ended. With "net.slow" "end" nothing is opened: the screen
+ * that comes to the front is the End key's question, and the MIDlet runs until it is ended.
  */
 public class NetMidlet extends MIDlet implements Runnable {
     private static final Object sizing = new Object();
@@ -42,7 +43,8 @@ public class NetMidlet extends MIDlet implements Runnable {
     }
 
     public void run() {
-        if (System.getProperty("net.slow") != null && !switchSlowly()) {
+        String slow = System.getProperty("net.slow");
+        if (slow != null && (!switchSlowly() || slow.equals("end"))) {
             return;
         }
         String named = System.getProperty("net.url");
@@ -140,6 +142,7 @@ public class NetMidlet extends MIDlet implements Runnable {
         protected int getMinContentWidth() {
             if (!answered) {
                 answered = true;
+                System.out.println("net sizing");
                 synchronized (sizing) {
                     asked = true;
                     sizing.notifyAll();
