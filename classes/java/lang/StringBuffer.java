@@ -3,12 +3,19 @@ package java.lang;
 /**
  * A growable sequence of characters. Strings made by toString share the buffer's array:
  * the first {@code shared} characters are never overwritten in place, and a write below
- * that mark first moves the buffer to an array of its own.
+ * that mark first moves the buffer to an array of its own. A buffer that has had to move
+ * so is being reused (a line built, read and cleared again and again): from then on its
+ * short strings get a copy of their own and the buffer keeps its array, which costs less
+ * than sharing it and moving off it before the next write.
  */
 public final class StringBuffer {
+    /** The longest contents a reused buffer's toString copies rather than shares. */
+    private static final int COPIED_LENGTH = 256;
+
     private char[] value;
     private int count;
     private int shared;
+    private boolean reused;
 
     public StringBuffer() {
         value = new char[16];
@@ -57,6 +64,7 @@ public final class StringBuffer {
         }
         value = chars;
         shared = 0;
+        reused = true;
     }
 
     /** Makes room for newCount characters before a write that starts at index. */
@@ -289,12 +297,22 @@ public final class StringBuffer {
         return s;
     }
 
-    /** Makes s a string over the buffer's characters, which are then shared. */
+    /**
+     * Makes s a string over the buffer's characters, which are then shared, or over a copy
+     * of them when the buffer is reused and they are few.
+     */
     void shareInto(String s) {
-        if (shared < count) {
-            shared = count;
+        int n = count;
+        if (reused && n <= COPIED_LENGTH) {
+            char[] chars = new char[n];
+            System.arraycopy(value, 0, chars, 0, n);
+            s.initShared(chars, 0, n);
+            return;
         }
-        s.initShared(value, 0, count);
+        if (shared < n) {
+            shared = n;
+        }
+        s.initShared(value, 0, n);
     }
 
     /** Shortens an array in place to length elements, giving its tail back to the heap. */
