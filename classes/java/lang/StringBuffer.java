@@ -302,17 +302,16 @@ public final class StringBuffer {
      * of them when the buffer is reused and they are few.
      */
     void shareInto(String s) {
-        int n = count;
-        if (reused && n <= COPIED_LENGTH) {
-            char[] chars = new char[n];
-            System.arraycopy(value, 0, chars, 0, n);
-            s.initShared(chars, 0, n);
+        if (reused && count <= COPIED_LENGTH) {
+            char[] chars = new char[count];
+            System.arraycopy(value, 0, chars, 0, count);
+            s.initShared(chars, 0, count);
             return;
         }
-        if (shared < n) {
-            shared = n;
+        if (shared < count) {
+            shared = count;
         }
-        s.initShared(value, 0, n);
+        s.initShared(value, 0, count);
     }
 
     /** Shortens an array in place to length elements, giving its tail back to the heap. */
