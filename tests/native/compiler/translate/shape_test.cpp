@@ -1,6 +1,7 @@
 // The code and masks the compiler gives for small methods compiled by ecj: switch forms, the
 // null-check and bounds-check sets, back-edge polls, call-site masks and failures.
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "compiler/codegen/arm_encoding.h"
 #include "compiler/codegen/code_address.h"
 #include "layout/poll_block.h"
+#include "layout/string_layout.h"
 #include "snippet_world.h"
 
 namespace brevanic::compiler::translate::testing {
@@ -281,6 +283,13 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   std::vector<uint32_t> code = words("snippets.Shapes", "charSum");
   EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
   EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::LS); }), 3);
+  // The constant's characters lie outside the heap: its reads load the offset alone. The
+  // value word is loaded for s's four reads (two in each copy), the offset for all six.
+  auto loadsField = [](int32_t field) {
+    return [field](uint32_t w) { return (w & 0x0FF00000) == 0x05900000 && int32_t(w & 0xFFF) == field; };
+  };
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, value))), 4);
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, offset))), 6);
 }
 
 TEST_F(Shapes, ConstantsAddedInARowAreOneSum) {
