@@ -432,7 +432,7 @@ void ArmCodeGenerator::reschedulePoll(int depth, CallSiteKind kind) {
 }
 
 void ArmCodeGenerator::emitPollReloads() {
-  for (auto [reg, offset] : pollReloads_) emit(loadWord(reg, Address::imm(sp, int32_t(offset))));
+  for (uint32_t word : pollReloads_) emit(word);
 }
 
 Cond ArmCodeGenerator::pollGuard(Cond cond) {

@@ -150,11 +150,12 @@ class ArmCodeGenerator {
   // A loop's unconditional branch back with its poll: LDR lr, [sl]; CMP lr, #0; BEQ target;
   // BL reschedule; B target.
   void pollingBranch(Label& target, int depth);
-  // Registers loaded again from their frame words (sp offsets) right after the call of every
-  // reschedule poll emitted from now on: references the method keeps in scratch registers,
-  // which the collector may move while the poll runs. With any, the back-edge poll is
-  // LDR lr, [sl]; CMP lr, #0; BEQ past; BL reschedule; <loads>; past:.
-  void setPollReloads(std::vector<std::pair<Reg, uint32_t>> reloads) { pollReloads_ = std::move(reloads); }
+  // Instructions run right after the call of every reschedule poll emitted from now on: they
+  // load again what the method keeps in scratch registers and the collector may move while
+  // the poll runs (references from their frame words, addresses computed from them). They
+  // may use lr and the flags. With any, the back-edge poll is LDR lr, [sl]; CMP lr, #0;
+  // BEQ past; BL reschedule; <reloads>; past:.
+  void setPollReloads(std::vector<uint32_t> reloads) { pollReloads_ = std::move(reloads); }
   // Receiver in r0: LDR ip, [r0]; MOV lr, pc; LDR pc, [ip, #(8 + 4 × slot)], each under
   // the condition.
   void virtualCall(uint32_t slot, int depth, Cond cond = Cond::AL);
@@ -213,7 +214,7 @@ class ArmCodeGenerator {
   uint32_t framePointerLocation_ = 0;
   uint32_t lastBound_ = 0;    // position where a label was last bound
   Label pollRetry_;           // the folded poll's comparison (pollGuard)
-  std::vector<std::pair<Reg, uint32_t>> pollReloads_;
+  std::vector<uint32_t> pollReloads_;
 };
 
 }  // namespace brevanic::codegen

@@ -78,7 +78,8 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
                                          const InstructionMap& map,
                                          const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                          const std::function<bool(uint32_t)>& inMemory,
-                                         const std::function<bool(uint32_t, uint32_t)>& isArray, size_t most) {
+                                         const std::function<bool(uint32_t, uint32_t)>& isArray,
+                                         const std::function<StringUse(uint32_t)>& strings, size_t most) {
   if (!map.complete) return {};
   const std::vector<uint32_t>& pcs = map.pcs;
   const auto& edges = map.edges;
@@ -100,7 +101,11 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     auto inside = [&](uint32_t pc) { return pc >= first && pc <= last; };
     bool clean = true;
     for (size_t p = *from; p <= *to && clean; ++p) {
-      clean = callFree(code, pcs[p], p > 0 ? std::optional(pcs[p - 1]) : std::nullopt) && !handlerAt[pcs[p]];
+      const StringUse use = code[pcs[p]] >= op::invokevirtual && code[pcs[p]] <= op::invokeinterface
+                                ? strings(pcs[p]) : StringUse::None;
+      clean = (use == StringUse::CharacterRead || use == StringUse::Length ||
+               callFree(code, pcs[p], p > 0 ? std::optional(pcs[p - 1]) : std::nullopt)) &&
+              !handlerAt[pcs[p]];
     }
     if (!clean) continue;
     // One way in: a goto from right before first, or falling into first.
@@ -129,9 +134,24 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     };
     // Per local: the weight of its reads as an int and as a reference (stores count for
     // nothing but its kind: a slot used both ways is left alone).
-    std::map<uint32_t, uint64_t> ints, references, lengths;
+    std::map<uint32_t, uint64_t> ints, references, lengths, characters;
     for (size_t p = *from; p <= *to; ++p) {
       const uint32_t pc = pcs[p];
+      // A character read of a String local pushed right before its index (`aload s; iload
+      // i; invoke`, or `aload s; iload i; iconst k; iadd; invoke`).
+      if (strings(pc) == StringUse::CharacterRead) {
+        auto pushesInt = [&](size_t at) {
+          return loadedLocal(code, pcs[at], op::iload).has_value() || pushedIntConstant(code, pcs[at]).has_value();
+        };
+        std::optional<uint32_t> s;
+        if (p >= *from + 2 && pushesInt(p - 1)) {
+          s = loadedLocal(code, pcs[p - 2], op::aload);
+        } else if (p >= *from + 4 && (code[pcs[p - 1]] == op::iadd || code[pcs[p - 1]] == op::isub) &&
+                   pushedIntConstant(code, pcs[p - 2]) && pushesInt(p - 3)) {
+          s = loadedLocal(code, pcs[p - 4], op::aload);
+        }
+        if (s) characters[*s] += weight(pc);
+      }
       if (std::optional<uint32_t> local = loadedLocal(code, pc, op::iload)) {
         ints[*local] += weight(pc);
       } else if (std::optional<uint32_t> array = loadedLocal(code, pc, op::aload)) {
@@ -163,6 +183,13 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
       const std::vector<uint32_t>& arrayStores = stores(array);
       if (mixed(array) || std::any_of(arrayStores.begin(), arrayStores.end(), inside)) continue;
       candidates.push_back({{array, true, false}, w});
+    }
+    for (auto [string, w] : characters) {
+      const std::vector<uint32_t>& stringStores = stores(string);
+      if (mixed(string) || std::any_of(stringStores.begin(), stringStores.end(), inside)) continue;
+      LoopRegisters::Value value{string, false, false};
+      value.characters = true;
+      candidates.push_back({value, w});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.weight > b.weight; });
     for (size_t k = 0; k < candidates.size() && k < most; ++k) loop.values.push_back(candidates[k].value);

@@ -8,25 +8,30 @@
 #include <span>
 #include <vector>
 
+#include "compiler/translate/guarded_loops.h"
 #include "compiler/translate/instruction_map.h"
 
 namespace brevanic::compiler::translate {
 
 // A stretch [first, last] of code, the body of a loop (last is its backward branch), entered
 // from outside at one place only: by a goto into it, or by falling into first. Nothing in it
-// calls (no invoke, allocation, type check, monitor, division, array store of references,
-// long, float or double operation) and no handler starts in it, so the scratch registers
-// survive everything but a trap, which does not return, and the reschedule poll, which keeps
-// them. The values are loaded where the loop is entered; a store to a local kept so goes to
-// its register and its frame word alike, so the frame always holds the local's value (for a
-// handler outside the loop, the code after it and the collector); a reference kept so is
-// loaded again after a poll's call, since the collector may have moved the object.
+// calls (no invoke but String's inline length and character reads, no allocation, type check,
+// monitor, division, array store of references, long, float or double operation) and no
+// handler starts in it, so the scratch registers survive everything but a trap, which does
+// not return, and the reschedule poll, which keeps them. The values are loaded where the
+// loop is entered; a store to a local kept so goes to its register and its frame word alike,
+// so the frame always holds the local's value (for a handler outside the loop, the code after
+// it and the collector); a reference kept so is loaded again after a poll's call, since the
+// collector may have moved the object, and the characters' address of a String computed
+// again from it.
 struct LoopRegisters {
   struct Value {
     uint32_t local = 0;
-    bool length = false;     // the length of the array in the local (never stored in the
-                             // loop), else the local itself
-    bool reference = false;  // the local holds a reference
+    bool length = false;      // the length of the array in the local (never stored in the
+                              // loop), else the local itself
+    bool reference = false;   // the local holds a reference
+    bool characters = false;  // the address of character 0 of the String in the local (never
+                              // stored in the loop): value + offset
   };
   uint32_t entry = 0;  // the goto that enters the stretch, or first when control falls into it
   uint32_t first = 0, last = 0;
@@ -36,11 +41,13 @@ struct LoopRegisters {
 // The outermost such loops with values worth a register. `map` holds the method's
 // instructions and branches, `handlerAt` the handler entries, `stores` the offsets of
 // the stores to a local word (iinc included), `inMemory` whether a local lives in a frame
-// word, `isArray` whether the frame at an offset says a local holds an array.
+// word, `isArray` whether the frame at an offset says a local holds an array, `strings` what
+// the instruction at an offset does with Strings.
 std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
                                          const InstructionMap& map,
                                          const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                          const std::function<bool(uint32_t)>& inMemory,
-                                         const std::function<bool(uint32_t, uint32_t)>& isArray, size_t most);
+                                         const std::function<bool(uint32_t, uint32_t)>& isArray,
+                                         const std::function<StringUse(uint32_t)>& strings, size_t most);
 
 }  // namespace brevanic::compiler::translate

@@ -314,13 +314,19 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
 // The address of character i is value + offset + 2i whether the characters lie in a heap
 // array or outside the heap (value 0, offset their address), so one sequence reads both. The
 // words are read afresh at each use: nothing of the string is kept across a poll or a call,
-// where the collector may move it. A constant (a literal word: `ldc`, or a constant static
-// field) is a string of the image or a suite, whose characters lie outside the heap: its
-// value is 0 and is not read.
+// where the collector may move it, unless a loop keeps the address of its character 0 in a
+// register (computed again after every poll's call). A constant (a literal word: `ldc`, or a
+// constant static field) is a string of the image or a suite, whose characters lie outside
+// the heap: its value is 0 and is not read.
 void Translation::stringAccess(Inline which) {
   using kernel::StringObject;
   size_t stringAt = depth() - (which == Inline::StringLength ? 1 : 2);
   const bool constant = stack_[stringAt].loc == Location::Literal;
+  // A String local that a loop keeps the characters' address of (never stored in the loop).
+  std::optional<Reg> characters;
+  if (const StackEntry& e = stack_[stringAt]; e.loc == Location::Local && e.value < kLengthLocals) {
+    characters = charactersRegister(e.value);
+  }
   nullCheck(stringAt);
   Reg s = use(stringAt);
   if (which == Inline::StringLength) {
@@ -341,9 +347,13 @@ void Translation::stringAccess(Inline which) {
     gen_.call(Target::runtime(RuntimeEntry::TrapStringIndex), int(depth()), CallSiteKind::Body, Cond::LS);
     trapping_ = false;
   }
-  if (constant) {
-    gen_.emit(loadWord(address, Address::imm(s, int32_t(offsetof(StringObject, offset)))));
-    gen_.dp(DpOp::ADD, address, address, Operand2::reg(i, Shift::LSL, 1));
+  if (constant || characters) {
+    if (characters) {
+      gen_.dp(DpOp::ADD, address, *characters, Operand2::reg(i, Shift::LSL, 1));
+    } else {
+      gen_.emit(loadWord(address, Address::imm(s, int32_t(offsetof(StringObject, offset)))));
+      gen_.dp(DpOp::ADD, address, address, Operand2::reg(i, Shift::LSL, 1));
+    }
     drop(2);
     Reg d = allocate(depth(), bit(address));
     gen_.emit(loadStoreHalf(HalfOp::LDRH, d, Address::imm(address)));

@@ -5,6 +5,7 @@
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/translation.h"
 #include "layout/object_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::compiler::translate {
 
@@ -444,7 +445,14 @@ constexpr Reg kLoopRegisters[] = {ip, r3};
 
 std::optional<Reg> Translation::loopRegister(uint32_t local, bool length) const {
   for (const auto& [value, reg] : loopValues_) {
-    if (value.local == local && value.length == length) return reg;
+    if (value.local == local && value.length == length && !value.characters) return reg;
+  }
+  return std::nullopt;
+}
+
+std::optional<Reg> Translation::charactersRegister(uint32_t local) const {
+  for (const auto& [value, reg] : loopValues_) {
+    if (value.local == local && value.characters) return reg;
   }
   return std::nullopt;
 }
@@ -466,21 +474,41 @@ const LoopRegisters* Translation::loopEnteredAt(uint32_t pc) const {
 // Where control enters the loop nothing else holds the registers: the stack is empty or in
 // its block-boundary shape (r0, r1 and homes).
 void Translation::enterLoopRegisters(const LoopRegisters& loop) {
+  using kernel::StringObject;
   static_assert(std::size(kLoopRegisters) == kLoopRegisterCount);
-  std::vector<std::pair<Reg, uint32_t>> reloads;
+  std::vector<uint32_t> reloads;
   uint16_t taken = 0;
   for (size_t k = 0; k < loop.values.size(); ++k) taken |= bit(kLoopRegisters[k]);
   if (busy() & taken) throw LoopRegistersRefused();
-  // The locals first: a length may be read through its array's register.
+  // The address of character 0 of the String in s, into reg, with lr for the value word; a
+  // null s leaves reg undefined, and every read checks s first. The same words load it where
+  // the loop is entered and again after a poll's call (s from its home, which holds the
+  // object where the collector moved it; lr is free at both places).
+  auto characters = [&](Reg reg, const Home& s) {
+    std::vector<uint32_t> words;
+    Reg string = s.inRegister ? s.reg : reg;
+    if (!s.inRegister) words.push_back(loadWord(reg, Address::imm(sp, int32_t(s.spOffset))));
+    words.push_back(dataProcessing(DpOp::CMP, 0, string, Operand2::imm(0), true));
+    words.push_back(loadWord(lr, Address::imm(string, int32_t(offsetof(StringObject, value))), Cond::NE));
+    words.push_back(loadWord(reg, Address::imm(string, int32_t(offsetof(StringObject, offset))), Cond::NE));
+    words.push_back(dataProcessing(DpOp::ADD, reg, reg, Operand2::reg(lr), false, Cond::NE));
+    return words;
+  };
+  // The locals first: a length may be read through its array's register, a String's
+  // characters through its register.
   for (int lengths = 0; lengths < 2; ++lengths) {
     for (size_t k = 0; k < loop.values.size(); ++k) {
       const LoopRegisters::Value& value = loop.values[k];
       const Reg reg = kLoopRegisters[k];
-      if (value.length != (lengths == 1)) continue;
+      if ((value.length || value.characters) != (lengths == 1)) continue;
       Home array = localHome(value.local);
-      if (!value.length) {
+      if (value.characters) {
+        std::vector<uint32_t> words = characters(reg, array);
+        for (uint32_t w : words) gen_.emit(w);
+        reloads.insert(reloads.end(), words.begin(), words.end());
+      } else if (!value.length) {
         loadHomeWord(reg, array);
-        if (value.reference) reloads.emplace_back(reg, array.spOffset);
+        if (value.reference) reloads.push_back(loadWord(reg, Address::imm(sp, int32_t(array.spOffset))));
       } else {
         // The array may still be null here: its length is read only when it is not, and
         // every use checks the array first.

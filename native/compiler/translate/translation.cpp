@@ -152,7 +152,8 @@ CompiledMethod Translation::run() {
       loopRegisters_ = loopRegisters(
           code_, handlerAt_, map_, storesOf,
           [this](uint32_t local) { return local < shape_.maxLocals && !frame_.local(local).inRegister; },
-          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local); }, kLoopRegisterCount);
+          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local); },
+          [this](uint32_t pc) { return stringUse(pc); }, kLoopRegisterCount);
     }
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
     out.entry = entry.entry;

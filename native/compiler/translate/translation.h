@@ -281,6 +281,8 @@ class Translation {
   codegen::Home localHome(uint32_t index) const;
   // The loop register that holds the local's value, or its array's length.
   std::optional<Reg> loopRegister(uint32_t local, bool length) const;
+  // The loop register holding the address of character 0 of the String in the local.
+  std::optional<Reg> charactersRegister(uint32_t local) const;
   // Where control enters a loop: its values loaded, its registers kept from the scratch
   // registers until the loop's last instruction has been translated.
   void enterLoopRegisters(const LoopRegisters& loop);

@@ -752,6 +752,27 @@ public class Snippets {
         return (int) p ^ (int) (p >>> 32) ^ (int) (q >>> 17) ^ (int) q;
     }
 
+    /**
+     * A String's characters read in loops that keep their address in a register: below a
+     * local bound (a guarded copy beside the loop as written), and at an index that cycles,
+     * on the turns where k > 0 only (s may be null when it is not).
+     */
+    static int charactersKept(String s, int n, int k) {
+        int sum = 0;
+        for (int i = 0; i < k; i++) {
+            sum = sum * 31 + s.charAt(i);
+        }
+        int j = 0;
+        for (int i = 0; i < n; i++) {
+            if (k > 0) {
+                sum ^= s.charAt(j) << (i & 3);
+            }
+            j = (j + 1) & 7;
+            sum += i;
+        }
+        return sum;
+    }
+
     static int points(int x, int y) {
         Point p = new Point(x, y);
         Point q = new Point(y, x);

@@ -21,6 +21,7 @@
 #include "compiler/codegen/code_address.h"
 #include "layout/object_layout.h"
 #include "layout/poll_block.h"
+#include "layout/string_layout.h"
 #include "snippet_world.h"
 
 extern "C" {
@@ -44,14 +45,41 @@ std::atomic<uint32_t>& rescheduleFlag = pollBlock.rescheduleFlag;
 int polls;
 std::jmp_buf trapped;
 
-enum TrapKind { kNoTrap, kNullPointer, kArrayIndex, kArithmetic };
+enum TrapKind { kNoTrap, kNullPointer, kArrayIndex, kArithmetic, kStringIndex };
 
 // Polls that find the flag set again when they return (a switch due once more at once).
 int pollsHeld;
 
+// A heap string as the collector sees it: every poll's call that a switch was due for may
+// move its characters' array (the old one is overwritten).
+struct MovingString {
+  static constexpr uint32_t kFirst = 3;  // the string's first character in its array
+  uint32_t object[kernel::kStringObjectBytes / 4] = {};
+  alignas(4) uint16_t arrays[2][32] = {};  // a 16-byte array header, then the characters
+  int current = 0;
+  bool moves = false;
+
+  kernel::StringObject& string() { return *reinterpret_cast<kernel::StringObject*>(object); }
+  void place(std::u16string_view text) {
+    std::copy(text.begin(), text.end(), arrays[current] + 8 + kFirst);
+    string().value = wordAddress(arrays[current]);
+    string().offset = int32_t(kernel::kArrayElementsOffset + 2 * kFirst);
+    string().count = int32_t(text.size());
+  }
+  void move() {
+    const int next = 1 - current;
+    std::copy(std::begin(arrays[current]), std::end(arrays[current]), arrays[next]);
+    std::fill(std::begin(arrays[current]), std::end(arrays[current]), uint16_t(0xDEAD));
+    current = next;
+    string().value = wordAddress(arrays[current]);
+  }
+};
+MovingString movingString;
+
 extern "C" {
 void snippetReschedule() {
   ++polls;
+  if (movingString.moves) movingString.move();
   rescheduleFlag = pollsHeld > 0 ? 1 : 0;
   if (pollsHeld > 0) --pollsHeld;
 }
@@ -67,6 +95,7 @@ void snippetNothing() {}
 [[noreturn]] void snippetNullPointer() { std::longjmp(trapped, kNullPointer); }
 [[noreturn]] void snippetArrayIndex() { std::longjmp(trapped, kArrayIndex); }
 [[noreturn]] void trapArithmetic() { std::longjmp(trapped, kArithmetic); }
+[[noreturn]] void snippetStringIndex() { std::longjmp(trapped, kStringIndex); }
 uint32_t snippetNewObject(const ClassStub* cls) {
   auto* object = static_cast<uint32_t*>(std::calloc(1, cls->size));
   object[0] = cls->vtable;
@@ -90,6 +119,7 @@ std::optional<uint32_t> runtime(const Target& target) {
     case RuntimeEntry::StackOverflow: return fn(snippetNothing);
     case RuntimeEntry::TrapNullPointer: return fn(snippetNullPointer);
     case RuntimeEntry::TrapArrayIndex: return fn(snippetArrayIndex);
+    case RuntimeEntry::TrapStringIndex: return fn(snippetStringIndex);
     case RuntimeEntry::NewObject: return fn(snippetNewObject);
     case RuntimeEntry::NewArray: return fn(snippetNewArray);
     case RuntimeEntry::IntDivide: return fn(::intDivide);
@@ -358,6 +388,49 @@ TEST_F(Snippets, LoopRegistersKeepJavasValues) {
     }
     EXPECT_EQ(result, int32_t(s + t + uu + v + w + x)) << c.n << " " << c.stop;
   }
+}
+
+TEST_F(Snippets, LoopsKeepAStringsCharactersAcrossPollsThatMoveThem) {
+  const std::u16string text = u"harbour lights";
+  auto expected = [&](bool present, int32_t n, int32_t k) {
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < k; ++i) sum = sum * 31 + text[size_t(i)];
+    for (int32_t i = 0, j = 0; i < n; ++i, j = (j + 1) & 7) {
+      if (present && k > 0) sum ^= uint32_t(text[size_t(j)]) << (i & 3);
+      sum += uint32_t(i);
+    }
+    return int32_t(sum);
+  };
+  // Polls that find nothing due, and switches due at every back edge for a while, each
+  // moving the characters: every read after one must find them where they went.
+  for (int held : {0, 50}) {
+    for (int32_t n : {0, 1, 9, 100}) {
+      for (int32_t k : {0, 5, 14}) {
+        movingString = MovingString();
+        movingString.place(text);
+        movingString.moves = true;
+        pollsHeld = held;
+        rescheduleFlag = held > 0;
+        int32_t string = int32_t(wordAddress(movingString.object));
+        EXPECT_EQ(call("charactersKept", string, n, k), expected(true, n, k)) << held << " " << n << " " << k;
+        EXPECT_EQ(trap, kNoTrap);
+      }
+      // A null string that the loop never reads through.
+      pollsHeld = held;
+      rescheduleFlag = held > 0;
+      EXPECT_EQ(call("charactersKept", 0, n, 0), expected(false, n, 0)) << held << " " << n;
+      EXPECT_EQ(trap, kNoTrap);
+    }
+  }
+  movingString.moves = false;
+  pollsHeld = 0;
+  rescheduleFlag = 0;
+  // Past the count, or through a null string, the read traps as Java's does.
+  int32_t string = int32_t(wordAddress(movingString.object));
+  call("charactersKept", string, 0, 15);
+  EXPECT_EQ(trap, kStringIndex);
+  call("charactersKept", 0, 3, 1);
+  EXPECT_EQ(trap, kNullPointer);
 }
 
 TEST_F(Snippets, LoopsPollAtTheirBackEdges) {

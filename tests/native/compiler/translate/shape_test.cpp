@@ -283,13 +283,16 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   std::vector<uint32_t> code = words("snippets.Shapes", "charSum");
   EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
   EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::LS); }), 3);
-  // The constant's characters lie outside the heap: its reads load the offset alone. The
-  // value word is loaded for s's four reads (two in each copy), the offset for all six.
+  // Both loops keep the address of s's characters in a register: its words are loaded where
+  // each loop is entered and after the call of each of the four back edges' polls, never
+  // for a read. The constant's characters lie outside the heap: its two reads (one in each
+  // copy) load its offset alone.
   auto loadsField = [](int32_t field) {
     return [field](uint32_t w) { return (w & 0x0FF00000) == 0x05900000 && int32_t(w & 0xFFF) == field; };
   };
-  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, value))), 4);
-  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, offset))), 6);
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, value))), 6);
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, offset))), 8);
+  EXPECT_EQ(world.compiler().stats().loopRegisters, 2u);
 }
 
 TEST_F(Shapes, ConstantsAddedInARowAreOneSum) {
