@@ -134,7 +134,7 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     };
     // Per local: the weight of its reads as an int and as a reference (stores count for
     // nothing but its kind: a slot used both ways is left alone).
-    std::map<uint32_t, uint64_t> ints, references, lengths, characters;
+    std::map<uint32_t, uint64_t> ints, references, lengths, characters, counts;
     for (size_t p = *from; p <= *to; ++p) {
       const uint32_t pc = pcs[p];
       // A character read of a String local pushed right before its index (`aload s; iload
@@ -151,6 +151,10 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
           s = loadedLocal(code, pcs[p - 4], op::aload);
         }
         if (s) characters[*s] += weight(pc);
+      }
+      // A String local whose length is read (`aload s; invoke length`).
+      if (p + 1 <= *to && strings(pcs[p + 1]) == StringUse::Length) {
+        if (std::optional<uint32_t> s = loadedLocal(code, pc, op::aload)) counts[*s] += weight(pc);
       }
       if (std::optional<uint32_t> local = loadedLocal(code, pc, op::iload)) {
         ints[*local] += weight(pc);
@@ -189,6 +193,16 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
       if (mixed(string) || std::any_of(stringStores.begin(), stringStores.end(), inside)) continue;
       LoopRegisters::Value value{string, false, false};
       value.characters = true;
+      candidates.push_back({value, w});
+    }
+    for (auto [string, w] : counts) {
+      const std::vector<uint32_t>& stringStores = stores(string);
+      if (mixed(string) || lengths.count(string) != 0 ||
+          std::any_of(stringStores.begin(), stringStores.end(), inside)) {
+        continue;
+      }
+      LoopRegisters::Value value{string, true, false};
+      value.count = true;
       candidates.push_back({value, w});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.weight > b.weight; });

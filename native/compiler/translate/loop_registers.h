@@ -28,10 +28,11 @@ struct LoopRegisters {
   struct Value {
     uint32_t local = 0;
     bool length = false;      // the length of the array in the local (never stored in the
-                              // loop), else the local itself
+                              // loop), or the count of a String there, else the local itself
     bool reference = false;   // the local holds a reference
     bool characters = false;  // the address of character 0 of the String in the local (never
                               // stored in the loop): value + offset
+    bool count = false;       // with length: the String's count
   };
   uint32_t entry = 0;  // the goto that enters the stretch, or first when control falls into it
   uint32_t first = 0, last = 0;

@@ -322,12 +322,23 @@ void Translation::stringAccess(Inline which) {
   using kernel::StringObject;
   size_t stringAt = depth() - (which == Inline::StringLength ? 1 : 2);
   const bool constant = stack_[stringAt].loc == Location::Literal;
-  // A String local that a loop keeps the characters' address of (never stored in the loop).
-  std::optional<Reg> characters;
-  if (const StackEntry& e = stack_[stringAt]; e.loc == Location::Local && e.value < kLengthLocals) {
-    characters = charactersRegister(e.value);
+  // A String local that a loop keeps the characters' address or the count of (never stored
+  // in the loop).
+  std::optional<Reg> characters, count;
+  const StackEntry& string = stack_[stringAt];
+  const uint32_t local = string.value;
+  if (string.loc == Location::Local && local < kLengthLocals) {
+    characters = charactersRegister(local);
+    count = loopRegister(local, true);
   }
   nullCheck(stringAt);
+  if (which == Inline::StringLength && count) {
+    StackEntry length;
+    length.loc = Location::Local;
+    length.value = kLengthLocals + local;
+    drop(1);
+    return push(length);
+  }
   Reg s = use(stringAt);
   if (which == Inline::StringLength) {
     drop(1);
@@ -341,9 +352,9 @@ void Translation::stringAccess(Inline which) {
   Reg address = temp(bit(s));
   Reg i = use(indexAt, bit(s) | bit(address));
   if (!checked) {
-    gen_.emit(loadWord(address, Address::imm(s, int32_t(offsetof(StringObject, count)))));
+    if (!count) gen_.emit(loadWord(address, Address::imm(s, int32_t(offsetof(StringObject, count)))));
     trapping_ = true;
-    gen_.dp(DpOp::CMP, 0, address, Operand2::reg(i), true);
+    gen_.dp(DpOp::CMP, 0, count ? *count : address, Operand2::reg(i), true);
     gen_.call(Target::runtime(RuntimeEntry::TrapStringIndex), int(depth()), CallSiteKind::Body, Cond::LS);
     trapping_ = false;
   }

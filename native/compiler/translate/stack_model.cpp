@@ -515,7 +515,8 @@ void Translation::enterLoopRegisters(const LoopRegisters& loop) {
         Reg a = array.inRegister ? array.reg : reg;
         loadHomeWord(a, array);
         gen_.cmpImm(a, 0);
-        gen_.emit(loadWord(reg, Address::imm(a, int32_t(kernel::kArrayLengthOffset)), Cond::NE));
+        const int32_t word = value.count ? int32_t(offsetof(StringObject, count)) : int32_t(kernel::kArrayLengthOffset);
+        gen_.emit(loadWord(reg, Address::imm(a, word), Cond::NE));
       }
       loopValues_.emplace_back(value, reg);
     }

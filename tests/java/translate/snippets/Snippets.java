@@ -755,9 +755,10 @@ public class Snippets {
     /**
      * A String's characters read in loops that keep their address in a register: below a
      * local bound (a guarded copy beside the loop as written), and at an index that cycles,
-     * on the turns where k > 0 only (s may be null when it is not).
+     * on the turns where k > 0 only (s may be null when it is not); then, when m >= 0, over
+     * s.length() at i + m, checked against the count the loop keeps.
      */
-    static int charactersKept(String s, int n, int k) {
+    static int charactersKept(String s, int n, int k, int m) {
         int sum = 0;
         for (int i = 0; i < k; i++) {
             sum = sum * 31 + s.charAt(i);
@@ -769,6 +770,11 @@ public class Snippets {
             }
             j = (j + 1) & 7;
             sum += i;
+        }
+        if (m >= 0) {
+            for (int i = 0; i < s.length(); i++) {
+                sum = sum * 7 + s.charAt(i + m);
+            }
         }
         return sum;
     }

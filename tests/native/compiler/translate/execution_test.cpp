@@ -392,12 +392,15 @@ TEST_F(Snippets, LoopRegistersKeepJavasValues) {
 
 TEST_F(Snippets, LoopsKeepAStringsCharactersAcrossPollsThatMoveThem) {
   const std::u16string text = u"harbour lights";
-  auto expected = [&](bool present, int32_t n, int32_t k) {
+  auto expected = [&](bool present, int32_t n, int32_t k, int32_t m) {
     uint32_t sum = 0;
     for (int32_t i = 0; i < k; ++i) sum = sum * 31 + text[size_t(i)];
     for (int32_t i = 0, j = 0; i < n; ++i, j = (j + 1) & 7) {
       if (present && k > 0) sum ^= uint32_t(text[size_t(j)]) << (i & 3);
       sum += uint32_t(i);
+    }
+    if (m >= 0) {
+      for (size_t i = 0; i < text.size(); ++i) sum = sum * 7 + text[i + size_t(m)];
     }
     return int32_t(sum);
   };
@@ -412,24 +415,29 @@ TEST_F(Snippets, LoopsKeepAStringsCharactersAcrossPollsThatMoveThem) {
         pollsHeld = held;
         rescheduleFlag = held > 0;
         int32_t string = int32_t(wordAddress(movingString.object));
-        EXPECT_EQ(call("charactersKept", string, n, k), expected(true, n, k)) << held << " " << n << " " << k;
+        EXPECT_EQ(call("charactersKept", string, n, k, 0), expected(true, n, k, 0)) << held << " " << n << " " << k;
         EXPECT_EQ(trap, kNoTrap);
       }
-      // A null string that the loop never reads through.
+      // A null string that the loops never read through.
       pollsHeld = held;
       rescheduleFlag = held > 0;
-      EXPECT_EQ(call("charactersKept", 0, n, 0), expected(false, n, 0)) << held << " " << n;
+      EXPECT_EQ(call("charactersKept", 0, n, 0, -1), expected(false, n, 0, -1)) << held << " " << n;
       EXPECT_EQ(trap, kNoTrap);
     }
   }
   movingString.moves = false;
   pollsHeld = 0;
   rescheduleFlag = 0;
-  // Past the count, or through a null string, the read traps as Java's does.
+  // Past the count (below a local bound, or at i + m below the kept count), or through a
+  // null string, the read traps as Java's does.
   int32_t string = int32_t(wordAddress(movingString.object));
-  call("charactersKept", string, 0, 15);
+  call("charactersKept", string, 0, 15, -1);
   EXPECT_EQ(trap, kStringIndex);
-  call("charactersKept", 0, 3, 1);
+  call("charactersKept", string, 0, 0, 1);
+  EXPECT_EQ(trap, kStringIndex);
+  call("charactersKept", 0, 3, 1, -1);
+  EXPECT_EQ(trap, kNullPointer);
+  call("charactersKept", 0, 0, 0, 0);
   EXPECT_EQ(trap, kNullPointer);
 }
 

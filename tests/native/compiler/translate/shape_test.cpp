@@ -293,6 +293,10 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, value))), 6);
   EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, offset))), 8);
   EXPECT_EQ(world.compiler().stats().loopRegisters, 2u);
+  // The second loop keeps s's count too: its test reads the register in both copies, as
+  // does the read the loop as written checks, so the count is loaded for the first loop's
+  // guard and checked reads (4), the second's guard (2) and where it is entered (1).
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 7);
 }
 
 TEST_F(Shapes, ConstantsAddedInARowAreOneSum) {
