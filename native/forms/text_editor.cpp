@@ -5,7 +5,10 @@
 #include "forms/form_events.h"
 #include "forms/form_messages.h"
 #include "forms/form_window.h"
+#include "forms/item_manager.h"
+#include "window/device_context.h"
 #include "window/edit_control.h"
+#include "window/gdi_text.h"
 #include "window/focus.h"
 #include "window/input.h"
 #include "window/message_numbers.h"
@@ -153,6 +156,7 @@ void NativeTextEditor::setString(std::u16string_view text) {
     select(end, end);
   }
   reported_ = this->text();
+  textChanged();
 }
 
 void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const std::u16string* text) {
@@ -174,6 +178,7 @@ void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const
     sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(shown.c_str()));
   }
   reported_ = this->text();
+  textChanged();
 }
 
 void NativeTextEditor::setConstraints(std::int32_t constraints) {
@@ -201,10 +206,16 @@ void NativeTextEditor::setConstraints(std::int32_t constraints) {
   const bool numeric = type(constraints) == kConstraintNumeric;
   setWindowLong(getHwnd(), GWL_STYLE, static_cast<std::intptr_t>(numeric ? style | ES_NUMBER : style & ~ES_NUMBER));
   sendMessage(getHwnd(), EM_SETREADONLY, readOnly() ? 1 : 0, 0);
+  textChanged();
 }
 
 void NativeTextEditor::setMaxSize(std::int32_t maxSize) {
   sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(maxSize, 0)), 0);
+}
+
+bool NativeTextEditor::takesLineBreaks() const {
+  const std::int32_t t = type(constraints_);
+  return !masked() && !readOnly() && (t == kConstraintAny || t == kConstraintEmail || t == kConstraintUrl);
 }
 
 std::int32_t NativeTextEditor::caretPosition() const {
@@ -218,12 +229,13 @@ void NativeTextEditor::reportChange() {
   std::u16string now = text();
   if (now == reported_) return;
   reported_ = std::move(now);
+  textChanged();
   postChanged(reported_);
 }
 
 // A typed character: the constraint filter, the password's own editing, the control.
 void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
-  if (readOnly()) return;
+  if (readOnly() || (c == 13 && !takesLineBreaks())) return;
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   selection(start, end);
@@ -239,7 +251,6 @@ void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
     base(WM_CHAR, c, lParam);
     return;
   }
-  if (c == 13) return;
   if (c == 8) {
     if (start < end) {
       hidden_.erase(start, end - start);
@@ -386,5 +397,31 @@ NativeTextField* NativeTextField::create(Hwnd formWindow, std::u16string_view te
 }
 
 void NativeTextField::postChanged(std::u16string_view text) { NativeUI_postTextFieldChangedEvent(handle(), text); }
+
+LResult NativeTextField::handleMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled) {
+  if (message == WM_CHAR && wParam == 13 && !takesLineBreaks()) {
+    handled = false;
+    return 0;
+  }
+  return NativeTextEditor::handleMessage(message, wParam, lParam, handled);
+}
+
+void NativeTextField::textChanged() {
+  const Hwnd self = getHwnd();
+  const Hwnd form = getParent(self);
+  const auto lines = static_cast<std::int32_t>(sendMessage(self, EM_GETLINECOUNT, 0, 0));
+  const Hdc dc = getDC(self);
+  TextMetric metric{};
+  const std::int32_t lineHeight = getTextMetrics(dc, metric) ? std::max(metric.height, 1) : 1;
+  releaseDC(self, dc);
+  // Within the form's view less the margins above and below an item.
+  const std::int32_t most = std::max(getClientRect(form).height() - 10, kLineFieldHeight);
+  const std::int32_t height = std::min(kLineFieldHeight + (std::max(lines, 1) - 1) * lineHeight, most);
+  const Rect r = getWindowRect(self);
+  if (r.height() == height) return;
+  setWindowPos(self, kNoWindow, 0, 0, r.width(), height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  if (ItemManager* manager = formItemManager()) manager->relayoutFromItem(this);
+  if (getFocus() == self) scrollIntoView(form, self);
+}
 
 }  // namespace brevanic::forms

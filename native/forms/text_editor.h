@@ -24,6 +24,12 @@
 //   Down keys move the caret between lines; a text field is a bordered line in the form's
 //   column, takes the focus when no item has it, and leaves Up and Down to the items'
 //   traversal. The back key handed to the editor deletes the character before the caret.
+// - Enter types a line break only where the text can hold one: an editable, unmasked text of
+//   type ANY, EMAILADDR or URL (the types whose filter takes every character). A password
+//   and a NUMERIC, DECIMAL or PHONENUMBER text are one line: there Enter types nothing, and
+//   in a text field it does what Enter does on every item, reporting the text and firing
+//   the field's default command. A text field is as high as its lines (at most the form's
+//   view, then it scrolls to its caret), so the lines around a break stay in sight.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +82,8 @@ class NativeTextEditor : public ItemWindow {
   // The text as the class side sees it.
   std::u16string text() const;
   std::int32_t constraints() const { return constraints_; }
+  // Whether Enter types a line break (above).
+  bool takesLineBreaks() const;
 
   // Reports the text unless the class side has it already.
   void fireStateChanged() override { reportChange(); }
@@ -85,6 +93,8 @@ class NativeTextEditor : public ItemWindow {
                     window::Hwnd formWindow, std::int32_t constraints, std::int32_t maxSize,
                     std::u16string_view text);
   virtual void postChanged(std::u16string_view text) = 0;
+  // After every change of the text, by the user or the class side.
+  virtual void textChanged() {}
   window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
                                 window::LParam lParam, bool& handled) override;
 
@@ -136,8 +146,10 @@ class NativeTextField final : public NativeTextEditor {
  public:
   static constexpr const char* kClassName = "NativeTextField";
   static constexpr std::uint32_t kStyle = 0x508110C4;
+  // The height of a field of one line.
+  static constexpr std::int32_t kLineFieldHeight = 20;
 
-  // A new field at (0, 1000), as wide as the form's items and a line high.
+  // A new field at (0, 1000), as wide as the form's items and as high as its lines.
   static NativeTextField* create(window::Hwnd formWindow, std::u16string_view text,
                                  std::int32_t constraints, std::int32_t maxSize,
                                  std::int32_t width, std::int32_t layout);
@@ -145,6 +157,11 @@ class NativeTextField final : public NativeTextEditor {
  private:
   NativeTextField() = default;
   void postChanged(std::u16string_view text) override;
+  // Enter where it types no line break goes on to the items' shared handling.
+  window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
+                                window::LParam lParam, bool& handled) override;
+  // Takes the height of the text's lines; the form is laid out again when it changed.
+  void textChanged() override;
 };
 
 }  // namespace brevanic::forms

@@ -142,6 +142,9 @@ void Edit::scrollCaret() {
   std::size_t first = firstLine_;
   if (line < first) first = line;
   if (line >= first + visible) first = line - visible + 1;
+  // No room left below the last line while lines above are out of sight (a control made
+  // higher shows them again).
+  if (lines_.size() < first + visible) first = lines_.size() > visible ? lines_.size() - visible : 0;
   std::int32_t x = xOffset_;
   const bool wraps = multiLine() && (style() & ES_AUTOHSCROLL) == 0;
   if (!wraps) {

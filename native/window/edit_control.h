@@ -12,7 +12,9 @@
 // break in a multi-line control (it is ignored otherwise). ES_NUMBER refuses typed
 // characters other than digits. ES_READONLY refuses every change by the user (the owner
 // still sets the text) and shows the button face behind the text. The vertical scroll
-// follows the caret: EM_SCROLLCARET, and every change made by the user, bring it into view.
+// follows the caret: EM_SCROLLCARET, and every change made by the user, bring it into view;
+// it leaves no room below the last line while lines above it are out of sight (a control
+// made higher shows them).
 //
 // Typed characters (WM_CHAR): a printable character replaces the selection (refused when the
 // text would grow beyond the limit); backspace (8) deletes the selection or the character

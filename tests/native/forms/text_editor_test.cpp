@@ -202,12 +202,12 @@ TEST_F(TextEditorTest, LineBreaksAndPositionsAgreeWithTheClassSide) {
   EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "onetX\n\nYo")}));
 }
 
-// NUMERIC: the control takes digits only and the filter keeps "-" first; the refused
-// characters post nothing. UNEDITABLE refuses everything.
+// NUMERIC: the control takes digits only (and no line break) and the filter keeps "-" first;
+// the refused characters post nothing. UNEDITABLE refuses everything.
 TEST_F(TextEditorTest, ConstraintsRefuseCharactersSilently) {
   const std::int32_t id = textBox(u"-5", kConstraintNumeric);
   select(id, 0, 0);
-  type(u"7a");
+  type(u"7a\r");  // a number has no line break
   EXPECT_TRUE(events().empty());
   select(id, 1, 1);
   type(u"7");
@@ -340,6 +340,68 @@ TEST_F(TextEditorTest, TextFieldsTakeTheFocusAndPostTheirOwnEvents) {
   EXPECT_TRUE(events().empty());
 }
 
+// Enter types a line break only where the text can hold one. There a field grows to show
+// the lines around the break, the items below moving with it, and shrinks again; a one-line
+// field (digits, a phone number, a password, a read-only text) keeps its text and fires its
+// default command, as Enter does on every item.
+TEST_F(TextEditorTest, EnterBreaksLinesOnlyWhereTheTextHoldsThem) {
+  form_setDisplayable(3, kFormScreen);
+  const std::int32_t name = textField(u"Name", u"");
+  const std::int32_t below = textField(u"Town", u"");
+  Hwnd nameWindow = kNoWindow;
+  Hwnd belowWindow = kNoWindow;
+  onUi([&] {
+    nameWindow = editor(name)->getHwnd();
+    belowWindow = editor(below)->getHwnd();
+  });
+  const auto height = [](Hwnd w) { return getWindowRect(w).height(); };
+  const std::int32_t belowTop = getWindowRect(belowWindow).top;
+  EXPECT_EQ(height(nameWindow), NativeTextField::kLineFieldHeight);
+  type(u"tester\r");
+  EXPECT_EQ(events().back(), changed(kEventTextFieldChanged, name, "tester\n"));
+  const std::int32_t line = height(nameWindow) - NativeTextField::kLineFieldHeight;
+  EXPECT_GE(line, 14);
+  EXPECT_EQ(sendMessage(nameWindow, EM_GETFIRSTVISIBLELINE, 0, 0), 0);  // "tester" in sight
+  EXPECT_EQ(getWindowRect(belowWindow).top, belowTop + line);
+  press(VK_BACK, 8);
+  EXPECT_EQ(height(nameWindow), NativeTextField::kLineFieldHeight);
+  EXPECT_EQ(getWindowRect(belowWindow).top, belowTop);
+  form_updateTextField(name, 0, 6, {u"a\nb\nc", true});  // the class side's lines too
+  EXPECT_EQ(height(nameWindow), NativeTextField::kLineFieldHeight + 2 * line);
+  // Never beyond the form's view: a longer text scrolls inside the field.
+  std::u16string many;
+  for (int i = 0; i < 40; ++i) many += u"line\n";
+  form_updateTextField(name, 0, 5, {many, true});
+  Rect view;
+  onUi([&] { view = getClientRect(getParent(nameWindow)); });
+  EXPECT_EQ(height(nameWindow), view.height() - 10);
+  EXPECT_GT(sendMessage(nameWindow, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  takeEvents();
+
+  const CommandEntry ok{u"OK", u"OK", 4, 1, 200};
+  struct OneLine {
+    const char* what;
+    std::int32_t constraints;
+    std::u16string text;
+  };
+  for (const OneLine& c : {OneLine{"numeric", kConstraintNumeric, u"12"}, OneLine{"decimal", kConstraintDecimal, u"1.5"},
+                           OneLine{"phone", kConstraintPhone, u"+44 1"}, OneLine{"password", kConstraintPassword, u"pw"},
+                           OneLine{"read-only", kConstraintUneditable, u"fixed"}}) {
+    SCOPED_TRACE(c.what);
+    form_resetScreen();
+    form_setDisplayable(4, kFormScreen);
+    const std::int32_t id = textField(u"", c.text, c.constraints);
+    form_setDefaultItemCommand(id, &ok);
+    takeEvents();
+    type(u"\r");
+    EXPECT_EQ(text(id), utf8(c.text));
+    EXPECT_EQ(events(), std::vector<std::string>{"0: 2 " + std::to_string(id) + " 200"});
+    Hwnd w = kNoWindow;
+    onUi([&] { w = editor(id)->getHwnd(); });
+    EXPECT_EQ(height(w), NativeTextField::kLineFieldHeight);
+  }
+}
+
 TEST_F(TextEditorTest, Goldens) {
   // A form of text fields: plain with the caret, a password, an uneditable one.
   form_setDisplayable(3, kFormScreen);
@@ -349,6 +411,14 @@ TEST_F(TextEditorTest, Goldens) {
   textField(u"Empty", u"");
   settle();
   window::testing::expectScreenMatchesGolden("text_fields");
+  form_resetScreen();
+  // A field of two lines, typed with Enter: both in sight, the field below moved down.
+  form_setDisplayable(4, kFormScreen);
+  textField(u"Address", u"12 High Street");
+  textField(u"Town", u"Leeds");
+  type(u"\rFlat 3");
+  settle();
+  window::testing::expectScreenMatchesGolden("text_field_lines");
   form_resetScreen();
   // A text box scrolled to the end of a long text, the caret there.
   std::u16string longText;
