@@ -341,20 +341,26 @@ void FormWindow::activate(WParam wParam, LParam lParam) {
     NativeUI_postDeactivateEvent(owner());
     const Hwnd focus = getFocus();
     NativeItem* item = itemManager ? itemManager->findItemByWindow(focus) : nullptr;
+    savedFocus = item != nullptr ? focus : kNoWindow;
     if (item != nullptr) {
-      if (isEditClass(focus)) {
-        savedFocus = focus;
-        return;
-      }
-      savedFocus = kNoWindow;
+      if (isEditClass(focus)) return;
       item->fireStateChanged();
     }
   } else {
     NativeUI_postActivateEvent(owner());
-    if (savedFocus != kNoWindow && isWindow(savedFocus)) {
-      setFocus(savedFocus);
-      savedFocus = kNoWindow;
-      return;
+    // The deactivation took the focus from the form (another program came to the front):
+    // the item that had it gets it back, or a list would show its selected row unselected
+    // until a key gave it the focus again. An edit control is given it back unconditionally
+    // and the main window is not told; any other item only while the focus is nowhere else
+    // in the form.
+    const Hwnd saved = std::exchange(savedFocus, kNoWindow);
+    if (saved != kNoWindow && isWindow(saved) && isWindowVisible(saved)) {
+      if (isEditClass(saved)) {
+        setFocus(saved);
+        return;
+      }
+      const Hwnd now = getFocus();
+      if (now == kNoWindow || now == hwnd) setFocus(saved);
     }
     if (fullScreen) shell::shFullScreen(hwnd, kFullScreenHide);
   }

@@ -45,6 +45,13 @@ std::vector<ChoiceElementArgs> elements(std::vector<std::u16string> texts,
 class ChoiceTest : public FormWindowTest {
  protected:
   // Shows a List screen with a select command of id 113 among its commands; answers its id.
+  // Another program to the front and the form window back, as the foreground key does:
+  // the deactivation takes the focus away from the form.
+  void awayAndBack() {
+    onUi([] { setForegroundWindow(kNoWindow); });
+    onUi([&] { setForegroundWindow(form_); });
+    settle();
+  }
   std::int32_t showList(std::int32_t type, std::vector<ChoiceElementArgs> rows,
                         std::int32_t selectCommand = 113) {
     ScreenDescription screen;
@@ -404,6 +411,8 @@ TEST_F(ChoiceTest, ListsAndGroupsMatchTheirGoldens) {
   showList(kChoiceImplicit, std::move(rows));
   settle();
   window::testing::expectScreenMatchesGolden("list_implicit");
+  awayAndBack();
+  window::testing::expectScreenMatchesGolden("list_implicit");  // the row still selected
 
   NativeUIPeer_resetScreen();
   form_setDisplayable(23, kFormScreen);
@@ -413,6 +422,8 @@ TEST_F(ChoiceTest, ListsAndGroupsMatchTheirGoldens) {
   choiceGroup(kChoicePopup, elements({u"Red", u"Green"}, {false, true}), u"Colour");
   settle();
   window::testing::expectScreenMatchesGolden("choice_groups");
+  awayAndBack();
+  window::testing::expectScreenMatchesGolden("choice_groups");  // the first group's cursor
   graphics::deleteBitmap(icon);
 }
 
