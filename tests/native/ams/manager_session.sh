@@ -5,6 +5,7 @@
 # (a JAD with its JAR each) in one folder, and each is installed from that list through the
 # install task screen (a first install cancelled at its confirmation); the canvas
 # suite's JAD gives it two MIDlets, listed as rows of their own after it; a suite's details;
+# the list again after F12 twice (the background and back), its row still selected;
 # a launch of the second MIDlet (the canvas MIDlet draws, key 0 ends it, the manager comes
 # back with that row selected); the End key ends the runtime. Started again with "-run" of
 # that suite, it offers the suite's MIDlets; after the chosen one ran, the manager lists all
@@ -94,6 +95,9 @@ screen_becomes manager-menu 60
 keys Down Down Down Down Down Down Down Return
 screen_becomes manager-details 60 -crop 240x166+0+0
 keys F1
+screen_becomes manager-two 60
+# Into the background and back (F12 twice): the selected row shows selected again at once.
+keys F12 F12
 screen_becomes manager-two 60
 
 # Launch the last row, the suite's second MIDlet.
