@@ -191,10 +191,11 @@ void PushList::changeState(PushEntry& entry, unsigned bits) {
     entry.reader = false;
     entry.readerWake = nullptr;
     if ((bits & kRelease) != 0 && entry.state == kInputWaiting) {
+      // A message stays in the inbox for the next launch or connection: only a refused
+      // launch drops it (`release`).
       if (entry.kind == kSocket) {
         listeners_.releaseSocket(entry);
       } else {
-        listeners_.discardMessage(entry.port);
         entry.state = kListening;
       }
     }
@@ -285,7 +286,7 @@ void PushList::pollSms() {
         waiting = true;
         break;
       }
-      listeners_.discardMessage(entry->port);
+      listeners_.discardMessage(entry->port, "the push filter refuses its sender");
     }
     entry->state = waiting ? kInputWaiting : kListening;
   }
@@ -338,6 +339,8 @@ void PushList::release(std::int32_t handle) {
     entry->kind = kDeleted;
     dirty_ = true;
   } else {
+    if (entry->kind == kSms && entry->state == kInputWaiting)
+      listeners_.discardMessage(entry->port, "the launch it asked for was refused");
     changeState(*entry, kRelease);
   }
 }

@@ -45,8 +45,8 @@ class Listeners {
   virtual void releaseSocket(PushEntry& entry) = 0;
   // The oldest message of the instance's inbox for the port, left there.
   virtual bool peekMessage(std::int32_t port, std::string* sender) = 0;
-  // Drops that message.
-  virtual bool discardMessage(std::int32_t port) = 0;
+  // Drops that message, for the reason given (a counted line on the debug output).
+  virtual bool discardMessage(std::int32_t port, const char* why) = 0;
   // An open message connection of the running suite takes the port's messages itself.
   virtual bool portListened(std::int32_t port) = 0;
   // Gives up the accepted connection of a socket entry (its socket, now the caller's) and

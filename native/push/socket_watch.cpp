@@ -111,7 +111,9 @@ std::int32_t SocketListeners::handOver(PushEntry& entry) {
 bool SocketListeners::peekMessage(std::int32_t port, std::string* sender) {
   return wma::peekMessage(port, sender);
 }
-bool SocketListeners::discardMessage(std::int32_t port) { return wma::discardMessage(port); }
+bool SocketListeners::discardMessage(std::int32_t port, const char* why) {
+  return wma::discardMessage(port, why);
+}
 bool SocketListeners::portListened(std::int32_t port) { return wma::portListened(port); }
 
 }  // namespace brevanic::push

@@ -40,7 +40,7 @@ class SocketListeners final : public Listeners {
   void stopSocket(PushEntry& entry) override;
   void releaseSocket(PushEntry& entry) override;
   bool peekMessage(std::int32_t port, std::string* sender) override;
-  bool discardMessage(std::int32_t port) override;
+  bool discardMessage(std::int32_t port, const char* why) override;
   bool portListened(std::int32_t port) override;
   std::int32_t handOver(PushEntry& entry) override;
 

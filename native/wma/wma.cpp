@@ -1,8 +1,10 @@
 #include "wma/wma.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
+#include "system/console.h"
 #include "system/property_store.h"
 #include "wma/deliver_pdu.h"
 #include "wma/user_data_header.h"
@@ -177,47 +179,96 @@ void Messaging::listInbox() {
   seen_ = std::move(listed);
 }
 
-Messaging::Waiting* Messaging::find(const std::function<bool(std::int32_t)>& wanted) {
+std::optional<Messaging::Place> Messaging::find(const std::function<bool(std::int32_t)>& wanted) {
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) listInbox();
-    Waiting* oldest = nullptr;
+    std::optional<Place> oldest;
     for (auto& [port, queue] : waiting_) {
       if (!wanted(port)) continue;
-      while (!queue.empty() && !SmsSpool::exists(queue.front().path)) queue.pop_front();
-      if (!queue.empty() && (oldest == nullptr || queue.front().path < oldest->front().path))
-        oldest = &queue;
+      // Messages handed over are passed by (they are few: what the class side holds).
+      auto at = queue.begin();
+      while (at != queue.end()) {
+        if (at->message.claim != 0) {
+          ++at;
+        } else if (!SmsSpool::exists(at->path)) {
+          at = queue.erase(at);
+        } else {
+          break;
+        }
+      }
+      if (at != queue.end() && (!oldest || at->path < oldest->at->path)) oldest = Place{&queue, at};
     }
-    if (oldest != nullptr) return oldest;
+    if (oldest) return oldest;
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+std::optional<Messaging::Place> Messaging::claimed(std::int32_t claim) {
+  const auto known = claims_.find(claim);
+  if (known == claims_.end()) return std::nullopt;
+  Waiting& queue = waiting_[known->second];
+  for (auto at = queue.begin(); at != queue.end(); ++at)
+    if (at->message.claim == claim) return Place{&queue, at};
+  return std::nullopt;
 }
 
 std::optional<ReceivedMessage> Messaging::receiveNext() {
   if (ports_.empty()) return std::nullopt;
-  for (;;) {
-    Waiting* queue = find([this](std::int32_t port) {
-      return portListened(port) && std::find(held_.begin(), held_.end(), port) == held_.end();
-    });
-    if (queue == nullptr) return std::nullopt;
-    Found found = std::move(queue->front());
-    queue->pop_front();
-    if (SmsSpool::take(found.path)) return std::move(found.message);
-  }
+  const std::optional<Place> place = find([this](std::int32_t port) {
+    return portListened(port) && std::find(held_.begin(), held_.end(), port) == held_.end();
+  });
+  if (!place) return std::nullopt;
+  do {
+    lastClaim_ = lastClaim_ == INT32_MAX ? 1 : lastClaim_ + 1;
+  } while (claims_.count(lastClaim_) != 0);
+  ReceivedMessage& message = place->at->message;
+  message.claim = lastClaim_;
+  claims_[message.claim] = message.destinationPort;
+  return message;
+}
+
+void Messaging::take(std::int32_t claim) {
+  const std::optional<Place> place = claimed(claim);
+  claims_.erase(claim);
+  if (!place) return;
+  SmsSpool::take(place->at->path);  // false: another reader took it meanwhile
+  place->queue->erase(place->at);
+}
+
+void Messaging::giveBack(std::int32_t claim) {
+  const std::optional<Place> place = claimed(claim);
+  claims_.erase(claim);
+  if (place) place->at->message.claim = 0;
+}
+
+void Messaging::endClassSide() {
+  ports_.clear();
+  held_.clear();
+  for (auto& [port, queue] : waiting_)
+    for (Found& found : queue) found.message.claim = 0;
+  claims_.clear();
 }
 
 bool Messaging::peekMessage(std::int32_t port, std::string* sender) {
-  Waiting* queue = find([port](std::int32_t p) { return p == port; });
-  if (queue == nullptr) return false;
-  if (sender != nullptr) *sender = queue->front().message.sender;
+  const std::optional<Place> place = find([port](std::int32_t p) { return p == port; });
+  if (!place) return false;
+  if (sender != nullptr) *sender = place->at->message.sender;
   return true;
 }
 
-bool Messaging::discardMessage(std::int32_t port) {
-  Waiting* queue = find([port](std::int32_t p) { return p == port; });
-  if (queue == nullptr) return false;
-  const std::string path = std::move(queue->front().path);
-  queue->pop_front();
-  return SmsSpool::take(path);
+bool Messaging::discardMessage(std::int32_t port, const char* why) {
+  const std::optional<Place> place = find([port](std::int32_t p) { return p == port; });
+  if (!place) return false;
+  const std::string path = std::move(place->at->path);
+  const std::string sender = std::move(place->at->message.sender);
+  place->queue->erase(place->at);
+  if (!SmsSpool::take(path)) return false;  // another reader took it
+  const std::string line = "SMS port " + std::to_string(port) + ": dropped a message from " +
+                           sender + " before any connection: " + why + "; " +
+                           std::to_string(++discarded_) + " dropped so far";
+  for (const char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
+  system::OPL_os_consoleWrite('\n');
+  return true;
 }
 
 Messaging& processMessaging() {
@@ -234,7 +285,9 @@ Messaging& processMessaging() {
 bool peekMessage(std::int32_t port, std::string* sender) {
   return processMessaging().peekMessage(port, sender);
 }
-bool discardMessage(std::int32_t port) { return processMessaging().discardMessage(port); }
+bool discardMessage(std::int32_t port, const char* why) {
+  return processMessaging().discardMessage(port, why);
+}
 bool portListened(std::int32_t port) { return processMessaging().portListened(port); }
 
 }  // namespace brevanic::wma

@@ -2,9 +2,13 @@
 // through the spool, the SMS ports the class side listens on, and the messages read for
 // them. VM thread, unless said otherwise.
 //
-// Only messages for a port that a connection listens on are taken from the inbox; every
+// Only messages for a port that a connection listens on are handed to the class side; every
 // other message (one without a port, or for a port nobody listens on yet) stays there, so
-// a connection opened later, or a suite that push launches for it, still receives it.
+// a connection opened later, or a suite that push launches for it, still receives it. A
+// message handed over stays in the inbox too, claimed, until the class side takes it (a
+// suite received it, or its connection dropped it with a counted line) or gives it back
+// (its connection closed, or its class side ended): what a closed connection held is
+// received again, in order, by the next one to listen on the port.
 //
 // Settings: the instance's own number (property "com.vorx.sms.number") names its inbox and
 // the sender of what it sends; the spool folder ("com.vorx.sms.spool", on the host) is
@@ -20,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,7 +57,8 @@ std::vector<std::u16string> gsmSegments(std::u16string_view text, std::int32_t s
 
 // One message read from the inbox for a listened port, as the class side gets it: the
 // payload is UTF-16LE text (type 2) or the data (type 1); reference, total and sequence
-// come from its concatenation element (-1, 1, 1 without).
+// come from its concatenation element (-1, 1, 1 without); `claim` names it while it is
+// handed over (never 0).
 struct ReceivedMessage {
   std::string sender;
   std::int32_t type = kTypeBinary;
@@ -63,6 +69,7 @@ struct ReceivedMessage {
   std::int32_t total = 1;
   std::int32_t sequence = 1;
   std::int64_t timeMs = -1;
+  std::int32_t claim = 0;
 };
 
 // Send results.
@@ -94,32 +101,41 @@ class Messaging {
   void holdPort(std::int32_t port);
   void releasePort(std::int32_t port);
 
-  // Takes the oldest message for a listened port that is not held from the inbox. The inbox
-  // is listed and its files read once, not at every message: a message costs the same
-  // however many wait.
+  // Hands over the oldest message not handed over yet for a listened port that is not held;
+  // it stays in the inbox, claimed, until `take` or `giveBack`. The inbox is listed and its
+  // files read once, not at every message: a message costs the same however many wait.
   std::optional<ReceivedMessage> receiveNext();
+  // The claimed message leaves the inbox (received, or dropped by its connection).
+  void take(std::int32_t claim);
+  // The claimed message is not handed over any more: the next receiveNext for its port
+  // (or the push registry) finds it again in its place.
+  void giveBack(std::int32_t claim);
 
   // The push side's view of a port nobody listens on: the oldest waiting message's sender
-  // (the message stays), and dropping it.
+  // (the message stays), and dropping it for the reason given, with a counted line on the
+  // debug output. Messages handed over are not seen.
   bool peekMessage(std::int32_t port, std::string* sender);
-  bool discardMessage(std::int32_t port);
+  bool discardMessage(std::int32_t port, const char* why);
 
-  // Every listener goes with the class side that ended.
-  void endClassSide() {
-    ports_.clear();
-    held_.clear();
-  }
+  // Every listener goes with the class side that ended, and what it had claimed comes back.
+  void endClassSide();
 
  private:
   struct Found {
     std::string path;
-    ReceivedMessage message;
+    ReceivedMessage message;  // message.claim: 0 while not handed over
   };
   using Waiting = std::deque<Found>;
-  // The queue whose oldest message is the oldest of those for a port `wanted` accepts,
-  // from the messages known, else after listing the inbox again; none when there is none.
-  // Messages whose file went meanwhile (another reader) are dropped on the way.
-  Waiting* find(const std::function<bool(std::int32_t)>& wanted);
+  struct Place {
+    Waiting* queue;
+    Waiting::iterator at;
+  };
+  // The oldest message not handed over of those for a port `wanted` accepts, from the
+  // messages known, else after listing the inbox again; none when there is none. Messages
+  // whose file went meanwhile (another reader) are dropped on the way.
+  std::optional<Place> find(const std::function<bool(std::int32_t)>& wanted);
+  // The claimed message's place; none when it is not known (any more).
+  std::optional<Place> claimed(std::int32_t claim);
   // Reads the files of the inbox not seen at the last listing into the queues; files that
   // hold no SMS-DELIVER are set aside, messages without a port are left alone.
   void listInbox();
@@ -130,6 +146,10 @@ class Messaging {
   std::vector<std::int32_t> ports_;
   std::vector<std::int32_t> held_;
   std::int32_t reference_ = 1;
+  std::int32_t lastClaim_ = 0;
+  std::int32_t discarded_ = 0;
+  // The claims handed over, with the port of each.
+  std::unordered_map<std::int32_t, std::int32_t> claims_;
   // The inbox's messages by destination port, oldest first, as listed so far.
   std::map<std::int32_t, Waiting> waiting_;
   // The files of the last listing: only files not among them are read at the next.
@@ -140,10 +160,10 @@ class Messaging {
 Messaging& processMessaging();
 
 // The push registry's seam (VM thread): a message waits for the port (its sender in
-// `sender`), drop it, and whether a connection of the class side listens on the port (it
+// `sender`), drop it (counted), and whether a connection of the class side listens on the port (it
 // takes its messages itself).
 bool peekMessage(std::int32_t port, std::string* sender);
-bool discardMessage(std::int32_t port);
+bool discardMessage(std::int32_t port, const char* why);
 bool portListened(std::int32_t port);
 
 }  // namespace brevanic::wma

@@ -1,7 +1,8 @@
 // The natives of com.vorx.net.sms: sending through the process's messaging layer, the ports
-// the connections listen on (and hold while their queue is full), and the receiver thread's
+// the connections listen on (and hold while their queue is full), the receiver thread's
 // wait for the next message, which polls the inbox every five seconds and is woken at once
-// by a send of this instance, a port released and the last port unregistered.
+// by a send of this instance, a port released, a message given back and the last port
+// unregistered, and the messages the class side takes from the inbox or gives back.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -112,6 +113,29 @@ k::NativeResult brevanic_wma_releasePort(k::NativeWords words) {
   });
 }
 
+// (claims): each message that was handed over leaves the inbox; 0 entries are none.
+// @native com.vorx.net.sms.SmsReceiverThread.take ([I)V
+k::NativeResult brevanic_wma_take(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address claims = args.referenceAt(0);
+    if (claims == 0) return;
+    for (const std::int32_t claim : k::arrayElements<const std::int32_t>(claims))
+      if (claim != 0) wma::processMessaging().take(claim);
+  });
+}
+
+// (claims): each message that was handed over is found again by the next receiver.
+// @native com.vorx.net.sms.SmsReceiverThread.giveBack ([I)V
+k::NativeResult brevanic_wma_giveBack(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address claims = args.referenceAt(0);
+    if (claims == 0) return;
+    for (const std::int32_t claim : k::arrayElements<const std::int32_t>(claims))
+      if (claim != 0) wma::processMessaging().giveBack(claim);
+    wakeReader();
+  });
+}
+
 // @native com.vorx.net.sms.SmsReceiverThread.receiveNext ()I
 k::NativeResult brevanic_wma_receiveNext(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
@@ -148,6 +172,7 @@ k::NativeResult brevanic_wma_receiveNext(k::NativeWords words) {
     field<std::int32_t>(self, receiver::kField_sequence) = message->sequence;
     field<std::int32_t>(self, receiver::kField_total) = message->total;
     field<std::int64_t>(self, receiver::kField_time) = message->timeMs;
+    field<std::int32_t>(self, receiver::kField_claim) = message->claim;
     return 1;
   });
 }

@@ -72,11 +72,12 @@ def finish(name, process, count):
     check(ok, "%s ended with status %d" % (name, process.returncode))
 
 
-def tpdu(text, coding, header=None, sender=GAMMU):
-    """A gammu-made SMS-DELIVER TPDU (gammu puts the service centre's address in front)."""
+def tpdu(text, coding, header=None, sender=GAMMU, when=None):
+    """A gammu-made SMS-DELIVER TPDU (gammu puts the service centre's address in front),
+    stamped 2 January 2024 unless `when` says otherwise."""
     message = {"Number": sender, "Type": "Deliver", "SMSC": {"Number": "+1"}, "Folder": 0,
                "Location": 0, "State": "UnRead", "Class": -1, "Coding": coding, "Text": text,
-               "DateTime": datetime.datetime(2024, 1, 2, 3, 4, 5)}
+               "DateTime": when or datetime.datetime(2024, 1, 2, 3, 4, 5)}
     if header is not None:
         message["UDH"] = {"Type": "UserUDH", "Text": bytes([len(header)]) + header}
     pdu = gammu.EncodePDU(message, "Deliver")
@@ -177,7 +178,10 @@ def check_sent(inbox):
 def check_leftovers(inbox):
     names = sorted(os.listdir(inbox))
     kept = [decode(os.path.join(inbox, n))[0]["Text"] for n in names if n.endswith(".pdu")]
-    check(kept == [b"element too long", "for the inbox", "plain from A"],
+    # The incomplete texts PeerB's connection held when it closed stay for the next one (the
+    # text of 255 segments and the first three were pushed out: eight wait from one sender).
+    dangling = ["dangling %d" % k for k in range(3, 10)]
+    check(kept == [b"element too long", "for the inbox"] + dangling + ["plain from A"],
           "B's inbox keeps %r" % kept)
     check(len([n for n in names if n.endswith(".bad")]) == 2, "set aside: %r" % names)
     check(not [n for n in names if n.startswith(".")], "temporaries left: %r" % names)

@@ -3,7 +3,10 @@
 Woken MIDlet at install, with the sender filter "+1555*". While another suite runs, a
 message from a sender the filter refuses is dropped from the inbox and starts nothing; one
 from +1555001 ends that session and starts the Woken MIDlet, which reads the message from
-its own connection.
+its own connection. Then twenty texts of three segments wait, and the port is launched for
+each in turn (a run of another suite each time): Woken reads one and ends, and the texts its
+connection had taken beside it come to the next launch; all twenty come in order, none is
+dropped, and the inbox ends empty.
 
     sms_push_test.py WORK PUSH_JAR CANVAS_JAR EMULATOR... RUNTIME
 """
@@ -28,6 +31,17 @@ def post(inbox, name, sender, text):
         f.write(binascii.hexlify(tpdu(text, "Default_No_Compression", PORTS, sender)).decode())
     os.rename(path + ".tmp", path)
     return path
+
+
+def post_texts(inbox, count):
+    for n in range(count):
+        for k, part in enumerate(("text %d/" % n, "one/two/", "three")):
+            header = bytes([0, 3, n + 1, 3, k + 1]) + PORTS
+            path = os.path.join(inbox, "%013d-%010d-%010d.pdu" % (3, n, k))
+            with open(path + ".tmp", "w") as f:
+                f.write(binascii.hexlify(tpdu(part, "Unicode_No_Compression", header,
+                                              "+1555001")).decode())
+            os.rename(path + ".tmp", path)
 
 
 def main():
@@ -64,9 +78,24 @@ def main():
     status, out = r.run("-run", "s1_", during=send, timeout=300)
     r.expect("refused sender dropped", len(refused) == 2 and not os.path.exists(refused[0])
              and not refused[1], repr(refused))
+    r.expect("refused sender counted", "SMS port 5000: dropped a message from +1666000 before "
+             "any connection: the push filter refuses its sender; 1 dropped so far" in out,
+             "\n".join(out))
     r.expect("sms launch", status == 0 and "woken sms://:5000" in out
              and "sms sms://+1555001:4660 hello push" in out, "%d\n%s" % (status, "\n".join(out)))
     r.expect("inbox read", os.listdir(inbox) == [], repr(os.listdir(inbox)))
+
+    texts = 20
+    post_texts(inbox, texts)
+    got, drops = [], []
+    for _ in range(texts):
+        status, out = r.run("-run", "s1_", timeout=120)
+        got += [line for line in out if line.startswith("sms ")]
+        drops += [line for line in out if "dropped" in line]
+    expected = ["sms sms://+1555001:4660 text %d/one/two/three" % n for n in range(texts)]
+    r.expect("a launch a text", got == expected, "\n".join(got))
+    r.expect("nothing dropped", drops == [], "\n".join(drops))
+    r.expect("every text read", os.listdir(inbox) == [], repr(sorted(os.listdir(inbox))))
     r.report()
 
 

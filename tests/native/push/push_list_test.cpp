@@ -38,7 +38,7 @@ class NoListeners final : public Listeners {
   void stopSocket(PushEntry&) override {}
   void releaseSocket(PushEntry&) override {}
   bool peekMessage(std::int32_t, std::string*) override { return false; }
-  bool discardMessage(std::int32_t) override { return false; }
+  bool discardMessage(std::int32_t, const char*) override { return false; }
   bool portListened(std::int32_t) override { return false; }
   std::int32_t handOver(PushEntry&) override { return -1; }
 };

@@ -432,8 +432,16 @@ add_test(NAME sms.interleaved
           "${CMAKE_CURRENT_BINARY_DIR}/sms.interleaved-home"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
 set_tests_properties(sms.interleaved PROPERTIES TIMEOUT 600 COST 20)
+# Texts a closed connection held come to the next one on the port, in order; a reused
+# reference never mixes two texts (tests/java/sms/reopen_test.py).
+add_test(NAME sms.reopen
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/sms/reopen_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/sms.reopen-home"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
+set_tests_properties(sms.reopen PROPERTIES TIMEOUT 600 COST 20)
 # SMS push: a message for a registered port starts the suite that registered it, which reads
-# the message (tests/java/sms/sms_push_test.py, on the push test suite).
+# the message; twenty texts, a launch each, all come in order (tests/java/sms/sms_push_test.py,
+# on the push test suite).
 add_test(NAME sms.push
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/sms/sms_push_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/sms.push" "${BREVANIC_HOST_TREE}/tests/java/midlets/push.jar"

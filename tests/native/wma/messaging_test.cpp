@@ -1,5 +1,6 @@
 // The messaging layer on a spool folder of its own: sends to its own number, what a listened
-// port takes from the inbox and what stays there, and the work a received message costs.
+// port is handed and what stays in the inbox, what is given back, and the work a received
+// message costs.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -78,6 +79,7 @@ TEST_F(MessagingTest, ListenedPortsTakeTheirSegmentsAndLeaveTheRest) {
     EXPECT_EQ(r->sequence, sequence);
     EXPECT_EQ(r->reference, 1);
     EXPECT_EQ(r->payload.size(), 2u * (sequence < 3 ? 145 : 10));
+    m.take(r->claim);
   }
   EXPECT_FALSE(m.receiveNext());
 
@@ -85,7 +87,7 @@ TEST_F(MessagingTest, ListenedPortsTakeTheirSegmentsAndLeaveTheRest) {
   EXPECT_TRUE(m.peekMessage(6000, &sender));
   EXPECT_EQ(sender, "+1555001");
   EXPECT_FALSE(m.portListened(6000));
-  EXPECT_TRUE(m.discardMessage(6000));
+  EXPECT_TRUE(m.discardMessage(6000, "a test"));
   EXPECT_FALSE(m.peekMessage(6000, nullptr));
   EXPECT_EQ(inbox(".pdu").size(), 1u);  // the message without a port
 }
@@ -126,6 +128,7 @@ TEST_F(MessagingTest, AHeldPortLeavesItsMessagesInTheInbox) {
   std::optional<ReceivedMessage> r = m.receiveNext();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->destinationPort, 5001);
+  m.take(r->claim);
   EXPECT_FALSE(m.receiveNext());
   EXPECT_EQ(inbox(".pdu").size(), 2u);
   EXPECT_TRUE(m.portListened(5000)) << "held, still listened: push leaves it alone";
@@ -144,6 +147,48 @@ TEST_F(MessagingTest, AHeldPortLeavesItsMessagesInTheInbox) {
   EXPECT_TRUE(m.receiveNext()) << "a port listened afresh is not held";
 }
 
+// What is handed over stays in the inbox until taken; what is given back (a closed
+// connection's, an ended class side's) is handed over again in its place, oldest first, and
+// the push registry sees only what nobody holds.
+TEST_F(MessagingTest, HandedOverMessagesStayUntilTakenAndComeBackInOrder) {
+  Messaging m("+1555001", spool_);
+  for (const char16_t* text : {u"a", u"b", u"c", u"d"})
+    ASSERT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, text), kSent);
+  const auto next = [&m]() -> std::pair<char, std::int32_t> {
+    const std::optional<ReceivedMessage> r = m.receiveNext();
+    if (!r) return {'-', 0};
+    EXPECT_NE(r->claim, 0);
+    return {static_cast<char>(r->payload.at(0)), r->claim};
+  };
+  ASSERT_TRUE(m.registerPort(5000));
+  const auto a = next(), b = next(), c = next();
+  EXPECT_EQ(std::string() + a.first + b.first + c.first, "abc");
+  m.take(a.second);
+  EXPECT_EQ(inbox(".pdu").size(), 3u) << "only the message taken left the inbox";
+  m.giveBack(c.second);
+  m.giveBack(b.second);
+  m.unregisterPort(5000);
+  std::string sender;
+  EXPECT_TRUE(m.peekMessage(5000, &sender)) << "given back: push sees it";
+  ASSERT_TRUE(m.registerPort(5000));
+  const auto b2 = next();
+  EXPECT_EQ(b2.first, 'b');
+  EXPECT_EQ(next().first, 'c');
+  m.unregisterPort(5000);
+  EXPECT_TRUE(m.discardMessage(5000, "a test")) << "d nobody holds";
+  EXPECT_FALSE(m.discardMessage(5000, "a test")) << "b and c are held: push does not drop them";
+  m.take(b2.second);
+  m.take(b2.second);  // twice: nothing more goes
+  EXPECT_EQ(inbox(".pdu").size(), 1u);
+  m.endClassSide();  // c comes back with the class side that held it
+  ASSERT_TRUE(m.registerPort(5000));
+  const auto c2 = next();
+  EXPECT_EQ(c2.first, 'c');
+  EXPECT_EQ(next().first, '-');
+  m.take(c2.second);
+  EXPECT_EQ(inbox(".pdu").size(), 0u);
+}
+
 // A received message costs the same work however many wait: the inbox is listed when the
 // messages known run out, not at every message (which read every waiting file name for each
 // message, so a full inbox cost its size squared). Measured in directory entries read, with
@@ -160,7 +205,10 @@ TEST_F(MessagingTest, AMessageCostsTheSameHoweverManyWait) {
     ASSERT_TRUE(m.registerPort(5000));
     entriesRead = 0;
     int received = 0;
-    while (m.receiveNext()) ++received;
+    while (const std::optional<ReceivedMessage> r = m.receiveNext()) {
+      m.take(r->claim);
+      ++received;
+    }
     EXPECT_EQ(received, count);
     EXPECT_LE(entriesRead, 2u * (static_cast<std::size_t>(count) + 40 + 2) + 4)
         << "entries read for " << count << " messages";

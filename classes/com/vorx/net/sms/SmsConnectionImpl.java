@@ -30,7 +30,11 @@ import javax.wireless.messaging.TextMessage;
  * takes the place of its own that arrived first; when sixteen wait, a new one takes the place
  * of the first arrived of the sender with the most waiting. So messages whose segments all
  * come are not lost to those whose segments never come, and no sender pushes out another's
- * while it has fewer waiting. Every dropped message is counted on the debug output.
+ * while it has fewer waiting. Every dropped message is counted on the debug output. A
+ * segment never joins a waiting message it does not fit (another total or type, a different
+ * segment in its slot): the reference was used again, and the older message is dropped.
+ * What the connection holds stays in the inbox until a receive takes it; closing gives it
+ * back, for the next connection on the port or the suite push launches for it.
  */
 public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler, MessageConnection {
     private static final int QUEUE = 8;
@@ -72,6 +76,8 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     int clientPort = -1;
     MessageListener listener;
     Message[] queue;
+    /** The inbox's claims on each queued message's segments. */
+    int[][] queueClaims;
     Hashtable partials;
     int head;
     int tail;
@@ -100,6 +106,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             // Ready for messages before the receiver thread can find it: one it handed over
             // between the registration and these fields would be taken from the inbox and lost.
             queue = new Message[QUEUE];
+            queueClaims = new int[QUEUE][];
             partials = new Hashtable(16);
             server = 1;
             open = 1;
@@ -330,6 +337,8 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             }
             Message message = queue[tail % QUEUE];
             queue[tail % QUEUE] = null;
+            SmsReceiverThread.take(queueClaims[tail % QUEUE]);
+            queueClaims[tail % QUEUE] = null;
             if (head == tail + QUEUE) {
                 SmsReceiverThread.releasePort(listenPort);
             }
@@ -361,41 +370,55 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         }
     }
 
-    /** A message the receiver thread assembled, or one segment of it. */
-    void deliver(SmsSegmentAssembly assembly) {
-        if (open == 0 || server == 0) {
-            return;
-        }
-        long now = System.currentTimeMillis();
-        dropExpired(now - PARTIAL_LIFETIME_MS);
-        SmsSegmentAssembly stored = (SmsSegmentAssembly) partials.get(assembly);
-        if (stored != null) {
-            stored.merge(assembly);
-            assembly = stored;
-        }
-        if (!assembly.isComplete() && assembly.bad == 0) {
-            if (stored == null) {
-                SmsSegmentAssembly pushedOut = pushedOutBy(assembly);
-                if (pushedOut != null) {
-                    partials.remove(pushedOut);
-                    drop(pushedOut, "pushed out by later ones");
-                }
-                assembly.firstCame = now;
-                assembly.arrival = arrivals++;
-                partials.put(assembly, assembly);
-            }
-            return;
-        }
-        if (stored != null) {
-            partials.remove(stored);
-        }
-        if (assembly.bad != 0) {
-            drop(assembly, "segments that do not fit together");
-            return;
-        }
+    /**
+     * One segment from the receiver thread. A closed connection, or one without room for the
+     * message it completes, gives it back to the inbox.
+     */
+    void deliver(SmsSegmentAssembly segment) {
         synchronized (queue) {
+            if (open == 0) {
+                SmsReceiverThread.giveBack(segment.claims);
+                return;
+            }
+            long now = System.currentTimeMillis();
+            dropExpired(now - PARTIAL_LIFETIME_MS);
+            if (segment.bad != 0) {
+                drop(segment, "a segment outside its message");
+                return;
+            }
+            SmsSegmentAssembly assembly = (SmsSegmentAssembly) partials.get(segment);
+            if (assembly != null && !assembly.takes(segment)) {
+                partials.remove(assembly);
+                drop(assembly, "a later message used its reference");
+                assembly = null;
+            }
+            if (assembly != null) {
+                int copy = assembly.merge(segment);
+                if (copy != 0) {
+                    SmsReceiverThread.take(new int[] {copy});
+                }
+            } else {
+                assembly = segment;
+            }
+            if (!assembly.isComplete()) {
+                if (assembly == segment) {
+                    SmsSegmentAssembly pushedOut = pushedOutBy(assembly);
+                    if (pushedOut != null) {
+                        partials.remove(pushedOut);
+                        drop(pushedOut, "pushed out by later ones");
+                    }
+                    assembly.firstCame = now;
+                    assembly.arrival = arrivals++;
+                    partials.put(assembly, assembly);
+                }
+                return;
+            }
+            if (assembly != segment) {
+                partials.remove(assembly);
+            }
             if (head == tail + QUEUE) {
-                drop(assembly, "the queue is full");
+                // Its segments are received again once receive made room.
+                SmsReceiverThread.giveBack(assembly.claims);
                 return;
             }
             SmsMessageBase message;
@@ -409,6 +432,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
                 message = text;
             }
             queue[head % QUEUE] = message;
+            queueClaims[head % QUEUE] = assembly.claims;
             head++;
             if (head == tail + QUEUE) {
                 // Nothing more is taken from the inbox for this port until receive makes room.
@@ -489,7 +513,9 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         return a == null ? b == null : a.equals(b);
     }
 
+    /** The message leaves the inbox, counted. */
     private void drop(SmsSegmentAssembly a, String why) {
+        SmsReceiverThread.take(a.claims);
         dropped++;
         System.out.println("SMS port " + listenPort + ": dropped the message " + a.reference
                 + " from " + a.number + " (" + a.received + " of " + a.total + " segments): "
@@ -532,16 +558,31 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         return text.toString();
     }
 
+    /**
+     * A server gives what it holds back to the inbox, in its place: queued messages and
+     * incomplete ones come again to the next connection on the port.
+     */
     public void close() throws IOException {
-        if (open == 0) {
+        if (server == 0) {
+            open = 0;
             return;
         }
-        open = 0;
-        if (server != 0) {
-            SmsReceiverThread.unregister(this);
-            synchronized (queue) {
-                queue.notifyAll();
+        synchronized (queue) {
+            if (open == 0) {
+                return;
             }
+            open = 0;
+            SmsReceiverThread.unregister(this);
+            for (; tail != head; tail++) {
+                queue[tail % QUEUE] = null;
+                SmsReceiverThread.giveBack(queueClaims[tail % QUEUE]);
+                queueClaims[tail % QUEUE] = null;
+            }
+            for (Enumeration e = partials.elements(); e.hasMoreElements(); ) {
+                SmsReceiverThread.giveBack(((SmsSegmentAssembly) e.nextElement()).claims);
+            }
+            partials.clear();
+            queue.notifyAll();
         }
     }
 

@@ -7,7 +7,10 @@ import java.util.Date;
 /**
  * The one thread that takes received messages from the natives and hands each to the
  * server connection listening on its destination port, and the list of those connections.
- * The natives fill the fields below for one message at a time.
+ * The natives fill the fields below for one message at a time. A message handed over stays
+ * in the inbox, named by its claim, until its connection takes it (a suite received it, or
+ * the connection dropped it with a counted line) or gives it back (the connection closed
+ * first, or had no room): nothing a closed connection held is lost.
  */
 final class SmsReceiverThread extends Thread {
     private static final int FIND_LISTENER = 1;
@@ -22,6 +25,7 @@ final class SmsReceiverThread extends Thread {
     int sequence;
     int total;
     long time;
+    int claim;
 
     /** The listening connections, newest first. */
     private static SmsConnectionImpl head;
@@ -77,10 +81,13 @@ final class SmsReceiverThread extends Thread {
         return null;
     }
 
-    static void dispatch(SmsSegmentAssembly assembly, int port, int kind) {
+    /** Hands the segment to the port's connection; with none it goes back to the inbox. */
+    static void dispatch(SmsSegmentAssembly segment, int port, int kind) {
         SmsConnectionImpl connection = findConnection(port, kind);
         if (connection != null) {
-            connection.deliver(assembly);
+            connection.deliver(segment);
+        } else {
+            giveBack(segment.claims);
         }
     }
 
@@ -104,14 +111,14 @@ final class SmsReceiverThread extends Thread {
                 }
                 continue;
             }
-            SmsSegmentAssembly assembly = new SmsSegmentAssembly();
-            assembly.init(reference, total, type);
-            assembly.number = new String(address, 0, addressLength);
-            assembly.port = sourcePort;
-            assembly.timestamp = time == -1 ? null : new Date(time);
-            assembly.addSegment(sequence, payload);
+            SmsSegmentAssembly segment = new SmsSegmentAssembly();
+            segment.init(reference, total, type);
+            segment.number = new String(address, 0, addressLength);
+            segment.port = sourcePort;
+            segment.timestamp = time == -1 ? null : new Date(time);
+            segment.addSegment(sequence, payload, claim);
             payload = null;
-            dispatch(assembly, destinationPort, FIND_LISTENER);
+            dispatch(segment, destinationPort, FIND_LISTENER);
         }
     }
 
@@ -120,6 +127,12 @@ final class SmsReceiverThread extends Thread {
      * seconds), or at once when no port is listened.
      */
     private native int receiveNext();
+
+    /** The messages of the claims (0: none) leave the inbox. */
+    static native void take(int[] claims);
+
+    /** The messages of the claims (0: none) are received again, in their place. */
+    static native void giveBack(int[] claims);
 
     /** The port's connection has no room: its messages stay in the inbox meanwhile. */
     static native void holdPort(int port);

@@ -2,11 +2,19 @@ package com.vorx.net.sms;
 
 /**
  * The segments of one received message until all of them came: number, source port and
- * reference name the message, each segment has its slot by its sequence number.
+ * reference name the message, each segment has its slot by its sequence number, and the
+ * claim under which the inbox still keeps it.
  */
 class SmsSegmentAssembly extends SmsMessageBase {
+    /**
+     * Segments whose centre time stamps lie further apart than this belong to two messages
+     * (as long as an incomplete one waits here).
+     */
+    static final long SAME_MESSAGE_MS = 10 * 60 * 1000L;
+
     int total;
     byte[][] parts;
+    int[] claims;
     int received;
     int type;
     int reference;
@@ -21,32 +29,74 @@ class SmsSegmentAssembly extends SmsMessageBase {
         this.total = total < 1 ? 1 : total;
         this.type = type;
         parts = new byte[this.total][];
+        claims = new int[this.total];
     }
 
-    /** Stores a segment; a repeated one is ignored, one outside 1..total spoils the message. */
-    void addSegment(int sequence, byte[] data) {
+    /** Stores the first segment; one outside 1..total spoils the message. */
+    void addSegment(int sequence, byte[] data, int claim) {
         if (sequence < 1 || sequence > total) {
             bad = 1;
+            claims = new int[] {claim};
             return;
         }
-        if (parts[sequence - 1] == null) {
-            parts[sequence - 1] = data;
-            received++;
-        }
+        parts[sequence - 1] = data;
+        claims[sequence - 1] = claim;
+        received++;
     }
 
-    /** Takes the segments of another assembly of the same message that this one lacks. */
-    void merge(SmsSegmentAssembly other) {
-        if (other.bad != 0 || other.total != total || other.type != type) {
-            bad = 1;
-            return;
+    /**
+     * Whether a segment that came alone (not spoilt, same sender, port and reference) is one of
+     * this message: the same total and type, its slot empty or holding the same bytes (a copy),
+     * and time stamps that are not too far apart. Anything else is a later message that
+     * reuses the reference: the two are never put together.
+     */
+    boolean takes(SmsSegmentAssembly segment) {
+        if (segment.total != total || segment.type != type) {
+            return false;
+        }
+        if (timestamp != null && segment.timestamp != null) {
+            long apart = segment.timestamp.getTime() - timestamp.getTime();
+            if (apart > SAME_MESSAGE_MS || apart < -SAME_MESSAGE_MS) {
+                return false;
+            }
         }
         for (int i = 0; i < total; i++) {
-            if (parts[i] == null && other.parts[i] != null) {
-                parts[i] = other.parts[i];
+            byte[] data = segment.parts[i];
+            if (data != null && parts[i] != null && !sameBytes(data, parts[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /**
+     * Takes a segment that came alone and that this message takes; answers its claim when it
+     * is a copy of one it has (the copy is not needed), else 0.
+     */
+    int merge(SmsSegmentAssembly segment) {
+        for (int i = 0; i < total; i++) {
+            if (segment.parts[i] != null) {
+                if (parts[i] != null) {
+                    return segment.claims[i];
+                }
+                parts[i] = segment.parts[i];
+                claims[i] = segment.claims[i];
                 received++;
             }
         }
+        return 0;
+    }
+
+    private static boolean sameBytes(byte[] a, byte[] b) {
+        if (a.length != b.length) {
+            return false;
+        }
+        for (int i = 0; i < a.length; i++) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     boolean isComplete() {
