@@ -1,6 +1,8 @@
 // The native of the record stores' rollback files: the FNV-1a sum that seals each saved
-// range. A compaction saves nearly the whole record area once, so the sum runs over
-// megabytes at a store's close; the range is checked against the array's own length.
+// entry. A compaction saves nearly the whole record area once, so the sum runs over
+// megabytes at a store's close, and every replacement or deletion seals two or three
+// entries; one call sums an entry's words and its bytes. The range is checked against the
+// array's own length.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,28 +10,43 @@
 
 namespace k = brevanic::kernel;
 
+namespace {
+
+constexpr std::uint32_t kBasis = 0x811C9DC5u;
+constexpr std::uint32_t kPrime = 0x01000193u;
+// An entry's head: offset, count and change number, which the sum covers, then the sum.
+constexpr std::int32_t kEntryHead = 16;
+constexpr std::int32_t kSummedHead = 12;
+
+std::uint32_t fnv1a(std::uint32_t hash, const std::uint8_t* b, std::size_t n) {
+  std::size_t i = 0;
+  // Four bytes a turn: the loop's own counting and branch were half of each byte's cost.
+  for (; i + 4 <= n; i += 4) {
+    hash = (hash ^ b[i]) * kPrime;
+    hash = (hash ^ b[i + 1]) * kPrime;
+    hash = (hash ^ b[i + 2]) * kPrime;
+    hash = (hash ^ b[i + 3]) * kPrime;
+  }
+  for (; i < n; ++i) hash = (hash ^ b[i]) * kPrime;
+  return hash;
+}
+
+}  // namespace
+
 extern "C" {
 
-// (hash, bytes, offset, count): hash carried on over the count bytes from offset.
-// @native com.vorx.rms.RecordJournal.fnv1a (I[BII)I
-k::NativeResult brevanic_journal_fnv1a(k::NativeWords words) {
-  return k::nativeCall<4>(words, [](const auto& args) {
-    const auto bytes = k::checkedArrayRange<const std::uint8_t>(
-        args.referenceAt(1), args.intAt(2), args.intAt(3), k::kErrorIndexOutOfBounds);
-    constexpr std::uint32_t kPrime = 0x01000193u;
-    std::uint32_t hash = static_cast<std::uint32_t>(args.intAt(0));
-    const std::uint8_t* b = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    // Four bytes a turn: the loop's own counting and branch were half of each byte's cost.
-    for (; i + 4 <= n; i += 4) {
-      hash = (hash ^ b[i]) * kPrime;
-      hash = (hash ^ b[i + 1]) * kPrime;
-      hash = (hash ^ b[i + 2]) * kPrime;
-      hash = (hash ^ b[i + 3]) * kPrime;
-    }
-    for (; i < n; ++i) hash = (hash ^ b[i]) * kPrime;
-    return static_cast<std::int32_t>(hash);
+// (bytes, at, count): FNV-1a over the entry's first three words at bytes[at..] and its count
+// bytes after its 16-byte head.
+// @native com.vorx.rms.RecordJournal.checksum ([BII)I
+k::NativeResult brevanic_journal_checksum(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) {
+    const std::int32_t count = args.intAt(2);
+    if (count < 0 || count > INT32_MAX - kEntryHead) k::throwByCode(k::kErrorIndexOutOfBounds);
+    const auto entry = k::checkedArrayRange<const std::uint8_t>(
+        args.referenceAt(0), args.intAt(1), kEntryHead + count, k::kErrorIndexOutOfBounds);
+    const std::uint32_t head = fnv1a(kBasis, entry.data(), kSummedHead);
+    return static_cast<std::int32_t>(
+        fnv1a(head, entry.data() + kEntryHead, static_cast<std::size_t>(count)));
   });
 }
 

@@ -443,12 +443,7 @@ final class RecordJournal {
 
     /**
      * FNV-1a over the first three words of the entry at bytes[at..] and its count bytes after
-     * its head.
+     * its head (of ENTRY_HEAD_SIZE bytes).
      */
-    private static int checksum(byte[] bytes, int at, int count) {
-        return fnv1a(fnv1a(0x811C9DC5, bytes, at, 12), bytes, at + ENTRY_HEAD_SIZE, count);
-    }
-
-    /** FNV-1a carried on from hash over bytes [offset, offset + count). */
-    private static native int fnv1a(int hash, byte[] bytes, int offset, int count);
+    private static native int checksum(byte[] bytes, int at, int count);
 }

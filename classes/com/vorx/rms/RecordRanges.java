@@ -11,12 +11,17 @@ package com.vorx.rms;
  * and again after anything the engine does not follow block by block, such as a rollback).
  */
 final class RecordRanges {
-    /** Stretches at most (12 bytes each); the arrays start small and double up to it. */
+    /** Stretches at most (16 bytes each); the arrays start small and double up to it. */
     private static final int MAX = 4096;
 
     private int[] starts = new int[16];
     private int[] lows = new int[16];
     private int[] highs = new int[16];
+    /**
+     * The one size of every block of a stretch, 0 when they differ (or may: a split or a cut
+     * inside it). Blocks never join, so only a split changes where a stretch's blocks begin.
+     */
+    private int[] sizes = new int[16];
     private int count;
     /** Where the last stretch ends: the data end, when built. */
     private int end;
@@ -61,8 +66,12 @@ final class RecordRanges {
             starts[count] = offset;
             lows[count] = Integer.MAX_VALUE;
             highs[count] = 0;
+            sizes[count] = size;
             count++;
             inLast = 0;
+        }
+        if (sizes[count - 1] != size) {
+            sizes[count - 1] = 0;
         }
         inLast++;
         end = offset + size;
@@ -79,13 +88,23 @@ final class RecordRanges {
         widen(lastAtMost(starts, offset), id);
     }
 
-    /** The area now ends at newEnd (its last blocks went). */
+    /** The block at offset, inside the area, was split in two. */
+    void split(int offset) {
+        if (built) {
+            sizes[lastAtMost(starts, offset)] = 0;
+        }
+    }
+
+    /** The area now ends at newEnd (its last blocks went, or the last one was made shorter). */
     void cut(int newEnd) {
         if (!built) {
             return;
         }
         while (count > 0 && starts[count - 1] >= newEnd) {
             count--;
+        }
+        if (count > 0) {
+            sizes[count - 1] = 0;
         }
         end = newEnd;
         inLast = perStretch;
@@ -102,6 +121,26 @@ final class RecordRanges {
     /** Whether stretch may hold id. */
     boolean holds(int stretch, int id) {
         return stretch < count && lows[stretch] <= id && id <= highs[stretch];
+    }
+
+    /**
+     * Where the block of id lies if its stretch holds blocks of one size with the IDs rising
+     * one by one from its lowest, as a store filled by additions does: the start of a block of
+     * the stretch whose header must still be read to tell whether it is the record's; 0 when
+     * the stretch does not say.
+     */
+    int predict(int id) {
+        if (!built || count == 0) {
+            return 0;
+        }
+        int stretch = guess(id);
+        int size = sizes[stretch];
+        if (size == 0 || !holds(stretch, id)) {
+            return 0;
+        }
+        int k = id - lows[stretch];
+        int start = starts[stretch];
+        return k < (end(stretch) - start) / size ? start + k * size : 0;
     }
 
     int count() {
@@ -129,6 +168,7 @@ final class RecordRanges {
         starts = copy(starts);
         lows = copy(lows);
         highs = copy(highs);
+        sizes = copy(sizes);
     }
 
     private static int[] copy(int[] values) {
@@ -143,6 +183,7 @@ final class RecordRanges {
             starts[s] = starts[2 * s];
             lows[s] = Math.min(lows[2 * s], lows[2 * s + 1]);
             highs[s] = Math.max(highs[2 * s], highs[2 * s + 1]);
+            sizes[s] = sizes[2 * s] == sizes[2 * s + 1] ? sizes[2 * s] : 0;
         }
         count = MAX / 2;
         perStretch *= 2;

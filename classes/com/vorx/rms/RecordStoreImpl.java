@@ -421,9 +421,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      */
     private RecordBlock find(int id) throws IOException, InvalidRecordIDException {
         RecordBlock block = new RecordBlock(file);
-        int at = index.get(id);
+        int at = placeOf(id);
         if (at != 0) {
-            // The index gives the place; the header read there must still name the record.
+            // The index or the stretch gives the place; the header read there must still name
+            // the record.
             try {
                 block.load(at);
                 if (block.id == id) {
@@ -441,10 +442,23 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         return block;
     }
 
-    /** The data offset of the block of record id; InvalidRecordIDException when there is none. */
+    /**
+     * The data offset of the block of record id, or where it is likely to be (its header must
+     * say); InvalidRecordIDException when there is none.
+     */
     private int locate(int id) throws IOException, InvalidRecordIDException {
-        int at = index.get(id);
+        int at = placeOf(id);
         return at != 0 ? at : search(id);
+    }
+
+    /**
+     * Where the block of record id is likely to be without reading the file: the index's
+     * place, else the one its stretch of equal blocks gives (records the index lost to others
+     * then need no walk); 0 when neither knows.
+     */
+    private int placeOf(int id) {
+        int at = index.get(id);
+        return at != 0 ? at : ranges.predict(id);
     }
 
     /**
@@ -644,6 +658,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             ranges.cut(dataEnd);
             return;
         }
+        ranges.split(block.offset);
         RecordBlock rest = new RecordBlock(file);
         rest.offset = block.offset + need;
         rest.id = -1;
