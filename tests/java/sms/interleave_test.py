@@ -12,11 +12,10 @@ import binascii
 import os
 import re
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_sms import PROPERTIES_KEY, tpdu  # noqa: E402
+from run_sms import lines_of, start, tpdu  # noqa: E402
 
 RECEIVER, SENDER = "+1555002", "+1555100"
 TEXTS = 20
@@ -74,21 +73,8 @@ def main():
         for i, pdu in enumerate(pdus):
             with open(os.path.join(inbox, "%013d-%010d-%010d.pdu" % (1, p, i)), "wb") as f:
                 f.write(binascii.hexlify(pdu).upper() + b"\n")
-    folder = os.path.join(home, "receiver")
-    os.makedirs(os.path.join(folder, "root"))
-    with open(os.path.join(folder, "registry.reg"), "w") as f:
-        f.write('[%s]\n"com.vorx.sms.number"="%s"\n"com.vorx.sms.spool"="%s"\n'
-                % (PROPERTIES_KEY, RECEIVER, spool))
-    env = dict(os.environ, BREVANIC_HOME=folder, BREVANIC_TEST_EXIT="1")
-    env.pop("DISPLAY", None)
-    process = subprocess.Popen(command + ["sms.Interleave"], env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, errors="replace")
-    try:
-        out, _ = process.communicate(timeout=400)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        out, _ = process.communicate()
-    lines = [line[6:] if line.startswith("[JAVA]") else line for line in out.splitlines()]
+    process = start(home, "receiver", RECEIVER, spool, ["sms.Interleave"], command)
+    lines = lines_of(process)
     ok = process.returncode == 0 and lines and lines[-1] == "1 passed, 0 failed"
     print("\n".join(line for line in lines if "dropped" not in line or not ok))
     check(ok, "sms.Interleave ended with status %d" % process.returncode)

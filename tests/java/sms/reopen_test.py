@@ -15,11 +15,10 @@ import datetime
 import os
 import re
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_sms import GAMMU, PROPERTIES_KEY, tpdu  # noqa: E402
+from run_sms import GAMMU, lines_of, start, tpdu  # noqa: E402
 
 RECEIVER = "+1555002"
 TEXTS = 20
@@ -77,21 +76,8 @@ def main():
     for i, pdu in enumerate(pdus):
         with open(os.path.join(inbox, "%013d-%010d-%010d.pdu" % (1, 1, i)), "wb") as f:
             f.write(binascii.hexlify(pdu).upper() + b"\n")
-    folder = os.path.join(home, "receiver")
-    os.makedirs(os.path.join(folder, "root"))
-    with open(os.path.join(folder, "registry.reg"), "w") as f:
-        f.write('[%s]\n"com.vorx.sms.number"="%s"\n"com.vorx.sms.spool"="%s"\n'
-                % (PROPERTIES_KEY, RECEIVER, spool))
-    env = dict(os.environ, BREVANIC_HOME=folder, BREVANIC_TEST_EXIT="1")
-    env.pop("DISPLAY", None)
-    process = subprocess.Popen(command + ["sms.Reopen"], env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, errors="replace")
-    try:
-        out, _ = process.communicate(timeout=400)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        out, _ = process.communicate()
-    lines = [line[6:] if line.startswith("[JAVA]") else line for line in out.splitlines()]
+    process = start(home, "receiver", RECEIVER, spool, ["sms.Reopen"], command)
+    lines = lines_of(process)
     print("\n".join(lines))
     check(process.returncode == 0 and lines and lines[-1] == "1 passed, 0 failed",
           "sms.Reopen ended with status %d" % process.returncode)

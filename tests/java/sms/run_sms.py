@@ -60,13 +60,19 @@ def start(home, name, number, spool, tests, command):
                             stderr=subprocess.STDOUT, text=True, errors="replace")
 
 
-def finish(name, process, count):
+def lines_of(process):
+    """The lines a started instance printed (its console's "[JAVA]" taken off), once it ended
+    or was killed after 400 s."""
     try:
         out, _ = process.communicate(timeout=400)
     except subprocess.TimeoutExpired:
         process.kill()
         out, _ = process.communicate()
-    report = [line[6:] if line.startswith("[JAVA]") else line for line in out.splitlines()]
+    return [line[6:] if line.startswith("[JAVA]") else line for line in out.splitlines()]
+
+
+def finish(name, process, count):
+    report = lines_of(process)
     ok = process.returncode == 0 and report and report[-1] == "%d passed, 0 failed" % count
     print("\n".join("%s: %s" % (name, line) for line in (report if ok else report[-40:])))
     check(ok, "%s ended with status %d" % (name, process.returncode))
