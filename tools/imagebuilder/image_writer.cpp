@@ -560,7 +560,8 @@ ImageOutput ImageWriter::write() {
   const auto& stats = code_.stats();
   result.report = std::to_string(stats.methods) + " methods compiled, " +
                   std::to_string(stats.callSites) + " call sites, " + std::to_string(stats.polls) +
-                  " reschedule polls, " + std::to_string(stats.pollsWithReferencesMoved) +
+                  " reschedule polls (" + std::to_string(stats.unpolledBackEdges) +
+                  " back edges of short loops without), " + std::to_string(stats.pollsWithReferencesMoved) +
                   " with references moved home, " + std::to_string(stats.frameless) +
                   " without a frame, " + std::to_string(stats.stackInRegistersOnly) +
                   " with stack homes in registers alone (" +

@@ -14,6 +14,8 @@
 // where the array and index it meets have the origins of such a pair. A String read is only
 // taken where the character read follows at once with nothing branching in between (so the
 // String and the index it takes are the ones pushed there), and is then known by its offset.
+// An array read at a local behind a test of that local against a constant limit (`v >= 0
+// && v < limit`, reached only through the test) is an access too, guarded by the limit.
 // A short loop without such accesses and without calls is taken for the reference locals
 // it reads through (an index, a constant, getfield or arraylength right after the aload)
 // that the loop does not store and null facts do not know to be non-null.
@@ -177,6 +179,40 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
         known->high = std::max(known->high, offset);
       }
     }
+    // Range-tested accesses: `iload v; iflt skip; iload v; limit; if_icmpge skip` entered
+    // only through its test, then `aload a; iload v` before skip with v stored nowhere in
+    // between.
+    for (size_t p = *from; p + 5 < pcs.size() && pcs[p + 5] < loop.test; ++p) {
+      std::optional<uint32_t> v = loadedLocal(code, pcs[p], op::iload);
+      if (!v || code[pcs[p + 1]] != op::ifeq + 2 || loadedLocal(code, pcs[p + 2], op::iload) != v ||
+          code[pcs[p + 4]] != op::if_icmpeq + 3) {
+        continue;
+      }
+      std::optional<int32_t> limit = pushedIntConstant(code, pcs[p + 3]);
+      const uint32_t skip = uint32_t(int32_t(pcs[p + 1]) + int16_t(verify::u2At(code, pcs[p + 1] + 1)));
+      const uint32_t after = pcs[p + 5];
+      if (!limit || *limit < 0 || skip <= after || skip > loop.test ||
+          uint32_t(int32_t(pcs[p + 4]) + int16_t(verify::u2At(code, pcs[p + 4] + 1))) != skip) {
+        continue;
+      }
+      const bool bypassed = std::any_of(edges.begin(), edges.end(), [&](auto edge) {
+        auto [source, target] = edge;
+        return target > pcs[p] && target < skip && !(source >= after && source < skip);
+      });
+      const std::vector<uint32_t>& indexStores = stores(*v);
+      if (bypassed || std::any_of(indexStores.begin(), indexStores.end(),
+                                  [&](uint32_t at) { return at > pcs[p] && at < skip; })) {
+        continue;
+      }
+      for (size_t q = p + 5; pcs[q + 1] < skip; ++q) {
+        std::optional<uint32_t> array = loadedLocal(code, pcs[q], op::aload);
+        if (!array || loadedLocal(code, pcs[q + 1], op::iload) != v || storedInLoop(*array)) continue;
+        if (std::none_of(loop.ranged.begin(), loop.ranged.end(),
+                         [&](auto& r) { return r.array == *array && r.index == *v && r.from == after; })) {
+          loop.ranged.push_back({*array, *v, *limit, after, skip});
+        }
+      }
+    }
     std::erase_if(loop.stepped, [&](const GuardedLoop::Stepped& v) {
       return std::none_of(loop.accesses.begin(), loop.accesses.end(), [&](auto& a) { return a.index == v.local; });
     });
@@ -187,7 +223,7 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
         })) {
       continue;
     }
-    if (!loop.accesses.empty()) {
+    if (!loop.accesses.empty() || !loop.ranged.empty()) {
       loops.push_back(std::move(loop));
       continue;
     }

@@ -30,6 +30,12 @@ namespace brevanic::compiler::translate {
 // of a row taken before the loop), is copied too: the guard tests those locals for null and
 // the copy checks none of them.
 //
+// An element a[v] behind a test `v >= 0 && v < limit` in the body (a constant limit, v not
+// stored between the test and the access) cannot fail when a is non-null and a.length >=
+// limit, whatever v is: the clipped reads of a renderer (`tiles[column]` of a row taken
+// before the loop, read only at columns tested in range). Such accesses are guarded the
+// same way, by a's length against the limit.
+//
 // Strings are read the same way: `s.charAt(i + k)` (and String's own `at`) of a String in a
 // local the loop does not store, or of a constant String, is guarded by its count, which
 // never changes. The bound may also be `s.length()` of such a local.
@@ -55,8 +61,15 @@ struct GuardedLoop {
   uint32_t index = 0;      // local number
   Bound boundKind = Bound::Constant;
   int32_t bound = 0;       // the constant, or the local number (of the String for StringLength)
+  // a[v] in [from, to), the stretch that a range test of v against limit leads into.
+  struct Ranged {
+    uint32_t array = 0, index = 0;  // local numbers
+    int32_t limit = 0;
+    uint32_t from = 0, to = 0;
+  };
   std::vector<Stepped> stepped;
   std::vector<Access> accesses;
+  std::vector<Ranged> ranged;
   std::vector<uint32_t> characterReads;  // the offsets of the character reads guarded
   std::vector<uint32_t> nonNull;         // of a loop without accesses: the locals tested for null
 
@@ -70,7 +83,7 @@ struct GuardedLoop {
 enum class StringUse : uint8_t { None, CharacterRead, Length, Constant };
 
 // The guarded loops of a method: innermost loops of that shape, with no handler in them and
-// entered only by their goto, with at least one such access. `map` holds its
+// entered only by their goto, with at least one such access (or range-tested access). `map` holds its
 // instructions and branches, `handlerAt` the handler entries, `stores` the
 // offsets of the stores to a local word (iinc included), `strings` what the instruction at
 // an offset does with Strings, `nonNull` whether a local is known non-null at an offset.

@@ -135,6 +135,9 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     // Per local: the weight of its reads as an int and as a reference (stores count for
     // nothing but its kind: a slot used both ways is left alone).
     std::map<uint32_t, uint64_t> ints, references, lengths, characters, counts;
+    // Constant Strings read for characters, by the constant-pool entry that pushes them:
+    // (weight, the offset of one push).
+    std::map<uint32_t, std::pair<uint64_t, uint32_t>> constants;
     for (size_t p = *from; p <= *to; ++p) {
       const uint32_t pc = pcs[p];
       // A character read of a String local pushed right before its index (`aload s; iload
@@ -143,14 +146,21 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
         auto pushesInt = [&](size_t at) {
           return loadedLocal(code, pcs[at], op::iload).has_value() || pushedIntConstant(code, pcs[at]).has_value();
         };
-        std::optional<uint32_t> s;
+        std::optional<size_t> pushed;
         if (p >= *from + 2 && pushesInt(p - 1)) {
-          s = loadedLocal(code, pcs[p - 2], op::aload);
+          pushed = p - 2;
         } else if (p >= *from + 4 && (code[pcs[p - 1]] == op::iadd || code[pcs[p - 1]] == op::isub) &&
                    pushedIntConstant(code, pcs[p - 2]) && pushesInt(p - 3)) {
-          s = loadedLocal(code, pcs[p - 4], op::aload);
+          pushed = p - 4;
         }
-        if (s) characters[*s] += weight(pc);
+        if (std::optional<uint32_t> s = pushed ? loadedLocal(code, pcs[*pushed], op::aload) : std::nullopt) {
+          characters[*s] += weight(pc);
+        } else if (pushed && strings(pcs[*pushed]) == StringUse::Constant) {
+          const uint32_t push = pcs[*pushed];
+          const uint32_t entry = code[push] == op::ldc ? verify::u1At(code, push + 1) : verify::u2At(code, push + 1);
+          auto& [w, at] = constants.try_emplace(entry | uint32_t(code[push]) << 16, 0, push).first->second;
+          w += weight(pc);
+        }
       }
       // A String local whose length is read (`aload s; invoke length`).
       if (p + 1 <= *to && strings(pcs[p + 1]) == StringUse::Length) {
@@ -194,6 +204,12 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
       LoopRegisters::Value value{string, false, false};
       value.characters = true;
       candidates.push_back({value, w});
+    }
+    for (const auto& [entry, use] : constants) {
+      LoopRegisters::Value value{use.second, false, false};
+      value.characters = true;
+      value.constant = true;
+      candidates.push_back({value, use.first});
     }
     for (auto [string, w] : counts) {
       const std::vector<uint32_t>& stringStores = stores(string);

@@ -33,6 +33,9 @@ struct LoopRegisters {
     bool characters = false;  // the address of character 0 of the String in the local (never
                               // stored in the loop): value + offset
     bool count = false;       // with length: the String's count
+    bool constant = false;    // with characters: of a constant String, which lies outside
+                              // the heap and never moves; local is the offset of an
+                              // instruction that pushes it
   };
   uint32_t entry = 0;  // the goto that enters the stretch, or first when control falls into it
   uint32_t first = 0, last = 0;

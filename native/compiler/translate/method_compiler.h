@@ -59,6 +59,8 @@ struct TranslationStats {
   // Reschedule polls before which references were moved out of scratch registers into their
   // homes, so that the call-site mask covers them.
   uint32_t pollsWithReferencesMoved = 0;
+  // Backward branches of loops of a few turns, translated without a poll.
+  uint32_t unpolledBackEdges = 0;
   // Methods compiled without a frame, and those tried so that needed one after all.
   uint32_t frameless = 0;
   uint32_t framelessRefused = 0;

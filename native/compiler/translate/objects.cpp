@@ -317,7 +317,8 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
 // where the collector may move it, unless a loop keeps the address of its character 0 in a
 // register (computed again after every poll's call). A constant (a literal word: `ldc`, or a
 // constant static field) is a string of the image or a suite, whose characters lie outside
-// the heap: its value is 0 and is not read.
+// the heap: its value is 0 and is not read, and a loop may keep its characters' address
+// without computing it again after a poll.
 void Translation::stringAccess(Inline which) {
   using kernel::StringObject;
   size_t stringAt = depth() - (which == Inline::StringLength ? 1 : 2);
@@ -331,6 +332,7 @@ void Translation::stringAccess(Inline which) {
     characters = charactersRegister(local);
     count = loopRegister(local, true);
   }
+  if (constant) characters = constantCharactersRegister(string.literal);
   nullCheck(stringAt);
   if (which == Inline::StringLength && count) {
     StackEntry length;
@@ -339,8 +341,8 @@ void Translation::stringAccess(Inline which) {
     drop(1);
     return push(length);
   }
-  Reg s = use(stringAt);
   if (which == Inline::StringLength) {
+    Reg s = use(stringAt);
     drop(1);
     return loadFrom(s, int32_t(offsetof(StringObject, count)), 'I', 0);
   }
@@ -349,6 +351,8 @@ void Translation::stringAccess(Inline which) {
   const GuardedLoop* loop = uncheckedCopy_;
   const bool checked = loop && std::find(loop->characterReads.begin(), loop->characterReads.end(), pc_) !=
                                    loop->characterReads.end();
+  // Nothing of the string is read when its characters' address is kept and no check is due.
+  Reg s = characters && checked ? *characters : use(stringAt);
   Reg address = temp(bit(s));
   Reg i = use(indexAt, bit(s) | bit(address));
   if (!checked) {

@@ -452,7 +452,14 @@ std::optional<Reg> Translation::loopRegister(uint32_t local, bool length) const 
 
 std::optional<Reg> Translation::charactersRegister(uint32_t local) const {
   for (const auto& [value, reg] : loopValues_) {
-    if (value.local == local && value.characters) return reg;
+    if (value.local == local && value.characters && !value.constant) return reg;
+  }
+  return std::nullopt;
+}
+
+std::optional<Reg> Translation::constantCharactersRegister(const Target& string) const {
+  for (const auto& [target, reg] : constantCharacters_) {
+    if (target == string) return reg;
   }
   return std::nullopt;
 }
@@ -501,6 +508,15 @@ void Translation::enterLoopRegisters(const LoopRegisters& loop) {
       const LoopRegisters::Value& value = loop.values[k];
       const Reg reg = kLoopRegisters[k];
       if ((value.length || value.characters) != (lengths == 1)) continue;
+      if (value.constant) {
+        // Outside the heap: the address holds across polls.
+        const Target string = *constantString(value.local);
+        gen_.loadLiteral(reg, LiteralKind::Reference, string);
+        gen_.emit(loadWord(reg, Address::imm(reg, int32_t(offsetof(StringObject, offset)))));
+        constantCharacters_.emplace_back(string, reg);
+        loopValues_.emplace_back(value, reg);
+        continue;
+      }
       Home array = localHome(value.local);
       if (value.characters) {
         std::vector<uint32_t> words = characters(reg, array);
@@ -540,6 +556,7 @@ void Translation::leaveLoopRegisters() {
   }
   for (const auto& [value, reg] : loopValues_) reservedScratch_ &= uint16_t(~bit(reg));
   loopValues_.clear();
+  constantCharacters_.clear();
   activeLoop_ = nullptr;
   gen_.setPollReloads({});
 }

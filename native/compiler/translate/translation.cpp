@@ -8,6 +8,7 @@
 
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/null_facts.h"
+#include "compiler/translate/short_loops.h"
 #include "compiler/verify/bytecode.h"
 #include "compiler/verify/verifier.h"
 #include "layout/object_layout.h"
@@ -119,6 +120,7 @@ CompiledMethod Translation::run() {
   };
   guardedLoops_ = guardedLoops(code_, handlerAt_, map_, storesOf,
                                [this](uint32_t pc) { return stringUse(pc); }, nonNull);
+  unpolledBranches_ = shortLoops(code_, handlerAt_, map_, storesOf);
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
   if (!shape_.isStatic) localReference_[local++] = 1;
@@ -447,6 +449,7 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
       if (access.kind != GuardedLoop::Kind::ConstantString) addNullChecked(access.array + 1);
     }
     for (uint32_t object : loop->nonNull) addNullChecked(object + 1);
+    for (const GuardedLoop::Ranged& r : loop->ranged) addNullChecked(r.array + 1);
     if (loop->boundKind == GuardedLoop::Bound::StringLength) addNullChecked(uint32_t(loop->bound) + 1);
   }
   gen_.bind(labels_[pc_]);
@@ -566,6 +569,10 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.cmpImm(local(object, vt::kReference, 0), 0);
     gen_.branch(Cond::EQ, slow);
   }
+  for (const GuardedLoop::Ranged& r : loop.ranged) {  // length < limit
+    compare(lengthOf(GuardedLoop::Kind::Array, r.array), r.limit);
+    gen_.branch(Cond::LT, slow);
+  }
   const bool boundInRegister = loop.boundKind != GuardedLoop::Bound::Constant;
   auto loadIndexAndBound = [&] {
     const Reg index = local(loop.index, vt::kInt, held);
@@ -586,8 +593,11 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     compare(index, -int64_t(access.low));  // s + low < 0
     gen_.branch(Cond::LT, slow);
     if (boundInRegister) {  // bound > length - high
-      Reg limit = temp(held);
-      gen_.addConstant(limit, length, -access.high, temp(held | bit(limit)));
+      Reg limit = length;
+      if (access.high != 0) {
+        limit = temp(held);
+        gen_.addConstant(limit, length, -access.high, temp(held | bit(limit)));
+      }
       gen_.dp(DpOp::CMP, 0, bound, Operand2::reg(limit), true);
       gen_.branch(Cond::GT, slow);
     } else if (int64_t need = int64_t(loop.bound) + access.high; need > 0) {  // length < bound + high
@@ -963,10 +973,13 @@ constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::G
 }  // namespace
 
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
-  if (target <= pc_ && foldedPollBranch(opcode, target)) return;
+  const bool polls = target <= pc_ && std::find(unpolledBranches_.begin(), unpolledBranches_.end(), pc_) ==
+                                          unpolledBranches_.end();
+  if (polls && foldedPollBranch(opcode, target)) return;
   if (target > pc_ && select(opcode, target)) return;
   if (target > pc_ && rangeBranch(opcode, target)) return;
-  if (target <= pc_) backEdgePoll();
+  if (polls) backEdgePoll();
+  if (target <= pc_ && !polls) ++owner_.stats_.unpolledBackEdges;
   // A local compared with null is non-null on the way that found it so.
   uint32_t tested = 0;
   if ((opcode == op::ifnull || opcode == op::ifnonnull) && top().origin <= 0xFFFF) tested = top().origin;
@@ -1210,6 +1223,10 @@ bool Translation::boundsChecked(uint32_t array, uint32_t index) const {
           k <= a.high && pc_ < loop->incrementOf(a.index)) {
         return true;
       }
+    }
+    // a[v] behind the range test of v that the guard's length of a answers for.
+    for (const GuardedLoop::Ranged& r : loop->ranged) {
+      if (array == r.array + 1 && index == r.index + 1 && pc_ >= r.from && pc_ < r.to) return true;
     }
   }
   return array != 0 && index != 0 &&

@@ -283,6 +283,8 @@ class Translation {
   std::optional<Reg> loopRegister(uint32_t local, bool length) const;
   // The loop register holding the address of character 0 of the String in the local.
   std::optional<Reg> charactersRegister(uint32_t local) const;
+  // The loop register holding the address of character 0 of a constant String.
+  std::optional<Reg> constantCharactersRegister(const Target& string) const;
   // Where control enters a loop: its values loaded, its registers kept from the scratch
   // registers until the loop's last instruction has been translated.
   void enterLoopRegisters(const LoopRegisters& loop);
@@ -355,6 +357,8 @@ class Translation {
   // Loops whose index needs no bounds check against their array (counted_loops.h).
   std::vector<CountedLoop> countedLoops_;
   std::vector<GuardedLoop> guardedLoops_;
+  // The backward branches of loops short enough to need no poll (short_loops.h).
+  std::vector<uint32_t> unpolledBranches_;
   // The loop whose copy without guarded checks is being translated, and the places where
   // such a copy's exit joins the code after the loop as written.
   const GuardedLoop* uncheckedCopy_ = nullptr;
@@ -364,6 +368,7 @@ class Translation {
   std::vector<LoopRegisters> loopRegisters_;
   const LoopRegisters* activeLoop_ = nullptr;  // the loop whose registers are loaded
   std::vector<std::pair<LoopRegisters::Value, Reg>> loopValues_;
+  std::vector<std::pair<Target, Reg>> constantCharacters_;  // of the loop's constant Strings
   bool polling_ = false;  // the call being emitted is a reschedule poll
   uint32_t pc_ = 0;
   uint32_t next_ = 0;  // offset of the next instruction

@@ -779,6 +779,33 @@ public class Snippets {
         return sum;
     }
 
+    /**
+     * A constant's characters read below a local bound in a loop that keeps their address in
+     * a register (a guarded copy beside the loop as written, which traps past the count).
+     */
+    static int constantKept(int n, int k) {
+        int sum = 0;
+        for (int i = 0; i < n; i++) {
+            sum = sum * 31 + "harbour lights".charAt(i) + k;
+        }
+        return sum;
+    }
+
+    /** Loops of 32 turns (one by steps of two) and one of 33. */
+    static int fewTurns(int k) {
+        int s = 0;
+        for (int i = 0; i < 32; i++) {
+            s += i ^ k;
+        }
+        for (int i = 0; i < 64; i += 2) {
+            s = s * 3 + i;
+        }
+        for (int i = -1; i < 32; i++) {
+            s ^= i + k;
+        }
+        return s;
+    }
+
     static int points(int x, int y) {
         Point p = new Point(x, y);
         Point q = new Point(y, x);

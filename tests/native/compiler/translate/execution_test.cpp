@@ -441,6 +441,25 @@ TEST_F(Snippets, LoopsKeepAStringsCharactersAcrossPollsThatMoveThem) {
   EXPECT_EQ(trap, kNullPointer);
 }
 
+TEST_F(Snippets, AConstantsCharactersKeptAcrossPollsReadAsJavas) {
+  const std::u16string text = u"harbour lights";
+  for (int held : {0, 50}) {
+    for (int32_t n : {0, 1, 14}) {
+      uint32_t sum = 0;
+      for (int32_t i = 0; i < n; ++i) sum = sum * 31 + text[size_t(i)] + 7;
+      pollsHeld = held;
+      rescheduleFlag = held > 0;
+      EXPECT_EQ(call("constantKept", n, 7), int32_t(sum)) << held << " " << n;
+      EXPECT_EQ(trap, kNoTrap);
+    }
+  }
+  pollsHeld = 0;
+  rescheduleFlag = 0;
+  // Past the count the loop as written runs, and traps.
+  call("constantKept", 15, 7);
+  EXPECT_EQ(trap, kStringIndex);
+}
+
 TEST_F(Snippets, LoopsPollAtTheirBackEdges) {
   for (int32_t n : {0, 1, 2, 10, 1000}) {
     int32_t s = 0;

@@ -268,10 +268,12 @@ TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
 
 TEST_F(Shapes, ShortLoopsAreCopiedForTheirNullChecks) {
   // rowWindow reads a row that may be null at computed columns: the guard tests it, the copy
-  // checks it nowhere, the loop as written once.
+  // checks it nowhere, the loop as written once. The columns read are tested in [0, 64): the
+  // guard compares the row's length with 64, and only the loop as written checks the bounds.
   std::vector<uint32_t> code = words("snippets.Snippets", "rowWindow");
   EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
   EXPECT_EQ(checks(code, Cond::EQ), 1);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::LS); }), 1);
   // reassigned copies b into a: b is never read through, and nothing is copied.
   words("snippets.Snippets", "reassigned");
   EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
@@ -285,18 +287,30 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::LS); }), 3);
   // Both loops keep the address of s's characters in a register: its words are loaded where
   // each loop is entered and after the call of each of the four back edges' polls, never
-  // for a read. The constant's characters lie outside the heap: its two reads (one in each
-  // copy) load its offset alone.
+  // for a read. The constant's characters lie outside the heap: the first loop keeps their
+  // address as well, its offset loaded once where the loop is entered and never again.
   auto loadsField = [](int32_t field) {
     return [field](uint32_t w) { return (w & 0x0FF00000) == 0x05900000 && int32_t(w & 0xFFF) == field; };
   };
   EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, value))), 6);
-  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, offset))), 8);
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, offset))), 7);
   EXPECT_EQ(world.compiler().stats().loopRegisters, 2u);
   // The second loop keeps s's count too: its test reads the register in both copies, as
   // does the read the loop as written checks, so the count is loaded for the first loop's
   // guard and checked reads (4), the second's guard (2) and where it is entered (1).
   EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 7);
+}
+
+TEST_F(Shapes, AConstantsCharactersStayInALoopRegister) {
+  // constantKept reads a constant's characters in a guarded copy and the loop as written:
+  // their address is loaded once where the loop is entered, and no read loads the offset.
+  const uint32_t before = world.compiler().stats().loopRegisters;
+  std::vector<uint32_t> code = words("snippets.Snippets", "constantKept");
+  EXPECT_EQ(world.compiler().stats().loopRegisters, before + 1);
+  EXPECT_EQ(count(code, [](uint32_t w) {
+              return (w & 0x0FF00000) == 0x05900000 && (w & 0xFFF) == offsetof(kernel::StringObject, offset);
+            }),
+            1);
 }
 
 TEST_F(Shapes, ConstantsAddedInARowAreOneSum) {
@@ -386,6 +400,14 @@ TEST_F(Shapes, LoopBranchesCarryTheirPoll) {
   EXPECT_TRUE(isBranch(load[7]) && Cond(load[7] >> 28) == Cond::AL && branchField(load[7]) == -9);
   EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::NE); }), 0);
   EXPECT_EQ(world.compiler().stats().polls, 1u);
+}
+
+TEST_F(Shapes, LoopsOfAFewTurnsDoNotPoll) {
+  // fewTurns: of its loops of 32, 32 (by twos) and 33 turns only the last polls.
+  std::vector<uint32_t> code = words("snippets.Snippets", "fewTurns");
+  EXPECT_EQ(count(code, [](uint32_t w) { return w == loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset)); }), 1);
+  EXPECT_EQ(world.compiler().stats().polls, 1u);
+  EXPECT_EQ(world.compiler().stats().unpolledBackEdges, 2u);
 }
 
 TEST_F(Shapes, LeavesThatCannotCallOrTrapHaveNoFrame) {

@@ -224,6 +224,18 @@ Target SnippetWorld::primitiveArray(uint8_t typeCode) {
   return Target::absolute(kSizes[typeCode & 15]);
 }
 
-Target SnippetWorld::string(uint16_t cpIndex) { return Target::absolute(0x3000 + cpIndex); }
+Target SnippetWorld::string(uint16_t cpIndex) {
+  // Laid out as the image's constants are: value 0, offset the characters' address.
+  std::string_view text = current_->pool.string(cpIndex);
+  auto& constant = constants_[std::string(text)];
+  if (!constant) {
+    constant = std::make_unique<ConstantString>();
+    constant->characters.assign(text.begin(), text.end());
+    auto& object = *reinterpret_cast<kernel::StringObject*>(constant->object);
+    object.offset = int32_t(wordAddress(constant->characters.data()));
+    object.count = int32_t(text.size());
+  }
+  return Target::absolute(wordAddress(constant->object));
+}
 
 }  // namespace brevanic::compiler::translate::testing

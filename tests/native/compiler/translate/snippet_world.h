@@ -1,7 +1,7 @@
 // Test classes compiled by ecj, parsed and translated into one BlockCodeSink, with an
 // environment of stand-ins: static fields in a word array, objects laid out one word per
-// field after the header, virtual calls through small vtables, and every other class, string
-// and runtime entry as an address the test gives.
+// field after the header, virtual calls through small vtables, constant strings laid out as the
+// image's, and every other class and runtime entry as an address the test gives.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "compiler/names/name_table.h"
 #include "compiler/translate/environment.h"
 #include "compiler/translate/method_compiler.h"
+#include "layout/string_layout.h"
 #include "test_indexer.h"
 
 namespace brevanic::compiler::translate::testing {
@@ -92,6 +93,12 @@ class SnippetWorld final : public Environment {
   std::map<std::string, ClassStub, std::less<>> classStubs_;
   std::map<std::string, std::vector<uint32_t>, std::less<>> vtables_;
   std::vector<uint32_t> statics_ = std::vector<uint32_t>(64, 0);
+  // Constant strings (ASCII texts), by their text.
+  struct ConstantString {
+    alignas(4) uint32_t object[kernel::kStringObjectBytes / 4] = {};
+    std::u16string characters;
+  };
+  std::map<std::string, std::unique_ptr<ConstantString>, std::less<>> constants_;
   std::map<std::string, uint32_t, std::less<>> staticSlots_;
   const classfile::ClassFile* current_ = nullptr;
 };
