@@ -607,6 +607,25 @@ public class Snippets {
         return s;
     }
 
+    /**
+     * rowWindow with the column moved by k between its test and the read, which the test then
+     * no longer answers for (len < 0: a null row); counter holds the column last read or tested.
+     */
+    static int rowShifted(int origin, int len, int k) {
+        int[] tiles = len < 0 ? null : new int[len];
+        int s = 0;
+        for (int x = 0; x < 15; x++) {
+            int column = origin + x;
+            counter = column;
+            if (column >= 0 && column < 64) {
+                column += k;
+                counter = column;
+                s += tiles[column] + x;
+            }
+        }
+        return s;
+    }
+
     /** The same with a constant bound and a step of two, the accesses ahead of the index. */
     static int fixedWindow(int len) {
         int[] a = new int[len];

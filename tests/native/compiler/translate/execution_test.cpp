@@ -755,6 +755,33 @@ TEST_F(Snippets, LoopsCopiedForNullChecksTrapWhereJavaDoes) {
   }
 }
 
+TEST_F(Snippets, AColumnMovedAfterItsRangeTestIsCheckedAgain) {
+  struct Case {
+    int32_t origin, len, k;
+  };
+  const Case cases[] = {{0, 64, 0}, {-5, 64, 3}, {0, 64, 55}, {0, 64, -1}, {50, 64, 0}, {50, 70, 5}};
+  for (const Case& c : cases) {
+    int expectedTrap = kNoTrap;
+    int32_t s = 0, at = 0;
+    for (int32_t x = 0; x < 15; ++x) {
+      at = c.origin + x;
+      if (at < 0 || at >= 64) continue;
+      at += c.k;
+      if (at < 0 || at >= c.len) {
+        expectedTrap = kArrayIndex;
+        break;
+      }
+      s += x;
+    }
+    int32_t got = call("rowShifted", c.origin, c.len, c.k);
+    EXPECT_EQ(trap, expectedTrap) << c.origin << " " << c.len << " " << c.k;
+    EXPECT_EQ(int32_t(world->statics()[0]), at) << c.origin << " " << c.len << " " << c.k;
+    if (expectedTrap == kNoTrap) {
+      EXPECT_EQ(got, s) << c.origin << " " << c.len << " " << c.k;
+    }
+  }
+}
+
 TEST_F(Snippets, SteppedOffsetsTrapAtTheIterationJavaDoes) {
   std::vector<int8_t> bytes(64);
   for (size_t j = 0; j < bytes.size(); ++j) bytes[j] = int8_t(j * 37 + 11);

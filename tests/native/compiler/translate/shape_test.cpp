@@ -277,6 +277,10 @@ TEST_F(Shapes, ShortLoopsAreCopiedForTheirNullChecks) {
   // reassigned copies b into a: b is never read through, and nothing is copied.
   words("snippets.Snippets", "reassigned");
   EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
+  // rowShifted moves the column after its test: the loop is copied for the row's null check,
+  // and both copies check the read.
+  EXPECT_EQ(count(words("snippets.Snippets", "rowShifted"), [](uint32_t w) { return isCall(w, Cond::LS); }), 2);
+  EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
 }
 
 TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
