@@ -19,15 +19,19 @@ constexpr std::int32_t kEntryHead = 16;
 constexpr std::int32_t kSummedHead = 12;
 
 std::uint32_t fnv1a(std::uint32_t hash, const std::uint8_t* b, std::size_t n) {
+  // The prime in a register the compiler cannot see through: as a constant it becomes five
+  // shifted adds, seven instructions a byte where a multiply makes it three.
+  std::uint32_t prime = kPrime;
+  asm("" : "+r"(prime));
   std::size_t i = 0;
   // Four bytes a turn: the loop's own counting and branch were half of each byte's cost.
   for (; i + 4 <= n; i += 4) {
-    hash = (hash ^ b[i]) * kPrime;
-    hash = (hash ^ b[i + 1]) * kPrime;
-    hash = (hash ^ b[i + 2]) * kPrime;
-    hash = (hash ^ b[i + 3]) * kPrime;
+    hash = (hash ^ b[i]) * prime;
+    hash = (hash ^ b[i + 1]) * prime;
+    hash = (hash ^ b[i + 2]) * prime;
+    hash = (hash ^ b[i + 3]) * prime;
   }
-  for (; i < n; ++i) hash = (hash ^ b[i]) * kPrime;
+  for (; i < n; ++i) hash = (hash ^ b[i]) * prime;
   return hash;
 }
 
