@@ -144,6 +144,9 @@ class FileLayer {
     uint64_t volume;  // the device number of the file's file system
     uint64_t inode;
     int64_t size;     // as this layer last learnt it; -1 when it must ask again
+    // Whether another handle was open on the same file when either opened: only then can a
+    // change through one make the other's size stale (it stays set after the other closes).
+    bool shared = false;
   };
   // A volume's free space as last asked of the system, and what files grew by since.
   struct FreeSpaceGlance {

@@ -69,6 +69,9 @@ bool FileLayer::roomToGrow(OpenFile& file, int64_t end) {
 }
 
 void FileLayer::forgetOtherSizes(const OpenFile& changed) {
+  // Asked at every write: a walk of every open file cost a record store's change more than
+  // its own bookkeeping.
+  if (!changed.shared) return;
   for (auto& [handle, file] : files_) {
     if (&file != &changed && file.inode == changed.inode && file.volume == changed.volume) {
       file.size = -1;
@@ -119,8 +122,15 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
     return kFailure;
   }
   handle = nextHandle_++;
-  files_.emplace(handle, OpenFile{fd, static_cast<uint64_t>(status.st_dev),
-                                  static_cast<uint64_t>(status.st_ino), status.st_size});
+  OpenFile opened{fd, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+                  status.st_size};
+  for (auto& [other, file] : files_) {
+    if (file.inode == opened.inode && file.volume == opened.volume) {
+      file.shared = true;
+      opened.shared = true;
+    }
+  }
+  files_.emplace(handle, opened);
   return kSuccess;
 }
 
