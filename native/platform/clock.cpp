@@ -52,7 +52,16 @@ int64_t monotonic_us() {
   return (a.manual ? a.manual_us : read_us(CLOCK_MONOTONIC)) + a.monotonic_offset_us;
 }
 
-int64_t monotonic_ms() { return monotonic_us() / 1000; }
+int64_t monotonic_ms() {
+  if (!adjusted.load(std::memory_order_acquire)) {
+    // The same figure as monotonic_us() / 1000 without its 64-bit division, a library call
+    // of a few hundred instructions on this processor, at every System.currentTimeMillis.
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+  return monotonic_us() / 1000;
+}
 
 uint32_t tick_count() {
   uint32_t ticks = static_cast<uint32_t>(monotonic_ms());
