@@ -42,7 +42,8 @@ public final class RecordFile {
     public int lengthWord;
     /**
      * The bytes of the last ending write (writeEnding at data offset 0), while endingKnown:
-     * nothing has written over them since.
+     * nothing has written over them since. The caller's buffer itself, which it leaves as it
+     * was written until its next ending write.
      */
     private byte[] ending = new byte[0];
     /** The buffer scratch hands out. */
@@ -303,7 +304,9 @@ public final class RecordFile {
      * The write that ends a change (the store header). When the change saved nothing (it
      * only wrote past the committed end, as an addition does), this one write of the kernel,
      * which the process dying cannot cut in two, is the moment the change counts: it needs no
-     * saving, and the change touches the rollback file not at all.
+     * saving, and the change touches the rollback file not at all. The bytes at data offset 0
+     * are kept by reference for readEnding: the caller leaves buffer as it is until its next
+     * ending write.
      */
     public void writeEnding(int dataOffset, byte[] buffer) throws IOException {
         endingKnown = false;
@@ -314,10 +317,7 @@ public final class RecordFile {
             write(dataOffset, buffer);
         }
         if (dataOffset == 0) {
-            if (ending.length != buffer.length) {
-                ending = new byte[buffer.length];
-            }
-            System.arraycopy(buffer, 0, ending, 0, buffer.length);
+            ending = buffer;
             endingKnown = true;
         }
     }

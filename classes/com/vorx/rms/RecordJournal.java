@@ -64,6 +64,8 @@ final class RecordJournal {
     private byte[] buffer = new byte[0];
     /** The first write of a change (head, store header, first entry), kept the same way. */
     private byte[] firstBuffer = new byte[0];
+    /** Where in the buffer entryBuffer answered the entry's head goes. */
+    private int entryAt;
     private static final byte[] CLEARED = new byte[4];
     /** The file's length, all of it written; -1 until known. */
     private int reserved = -1;
@@ -106,8 +108,8 @@ final class RecordJournal {
         if (length == 0) {
             return;
         }
-        byte[] entry = entryBuffer(length);
-        readInto(store, dataOffset, entry, ENTRY_HEAD_SIZE, length);
+        byte[] entry = entryBuffer(dataOffset, length);
+        readInto(store, dataOffset, entry, entryAt + ENTRY_HEAD_SIZE, length);
         append(store, dataOffset, length);
     }
 
@@ -130,7 +132,8 @@ final class RecordJournal {
         if (length == 0) {
             return;
         }
-        System.arraycopy(bytes, from, entryBuffer(length), ENTRY_HEAD_SIZE, length);
+        System.arraycopy(bytes, from, entryBuffer(dataOffset, length), entryAt + ENTRY_HEAD_SIZE,
+                length);
         append(store, dataOffset, length);
     }
 
@@ -146,12 +149,25 @@ final class RecordJournal {
         return dataOffset >= stop || covered(dataOffset, stop) ? 0 : stop - dataOffset;
     }
 
-    /** The entry buffer, holding at least an entry of length bytes. */
-    private byte[] entryBuffer(int length) {
-        if (buffer.length < ENTRY_HEAD_SIZE + length) {
-            buffer = new byte[ENTRY_HEAD_SIZE + length];
+    /**
+     * The buffer the entry of length bytes saved from dataOffset is written from, its head at
+     * entryAt: the change's first write, in its place after the head (and the ending's entry),
+     * or the entry buffer. The saved bytes go straight where they are written from.
+     */
+    private byte[] entryBuffer(int dataOffset, int length) {
+        if (open) {
+            if (buffer.length < ENTRY_HEAD_SIZE + length) {
+                buffer = new byte[ENTRY_HEAD_SIZE + length];
+            }
+            entryAt = 0;
+            return buffer;
         }
-        return buffer;
+        int ending = dataOffset >= endingCount ? endingCount : 0;
+        entryAt = HEAD_SIZE + (ending > 0 ? ENTRY_HEAD_SIZE + ending : 0);
+        if (firstBuffer.length < entryAt + ENTRY_HEAD_SIZE + length) {
+            firstBuffer = new byte[entryAt + ENTRY_HEAD_SIZE + length];
+        }
+        return firstBuffer;
     }
 
     /**
@@ -162,33 +178,25 @@ final class RecordJournal {
      * saved.
      */
     private void append(RecordFile store, int dataOffset, int length) throws IOException {
-        byte[] entry = buffer;
         if (open) {
-            seal(entry, 0, dataOffset, length);
-            write(end, entry, 0, ENTRY_HEAD_SIZE + length);
+            seal(buffer, 0, dataOffset, length);
+            write(end, buffer, 0, ENTRY_HEAD_SIZE + length);
             remember(dataOffset, dataOffset + length);
             return;
         }
         openFile();
         number++;
-        seal(entry, 0, dataOffset, length);
-        int ending = dataOffset >= endingCount ? endingCount : 0;
-        int endingEntry = ending > 0 ? ENTRY_HEAD_SIZE + ending : 0;
-        int firstLength = HEAD_SIZE + endingEntry + ENTRY_HEAD_SIZE + length;
-        if (firstBuffer.length < firstLength) {
-            firstBuffer = new byte[firstLength];
-        }
         byte[] first = firstBuffer;
-        RecordFile.writeInt(MAGIC, first, 0);
-        RecordFile.writeInt(number, first, 4);
-        RecordFile.writeInt(startLength, first, 8);
-        RecordFile.writeInt(number ^ startLength ^ CHECK, first, 12);
+        int at = entryAt;
+        seal(first, at, dataOffset, length);
+        int ending = at > HEAD_SIZE ? endingCount : 0;
+        putWords(first, 0, MAGIC, number, startLength);
+        putWord(first, 12, number ^ startLength ^ CHECK);
         if (ending > 0) {
             store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
             seal(first, HEAD_SIZE, 0, ending);
         }
-        System.arraycopy(entry, 0, first, HEAD_SIZE + endingEntry, ENTRY_HEAD_SIZE + length);
-        write(0, first, 0, firstLength);
+        write(0, first, 0, at + ENTRY_HEAD_SIZE + length);
         open = true;
         if (ending > 0) {
             remember(0, ending);
@@ -198,10 +206,31 @@ final class RecordJournal {
 
     /** Fills in the head of the entry at bytes[at..] for count bytes saved from dataOffset. */
     private void seal(byte[] bytes, int at, int dataOffset, int count) {
-        RecordFile.writeInt(dataOffset, bytes, at);
-        RecordFile.writeInt(count, bytes, at + 4);
-        RecordFile.writeInt(number, bytes, at + 8);
-        RecordFile.writeInt(checksum(bytes, at, count), bytes, at + 12);
+        putWords(bytes, at, dataOffset, count, number);
+        putWord(bytes, at + 12, checksum(bytes, at, count));
+    }
+
+    /** Three big-endian words at bytes[at..]: one call where a call a word was most of it. */
+    private static void putWords(byte[] bytes, int at, int first, int second, int third) {
+        bytes[at] = (byte) (first >> 24);
+        bytes[at + 1] = (byte) (first >> 16);
+        bytes[at + 2] = (byte) (first >> 8);
+        bytes[at + 3] = (byte) first;
+        bytes[at + 4] = (byte) (second >> 24);
+        bytes[at + 5] = (byte) (second >> 16);
+        bytes[at + 6] = (byte) (second >> 8);
+        bytes[at + 7] = (byte) second;
+        bytes[at + 8] = (byte) (third >> 24);
+        bytes[at + 9] = (byte) (third >> 16);
+        bytes[at + 10] = (byte) (third >> 8);
+        bytes[at + 11] = (byte) third;
+    }
+
+    private static void putWord(byte[] bytes, int at, int word) {
+        bytes[at] = (byte) (word >> 24);
+        bytes[at + 1] = (byte) (word >> 16);
+        bytes[at + 2] = (byte) (word >> 8);
+        bytes[at + 3] = (byte) word;
     }
 
     /** Writes count bytes at position, which must be the end of what the change wrote. */

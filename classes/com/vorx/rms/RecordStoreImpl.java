@@ -50,7 +50,13 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private int freeHead;
     private int dataStart;
     public int dataEnd;
+    /**
+     * The store header as last written or read; the file keeps it for saving the header, so
+     * only commitChange and readStoreHeader write to it.
+     */
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
+    /** The ten words headerBuffer holds. */
+    private final int[] packedWords = new int[STORE_HEADER_SIZE / 4];
     /** The store header's ten words, as commitChange packs them. */
     private final int[] headerWords = new int[STORE_HEADER_SIZE / 4];
     /** The header and data of a record read at once; made at first use. */
@@ -769,10 +775,16 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         words[7] = (int) lastModified;
         words[8] = dataStart;
         words[9] = dataEnd;
-        // Packed in one loop: a call per word was a tenth of an addition.
+        // Packed in one loop (a call per word was a tenth of an addition), only the words that
+        // changed: a change alters four or five of them.
         byte[] header = headerBuffer;
+        int[] packed = packedWords;
         for (int i = 0, at = 0; i < words.length; i++, at += 4) {
             int word = words[i];
+            if (word == packed[i]) {
+                continue;
+            }
+            packed[i] = word;
             header[at] = (byte) (word >> 24);
             header[at + 1] = (byte) (word >> 16);
             header[at + 2] = (byte) (word >> 8);
@@ -840,6 +852,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private boolean readStoreHeader() throws IOException {
         byte[] header = headerBuffer;
         int read = file.read(0, header);
+        for (int i = 0; i < packedWords.length; i++) {
+            packedWords[i] = RecordFile.readInt(header, 4 * i);
+        }
         int start = RecordFile.readInt(header, 32);
         int end = RecordFile.readInt(header, 36);
         if (read < STORE_HEADER_SIZE || (start == 0 && end == 0)) {
