@@ -11,7 +11,8 @@ import com.vorx.ams.AmsUtil;
  * partition above the budget plus once more, never once per comparison. The comparisons, and
  * so the order (ties and a comparator that throws included), are those of the plain quicksort:
  * only the number of reads of the store changes. The records are read where one walk of the
- * store found their blocks, not looked up by ID.
+ * store found their blocks, not looked up by ID. What the sort moves is a permutation of the
+ * places the IDs came in: an ID, its block's offset and its record stay in their slots.
  */
 final class RecordSort {
     /** The most record bytes a sort keeps at once. */
@@ -21,10 +22,15 @@ final class RecordSort {
 
     private final RecordStore store;
     private final RecordComparator comparator;
+    /** The application manager's gate, passed before every comparison. */
+    private final Object gate = AmsUtil.instance();
+    /** The IDs to sort, in their slots until the end. */
     private final int[] ids;
-    /** Where the block of ids[i] lies (0: not known); moves with the IDs. */
+    /** order[i]: the slot of the ID at place i of the sorted order as far as it is reached. */
+    private final int[] order;
+    /** Where the block of the ID in a slot lies (0: not known). */
     private final int[] offsets;
-    /** The record of ids[i] when held[i]; both move with the IDs. */
+    /** The record of the ID in a slot when held. */
     private final byte[][] records;
     private final boolean[] held;
     /** The bytes the records held may take: BUDGET or a quarter of the free heap. */
@@ -38,6 +44,10 @@ final class RecordSort {
         this.store = store;
         this.comparator = comparator;
         this.ids = ids;
+        order = new int[ids.length];
+        for (int i = 0; i < order.length; i++) {
+            order[i] = i;
+        }
         offsets = store.recordOffsets(ids);
         records = new byte[ids.length][];
         held = new boolean[ids.length];
@@ -57,7 +67,21 @@ final class RecordSort {
      */
     static void sort(RecordStore store, RecordComparator comparator, int[] ids)
             throws RecordStoreException {
-        new RecordSort(store, comparator, ids).sort(0, ids.length - 1, false);
+        RecordSort sort = new RecordSort(store, comparator, ids);
+        try {
+            sort.sort(0, ids.length - 1, false);
+        } finally {
+            sort.placeIds();
+        }
+    }
+
+    /** Puts the IDs in the order reached. */
+    private void placeIds() {
+        int[] slots = new int[ids.length];
+        System.arraycopy(ids, 0, slots, 0, ids.length);
+        for (int i = 0; i < order.length; i++) {
+            ids[i] = slots[order[i]];
+        }
     }
 
     /**
@@ -110,7 +134,9 @@ final class RecordSort {
     }
 
     private int compare(byte[] first, byte[] second, int sought) {
-        AmsUtil.passGate();
+        synchronized (gate) {
+            // Entered and left: the gate is passed (AmsUtil.passGate, without its two calls).
+        }
         try {
             return comparator.compare(first, second);
         } catch (Throwable e) {
@@ -124,10 +150,11 @@ final class RecordSort {
      */
     private boolean hold(int lo, int hi) throws RecordStoreException {
         for (int k = lo; k <= hi; k++) {
-            if (held[k]) {
+            int slot = order[k];
+            if (held[slot]) {
                 continue;
             }
-            byte[] record = store.recordAt(ids[k], offsets[k]);
+            byte[] record = store.recordAt(ids[slot], offsets[slot]);
             int cost = (record == null ? 0 : record.length) + OVERHEAD;
             if (cost > room && !collected && limit < BUDGET) {
                 // The free heap is what the last collection left: the garbage of the
@@ -143,8 +170,8 @@ final class RecordSort {
                 return false;
             }
             room -= cost;
-            records[k] = record;
-            held[k] = true;
+            records[slot] = record;
+            held[slot] = true;
         }
         return true;
     }
@@ -152,32 +179,25 @@ final class RecordSort {
     /** Lets the records held of lo..hi go. */
     private void release(int lo, int hi) {
         for (int k = lo; k <= hi; k++) {
-            if (held[k]) {
-                byte[] record = records[k];
+            int slot = order[k];
+            if (held[slot]) {
+                byte[] record = records[slot];
                 room += (record == null ? 0 : record.length) + OVERHEAD;
-                records[k] = null;
-                held[k] = false;
+                records[slot] = null;
+                held[slot] = false;
             }
         }
     }
 
     /** The record of ids[i]: the one held, or fetched for this comparison. */
     private byte[] record(int i) throws RecordStoreException {
-        return held[i] ? records[i] : store.recordAt(ids[i], offsets[i]);
+        int slot = order[i];
+        return held[slot] ? records[slot] : store.recordAt(ids[slot], offsets[slot]);
     }
 
     private void swap(int i, int j) {
-        int id = ids[i];
-        ids[i] = ids[j];
-        ids[j] = id;
-        int offset = offsets[i];
-        offsets[i] = offsets[j];
-        offsets[j] = offset;
-        byte[] record = records[i];
-        records[i] = records[j];
-        records[j] = record;
-        boolean was = held[i];
-        held[i] = held[j];
-        held[j] = was;
+        int slot = order[i];
+        order[i] = order[j];
+        order[j] = slot;
     }
 }
