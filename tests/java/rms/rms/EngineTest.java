@@ -4,6 +4,8 @@ import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;
 import java.util.Hashtable;
+import javax.microedition.rms.InvalidRecordIDException;
+import javax.microedition.rms.RecordComparator;
 import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
 import javax.microedition.rms.RecordStoreException;
@@ -17,6 +19,7 @@ public final class EngineTest implements Test {
         blockOffsets();
         freeing();
         replacing();
+        readingInOrderAcrossChanges();
         compactionAtClose();
         packingALargeStore();
         blockPastTheDataEnd();
@@ -107,6 +110,58 @@ public final class EngineTest implements Test {
         Check.equal("113 bytes move to a block of 144", 144,
                 StoreFile.intAt(file.bytes, 72 + file.lastBlock + 8));
         Check.that(Stores.same(Stores.bytes(113, 4), store.getRecord(big)), "moved data");
+        store.closeRecordStore();
+    }
+
+    /**
+     * Records read in the order of their blocks come from one read of their neighbourhood:
+     * every change in between (in place, a deletion, an addition into the freed block, one
+     * that fails and is rolled back) shows at the next read, also through a sort.
+     */
+    private void readingInOrderAcrossChanges() throws Exception {
+        Stores.newSuite("inOrder");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        for (int i = 1; i <= 40; i++) {
+            store.addRecord(Stores.bytes(50, i), 0, 50);
+        }
+        for (int id = 40; id > 30; id--) {
+            Check.that(Stores.same(Stores.bytes(50, id), store.getRecord(id)), "read " + id);
+        }
+        store.setRecord(29, Stores.bytes(50, 99), 0, 50);
+        Check.that(Stores.same(Stores.bytes(50, 99), store.getRecord(29)), "replaced in place");
+        store.deleteRecord(28);
+        try {
+            store.getRecord(28);
+            Check.fail("a deleted record read");
+        } catch (InvalidRecordIDException expected) {
+            // Gone.
+        }
+        int added = store.addRecord(Stores.bytes(50, 77), 0, 50);
+        Check.that(Stores.same(Stores.bytes(50, 27), store.getRecord(27)), "its neighbour");
+        Check.that(Stores.same(Stores.bytes(50, 77), store.getRecord(added)),
+                "added into the freed block");
+        // The third write of a replacement, its store header: the block is written back.
+        Volume.failChangesFrom(3, true);
+        try {
+            store.setRecord(26, Stores.bytes(50, 55), 0, 50);
+            Check.fail("the refused change went through");
+        } catch (RecordStoreException expected) {
+            // Rolled back.
+        }
+        Volume.failChangesFrom(0, false);
+        Check.that(Stores.same(Stores.bytes(50, 26), store.getRecord(26)), "after a rollback");
+        // Longer, still in its block: the one longest record.
+        store.setRecord(25, Stores.bytes(60, 25), 0, 60);
+        RecordEnumeration sorted = store.enumerateRecords(null, new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                return a.length < b.length ? PRECEDES : a.length > b.length ? FOLLOWS : EQUIVALENT;
+            }
+        }, false);
+        int last = 0;
+        while (sorted.hasNextElement()) {
+            last = sorted.nextRecordId();
+        }
+        Check.equal("the record made longest sorts last", 25, last);
         store.closeRecordStore();
     }
 
