@@ -97,19 +97,34 @@ final class RecordSort {
         }
         boolean holding = !inMemory && hold(lo, hi);
         byte[] pivot = record((lo + hi) / 2);
+        // The record of each place looked up here, not by a call: it is most of a comparison's
+        // own cost.
+        int[] order = this.order;
+        boolean[] held = this.held;
+        byte[][] records = this.records;
         int i = lo;
         int j = hi;
         while (i <= j) {
-            while (i < hi && compare(record(i), pivot, RecordComparator.PRECEDES)
-                    == RecordComparator.PRECEDES) {
+            while (i < hi) {
+                int slot = order[i];
+                if (compare(held[slot] ? records[slot] : fetch(slot), pivot,
+                        RecordComparator.PRECEDES) != RecordComparator.PRECEDES) {
+                    break;
+                }
                 i++;
             }
-            while (j > lo && compare(record(j), pivot, RecordComparator.FOLLOWS)
-                    == RecordComparator.FOLLOWS) {
+            while (j > lo) {
+                int slot = order[j];
+                if (compare(held[slot] ? records[slot] : fetch(slot), pivot,
+                        RecordComparator.FOLLOWS) != RecordComparator.FOLLOWS) {
+                    break;
+                }
                 j--;
             }
             if (i <= j) {
-                swap(i, j);
+                int slot = order[i];
+                order[i] = order[j];
+                order[j] = slot;
                 i++;
                 j--;
             }
@@ -154,7 +169,7 @@ final class RecordSort {
             if (held[slot]) {
                 continue;
             }
-            byte[] record = store.recordAt(ids[slot], offsets[slot]);
+            byte[] record = fetch(slot);
             int cost = (record == null ? 0 : record.length) + OVERHEAD;
             if (cost > room && !collected && limit < BUDGET) {
                 // The free heap is what the last collection left: the garbage of the
@@ -189,15 +204,14 @@ final class RecordSort {
         }
     }
 
-    /** The record of ids[i]: the one held, or fetched for this comparison. */
+    /** The record of the ID at place i: the one held, or fetched for this comparison. */
     private byte[] record(int i) throws RecordStoreException {
         int slot = order[i];
-        return held[slot] ? records[slot] : store.recordAt(ids[slot], offsets[slot]);
+        return held[slot] ? records[slot] : fetch(slot);
     }
 
-    private void swap(int i, int j) {
-        int slot = order[i];
-        order[i] = order[j];
-        order[j] = slot;
+    /** The record of the ID in slot, read from the store. */
+    private byte[] fetch(int slot) throws RecordStoreException {
+        return store.recordAt(ids[slot], offsets[slot]);
     }
 }
