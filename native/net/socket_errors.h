@@ -16,5 +16,8 @@ inline constexpr std::int32_t kInterrupted = -260;
 inline constexpr std::int32_t kConnectionNotFound = -261;
 // A connect that did not complete within the time-out it was given.
 inline constexpr std::int32_t kConnectTimedOut = -262;
+// Nothing to take (or no room to give) now: a read or write that never waits answers it, and
+// the class side then waits in its asynchronous call (class side only).
+inline constexpr std::int32_t kWouldBlock = -263;
 
 }  // namespace brevanic::net

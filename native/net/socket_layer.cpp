@@ -267,6 +267,19 @@ std::int32_t SocketLayer::recv(std::int32_t socket, std::uint8_t* bytes, std::in
   return kPending;
 }
 
+std::int32_t SocketLayer::sendNow(std::int32_t socket, const std::uint8_t* bytes,
+                                  std::int32_t count) {
+  const ssize_t n = ::send(socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL);
+  if (n >= 0) return static_cast<std::int32_t>(n);
+  return wouldBlock(errno) ? kWouldWait : kFailure;
+}
+
+std::int32_t SocketLayer::recvNow(std::int32_t socket, std::uint8_t* bytes, std::int32_t count) {
+  const ssize_t n = ::recv(socket, bytes, static_cast<std::size_t>(count), 0);
+  if (n >= 0) return static_cast<std::int32_t>(n);
+  return wouldBlock(errno) ? kWouldWait : kFailure;
+}
+
 std::int32_t SocketLayer::available(std::int32_t socket, std::int32_t* count) {
   int n = 0;
   if (::ioctl(socket, FIONREAD, &n) != 0) return kFailure;

@@ -5,7 +5,8 @@
 // sockets that have waiters and wakes them when their event comes, and the caller runs the
 // operation again. Socket handles are the file descriptors.
 //
-// Results: 0 (or a count) for success, kFailure, kRefused (connect only), kPending.
+// Results: 0 (or a count) for success, kFailure, kRefused (connect only), kPending;
+// kWouldWait from the attempts that never wait (sendNow, recvNow).
 #pragma once
 
 #include <condition_variable>
@@ -21,6 +22,7 @@ namespace brevanic::net {
 
 inline constexpr std::int32_t kFailure = -1;
 inline constexpr std::int32_t kRefused = -2;
+inline constexpr std::int32_t kWouldWait = -3;
 
 // Events a waiter waits for.
 enum SocketEvent : std::uint32_t {
@@ -70,6 +72,11 @@ class SocketLayer {
                     WaitCaller& caller);
   std::int32_t recv(std::int32_t socket, std::uint8_t* bytes, std::int32_t count,
                     WaitCaller& caller);
+  // One attempt that neither waits nor registers a waiter: bytes sent or received (0: the
+  // peer closed), kWouldWait or kFailure. Callers whose peer has mostly answered already
+  // try this first and wait (send, recv) only when it would block.
+  std::int32_t sendNow(std::int32_t socket, const std::uint8_t* bytes, std::int32_t count);
+  std::int32_t recvNow(std::int32_t socket, std::uint8_t* bytes, std::int32_t count);
   std::int32_t available(std::int32_t socket, std::int32_t* count);
   // Shuts one side (or both) and wakes the waiters of that side.
   std::int32_t shutdown(std::int32_t socket, std::int32_t how);

@@ -1,7 +1,9 @@
 // The natives of com.vorx.net.SocketConnectionImpl over the process's socket layer. Those
 // that may wait run inside the class side's KNISupport loop: a parked operation asks the
-// loop to wait, and the poller or resolver thread completes the thread's call. Results are
-// counts, addresses and ports, or the codes of com.vorx.net.NativeErrors.
+// loop to wait, and the poller or resolver thread completes the thread's call. Reads and
+// writes are tried once without waiting first (readNow0, writeNow0), outside that loop;
+// the rest never wait and are called directly. Results are counts, addresses and ports, or
+// the codes of com.vorx.net.NativeErrors.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +35,7 @@ using net::kIllegalArgument;
 using net::kIndexOutOfBounds;
 using net::kIoError;
 using net::kNullPointer;
+using net::kWouldBlock;
 
 void wakeClassThread(std::uintptr_t event) {
   k::completeAsyncCall(static_cast<k::Address>(event), 0);
@@ -234,6 +237,42 @@ k::NativeResult brevanic_net_read(k::NativeWords words) {
   });
 }
 
+// One receive that never waits, outside the asynchronous call: kWouldBlock when nothing
+// is there yet, and the class side then reads with read0 in its asynchronous call.
+// @native com.vorx.net.SocketConnectionImpl.readNow0 ([BII)I
+k::NativeResult brevanic_net_readNow(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address array = args.referenceAt(1);
+    const std::int32_t offset = args.intAt(2);
+    const std::int32_t count = args.intAt(3);
+    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
+    const std::int32_t check = checkTransfer(self, array, bytes);
+    if (check != 0) return check;
+    const std::int32_t n = layer().recvNow(handle(self), bytes->data(), count);
+    if (n == net::kWouldWait) return kWouldBlock;
+    if (n == 0 && count > 0) return -1;  // the peer closed
+    return n < 0 ? kIoError : n;
+  });
+}
+
+// One send that never waits, like readNow0: kWouldBlock when the socket takes nothing now.
+// @native com.vorx.net.SocketConnectionImpl.writeNow0 ([BII)I
+k::NativeResult brevanic_net_writeNow(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address array = args.referenceAt(1);
+    const std::int32_t offset = args.intAt(2);
+    const std::int32_t count = args.intAt(3);
+    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
+    const std::int32_t check = checkTransfer(self, array, bytes);
+    if (check != 0) return check;
+    const std::int32_t n = layer().sendNow(handle(self), bytes->data(), count);
+    if (n == net::kWouldWait) return kWouldBlock;
+    return n < 0 ? kIoError : n;
+  });
+}
+
 // @native com.vorx.net.SocketConnectionImpl.write0 ([BII)I
 k::NativeResult brevanic_net_write(k::NativeWords words) {
   return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
@@ -248,13 +287,6 @@ k::NativeResult brevanic_net_write(k::NativeWords words) {
     const std::int32_t n = layer().send(handle(self), bytes->data(), count, call.caller);
     if (n == net::kPending) return call.answer(n);
     return n < 0 ? kIoError : n;
-  });
-}
-
-// @native com.vorx.net.SocketConnectionImpl.flush0 ()I
-k::NativeResult brevanic_net_flush(k::NativeWords words) {
-  return k::nativeCall<1>(words, [](const auto&) -> std::int32_t {
-    return 0;
   });
 }
 

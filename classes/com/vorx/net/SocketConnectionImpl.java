@@ -236,11 +236,7 @@ public class SocketConnectionImpl extends SocketConnectionBase
     /** Closes the native socket once the connection and both streams are closed. */
     synchronized void releaseIfDone() throws IOException {
         if (open == 0 && inputState != 1 && outputState != 1 && nativeOpen != 0) {
-            int result = 0;
-            while (KNISupport.asyncNativeCall()) {
-                result = close0();
-            }
-            NativeErrors.check(result);
+            NativeErrors.check(close0());
         }
     }
 
@@ -307,11 +303,16 @@ public class SocketConnectionImpl extends SocketConnectionBase
 
     private native void adopt0(int socket);
 
+    /** A read that may wait: inside the asynchronous call. */
     native int read0(byte[] b, int off, int len);
+
+    /** A read that never waits: a count, -1 at the end, or SocketErrors.WOULD_BLOCK. */
+    native int readNow0(byte[] b, int off, int len);
 
     native int write0(byte[] b, int off, int len);
 
-    native int flush0();
+    /** A write that never waits: the count taken, or SocketErrors.WOULD_BLOCK. */
+    native int writeNow0(byte[] b, int off, int len);
 
     native int available0();
 

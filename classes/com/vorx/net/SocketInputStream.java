@@ -44,16 +44,24 @@ class SocketInputStream extends InputStream {
         return n;
     }
 
-    /** One read of the native socket: a count, or -1 at the end of the stream. */
+    /**
+     * One read of the native socket: a count, or -1 at the end of the stream. What the socket
+     * holds already is taken at once; only a read that has to wait goes through the
+     * asynchronous call (which a close from another thread ends).
+     */
     int fill(byte[] b, int off, int len) throws IOException {
-        int result = 0;
-        while (KNISupport.asyncNativeCall()) {
-            if (connection.inputState == 1) {
-                result = connection.read0(b, off, len);
+        SocketConnectionImpl c = connection;
+        int result = c.inputState == 1 ? c.readNow0(b, off, len) : SocketErrors.INTERRUPTED;
+        if (result == SocketErrors.WOULD_BLOCK) {
+            result = 0;
+            while (KNISupport.asyncNativeCall()) {
+                if (c.inputState == 1) {
+                    result = c.read0(b, off, len);
+                }
             }
-        }
-        if (connection.inputState == 2) {
-            result = SocketErrors.INTERRUPTED;
+            if (c.inputState == 2) {
+                result = SocketErrors.INTERRUPTED;
+            }
         }
         return NativeErrors.check(result);
     }
@@ -67,16 +75,8 @@ class SocketInputStream extends InputStream {
 
     /** Bytes the native socket holds now. */
     int nativeAvailable() throws IOException {
-        int result = 0;
-        while (KNISupport.asyncNativeCall()) {
-            if (connection.inputState == 1) {
-                result = connection.available0();
-            }
-        }
-        if (connection.inputState == 2) {
-            result = SocketErrors.INTERRUPTED;
-        }
-        return NativeErrors.check(result);
+        SocketConnectionImpl c = connection;
+        return NativeErrors.check(c.inputState == 1 ? c.available0() : SocketErrors.INTERRUPTED);
     }
 
     public synchronized int available() throws IOException {
@@ -91,11 +91,7 @@ class SocketInputStream extends InputStream {
             }
             connection.inputState = 2;
         }
-        int result = 0;
-        while (KNISupport.asyncNativeCall()) {
-            result = connection.shutdown0(1);
-        }
-        NativeErrors.check(result);
+        NativeErrors.check(connection.shutdown0(1));
         connection.releaseIfDone();
     }
 }

@@ -42,9 +42,17 @@ class SocketOutputStream extends OutputStream {
         }
     }
 
-    /** One send: the count of bytes the socket took. */
+    /**
+     * One send: the count of bytes the socket took. When it takes some at once, that is all;
+     * only a send that has to wait goes through the asynchronous call, watched.
+     */
     private int send(byte[] b, int off, int len) throws IOException {
-        int result = 0;
+        int result = connection.outputState == 1 ? connection.writeNow0(b, off, len)
+                : SocketErrors.INTERRUPTED;
+        if (result != SocketErrors.WOULD_BLOCK) {
+            return NativeErrors.check(result);
+        }
+        result = 0;
         if (watch != null) {
             watch.reading();
         }
@@ -75,18 +83,9 @@ class SocketOutputStream extends OutputStream {
         }
     }
 
+    /** Nothing is buffered here: every write went out before it returned. */
     public synchronized void flush() throws IOException {
         ensureOpen();
-        int result = 0;
-        while (KNISupport.asyncNativeCall()) {
-            if (connection.outputState == 1) {
-                result = connection.flush0();
-            }
-        }
-        if (connection.outputState == 2) {
-            result = SocketErrors.INTERRUPTED;
-        }
-        NativeErrors.check(result);
     }
 
     /**
@@ -101,11 +100,7 @@ class SocketOutputStream extends OutputStream {
             }
             connection.outputState = 2;
         }
-        int result = 0;
-        while (KNISupport.asyncNativeCall()) {
-            result = connection.shutdown0(2);
-        }
-        NativeErrors.check(result);
+        NativeErrors.check(connection.shutdown0(2));
         connection.releaseIfDone();
     }
 }
