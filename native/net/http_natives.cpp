@@ -1,6 +1,7 @@
 // The natives of com.vorx.net.http.HttpConnectionBase: the proxy settings of the data
-// connection, and the proxy's credentials, which only the HTTP classes read (System.getProperty
-// does not show them to suites).
+// connection, the proxy's credentials, which only the HTTP classes read (System.getProperty
+// does not show them to suites), and the property store's count of records, by which the
+// class keeps the settings it read until a property is set.
 #include <cstdint>
 
 #include "kernel/calls/native_call.h"
@@ -13,12 +14,23 @@ namespace net = brevanic::net;
 
 extern "C" {
 
-// @native com.vorx.net.http.HttpConnectionBase.updateProxy ()V
+// Refreshes the proxy properties from the data connection; answers the count of records set
+// in the property store, which changes whenever a property is set.
+// @native com.vorx.net.http.HttpConnectionBase.updateProxy ()I
 k::NativeResult brevanic_net_updateProxy(k::NativeWords words) {
-  return k::nativeCall<0>(words, [](const auto&) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
     net::OPL_conn_acquire();
     net::OPL_conn_readProxySettings();
     net::OPL_conn_release();
+    return static_cast<std::int32_t>(brevanic::system::processProperties().records());
+  });
+}
+
+// The count of records set in the property store, as updateProxy answers it.
+// @native com.vorx.net.http.HttpConnectionBase.propertyRecords ()I
+k::NativeResult brevanic_net_propertyRecords(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
+    return static_cast<std::int32_t>(brevanic::system::processProperties().records());
   });
 }
 

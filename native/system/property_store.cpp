@@ -53,6 +53,7 @@ const char* PropertyStore::set(const char* key, const char* value) {
   while (!head_.compare_exchange_weak(record->next, record, std::memory_order_release,
                                       std::memory_order_relaxed)) {
   }
+  records_.fetch_add(1, std::memory_order_release);
   return record->text() + keySize;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace brevanic::system {
 
@@ -35,9 +36,14 @@ class PropertyStore {
   // neither the records nor its built-in table hold.
   static const char* defaultValue(const char* key);
 
+  // How many records were set so far. It changes with every set, so a reader may keep what
+  // it read for as long as the count stands.
+  std::uint32_t records() const { return records_.load(std::memory_order_acquire); }
+
  private:
   struct Record;
   std::atomic<Record*> head_{nullptr};
+  std::atomic<std::uint32_t> records_{0};
 };
 
 // The process's own store, never destroyed.

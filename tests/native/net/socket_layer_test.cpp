@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -123,6 +124,35 @@ TEST_F(SocketLayerTest, ConnectSendAndReceiveWithParkedCallers) {
       << "the peer's close is 0 bytes";
   EXPECT_EQ(layer.waiterCount(), 0u);
   layer.close(s);
+  ::close(server);
+}
+
+// The attempts that never wait answer kWouldWait with nothing there (and register no
+// waiter), take what is there, and see the peer's close as 0 bytes.
+TEST_F(SocketLayerTest, AttemptsThatNeverWait) {
+  int port = 0;
+  const int server = listeningSocket(&port);
+  Caller caller(5);
+  std::int32_t s = -1;
+  ASSERT_EQ(caller.complete([&](WaitCaller& c) { return layer.connect(kLoopback, port, &s, c); }), 0);
+  const int peer = ::accept(server, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  std::uint8_t buffer[16] = {};
+  EXPECT_EQ(layer.recvNow(s, buffer, 16), kWouldWait);
+  EXPECT_EQ(layer.waiterCount(), 0u);
+  EXPECT_EQ(layer.sendNow(s, reinterpret_cast<const std::uint8_t*>("ping"), 4), 4);
+  char got[4];
+  EXPECT_EQ(::recv(peer, got, 4, MSG_WAITALL), 4);
+  ::send(peer, "pong", 4, 0);
+  pollfd ready{s, POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 5000), 1);
+  EXPECT_EQ(layer.recvNow(s, buffer, 16), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "pong");
+  ::close(peer);
+  ASSERT_EQ(::poll(&ready, 1, 5000), 1);
+  EXPECT_EQ(layer.recvNow(s, buffer, 16), 0) << "the peer's close";
+  layer.close(s);
+  EXPECT_EQ(layer.recvNow(s, buffer, 16), kFailure) << "a closed socket";
   ::close(server);
 }
 

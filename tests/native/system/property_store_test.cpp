@@ -67,6 +67,8 @@ TEST(PropertyStore, SetsFromSeveralThreadsAreAllKept) {
     });
   }
   for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(store.records(), static_cast<std::uint32_t>(kThreads * kKeys))
+      << "every set counts, so readers that keep values see each change";
   for (int t = 0; t < kThreads; ++t) {
     for (int k = 0; k < kKeys; ++k) {
       const std::string key = std::to_string(t) + "." + std::to_string(k);

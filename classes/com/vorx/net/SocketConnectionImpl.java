@@ -42,8 +42,23 @@ public class SocketConnectionImpl extends SocketConnectionBase
 
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
         String s = address(rest);
-        String host = parseHost(s);
-        int port = parsePort(s);
+        connect(parseHost(s), parsePort(s), timeouts);
+        return this;
+    }
+
+    /**
+     * A connection to host and port for the runtime's own clients (HTTP and HTTPS), whose
+     * URL checks passed the host and port already: no URL is made and parsed again, and no
+     * permission is asked.
+     */
+    public static SocketConnection openTo(String host, int port, boolean timeouts)
+            throws IOException {
+        SocketConnectionImpl c = new SocketConnectionImpl();
+        c.connect(host, port, timeouts);
+        return c;
+    }
+
+    private void connect(String host, int port, boolean timeouts) throws IOException {
         ensureNetwork();
         int address = resolveHost(host);
         int limit = timeouts ? (int) Math.min(IdleWatch.limit(), Integer.MAX_VALUE) : 0;
@@ -54,7 +69,6 @@ public class SocketConnectionImpl extends SocketConnectionBase
         NativeErrors.check(result);
         open = 1;
         this.timeouts = timeouts;
-        return this;
     }
 
     /** The rest without its "//"; IllegalArgumentException when it does not start with them. */

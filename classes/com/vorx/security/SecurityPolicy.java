@@ -246,19 +246,18 @@ public class SecurityPolicy {
         if (colon < 0) {
             throw new IllegalArgumentException();
         }
-        String lower = url.toLowerCase();
-        String suffix;
-        if (lower.startsWith("socket://:")) {
+        // Only the scheme is compared in lower case (the rest of a long URL need not be).
+        String suffix = url.substring(0, colon).toLowerCase();
+        boolean server = url.startsWith("//:", colon + 1);
+        if (server && suffix.equals("socket")) {
             suffix = "serversocket";
-        } else if (lower.startsWith("datagram://:")) {
+        } else if (server && suffix.equals("datagram")) {
             suffix = "datagramreceiver";
-        } else if (lower.startsWith("apdu:")) {
-            return lower.indexOf("sat") >= 0 ? "javax.microedition.apdu.sat"
+        } else if (suffix.equals("apdu")) {
+            return url.toLowerCase().indexOf("sat") >= 0 ? "javax.microedition.apdu.sat"
                     : "javax.microedition.apdu.aid";
-        } else if (lower.startsWith("jcrmi:")) {
+        } else if (suffix.equals("jcrmi")) {
             return "javax.microedition.jcrmi";
-        } else {
-            suffix = lower.substring(0, colon);
         }
         return "javax.microedition.io.Connector." + suffix;
     }

@@ -3,7 +3,6 @@ package com.vorx.tls;
 import com.vorx.crypto.GeneralName;
 import com.vorx.crypto.X509Certificate;
 import com.vorx.crypto.X509Extension;
-import com.vorx.net.Connections;
 import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.http.HttpConnectionBase;
@@ -14,7 +13,6 @@ import java.io.InputStream;
 import java.io.OutputStream;
 import javax.microedition.io.Connection;
 import javax.microedition.io.ConnectionNotFoundException;
-import javax.microedition.io.Connector;
 import javax.microedition.io.HttpsConnection;
 import javax.microedition.io.SecurityInfo;
 import javax.microedition.io.SocketConnection;
@@ -55,10 +53,7 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
     }
 
     protected Connection connect() throws IOException {
-        SocketConnection socket = (SocketConnection) Connections.openInternal(
-            "socket://" + (proxy != null ? proxy : hostPort), Connector.READ_WRITE,
-            timeoutsRequested(), true);
-        socket.setSocketOption(SocketConnection.DELAY, 0);
+        SocketConnection socket = openSocket();
         OutputStream out = socket.openOutputStream();
         InputStream in = socket.openInputStream();
         socketInput = in;

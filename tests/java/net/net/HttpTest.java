@@ -75,6 +75,18 @@ public final class HttpTest implements Test {
                 + "User-Agent: Mine/1 UNTRUSTED/1.0\r\nHost: 127.0.0.1:" + Servers.port("http")
                 + "\r\nX-Folded: a\r\n b\r\nContent-Length: 0\r\n\r\n", Http.text(c));
         c.close();
+        // The head is narrowed to ISO-8859-1 as it goes out ('?' past it), however long.
+        StringBuffer longValue = new StringBuffer();
+        for (int i = 0; i < 300; i++) {
+            longValue.append((char) ('a' + i % 26));
+        }
+        c = Http.open(base + "/capture");
+        c.setRequestProperty("X-Long", longValue.toString());
+        c.setRequestProperty("X-Wide", "\u20ac \u00ff");
+        Check.equal("a long head, characters past Latin-1", "GET /capture HTTP/1.1\r\nX-Long: "
+                + longValue + "\r\nX-Wide: ? \u00ff\r\nContent-Length: 0\r\n" + host()
+                + "User-Agent: " + agent + "\r\n\r\n", Http.text(c));
+        c.close();
         c = Http.open(base + "/capture");
         c.setRequestMethod(HttpConnection.HEAD);
         Check.equal("HEAD", 200, c.getResponseCode());
@@ -136,6 +148,16 @@ public final class HttpTest implements Test {
         }
         Check.equal("an empty proxy is none", "200 GET /capture HTTP/1.1\r\nContent-Length: 0\r\n"
                 + host() + "User-Agent: " + agent + "\r\n\r\n", Http.get(base + "/capture"));
+        // The agent's prefix is read again once a property was set.
+        String prefix = System.getProperty("microedition.ua.prefix");
+        TestProperties.set("microedition.ua.prefix", "Other/3 ");
+        try {
+            Check.equal("a prefix set meanwhile", "200 GET /capture HTTP/1.1\r\nContent-Length: 0\r\n"
+                    + host() + "User-Agent: Other/3 " + agent.substring(prefix.length())
+                    + "\r\n\r\n", Http.get(base + "/capture"));
+        } finally {
+            TestProperties.set("microedition.ua.prefix", prefix);
+        }
     }
 
     // path, then the status and body, or the message of the IOException.

@@ -6,6 +6,7 @@ import com.vorx.net.Connections;
 import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.ProtocolHandler;
+import com.vorx.net.SocketConnectionImpl;
 import com.vorx.util.PropertyTable;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
@@ -45,6 +46,27 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private static final int LONGEST_HEAD = 65536;
     /** The most header lines of a response, continuation and interim lines included. */
     private static final int MOST_HEADER_LINES = 256;
+
+    private static final byte[] HTTP_1_1 = RequestHead.bytesOf(" HTTP/1.1\r\n");
+    private static final byte[] CRLF = RequestHead.bytesOf("\r\n");
+    private static final byte[] COLON = RequestHead.bytesOf(": ");
+    private static final byte[] CONTENT_LENGTH = RequestHead.bytesOf("Content-Length: ");
+    private static final byte[] USER_AGENT = RequestHead.bytesOf("User-Agent: ");
+    private static final byte[] UNTRUSTED = RequestHead.bytesOf(" UNTRUSTED/1.0");
+
+    // The proxy settings and the User-Agent lines as the properties gave them, kept while
+    // no property is set (propertyRecords stands): reading a property walks every record
+    // of the store. Guarded by the class's lock.
+    /** propertyRecords() when the settings below were read; -1 before the first read. */
+    private static int settingsRecords = -1;
+    private static String proxySetting;
+    private static String loginSetting;
+    private static String passwordSetting;
+    /**
+     * The User-Agent line of a request whose MIDlet set none, prefix and postfix around the
+     * default agent: [0] for unsigned suites, [1] for signed ones; null until one is needed.
+     */
+    private static final byte[][] agentLines = new byte[2][];
 
     protected String proxy;
     protected String proxyLogin;
@@ -102,18 +124,67 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     protected HttpConnectionBase() {
         inputBuffer = new byte[INPUT_BUFFER_SIZE];
-        updateProxy();
-        proxy = getProperty("com.sun.midp.io.http.proxy");
+        synchronized (HttpConnectionBase.class) {
+            readSettings(updateProxy());
+            proxy = proxySetting;
+            proxyLogin = loginSetting;
+            proxyPassword = passwordSetting;
+        }
+    }
+
+    /**
+     * Reads the proxy settings again, and forgets the User-Agent lines, when a property was
+     * set since they were read (records is propertyRecords()). The class's lock is held.
+     */
+    private static void readSettings(int records) {
+        if (records == settingsRecords) {
+            return;
+        }
+        String proxy = getProperty("com.sun.midp.io.http.proxy");
         if (proxy != null && proxy.length() == 0) {
             proxy = null;  // an empty setting is no proxy
         }
+        String login = null;
+        String password = null;
         if (proxy != null) {
-            proxyLogin = proxyCredential(0);
-            if (proxyLogin != null && proxyLogin.length() == 0) {
-                proxyLogin = null;  // an empty login is none
+            login = proxyCredential(0);
+            if (login != null && login.length() == 0) {
+                login = null;  // an empty login is none
             }
-            proxyPassword = proxyCredential(1);
+            password = proxyCredential(1);
         }
+        proxySetting = proxy;
+        loginSetting = login;
+        passwordSetting = password;
+        agentLines[0] = null;
+        agentLines[1] = null;
+        settingsRecords = records;
+    }
+
+    /**
+     * "User-Agent: " and the default agent decorated with the "microedition.ua.prefix" and
+     * "microedition.ua.postfix" properties, " UNTRUSTED/1.0" behind the agent for unsigned
+     * suites, and the line's end, as bytes.
+     */
+    private static synchronized byte[] agentLine(boolean signed) {
+        readSettings(propertyRecords());
+        int which = signed ? 1 : 0;
+        byte[] line = agentLines[which];
+        if (line == null) {
+            RequestHead head = new RequestHead();
+            head.append(USER_AGENT);
+            head.append(text(System.getProperty("microedition.ua.prefix")));
+            head.append(UserAgentBuilder.getUserAgent());
+            if (!signed) {
+                head.append(UNTRUSTED);
+            }
+            head.append(text(System.getProperty("microedition.ua.postfix")));
+            head.append(CRLF);
+            line = new byte[head.count];
+            System.arraycopy(head.bytes, 0, line, 0, head.count);
+            agentLines[which] = line;
+        }
+        return line;
     }
 
     private static int sizeProperty(String key, int defaultSize, int least) {
@@ -138,8 +209,11 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         return System.getProperty(key);
     }
 
-    /** Refreshes the proxy settings from the data connection. */
-    private static native void updateProxy();
+    /** Refreshes the proxy settings from the data connection; answers propertyRecords(). */
+    private static native int updateProxy();
+
+    /** How many properties were set in the process so far: none was set while it stands. */
+    private static native int propertyRecords();
 
     /**
      * The proxy's login (0) or password (1) of "com.sun.midp.io.http.proxy.login" and
@@ -447,10 +521,10 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             }
             if (transport == null) {
                 openStreamConnection();
-                StringBuffer head = new StringBuffer(256);
+                RequestHead head = new RequestHead();
                 requestLine(head);
                 requestHeaders(head);
-                transportOut.write(latin1Bytes(head));
+                transportOut.write(head.bytes, 0, head.count);
             }
             writeBufferedBody();
             if (finish) {
@@ -480,46 +554,53 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         return timeouts;
     }
 
-    /**
-     * The transport to the server, or to the proxy: a socket whose small writes go out at once
-     * (and, with time-outs, end when they cannot go on for the limit).
-     */
+    /** The transport to the server, or to the proxy: openSocket's. */
     protected Connection connect() throws IOException {
-        String target = proxy != null ? proxy : hostPort;
-        SocketConnection socket = (SocketConnection) Connections.openInternal("socket://" + target,
-                Connector.READ_WRITE, timeouts, true);
+        return openSocket();
+    }
+
+    /**
+     * A socket to the server, or to the proxy, whose small writes go out at once (and, with
+     * time-outs, end when they cannot go on for the limit). The server's host and port passed
+     * the URL's checks when the connection was opened; the proxy setting is opened as a
+     * socket URL, which checks it.
+     */
+    protected SocketConnection openSocket() throws IOException {
+        SocketConnection socket = proxy != null
+                ? (SocketConnection) Connections.openInternal("socket://" + proxy,
+                        Connector.READ_WRITE, timeouts, true)
+                : SocketConnectionImpl.openTo(url.host, url.port, timeouts);
         socket.setSocketOption(SocketConnection.DELAY, 0);
         return socket;
     }
 
-    private void requestLine(StringBuffer head) {
-        head.append(method).append(' ');
+    private void requestLine(RequestHead head) {
+        head.append(method);
+        head.append(' ');
         if (proxy != null && tunnelled == 0) {
-            head.append(protocol).append("://").append(url.authority);
+            head.append(protocol);
+            head.append("://");
+            head.append(url.authority);
         }
         head.append(url.path != null ? url.path : "/");
         if (url.query != null) {
-            head.append('?').append(url.query);
+            head.append('?');
+            head.append(url.query);
         }
-        head.append(" HTTP/1.1\r\n");
+        head.append(HTTP_1_1);
     }
 
     /** Appends the header block, its empty line included. */
-    private void requestHeaders(StringBuffer head) {
+    private void requestHeaders(RequestHead head) {
         if (chunkedOut == 0 && getRequestProperty("Content-Length") == null) {
-            setRequestPropertyInternal("Content-Length", String.valueOf(outputCount));
+            setRequestPropertyInternal("Content-Length",
+                    outputCount == 0 ? "0" : String.valueOf(outputCount));
         }
         setRequestPropertyInternal("Host", url.authority);
+        // Set by the MIDlet: as it stands (behind it " UNTRUSTED/1.0" for unsigned suites);
+        // else the decorated default, written last.
         String agent = getRequestProperty("User-Agent");
-        boolean decorated = agent == null;
-        if (decorated) {
-            agent = UserAgentBuilder.getUserAgent();
-        }
-        String value = Scheduler.currentSuiteSignedFlag() ? agent : agent + " UNTRUSTED/1.0";
-        if (decorated) {
-            value = text(System.getProperty("microedition.ua.prefix")) + value
-                    + text(System.getProperty("microedition.ua.postfix"));
-        }
+        boolean signed = Scheduler.currentSuiteSignedFlag();
         if (chunkedOut != 0) {
             setRequestPropertyInternal("Transfer-Encoding", "chunked");
         }
@@ -531,38 +612,33 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             setRequestPropertyInternal("Pragma", "no-cache");
             setRequestPropertyInternal("Cache-Control", "no-store");
         }
-        boolean agentWritten = false;
-        for (int i = 0; i < requestProperties.size(); i++) {
+        int n = requestProperties.size();
+        for (int i = 0; i < n; i++) {
             String key = requestProperties.keyAt(i);
             if (key.equals("Content-Length")) {
                 if (chunkedOut == 0) {
-                    head.append("Content-Length: ").append(outputOpened == 0 ? 0 : outputCount)
-                            .append("\r\n");
+                    head.append(CONTENT_LENGTH);
+                    head.appendDecimal(outputOpened == 0 ? 0 : outputCount);
+                    head.append(CRLF);
                 }
             } else if (key.equals("User-Agent")) {
-                head.append("User-Agent: ").append(value).append("\r\n");
-                agentWritten = true;
+                head.append(USER_AGENT);
+                head.append(agent);
+                if (!signed) {
+                    head.append(UNTRUSTED);
+                }
+                head.append(CRLF);
             } else {
-                head.append(key).append(": ").append(requestProperties.valueAt(i)).append("\r\n");
+                head.append(key);
+                head.append(COLON);
+                head.append(requestProperties.valueAt(i));
+                head.append(CRLF);
             }
         }
-        if (!agentWritten) {
-            head.append("User-Agent: ").append(value).append("\r\n");
+        if (agent == null) {
+            head.append(agentLine(signed));
         }
-        head.append("\r\n");
-    }
-
-    /** The text in ISO-8859-1, '?' for a character past it. */
-    private static byte[] latin1Bytes(StringBuffer text) {
-        int n = text.length();
-        char[] chars = new char[n];
-        text.getChars(0, n, chars, 0);
-        byte[] bytes = new byte[n];
-        for (int i = 0; i < n; i++) {
-            char c = chars[i];
-            bytes[i] = (byte) (c < 256 ? c : '?');
-        }
-        return bytes;
+        head.append(CRLF);
     }
 
     private static String text(String property) {
