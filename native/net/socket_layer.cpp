@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,19 @@ bool readyWithin(int socket, short events, const WaitCaller& caller) {
   if (ms <= 0) return false;
   pollfd p{socket, events, 0};
   return ::poll(&p, 1, ms) > 0;
+}
+
+// Transfers go to the kernel directly: the C library's recv and send are cancellation
+// points, whose bookkeeping (two calls and, on ARMv5, an atomic operation each transfer) no
+// caller here needs, as no thread of the runtime is ever cancelled.
+ssize_t receive(int socket, std::uint8_t* bytes, std::int32_t count) {
+  return ::syscall(SYS_recvfrom, socket, bytes, static_cast<std::size_t>(count), 0, nullptr,
+                   nullptr);
+}
+
+ssize_t transmit(int socket, const std::uint8_t* bytes, std::int32_t count) {
+  return ::syscall(SYS_sendto, socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL,
+                   nullptr, 0);
 }
 
 int newStreamSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
@@ -241,10 +255,10 @@ std::int32_t SocketLayer::accept(std::int32_t listener, std::uint32_t* address, 
 
 std::int32_t SocketLayer::send(std::int32_t socket, const std::uint8_t* bytes, std::int32_t count,
                                WaitCaller& caller) {
-  ssize_t n = ::send(socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL);
+  ssize_t n = transmit(socket, bytes, count);
   int error = n < 0 ? errno : 0;
   if (n < 0 && wouldBlock(error) && readyWithin(socket, POLLOUT, caller)) {
-    n = ::send(socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL);
+    n = transmit(socket, bytes, count);
     error = n < 0 ? errno : 0;
   }
   if (n >= 0) return static_cast<std::int32_t>(n);
@@ -255,10 +269,10 @@ std::int32_t SocketLayer::send(std::int32_t socket, const std::uint8_t* bytes, s
 
 std::int32_t SocketLayer::recv(std::int32_t socket, std::uint8_t* bytes, std::int32_t count,
                                WaitCaller& caller) {
-  ssize_t n = ::recv(socket, bytes, static_cast<std::size_t>(count), 0);
+  ssize_t n = receive(socket, bytes, count);
   int error = n < 0 ? errno : 0;
   if (n < 0 && wouldBlock(error) && readyWithin(socket, POLLIN, caller)) {
-    n = ::recv(socket, bytes, static_cast<std::size_t>(count), 0);
+    n = receive(socket, bytes, count);
     error = n < 0 ? errno : 0;
   }
   if (n >= 0) return static_cast<std::int32_t>(n);
@@ -269,13 +283,13 @@ std::int32_t SocketLayer::recv(std::int32_t socket, std::uint8_t* bytes, std::in
 
 std::int32_t SocketLayer::sendNow(std::int32_t socket, const std::uint8_t* bytes,
                                   std::int32_t count) {
-  const ssize_t n = ::send(socket, bytes, static_cast<std::size_t>(count), MSG_NOSIGNAL);
+  const ssize_t n = transmit(socket, bytes, count);
   if (n >= 0) return static_cast<std::int32_t>(n);
   return wouldBlock(errno) ? kWouldWait : kFailure;
 }
 
 std::int32_t SocketLayer::recvNow(std::int32_t socket, std::uint8_t* bytes, std::int32_t count) {
-  const ssize_t n = ::recv(socket, bytes, static_cast<std::size_t>(count), 0);
+  const ssize_t n = receive(socket, bytes, count);
   if (n >= 0) return static_cast<std::int32_t>(n);
   return wouldBlock(errno) ? kWouldWait : kFailure;
 }

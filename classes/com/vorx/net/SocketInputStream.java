@@ -8,7 +8,8 @@ import java.io.InputStream;
 class SocketInputStream extends InputStream {
     final SocketConnectionImpl connection;
     private boolean endOfStream;
-    private final byte[] one = new byte[1];
+    /** For read(): made at its first call (most readers read blocks only). */
+    private byte[] one;
 
     SocketInputStream(SocketConnectionImpl connection) {
         this.connection = connection;
@@ -68,6 +69,9 @@ class SocketInputStream extends InputStream {
 
     public int read() throws IOException {
         synchronized (this) {
+            if (one == null) {
+                one = new byte[1];
+            }
             int n = read(one, 0, 1);
             return n == 1 ? one[0] & 0xff : n;
         }
@@ -84,14 +88,24 @@ class SocketInputStream extends InputStream {
         return nativeAvailable();
     }
 
+    /**
+     * Shuts the socket's receive side, which ends a read blocked on another thread; when the
+     * connection and the output stream are closed already the socket itself closes instead
+     * (which wakes such a reader too).
+     */
     public void close() throws IOException {
+        boolean last;
         synchronized (connection) {
             if (connection.inputState != 1) {
                 return;
             }
             connection.inputState = 2;
+            last = connection.open == 0 && connection.outputState != 1
+                    && connection.nativeOpen != 0;
         }
-        NativeErrors.check(connection.shutdown0(1));
+        if (!last) {
+            NativeErrors.check(connection.shutdown0(1));
+        }
         connection.releaseIfDone();
     }
 }

@@ -12,7 +12,8 @@ import java.io.OutputStream;
  */
 class SocketOutputStream extends OutputStream {
     private final SocketConnectionImpl connection;
-    private final byte[] one = new byte[1];
+    /** For write(int): made at its first call (most writers write blocks only). */
+    private byte[] one;
     /** Ends a send that cannot go on; null without time-outs. */
     private final IdleWatch watch;
 
@@ -78,6 +79,9 @@ class SocketOutputStream extends OutputStream {
 
     public void write(int b) throws IOException {
         synchronized (this) {
+            if (one == null) {
+                one = new byte[1];
+            }
             one[0] = (byte) b;
             write(one, 0, 1);
         }
@@ -91,16 +95,22 @@ class SocketOutputStream extends OutputStream {
     /**
      * Closes the stream without waiting for a write in progress (nothing is buffered here):
      * its socket's sending side is shut, so a writer blocked on another thread ends with
-     * InterruptedIOException.
+     * InterruptedIOException. When the connection and the input stream are closed already
+     * the socket itself closes instead (which ends such a writer too).
      */
     public void close() throws IOException {
+        boolean last;
         synchronized (connection) {
             if (connection.outputState != 1) {
                 return;
             }
             connection.outputState = 2;
+            last = connection.open == 0 && connection.inputState != 1
+                    && connection.nativeOpen != 0;
         }
-        NativeErrors.check(connection.shutdown0(2));
+        if (!last) {
+            NativeErrors.check(connection.shutdown0(2));
+        }
         connection.releaseIfDone();
     }
 }

@@ -916,7 +916,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         if (endOfBody != 0) {
             return -1;
         }
-        sendRequest(false, true);
+        if (requestFinished == 0) {
+            sendRequest(false, true);
+        }
         if (bodyExpected >= 0) {
             return readKnownLength(b, off, len);
         }

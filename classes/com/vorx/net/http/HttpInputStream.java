@@ -7,7 +7,8 @@ import java.io.InterruptedIOException;
 /** The response body of an HTTP connection. */
 class HttpInputStream extends InputStream {
     private HttpConnectionBase connection;
-    private final byte[] one = new byte[1];
+    /** For read(): made at its first call (most readers read blocks only). */
+    private byte[] one;
 
     HttpInputStream(HttpConnectionBase connection) {
         this.connection = connection;
@@ -31,8 +32,12 @@ class HttpInputStream extends InputStream {
     }
 
     public int read() throws IOException {
-        int n = read(one, 0, 1);
-        return n == 1 ? one[0] & 0xff : -1;
+        byte[] b = one;
+        if (b == null) {
+            one = b = new byte[1];
+        }
+        int n = read(b, 0, 1);
+        return n == 1 ? b[0] & 0xff : -1;
     }
 
     public int available() throws IOException {

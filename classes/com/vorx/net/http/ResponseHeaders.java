@@ -29,6 +29,8 @@ final class ResponseHeaders {
     /** The field folded lines continue, -1 at the start of a head; its folds end at foldEnd. */
     private int last = -1;
     private int foldEnd;
+    /** A line was folded into the last field since endFold last counted its folds. */
+    private boolean folded;
     /** The fields as Strings, made at the first question, and how many fields it holds. */
     private PropertyTable table;
     private int tabled;
@@ -83,10 +85,18 @@ final class ResponseHeaders {
         t[at + 1] = '\n';
         System.arraycopy(b, 0, t, at + 2, n);
         foldEnd = at + 2 + n;
+        folded = true;
     }
 
     /** The lines folded into the last field count. */
-    synchronized void endFold() {
+    void endFold() {
+        if (folded) {
+            countFolds();
+        }
+    }
+
+    private synchronized void countFolds() {
+        folded = false;
         if (last >= 0 && marks[4 * last + 3] != foldEnd) {
             marks[4 * last + 3] = foldEnd;
             if (last < tabled) {
