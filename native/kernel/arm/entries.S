@@ -222,6 +222,9 @@ END monitorExit
         .equ ARRAY_LENGTH, BREVANIC_ARRAY_LENGTH_OFFSET
         .equ ARRAY_ELEMENTS, BREVANIC_ARRAY_ELEMENTS_OFFSET
         .equ GRANULE, BREVANIC_GRANULE
+        .if GRANULE - 32
+        .error "FIRST_FIT zeroes whole granules of 32 bytes"
+        .endif
 
 @ FIRST_FIT slow: r2 = the request, a multiple of 32; answers in r3 the chunk, zeroed
 @ from word 1 on, or branches to \slow having changed nothing in the heap. Keeps r0, r1;
@@ -274,10 +277,18 @@ END monitorExit
         add     ip, r3, #8
         mov     r4, #0
         mov     r5, #0
+        mov     r6, #0
+        mov     r7, #0
         str     r4, [r3, #4]
-2:      stmia   ip!, {r4, r5}               @ words 2 .. end: an even count
+        stmia   ip!, {r4-r7}                @ words 2-7, the rest of the first granule
+        stmia   ip!, {r4, r5}
+        cmp     ip, r2
+        bhs     3f
+2:      stmia   ip!, {r4-r7}                @ then a granule per step
+        stmia   ip!, {r4-r7}
         cmp     ip, r2
         blo     2b
+3:
         .endm
 
 @ Heap.newObject(class) -> object
