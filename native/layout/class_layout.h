@@ -5,7 +5,7 @@
 #pragma once
 
 // Words of a class record and flags the allocation and type-check entries (arm/entries.S)
-// read.
+// read, and the array code's reference bit arrayCopyPrimitive (arm/copy.S) reads.
 #define BREVANIC_CLASS_FLAGS_OFFSET 12
 #define BREVANIC_CLASS_SUPERCLASS_OFFSET 20
 #define BREVANIC_CLASS_INSTANCE_SIZE_OFFSET 28
@@ -15,6 +15,7 @@
 #define BREVANIC_CLASS_FLAG_ABSTRACT 0x0400
 #define BREVANIC_CLASS_FLAG_THROWABLE 0x08000000
 #define BREVANIC_CLASS_FLAG_NATIVE_RESOURCE 0x10000000
+#define BREVANIC_ARRAY_CODE_REFERENCES 0x100
 
 #ifndef __ASSEMBLER__
 #include <cstddef>
@@ -51,7 +52,7 @@ constexpr int vtableDisplayWord(unsigned depth) { return -static_cast<int>(depth
 // Size word of an array class: bit 31, bit 8 for reference elements, bits 0-1 = log2 of the
 // element size.
 inline constexpr std::uint32_t kArrayCodeFlag = 0x80000000;
-inline constexpr std::uint32_t kArrayCodeReferences = 0x100;
+inline constexpr std::uint32_t kArrayCodeReferences = BREVANIC_ARRAY_CODE_REFERENCES;
 inline constexpr std::uint32_t kArrayCodeShiftMask = 3;
 
 enum class ElementShift : std::uint32_t {

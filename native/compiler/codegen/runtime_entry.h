@@ -44,6 +44,9 @@ enum class RuntimeEntry : uint16_t {
   DoubleCompareG,
   IntToFloat, LongToFloat, FloatToInt, FloatToLong, IntToDouble, LongToDouble, FloatToDouble,
   DoubleToInt, DoubleToLong, DoubleToFloat,
+  // System.arraycopy's common case (copy.S): answers Z set when it copied, else the native
+  // is called with the arguments as they were. Last, so that stored suites keep their ids.
+  ArrayCopyPrimitive,
   Count,
 };
 

@@ -64,4 +64,5 @@
   X(FloatToDouble, "floatToDouble") \
   X(DoubleToInt, "doubleToInt") \
   X(DoubleToLong, "doubleToLong") \
-  X(DoubleToFloat, "doubleToFloat")
+  X(DoubleToFloat, "doubleToFloat") \
+  X(ArrayCopyPrimitive, "arrayCopyPrimitive")

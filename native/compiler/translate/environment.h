@@ -41,6 +41,8 @@ enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 // receiver of another class, a lock held), so that every exception, every wait for a lock
 // and every override comes from the method as before:
 // - StringBuffer (final): charAt(int), append(char);
+// - System.arraycopy between arrays of one primitive class, both ranges inside them (a
+//   runtime routine that neither polls nor allocates, so the arrays stay where they are);
 // - Vector, for a receiver of exactly that class: size(), and the synchronized elementAt(int)
 //   and addElement(Object) while no thread holds the vector's lock. Threads switch only
 //   where code polls or calls, so an expansion that does neither and finds the lock free
@@ -52,6 +54,7 @@ enum class Inline : uint8_t {
   BufferLength,
   BufferCharAt,
   BufferAppendChar,
+  ArrayCopy,
   VectorSize,
   VectorElementAt,
   VectorAddElement

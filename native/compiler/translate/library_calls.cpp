@@ -36,8 +36,10 @@ void Translation::bufferLength() {
 // The receiver is in r0, the argument in r1 (prepareCall); r2, r3, ip and lr are free, and
 // nothing here polls or calls, so no thread runs and the collector moves nothing until the
 // call. Answers the condition under which the method is called; where it is not, the
-// result is in r0 as the call would leave it.
-Cond Translation::commonCase(const ResolvedMethod& m) {
+// result is in r0 as the call would leave it. System.arraycopy's five arguments are all
+// taken (r0-r3 and the outgoing word at sp): its expansion is a call of a runtime routine
+// that keeps them when it declines.
+Cond Translation::commonCase(const ResolvedMethod& m, int below) {
   auto emit = [&](uint32_t word) { gen_.emit(word); };
   auto dp = [&](DpOp op, Reg d, Reg n, Operand2 o, Cond c = Cond::AL, bool flags = false) {
     gen_.dp(op, d, n, o, flags, c);
@@ -72,6 +74,9 @@ Cond Translation::commonCase(const ResolvedMethod& m) {
       dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);
       emit(storeWord(r3, Address::imm(r0, kBufferCount), Cond::CC));
       return Cond::CS;
+    case Inline::ArrayCopy:
+      gen_.callRuntime(RuntimeEntry::ArrayCopyPrimitive, below);
+      return Cond::NE;
     case Inline::VectorSize:
       emit(loadWord(ip, Address::imm(r0)));
       emit(loadWord(ip, Address::imm(ip, kClassRecord)));

@@ -93,8 +93,14 @@ namespace {
 // The name and descriptor come from the reference, which the method matched: the image's
 // member records a suite links against carry name values only.
 Inline inlined(const link::MethodDesc& m, const classfile::MemberRef& ref) {
-  if (!m.owner->image || m.isStatic()) return Inline::None;
+  if (!m.owner->image) return Inline::None;
   const std::string_view name = ref.name, descriptor = ref.descriptor;
+  if (m.isStatic()) {
+    return m.owner->name == "java.lang.System" && name == "arraycopy" &&
+                   descriptor == "(Ljava/lang/Object;ILjava/lang/Object;II)V"
+               ? Inline::ArrayCopy
+               : Inline::None;
+  }
   if (m.owner->name == "java.lang.String") {
     if (name == "length" && descriptor == "()I") return Inline::StringLength;
     if ((name == "charAt" || name == "at") && descriptor == "(I)C") return Inline::StringCharAt;

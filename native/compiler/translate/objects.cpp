@@ -297,8 +297,8 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     gen_.nullCheck(r0, below);
     trapping_ = false;
   }
-  if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below);
-  Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m);
+  Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below);
+  if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
   switch (m.dispatch) {
     case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
     case Dispatch::Virtual: gen_.virtualCall(m.slot, below, called); break;

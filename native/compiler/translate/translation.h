@@ -248,9 +248,10 @@ class Translation {
   // ---- library calls (library_calls.cpp) ----
   // StringBuffer.length() in place of its call.
   void bufferLength();
-  // The common case of an expanded library method (Inline), its receiver and argument in r0
-  // and r1 for the call: answers the condition under which the method is still called.
-  Cond commonCase(const ResolvedMethod& m);
+  // The common case of an expanded library method (Inline), its arguments placed for the
+  // call (`below` the stack depth under them): answers the condition under which the method
+  // is still called.
+  Cond commonCase(const ResolvedMethod& m, int below);
   void classInitialization(const std::optional<Target>& initializer);
   void newObject(uint16_t index);
   void newArray(uint8_t opcode, uint16_t index, uint8_t dimensions);

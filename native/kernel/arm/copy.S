@@ -5,6 +5,63 @@
         .arm
         .text
 #include "context_offsets.inc"
+#include "layout/class_layout.h"
+#include "layout/object_layout.h"
+
+        .equ ARRAY_LENGTH, BREVANIC_ARRAY_LENGTH_OFFSET
+        .equ ARRAY_ELEMENTS, BREVANIC_ARRAY_ELEMENTS_OFFSET
+        .equ ARRAY_CODE_REFERENCES, BREVANIC_ARRAY_CODE_REFERENCES
+
+@ arrayCopyPrimitive(source, source position, destination, destination position), the
+@ length at [sp]: System.arraycopy's common case, called by compiled code in place of the
+@ native. When both arrays are of the same primitive class and both ranges lie inside them
+@ it moves the elements as the native would and answers Z set; otherwise it answers Z clear
+@ with r0-r3 and the length untouched, and the caller calls the native, which raises
+@ Java's exceptions in Java's order. It neither polls nor allocates, so nothing moves the
+@ arrays while it copies.
+ENTRY arrayCopyPrimitive
+        cmp     r0, #0
+        cmpne   r2, #0
+        beq     9f                          @ a null array
+        push    {r4-r6, lr}
+        ldr     r4, [r0]                    @ the VTables
+        ldr     r5, [r2]
+        cmp     r4, r5
+        bne     8f                          @ classes differ
+        ldr     r4, [r4, #-4]               @ the size word
+        tst     r4, #ARRAY_CODE_REFERENCES
+        bne     8f                          @ references: their store checks
+        cmp     r4, #0
+        bge     8f                          @ not an array
+        ldr     r5, [sp, #16]               @ the length
+        orr     r6, r1, r3
+        orrs    r6, r6, r5
+        bmi     8f                          @ a negative position or length
+        add     r6, r1, r5                  @ ends below 2^32: no wrap
+        ldr     lr, [r0, #ARRAY_LENGTH]
+        cmp     r6, lr
+        bhi     8f
+        add     r6, r3, r5
+        ldr     lr, [r2, #ARRAY_LENGTH]
+        cmp     r6, lr
+        bhi     8f
+        and     r4, r4, #3                  @ log2 of the element size
+        add     r0, r0, #ARRAY_ELEMENTS
+        add     r0, r0, r1, lsl r4
+        add     r1, r2, #ARRAY_ELEMENTS
+        add     r1, r1, r3, lsl r4
+        mov     r2, r5, lsl r4
+        cmp     r1, r0
+        bhi     1f
+        bl      copyForward
+        b       2f
+1:      bl      copyBackward                @ towards higher addresses: from the top
+2:      cmp     r0, r0                      @ Z set: copied
+        pop     {r4-r6, pc}
+8:      pop     {r4-r6, lr}
+9:      movs    ip, #1                      @ Z clear: the native decides
+        bx      lr
+END arrayCopyPrimitive
 
 @ copyForward(source, destination, bytes): any alignment, lowest address first. Word
 @ moves when both addresses can be aligned, eight words per step for long runs.
