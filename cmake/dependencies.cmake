@@ -81,7 +81,15 @@ else()
     "${_gsm}/common/dec/include" "${_gsm}/amr_nb/enc/src")
   target_include_directories(opencore_amrnb INTERFACE "${CMAKE_BINARY_DIR}/amrnb_include")
   target_compile_definitions(opencore_amrnb PRIVATE DISABLE_AMRNB_ENCODER)
-  set_target_properties(opencore_amrnb PROPERTIES UNITY_BUILD OFF)
+  # Its 92 small files compile in batches: a file one by one costs clang with the sanitizers
+  # about 0.4 CPU-seconds of start-up and headers, its own code a few hundredths. Two files
+  # stay out of the batches: negate.cpp defines negate() again beside the inline one of the
+  # header the others include, and wrapper.cpp defines a macro before its includes that
+  # would reach the headers for every file after it. Of the rest none uses a macro an
+  # earlier file defines, and clashing names of internal linkage would not compile.
+  set_target_properties(opencore_amrnb PROPERTIES UNITY_BUILD ON)
+  set_source_files_properties("${BREVANIC_AMR_SOURCE}/amrnb/wrapper.cpp"
+    "${_gsm}/amr_nb/common/src/negate.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   # C++98 code ("register" is no error there), whose fixed-point arithmetic detects its
   # overflows after the fact: signed overflow wraps, as the compilers of its day had it.
   target_compile_options(opencore_amrnb PRIVATE -w -Wno-register -fwrapv)

@@ -107,10 +107,14 @@ function(brevanic_add_fuzzer name)
     foreach(s ${lib_sources})
       cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY "${dir}")
       list(APPEND sources "${s}")
+      # A file the library keeps out of its batches stays out of the copy's.
+      get_source_file_property(skip "${s}" DIRECTORY "${dir}" SKIP_UNITY_BUILD_INCLUSION)
+      if(skip)
+        set_source_files_properties("${s}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
     endforeach()
     add_library(${copy} OBJECT ${sources})
-    # The copies compile in batches when the library's own files do (an outside library's
-    # files, with clashing names of internal linkage, compile one by one).
+    # The copies compile in batches when the library's own files do.
     get_target_property(unity ${lib} UNITY_BUILD)
     set_target_properties(${copy} PROPERTIES UNITY_BUILD ${unity})
     target_include_directories(${copy} PRIVATE ${CMAKE_SOURCE_DIR}/native
@@ -120,6 +124,8 @@ function(brevanic_add_fuzzer name)
       ${BREVANIC_SANITIZE} -fno-sanitize-recover=all)
   endforeach()
   add_executable(${name} ${F_SOURCES})
+  # A fuzzer's own files (with the test helpers some take) compile in one batch too.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/native)
   target_compile_options(${name} PRIVATE ${BREVANIC_SANITIZE} -fno-sanitize-recover=all)
   target_link_options(${name} PRIVATE ${BREVANIC_SANITIZE})
