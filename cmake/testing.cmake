@@ -72,9 +72,6 @@ function(brevanic_add_test name)
   target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   target_compile_options(${name} PRIVATE ${BREVANIC_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM brevanic_test_pch)
-  # Each translation unit pays for GoogleTest and the headers: a test's files compile in
-  # unity batches like the libraries (so helpers of one test's files need unique names).
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -124,8 +121,6 @@ function(brevanic_add_fuzzer name)
       ${BREVANIC_SANITIZE} -fno-sanitize-recover=all)
   endforeach()
   add_executable(${name} ${F_SOURCES})
-  # A fuzzer's own files (with the test helpers some take) compile in one batch too.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANIC_UNITY_BUILD})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/native)
   target_compile_options(${name} PRIVATE ${BREVANIC_SANITIZE} -fno-sanitize-recover=all)
   target_link_options(${name} PRIVATE ${BREVANIC_SANITIZE})

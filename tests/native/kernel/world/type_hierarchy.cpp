@@ -6,7 +6,7 @@ namespace brevanic::kernel::testing {
 
 namespace {
 
-constexpr std::uint32_t kState = class_flags::kImageClassState;
+constexpr std::uint32_t kClassState = class_flags::kImageClassState;
 
 // Appends interface-table groups {interface, next, one method} to the class's VTable.
 void setInterfaceTable(TestWorld& world, Address classRecord, const std::vector<Address>& ifaces) {
@@ -26,15 +26,15 @@ void setInterfaceTable(TestWorld& world, Address classRecord, const std::vector<
 TypeHierarchy::TypeHierarchy(ExceptionWorld& w) {
   TestWorld& world = w.world;
   object = world.objectClass();
-  const std::uint32_t iface = kState | class_flags::kInterface | class_flags::kAbstract;
+  const std::uint32_t iface = kClassState | class_flags::kInterface | class_flags::kAbstract;
   i = world.makeClass(iface, 12, object);
   j = world.makeClass(iface, 12, object, {i});
   k = world.makeClass(iface, 12, object);
-  a = world.makeClass(kState, 16, object, {i});
-  b = world.makeClass(kState, 16, a);
-  c = world.makeClass(kState, 16, object, {j});
+  a = world.makeClass(kClassState, 16, object, {i});
+  b = world.makeClass(kClassState, 16, a);
+  c = world.makeClass(kClassState, 16, object, {j});
   deep = b;
-  for (int n = 0; n < 5; ++n) deep = world.makeClass(kState, 16, deep);
+  for (int n = 0; n < 5; ++n) deep = world.makeClass(kClassState, 16, deep);
   setInterfaceTable(world, a, {i});
   setInterfaceTable(world, b, {i});
   setInterfaceTable(world, c, {j, i});
