@@ -104,14 +104,18 @@ std::set<std::int32_t>& classSockets() {
   return sockets;
 }
 
-// The checks of read and write, answered in this order: null array, bad range, socket not
-// open; 0 when the transfer may go ahead.
-std::int32_t checkTransfer(k::Address self, k::Address array,
-                           const std::optional<std::span<std::uint8_t>>& bytes) {
+// A read or write of (connection, array, offset, count): the checks answered in this order,
+// null array, bad range, socket not open; then `move(socket, bytes, count)` answers.
+template <typename Args, typename Move>
+std::int32_t transfer(const Args& args, Move move) {
+  const k::Address self = args.referenceAt(0);
+  const k::Address array = args.referenceAt(1);
+  const std::int32_t count = args.intAt(3);
+  const auto bytes = k::arrayRange<std::uint8_t>(array, args.intAt(2), count);
   if (array == 0) return kNullPointer;
   if (!bytes) return kIndexOutOfBounds;
   if (nativeOpen(self) == 0) return kIoError;
-  return 0;
+  return move(handle(self), bytes->data(), count);
 }
 
 struct Endpoint {
@@ -222,18 +226,14 @@ k::NativeResult brevanic_net_open(k::NativeWords words) {
 // @native com.vorx.net.SocketConnectionImpl.read0 ([BII)I
 k::NativeResult brevanic_net_read(k::NativeWords words) {
   return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    const k::Address array = args.referenceAt(1);
-    const std::int32_t offset = args.intAt(2);
-    const std::int32_t count = args.intAt(3);
-    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
-    const std::int32_t check = checkTransfer(self, array, bytes);
-    if (check != 0) return check;
-    ClassThreadCall call;
-    const std::int32_t n = layer().recv(handle(self), bytes->data(), count, call.caller);
-    if (n == net::kPending) return call.answer(n);
-    if (n == 0 && count > 0) return -1;  // the peer closed
-    return n < 0 ? kIoError : n;
+    return transfer(args, [](std::int32_t socket, std::uint8_t* bytes,
+                             std::int32_t count) -> std::int32_t {
+      ClassThreadCall call;
+      const std::int32_t n = layer().recv(socket, bytes, count, call.caller);
+      if (n == net::kPending) return call.answer(n);
+      if (n == 0 && count > 0) return -1;  // the peer closed
+      return n < 0 ? kIoError : n;
+    });
   });
 }
 
@@ -242,17 +242,13 @@ k::NativeResult brevanic_net_read(k::NativeWords words) {
 // @native com.vorx.net.SocketConnectionImpl.readNow0 ([BII)I
 k::NativeResult brevanic_net_readNow(k::NativeWords words) {
   return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    const k::Address array = args.referenceAt(1);
-    const std::int32_t offset = args.intAt(2);
-    const std::int32_t count = args.intAt(3);
-    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
-    const std::int32_t check = checkTransfer(self, array, bytes);
-    if (check != 0) return check;
-    const std::int32_t n = layer().recvNow(handle(self), bytes->data(), count);
-    if (n == net::kWouldWait) return kWouldBlock;
-    if (n == 0 && count > 0) return -1;  // the peer closed
-    return n < 0 ? kIoError : n;
+    return transfer(args, [](std::int32_t socket, std::uint8_t* bytes,
+                             std::int32_t count) -> std::int32_t {
+      const std::int32_t n = layer().recvNow(socket, bytes, count);
+      if (n == net::kWouldWait) return kWouldBlock;
+      if (n == 0 && count > 0) return -1;  // the peer closed
+      return n < 0 ? kIoError : n;
+    });
   });
 }
 
@@ -260,33 +256,25 @@ k::NativeResult brevanic_net_readNow(k::NativeWords words) {
 // @native com.vorx.net.SocketConnectionImpl.writeNow0 ([BII)I
 k::NativeResult brevanic_net_writeNow(k::NativeWords words) {
   return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    const k::Address array = args.referenceAt(1);
-    const std::int32_t offset = args.intAt(2);
-    const std::int32_t count = args.intAt(3);
-    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
-    const std::int32_t check = checkTransfer(self, array, bytes);
-    if (check != 0) return check;
-    const std::int32_t n = layer().sendNow(handle(self), bytes->data(), count);
-    if (n == net::kWouldWait) return kWouldBlock;
-    return n < 0 ? kIoError : n;
+    return transfer(args, [](std::int32_t socket, std::uint8_t* bytes,
+                             std::int32_t count) -> std::int32_t {
+      const std::int32_t n = layer().sendNow(socket, bytes, count);
+      if (n == net::kWouldWait) return kWouldBlock;
+      return n < 0 ? kIoError : n;
+    });
   });
 }
 
 // @native com.vorx.net.SocketConnectionImpl.write0 ([BII)I
 k::NativeResult brevanic_net_write(k::NativeWords words) {
   return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
-    const k::Address self = args.referenceAt(0);
-    const k::Address array = args.referenceAt(1);
-    const std::int32_t offset = args.intAt(2);
-    const std::int32_t count = args.intAt(3);
-    const auto bytes = k::arrayRange<std::uint8_t>(array, offset, count);
-    const std::int32_t check = checkTransfer(self, array, bytes);
-    if (check != 0) return check;
-    ClassThreadCall call;
-    const std::int32_t n = layer().send(handle(self), bytes->data(), count, call.caller);
-    if (n == net::kPending) return call.answer(n);
-    return n < 0 ? kIoError : n;
+    return transfer(args, [](std::int32_t socket, std::uint8_t* bytes,
+                             std::int32_t count) -> std::int32_t {
+      ClassThreadCall call;
+      const std::int32_t n = layer().send(socket, bytes, count, call.caller);
+      if (n == net::kPending) return call.answer(n);
+      return n < 0 ? kIoError : n;
+    });
   });
 }
 
