@@ -247,9 +247,14 @@ public class SocketConnectionImpl extends SocketConnectionBase
         }
     }
 
+    /** Whether the connection and both streams are closed and the native socket is not. */
+    synchronized boolean done() {
+        return open == 0 && inputState != 1 && outputState != 1 && nativeOpen != 0;
+    }
+
     /** Closes the native socket once the connection and both streams are closed. */
     synchronized void releaseIfDone() throws IOException {
-        if (open == 0 && inputState != 1 && outputState != 1 && nativeOpen != 0) {
+        if (done()) {
             NativeErrors.check(close0());
         }
     }

@@ -100,8 +100,7 @@ class SocketInputStream extends InputStream {
                 return;
             }
             connection.inputState = 2;
-            last = connection.open == 0 && connection.outputState != 1
-                    && connection.nativeOpen != 0;
+            last = connection.done();
         }
         if (!last) {
             NativeErrors.check(connection.shutdown0(1));

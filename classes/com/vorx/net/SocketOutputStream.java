@@ -105,8 +105,7 @@ class SocketOutputStream extends OutputStream {
                 return;
             }
             connection.outputState = 2;
-            last = connection.open == 0 && connection.inputState != 1
-                    && connection.nativeOpen != 0;
+            last = connection.done();
         }
         if (!last) {
             NativeErrors.check(connection.shutdown0(2));
