@@ -67,6 +67,8 @@ struct PushEntry {
   std::function<void()> readerWake;  // the reader waits for the next accepted connection
   std::int32_t listener = -1;  // socket entries: the listening socket
   std::int32_t accepted = -1;  // socket entries: the connection that waits for the MIDlet
+  std::string waitingMessage;  // SMS entries: the inbox message their input is
+  std::string launchMessage;   // SMS entries: the message a launch was for, until it ended
   std::unique_ptr<SocketWatch> watch;  // socket entries while they listen
   std::string text;
 

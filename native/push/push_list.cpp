@@ -280,8 +280,10 @@ void PushList::pollSms() {
       continue;
     }
     std::string sender;
+    std::string message;
     bool waiting = false;
-    for (int i = 0; i < kDiscardsPerPoll && listeners_.peekMessage(entry->port, &sender); ++i) {
+    for (int i = 0; i < kDiscardsPerPoll && listeners_.peekMessage(entry->port, &sender, &message);
+         ++i) {
       if (matchSender(entry->field(kFilter), sender)) {
         waiting = true;
         break;
@@ -289,6 +291,8 @@ void PushList::pollSms() {
       listeners_.discardMessage(entry->port, "the push filter refuses its sender");
     }
     entry->state = waiting ? kInputWaiting : kListening;
+    // What a launch is for is fixed once the entry is handed to the dispatcher.
+    if (entry->dispatch == kFree) entry->waitingMessage = waiting ? message : std::string();
   }
 }
 
@@ -327,6 +331,7 @@ void PushList::launched(std::int32_t handle) {
     dirty_ = true;
   } else {
     entry->dispatch = kLaunched;
+    entry->launchMessage = entry->waitingMessage;
   }
 }
 
@@ -407,6 +412,14 @@ void PushList::reviveEntries() {
       // The suite's own class side has run without taking the accepted connection: it is
       // closed and the entry listens again rather than holding it for good.
       changeState(*entry, kRelease);
+      entry->dispatch = kFree;
+    }
+    if (entry->kind == kSms && entry->dispatch != kLaunched) {
+      // The class side that ran the launched MIDlet has ended (or none was launched).
+      if (!entry->launchMessage.empty())
+        listeners_.discardText(entry->port, entry->launchMessage,
+                               "the MIDlet launched for it ended without reading it");
+      entry->launchMessage.clear();
       entry->dispatch = kFree;
     }
     changeState(*entry, kStart);

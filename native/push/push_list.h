@@ -43,10 +43,14 @@ class Listeners {
   virtual void stopSocket(PushEntry& entry) = 0;
   // Closes the accepted connection and accepts the next.
   virtual void releaseSocket(PushEntry& entry) = 0;
-  // The oldest message of the instance's inbox for the port, left there.
-  virtual bool peekMessage(std::int32_t port, std::string* sender) = 0;
+  // The oldest message of the instance's inbox for the port, left there: its sender and
+  // what names it in the inbox (for discardText).
+  virtual bool peekMessage(std::int32_t port, std::string* sender, std::string* message) = 0;
   // Drops that message, for the reason given (a counted line on the debug output).
   virtual bool discardMessage(std::int32_t port, const char* why) = 0;
+  // Drops the message `message` names, with the other segments of its text, when it still
+  // waits for the port (a counted line); false when it has gone (it was read).
+  virtual bool discardText(std::int32_t port, const std::string& message, const char* why) = 0;
   // An open message connection of the running suite takes the port's messages itself.
   virtual bool portListened(std::int32_t port) = 0;
   // Gives up the accepted connection of a socket entry (its socket, now the caller's) and
@@ -113,6 +117,11 @@ class PushList {
   // The run loop: read the file once (with listen, start every entry); start every entry
   // before each class side; after each, free what is deleted or still pending, start the
   // rest and save; at the end save and free everything.
+  //
+  // An SMS entry launched in a class side is held through the next one, which runs its
+  // MIDlet; after that one the entry is free again, so every text that comes while the
+  // runtime runs launches the MIDlet in turn. The text its launch was for, when the MIDlet
+  // left it unread, is dropped then (counted): it never launches again by itself.
   void load(bool listen);
   void startAll();
   void reviveEntries();

@@ -108,11 +108,15 @@ std::int32_t SocketListeners::handOver(PushEntry& entry) {
   return socket;
 }
 
-bool SocketListeners::peekMessage(std::int32_t port, std::string* sender) {
-  return wma::peekMessage(port, sender);
+bool SocketListeners::peekMessage(std::int32_t port, std::string* sender, std::string* message) {
+  return wma::peekMessage(port, sender, message);
 }
 bool SocketListeners::discardMessage(std::int32_t port, const char* why) {
   return wma::discardMessage(port, why);
+}
+bool SocketListeners::discardText(std::int32_t port, const std::string& message,
+                                  const char* why) {
+  return wma::discardText(port, message, why);
 }
 bool SocketListeners::portListened(std::int32_t port) { return wma::portListened(port); }
 

@@ -39,8 +39,9 @@ class SocketListeners final : public Listeners {
   void startSocket(PushEntry& entry) override;
   void stopSocket(PushEntry& entry) override;
   void releaseSocket(PushEntry& entry) override;
-  bool peekMessage(std::int32_t port, std::string* sender) override;
+  bool peekMessage(std::int32_t port, std::string* sender, std::string* message) override;
   bool discardMessage(std::int32_t port, const char* why) override;
+  bool discardText(std::int32_t port, const std::string& message, const char* why) override;
   bool portListened(std::int32_t port) override;
   std::int32_t handOver(PushEntry& entry) override;
 

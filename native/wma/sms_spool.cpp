@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,25 @@ bool SmsSpool::deliver(const std::string& number, const std::vector<std::uint8_t
     return false;
   }
   return true;
+}
+
+SmsSpool::Reader SmsSpool::claimReader(const std::string& number, int* fd) const {
+  const std::string name = inboxName(number);
+  if (name.empty() || folder_.empty()) return Reader::kUnlocked;
+  const std::string path = folder_ + "/." + name + ".reader";
+  const int lock = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (lock < 0) return Reader::kUnlocked;
+  int locked;
+  do {
+    locked = ::flock(lock, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked == 0) {
+    *fd = lock;
+    return Reader::kOwned;
+  }
+  const bool inUse = errno == EWOULDBLOCK;
+  ::close(lock);
+  return inUse ? Reader::kInUse : Reader::kUnlocked;
 }
 
 std::vector<std::string> SmsSpool::inbox(const std::string& number) const {

@@ -25,6 +25,14 @@ class SmsSpool {
   // Writes the TPDU into the number's inbox; false when it cannot.
   bool deliver(const std::string& number, const std::vector<std::uint8_t>& pdu);
 
+  enum class Reader { kOwned, kInUse, kUnlocked };
+  // Makes this process the one reader of the number's inbox for as long as it runs: an
+  // exclusive lock on the spool's hidden file ".<inbox name>.reader", which goes with the
+  // process. kInUse while another process holds it; kUnlocked when the lock cannot be taken
+  // at all (no spool folder, no lock support): reading goes on as before. *fd keeps an owned
+  // lock.
+  Reader claimReader(const std::string& number, int* fd) const;
+
   // The messages waiting in the number's inbox, oldest first (their file paths).
   std::vector<std::string> inbox(const std::string& number) const;
 

@@ -1,5 +1,7 @@
 #include "wma/wma.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -52,6 +54,10 @@ std::vector<std::u16string> gsmSegments(std::u16string_view text, std::int32_t s
 
 Messaging::Messaging(std::string ownNumber, std::string spoolFolder)
     : number_(std::move(ownNumber)), spool_(std::move(spoolFolder)) {}
+
+Messaging::~Messaging() {
+  if (readerLock_ >= 0) ::close(readerLock_);
+}
 
 std::int32_t Messaging::advanceReference() {
   const std::int32_t reference = reference_;
@@ -115,10 +121,15 @@ std::int32_t Messaging::sendBinary(const std::string& number, std::int32_t sourc
   return kSent;
 }
 
-bool Messaging::registerPort(std::int32_t port) {
-  if (inboxName(number_).empty() || spool_.folder().empty()) return false;
+bool Messaging::readsInbox() {
+  return readerLock_ >= 0 || spool_.claimReader(number_, &readerLock_) != SmsSpool::Reader::kInUse;
+}
+
+std::int32_t Messaging::registerPort(std::int32_t port) {
+  if (inboxName(number_).empty() || spool_.folder().empty()) return kNoInbox;
+  if (!readsInbox()) return kNumberInUse;
   if (!portListened(port)) ports_.push_back(port);
-  return true;
+  return kPortListened;
 }
 
 void Messaging::unregisterPort(std::int32_t port) {
@@ -249,26 +260,60 @@ void Messaging::endClassSide() {
   claims_.clear();
 }
 
-bool Messaging::peekMessage(std::int32_t port, std::string* sender) {
+bool Messaging::peekMessage(std::int32_t port, std::string* sender, std::string* message) {
+  if (!readsInbox()) return false;
   const std::optional<Place> place = find([port](std::int32_t p) { return p == port; });
   if (!place) return false;
   if (sender != nullptr) *sender = place->at->message.sender;
+  if (message != nullptr) *message = place->at->path;
   return true;
 }
 
 bool Messaging::discardMessage(std::int32_t port, const char* why) {
+  if (!readsInbox()) return false;
   const std::optional<Place> place = find([port](std::int32_t p) { return p == port; });
   if (!place) return false;
   const std::string path = std::move(place->at->path);
   const std::string sender = std::move(place->at->message.sender);
   place->queue->erase(place->at);
   if (!SmsSpool::take(path)) return false;  // another reader took it
+  countDrop(port, sender, std::string("before any connection: ") + why);
+  return true;
+}
+
+bool Messaging::discardText(std::int32_t port, const std::string& message, const char* why) {
+  const auto queue = waiting_.find(port);
+  if (queue == waiting_.end()) return false;
+  Waiting& found = queue->second;
+  const auto named = std::find_if(found.begin(), found.end(),
+                                  [&message](const Found& f) { return f.path == message; });
+  if (named == found.end()) return false;
+  const ReceivedMessage text = named->message;
+  const bool several = text.reference >= 0 && text.total > 1;
+  bool dropped = false;
+  for (auto at = found.begin(); at != found.end();) {
+    const ReceivedMessage& m = at->message;
+    const bool same = at->path == message ||
+                      (several && m.sender == text.sender && m.sourcePort == text.sourcePort &&
+                       m.reference == text.reference && m.total == text.total);
+    if (!same) {
+      ++at;
+      continue;
+    }
+    if (m.claim != 0) claims_.erase(m.claim);
+    if (SmsSpool::take(at->path) && at->path == message) dropped = true;
+    at = found.erase(at);
+  }
+  if (dropped) countDrop(port, text.sender, std::string("after its push launch: ") + why);
+  return dropped;
+}
+
+void Messaging::countDrop(std::int32_t port, const std::string& sender, const std::string& why) {
   const std::string line = "SMS port " + std::to_string(port) + ": dropped a message from " +
-                           sender + " before any connection: " + why + "; " +
-                           std::to_string(++discarded_) + " dropped so far";
+                           sender + " " + why + "; " + std::to_string(++discarded_) +
+                           " dropped so far";
   for (const char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
   system::OPL_os_consoleWrite('\n');
-  return true;
 }
 
 Messaging& processMessaging() {
@@ -282,11 +327,14 @@ Messaging& processMessaging() {
   return messaging;
 }
 
-bool peekMessage(std::int32_t port, std::string* sender) {
-  return processMessaging().peekMessage(port, sender);
+bool peekMessage(std::int32_t port, std::string* sender, std::string* message) {
+  return processMessaging().peekMessage(port, sender, message);
 }
 bool discardMessage(std::int32_t port, const char* why) {
   return processMessaging().discardMessage(port, why);
+}
+bool discardText(std::int32_t port, const std::string& message, const char* why) {
+  return processMessaging().discardText(port, message, why);
 }
 bool portListened(std::int32_t port) { return processMessaging().portListened(port); }
 

@@ -72,6 +72,11 @@ struct ReceivedMessage {
   std::int32_t claim = 0;
 };
 
+// Answers of a port's registration.
+inline constexpr std::int32_t kNoInbox = 0;      // no own number, or no spool
+inline constexpr std::int32_t kPortListened = 1;
+inline constexpr std::int32_t kNumberInUse = 2;  // another instance reads the number's inbox
+
 // Send results.
 inline constexpr std::int32_t kSent = 1;
 inline constexpr std::int32_t kRefused = 0;   // a segment could not be written
@@ -80,6 +85,9 @@ inline constexpr std::int32_t kSendError = -1;  // too long, bad number, no spoo
 class Messaging {
  public:
   Messaging(std::string ownNumber, std::string spoolFolder);
+  ~Messaging();
+  Messaging(const Messaging&) = delete;
+  Messaging& operator=(const Messaging&) = delete;
 
   const std::string& ownNumber() const { return number_; }
 
@@ -90,9 +98,10 @@ class Messaging {
                           std::int32_t destinationPort, const std::uint8_t* data,
                           std::int32_t length);
 
-  // A connection of the class side listens on the port from now on; false without an
-  // inbox (no own number, or no spool).
-  bool registerPort(std::int32_t port);
+  // A connection of the class side listens on the port from now on (kPortListened); the
+  // first registration makes this process the inbox's one reader, for as long as it runs
+  // (kNumberInUse while another instance reads it). kNoInbox without an own number or spool.
+  std::int32_t registerPort(std::int32_t port);
   void unregisterPort(std::int32_t port);
   bool portListened(std::int32_t port) const;
   bool listening() const { return !ports_.empty(); }
@@ -112,10 +121,15 @@ class Messaging {
   void giveBack(std::int32_t claim);
 
   // The push side's view of a port nobody listens on: the oldest waiting message's sender
-  // (the message stays), and dropping it for the reason given, with a counted line on the
-  // debug output. Messages handed over are not seen.
-  bool peekMessage(std::int32_t port, std::string* sender);
+  // and its name in the inbox (the message stays), and dropping it for the reason given,
+  // with a counted line on the debug output. Messages handed over are not seen, nor any
+  // while another instance reads the inbox (looking makes this process its reader).
+  bool peekMessage(std::int32_t port, std::string* sender, std::string* message = nullptr);
   bool discardMessage(std::int32_t port, const char* why);
+  // Drops the message peekMessage named, handed over or not, with the segments of the same
+  // text (sender, source port, reference and total) waiting beside it; one counted line.
+  // False when it is no longer in the inbox.
+  bool discardText(std::int32_t port, const std::string& message, const char* why);
 
   // Every listener goes with the class side that ended, and what it had claimed comes back.
   void endClassSide();
@@ -140,12 +154,17 @@ class Messaging {
   // hold no SMS-DELIVER are set aside, messages without a port are left alone.
   void listInbox();
   std::int32_t advanceReference();
+  // Whether this process reads its inbox: it holds the reader's lock, or none can be had.
+  bool readsInbox();
+  // The counted line of a dropped message.
+  void countDrop(std::int32_t port, const std::string& sender, const std::string& why);
 
   std::string number_;
   SmsSpool spool_;
   std::vector<std::int32_t> ports_;
   std::vector<std::int32_t> held_;
   std::int32_t reference_ = 1;
+  int readerLock_ = -1;
   std::int32_t lastClaim_ = 0;
   std::int32_t discarded_ = 0;
   // The claims handed over, with the port of each.
@@ -162,8 +181,9 @@ Messaging& processMessaging();
 // The push registry's seam (VM thread): a message waits for the port (its sender in
 // `sender`), drop it (counted), and whether a connection of the class side listens on the port (it
 // takes its messages itself).
-bool peekMessage(std::int32_t port, std::string* sender);
+bool peekMessage(std::int32_t port, std::string* sender, std::string* message);
 bool discardMessage(std::int32_t port, const char* why);
+bool discardText(std::int32_t port, const std::string& message, const char* why);
 bool portListened(std::int32_t port);
 
 }  // namespace brevanic::wma

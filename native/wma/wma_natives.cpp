@@ -86,7 +86,7 @@ k::NativeResult brevanic_wma_sendBinary(k::NativeWords words) {
 k::NativeResult brevanic_wma_registerPort(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
     const std::int32_t port = args.intAt(0);
-    return wma::processMessaging().registerPort(port) ? 1 : 0;
+    return wma::processMessaging().registerPort(port);
   });
 }
 

@@ -4,7 +4,8 @@ texts of three segments wait for each of two ports, where sms.Reopen takes one (
 texts a connection and closes it while it holds more; all must come in order, with no drop.
 On a third port a sender uses references again while an older incomplete text with each
 waits: the next text in its slot, with a later time stamp and its segments the other way
-round, with another total; and a text with a copy of a segment. Each must come whole from
+round, with another total; a text with a copy of a segment; and an older text that lost its
+first segment, with the next text's first segment (a minute later) in that free slot. Each must come whole from
 its own segments, each older text dropped with a counted line, and no other drop. Every
 inbox ends empty.
 
@@ -25,6 +26,7 @@ TEXTS = 20
 CLOSING_PORTS = (5300, 5303)
 REUSED_PORT = 5310
 LATER = datetime.datetime(2024, 1, 3, 3, 4, 5)
+MINUTE_LATER = datetime.datetime(2024, 1, 2, 3, 5, 5)
 failures = []
 
 
@@ -61,7 +63,13 @@ def reused():
         segment(p, 10, 2, 1, "copy/"),
         segment(p, 10, 2, 1, "copy/"),
         segment(p, 10, 2, 2, "whole"),
-    ], [7, 8, 9]
+        # an older text whose first segment never came, and a text a minute later in its slot
+        segment(p, 11, 3, 2, "stale two/"),
+        segment(p, 11, 3, 3, "stale three"),
+        segment(p, 11, 3, 1, "fresh 11/", MINUTE_LATER),
+        segment(p, 11, 3, 2, "two/", MINUTE_LATER),
+        segment(p, 11, 3, 3, "three", MINUTE_LATER),
+    ], [7, 8, 9, 11]
 
 
 def main():
@@ -83,7 +91,7 @@ def main():
           "sms.Reopen ended with status %d" % process.returncode)
     drops = []
     for line in lines:
-        m = re.match(r"SMS port (\d+): dropped the message (\d+) from (\S+) \(1 of (\d) segments\): "
+        m = re.match(r"SMS port (\d+): dropped the message (\d+) from (\S+) \(\d of (\d) segments\): "
                      r"a later message used its reference; (\d+) dropped here so far$", line)
         if m and int(m[1]) == REUSED_PORT and m[3] == GAMMU and int(m[5]) == len(drops) + 1:
             drops.append(int(m[2]))

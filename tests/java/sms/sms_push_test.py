@@ -6,7 +6,9 @@ from +1555001 ends that session and starts the Woken MIDlet, which reads the mes
 its own connection. Then twenty texts of three segments wait, and the port is launched for
 each in turn (a run of another suite each time): Woken reads one and ends, and the texts its
 connection had taken beside it come to the next launch; all twenty come in order, none is
-dropped, and the inbox ends empty.
+dropped, and the inbox ends empty. Texts that arrive one after another into one running
+runtime (-manage) each launch Woken, in order. A Woken that reads nothing has its text dropped
+(counted) once its launch ended; two runs of another suite after it reach their own end.
 
     sms_push_test.py WORK PUSH_JAR CANVAS_JAR EMULATOR... RUNTIME
 """
@@ -96,7 +98,51 @@ def main():
     r.expect("a launch a text", got == expected, "\n".join(got))
     r.expect("nothing dropped", drops == [], "\n".join(drops))
     r.expect("every text read", os.listdir(inbox) == [], repr(sorted(os.listdir(inbox))))
+
+    live_texts(r, inbox)
+    unread_text(r, inbox, jars)
     r.report()
+
+
+def live_texts(r, inbox):
+    """Texts that arrive one after another while the runtime runs (the manager between the
+    launches) each launch Woken, in order, once each."""
+    live = ["live %d" % n for n in range(4)]
+
+    def send(seen, process):
+        post(inbox, "0000000000100-1-0.pdu", "+1555001", live[0])
+        if wait_for(seen, "sms sms://+1555001:4660 " + live[0], 300):
+            for n in range(1, len(live)):
+                post(inbox, "0000000000100-1-%d.pdu" % n, "+1555001", live[n])
+            wait_for(seen, "sms sms://+1555001:4660 " + live[-1], 600)
+        process.terminate()
+
+    status, out = r.run("-manage", during=send, timeout=900)
+    got = [line for line in out if line.startswith("sms ")]
+    r.expect("each live text launches once, in order",
+             got == ["sms sms://+1555001:4660 " + text for text in live], "\n".join(out))
+    r.expect("live texts read", os.listdir(inbox) == [], repr(sorted(os.listdir(inbox))))
+
+
+def unread_text(r, inbox, jars):
+    """A Woken that reads nothing: its text is dropped, counted, once the launch ended, and
+    the runs of another suite that follow reach their own end."""
+    write_jad(os.path.join(jars, "push.jar"), os.path.join(jars, "push.jad"),
+              ["MIDlet-Push-1: sms://:5000, WokenMidlet, +1555*", "Woken-Reads: no"])
+    status, out = r.run("-install", "file:////jars/push.jad", "-force")
+    r.expect("update to an unreading Woken", status == 0, "%d %r" % (status, out))
+    post(inbox, "0000000000200-1-1.pdu", "+1555001", "never read")
+    status, out = r.run("-run", "s1_", timeout=300)
+    r.expect("unread launch", "woken sms://:5000 unread" in out, "\n".join(out))
+    r.expect("unread text dropped after its launch",
+             "SMS port 5000: dropped a message from +1555001 after its push launch: the MIDlet "
+             "launched for it ended without reading it; 1 dropped so far" in out, "\n".join(out))
+    r.expect("unread text gone", os.listdir(inbox) == [], repr(sorted(os.listdir(inbox))))
+    for run in range(2):
+        status, out = r.run("-Dcanvas.lifetime=6000", "-run", "s1_", timeout=300)
+        r.expect("run %d after the unread text reaches its end" % run,
+                 status == 0 and "canvas lived" in out
+                 and not [line for line in out if line.startswith("woken")], "\n".join(out))
 
 
 if __name__ == "__main__":

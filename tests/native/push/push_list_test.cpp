@@ -2,6 +2,7 @@
 // and the choice of the next event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -37,8 +38,9 @@ class NoListeners final : public Listeners {
   void startSocket(PushEntry&) override {}
   void stopSocket(PushEntry&) override {}
   void releaseSocket(PushEntry&) override {}
-  bool peekMessage(std::int32_t, std::string*) override { return false; }
+  bool peekMessage(std::int32_t, std::string*, std::string*) override { return false; }
   bool discardMessage(std::int32_t, const char*) override { return false; }
+  bool discardText(std::int32_t, const std::string&, const char*) override { return false; }
   bool portListened(std::int32_t) override { return false; }
   std::int32_t handOver(PushEntry&) override { return -1; }
 };
@@ -216,6 +218,79 @@ TEST_F(PushListTest, RegistrationsAndSavesWakeTheDispatcher) {
   list.registerConnection("sms://:1", "*", "A", "s0_", "0000", true);
   list.commit("s0_", true, true);
   EXPECT_EQ(wakes, 2);
+}
+
+// An inbox of messages for one port, oldest first; reading takes the oldest.
+class InboxListeners final : public Listeners {
+ public:
+  std::vector<std::string> inbox;
+  std::vector<std::string> dropped;
+
+  void startSocket(PushEntry&) override {}
+  void stopSocket(PushEntry&) override {}
+  void releaseSocket(PushEntry&) override {}
+  bool peekMessage(std::int32_t, std::string* sender, std::string* message) override {
+    if (inbox.empty()) return false;
+    *sender = "+1555001";
+    *message = inbox.front();
+    return true;
+  }
+  bool discardMessage(std::int32_t, const char*) override {
+    if (inbox.empty()) return false;
+    dropped.push_back(inbox.front());
+    inbox.erase(inbox.begin());
+    return true;
+  }
+  bool discardText(std::int32_t, const std::string& message, const char*) override {
+    const auto at = std::find(inbox.begin(), inbox.end(), message);
+    if (at == inbox.end()) return false;
+    dropped.push_back(message);
+    inbox.erase(at);
+    return true;
+  }
+  bool portListened(std::int32_t) override { return false; }
+  std::int32_t handOver(PushEntry&) override { return -1; }
+};
+
+// Texts that arrive while the runtime runs each launch the MIDlet in turn: the class side
+// that launched, then the one that ran the MIDlet; a text the MIDlet left unread is dropped
+// after its launch and never launches again.
+TEST_F(PushListTest, EveryTextLaunchesOnceAndAnUnreadOneIsDroppedAfterItsLaunch) {
+  InboxListeners inbox;
+  PushList list(path(), inbox);
+  list.load(true);
+  ASSERT_EQ(list.registerConnection("sms://:5000", "*", "W", "s0_", "0000", true),
+            PushList::Registered::kDone);
+  list.commit("s0_", true, true);
+  PushEntry* due = nullptr;
+  EXPECT_EQ(list.nextEvent(&due, false, 0), PushList::kDefaultWaitMs);
+
+  inbox.inbox = {"t1", "t2"};
+  // t1 launches; the MIDlet reads it.
+  ASSERT_EQ(list.nextEvent(&due, false, 0), PushList::kFound);
+  list.launched(due->handle);
+  list.reviveEntries();  // the class side that launched ended
+  EXPECT_EQ(list.nextEvent(&due, false, 0), PushList::kDefaultWaitMs) << "held for its MIDlet";
+  EXPECT_EQ(list.listHandles(true, false, "s0_").size(), 1u) << "the MIDlet sees t1 waiting";
+  inbox.inbox.erase(inbox.inbox.begin());
+  list.reviveEntries();  // the MIDlet's class side ended
+  EXPECT_TRUE(inbox.dropped.empty());
+
+  // t2 launches next; the MIDlet leaves it unread.
+  ASSERT_EQ(list.nextEvent(&due, false, 0), PushList::kFound);
+  list.launched(due->handle);
+  list.reviveEntries();
+  inbox.inbox.push_back("t3");  // comes while the MIDlet runs
+  EXPECT_EQ(list.nextEvent(&due, false, 0), PushList::kDefaultWaitMs);
+  list.reviveEntries();
+  EXPECT_EQ(inbox.dropped, std::vector<std::string>{"t2"});
+  EXPECT_EQ(inbox.inbox, std::vector<std::string>{"t3"});
+
+  // t3 launches, and a launch refused drops its text at once.
+  ASSERT_EQ(list.nextEvent(&due, false, 0), PushList::kFound);
+  list.release(due->handle);
+  EXPECT_EQ(inbox.dropped, (std::vector<std::string>{"t2", "t3"}));
+  EXPECT_EQ(list.nextEvent(&due, false, 0), PushList::kDefaultWaitMs);
 }
 
 }  // namespace

@@ -256,6 +256,12 @@ add_test(NAME rms.many_records
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/many_records_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.many_records-home" ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_program_ManyRecords>)
+brevanic_program_runtime(brevanic_program_TwoThreads CLASS_DIR "${rms_dir}/rms_classes"
+  MAIN rms.TwoThreads DEPENDS "${rms_dir}/rms_classes.stamp" LIBS brevanic_test_rms_natives)
+add_test(NAME rms.two_threads
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/two_threads_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/rms.two_threads-home" 150 ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:brevanic_program_TwoThreads>)
 
 # PIM: the harness suite over the device store (under the move torture without the serial
 # suite, whose 200 000-character line takes minutes there); the writer killed at random moments
@@ -439,6 +445,13 @@ add_test(NAME sms.reopen
           "${CMAKE_CURRENT_BINARY_DIR}/sms.reopen-home"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
 set_tests_properties(sms.reopen PROPERTIES TIMEOUT 600 COST 20)
+# Two instances with the same number: the second is refused every server, its text reaches
+# the first once (tests/java/sms/same_number_test.py).
+add_test(NAME sms.same_number
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/sms/same_number_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/sms.same_number-home"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
+set_tests_properties(sms.same_number PROPERTIES TIMEOUT 600 COST 10)
 # SMS push: a message for a registered port starts the suite that registered it, which reads
 # the message; twenty texts, a launch each, all come in order (tests/java/sms/sms_push_test.py,
 # on the push test suite).

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "wma/wma.h"
@@ -215,6 +216,58 @@ TEST_F(MessagingTest, AMessageCostsTheSameHoweverManyWait) {
     EXPECT_EQ(inbox(".pdu").size(), 40u);
     std::system(("rm -rf '" + spool_ + "/1555001'").c_str());
   }
+}
+
+// One number is read by one process: a second reader of its inbox (another instance with
+// the same number) is refused a port and sees nothing for push, until the first has gone.
+TEST_F(MessagingTest, ANumberHasOneReader) {
+  Messaging sender("+1555009", spool_);
+  EXPECT_EQ(sender.sendText("+1555001", -1, 5000, kEncodingGsm, u"for one reader"), kSent);
+  auto first = std::make_unique<Messaging>("+1555001", spool_);
+  EXPECT_EQ(first->registerPort(5000), kPortListened);
+  Messaging second("+1555001", spool_);
+  EXPECT_EQ(second.registerPort(5000), kNumberInUse);
+  EXPECT_FALSE(second.peekMessage(5000, nullptr));
+  EXPECT_FALSE(second.discardMessage(5000, "a test"));
+  EXPECT_EQ(second.sendText("+1555009", -1, 1, kEncodingGsm, u"sending still works"), kSent);
+  first.reset();
+  EXPECT_TRUE(second.peekMessage(5000, nullptr));
+  EXPECT_EQ(second.registerPort(5000), kPortListened);
+  EXPECT_TRUE(second.receiveNext());
+}
+
+// Dropping the text a push launch was for takes its segments waiting beside it, handed over
+// or not, and leaves another text that uses the same reference from another sender alone;
+// a text that was read meanwhile is not dropped.
+TEST_F(MessagingTest, AnUnreadTextIsDroppedWithItsSegments) {
+  Messaging other("+1555009", spool_);
+  EXPECT_EQ(other.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'x')), kSent);
+  Messaging m("+1555001", spool_);
+  EXPECT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'y')), kSent);
+  EXPECT_EQ(inbox(".pdu").size(), 6u);
+  std::string sender;
+  std::string first;
+  ASSERT_TRUE(m.peekMessage(5000, &sender, &first));
+  EXPECT_EQ(sender, "+1555009");
+  ASSERT_EQ(m.registerPort(5000), kPortListened);
+  const std::optional<ReceivedMessage> handed = m.receiveNext();
+  ASSERT_TRUE(handed);
+  EXPECT_TRUE(m.discardText(5000, first, "a test"));
+  EXPECT_EQ(inbox(".pdu").size(), 3u);
+  m.take(handed->claim);  // its file went with the text: nothing more to take
+  EXPECT_EQ(inbox(".pdu").size(), 3u);
+  EXPECT_FALSE(m.discardText(5000, first, "a test"));
+
+  std::string second;
+  ASSERT_TRUE(m.peekMessage(5000, &sender, &second));
+  EXPECT_EQ(sender, "+1555001");
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<ReceivedMessage> r = m.receiveNext();
+    ASSERT_TRUE(r);
+    m.take(r->claim);
+  }
+  EXPECT_FALSE(m.discardText(5000, second, "a test")) << "read: nothing to drop";
+  EXPECT_TRUE(inbox(".pdu").empty());
 }
 
 }  // namespace

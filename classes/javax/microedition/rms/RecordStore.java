@@ -13,7 +13,8 @@ import com.vorx.util.ObjectList;
  *
  * Lock order: the class, then the open-store list; a store's lock, then the open-store list
  * (closing); a store's lock, then an enumeration's. Nothing takes a store's lock while it holds
- * the open-store list.
+ * the open-store list. A store's openings are counted under the open-store list; its last close
+ * keeps it listed until the file is closed, and an open or delete of it waits for that.
  */
 public class RecordStore {
     public static final int AUTHMODE_PRIVATE = 0;
@@ -164,16 +165,25 @@ public class RecordStore {
     public void closeRecordStore() throws RecordStoreNotOpenException, RecordStoreException {
         synchronized (lock) {
             checkOpen();
-            if (--openCount > 0) {
-                return;
-            }
             synchronized (openStores) {
-                int index = openStores.indexOfIdentity(this, 0);
-                if (index >= 0) {
-                    openStores.setElementAt(null, index);
+                if (--openCount > 0) {
+                    return;
                 }
             }
-            engine.close();
+            // The store stays listed, with no openings, while its engine packs and closes the
+            // file: an open or delete of it meanwhile waits (findSettled), so no second engine
+            // ever works on the file.
+            try {
+                engine.close();
+            } finally {
+                synchronized (openStores) {
+                    int index = openStores.indexOfIdentity(this, 0);
+                    if (index >= 0) {
+                        openStores.setElementAt(null, index);
+                    }
+                    openStores.notifyAll();
+                }
+            }
         }
     }
 
@@ -290,7 +300,7 @@ public class RecordStore {
             throws RecordStoreException, RecordStoreNotFoundException {
         String prefix = Scheduler.currentSuiteStorageId();
         synchronized (openStores) {
-            if (findOpen(prefix, recordStoreName) != null) {
+            if (findSettled(prefix, recordStoreName) != null) {
                 throw new RecordStoreException();
             }
         }
@@ -305,7 +315,7 @@ public class RecordStore {
             boolean create, int mode) throws RecordStoreException {
         checkName(name);
         synchronized (openStores) {
-            RecordStore store = findOpen(ownerPrefix, name);
+            RecordStore store = findSettled(ownerPrefix, name);
             if (store != null) {
                 if (store.engine.mode == AUTHMODE_PRIVATE && !ownerPrefix.equals(callerPrefix)) {
                     throw new SecurityException();
@@ -319,6 +329,26 @@ public class RecordStore {
         RecordStore store = new RecordStore(engine, ownerPrefix, name);
         synchronized (openStores) {
             openStores.addToFreeSlot(store);
+        }
+        return store;
+    }
+
+    /**
+     * The open store of that owner and name, or null; while its last close is still under way
+     * (listed with no openings), waits for it to end. Called with the open-store list held.
+     */
+    private static RecordStore findSettled(String ownerPrefix, String name) {
+        boolean interrupted = false;
+        RecordStore store;
+        while ((store = findOpen(ownerPrefix, name)) != null && store.openCount == 0) {
+            try {
+                openStores.wait();
+            } catch (InterruptedException e) {
+                interrupted = true;
+            }
+        }
+        if (interrupted) {
+            Thread.currentThread().interrupt();
         }
         return store;
     }

@@ -14,7 +14,9 @@ import javax.microedition.midlet.MIDlet;
  * started, "Exit" ends the MIDlet; each prints "command" and its label. Sent to the
  * background it prints "paused" and "hidden"; back in the foreground, "visible". With the
  * property "canvas.paint" (milliseconds) each paint takes that long more and asks for the
- * next one at once, so the display's event thread is nearly always in a paint.
+ * next one at once, so the display's event thread is nearly always in a paint. With the
+ * property "canvas.lifetime" (milliseconds) it ends itself that long after it was first
+ * shown, printing "canvas lived".
  */
 public class CanvasMidlet extends MIDlet implements CommandListener {
     private final Scene scene = new Scene();
@@ -99,9 +101,27 @@ public class CanvasMidlet extends MIDlet implements CommandListener {
             repaint();
         }
 
+        private boolean lifeStarted;
+
         /** After the paint: the picture is on the screen. */
         public void run() {
             System.out.println("shown " + markerX + " " + markerY);
+            String lifetime = System.getProperty("canvas.lifetime");
+            if (lifetime != null && !lifeStarted) {
+                lifeStarted = true;
+                final long ms = Long.parseLong(lifetime);
+                new Thread() {
+                    public void run() {
+                        try {
+                            Thread.sleep(ms);
+                        } catch (InterruptedException e) {
+                            return;
+                        }
+                        System.out.println("canvas lived");
+                        notifyDestroyed();
+                    }
+                }.start();
+            }
         }
 
         protected void keyPressed(int keyCode) {

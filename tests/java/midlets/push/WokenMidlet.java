@@ -10,7 +10,8 @@ import javax.wireless.messaging.TextMessage;
 
 /**
  * Started by a push: says which of its suite's connections have input waiting, reads the
- * message waiting on each SMS one and the line sent on each socket one, and ends.
+ * message waiting on each SMS one and the line sent on each socket one, and ends. With the
+ * attribute "Woken-Reads: no" it reads nothing ("woken ... unread").
  */
 public class WokenMidlet extends MIDlet {
     protected void startApp() {
@@ -19,8 +20,9 @@ public class WokenMidlet extends MIDlet {
         for (int i = 0; i < waiting.length; i++) {
             text.append(' ').append(waiting[i]);
         }
-        System.out.println(text.toString());
-        for (int i = 0; i < waiting.length; i++) {
+        boolean reads = !"no".equals(getAppProperty("Woken-Reads"));
+        System.out.println(text.toString() + (reads ? "" : " unread"));
+        for (int i = 0; reads && i < waiting.length; i++) {
             if (waiting[i].startsWith("sms://")) {
                 readMessage(waiting[i]);
             } else if (waiting[i].startsWith("socket://")) {

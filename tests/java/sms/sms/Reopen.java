@@ -22,7 +22,7 @@ public final class Reopen implements Test {
     private static final int[][] CLOSING = {{5300, 1}, {5303, 3}};
     static final int REUSED_PORT = 5310;
     private static final String[] REUSED = {"fresh 7/whole", "fresh 8/whole", "fresh 9/whole",
-        "copy/whole"};
+        "copy/whole", "fresh 11/two/three"};
 
     /** Counts the messages the connection has queued and lets a thread wait for a count. */
     private static final class Held implements MessageListener {

@@ -110,9 +110,16 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             partials = new Hashtable(16);
             server = 1;
             open = 1;
-            if (!SmsReceiverThread.register(this, port)) {
-                open = 0;
-                server = 0;
+            boolean registered = false;
+            try {
+                registered = SmsReceiverThread.register(this, port);
+            } finally {
+                if (!registered) {
+                    open = 0;
+                    server = 0;
+                }
+            }
+            if (!registered) {
                 throw new IOException(rest);
             }
         }

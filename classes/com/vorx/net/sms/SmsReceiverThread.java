@@ -2,6 +2,7 @@ package com.vorx.net.sms;
 
 import com.vorx.ams.session.Scheduler;
 import com.vorx.vm.KNISupport;
+import java.io.IOException;
 import java.util.Date;
 
 /**
@@ -32,7 +33,8 @@ final class SmsReceiverThread extends Thread {
     private static SmsReceiverThread thread;
 
     /** Makes the connection the listener of the port; false when one listens already or the port cannot be had. */
-    static synchronized boolean register(SmsConnectionImpl connection, int port) {
+    static synchronized boolean register(SmsConnectionImpl connection, int port)
+            throws IOException {
         if (findConnection(port, FIND_LISTENER) != null) {
             return false;
         }
@@ -41,7 +43,11 @@ final class SmsReceiverThread extends Thread {
             thread.start();
         }
         connection.registeredSigned = Scheduler.currentSuiteSigned() ? 1 : 0;
-        if (registerPort(port, connection.registeredSigned) == 0) {
+        int answer = registerPort(port, connection.registeredSigned);
+        if (answer == SmsCodes.NUMBER_IN_USE) {
+            throw new IOException("SMS number in use by another instance");
+        }
+        if (answer != SmsCodes.PORT_LISTENED) {
             return false;
         }
         connection.listenPort = port;

@@ -15,6 +15,8 @@ class SmsSegmentAssembly extends SmsMessageBase {
     int total;
     byte[][] parts;
     int[] claims;
+    /** The centre time stamp of each segment that came (ms), -1 where it had none. */
+    long[] stamps;
     int received;
     int type;
     int reference;
@@ -30,6 +32,7 @@ class SmsSegmentAssembly extends SmsMessageBase {
         this.type = type;
         parts = new byte[this.total][];
         claims = new int[this.total];
+        stamps = new long[this.total];
     }
 
     /** Stores the first segment; one outside 1..total spoils the message. */
@@ -41,13 +44,17 @@ class SmsSegmentAssembly extends SmsMessageBase {
         }
         parts[sequence - 1] = data;
         claims[sequence - 1] = claim;
+        stamps[sequence - 1] = timestamp == null ? -1 : timestamp.getTime();
         received++;
     }
 
     /**
      * Whether a segment that came alone (not spoilt, same sender, port and reference) is one of
      * this message: the same total and type, its slot empty or holding the same bytes (a copy),
-     * and time stamps that are not too far apart. Anything else is a later message that
+     * time stamps that are not too far apart, and in the order of the segments: a sender
+     * hands a message's segments to the centre one after the other, so an earlier segment
+     * never bears a later stamp than a later one (a first segment stamped after the second
+     * and third that wait is a later message's). Anything else is a later message that
      * reuses the reference: the two are never put together.
      */
     boolean takes(SmsSegmentAssembly segment) {
@@ -62,8 +69,18 @@ class SmsSegmentAssembly extends SmsMessageBase {
         }
         for (int i = 0; i < total; i++) {
             byte[] data = segment.parts[i];
-            if (data != null && parts[i] != null && !sameBytes(data, parts[i])) {
+            if (data == null) {
+                continue;
+            }
+            if (parts[i] != null && !sameBytes(data, parts[i])) {
                 return false;
+            }
+            long stamp = segment.stamps[i];
+            for (int j = 0; stamp >= 0 && j < total; j++) {
+                if (parts[j] != null && stamps[j] >= 0
+                        && (j < i ? stamps[j] > stamp : j > i && stamps[j] < stamp)) {
+                    return false;
+                }
             }
         }
         return true;
@@ -81,6 +98,7 @@ class SmsSegmentAssembly extends SmsMessageBase {
                 }
                 parts[i] = segment.parts[i];
                 claims[i] = segment.claims[i];
+                stamps[i] = segment.stamps[i];
                 received++;
             }
         }
