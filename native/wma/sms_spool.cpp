@@ -90,6 +90,7 @@ bool SmsSpool::deliver(const std::string& number, const std::vector<std::uint8_t
 SmsSpool::Reader SmsSpool::claimReader(const std::string& number, int* fd) const {
   const std::string name = inboxName(number);
   if (name.empty() || folder_.empty()) return Reader::kUnlocked;
+  if (!makeFolder(folder_)) return Reader::kUnlocked;
   const std::string path = folder_ + "/." + name + ".reader";
   const int lock = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (lock < 0) return Reader::kUnlocked;

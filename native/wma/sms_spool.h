@@ -28,9 +28,9 @@ class SmsSpool {
   enum class Reader { kOwned, kInUse, kUnlocked };
   // Makes this process the one reader of the number's inbox for as long as it runs: an
   // exclusive lock on the spool's hidden file ".<inbox name>.reader", which goes with the
-  // process. kInUse while another process holds it; kUnlocked when the lock cannot be taken
-  // at all (no spool folder, no lock support): reading goes on as before. *fd keeps an owned
-  // lock.
+  // process (the spool folder is made when missing, as a delivery makes it). kInUse while
+  // another process holds it; kUnlocked when the lock cannot be taken at all (no folder can
+  // be made, no lock support): reading goes on as before. *fd keeps an owned lock.
   Reader claimReader(const std::string& number, int* fd) const;
 
   // The messages waiting in the number's inbox, oldest first (their file paths).

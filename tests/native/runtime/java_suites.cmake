@@ -260,7 +260,7 @@ brevanic_program_runtime(brevanic_program_TwoThreads CLASS_DIR "${rms_dir}/rms_c
   MAIN rms.TwoThreads DEPENDS "${rms_dir}/rms_classes.stamp" LIBS brevanic_test_rms_natives)
 add_test(NAME rms.two_threads
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/two_threads_test.py"
-          "${CMAKE_CURRENT_BINARY_DIR}/rms.two_threads-home" 150 ${CMAKE_CROSSCOMPILING_EMULATOR}
+          "${CMAKE_CURRENT_BINARY_DIR}/rms.two_threads-home" 300 ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_program_TwoThreads>)
 
 # PIM: the harness suite over the device store (under the move torture without the serial

@@ -12,7 +12,8 @@ import rmstest.StoreFile;
  *
  * "race ROUNDS": a writer opens the store, deletes its 10 oldest records, adds 10 and
  * replaces 5, and closes it, ROUNDS times; meanwhile a reader opens it, reads and checks every
- * record and closes it, until the writer is done. "steady ROUNDS": the same, but the reader
+ * record (every fourth time; the newest one the other times) and closes it, until the writer
+ * is done. "steady ROUNDS": the same, but the reader
  * keeps one opening of its own for the whole run, so no close is the last. Both print the
  * number of records the reader found wrong ("faults N", with the first few described) and the
  * records the writer left ("left COUNT SUM").
@@ -59,9 +60,13 @@ public final class TwoThreads {
         Thread reader = new Thread() {
             public void run() {
                 try {
-                    while (!writerDone) {
+                    for (int n = 0; !writerDone; n++) {
                         RecordStore store = RecordStore.openRecordStore(STORE, false);
-                        readAll(store, false);
+                        if (n % 4 == 0) {
+                            readAll(store, false);
+                        } else {
+                            readOne(store);
+                        }
                         store.closeRecordStore();
                     }
                 } catch (Throwable t) {
@@ -191,6 +196,27 @@ public final class TwoThreads {
         }
         all.destroy();
         return new long[] {count, sum};
+    }
+
+    /** Reads and checks the newest record, a short use between an open and a close. */
+    private static void readOne(RecordStore store) throws Exception {
+        int id = store.getNextRecordID() - 1;
+        int before = written[id];
+        byte[] data;
+        try {
+            data = store.getRecord(id);
+        } catch (InvalidRecordIDException e) {
+            return;
+        }
+        reads++;
+        String wrong = check(id, data);
+        if (wrong == null && StoreFile.intAt(data, 4) < before) {
+            wrong = "version " + StoreFile.intAt(data, 4) + " after version " + before
+                    + " had been written";
+        }
+        if (wrong != null) {
+            fault("record " + id + ": " + wrong);
+        }
     }
 
     /** Record id at a version: ID, version, filler of a length by both, and the sum. */
