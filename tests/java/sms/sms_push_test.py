@@ -114,10 +114,10 @@ def live_texts(r, inbox):
         if wait_for(seen, "sms sms://+1555001:4660 " + live[0], 300):
             for n in range(1, len(live)):
                 post(inbox, "0000000000100-1-%d.pdu" % n, "+1555001", live[n])
-            wait_for(seen, "sms sms://+1555001:4660 " + live[-1], 600)
+            wait_for(seen, "sms sms://+1555001:4660 " + live[-1], 300)
         process.terminate()
 
-    status, out = r.run("-manage", during=send, timeout=900)
+    status, out = r.run("-manage", during=send, timeout=600)
     got = [line for line in out if line.startswith("sms ")]
     r.expect("each live text launches once, in order",
              got == ["sms sms://+1555001:4660 " + text for text in live], "\n".join(out))

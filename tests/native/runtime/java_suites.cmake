@@ -453,11 +453,12 @@ add_test(NAME sms.same_number
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:brevanic_suite_sms>)
 set_tests_properties(sms.same_number PROPERTIES TIMEOUT 600 COST 10)
 # SMS push: a message for a registered port starts the suite that registered it, which reads
-# the message; twenty texts, a launch each, all come in order (tests/java/sms/sms_push_test.py,
-# on the push test suite).
+# the message; twenty texts, a launch each, all come in order; texts sent into one running
+# runtime launch it one after another; a text it leaves unread is dropped after its launch
+# and ends no later run (tests/java/sms/sms_push_test.py, on the push test suite).
 add_test(NAME sms.push
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/sms/sms_push_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/sms.push" "${BREVANIC_HOST_TREE}/tests/java/midlets/push.jar"
           "${BREVANIC_HOST_TREE}/tests/java/midlets/canvas.jar" ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic>)
-set_tests_properties(sms.push PROPERTIES PASS_REGULAR_EXPRESSION "PASS" TIMEOUT 600 COST 20)
+set_tests_properties(sms.push PROPERTIES PASS_REGULAR_EXPRESSION "PASS" TIMEOUT 1200 COST 25)
