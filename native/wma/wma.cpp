@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 
 #include "system/console.h"
@@ -25,6 +26,10 @@ struct PlanRow {
 constexpr PlanRow kPlan[3] = {{160, 152, 152, 145}, {140, 133, 133, 127}, {70, 66, 66, 63}};
 
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// Segments whose centre time stamps lie further apart belong to two texts (as the class
+// side's reassembly has it).
+constexpr std::int64_t kSameTextMs = 10 * 60 * 1000;
 
 }  // namespace
 
@@ -289,13 +294,25 @@ bool Messaging::discardText(std::int32_t port, const std::string& message, const
                                   [&message](const Found& f) { return f.path == message; });
   if (named == found.end()) return false;
   const ReceivedMessage text = named->message;
-  const bool several = text.reference >= 0 && text.total > 1;
+  // One segment for each other slot of the text, the first in inbox order that fits it (a
+  // later text that uses the reference again keeps its own).
+  std::vector<bool> slots(static_cast<std::size_t>(std::max(text.total, 1)), false);
+  const auto slot = [&text](const ReceivedMessage& m) -> std::size_t {
+    return static_cast<std::size_t>(m.sequence >= 1 && m.sequence <= text.total ? m.sequence - 1
+                                                                                : 0);
+  };
+  slots[slot(text)] = true;
   bool dropped = false;
   for (auto at = found.begin(); at != found.end();) {
     const ReceivedMessage& m = at->message;
-    const bool same = at->path == message ||
-                      (several && m.sender == text.sender && m.sourcePort == text.sourcePort &&
-                       m.reference == text.reference && m.total == text.total);
+    bool same = at->path == message;
+    if (!same && text.reference >= 0 && text.total > 1 && m.sender == text.sender &&
+        m.sourcePort == text.sourcePort && m.reference == text.reference &&
+        m.total == text.total && m.sequence >= 1 && m.sequence <= text.total &&
+        !slots[slot(m)] && std::abs(m.timeMs - text.timeMs) <= kSameTextMs) {
+      slots[slot(m)] = true;
+      same = true;
+    }
     if (!same) {
       ++at;
       continue;

@@ -127,7 +127,8 @@ class Messaging {
   bool peekMessage(std::int32_t port, std::string* sender, std::string* message = nullptr);
   bool discardMessage(std::int32_t port, const char* why);
   // Drops the message peekMessage named, handed over or not, with the segments of the same
-  // text (sender, source port, reference and total) waiting beside it; one counted line.
+  // text waiting beside it (sender, source port, reference and total alike, stamps at most
+  // ten minutes apart, the first such segment for each other slot); one counted line.
   // False when it is no longer in the inbox.
   bool discardText(std::int32_t port, const std::string& message, const char* why);
 

@@ -237,14 +237,18 @@ TEST_F(MessagingTest, ANumberHasOneReader) {
 }
 
 // Dropping the text a push launch was for takes its segments waiting beside it, handed over
-// or not, and leaves another text that uses the same reference from another sender alone;
-// a text that was read meanwhile is not dropped.
+// or not, and leaves alone a later text of the same sender that uses the reference again (a
+// sender that started afresh) and one of another sender; a text that was read meanwhile is
+// not dropped.
 TEST_F(MessagingTest, AnUnreadTextIsDroppedWithItsSegments) {
   Messaging other("+1555009", spool_);
   EXPECT_EQ(other.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'x')), kSent);
+  Messaging restarted("+1555009", spool_);
+  EXPECT_EQ(restarted.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'z')),
+            kSent);
   Messaging m("+1555001", spool_);
   EXPECT_EQ(m.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'y')), kSent);
-  EXPECT_EQ(inbox(".pdu").size(), 6u);
+  EXPECT_EQ(inbox(".pdu").size(), 9u);
   std::string sender;
   std::string first;
   ASSERT_TRUE(m.peekMessage(5000, &sender, &first));
@@ -253,17 +257,19 @@ TEST_F(MessagingTest, AnUnreadTextIsDroppedWithItsSegments) {
   const std::optional<ReceivedMessage> handed = m.receiveNext();
   ASSERT_TRUE(handed);
   EXPECT_TRUE(m.discardText(5000, first, "a test"));
-  EXPECT_EQ(inbox(".pdu").size(), 3u);
+  EXPECT_EQ(inbox(".pdu").size(), 6u);
   m.take(handed->claim);  // its file went with the text: nothing more to take
-  EXPECT_EQ(inbox(".pdu").size(), 3u);
+  EXPECT_EQ(inbox(".pdu").size(), 6u);
   EXPECT_FALSE(m.discardText(5000, first, "a test"));
 
   std::string second;
   ASSERT_TRUE(m.peekMessage(5000, &sender, &second));
-  EXPECT_EQ(sender, "+1555001");
-  for (int i = 0; i < 3; ++i) {
+  EXPECT_EQ(sender, "+1555009");
+  for (const char16_t expected : {u'z', u'z', u'z', u'y', u'y', u'y'}) {
     const std::optional<ReceivedMessage> r = m.receiveNext();
     ASSERT_TRUE(r);
+    ASSERT_GE(r->payload.size(), 2u);
+    EXPECT_EQ(r->payload[0], static_cast<std::uint8_t>(expected));
     m.take(r->claim);
   }
   EXPECT_FALSE(m.discardText(5000, second, "a test")) << "read: nothing to drop";
