@@ -267,6 +267,10 @@ final class LcduiAccessor extends LcduiAccess {
         return item.takeAskedSize();
     }
 
+    public int[] customItemKeptSize(CustomItem item) {
+        return item.keptSize();
+    }
+
     public Item[] formItems(Form form) {
         synchronized (Display.LCDUILock) {
             Item[] all = new Item[form.items.size()];
@@ -451,6 +455,10 @@ final class LcduiAccessor extends LcduiAccess {
 
     public void displayHideForeground() {
         Display.hideForeground();
+    }
+
+    public void displayDeliverNotifications(Display display) {
+        display.deliverNotifications();
     }
 
     public Display currentDisplay() {

@@ -164,18 +164,13 @@ public final class FormWindowPeer extends NativeUIPeer
 
     void switchDisplayable(Displayable d, boolean flushSerialCalls) {
         if (flushSerialCalls) {
-            synchronized (requestsLock) {
-                if (!requests.isEmpty()) {
-                    runDeferred();
-                    requests.removeAllElements();
-                }
-            }
+            dropRepaints();
         }
         if (current != null) {
             attach(current, false);
         }
         focusedItem = null;
-        customItems.leave();
+        customItems.leave(displayOf());
         FormNatives.resetScreen();
         ids.forgetAll();
         painter.drop();

@@ -4,6 +4,7 @@ import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.DateField;
+import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
@@ -28,6 +29,26 @@ final class ItemCreator {
      */
     static void askSize(CustomItem c) {
         LcduiAccess.lcdui().customItemSetAskedSize(c, sizeOf(c));
+    }
+
+    /**
+     * A custom item made without its sizes asked ahead (the screen made again as its display
+     * comes to the front or turns, an item added to the shown form): the item's code is not
+     * asked here, under the LCDUI lock (and maybe the scheduler's), but by a serial call of
+     * the display in front, which hands the native item the answer. Until then it keeps the
+     * size it was last made with, or none.
+     */
+    private static int[] sizeLater(final CustomItem c) {
+        Display front = LcduiAccess.lcdui().foregroundDisplay();
+        if (front != null) {
+            LcduiAccess.lcdui().displayRequestCallSerially(front, new Runnable() {
+                public void run() {
+                    CustomItems.invalidate(c);
+                }
+            });
+        }
+        int[] kept = LcduiAccess.lcdui().customItemKeptSize(c);
+        return kept != null ? kept : new int[2];
     }
 
     /** The four sizes asked in order; the preferred width and height answered. */
@@ -56,7 +77,7 @@ final class ItemCreator {
             CustomItem c = (CustomItem) item;
             int[] size = LcduiAccess.lcdui().customItemTakeAskedSize(c);
             if (size == null) {
-                size = sizeOf(c);
+                size = sizeLater(c);
             }
             // The item is entered first: its size, show and paint events may come at once.
             id = FormNatives.createCustomItem(LcduiAccess.lcdui().itemLabel(c), c.getLayout(), size[0], size[1],

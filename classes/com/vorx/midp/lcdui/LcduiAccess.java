@@ -174,6 +174,9 @@ public abstract class LcduiAccess {
     /** The size asked ahead of this build, taken (null when none was). */
     public abstract int[] customItemTakeAskedSize(CustomItem item);
 
+    /** The size a custom item's native counterpart was last made with, or null. */
+    public abstract int[] customItemKeptSize(CustomItem item);
+
     /** The form's items as they are now. */
     public abstract Item[] formItems(Form form);
 
@@ -273,6 +276,12 @@ public abstract class LcduiAccess {
 
     /** Hides the screen in front before the program is paused for the background. */
     public abstract void displayHideForeground();
+
+    /**
+     * Delivers the display's owed show and hide notifications on the calling thread (the
+     * MIDlet's worker before pauseApp), unless another thread is delivering them.
+     */
+    public abstract void displayDeliverNotifications(Display display);
 
     /** The current context's display (or the default display), or null. */
     public abstract Display currentDisplay();
