@@ -330,6 +330,11 @@ public class Display {
                     obscured = false;
                 }
             }
+        }
+        // The notifications first: the repaint the new screen's setShown asks for is then
+        // among the serial calls this pass runs.
+        deliverNotifications();
+        synchronized (LCDUILock) {
             if (serialCount != 0) {
                 Runnable[] taken = serialQueue;
                 serialQueue = runQueue;
@@ -338,7 +343,6 @@ public class Display {
                 serialCount = 0;
             }
         }
-        deliverNotifications();
         if (runCount != 0) {
             PlatformLocks.checkSuiteCall();
         }

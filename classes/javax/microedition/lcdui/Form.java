@@ -332,8 +332,9 @@ public class Form extends Screen {
 
     /**
      * Shown or hidden: the custom items that have native counterparts hear that they are
-     * shown or hidden with the form. Their notifications are the suite's code and run with
-     * the form's, outside the lock; the items are taken under it.
+     * shown with the form, and every custom item shown hears that it is hidden with it (its
+     * native counterpart may be gone by then). Their notifications are the suite's code and
+     * run with the form's, outside the lock; the items are taken under it.
      */
     void show() {
         super.show();
@@ -352,7 +353,7 @@ public class Form extends Screen {
             int n = 0;
             for (int i = 0; i < items.size(); i++) {
                 Item each = (Item) items.elementAt(i);
-                if (each instanceof CustomItem && each.peerData != null) {
+                if (each instanceof CustomItem && (!shown || each.peerData != null)) {
                     custom[n++] = (CustomItem) each;
                 }
             }

@@ -175,7 +175,7 @@ public final class FormWindowPeer extends NativeUIPeer
         ids.forgetAll();
         painter.drop();
         current = d;
-        currentTicker = d == null ? null : d.getTicker();
+        currentTicker = d == null ? null : LcduiAccess.lcdui().displayableTicker(d);
         if (d == null) {
             return;
         }
@@ -186,8 +186,9 @@ public final class FormWindowPeer extends NativeUIPeer
         int id = ScreenShower.show(ids, d, currentTicker);
         ids.putDisplayable(id, d);
         attach(d, true);
-        if (d instanceof List && ((List) d).getSelectedIndex() != -1) {
-            LcduiAccess.lcdui().listFireFocusChanged((List) d, ((List) d).getSelectedIndex());
+        int selected = d instanceof List ? LcduiAccess.lcdui().listSelectedIndex((List) d) : -1;
+        if (selected != -1) {
+            LcduiAccess.lcdui().listFireFocusChanged((List) d, selected);
         }
     }
 
@@ -304,8 +305,10 @@ public final class FormWindowPeer extends NativeUIPeer
             LcduiAccess.lcdui().displayableFireSizeChanged(displayable, getWidth(displayable),
                     getHeight(displayable));
         }
-        if (displayable instanceof Alert && ((Alert) displayable).getType() != null) {
-            playSound(((Alert) displayable).getType());
+        AlertType type = displayable instanceof Alert
+                ? LcduiAccess.lcdui().alertType((Alert) displayable) : null;
+        if (type != null) {
+            playSound(type);
         }
     }
 
