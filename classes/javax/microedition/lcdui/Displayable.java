@@ -195,7 +195,7 @@ public abstract class Displayable {
         }
     }
 
-    /** Delivers the size kept, if any; only while shown unless shown is false. */
+    /** Delivers the size kept, if any; with whileShown only while the displayable is shown. */
     void deliverSize(boolean whileShown) {
         int w;
         int h;
