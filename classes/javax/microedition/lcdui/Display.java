@@ -333,7 +333,7 @@ public class Display {
         }
         // The notifications first: the repaint the new screen's setShown asks for is then
         // among the serial calls this pass runs.
-        deliverNotifications();
+        deliver();
         synchronized (LCDUILock) {
             if (serialCount != 0) {
                 Runnable[] taken = serialQueue;
@@ -500,8 +500,13 @@ public class Display {
      * setShown. Runs the suite's notifications outside every lock, in the calling thread's
      * context (the event thread's, or the MIDlet's worker's before pauseApp); while another
      * thread delivers, it returns at once and that thread goes on until nothing is owed.
+     * Static: the display's virtual operations are the declared ones.
      */
-    void deliverNotifications() {
+    static void deliverNotifications(Display d) {
+        d.deliver();
+    }
+
+    private void deliver() {
         synchronized (LCDUILock) {
             if (delivering) {
                 return;

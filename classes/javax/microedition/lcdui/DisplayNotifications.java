@@ -9,6 +9,6 @@ final class DisplayNotifications implements Runnable {
     }
 
     public void run() {
-        display.deliverNotifications();
+        Display.deliverNotifications(display);
     }
 }

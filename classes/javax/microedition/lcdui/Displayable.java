@@ -111,7 +111,7 @@ public abstract class Displayable {
      * change held back.
      */
     void show() {
-        deliverSize(false);
+        deliverSize(this, false);
     }
 
     void hide() {
@@ -195,22 +195,25 @@ public abstract class Displayable {
         }
     }
 
-    /** Delivers the size kept, if any; with whileShown only while the displayable is shown. */
-    void deliverSize(boolean whileShown) {
+    /**
+     * Delivers d's kept size, if any; with whileShown only while d is shown. Static: the
+     * displayable's virtual operations are the declared ones.
+     */
+    static void deliverSize(Displayable d, boolean whileShown) {
         int w;
         int h;
         synchronized (Display.LCDUILock) {
-            if (!sizeChangePending || (whileShown && shownOn == null)) {
+            if (!d.sizeChangePending || (whileShown && d.shownOn == null)) {
                 return;
             }
-            sizeChangePending = false;
-            w = pendingWidth;
-            h = pendingHeight;
+            d.sizeChangePending = false;
+            w = d.pendingWidth;
+            h = d.pendingHeight;
         }
         try {
-            sizeChanged(w, h);
+            d.sizeChanged(w, h);
         } catch (Throwable t) {
-            AppErrorListeners.notifyCallbackError(t, this, this);
+            AppErrorListeners.notifyCallbackError(t, d, d);
         }
     }
 

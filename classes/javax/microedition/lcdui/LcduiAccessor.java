@@ -542,7 +542,7 @@ final class LcduiAccessor extends LcduiAccess {
     }
 
     public void displayDeliverNotifications(Display display) {
-        display.deliverNotifications();
+        Display.deliverNotifications(display);
     }
 
     public Display currentDisplay() {

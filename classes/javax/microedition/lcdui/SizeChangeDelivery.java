@@ -9,6 +9,6 @@ final class SizeChangeDelivery implements Runnable {
     }
 
     public void run() {
-        displayable.deliverSize(true);
+        Displayable.deliverSize(displayable, true);
     }
 }

@@ -48,10 +48,10 @@ public final class DisplayDriver {
     public static void switchTo(Display from, Display to) {
         Display.switchDisplays(from, to);
         if (from != null) {
-            from.deliverNotifications();
+            Display.deliverNotifications(from);
         }
         if (to != null) {
-            to.deliverNotifications();
+            Display.deliverNotifications(to);
         }
     }
 

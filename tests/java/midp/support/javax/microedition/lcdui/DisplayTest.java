@@ -411,7 +411,7 @@ public class DisplayTest implements Test {
         Check.equal("hidden before the pause", "setShownDone " + current.getTitle() + "\n",
                 peer.take());
         Display.switchDisplays(null, display);
-        display.deliverNotifications();
+        Display.deliverNotifications(display);
         Check.equal("back from the pause: shown once", "enableNativeEvents\n" + shownLine,
                 peer.take());
         Display.windowActivated(display, false);
@@ -419,7 +419,7 @@ public class DisplayTest implements Test {
         Check.equal("the late deactivation and the activation change nothing", "", peer.take());
         Display.windowActivated(display, false);
         Display.windowActivated(display, true);
-        display.deliverNotifications();
+        Display.deliverNotifications(display);
         Check.equal("later deactivations hide and show as before", "setShownDone "
                 + current.getTitle() + "\n" + shownLine, peer.take());
         Display.switchDisplays(display, null);
@@ -433,7 +433,7 @@ public class DisplayTest implements Test {
         Check.equal("a switch in the background reaches no peer", "", peer.take());
         Check.that(display.getCurrent() == next, "but is the display's screen");
         Display.switchDisplays(null, display);
-        display.deliverNotifications();
+        Display.deliverNotifications(display);
         Check.equal("back to the foreground", "enableNativeEvents\nsetShown next\n", peer.take());
     }
 
@@ -512,7 +512,7 @@ public class DisplayTest implements Test {
         awaitFlag(gate, flags, 5, "the event work");
         signal(gate, flags, 4);
         Check.that(!slow.isShown(), "handed away: not shown");
-        display.deliverNotifications();
+        Display.deliverNotifications(display);
         Check.equal("the hide follows the show", "showNotify hideNotify ", heard.toString());
         Display.switchDisplays(other, display);
         display.handleEvents();
