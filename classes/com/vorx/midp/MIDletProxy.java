@@ -3,6 +3,7 @@ package com.vorx.midp;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
+import com.vorx.midp.lcdui.LcduiAccess;
 import javax.microedition.lcdui.Display;
 import javax.microedition.midlet.MIDlet;
 import javax.microedition.midlet.MIDletStateChangeException;
@@ -149,6 +150,7 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
         }
         int result;
         boolean error = false;
+        PlatformLocks.checkSuiteCall();
         MIDletMap previous = MIDletMap.getCurrent();
         MIDletMap.setCurrent(context);
         try {
@@ -157,6 +159,11 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
                 caller.startApp(midlet);
             } else if (s == PAUSING) {
                 result = PAUSED;
+                // The program's pause hides the screen in front first; when the display's
+                // event thread is still busy in the MIDlet's code, its hide is told here.
+                if (display != null && LcduiAccess.lcdui() != null) {
+                    LcduiAccess.lcdui().displayDeliverNotifications(display);
+                }
                 caller.pauseApp(midlet);
             } else {
                 result = DESTROYED;

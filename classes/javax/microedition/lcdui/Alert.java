@@ -21,7 +21,7 @@ public class Alert extends Screen {
     String text;
     private Image image;
     private Image displayImage;
-    private AlertType alertType;
+    AlertType alertType;
     private int timeout;
     private boolean contentScrolls;
     private Display nextDisplay;
@@ -29,7 +29,7 @@ public class Alert extends Screen {
     private TimerHandle timerHandle;
     private final CommandListener defaultListener;
     private DisplayablePeer alertListener;
-    private Gauge indicator;
+    Gauge indicator;
     private GaugePeer gaugeListener;
 
     public Alert(String title) {

@@ -11,7 +11,7 @@ import com.vorx.midp.lcdui.NativeUIPeer;
  * form's item state listener.
  */
 public class ChoiceGroup extends Item implements Choice {
-    private final ChoiceModel model;
+    final ChoiceModel model;
 
     public ChoiceGroup(String label, int choiceType) {
         this(label, choiceType, new String[0], null);

@@ -28,6 +28,8 @@ public abstract class CustomItem extends Item {
     private boolean visible;
     /** The preferred content size (width, height) asked ahead of the next build, or null. */
     private int[] askedSize;
+    /** The size the item's native counterpart was last made with, or null. */
+    private int[] keptSize;
 
     protected CustomItem(String label) {
         super(label);
@@ -251,7 +253,17 @@ public abstract class CustomItem extends Item {
         synchronized (Display.LCDUILock) {
             int[] size = askedSize;
             askedSize = null;
+            if (size != null) {
+                keptSize = size;
+            }
             return size;
+        }
+    }
+
+    /** The size last taken, for a native counterpart made again without asking; or null. */
+    int[] keptSize() {
+        synchronized (Display.LCDUILock) {
+            return keptSize;
         }
     }
 

@@ -18,9 +18,9 @@ public class DateField extends Item {
 
     private static final long DAY = 86400000L;
 
-    private int inputMode;
-    private boolean dateSet;
-    private final Calendar calendar;
+    int inputMode;
+    boolean dateSet;
+    final Calendar calendar;
 
     public DateField(String label, int mode) {
         this(label, mode, null);

@@ -3,6 +3,7 @@ package javax.microedition.lcdui;
 import com.vorx.ams.session.AppErrorListeners;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.MIDletMap;
+import com.vorx.midp.PlatformLocks;
 import com.vorx.midp.events.MidpEventThread;
 import com.vorx.midp.lcdui.DisplayCapabilities;
 import com.vorx.midp.lcdui.DisplayPeer;
@@ -45,12 +46,23 @@ public class Display {
     boolean obscured;
     /** The program's pause hid the screen before the window's deactivation came. */
     boolean hiddenForPause;
+    /**
+     * The screen the suite was last told is shown (its show notification delivered or being
+     * delivered), and the one still owed its hide notification; both change under the lock.
+     */
+    Displayable notified;
+    Displayable hideOwed;
+    /** The item to focus when the current screen is next shown. */
+    Item focusItem;
+    /** A thread delivers the show and hide notifications; another leaves the work to it. */
+    boolean delivering;
     Runnable[] serialQueue;
     int serialCount;
     Runnable[] runQueue;
     int runCount;
     final Object indicatorHook;
     final DisplayEventRunnable eventRunnable;
+    final DisplayNotifications notificationRunnable;
 
     Display(NativeUIPeer peer) {
         constructing = false;
@@ -58,6 +70,7 @@ public class Display {
         runQueue = new Runnable[32];
         indicatorHook = new NetworkIndicatorHandler.Hook(this);
         eventRunnable = new DisplayEventRunnable(this);
+        notificationRunnable = new DisplayNotifications(this);
         context = MIDletMap.getCurrent();
         setLookAndFeel(peer);
     }
@@ -260,10 +273,12 @@ public class Display {
     }
 
     void requestMIDletBackground() {
+        PlatformLocks.checkSchedulerEntry();
         Scheduler.requestForeground(this, false);
     }
 
     void requestMIDletForeground() {
+        PlatformLocks.checkSchedulerEntry();
         Scheduler.requestForeground(this, true);
     }
 
@@ -282,7 +297,9 @@ public class Display {
 
     /**
      * On the event thread: the pending screen switch (what its screen needs of the suite's
-     * objects asked first, outside the lock), then the queued serial calls.
+     * objects asked first, outside the lock), its notifications, then the queued serial
+     * calls. The suite's code (show and hide notifications, serial calls) runs outside every
+     * lock of the platform.
      */
     void handleEvents() {
         Displayable next;
@@ -294,11 +311,9 @@ public class Display {
         }
         synchronized (LCDUILock) {
             if (switchPending) {
-                Displayable old = current;
                 Displayable shown = pending;
-                Item item = pendingItem;
-                boolean fg = this == foregroundDisplay;
                 current = shown;
+                focusItem = pendingItem;
                 pending = null;
                 pendingItem = null;
                 switchPending = false;
@@ -306,26 +321,20 @@ public class Display {
                 // MIDlet) while this switch was prepared draws nothing: the window is not
                 // its own. The switch is kept as its current screen, which the display
                 // shows when it comes back to the front.
-                if (fg) {
-                    if (old != null && !obscured) {
-                        old.setShown(null, null);
-                    }
-                    if (shown != null) {
-                        shown.show();
-                    }
+                if (this == foregroundDisplay) {
+                    takeShown();
                     displayPeer.setCurrent(this, current);
                     if (obscured) {
                         displayPeer.afterEvents(this);
                     }
                     obscured = false;
-                    if (old != null) {
-                        old.hide();
-                    }
-                    if (shown != null) {
-                        shown.setShown(this, item);
-                    }
                 }
             }
+        }
+        // The notifications first: the repaint the new screen's setShown asks for is then
+        // among the serial calls this pass runs.
+        deliver();
+        synchronized (LCDUILock) {
             if (serialCount != 0) {
                 Runnable[] taken = serialQueue;
                 serialQueue = runQueue;
@@ -333,6 +342,9 @@ public class Display {
                 runCount = serialCount;
                 serialCount = 0;
             }
+        }
+        if (runCount != 0) {
+            PlatformLocks.checkSuiteCall();
         }
         for (int i = 0; i != runCount; i++) {
             Runnable r = runQueue[i];
@@ -349,57 +361,39 @@ public class Display {
     /**
      * A cover such as a system dialogue hides (true) or shows again (false) the screen. A
      * screen hidden already is not hidden again, nor one shown shown again: the program's
-     * pause hides the screen before the window's own deactivation reaches the display.
+     * pause hides the screen before the window's own deactivation reaches the display. The
+     * notifications follow on the event thread.
      */
     void setObscured(boolean flag) {
-        Displayable d;
         synchronized (LCDUILock) {
             if (obscured == flag) {
                 return;
             }
             obscured = flag;
-            d = current;
-            if (d != null && flag) {
-                d.setShown(null, null);
+            if (flag) {
+                takeShown();
             }
-        }
-        if (d == null) {
-            return;
-        }
-        if (flag) {
-            d.hide();
-        } else {
-            d.show();
-            synchronized (LCDUILock) {
-                d.setShown(this, null);
-            }
+            eventThread.setNotificationCall(notificationRunnable);
         }
     }
 
     /**
-     * The program goes to the background: the screen in front is hidden now, on the calling
-     * thread and in its MIDlet's context, before the MIDlets are paused and class code is
-     * frozen. The display's event thread may be busy in the MIDlet's own code until then, and
-     * the window's deactivation it finds afterwards (maybe only after the return) is the one
-     * this hide stood for.
+     * The program goes to the background: the screen in front is hidden now, before the
+     * MIDlets are paused and class code is frozen. Its hide notification is delivered by the
+     * display's event thread, or by the MIDlet's worker right before pauseApp when the
+     * event thread is still busy in the MIDlet's own code; the window's deactivation the
+     * display finds afterwards (maybe only after the return) is the one this hide stood for.
      */
     static void hideForeground() {
-        Display d;
         synchronized (LCDUILock) {
-            d = foregroundDisplay;
+            Display d = foregroundDisplay;
             if (d == null) {
                 return;
             }
             if (!d.obscured) {
                 d.hiddenForPause = true;
             }
-        }
-        MIDletMap previous = MIDletMap.getCurrent();
-        MIDletMap.setCurrent(d.context);
-        try {
             d.setObscured(true);
-        } finally {
-            MIDletMap.setCurrent(previous);
         }
     }
 
@@ -414,8 +408,8 @@ public class Display {
             if (hidden && !active) {
                 return;
             }
+            d.setObscured(!active);
         }
-        d.setObscured(!active);
     }
 
     /** true: starts the event thread; false: releases the peer. */
@@ -450,59 +444,112 @@ public class Display {
         eventThread.setSerialCall(eventRunnable);
     }
 
-    /** The scheduler changes the foreground MIDlet: from goes back, to comes forward. */
+    /**
+     * The scheduler changes the foreground MIDlet: from goes back, to comes forward. Only the
+     * displays' state changes here, under the LCDUI lock (the scheduler's lock may be held):
+     * each display's event thread tells its screen that it was hidden or shown.
+     */
     static void switchDisplays(Display from, Display to) {
-        if (from != null) {
-            moveToBackground(from);
-        }
-        if (to != null) {
-            moveToForeground(to);
+        synchronized (LCDUILock) {
+            if (from != null) {
+                moveToBackground(from);
+            }
+            if (to != null) {
+                moveToForeground(to);
+            }
         }
     }
 
     private static void moveToBackground(Display d) {
-        Displayable shown = d.current;
-        if (shown != null && !d.obscured) {
-            MIDletMap previous = MIDletMap.getCurrent();
-            MIDletMap.setCurrent(d.context);
-            try {
-                synchronized (LCDUILock) {
-                    shown.setShown(null, null);
-                }
-                shown.hide();
-            } finally {
-                MIDletMap.setCurrent(previous);
-            }
-        }
-        synchronized (LCDUILock) {
-            NetworkIndicatorHandler.setTarget(null);
-            d.displayPeer.disableNativeEvents(d);
-            foregroundDisplay = null;
-            d.obscured = true;
-        }
+        d.takeShown();
+        NetworkIndicatorHandler.setTarget(null);
+        d.displayPeer.disableNativeEvents(d);
+        foregroundDisplay = null;
+        d.obscured = true;
+        d.eventThread.setNotificationCall(d.notificationRunnable);
     }
 
     private static void moveToForeground(Display d) {
-        boolean shownAlready;
-        synchronized (LCDUILock) {
-            shownAlready = foregroundDisplay == d && !d.obscured;
-            foregroundDisplay = d;
-            defaultDisplay = d;
-            d.obscured = false;
-            d.displayPeer.enableNativeEvents(d);
-            NetworkIndicatorHandler.setTarget(d.indicatorHook);
+        foregroundDisplay = d;
+        defaultDisplay = d;
+        d.obscured = false;
+        d.displayPeer.enableNativeEvents(d);
+        NetworkIndicatorHandler.setTarget(d.indicatorHook);
+        d.eventThread.setNotificationCall(d.notificationRunnable);
+    }
+
+    /**
+     * Under the lock: the screen told it is shown is no longer (a switch, a cover, the
+     * background): it leaves the peer now and owes its hide notification.
+     */
+    private void takeShown() {
+        Displayable d = notified;
+        if (d == null) {
+            return;
         }
-        Displayable shown = d.current;
-        if (shown != null && !shownAlready) {
-            MIDletMap previous = MIDletMap.getCurrent();
-            MIDletMap.setCurrent(d.context);
-            try {
-                shown.show();
+        notified = null;
+        hideOwed = d;
+        if (d.shownOn == this) {
+            d.setShown(null, null);
+        }
+    }
+
+    /**
+     * Tells the screens what became of them: the hide owed first, then the show of the
+     * current screen when the display is in front and not covered, followed by its
+     * setShown. Runs the suite's notifications outside every lock, in the calling thread's
+     * context (the event thread's, or the MIDlet's worker's before pauseApp); while another
+     * thread delivers, it returns at once and that thread goes on until nothing is owed.
+     * Static: the display's virtual operations are the declared ones.
+     */
+    static void deliverNotifications(Display d) {
+        d.deliver();
+    }
+
+    private void deliver() {
+        synchronized (LCDUILock) {
+            if (delivering) {
+                return;
+            }
+            delivering = true;
+        }
+        try {
+            for (;;) {
+                Displayable hide = null;
+                Displayable show;
                 synchronized (LCDUILock) {
-                    shown.setShown(d, null);
+                    show = this == foregroundDisplay && !obscured ? current : null;
+                    if (hideOwed != null) {
+                        hide = hideOwed;
+                        hideOwed = null;
+                    } else if (notified != show) {
+                        if (notified != null) {
+                            takeShown();
+                            continue;
+                        }
+                        notified = show;
+                    } else {
+                        delivering = false;
+                        return;
+                    }
                 }
-            } finally {
-                MIDletMap.setCurrent(previous);
+                PlatformLocks.checkSuiteCall();
+                if (hide != null) {
+                    hide.hide();
+                    continue;
+                }
+                show.show();
+                synchronized (LCDUILock) {
+                    if (notified == show && show.shownOn != this) {
+                        Item item = focusItem;
+                        focusItem = null;
+                        show.setShown(this, item);
+                    }
+                }
+            }
+        } finally {
+            synchronized (LCDUILock) {
+                delivering = false;
             }
         }
     }

@@ -106,12 +106,12 @@ public abstract class Displayable {
         }
     }
 
-    /** Called as the displayable comes to the screen: delivers a size change held back. */
+    /**
+     * Called as the displayable comes to the screen, outside every lock: delivers a size
+     * change held back.
+     */
     void show() {
-        if (sizeChangePending) {
-            sizeChangePending = false;
-            callSizeChanged(pendingWidth, pendingHeight);
-        }
+        deliverSize(this, false);
     }
 
     void hide() {
@@ -177,22 +177,43 @@ public abstract class Displayable {
         this.data = data;
     }
 
-    /** A new size: delivered now when shown, else at the next show. */
+    /**
+     * A new size: kept, and delivered by the display's event thread while shown, else at the
+     * next show. The peer tells it with the LCDUI lock held, under which the suite's
+     * sizeChanged must not run; sizes told before it ran collapse into the last.
+     */
     void fireSizeChanged(int w, int h) {
-        if (shownOn != null) {
-            callSizeChanged(w, h);
-        } else {
+        Display display;
+        synchronized (Display.LCDUILock) {
             pendingWidth = w;
             pendingHeight = h;
             sizeChangePending = true;
+            display = shownOn;
+        }
+        if (display != null) {
+            display.requestCallSerially(new SizeChangeDelivery(this));
         }
     }
 
-    private void callSizeChanged(int w, int h) {
+    /**
+     * Delivers d's kept size, if any; with whileShown only while d is shown. Static: the
+     * displayable's virtual operations are the declared ones.
+     */
+    static void deliverSize(Displayable d, boolean whileShown) {
+        int w;
+        int h;
+        synchronized (Display.LCDUILock) {
+            if (!d.sizeChangePending || (whileShown && d.shownOn == null)) {
+                return;
+            }
+            d.sizeChangePending = false;
+            w = d.pendingWidth;
+            h = d.pendingHeight;
+        }
         try {
-            sizeChanged(w, h);
+            d.sizeChanged(w, h);
         } catch (Throwable t) {
-            AppErrorListeners.notifyCallbackError(t, this, this);
+            AppErrorListeners.notifyCallbackError(t, d, d);
         }
     }
 

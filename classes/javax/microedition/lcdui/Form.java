@@ -332,19 +332,37 @@ public class Form extends Screen {
 
     /**
      * Shown or hidden: the custom items that have native counterparts hear that they are
-     * shown or hidden with the form.
+     * shown with the form, and every custom item shown hears that it is hidden with it (its
+     * native counterpart may be gone by then). Their notifications are the suite's code and
+     * run with the form's, outside the lock; the items are taken under it.
      */
-    void setShown(Display display, Item item) {
-        super.setShown(display, item);
-        for (int i = 0; i < items.size(); i++) {
-            Item each = (Item) items.elementAt(i);
-            if (each instanceof CustomItem && each.peerData != null) {
-                CustomItem custom = (CustomItem) each;
-                if (display == null) {
-                    custom.fireHideNotify();
-                } else {
-                    custom.fireShowNotify();
+    void show() {
+        super.show();
+        notifyCustomItems(true);
+    }
+
+    void hide() {
+        super.hide();
+        notifyCustomItems(false);
+    }
+
+    private void notifyCustomItems(boolean shown) {
+        CustomItem[] custom;
+        synchronized (Display.LCDUILock) {
+            custom = new CustomItem[items.size()];
+            int n = 0;
+            for (int i = 0; i < items.size(); i++) {
+                Item each = (Item) items.elementAt(i);
+                if (each instanceof CustomItem && (!shown || each.peerData != null)) {
+                    custom[n++] = (CustomItem) each;
                 }
+            }
+        }
+        for (int i = 0; i < custom.length && custom[i] != null; i++) {
+            if (shown) {
+                custom[i].fireShowNotify();
+            } else {
+                custom[i].fireHideNotify();
             }
         }
     }

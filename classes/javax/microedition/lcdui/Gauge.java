@@ -16,9 +16,9 @@ public class Gauge extends Item {
     public static final int CONTINUOUS_RUNNING = 2;
     public static final int INCREMENTAL_UPDATING = 3;
 
-    private final boolean interactive;
-    private int maxValue;
-    private int value;
+    final boolean interactive;
+    int maxValue;
+    int value;
     private Alert alert;
 
     public Gauge(String label, boolean interactive, int maxValue, int initialValue) {

@@ -267,6 +267,94 @@ final class LcduiAccessor extends LcduiAccess {
         return item.takeAskedSize();
     }
 
+    public int itemLayout(Item item) {
+        return item.layout;
+    }
+
+    public int dateFieldInputMode(DateField field) {
+        return field.inputMode;
+    }
+
+    public java.util.Date dateFieldDate(DateField field) {
+        synchronized (Display.LCDUILock) {
+            return field.dateSet ? new java.util.Date(field.calendar.getTime().getTime()) : null;
+        }
+    }
+
+    public int[] gaugeState(Gauge gauge) {
+        return new int[] {gauge.interactive ? 1 : 0, gauge.maxValue, gauge.value};
+    }
+
+    public String textFieldString(TextField field) {
+        return field.content.getString();
+    }
+
+    public int textFieldConstraints(TextField field) {
+        return field.content.constraints;
+    }
+
+    public int textFieldMaxSize(TextField field) {
+        return field.content.getMaxSize();
+    }
+
+    public String[] choiceTexts(Choice choice) {
+        synchronized (Display.LCDUILock) {
+            ChoiceModel model = modelOf(choice);
+            String[] texts = new String[model.size()];
+            for (int i = 0; i < texts.length; i++) {
+                texts[i] = model.getString(i);
+            }
+            return texts;
+        }
+    }
+
+    public boolean[] choiceSelected(Choice choice) {
+        synchronized (Display.LCDUILock) {
+            ChoiceModel model = modelOf(choice);
+            boolean[] flags = new boolean[model.size()];
+            model.getSelectedFlags(flags);
+            return flags;
+        }
+    }
+
+    public int listSelectedIndex(List list) {
+        synchronized (Display.LCDUILock) {
+            return list.model.getSelectedIndex();
+        }
+    }
+
+    public Ticker displayableTicker(Displayable d) {
+        return d.ticker;
+    }
+
+    public AlertType alertType(Alert alert) {
+        return alert.alertType;
+    }
+
+    public Gauge alertIndicator(Alert alert) {
+        return alert.indicator;
+    }
+
+    public String textBoxString(TextBox box) {
+        return box.content.getString();
+    }
+
+    public int textBoxConstraints(TextBox box) {
+        return box.content.constraints;
+    }
+
+    public int textBoxMaxSize(TextBox box) {
+        return box.content.getMaxSize();
+    }
+
+    private static ChoiceModel modelOf(Choice choice) {
+        return choice instanceof List ? ((List) choice).model : ((ChoiceGroup) choice).model;
+    }
+
+    public int[] customItemKeptSize(CustomItem item) {
+        return item.keptSize();
+    }
+
     public Item[] formItems(Form form) {
         synchronized (Display.LCDUILock) {
             Item[] all = new Item[form.items.size()];
@@ -451,6 +539,10 @@ final class LcduiAccessor extends LcduiAccess {
 
     public void displayHideForeground() {
         Display.hideForeground();
+    }
+
+    public void displayDeliverNotifications(Display display) {
+        Display.deliverNotifications(display);
     }
 
     public Display currentDisplay() {

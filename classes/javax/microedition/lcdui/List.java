@@ -15,7 +15,7 @@ import com.vorx.midp.lcdui.NativeUIPeer;
 public class List extends Screen implements Choice {
     public static final Command SELECT_COMMAND = new Command("", Command.SCREEN, 0);
 
-    private final ChoiceModel model;
+    final ChoiceModel model;
     private Command selectCommand;
     private ListPeer listListener;
     private ListFocusListener listFocusListener;

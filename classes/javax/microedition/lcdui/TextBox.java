@@ -11,7 +11,7 @@ import com.vorx.midp.lcdui.TextBoxPeer;
  * the editor's whole text.
  */
 public class TextBox extends Screen {
-    private final TextContent content;
+    final TextContent content;
     private TextBoxPeer textBoxListener;
 
     public TextBox(String title, String text, int maxSize, int constraints) {

@@ -26,7 +26,7 @@ public class TextField extends Item {
     public static final int INITIAL_CAPS_SENTENCE = 0x200000;
     public static final int CONSTRAINT_MASK = 0xFFFF;
 
-    private final TextContent content;
+    final TextContent content;
 
     public TextField(String label, String text, int maxSize, int constraints) {
         super(label);

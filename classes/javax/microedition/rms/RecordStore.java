@@ -60,7 +60,7 @@ public class RecordStore {
 
     /**
      * Calls every listener of kind for record id, each once the application manager's gate
-     * lets it; what a listener throws is dropped.
+     * lets it, outside the store's lock; what a listener throws is dropped.
      */
     void notifyListeners(int kind, int id) {
         Object[] called;
@@ -143,13 +143,14 @@ public class RecordStore {
         if (numBytes != 0) {
             checkBounds(data, offset, numBytes);
         }
+        int id;
         synchronized (lock) {
             checkOpen();
             checkWritable();
-            int id = engine.addRecord(data, offset, numBytes);
-            notifyListeners(RECORD_ADDED, id);
-            return id;
+            id = engine.addRecord(data, offset, numBytes);
         }
+        notifyListeners(RECORD_ADDED, id);
+        return id;
     }
 
     public void deleteRecord(int recordId)
@@ -158,8 +159,8 @@ public class RecordStore {
             checkOpen();
             checkWritable();
             engine.deleteRecord(recordId);
-            notifyListeners(RECORD_DELETED, recordId);
         }
+        notifyListeners(RECORD_DELETED, recordId);
     }
 
     public void closeRecordStore() throws RecordStoreNotOpenException, RecordStoreException {
@@ -228,8 +229,8 @@ public class RecordStore {
                 checkBounds(newData, offset, numBytes);
             }
             engine.setRecord(recordId, newData, offset, numBytes);
-            notifyListeners(RECORD_CHANGED, recordId);
         }
+        notifyListeners(RECORD_CHANGED, recordId);
     }
 
     public RecordEnumeration enumerateRecords(RecordFilter filter, RecordComparator comparator,

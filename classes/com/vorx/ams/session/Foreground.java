@@ -23,9 +23,12 @@ final class Foreground implements MIDletLifecycleState {
     private Foreground() {
     }
 
-    /** Makes proxy the foreground MIDlet and hands the screen from the old one's display. */
+    /**
+     * Makes proxy the foreground MIDlet and hands the screen from the old one's display. The
+     * hand-over changes only the displays' state (the LCDUI lock comes after the scheduler's
+     * lock); each display's event thread tells its screen, outside every lock.
+     */
     static void set(MIDletProxy proxy) {
-        Display from;
         synchronized (Scheduler.lock) {
             if (proxy != null && proxy != Session.taskManagerProxy) {
                 last = proxy;
@@ -37,13 +40,11 @@ final class Foreground implements MIDletLifecycleState {
             if (old != null && old.getState() == ACTIVE_BACKGROUND) {
                 old.setState(ACTIVE);
             }
-            from = old == null ? null : old.getDisplay();
             current = proxy;
             Scheduler.record("foreground " + proxy);
-        }
-        LcduiAccess.lcdui().displaySwitch(from, proxy == null ? null : proxy.getDisplay());
-        synchronized (Scheduler.lock) {
-            if (proxy != null && proxy == current && proxy.getState() == ACTIVE) {
+            LcduiAccess.lcdui().displaySwitch(old == null ? null : old.getDisplay(),
+                    proxy == null ? null : proxy.getDisplay());
+            if (proxy != null && proxy.getState() == ACTIVE) {
                 show(proxy);
             }
             Scheduler.lock.notifyAll();

@@ -21,6 +21,7 @@ public class MidpEventThread extends TimedEventLoop implements Runnable {
 
     private final MIDPToolkit toolkit;
     private Runnable serialCall;
+    private Runnable notificationCall;
     public int lastKey;
     public boolean penDown;
 
@@ -38,6 +39,17 @@ public class MidpEventThread extends TimedEventLoop implements Runnable {
         }
         synchronized (this) {
             serialCall = runnable;
+        }
+        wakeUp();
+    }
+
+    /**
+     * Asks the thread to run the runnable at its next wake-up, in the front or not: the
+     * display's show and hide notifications, which no lock may be held around.
+     */
+    public void setNotificationCall(Runnable runnable) {
+        synchronized (this) {
+            notificationCall = runnable;
         }
         wakeUp();
     }
@@ -112,6 +124,21 @@ public class MidpEventThread extends TimedEventLoop implements Runnable {
             Display display = LcduiAccess.lcdui().foregroundDisplay();
             if (display != null) {
                 LcduiAccess.lcdui().displayRefresh(display);
+            }
+        }
+    }
+
+    protected void runNotifications() {
+        Runnable call;
+        synchronized (this) {
+            call = notificationCall;
+            notificationCall = null;
+        }
+        if (call != null) {
+            try {
+                call.run();
+            } catch (Throwable t) {
+                AppErrorListeners.notifyEventError(t, this);
             }
         }
     }

@@ -73,8 +73,15 @@ public abstract class TimedEventLoop {
     /** Handles one event word of the queue. */
     protected abstract void handleEvent(int event);
 
-    /** Runs the pending serial call, if any. */
+    /** Runs the pending serial call, if any; only while the loop is active. */
     protected abstract void runSerialCall();
+
+    /**
+     * Runs what a wake-up asks for whether or not the loop is active: a display out of the
+     * front still tells its screen that it was hidden.
+     */
+    protected void runNotifications() {
+    }
 
     public void run(NativeEventQueue q) {
         for (;;) {
@@ -94,6 +101,7 @@ public abstract class TimedEventLoop {
                 }
                 if (woken) {
                     woken = false;
+                    runNotifications();
                     if (active) {
                         runSerialCall();
                     }

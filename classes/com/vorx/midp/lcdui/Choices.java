@@ -19,31 +19,32 @@ final class Choices {
     }
 
     private Choices withFlags(boolean[] flags) {
-        for (int i = 0; i < flags.length; i++) {
+        for (int i = 0; i < flags.length && i < selected.length; i++) {
             selected[i] = flags[i] ? 1 : 0;
         }
         return this;
     }
 
     static Choices of(List list) {
-        Choices c = new Choices(list.size());
+        Choices c = of(LcduiAccess.lcdui().choiceTexts(list), LcduiAccess.lcdui().choiceSelected(list));
         for (int i = 0; i < c.texts.length; i++) {
-            c.texts[i] = list.getString(i);
             c.images[i] = LcduiAccess.lcdui().listGetDisplayImage(list, i);
         }
-        boolean[] flags = new boolean[c.texts.length];
-        list.getSelectedFlags(flags);
-        return c.withFlags(flags);
+        return c;
     }
 
     static Choices of(ChoiceGroup group) {
-        Choices c = new Choices(group.size());
+        Choices c = of(LcduiAccess.lcdui().choiceTexts(group), LcduiAccess.lcdui().choiceSelected(group));
         for (int i = 0; i < c.texts.length; i++) {
-            c.texts[i] = group.getString(i);
             c.images[i] = LcduiAccess.lcdui().choiceGroupGetDisplayImage(group, i);
         }
-        boolean[] flags = new boolean[c.texts.length];
-        group.getSelectedFlags(flags);
+        return c;
+    }
+
+    /** Texts and selection read from the element model, never through overridable getters. */
+    private static Choices of(String[] texts, boolean[] flags) {
+        Choices c = new Choices(texts.length);
+        System.arraycopy(texts, 0, c.texts, 0, texts.length);
         return c.withFlags(flags);
     }
 }

@@ -1,6 +1,7 @@
 package com.vorx.midp.lcdui;
 
 import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.Display;
 
 /**
  * The custom items of the shown form: their content size and new preferred size for the
@@ -52,12 +53,21 @@ final class CustomItems {
         LcduiAccess.lcdui().customItemFireTraverseOut(item);
     }
 
-    /** The screen goes: the item a traversal entered hears it is left. */
-    void leave() {
-        CustomItem item = traversedItem;
+    /**
+     * The screen goes: the item a traversal entered hears it is left, by a serial call of the
+     * display: a switch holds the LCDUI lock, under which the suite's code does not run.
+     */
+    void leave(Display display) {
+        final CustomItem item = traversedItem;
         if (item != null) {
             traversedItem = null;
-            LcduiAccess.lcdui().customItemFireTraverseOut(item);
+            if (display != null) {
+                LcduiAccess.lcdui().displayRequestCallSerially(display, new Runnable() {
+                    public void run() {
+                        LcduiAccess.lcdui().customItemFireTraverseOut(item);
+                    }
+                });
+            }
         }
     }
 }

@@ -164,23 +164,18 @@ public final class FormWindowPeer extends NativeUIPeer
 
     void switchDisplayable(Displayable d, boolean flushSerialCalls) {
         if (flushSerialCalls) {
-            synchronized (requestsLock) {
-                if (!requests.isEmpty()) {
-                    runDeferred();
-                    requests.removeAllElements();
-                }
-            }
+            dropRepaints();
         }
         if (current != null) {
             attach(current, false);
         }
         focusedItem = null;
-        customItems.leave();
+        customItems.leave(displayOf());
         FormNatives.resetScreen();
         ids.forgetAll();
         painter.drop();
         current = d;
-        currentTicker = d == null ? null : d.getTicker();
+        currentTicker = d == null ? null : LcduiAccess.lcdui().displayableTicker(d);
         if (d == null) {
             return;
         }
@@ -191,8 +186,9 @@ public final class FormWindowPeer extends NativeUIPeer
         int id = ScreenShower.show(ids, d, currentTicker);
         ids.putDisplayable(id, d);
         attach(d, true);
-        if (d instanceof List && ((List) d).getSelectedIndex() != -1) {
-            LcduiAccess.lcdui().listFireFocusChanged((List) d, ((List) d).getSelectedIndex());
+        int selected = d instanceof List ? LcduiAccess.lcdui().listSelectedIndex((List) d) : -1;
+        if (selected != -1) {
+            LcduiAccess.lcdui().listFireFocusChanged((List) d, selected);
         }
     }
 
@@ -309,8 +305,10 @@ public final class FormWindowPeer extends NativeUIPeer
             LcduiAccess.lcdui().displayableFireSizeChanged(displayable, getWidth(displayable),
                     getHeight(displayable));
         }
-        if (displayable instanceof Alert && ((Alert) displayable).getType() != null) {
-            playSound(((Alert) displayable).getType());
+        AlertType type = displayable instanceof Alert
+                ? LcduiAccess.lcdui().alertType((Alert) displayable) : null;
+        if (type != null) {
+            playSound(type);
         }
     }
 

@@ -4,6 +4,7 @@ import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.DateField;
+import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
@@ -28,6 +29,26 @@ final class ItemCreator {
      */
     static void askSize(CustomItem c) {
         LcduiAccess.lcdui().customItemSetAskedSize(c, sizeOf(c));
+    }
+
+    /**
+     * A custom item made without its sizes asked ahead (the screen made again as its display
+     * comes to the front or turns, an item added to the shown form): the item's code is not
+     * asked here, under the LCDUI lock (and maybe the scheduler's), but by a serial call of
+     * the display in front, which hands the native item the answer. Until then it keeps the
+     * size it was last made with, or none.
+     */
+    private static int[] sizeLater(final CustomItem c) {
+        Display front = LcduiAccess.lcdui().foregroundDisplay();
+        if (front != null) {
+            LcduiAccess.lcdui().displayRequestCallSerially(front, new Runnable() {
+                public void run() {
+                    CustomItems.invalidate(c);
+                }
+            });
+        }
+        int[] kept = LcduiAccess.lcdui().customItemKeptSize(c);
+        return kept != null ? kept : new int[2];
     }
 
     /** The four sizes asked in order; the preferred width and height answered. */
@@ -56,43 +77,49 @@ final class ItemCreator {
             CustomItem c = (CustomItem) item;
             int[] size = LcduiAccess.lcdui().customItemTakeAskedSize(c);
             if (size == null) {
-                size = sizeOf(c);
+                size = sizeLater(c);
             }
             // The item is entered first: its size, show and paint events may come at once.
-            id = FormNatives.createCustomItem(LcduiAccess.lcdui().itemLabel(c), c.getLayout(), size[0], size[1],
+            id = FormNatives.createCustomItem(LcduiAccess.lcdui().itemLabel(c), LcduiAccess.lcdui().itemLayout(c), size[0], size[1],
                     texts, words, defaultId);
         } else if (item instanceof ChoiceGroup) {
             ChoiceGroup g = (ChoiceGroup) item;
             Choices elements = Choices.of(g);
-            id = FormNatives.createChoiceGroup(LcduiAccess.lcdui().itemLabel(g), g.getLayout(),
+            id = FormNatives.createChoiceGroup(LcduiAccess.lcdui().itemLabel(g), LcduiAccess.lcdui().itemLayout(g),
                     LcduiAccess.lcdui().choiceGroupGetType(g), elements.texts, elements.images,
                     elements.selected, texts, words, defaultId);
         } else if (item instanceof DateField) {
             DateField f = (DateField) item;
             long wall = WallClock.of(f);
-            id = FormNatives.createDateField(LcduiAccess.lcdui().itemLabel(f), f.getLayout(), f.getInputMode(),
-                    f.getDate() != null, (int) (wall >>> 32), (int) wall, texts, words, defaultId);
+            id = FormNatives.createDateField(LcduiAccess.lcdui().itemLabel(f),
+                    LcduiAccess.lcdui().itemLayout(f), LcduiAccess.lcdui().dateFieldInputMode(f),
+                    LcduiAccess.lcdui().dateFieldDate(f) != null, (int) (wall >>> 32), (int) wall,
+                    texts, words, defaultId);
         } else if (item instanceof Gauge) {
             Gauge g = (Gauge) item;
-            id = FormNatives.createGauge(LcduiAccess.lcdui().itemLabel(g), g.getLayout(), g.isInteractive(),
-                    g.getMaxValue(), g.getValue(), texts, words, defaultId);
+            int[] state = LcduiAccess.lcdui().gaugeState(g);
+            id = FormNatives.createGauge(LcduiAccess.lcdui().itemLabel(g),
+                    LcduiAccess.lcdui().itemLayout(g), state[0] != 0, state[1], state[2], texts,
+                    words, defaultId);
         } else if (item instanceof ImageItem) {
             ImageItem i = (ImageItem) item;
-            id = FormNatives.createImageItem(LcduiAccess.lcdui().itemLabel(i), i.getLayout(),
+            id = FormNatives.createImageItem(LcduiAccess.lcdui().itemLabel(i), LcduiAccess.lcdui().itemLayout(i),
                     LcduiAccess.lcdui().imageItemGetDisplayImage(i), LcduiAccess.lcdui().imageItemGetEffectiveMode(i),
                     texts, words, defaultId);
         } else if (item instanceof Spacer) {
             Spacer sp = (Spacer) item;
-            id = FormNatives.createSpacer(LcduiAccess.lcdui().itemLabel(sp), sp.getLayout(),
+            id = FormNatives.createSpacer(LcduiAccess.lcdui().itemLabel(sp), LcduiAccess.lcdui().itemLayout(sp),
                     LcduiAccess.lcdui().spacerGetMinWidth(sp), LcduiAccess.lcdui().spacerGetMinHeight(sp));
         } else if (item instanceof TextField) {
             TextField t = (TextField) item;
-            id = FormNatives.createTextField(LcduiAccess.lcdui().itemLabel(t), t.getString(), t.getConstraints(),
-                    t.getMaxSize(), t.getLayout(), texts, words, defaultId);
+            id = FormNatives.createTextField(LcduiAccess.lcdui().itemLabel(t),
+                    LcduiAccess.lcdui().textFieldString(t), LcduiAccess.lcdui().textFieldConstraints(t),
+                    LcduiAccess.lcdui().textFieldMaxSize(t), LcduiAccess.lcdui().itemLayout(t), texts,
+                    words, defaultId);
         } else if (item instanceof StringItem) {
             StringItem s = (StringItem) item;
             id = FormNatives.createStringItem(LcduiAccess.lcdui().itemLabel(s), LcduiAccess.lcdui().stringItemText(s),
-                    LcduiAccess.lcdui().stringItemGetEffectiveMode(s), s.getLayout(), texts, words,
+                    LcduiAccess.lcdui().stringItemGetEffectiveMode(s), LcduiAccess.lcdui().itemLayout(s), texts, words,
                     defaultId);
         } else {
             return;

@@ -151,7 +151,7 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
     }
 
     public void setDate(DateField field, Date date) {
-        sendDate(field, false, 0, field.getDate());
+        sendDate(field, false, 0, LcduiAccess.lcdui().dateFieldDate(field));
     }
 
     private static void sendDate(DateField field, boolean withMode, int mode, Date date) {

@@ -2,7 +2,9 @@ package com.vorx.midp.lcdui;
 
 import com.vorx.midp.events.TimerHandle;
 import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Choice;
 import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CustomItem;
@@ -174,6 +176,50 @@ public abstract class LcduiAccess {
     /** The size asked ahead of this build, taken (null when none was). */
     public abstract int[] customItemTakeAskedSize(CustomItem item);
 
+    /**
+     * What a native control is made with, read from the item's own state, never through its
+     * public getters: a suite's subclass may override them, and the reads run under the LCDUI
+     * lock.
+     */
+    public abstract int itemLayout(Item item);
+
+    public abstract int dateFieldInputMode(DateField field);
+
+    /** The date field's date, a copy, or null when none is set. */
+    public abstract java.util.Date dateFieldDate(DateField field);
+
+    /** interactive (1 or 0), maximum and value. */
+    public abstract int[] gaugeState(Gauge gauge);
+
+    public abstract String textFieldString(TextField field);
+
+    public abstract int textFieldConstraints(TextField field);
+
+    public abstract int textFieldMaxSize(TextField field);
+
+    /** The element texts of a List or ChoiceGroup. */
+    public abstract String[] choiceTexts(Choice choice);
+
+    /** The elements' selection of a List or ChoiceGroup. */
+    public abstract boolean[] choiceSelected(Choice choice);
+
+    public abstract int listSelectedIndex(List list);
+
+    public abstract Ticker displayableTicker(Displayable d);
+
+    public abstract AlertType alertType(Alert alert);
+
+    public abstract Gauge alertIndicator(Alert alert);
+
+    public abstract String textBoxString(TextBox box);
+
+    public abstract int textBoxConstraints(TextBox box);
+
+    public abstract int textBoxMaxSize(TextBox box);
+
+    /** The size a custom item's native counterpart was last made with, or null. */
+    public abstract int[] customItemKeptSize(CustomItem item);
+
     /** The form's items as they are now. */
     public abstract Item[] formItems(Form form);
 
@@ -273,6 +319,12 @@ public abstract class LcduiAccess {
 
     /** Hides the screen in front before the program is paused for the background. */
     public abstract void displayHideForeground();
+
+    /**
+     * Delivers the display's owed show and hide notifications on the calling thread (the
+     * MIDlet's worker before pauseApp), unless another thread is delivering them.
+     */
+    public abstract void displayDeliverNotifications(Display display);
 
     /** The current context's display (or the default display), or null. */
     public abstract Display currentDisplay();

@@ -38,7 +38,6 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
     final Object requestsLock = new Object();
     final Object paintLock = new Object();
     private ObjectList deferred = new ObjectList(4, 0);
-    private ObjectList deferredRunning = new ObjectList(4, 0);
     private final PeerUpdateRunner runner;
     private final boolean flag;
 
@@ -295,13 +294,18 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
         runner.runNow();
     }
 
-    /** After a repaint: runs the serial calls kept back meanwhile, in order. */
+    /**
+     * After a repaint: runs the serial calls kept back meanwhile, in order, outside the
+     * peer's locks.
+     */
     void runDeferred() {
         ObjectList taken;
         synchronized (requestsLock) {
+            if (deferred.isEmpty()) {
+                return;
+            }
             taken = deferred;
-            deferred = deferredRunning;
-            deferredRunning = taken;
+            deferred = new ObjectList(4, 0);
         }
         for (int i = 0; i < taken.size(); i++) {
             Runnable r = (Runnable) taken.elementAt(i);
@@ -311,7 +315,30 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
                 AppErrorListeners.notifyCallbackError(t, r, this);
             }
         }
-        taken.removeAllElements();
+    }
+
+    /**
+     * The screen goes: its queued repaints are dropped, and the serial calls kept back
+     * behind them join the display's serial calls. They run on the event thread, never here:
+     * a switch holds the LCDUI lock (and the scheduler's).
+     */
+    void dropRepaints() {
+        ObjectList taken;
+        synchronized (requestsLock) {
+            if (requests.isEmpty()) {
+                return;
+            }
+            requests.removeAllElements();
+            if (deferred.isEmpty()) {
+                return;
+            }
+            taken = deferred;
+            deferred = new ObjectList(4, 0);
+        }
+        Display display = displayOf();
+        for (int i = 0; i < taken.size() && display != null; i++) {
+            LcduiAccess.lcdui().displayRequestCallSerially(display, (Runnable) taken.elementAt(i));
+        }
     }
 
     public void disableNativeEvents(Display display) {

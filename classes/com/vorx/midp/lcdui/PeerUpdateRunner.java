@@ -4,7 +4,8 @@ import com.vorx.util.ObjectList;
 
 /**
  * Performs the peer's queued repaints as serial calls on the display's event thread, one
- * request per run, under the peer's painting lock.
+ * request per run, under the peer's painting lock; the serial calls kept back behind the
+ * repaint run after it, outside that lock.
  */
 public final class PeerUpdateRunner implements Runnable {
     private final NativeUIPeer bridge;
@@ -20,15 +21,23 @@ public final class PeerUpdateRunner implements Runnable {
     }
 
     public void run() {
+        boolean done;
         synchronized (paintLock) {
-            perform(take(false));
+            done = perform(take(false));
+        }
+        if (done) {
+            bridge.runDeferred();
         }
     }
 
     /** Performs the first queued canvas repaint, leaving custom-item requests queued. */
     public void runNow() {
+        boolean done;
         synchronized (paintLock) {
-            perform(take(true));
+            done = perform(take(true));
+        }
+        if (done) {
+            bridge.runDeferred();
         }
     }
 
@@ -56,9 +65,9 @@ public final class PeerUpdateRunner implements Runnable {
         }
     }
 
-    private void perform(PeerUpdateRequest r) {
+    private boolean perform(PeerUpdateRequest r) {
         if (r == null) {
-            return;
+            return false;
         }
         if (r.kind == PeerUpdateRequest.CANVAS) {
             bridge.paintDisplayable(r.target);
@@ -68,6 +77,6 @@ public final class PeerUpdateRunner implements Runnable {
         } else {
             bridge.paintCustomItem(r.target, r.contentWidth, r.contentHeight);
         }
-        bridge.runDeferred();
+        return true;
     }
 }

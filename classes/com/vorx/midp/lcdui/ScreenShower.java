@@ -5,6 +5,8 @@ import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
+import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.Ticker;
@@ -41,8 +43,8 @@ final class ScreenShower {
         if (d instanceof TextBox) {
             TextBox box = (TextBox) d;
             return FormNatives.showTextBox(LcduiAccess.lcdui().displayableTitle(box), tickerText, CommandTexts.texts(commands),
-                    CommandTexts.words(commands), box.getString(), box.getConstraints(),
-                    box.getMaxSize());
+                    CommandTexts.words(commands), LcduiAccess.lcdui().textBoxString(box),
+                    LcduiAccess.lcdui().textBoxConstraints(box), LcduiAccess.lcdui().textBoxMaxSize(box));
         }
         int kind;
         if (d instanceof GameCanvas) {
@@ -62,14 +64,15 @@ final class ScreenShower {
                 d instanceof Canvas && LcduiAccess.lcdui().canvasIsFullScreenMode((Canvas) d),
                 alert == null ? null : LcduiAccess.lcdui().alertText(alert),
                 alert == null ? null : LcduiAccess.lcdui().alertGetDisplayImage(alert));
+        Gauge indicator = alert == null ? null : LcduiAccess.lcdui().alertIndicator(alert);
         if (d instanceof Form) {
-            Form form = (Form) d;
-            for (int i = 0; i < form.size(); i++) {
-                ItemCreator.create(ids, form.get(i));
+            Item[] items = LcduiAccess.lcdui().formItems((Form) d);
+            for (int i = 0; i < items.length; i++) {
+                ItemCreator.create(ids, items[i]);
             }
-        } else if (alert != null && alert.getIndicator() != null) {
-            ItemCreator.create(ids, alert.getIndicator());
-            FormNatives.alertIndicator(PeerIds.of(alert.getIndicator()));
+        } else if (indicator != null) {
+            ItemCreator.create(ids, indicator);
+            FormNatives.alertIndicator(PeerIds.of(indicator));
         }
         return id;
     }

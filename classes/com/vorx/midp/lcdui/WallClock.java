@@ -18,7 +18,7 @@ final class WallClock {
 
     /** The field's date as wall-clock milliseconds; 0 without a date. */
     static long of(DateField field) {
-        Date date = field.getDate();
+        Date date = LcduiAccess.lcdui().dateFieldDate(field);
         if (date == null) {
             return 0;
         }

@@ -365,14 +365,17 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         checkReceivePermission(listenPort);
         this.listener = listener;
         if (listener != null) {
+            int waiting;
             synchronized (queue) {
-                try {
-                    for (int i = head - tail; i > 0; i--) {
-                        listener.notifyIncomingMessage(this);
-                    }
-                } catch (Throwable e) {
-                    // the remaining calls are skipped
+                waiting = head - tail;
+            }
+            // Outside the queue's lock, which the receiver thread waits for.
+            try {
+                for (int i = waiting; i > 0; i--) {
+                    listener.notifyIncomingMessage(this);
                 }
+            } catch (Throwable e) {
+                // the remaining calls are skipped
             }
         }
     }
@@ -382,16 +385,33 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
      * message it completes, gives it back to the inbox.
      */
     void deliver(SmsSegmentAssembly segment) {
+        if (!queueSegment(segment)) {
+            return;
+        }
+        // The listener is the suite's code: it runs outside the queue's lock, which the
+        // receiver thread and every receive wait for.
+        MessageListener current = listener;
+        if (current != null) {
+            try {
+                current.notifyIncomingMessage(this);
+            } catch (Throwable e) {
+                // a listener's failure stays its own
+            }
+        }
+    }
+
+    /** Takes the segment in; true when it completed a message that was queued. */
+    private boolean queueSegment(SmsSegmentAssembly segment) {
         synchronized (queue) {
             if (open == 0) {
                 SmsReceiverThread.giveBack(segment.claims);
-                return;
+                return false;
             }
             long now = System.currentTimeMillis();
             dropExpired(now - PARTIAL_LIFETIME_MS);
             if (segment.bad != 0) {
                 drop(segment, "a segment outside its message");
-                return;
+                return false;
             }
             SmsSegmentAssembly assembly = (SmsSegmentAssembly) partials.get(segment);
             if (assembly != null && !assembly.takes(segment)) {
@@ -418,7 +438,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
                     assembly.arrival = arrivals++;
                     partials.put(assembly, assembly);
                 }
-                return;
+                return false;
             }
             if (assembly != segment) {
                 partials.remove(assembly);
@@ -426,7 +446,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             if (head == tail + QUEUE) {
                 // Its segments are received again once receive made room.
                 SmsReceiverThread.giveBack(assembly.claims);
-                return;
+                return false;
             }
             SmsMessageBase message;
             if (assembly.type == SmsCodes.TYPE_BINARY) {
@@ -445,15 +465,8 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
                 // Nothing more is taken from the inbox for this port until receive makes room.
                 SmsReceiverThread.holdPort(listenPort);
             }
-            MessageListener current = listener;
-            if (current != null) {
-                try {
-                    current.notifyIncomingMessage(this);
-                } catch (Throwable e) {
-                    // a listener's failure stays its own
-                }
-            }
             queue.notifyAll();
+            return true;
         }
     }
 

@@ -36,7 +36,7 @@ public class CanvasTest implements Test {
             display.setCurrent(canvas);
             display.handleEvents();
             Check.equal("shown and painted whole",
-                    "visibilityChanged c true\nsetCurrent c\nsetShown c\npaint c\n", peer.take());
+                    "setCurrent c\nvisibilityChanged c true\nsetShown c\npaint c\n", peer.take());
             Check.equal("callbacks", "showNotify\npaint 0 0 240 268 painting colour 0\n",
                     canvas.take());
             repaints();

@@ -8,7 +8,7 @@ import midptest.RecordingPeer;
 /**
  * Display work for tests outside this package: a foreground display over a recording peer
  * (or the peer whose factory is installed), and screen switches carried out at once instead
- * of on the event thread.
+ * of on the event thread, their show and hide notifications with them.
  */
 public final class DisplayDriver {
     private DisplayDriver() {
@@ -30,7 +30,7 @@ public final class DisplayDriver {
         }
         Display display = Display.createInstance(name, false);
         display.constructing = false;
-        Display.switchDisplays(Display.foregroundDisplay, display);
+        switchTo(Display.foregroundDisplay, display);
         return display;
     }
 
@@ -41,12 +41,18 @@ public final class DisplayDriver {
 
     /** Sends the display to the background. */
     public static void background(Display display) {
-        Display.switchDisplays(display, null);
+        switchTo(display, null);
     }
 
     /** Hands the front from one display to another, as the scheduler does. */
     public static void switchTo(Display from, Display to) {
         Display.switchDisplays(from, to);
+        if (from != null) {
+            Display.deliverNotifications(from);
+        }
+        if (to != null) {
+            Display.deliverNotifications(to);
+        }
     }
 
     /** Shows d and runs the display's pending event work. */

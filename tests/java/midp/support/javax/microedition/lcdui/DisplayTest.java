@@ -13,8 +13,9 @@ import midptest.RecordingPeer;
 /**
  * Display and Displayable against the recording peer: what each screen change records and
  * when the peer hears of it, alert chains, the serial-call queue, argument checks, and
- * repaint requests with the serial calls kept back behind them. The display's event thread
- * is not started: the test runs its event runnable itself.
+ * repaint requests with the serial calls kept back behind them, and a switch made inside
+ * showNotify while the scheduler hands the screen away. The display's event thread is not
+ * started: the test runs its event work itself.
  */
 public class DisplayTest implements Test {
     private RecordingPeer peer;
@@ -42,6 +43,7 @@ public class DisplayTest implements Test {
             repaints();
             customItemRequests();
             background();
+            switchInShowNotify();
             Scheduler.takeTrace();
         } finally {
             midp.Console.release();
@@ -348,7 +350,11 @@ public class DisplayTest implements Test {
         display.handleEvents();
         Check.equal("not again", "30x40 ", hidden.sizes.toString());
         hidden.fireSizeChanged(50, 60);
-        Check.equal("at once while shown", "30x40 50x60 ", hidden.sizes.toString());
+        hidden.fireSizeChanged(70, 80);
+        Check.equal("not under the peer's call", "30x40 ", hidden.sizes.toString());
+        display.handleEvents();
+        Check.equal("while shown, the last at the next event work", "30x40 70x80 ",
+                hidden.sizes.toString());
         peer.take();
     }
 
@@ -405,6 +411,7 @@ public class DisplayTest implements Test {
         Check.equal("hidden before the pause", "setShownDone " + current.getTitle() + "\n",
                 peer.take());
         Display.switchDisplays(null, display);
+        Display.deliverNotifications(display);
         Check.equal("back from the pause: shown once", "enableNativeEvents\n" + shownLine,
                 peer.take());
         Display.windowActivated(display, false);
@@ -412,6 +419,7 @@ public class DisplayTest implements Test {
         Check.equal("the late deactivation and the activation change nothing", "", peer.take());
         Display.windowActivated(display, false);
         Display.windowActivated(display, true);
+        Display.deliverNotifications(display);
         Check.equal("later deactivations hide and show as before", "setShownDone "
                 + current.getTitle() + "\n" + shownLine, peer.take());
         Display.switchDisplays(display, null);
@@ -425,6 +433,135 @@ public class DisplayTest implements Test {
         Check.equal("a switch in the background reaches no peer", "", peer.take());
         Check.that(display.getCurrent() == next, "but is the display's screen");
         Display.switchDisplays(null, display);
+        Display.deliverNotifications(display);
         Check.equal("back to the foreground", "enableNativeEvents\nsetShown next\n", peer.take());
+    }
+
+    /**
+     * A Canvas whose showNotify waits (a game's set-up) and then switches, while another
+     * thread holds the scheduler's lock and hands the screen to another display (what a
+     * permission question does) and a third asks isShown(): the notification runs under no
+     * lock, the hand-over under the scheduler's lock waits for no notification, and nobody
+     * waits for ever. The hide the hand-over owes follows the show.
+     */
+    private void switchInShowNotify() {
+        final Object gate = new Object();
+        // In showNotify, the scheduler's lock held, the hand-over done, the showNotify done,
+        // the isShown() thread to stop, the event work done; and the isShown() answers.
+        final boolean[] flags = new boolean[6];
+        final int[] checks = new int[1];
+        final StringBuffer heard = new StringBuffer();
+        final TestScreen after = screen("after");
+        final Canvas slow = new Canvas() {
+            protected void paint(Graphics g) {
+            }
+
+            protected void showNotify() {
+                heard.append("showNotify ");
+                signal(gate, flags, 0);
+                awaitFlag(gate, flags, 1, "the scheduler's lock taken");
+                display.setCurrent(after);
+                signal(gate, flags, 3);
+            }
+
+            protected void hideNotify() {
+                heard.append("hideNotify ");
+            }
+        };
+        final Display other = Display.createInstance("other", false);
+        other.constructing = false;
+        display.setCurrent(slow);
+        new Thread() {
+            public void run() {
+                display.handleEvents();
+                signal(gate, flags, 5);
+            }
+        }.start();
+        new Thread() {
+            public void run() {
+                for (;;) {
+                    slow.isShown();
+                    synchronized (gate) {
+                        checks[0]++;
+                        gate.notifyAll();
+                        if (flags[4]) {
+                            return;
+                        }
+                    }
+                    Thread.yield();
+                }
+            }
+        }.start();
+        awaitFlag(gate, flags, 0, "showNotify");
+        int before;
+        synchronized (gate) {
+            before = checks[0];
+        }
+        awaitChecks(gate, checks, before + 5);
+        new Thread() {
+            public void run() {
+                synchronized (Scheduler.lock) {
+                    signal(gate, flags, 1);
+                    Display.switchDisplays(display, other);
+                }
+                signal(gate, flags, 2);
+            }
+        }.start();
+        awaitFlag(gate, flags, 2, "the hand-over under the scheduler's lock");
+        awaitFlag(gate, flags, 3, "the switch inside showNotify");
+        awaitFlag(gate, flags, 5, "the event work");
+        signal(gate, flags, 4);
+        Check.that(!slow.isShown(), "handed away: not shown");
+        Display.deliverNotifications(display);
+        Check.equal("the hide follows the show", "showNotify hideNotify ", heard.toString());
+        Display.switchDisplays(other, display);
+        display.handleEvents();
+        Check.that(display.getCurrent() == after && after.isShown(),
+                "the switch made in showNotify is shown back in front");
+        peer.take();
+    }
+
+    private static void signal(Object gate, boolean[] flags, int i) {
+        synchronized (gate) {
+            flags[i] = true;
+            gate.notifyAll();
+        }
+    }
+
+    /** Waits for the flag; a minute without it is a deadlock. */
+    private static void awaitFlag(Object gate, boolean[] flags, int i, String what) {
+        long deadline = System.currentTimeMillis() + 60000;
+        synchronized (gate) {
+            while (!flags[i]) {
+                long left = deadline - System.currentTimeMillis();
+                if (left <= 0) {
+                    Check.fail("waited for ever for " + what);
+                    return;
+                }
+                try {
+                    gate.wait(left);
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
+        }
+    }
+
+    private static void awaitChecks(Object gate, int[] checks, int count) {
+        long deadline = System.currentTimeMillis() + 60000;
+        synchronized (gate) {
+            while (checks[0] < count) {
+                long left = deadline - System.currentTimeMillis();
+                if (left <= 0) {
+                    Check.fail("isShown() stopped answering while showNotify ran");
+                    return;
+                }
+                try {
+                    gate.wait(left);
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
+        }
     }
 }

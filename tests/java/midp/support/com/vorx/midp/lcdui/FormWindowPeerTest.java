@@ -23,6 +23,8 @@ import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TestCanvas;
 import javax.microedition.lcdui.TestCustomItem;
+import javax.microedition.lcdui.TextBox;
+import javax.microedition.lcdui.TextField;
 import javax.microedition.lcdui.Ticker;
 import midp.WindowKeys;
 
@@ -605,10 +607,78 @@ public class FormWindowPeerTest implements Test {
             public String getLabel() {
                 return called("Item.getLabel");
             }
+
+            public int getLayout() {
+                return calledInt("Item.getLayout");
+            }
         };
-        Form form = new Form("Title", new Item[] {item}) {
+        Gauge gauge = new Gauge("G", true, 10, 3) {
+            public boolean isInteractive() {
+                return calledInt("Gauge.isInteractive") != 0;
+            }
+
+            public int getMaxValue() {
+                return calledInt("Gauge.getMaxValue");
+            }
+
+            public int getValue() {
+                return calledInt("Gauge.getValue");
+            }
+        };
+        TextField field = new TextField("T", "typed", 20, TextField.ANY) {
+            public String getString() {
+                return called("TextField.getString");
+            }
+
+            public int getConstraints() {
+                return calledInt("TextField.getConstraints");
+            }
+
+            public int getMaxSize() {
+                return calledInt("TextField.getMaxSize");
+            }
+        };
+        DateField date = new DateField("D", DateField.DATE) {
+            public int getInputMode() {
+                return calledInt("DateField.getInputMode");
+            }
+
+            public java.util.Date getDate() {
+                called("DateField.getDate");
+                return null;
+            }
+        };
+        date.setDate(new java.util.Date(0));
+        ChoiceGroup group = new ChoiceGroup("C", Choice.EXCLUSIVE, new String[] {"a", "b"}, null) {
+            public int size() {
+                return calledInt("ChoiceGroup.size");
+            }
+
+            public String getString(int i) {
+                return called("ChoiceGroup.getString");
+            }
+
+            public int getSelectedFlags(boolean[] flags) {
+                return calledInt("ChoiceGroup.getSelectedFlags");
+            }
+        };
+        Form form = new Form("Title", new Item[] {item, gauge, field, date, group}) {
             public String getTitle() {
                 return called("Form.getTitle");
+            }
+
+            public int size() {
+                return calledInt("Form.size");
+            }
+
+            public Item get(int i) {
+                called("Form.get");
+                return null;
+            }
+
+            public Ticker getTicker() {
+                called("Displayable.getTicker");
+                return null;
             }
         };
         form.addCommand(command);
@@ -623,9 +693,54 @@ public class FormWindowPeerTest implements Test {
             public String getString() {
                 return called("Alert.getString");
             }
+
+            public AlertType getType() {
+                called("Alert.getType");
+                return null;
+            }
+
+            public Gauge getIndicator() {
+                called("Alert.getIndicator");
+                return null;
+            }
         };
+        alert.setIndicator(new Gauge(null, false, 5, 1));
         DisplayDriver.show(display, alert);
         Check.that(id(alert) != -1, "the alert is shown");
+        List list = new List("L", List.IMPLICIT, new String[] {"x", "y"}, null) {
+            public int size() {
+                return calledInt("List.size");
+            }
+
+            public String getString(int i) {
+                return called("List.getString");
+            }
+
+            public int getSelectedFlags(boolean[] flags) {
+                return calledInt("List.getSelectedFlags");
+            }
+
+            public int getSelectedIndex() {
+                return calledInt("List.getSelectedIndex");
+            }
+        };
+        DisplayDriver.show(display, list);
+        Check.that(id(list) != -1, "the list is shown");
+        TextBox box = new TextBox("B", "boxed", 30, TextField.ANY) {
+            public String getString() {
+                return called("TextBox.getString");
+            }
+
+            public int getConstraints() {
+                return calledInt("TextBox.getConstraints");
+            }
+
+            public int getMaxSize() {
+                return calledInt("TextBox.getMaxSize");
+            }
+        };
+        DisplayDriver.show(display, box);
+        Check.that(id(box) != -1, "the text box is shown");
         Check.equal("overrides the platform called", "", overridden.toString());
         DisplayDriver.show(display, new TestCanvas("after overrides"));
     }
@@ -633,5 +748,10 @@ public class FormWindowPeerTest implements Test {
     private String called(String getter) {
         overridden.append(getter).append(' ');
         throw new RuntimeException(getter + " was called");
+    }
+
+    private int calledInt(String getter) {
+        called(getter);
+        return 0;
     }
 }
