@@ -5,7 +5,7 @@ and every file 0600, whatever the umask it was started with (0 and 022), in a fr
 0755 beforehand, which stays as the user made it. Each instance gets an install from a path
 of this computer (its host copies) and a run of the requests suite with every question
 answered yes, which keeps a permission answer, a push registration and an alarm, an SMS in
-the spool, and an install request (its descriptor server refuses).
+the spool (set inside the instance), and an install request (its descriptor server refuses).
 
     instance_modes_test.py WORK JAD EMULATOR... RUNTIME"""
 import os
@@ -70,7 +70,8 @@ def main():
             continue
         run = brevanic(command, home, umask,
                        ["-DAms.permission-answer=yes", "-Drequests.port=%d" % closed_port(),
-                        "-Drequests.push=%d" % closed_port(), "-run", "1"])
+                        "-Drequests.push=%d" % closed_port(), "-Dcom.vorx.sms.number=+5550199",
+                        "-Dcom.vorx.sms.spool=" + os.path.join(home, "spool"), "-run", "1"])
         if "[JAVA]requests sms sent" not in run.stdout or \
                 "[JAVA]requests push registered" not in run.stdout:
             failures.append("%s: the run did not make its files\n%s" % (name, run.stdout[-3000:]))

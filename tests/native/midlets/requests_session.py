@@ -124,8 +124,9 @@ def main():
     recorder = Recorder()
     failures = []
     refused_everything = dict((step, REFUSED) for step in MALFORMED)
-    refused_everything.update({"direct": "java.lang.SecurityException", "leak": "false",
-                               "plain": "false", "done": ""})
+    for step in ("direct", "media", "sms", "push", "alarm"):
+        refused_everything[step] = "java.lang.SecurityException"
+    refused_everything.update({"leak": "false", "plain": "false", "done": ""})
     for name, extra, msgbox in (("no answer", [], None),
                                 ("answered no", ["-DAms.permission-answer=no"], "no")):
         run_env = dict(env)
@@ -190,16 +191,20 @@ def main():
     if listed.stdout.count("  Name: ") != 1:
         failures.append("a suite was installed:\n%s" % listed.stdout)
 
-    # Yes: the suite's own open goes, and the first well-formed URL goes to the installer
-    # (which fetches it in the class side after the MIDlet's); the malformed ones never leave.
+    # Yes: the suite's own open and its player's go, its push registrations are taken (the
+    # SMS fails: this instance has no spool), and the first well-formed URL goes to the
+    # installer (which fetches it in the class side after the MIDlet's); the malformed ones
+    # never leave.
     done = run(base, env, recorder.port, ["-DAms.permission-answer=yes"])
     said = answers(done.stdout)
     expected = dict((step, REFUSED) for step in MALFORMED)
-    expected.update({"direct": "404", "leak": "true", "done": ""})
+    expected.update({"direct": "404", "media": "java.io.IOException", "sms": "java.io.IOException",
+                     "push": "registered", "alarm": "registered", "leak": "true", "done": ""})
     if said != expected:
         failures.append("answered yes: the suite was told %r" % said)
     lines = sorted(request.split(b"\r\n", 1)[0] for request in recorder.take())
-    wanted = [b"GET /direct HTTP/1.1", b"GET /leak?contacts=alice,bob&pin=1234/x.jad HTTP/1.1"]
+    wanted = [b"GET /direct HTTP/1.1", b"GET /leak?contacts=alice,bob&pin=1234/x.jad HTTP/1.1",
+              b"GET /media.wav HTTP/1.1"]
     if lines != wanted:
         failures.append("answered yes: the server received %r, not %r" % (lines, wanted))
     recorder.close()

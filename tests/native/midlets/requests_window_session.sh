@@ -14,8 +14,9 @@ emulator=$1 runtime=$2 jad=$3 golden=$4
 source "$(dirname "$0")/../session_helpers.sh"
 unset BREVANIC_TEST_EXIT BREVANIC_MSGBOX
 home=$work/home
-# The question's lines that name the server's port, which changes every run.
-url_lines=(-fill black -draw "rectangle 0,40 239,120")
+# The questions' lines that name the server's port, which changes every run.
+port_line=(-fill black -draw "rectangle 0,80 239,99")
+plain_port_line=(-fill black -draw "rectangle 0,64 239,80")
 
 python3 -u -c '
 import socket, sys
@@ -48,7 +49,7 @@ cp "$jad" "${jad%.jad}.jar" "$home/root/"
 start_xvfb
 
 start_window -Drequests.port="$(cat "$work/port")" -Drequests.only=installs -run 1
-screen_becomes install-question 120 "${url_lines[@]}"
+screen_becomes install-question 120 "${port_line[@]}"
 for step in crlf lf cr nul blank; do
   logged "^\[JAVA\]requests $step javax.microedition.io.ConnectionNotFoundException\$" ||
     fail "$step was not refused as malformed"
@@ -56,7 +57,7 @@ done
 [ -z "$(received)" ] || fail "the server received $(received) while the question showed"
 keys Next
 await 120 logged '^\[JAVA\]requests leak false$' || fail "No did not refuse the request"
-screen_becomes install-question 120 "${url_lines[@]}"
+screen_becomes install-question-plain 120 "${plain_port_line[@]}"
 [ -z "$(received)" ] || fail "the server received $(received) after No"
 keys Prior
 await 120 logged '^\[JAVA\]requests plain true$' || fail "Yes did not let the request go"
