@@ -29,7 +29,7 @@ import javax.microedition.io.StreamConnection;
  * when the connection and its streams are closed.
  *
  * What a MIDlet writes into the head cannot frame lines of its own: a URL with a blank or a
- * control character is refused when it is opened, a field name that is not a token or a
+ * control character is refused when it is opened (after its permission check), a field name that is not a token or a
  * value with a control character (a tab aside) when it is set, each with
  * IllegalArgumentException. Field names compare without case, so the fields the engine
  * writes itself (Host, Content-Length, the User-Agent's mark) stand whatever case the
@@ -235,14 +235,8 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         checkedMode = mode;
     }
 
-    /**
-     * The URL; IllegalArgumentException when it holds a blank or a control character (which
-     * would end the request line), names no host, or the mode is not one of the three.
-     */
+    /** The URL; IllegalArgumentException when it names no host or the mode is not one of the three. */
     private ParsedUrl parse(String rest, int mode) {
-        if (!RequestText.isPlainUrl(rest)) {
-            throw new IllegalArgumentException("blank or control character in URL");
-        }
         ParsedUrl parsed = new ParsedUrl(protocol, rest);
         if (parsed.host == null) {
             throw new IllegalArgumentException("missing host in URL");
@@ -253,7 +247,15 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         return parsed;
     }
 
+    /**
+     * Opens the connection (nothing is sent yet); IllegalArgumentException for a URL with a
+     * blank or a control character, which would end the request line. Checked here, after
+     * the permission question, which shows such a URL escaped.
+     */
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
+        if (!RequestText.isPlainUrl(rest)) {
+            throw new IllegalArgumentException("blank or control character in URL");
+        }
         urlText = rest;
         this.timeouts = timeouts;
         url = rest == checkedRest && mode == checkedMode ? checked : parse(rest, mode);
