@@ -29,11 +29,11 @@ import javax.microedition.io.StreamConnection;
  * when the connection and its streams are closed.
  *
  * What a MIDlet writes into the head cannot frame lines of its own: a URL with a blank or a
- * control character is refused when it is opened (after its permission check), a field name that is not a token or a
- * value with a control character (a tab aside) when it is set, each with
- * IllegalArgumentException. Field names compare without case, so the fields the engine
- * writes itself (Host, Content-Length, the User-Agent's mark) stand whatever case the
- * MIDlet spelled them in.
+ * control character is refused when it is opened (after its permission check), a field
+ * name that is not a token or a value with a control character (a tab aside) when it is
+ * set, each with IllegalArgumentException. Field names compare without case, so the fields
+ * the engine writes itself (Host, Content-Length, the User-Agent's mark) stand whatever
+ * case the MIDlet spelled them in.
  *
  * The https handler builds on this class: it sets protocol, default port and tunnelled in its
  * constructor and replaces connect (a TLS connection, tunnelled through the proxy with
