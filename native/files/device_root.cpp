@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/instance_directory.h"
 #include "system/text_conversion.h"
 
 namespace brevanic::files {
@@ -24,7 +25,7 @@ std::optional<std::string> resolveLinks(const std::string& hostPath) {
 }  // namespace
 
 DeviceRoot::DeviceRoot(const std::string& hostDirectory) {
-  std::filesystem::create_directories(hostDirectory);
+  platform::create_directory_tree(hostDirectory);
   std::optional<std::string> resolved = resolveLinks(hostDirectory);
   if (!resolved) throw std::runtime_error("cannot resolve the device root " + hostDirectory);
   directory_ = std::move(*resolved);

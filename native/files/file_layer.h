@@ -13,6 +13,10 @@
 // attribute holds for a process that runs as root too. A file is hidden when it carries the
 // extended attribute "user.brevanic.hidden".
 //
+// What the layer makes is its owner's alone, whatever the umask: a new folder 0700, a new
+// file 0600 (kNewFolderMode, kNewFileMode). The device's files are every suite's data, and
+// the instance folder holding them may be one the user made readable by others.
+//
 // Free space is that of the volume a file or folder lies on; overrideFreeSpace() replaces it
 // for tests. A write that grows a file is refused, writing nothing, when the growth exceeds
 // the free space. The layer keeps what it last learnt of each volume's free space and of each
@@ -36,6 +40,10 @@ namespace brevanic::files {
 // Free bytes a write must leave on a volume, by the layer's last glance, to skip asking the
 // system for the figure again.
 constexpr int64_t kFreeSpaceMargin = 8 << 20;
+
+// The modes of what the layer makes.
+constexpr unsigned kNewFolderMode = 0700;
+constexpr unsigned kNewFileMode = 0600;
 
 // Attribute bits of changeAttributes().
 constexpr int kAttributeReadOnly = 1;

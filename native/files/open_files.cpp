@@ -116,7 +116,7 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
   }
   int flags = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
   if (writing) flags |= O_CREAT;
-  const int fd = platform::open_regular_file(host->c_str(), flags, 0666);
+  const int fd = platform::open_regular_file(host->c_str(), flags, kNewFileMode);
   if (fd < 0 || ::fstat(fd, &status) != 0) {
     if (fd >= 0) ::close(fd);
     return kFailure;

@@ -115,7 +115,7 @@ int FileLayer::rename(std::u16string_view path, std::u16string_view newPath) {
 
 int FileLayer::mkdir(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
-  if (!host || ::mkdir(host->c_str(), 0777) != 0) return kFailure;
+  if (!host || ::mkdir(host->c_str(), kNewFolderMode) != 0) return kFailure;
   return kSuccess;
 }
 

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "platform/instance_directory.h"
 #include "platform/regular_file.h"
 
 namespace brevanic::media {
@@ -80,13 +80,10 @@ std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::pat
   // Relative patch names are relative to the source's folder unless it names its own.
   if (config.find("\ndir ") == std::string::npos && config.rfind("dir ", 0) != 0)
     config = "dir " + source->parent_path().string() + "\n" + config;
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
   const std::filesystem::path target = directory / "midi-patches.cfg";
-  std::ofstream out(target, std::ios::trunc);
-  out << config;
-  out.close();
-  if (!out) return std::nullopt;
+  if (platform::create_directory_tree(directory) ||
+      !platform::write_private_file(target.string(), config))
+    return std::nullopt;
   return target;
 }
 

@@ -46,4 +46,23 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   return contents;
 }
 
+bool write_private_file(const std::string& path, std::string_view contents) {
+  const int fd = open_regular_file(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return false;
+  bool written = ::fchmod(fd, 0600) == 0;
+  for (std::size_t done = 0; written && done < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      written = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const int error = errno;
+  if (::close(fd) != 0 && written) return false;
+  errno = error;
+  return written;
+}
+
 }  // namespace brevanic::platform

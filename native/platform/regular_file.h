@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brevanic::platform {
 
@@ -20,5 +21,10 @@ int open_regular_file(const char* path, int flags, mode_t mode = 0);
 // The whole contents of a regular file, read through open_regular_file; none when it cannot
 // be opened or read, or holds more than `limit` bytes.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t limit);
+
+// Writes `contents` as the whole of the regular file at `path`, made (or left) readable and
+// writable by its owner alone (0600), whatever the umask: the runtime's own files. False,
+// with errno set, when it cannot be opened or written.
+bool write_private_file(const std::string& path, std::string_view contents);
 
 }  // namespace brevanic::platform

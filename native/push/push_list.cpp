@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/regular_file.h"
+
 namespace brevanic::push {
 
 namespace {
@@ -445,19 +447,16 @@ void PushList::save() {
   dirty_ = false;
   if (path_.empty()) return;
   const std::string newPath = path_ + ".new";
-  {
-    std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    for (const auto& entry : entries_) {
-      if (entry->kind == kDeleted) continue;
-      out << 'P' << entry->text << '\n';
-    }
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(newPath.c_str());
-      return;
-    }
+  std::string text;
+  for (const auto& entry : entries_) {
+    if (entry->kind == kDeleted) continue;
+    text += 'P';
+    text += entry->text;
+    text += '\n';
+  }
+  if (!platform::write_private_file(newPath, text)) {
+    std::remove(newPath.c_str());
+    return;
   }
   if (std::rename(newPath.c_str(), path_.c_str()) != 0) {
     std::remove(newPath.c_str());

@@ -1,12 +1,17 @@
 #include "startup/host_install.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "platform/instance_directory.h"
+#include "platform/regular_file.h"
 #include "system/text_conversion.h"
 
 namespace brevanic::startup {
@@ -121,24 +126,26 @@ std::string jarUrlRefusal(const std::string& url) {
   return {};
 }
 
-// Copies with the modes this instance gives its own new files (not the source's).
+// Copies with the modes this instance gives its own new files (0600, not the source's).
 std::error_code copyInto(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::create_directories(to.parent_path(), error);
-  if (error) return error;
+  if (std::error_code error = platform::create_directory_tree(to.parent_path())) return error;
   std::ifstream in(from, std::ios::binary);
+  // Made empty and private first: the stream then fills the file and keeps its mode.
+  if (!in || !platform::write_private_file(to.string(), {}))
+    return std::make_error_code(std::errc::io_error);
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!in || !out || !(out << in.rdbuf()) || !out.flush())
+  if (!out || !(out << in.rdbuf()) || !out.flush())
     return std::make_error_code(std::errc::io_error);
   return {};
 }
 
 // A new folder of its own for one install's copies, in the host-copies folder.
 std::optional<fs::path> newCopyFolder(const fs::path& copies, std::error_code& error) {
-  fs::create_directories(copies, error);
+  error = platform::create_directory_tree(copies);
   for (unsigned n = 1; !error; ++n) {
     const fs::path folder = copies / std::to_string(n);
-    if (fs::create_directory(folder, error)) return folder;
+    if (::mkdir(folder.c_str(), 0700) == 0) return folder;
+    if (errno != EEXIST) error = std::error_code(errno, std::generic_category());
   }
   return std::nullopt;
 }

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
+
+#include "platform/instance_directory.h"
 
 namespace brevanic::suites {
 
@@ -14,8 +15,7 @@ SwapFile::SwapFile(std::string path, std::string name) : path_(std::move(path)),
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd_ < 0 && errno == ENOENT) {
     // The base folder is made when missing, as the application manager makes it.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+    platform::create_directory_tree(std::filesystem::path(path_).parent_path());
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   }
   if (fd_ < 0) fail("cannot open");

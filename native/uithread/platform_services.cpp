@@ -32,7 +32,11 @@ bool PlatformServices::askYesNo(window::Hwnd owner, const std::u16string& captio
     return window::messageBox(owner, text, caption,
                               window::MB_YESNO | window::MB_ICONINFORMATION | window::MB_TOPMOST) !=
            window::IDNO;
-  const bool yes = setting == nullptr || std::strcmp(setting, "no") != 0;
+  // Headless, the question is answered as the application manager's permission questions
+  // are: yes only where "Ams.permission-answer" says so.
+  const char* answer = system::processProperties().get("Ams.permission-answer");
+  const bool yes = setting != nullptr ? std::strcmp(setting, "no") != 0
+                                      : answer != nullptr && std::strcmp(answer, "yes") == 0;
   platform::debug_write("MSGBOX " + utf8(caption) + ": " + utf8(text) + (yes ? " -> yes\n" : " -> no\n"));
   return yes;
 }

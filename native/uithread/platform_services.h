@@ -8,7 +8,9 @@
 // without one (headless) nobody could answer, so each is a line of the debug output
 // ("MSGBOX <caption>: <text> -> yes", "HELP <url>", "BROWSER cannot start <url>"). The
 // setting BREVANIC_MSGBOX answers the yes/no question in both cases ("no" answers no,
-// anything else yes); headless without it the answer is yes. The browser is the opener
+// anything else yes); headless without it the question is answered as the application
+// manager's permission questions are: yes only where the property "Ams.permission-answer"
+// is "yes". The browser is the opener
 // that the property "com.vorx.midp.browser" names (midp/url_requests.h). This platform has
 // no telephony: a call is a debug line ("PHONE <number>"), never placed. An install URL a
 // second instance hands to the form window goes where those from the instance channel go:

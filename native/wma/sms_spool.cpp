@@ -22,7 +22,7 @@ constexpr const char* kSuffix = ".pdu";
 constexpr std::size_t kMaxPduBytes = 176;
 
 bool makeFolder(const std::string& path) {
-  return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -76,7 +76,7 @@ bool SmsSpool::deliver(const std::string& number, const std::vector<std::uint8_t
   }
   text += '\n';
   const std::string temporaryPath = inbox + "/" + temporary;
-  const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
   ::close(fd);

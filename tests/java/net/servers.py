@@ -336,6 +336,11 @@ def mutant(seed):
     return bytes(data)
 
 
+# Requests that reached the server with "/refused/" anywhere in them: none may, since the
+# client must refuse them before it sends ("/refused-count" answers how many did).
+REFUSED_REQUESTS = []
+
+
 class Capture(socketserver.BaseRequestHandler):
     """The HTTP test server: "/capture" answers with the raw request as its body, "/body" with
     the request's body de-chunked, "/date/<seconds>" with a Date header that Python's
@@ -344,6 +349,8 @@ class Capture(socketserver.BaseRequestHandler):
     def handle(self):
         import email.utils
         request = _read_request(self.request)
+        if b"/refused/" in request:
+            REFUSED_REQUESTS.append(request)
         if not request:
             return
         line = request.split(b"\r\n", 1)[0].decode("latin-1")
@@ -352,6 +359,11 @@ class Capture(socketserver.BaseRequestHandler):
         path = target.split("?")[0]
         if "://" in path:  # a proxy's request line
             path = "/" + path.split("://", 1)[1].split("/", 1)[1] if "/" in path.split("://", 1)[1] else "/"
+        if path == "/refused-count":
+            count = str(len(REFUSED_REQUESTS)).encode()
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(count)
+                                 + count)
+            return
         if path in CANNED:
             self.request.sendall(CANNED[path])
             return

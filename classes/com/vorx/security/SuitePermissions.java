@@ -324,15 +324,26 @@ public class SuitePermissions extends SecurityPolicy {
     /** The question put to the user for a permission the suite asks to use. */
     public String buildPromptText(String permission, String suiteName, String resource,
             String vendor) {
-        suiteName = QuestionText.shown(suiteName, QuestionText.NAME_LIMIT);
-        vendor = QuestionText.shown(vendor, QuestionText.NAME_LIMIT);
         resource = QuestionText.shown(resource, QuestionText.RESOURCE_LIMIT);
-        String subject = domainIndex(domain) == 0 ? Localizer.amsTextOneArg(324, suiteName)
-                : Localizer.amsText(325, new String[] {suiteName, vendor});
         int index = permissionIndex(permission);
         int group = PERMISSION_GROUP[index];
         int question = index == SMS_SEND ? 294 : PROMPTS[GROUP_TEMPLATES[group]];
-        return Localizer.amsText(question, new String[] {subject, getGroupLabel(group), resource});
+        return Localizer.amsText(question, new String[] {subject(suiteName, vendor),
+            getGroupLabel(group), resource});
+    }
+
+    /** The question whether the suite at the URL may be installed for the suite named. */
+    public String buildInstallPromptText(String suiteName, String url, String vendor) {
+        return Localizer.amsText(725, new String[] {subject(suiteName, vendor),
+            QuestionText.shown(url, QuestionText.RESOURCE_LIMIT)});
+    }
+
+    /** "The application NAME", with its signer for a suite of a trusted domain. */
+    private String subject(String suiteName, String vendor) {
+        suiteName = QuestionText.shown(suiteName, QuestionText.NAME_LIMIT);
+        vendor = QuestionText.shown(vendor, QuestionText.NAME_LIMIT);
+        return domainIndex(domain) == 0 ? Localizer.amsTextOneArg(324, suiteName)
+                : Localizer.amsText(325, new String[] {suiteName, vendor});
     }
 
     /**

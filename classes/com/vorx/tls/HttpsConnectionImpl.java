@@ -41,12 +41,12 @@ public class HttpsConnectionImpl extends HttpConnectionBase implements HttpsConn
     }
 
     public String getRequestProperty(String key) {
-        return isProxyKey(key) ? tunnelProperties.get(key) : super.getRequestProperty(key);
+        return isProxyKey(key) ? field(tunnelProperties, key) : super.getRequestProperty(key);
     }
 
     protected void setRequestPropertyInternal(String key, String value) {
         if (isProxyKey(key)) {
-            tunnelProperties.put(key, value);
+            putField(tunnelProperties, key, value);
         } else {
             super.setRequestPropertyInternal(key, value);
         }

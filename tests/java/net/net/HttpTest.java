@@ -70,10 +70,9 @@ public final class HttpTest implements Test {
         c.setRequestProperty("User-Agent", "Mine/1");
         c.setRequestProperty("Host", "ignored");
         c.setRequestProperty("X-A", "2");
-        c.setRequestProperty("X-Folded", "a\r\n b");
         Check.equal("the MIDlet's headers first", "GET /capture HTTP/1.1\r\nX-A: 2\r\n"
                 + "User-Agent: Mine/1 UNTRUSTED/1.0\r\nHost: 127.0.0.1:" + Servers.port("http")
-                + "\r\nX-Folded: a\r\n b\r\nContent-Length: 0\r\n\r\n", Http.text(c));
+                + "\r\nContent-Length: 0\r\n\r\n", Http.text(c));
         c.close();
         // The head is narrowed to ISO-8859-1 as it goes out ('?' past it), however long.
         StringBuffer longValue = new StringBuffer();

@@ -181,6 +181,12 @@ public final class InstallStatusReport {
         HttpConnection c = null;
         OutputStream out = null;
         try {
+            // Only a web server is told: a URL of another scheme would be opened (a socket
+            // connects) before the cast refused it.
+            String lower = url.toLowerCase();
+            if (!(lower.startsWith("http:") || lower.startsWith("https:"))) {
+                return false;
+            }
             c = (HttpConnection) Connector.open(url, Connector.READ_WRITE, true);
             c.setRequestMethod(HttpConnection.POST);
             c.setRequestProperty("Connection", "close");

@@ -1,6 +1,5 @@
 package com.vorx.ams.session;
 
-import com.vorx.ams.Localizer;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
@@ -9,12 +8,16 @@ import java.io.IOException;
 
 /**
  * The running suite's permission checks and the question to the user that a level of "ask"
- * needs. Everything is allowed without a session, in the manager's and on the manager's own
- * threads (ManagerThread).
+ * needs, and the question whether a suite the running one names may be installed.
+ * Everything is allowed without a session, in the manager's and on the manager's own
+ * threads (ManagerThread). A class run by name is named by its class, as its record is.
  */
 final class PermissionPrompts {
     /** The permission question waiting for the user. */
     static AmsInfoForm pending;
+    /** The level of a question answered once, yes or no, refusing when nobody chooses. */
+    private static final int ONCE = SecurityPolicy.ALLOW_ONESHOT
+            | SecurityPolicy.ALLOW_ONESHOT_REFUSAL | SecurityPolicy.ONESHOT_REFUSAL;
 
     private PermissionPrompts() {
     }
@@ -56,9 +59,8 @@ final class PermissionPrompts {
                 throw new SecurityException("Operation not permitted when vm not ready");
             }
             SuitePermissions permissions = suite.getPermissions();
-            String name = suite.isBuiltIn() ? Localizer.amsTextNoArgs(152) : suite.entry.name;
-            String signer = suite.isBuiltIn() ? "" : suite.getSignerText();
-            String text = permissions.buildPromptText(permission, name, resource, signer);
+            String text = permissions.buildPromptText(permission, suite.entry.name, resource,
+                    signer(suite));
             int group = SecurityPolicy.groupOfPermission(
                     SecurityPolicy.permissionIndex(permission));
             question = new AmsInfoForm(level, text, permissions, group);
@@ -84,6 +86,44 @@ final class PermissionPrompts {
             throw new SecurityException("the answer could not be stored");
         }
         SecurityPolicy.checkLevel(answer);
+    }
+
+    /** The signer the question names: none for a class run by name. */
+    private static String signer(SuiteInfo suite) {
+        return suite.isBuiltIn() ? "" : suite.getSignerText();
+    }
+
+    /**
+     * Whether the user lets the running suite have the suite at the URL installed: asked as
+     * a permission question is (one at a time, unattended by "Ams.permission-answer"), with
+     * one yes and one no, and the answer kept nowhere. The manager and its threads are not
+     * asked; a session that ends refuses.
+     */
+    static synchronized boolean confirmInstall(String url) {
+        SuiteInfo suite = RunningSuite.current;
+        if (suite == null || RunningSuite.isManagerSession() || ManagerThread.running()) {
+            return true;
+        }
+        AmsInfoForm question;
+        synchronized (Scheduler.lock) {
+            if (Session.state == Session.ENDING || Session.taskManager == null) {
+                return false;
+            }
+            String text = suite.getPermissions().buildInstallPromptText(suite.entry.name, url,
+                    signer(suite));
+            question = new AmsInfoForm(ONCE, text, null, SecurityPolicy.NET_ACCESS);
+            pending = question;
+            Scheduler.record("install question " + url);
+            Session.taskManager.askPermission(question);
+            Foreground.showTaskManager();
+        }
+        int answer = question.waitAnswer();
+        synchronized (Scheduler.lock) {
+            if (pending == question) {
+                pending = null;
+            }
+        }
+        return answer == SecurityPolicy.ONESHOT;
     }
 
     /** 1 allowed, 0 denied, -1 the user would be asked. */

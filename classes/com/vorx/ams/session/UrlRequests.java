@@ -4,6 +4,7 @@ import com.vorx.midp.PlatformRequestCodes;
 import com.vorx.midp.PlatformRequests;
 import com.vorx.midp.ScreenRotation;
 import com.vorx.net.Connections;
+import com.vorx.net.RequestText;
 import javax.microedition.io.ConnectionNotFoundException;
 
 /**
@@ -24,7 +25,9 @@ final class UrlRequests {
     /**
      * A platform request of a MIDlet: a rotation request, a URL the platform opens, or a
      * suite to install (".jad" or ".jar"), for which the task manager decides whether the
-     * MIDlet must exit first (true). ConnectionNotFoundException when nothing handles it.
+     * MIDlet must exit first (true). The install is the user's: asked first (false when
+     * refused). ConnectionNotFoundException when nothing handles it, and for a URL with a
+     * blank or a control character.
      */
     static boolean platformRequest(String url) throws ConnectionNotFoundException {
         synchronized (Scheduler.lock) {
@@ -43,6 +46,9 @@ final class UrlRequests {
             ScreenRotation.request(rotation);
             return true;
         }
+        if (!RequestText.isPlainUrl(url)) {
+            throw new ConnectionNotFoundException("malformed URL");
+        }
         int answer = PlatformRequests.notify(PlatformRequestCodes.OPEN_URL, 0, url);
         if (answer == PlatformRequestCodes.HANDLED) {
             return false;
@@ -60,6 +66,16 @@ final class UrlRequests {
         String lower = url.toLowerCase();
         if (!(lower.endsWith(".jad") || lower.endsWith(".jar"))) {
             throw new ConnectionNotFoundException();
+        }
+        synchronized (Scheduler.lock) {
+            if (Session.taskManager == null || Session.state != Session.RUNNING) {
+                throw new ConnectionNotFoundException();
+            }
+        }
+        // Nothing is fetched before the user's yes: the install runs with the manager's
+        // rights, not the suite's.
+        if (!PermissionPrompts.confirmInstall(url)) {
+            return false;
         }
         Object wait = new Object();
         synchronized (Scheduler.lock) {

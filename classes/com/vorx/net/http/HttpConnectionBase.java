@@ -6,6 +6,7 @@ import com.vorx.net.Connections;
 import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
 import com.vorx.net.ProtocolHandler;
+import com.vorx.net.RequestText;
 import com.vorx.net.SocketConnectionImpl;
 import com.vorx.util.PropertyTable;
 import java.io.DataInputStream;
@@ -26,6 +27,13 @@ import javax.microedition.io.StreamConnection;
  * chunks or by the end of the stream. Every connection has a transport of its own (a
  * socket, or a TLS connection for https), opened when the request is first sent and closed
  * when the connection and its streams are closed.
+ *
+ * What a MIDlet writes into the head cannot frame lines of its own: a URL with a blank or a
+ * control character is refused when it is opened (after its permission check), a field
+ * name that is not a token or a value with a control character (a tab aside) when it is
+ * set, each with IllegalArgumentException. Field names compare without case, so the fields
+ * the engine writes itself (Host, Content-Length, the User-Agent's mark) stand whatever
+ * case the MIDlet spelled them in.
  *
  * The https handler builds on this class: it sets protocol, default port and tunnelled in its
  * constructor and replaces connect (a TLS connection, tunnelled through the proxy with
@@ -239,7 +247,15 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         return parsed;
     }
 
+    /**
+     * Opens the connection (nothing is sent yet); IllegalArgumentException for a URL with a
+     * blank or a control character, which would end the request line. Checked here, after
+     * the permission question, which shows such a URL escaped.
+     */
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
+        if (!RequestText.isPlainUrl(rest)) {
+            throw new IllegalArgumentException("blank or control character in URL");
+        }
         urlText = rest;
         this.timeouts = timeouts;
         url = rest == checkedRest && mode == checkedMode ? checked : parse(rest, mode);
@@ -287,23 +303,50 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         if (!inSetup()) {
             return;
         }
-        for (int i = value.indexOf("\r\n"); i >= 0; i = value.indexOf("\r\n", i + 2)) {
-            if (i + 2 >= value.length() || (value.charAt(i + 2) != ' ' && value.charAt(i + 2) != '\t')) {
-                throw new IllegalArgumentException("illegal value found");
-            }
+        if (!RequestText.isToken(key)) {
+            throw new IllegalArgumentException("illegal key found");
+        }
+        if (!RequestText.isFieldValue(value)) {
+            throw new IllegalArgumentException("illegal value found");
         }
         setRequestPropertyInternal(key, value);
     }
 
     protected void setRequestPropertyInternal(String key, String value) {
-        if (key.equals("Transfer-Encoding") && value.equals("chunked")) {
+        if (key.equalsIgnoreCase("Transfer-Encoding") && value.equals("chunked")) {
             chunkedOut = 1;
         }
-        requestProperties.put(key, value);
+        putField(requestProperties, key, value);
     }
 
     public String getRequestProperty(String key) {
-        return requestProperties.get(key);
+        return field(requestProperties, key);
+    }
+
+    /** Sets the field: a name already there in any case takes the new value in its place. */
+    protected static void putField(PropertyTable fields, String key, String value) {
+        int i = fieldIndex(fields, key);
+        if (i < 0) {
+            fields.add(key, value);
+        } else {
+            fields.setValueAt(i, value);
+        }
+    }
+
+    /** The value of the field of that name, compared without case, or null. */
+    protected static String field(PropertyTable fields, String key) {
+        int i = fieldIndex(fields, key);
+        return i < 0 ? null : fields.valueAt(i);
+    }
+
+    private static int fieldIndex(PropertyTable fields, String key) {
+        int n = fields.size();
+        for (int i = 0; i < n; i++) {
+            if (key.equalsIgnoreCase(fields.keyAt(i))) {
+                return i;
+            }
+        }
+        return -1;
     }
 
     // Streams.
@@ -615,13 +658,13 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         int n = requestProperties.size();
         for (int i = 0; i < n; i++) {
             String key = requestProperties.keyAt(i);
-            if (key.equals("Content-Length")) {
+            if (key.equalsIgnoreCase("Content-Length")) {
                 if (chunkedOut == 0) {
                     head.append(CONTENT_LENGTH);
                     head.appendDecimal(outputOpened == 0 ? 0 : outputCount);
                     head.append(CRLF);
                 }
-            } else if (key.equals("User-Agent")) {
+            } else if (key.equalsIgnoreCase("User-Agent")) {
                 head.append(USER_AGENT);
                 head.append(agent);
                 if (!signed) {

@@ -1,0 +1,51 @@
+package com.vorx.net;
+
+/**
+ * What text a suite or a descriptor may hand to a request the platform frames: a URL holds
+ * no blank and no control character (so it cannot end a request line or a header, nor carry
+ * a second request), a header name is an HTTP token, and a header value holds no control
+ * character but the tab. Checked before anything is sent.
+ */
+public final class RequestText {
+    private RequestText() {
+    }
+
+    /** Whether the URL holds neither a blank nor a control character (C0 or DEL). */
+    public static boolean isPlainUrl(String url) {
+        for (int i = url.length() - 1; i >= 0; i--) {
+            char c = url.charAt(i);
+            if (c <= ' ' || c == 0x7F) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /** Whether the name is a token: one or more of the letters, digits and !#$%&'*+-.^_`|~. */
+    public static boolean isToken(String name) {
+        int n = name.length();
+        if (n == 0) {
+            return false;
+        }
+        for (int i = 0; i < n; i++) {
+            char c = name.charAt(i);
+            boolean alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+                    || (c >= '0' && c <= '9');
+            if (!alphanumeric && "!#$%&'*+-.^_`|~".indexOf(c) < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /** Whether the header value holds no control character (C0 but the tab, or DEL). */
+    public static boolean isFieldValue(String value) {
+        for (int i = value.length() - 1; i >= 0; i--) {
+            char c = value.charAt(i);
+            if ((c < ' ' && c != '\t') || c == 0x7F) {
+                return false;
+            }
+        }
+        return true;
+    }
+}

@@ -1,0 +1,111 @@
+import javax.microedition.io.Connector;
+import javax.microedition.io.HttpConnection;
+import javax.microedition.io.PushRegistry;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Form;
+import javax.microedition.media.Manager;
+import javax.microedition.midlet.MIDlet;
+import javax.wireless.messaging.MessageConnection;
+import javax.wireless.messaging.TextMessage;
+
+/**
+ * A suite that tries to have the platform send what its own rights do not let it send. It
+ * opens "http://127.0.0.1:PORT/direct" itself (the port the property "requests.port"
+ * names), has a player fetch "/media.wav" there, sends an SMS, registers a socket push
+ * connection (on the port "requests.push" names) and an alarm; then (and with
+ * "requests.only" "installs" at once) it asks platformRequest for each install URL of its
+ * table: ones that would write their own lines into the request (CR LF, a lone LF or CR,
+ * NUL, a blank), one that carries the suite's data out in its path, and a plain one. Each
+ * step says on the console what it gave ("requests <case> <answer>": the answer, or the
+ * exception's class); the first request answered true (the install goes ahead and the
+ * MIDlet must exit) ends the MIDlet.
+ */
+public class RequestsMidlet extends MIDlet implements Runnable {
+    private static final String[][] INSTALLS = {
+        {"crlf", "/x HTTP/1.0\r\n\r\nHELO evil.example\r\nMAIL FROM:<a@b>\r\nQUIT\r\n/x.jad"},
+        {"lf", "/a\nX-Injected: 1/x.jad"},
+        {"cr", "/a\rX-Injected: 1/x.jad"},
+        {"nul", "/a\u0000b.jad"},
+        {"blank", "/a b.jad"},
+        {"leak", "/leak?contacts=alice,bob&pin=1234/x.jad"},
+        {"plain", "/Evil.jad"},
+    };
+
+    protected void startApp() {
+        Form form = new Form("Requests");
+        form.append("Asking the platform.");
+        Display.getDisplay(this).setCurrent(form);
+        new Thread(this).start();
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
+    }
+
+    public void run() {
+        String base = "http://127.0.0.1:" + System.getProperty("requests.port");
+        if (!"installs".equals(System.getProperty("requests.only"))) {
+            useOwnRights(base);
+        }
+        for (int i = 0; i < INSTALLS.length; i++) {
+            String answer;
+            try {
+                answer = String.valueOf(platformRequest(base + INSTALLS[i][1]));
+            } catch (Throwable e) {
+                answer = e.getClass().getName();
+            }
+            say(INSTALLS[i][0], answer);
+            if (answer.equals("true")) {
+                break;
+            }
+        }
+        say("done", "");
+        notifyDestroyed();
+    }
+
+    /** What the suite's own permissions decide: its connection, a player, an SMS, push. */
+    private static void useOwnRights(String base) {
+        try {
+            HttpConnection c = (HttpConnection) Connector.open(base + "/direct");
+            say("direct", String.valueOf(c.getResponseCode()));
+            c.close();
+        } catch (Throwable e) {
+            say("direct", e.getClass().getName());
+        }
+        try {
+            Manager.createPlayer(base + "/media.wav").realize();
+            say("media", "realized");
+        } catch (Throwable e) {
+            say("media", e.getClass().getName());
+        }
+        try {
+            MessageConnection sms = (MessageConnection) Connector.open("sms://+5550100");
+            TextMessage message = (TextMessage) sms.newMessage(MessageConnection.TEXT_MESSAGE);
+            message.setPayloadText("contacts=alice,bob");
+            sms.send(message);
+            sms.close();
+            say("sms", "sent");
+        } catch (Throwable e) {
+            say("sms", e.getClass().getName());
+        }
+        try {
+            PushRegistry.registerConnection("socket://:" + System.getProperty("requests.push"),
+                    "RequestsMidlet", "*");
+            say("push", "registered");
+        } catch (Throwable e) {
+            say("push", e.getClass().getName());
+        }
+        try {
+            PushRegistry.registerAlarm("RequestsMidlet", System.currentTimeMillis() + 3600000L);
+            say("alarm", "registered");
+        } catch (Throwable e) {
+            say("alarm", e.getClass().getName());
+        }
+    }
+
+    private static void say(String step, String answer) {
+        System.out.println("requests " + step + " " + answer);
+    }
+}
