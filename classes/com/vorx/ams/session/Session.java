@@ -3,6 +3,8 @@ package com.vorx.ams.session;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.Main;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.media.NativePlayerProxy;
 import com.vorx.midp.DevSimMidpToolkit;
@@ -207,6 +209,10 @@ final class Session implements MIDletLifecycleState {
         try {
             Class midletClass = midletClass(suite, className);
             Display display = LcduiAccess.lcdui().displayGetOrCreate(className, false);
+            if (!suite.isBuiltIn()) {
+                LcduiAccess.lcdui().displaySetApplicationName(display,
+                        midletName(suite.storageName, className));
+            }
             try {
                 midletClass.newInstance();
             } catch (InstantiationException e) {
@@ -240,6 +246,14 @@ final class Session implements MIDletLifecycleState {
         } finally {
             MIDletMap.setCurrent(previous);
         }
+    }
+
+    /** The name of the suite's MIDlet of that class in the suite database, or null. */
+    private static String midletName(String storageName, String className) {
+        SelectorEntry suite = storageName == null ? null : SelectorStream.findSuite(storageName);
+        SelectorEntry midlet = suite == null ? null
+                : SelectorStream.findChildByField(suite, className);
+        return midlet == null ? null : midlet.name;
     }
 
     /**

@@ -188,7 +188,8 @@ public final class FormWindowPeer extends NativeUIPeer
         for (int i = 0; i < count; i++) {
             ids.registerCommand(LcduiAccess.lcdui().displayableGetCommand(d, i));
         }
-        int id = ScreenShower.show(ids, d, currentTicker);
+        int id = ScreenShower.show(ids, d, currentTicker,
+                windowTitle(LcduiAccess.lcdui().displayableTitle(d)));
         ids.putDisplayable(id, d);
         attach(d, true);
         if (d instanceof List && ((List) d).getSelectedIndex() != -1) {
@@ -318,7 +319,7 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public void setTitle(Displayable displayable, String title) {
-        FormNatives.setTitle(title);
+        FormNatives.setTitle(windowTitle(title));
     }
 
     public void setTicker(Displayable displayable, Ticker ticker, String text) {
