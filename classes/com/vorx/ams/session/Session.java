@@ -3,8 +3,6 @@ package com.vorx.ams.session;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.Main;
-import com.vorx.ams.registry.SelectorEntry;
-import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.media.NativePlayerProxy;
 import com.vorx.midp.DevSimMidpToolkit;
@@ -210,8 +208,7 @@ final class Session implements MIDletLifecycleState {
             Class midletClass = midletClass(suite, className);
             Display display = LcduiAccess.lcdui().displayGetOrCreate(className, false);
             if (!suite.isBuiltIn()) {
-                LcduiAccess.lcdui().displaySetApplicationName(display,
-                        midletName(suite.storageName, className));
+                LcduiAccess.lcdui().displaySetApplicationName(display, suite.midletName);
             }
             try {
                 midletClass.newInstance();
@@ -246,14 +243,6 @@ final class Session implements MIDletLifecycleState {
         } finally {
             MIDletMap.setCurrent(previous);
         }
-    }
-
-    /** The name of the suite's MIDlet of that class in the suite database, or null. */
-    private static String midletName(String storageName, String className) {
-        SelectorEntry suite = storageName == null ? null : SelectorStream.findSuite(storageName);
-        SelectorEntry midlet = suite == null ? null
-                : SelectorStream.findChildByField(suite, className);
-        return midlet == null ? null : midlet.name;
     }
 
     /**
