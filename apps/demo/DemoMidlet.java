@@ -69,14 +69,17 @@ public class DemoMidlet extends MIDlet implements CommandListener {
             g.drawString("Brevanic Java: " + TITLES[page], w / 2, 4,
                 Graphics.TOP | Graphics.HCENTER);
             int top = title.getHeight() + 12;
+            // The page number's line at the foot is kept clear of the page's own drawing.
+            Font foot = Font.getDefaultFont();
+            int bottom = h - 4 - foot.getHeight() - 4;
             if (page == 0) {
                 shapes(g, w, top);
             } else if (page == 1) {
-                text(g, top);
+                text(g, top, bottom);
             } else {
                 images(g, w, top);
             }
-            g.setFont(Font.getDefaultFont());
+            g.setFont(foot);
             g.setColor(0x90A0C0);
             g.drawString((page + 1) + " / " + TITLES.length, w / 2, h - 4,
                 Graphics.BOTTOM | Graphics.HCENTER);
@@ -103,20 +106,42 @@ public class DemoMidlet extends MIDlet implements CommandListener {
             }
         }
 
-        private static void text(Graphics g, int top) {
+        /**
+         * Every face in every style, a line each between top and bottom: in the medium size
+         * where the lines fit, else in the small one; a line that would cross bottom is left
+         * out.
+         */
+        private static void text(Graphics g, int top, int bottom) {
             int[] faces = {Font.FACE_SYSTEM, Font.FACE_PROPORTIONAL, Font.FACE_MONOSPACE};
             int[] styles = {Font.STYLE_PLAIN, Font.STYLE_BOLD, Font.STYLE_ITALIC,
                 Font.STYLE_UNDERLINED};
+            int size = Font.SIZE_MEDIUM;
+            if (top + linesHeight(faces, styles, size) > bottom) {
+                size = Font.SIZE_SMALL;
+            }
             int y = top;
             for (int f = 0; f < faces.length; f++) {
                 for (int s = 0; s < styles.length; s++) {
-                    Font font = Font.getFont(faces[f], styles[s], Font.SIZE_MEDIUM);
+                    Font font = Font.getFont(faces[f], styles[s], size);
+                    if (y + font.getHeight() > bottom) {
+                        return;
+                    }
                     g.setFont(font);
                     g.setColor(0xF0F0F0 - 0x202000 * s);
                     g.drawString("Fonts and styles 0123", 12, y, Graphics.TOP | Graphics.LEFT);
                     y += font.getHeight();
                 }
             }
+        }
+
+        private static int linesHeight(int[] faces, int[] styles, int size) {
+            int height = 0;
+            for (int f = 0; f < faces.length; f++) {
+                for (int s = 0; s < styles.length; s++) {
+                    height += Font.getFont(faces[f], styles[s], size).getHeight();
+                }
+            }
+            return height;
         }
 
         private void images(Graphics g, int w, int top) {

@@ -6,7 +6,8 @@
 
 namespace brevanic::m3g {
 
-namespace {
+// The vertex data the class's Geometry holds, named outside the anonymous namespace as the
+// class itself is.
 
 // What one vertex carries through clipping.
 struct ClipVertex {
@@ -15,6 +16,20 @@ struct ClipVertex {
   float fog;
   float s[2], t[2];
 };
+
+// Vertex positions, normals and colours of a mesh after morphing and skinning. Kept from
+// frame to frame so that drawing allocates nothing once the buffers have grown.
+struct VertexData {
+  std::vector<Vec3> positions, normals;
+  std::vector<float> colors;  // RGBA per vertex, empty: the default colour
+  bool hasNormals = false;
+  // Skinning's sums and the bones' transforms.
+  std::vector<Vec3> skinPositions, skinNormals;
+  std::vector<float> skinWeights;
+  std::vector<std::pair<const Node*, Mat4>> boneToMesh;
+};
+
+namespace {
 
 ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, float t) {
   ClipVertex r;
@@ -520,18 +535,6 @@ RasterTexture rasterTexture(const Texture2D* t) {
   r.blend[2] = t->blendColor & 255;
   return r;
 }
-
-// Vertex positions, normals and colours of a mesh after morphing and skinning. Kept from
-// frame to frame so that drawing allocates nothing once the buffers have grown.
-struct VertexData {
-  std::vector<Vec3> positions, normals;
-  std::vector<float> colors;  // RGBA per vertex, empty: the default colour
-  bool hasNormals = false;
-  // Skinning's sums and the bones' transforms.
-  std::vector<Vec3> skinPositions, skinNormals;
-  std::vector<float> skinWeights;
-  std::vector<std::pair<const Node*, Mat4>> boneToMesh;
-};
 
 Vec3 position(const VertexBuffer* vb, int i) {
   const VertexArray* p = vb->positions();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/process_files.h"
+#include "image_layout.h"
 #include "platform/instance_directory.h"
 #include "runtime/heap_area.h"
 #include "runtime/program_entry.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   setup.instanceDirectory = brevanic::platform::instance_directory();
   setup.fileType = deviceFileType;
   setup.vmMain = brevanic::runtime::runVm;
+  setup.buildIdentifier = ci_header.buildConstant;
   setup.checkManagerArguments = brevanic::runtime::programEntry().mainClassName == nullptr;
   return brevanic::startup::startProcess(argc, argv, setup);
 }

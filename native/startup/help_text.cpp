@@ -1,5 +1,7 @@
 #include "startup/help_text.h"
 
+#include <cstdio>
+
 namespace brevanic::startup {
 
 std::string helpText() {
@@ -56,7 +58,7 @@ Keys:
   Enter                     select
   Backspace, Escape         clear
   F1 or Page Up, F2 or Page Down              left and right soft keys
-  F3, F4                    send, end
+  F3, F4                    send, end (in a MIDlet it asks first)
   left mouse button         the pen
   Ctrl+R                    turn the screen by 90 degrees
   Ctrl+H                    help
@@ -68,8 +70,14 @@ command line.
 )";
 }
 
-std::string versionText() {
-  return "Brevanic Java " BREVANIC_VERSION
+std::string buildIdentifierText(std::uint32_t buildIdentifier) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(buildIdentifier));
+  return text;
+}
+
+std::string versionText(std::uint32_t buildIdentifier) {
+  return "Brevanic Java " BREVANIC_VERSION ", build ID " + buildIdentifierText(buildIdentifier) +
          " (CLDC 1.1, MIDP 2.0; JSR 75, 120, 135, 184, Nokia UI) for ARM Linux\n";
 }
 

@@ -96,7 +96,7 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
       return 0;
     }
     if (argument == "-version") {
-      writeAnswer(versionText());
+      writeAnswer(versionText(setup.buildIdentifier));
       return 0;
     }
   }
@@ -106,6 +106,8 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
     return failure("cannot make the instance directory " + directory.string() + ": " +
                    error.message());
 
+  // First of the records: the registry's and the command line's may still hide it.
+  setup.properties->set("vm.buildID", buildIdentifierText(setup.buildIdentifier).c_str());
   platform::Registry registry(directory / "registry.reg");
   if (std::error_code error = readRegistryProperties(registry, *setup.properties)) {
     std::string where = registry.file().string();

@@ -1,8 +1,8 @@
 // The start of the process, up to the VM thread:
 //
 //  0. "-help", "-h", "--help" and "-version" print their text (help_text.h) and end;
-//  1. the instance directory is made when missing, and the registry's properties are read
-//     (registry_properties.h);
+//  1. the instance directory is made when missing, "vm.buildID" is set to the build
+//     identifier, and the registry's properties are read (registry_properties.h);
 //  2. the native options are consumed (options.h) and, for the plain runtime, the rest
 //     checked against the manager's options (manager_options.h): a wrong command line
 //     ends the start with status 2; a "-snapshot" file whose folder is missing or not
@@ -25,6 +25,7 @@
 // output ends with status 1 and says why on standard error (standard_streams.h).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -58,6 +59,8 @@ struct ProcessSetup {
   // The arguments left by the native options are the application manager's, and checked
   // (the plain runtime); a program runtime's go to its main class unchecked.
   bool checkManagerArguments = false;
+  // The class image's build identifier: "-version" prints it, "vm.buildID" holds it.
+  std::uint32_t buildIdentifier = 0;
   InstanceInbox* inbox = &processInstanceInbox();
   system::PropertyStore* properties = &system::processProperties();
 };

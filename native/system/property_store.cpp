@@ -23,7 +23,6 @@ struct DefaultProperty {
 
 constexpr DefaultProperty kDefaults[] = {
     {"file.separator", "\\"},
-    {"vm.buildID", "20080222.3.1"},
     {"File.basedir", "/Windows/appdb/"},
     {"File.rootdir", "/Windows/"},
     {"File.localroots", "/"},

@@ -6,7 +6,9 @@
 
 namespace brevanic::kernel {
 
-extern "C" AllocationCursor* brevanic_allocationCursor = nullptr;
+extern "C" {
+AllocationCursor* brevanic_allocationCursor = nullptr;
+}
 
 Heap::~Heap() {
   if (brevanic_allocationCursor == &cursor_) brevanic_allocationCursor = nullptr;

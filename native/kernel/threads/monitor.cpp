@@ -14,7 +14,9 @@
 
 namespace brevanic::kernel {
 
-extern "C" std::uint32_t brevanic_lockRecordClassWord = 0;
+extern "C" {
+std::uint32_t brevanic_lockRecordClassWord = 0;
+}
 
 namespace {
 

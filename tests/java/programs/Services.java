@@ -17,10 +17,17 @@ public class Services {
         + " collected " + (after - before >= 64 * 1024) + " " + (after <= total));
 
     String[] keys = {"com.vorx.ams.Main.manager", "microedition.platform", "file.separator",
-        "vm.buildID", "File.localroots", "no.such.property"};
+        "File.localroots", "no.such.property"};
     for (int i = 0; i < keys.length; i++) {
       System.out.println(keys[i] + "=" + System.getProperty(keys[i]));
     }
+    // The start-up's record: the build identifier "-version" prints, eight hexadecimal digits.
+    String build = System.getProperty("vm.buildID");
+    boolean hex = build != null && build.length() == 8;
+    for (int i = 0; hex && i < 8; i++) {
+      hex = Character.digit(build.charAt(i), 16) >= 0 && !Character.isUpperCase(build.charAt(i));
+    }
+    System.out.println("vm.buildID " + (hex ? "is a build identifier" : "= " + build));
   }
 
   private static void makeGarbage() {

@@ -464,7 +464,8 @@ def main():
                  and any(line.startswith("  -screen WIDTHxHEIGHT") for line in out)
                  and any(line.startswith("  F1 or Page Up") for line in out), "%r %r" % (status, out))
     status, out, err = r.run("-version")
-    r.expect("-version", status == 0 and len(out) == 1 and out[0].startswith("Brevanic Java "),
+    r.expect("-version", status == 0 and len(out) == 1
+             and re.match(r"Brevanic Java [0-9.]+, build ID [0-9a-f]{8} \(", out[0]) is not None,
              "%r %r" % (status, out))
 
     status, out, err = r.run("-remove", "1")

@@ -6,8 +6,8 @@
 # install task screen (a first install cancelled at its confirmation); the canvas
 # suite's JAD gives it two MIDlets, listed as rows of their own after it; a suite's details;
 # the list again after F12 twice (the background and back), its row still selected;
-# a launch of the second MIDlet (the canvas MIDlet draws, key 0 ends it, the manager comes
-# back with that row selected); the End key ends the runtime. Started again with "-run" of
+# a launch of the second MIDlet (the canvas MIDlet draws under a task bar that names it, key
+# 0 ends it, the manager comes back with that row selected); the End key ends the runtime. Started again with "-run" of
 # that suite, it offers the suite's MIDlets; after the chosen one ran, the manager lists all
 # with that MIDlet's row selected; a removal after its question takes the suite's files.
 # Each screen is compared with a golden <name>.png of the folder given; a screen that differs
@@ -42,6 +42,8 @@ end_by_end_key() {
 }
 launch_second_midlet() {
   await 120 logged '^\[JAVA\]shown 112 200$' || fail "the MIDlet did not start"
+  # Its canvas has no title: the task bar names the MIDlet.
+  screen_becomes manager-midlet-bar 60 -crop 240x26+0+0
   keys 0
   screen_becomes manager-launched 60
 }
@@ -88,12 +90,12 @@ keys F2
 screen_becomes manager-two 60
 [ "$(suites | wc -l)" = 2 ] || fail "not two suites' files: $(suites)"
 
-# The menu of the first row, and its details (the size, which varies with the compiled
-# code, left out of the comparison).
+# The menu of the first row, and its details: the domain the user knows an unsigned suite's
+# by (the size, which varies with the compiled code, left out of the comparison).
 keys F2
 screen_becomes manager-menu 60
 keys Down Down Down Down Down Down Down Return
-screen_becomes manager-details 60 -crop 240x166+0+0
+screen_becomes manager-details 60 -fill black -draw "rectangle 0,186 239,207"
 keys F1
 screen_becomes manager-two 60
 # Into the background and back (F12 twice): the selected row shows selected again at once.

@@ -475,6 +475,27 @@ def scenario_midi_device(run, work):
     check(abs(pitch - 440) <= 8, "the piano note sounds at %d Hz" % pitch)
 
 
+REAL_TIME = ("midi-device", "midi-flood", "midi-pad")
+
+
+def real_time_load(scenario):
+    """The real-time scenarios of device://midi judge the mix by wall-clock time, which a
+    runtime that waits for a CPU cannot keep, as a device could not: they hold at up to twice
+    as many busy processes as cores (each run alone, RUN_SERIAL). A failure names the load it
+    ran at, so that one past that is told from a fault."""
+    def load():
+        with open("/proc/loadavg") as f:
+            return float(f.read().split()[0])
+    before = load()
+
+    def report():
+        if failures:
+            cores = os.cpu_count()
+            failures.append("%s ran at load average %.1f to %.1f on %d cores; it holds at up to "
+                            "%d" % (scenario, before, load(), cores, 2 * cores))
+    return report
+
+
 def high_tone_beside_device(run, work, scenario):
     """Runs a device://midi scenario beside a 5 s MP3 of a 12 kHz tone (MidiFlood): in the
     mix, the tone sounds in every 50 ms from its start to its end, and that span lasts the
@@ -830,7 +851,10 @@ def main():
     work = tempfile.mkdtemp(prefix="media-")
     try:
         run = Run(emulator, runtime, jar, work)
+        report = real_time_load(scenario) if scenario in REAL_TIME else None
         globals()["scenario_" + scenario.replace("-", "_")](run, work)
+        if report:
+            report()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for f in failures:

@@ -114,6 +114,7 @@ int start(const fs::path& home, std::vector<const char*> argv,
   setup.instanceDirectory = home;
   setup.vmMain = vmMain;
   setup.fileType = std::move(fileType);
+  setup.buildIdentifier = 0x0123abcd;
   return startProcess(static_cast<int>(argv.size()), argv.data(), setup);
 }
 
@@ -295,10 +296,11 @@ TEST(ProcessStart, PreinstallRunsFirst) {
           temp.path(), argv,
           [](StartBlock& block) {
             const NativeOptions& o = block.options;
-            std::printf("%s / %s %dx%d %d %d %s %s\n", join(block.preinstall).c_str(),
+            std::printf("%s / %s %dx%d %d %d %s %s %s\n", join(block.preinstall).c_str(),
                         join(block.arguments).c_str(), o.screenSize ? o.screenSize->first : 0,
                         o.screenSize ? o.screenSize->second : 0, o.scale,
-                        o.orientation.value_or(-1), o.snapshotPath.c_str(), property("k").c_str());
+                        o.orientation.value_or(-1), o.snapshotPath.c_str(), property("k").c_str(),
+                        property("vm.buildID").c_str());
             return 0;
           },
           [](std::u16string_view path) { return path == u"\\Windows\\JPreinstall\\" ? 2 : -1; });
@@ -307,7 +309,7 @@ TEST(ProcessStart, PreinstallRunsFirst) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, (command ? "-preinstall|\\Windows\\JPreinstall\\ / -list"
                                     : " / -preinstall|\\Windows\\JPreinstall\\|-manage") +
-                               std::string(" 320x240 3 90 ") + snapshot + " v\n");
+                               std::string(" 320x240 3 90 ") + snapshot + " v 0123abcd\n");
     EXPECT_EQ(outcome.err, "");
   }
 }
@@ -365,7 +367,7 @@ TEST(ProcessStart, HelpVersionAndWrongCommandLines) {
       {{"-help"}, 0, "Usage: brevanic [options]\n", ""},
       {{"-list", "-h"}, 0, "  -scale N ", ""},
       {{"--help", "-bad"}, 0, "  F3, F4 ", ""},
-      {{"-version"}, 0, "Brevanic Java ", ""},
+      {{"-version"}, 0, ", build ID 00c0ffee (", ""},
       {{"-scale", "9"}, 2, "",
        "brevanic: -scale 9: expected a whole number from 1 to 8 (brevanic -help lists the "
        "options)\n"},
@@ -382,6 +384,7 @@ TEST(ProcessStart, HelpVersionAndWrongCommandLines) {
       setup.instanceDirectory = home;
       setup.vmMain = vmMustNotRun;
       setup.checkManagerArguments = true;
+      setup.buildIdentifier = 0xc0ffee;
       return startProcess(static_cast<int>(argv.size()), argv.data(), setup);
     });
     Child::Outcome outcome = child.finish();

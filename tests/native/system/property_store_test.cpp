@@ -12,8 +12,8 @@ namespace {
 TEST(PropertyStore, DefaultsAnswerUntilARecordHidesThem) {
   PropertyStore store;
   const std::pair<const char*, const char*> defaults[] = {
-      {"file.separator", "\\"},          {"vm.buildID", "20080222.3.1"},
-      {"File.basedir", "/Windows/appdb/"}, {"File.rootdir", "/Windows/"},
+      {"file.separator", "\\"},          {"File.basedir", "/Windows/appdb/"},
+      {"File.rootdir", "/Windows/"},
       {"File.localroots", "/"},          {"microedition.platform", "Vorx"},
       {"com.vorx.imagebufferlimit", "2M"},
   };

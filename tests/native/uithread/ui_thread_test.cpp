@@ -238,7 +238,13 @@ TEST_F(UiThreadOptionsTest, TheScreenShowsTheBarsAndTurns) {
     window::screen().read([&](const graphics::ImageSurface& s) { value = graphics::surfaceRow(s, y)[x]; });
     return value;
   };
-  for (int i = 0; i < 200 && !(pixel(0, 0) == 0x0214 && pixel(0, 319) == 0xDEDB); ++i)
+  // The bars and the window paint in turns on the UI thread: the wait is for all of them.
+  const auto painted = [&] {
+    return pixel(239, 25) == 0x0214 && pixel(0, 26) == 0xFFFF && pixel(239, 293) == 0xFFFF &&
+           pixel(239, 294) == 0xDEDB;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!painted() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(pixel(239, 25), 0x0214);   // task bar, 26 high
   EXPECT_EQ(pixel(0, 26), 0xFFFF);     // the main window from y 26

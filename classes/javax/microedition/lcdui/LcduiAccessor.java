@@ -125,6 +125,10 @@ final class LcduiAccessor extends LcduiAccess {
         display.setMIDletTrusted(flag);
     }
 
+    public void displaySetApplicationName(Display display, String name) {
+        display.uiPeer.setApplicationName(name);
+    }
+
     public void displayControl(Display display, boolean flag) {
         display.control(flag);
     }

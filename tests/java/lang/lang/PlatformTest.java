@@ -54,17 +54,20 @@ public class PlatformTest implements Test {
             "microedition.configuration", "microedition.profiles", "microedition.locale",
             "file.separator", "microedition.smartcardslots", "File.basedir",
             "Ams.local-install-dir", "Ams.pending-install-dir", "com.vorx.midp.MIDPToolkit",
-            "wireless.messaging.version", "supports.mixing", "vm.buildID",
-            "com.vorx.imagebufferlimit", "imei"};
+            "wireless.messaging.version", "supports.mixing", "com.vorx.imagebufferlimit",
+            "imei"};
         // The start-up sets the base directory and the two install folders below File.rootdir
         // ("/Windows/"); its records hide the built-in table's entries. The native defaults answer last, for
         // the keys the built-in table lacks.
         String[] values = {"Vorx-Dremlin", "ISO-8859-1", "CLDC-1.1", "MIDP-2.0", "en-GB", "/",
             "0C", "/Windows/appdb/", "/Windows/LocalInstall/", "/Windows/PendingInstall/",
-            "com.vorx.midp.DevSimMidpToolkit", "1.1", "true", "20080222.3.1", "2M", null};
+            "com.vorx.midp.DevSimMidpToolkit", "1.1", "true", "2M", null};
         for (int i = 0; i < keys.length; i++) {
             Check.equal(keys[i], values[i], System.getProperty(keys[i]));
         }
+        // The start-up's record of the build identifier, as "-version" prints it.
+        Check.that(isBuildIdentifier(System.getProperty("vm.buildID")),
+                "vm.buildID is eight hexadecimal digits: " + System.getProperty("vm.buildID"));
 
         StreamTest.Sink sink = new StreamTest.Sink();
         java.io.PrintStream out = new java.io.PrintStream(sink);
@@ -142,6 +145,18 @@ public class PlatformTest implements Test {
         }
         Check.sameBits("parseFloat rounds once", 0x3f800001,
                 Float.floatToIntBits(Float.parseFloat("1.000000059604644775390625000001")));
+    }
+
+    static boolean isBuildIdentifier(String s) {
+        if (s == null || s.length() != 8) {
+            return false;
+        }
+        for (int i = 0; i < 8; i++) {
+            if ("0123456789abcdef".indexOf(s.charAt(i)) < 0) {
+                return false;
+            }
+        }
+        return true;
     }
 
     static String parseFailure(String s) {

@@ -34,6 +34,8 @@ public class SuiteInfo extends SuiteSecurityRecord {
     public final DescriptorParser attributes = new DescriptorParser(false);
     /** The class of the MIDlet to run, or null. */
     public final String mainClass;
+    /** The name of the MIDlet that runs, as the suite database has it, or null. */
+    public final String midletName;
     public final String storageName;
     public final String storagePath;
     public final SelectorEntry entry;
@@ -52,6 +54,7 @@ public class SuiteInfo extends SuiteSecurityRecord {
         storageName = suite.root;
         storagePath = AmsStorage.suiteDirectory(suite);
         mainClass = midlet == null ? null : midlet.className;
+        midletName = midlet == null ? null : midlet.name;
         archivePath = null;
         loadAttributes();
     }
@@ -62,6 +65,7 @@ public class SuiteInfo extends SuiteSecurityRecord {
         this.storageName = storageName;
         storagePath = AmsStorage.path(storageName);
         mainClass = className;
+        midletName = null;
         archivePath = archive;
         loadImageManifest();
     }

@@ -7,6 +7,7 @@ import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.ams.session.PushDispatcher;
+import com.vorx.security.SecurityPolicy;
 import java.util.Vector;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
@@ -63,7 +64,10 @@ final class EntryDetails {
         plain(form, Localizer.amsTextNoArgs(52) + ":", attributes.get("MIDlet-Version"));
         plain(form, Localizer.amsTextNoArgs(51) + ":", Integer.toString(size));
         if (info != null) {
-            String domain = entry.domain;
+            // The names the installer gives suites of unverified origin are the policy's own:
+            // the user knows that domain as the untrusted one.
+            String domain = SecurityPolicy.domainIndex(entry.domain) == 0 ? "untrusted"
+                    : entry.domain;
             if (info.isSigned()) {
                 plain(form, Localizer.amsTextNoArgs(284) + ":", domain);
                 signer(form, 312, attributes.get("::Signer"));

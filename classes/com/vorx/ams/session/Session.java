@@ -207,6 +207,9 @@ final class Session implements MIDletLifecycleState {
         try {
             Class midletClass = midletClass(suite, className);
             Display display = LcduiAccess.lcdui().displayGetOrCreate(className, false);
+            if (!suite.isBuiltIn()) {
+                LcduiAccess.lcdui().displaySetApplicationName(display, suite.midletName);
+            }
             try {
                 midletClass.newInstance();
             } catch (InstantiationException e) {

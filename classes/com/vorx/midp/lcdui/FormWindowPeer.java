@@ -183,7 +183,8 @@ public final class FormWindowPeer extends NativeUIPeer
         for (int i = 0; i < count; i++) {
             ids.registerCommand(LcduiAccess.lcdui().displayableGetCommand(d, i));
         }
-        int id = ScreenShower.show(ids, d, currentTicker);
+        int id = ScreenShower.show(ids, d, currentTicker,
+                windowTitle(LcduiAccess.lcdui().displayableTitle(d)));
         ids.putDisplayable(id, d);
         attach(d, true);
         int selected = d instanceof List ? LcduiAccess.lcdui().listSelectedIndex((List) d) : -1;
@@ -316,7 +317,7 @@ public final class FormWindowPeer extends NativeUIPeer
     }
 
     public void setTitle(Displayable displayable, String title) {
-        FormNatives.setTitle(title);
+        FormNatives.setTitle(windowTitle(title));
     }
 
     public void setTicker(Displayable displayable, Ticker ticker, String text) {

@@ -98,6 +98,12 @@ public abstract class LcduiAccess {
 
     public abstract void displaySetMIDletTrusted(Display display, boolean flag);
 
+    /**
+     * The name the user knows the display's MIDlet by: the task bar shows it while a screen
+     * without a title of its own is shown (null: the platform's).
+     */
+    public abstract void displaySetApplicationName(Display display, String name);
+
     public abstract void displayControl(Display display, boolean flag);
 
     public abstract void displayRequestScreenRotation(Display display);

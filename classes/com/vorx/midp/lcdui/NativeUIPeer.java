@@ -40,6 +40,7 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
     private ObjectList deferred = new ObjectList(4, 0);
     private final PeerUpdateRunner runner;
     private final boolean flag;
+    private String applicationName;
 
     protected NativeUIPeer(boolean flag) {
         this(flag, new MidpEventThread());
@@ -63,6 +64,16 @@ public abstract class NativeUIPeer implements DisplayCapabilities, DisplayPeer, 
             throw new IllegalStateException();
         }
         return factory.create(midletClassName, flag);
+    }
+
+    /** The name of the display's MIDlet as the user knows it, or null for the platform's. */
+    public final void setApplicationName(String name) {
+        applicationName = name;
+    }
+
+    /** The window's title for a displayable's title: the MIDlet's name for none. */
+    final String windowTitle(String title) {
+        return title != null ? title : applicationName;
     }
 
     public final MidpEventThread getEventThread() {

@@ -15,7 +15,7 @@ import javax.microedition.lcdui.game.GameCanvas;
 /**
  * Shows a displayable in the emptied form window by its class (list with its elements, text
  * box with its text, game canvas, canvas, alert with its indicator, form with its items),
- * with its title, ticker and commands
+ * with the window's title, its ticker and commands
  * (registered already), and answers the screen's id. A displayable of any other class is
  * refused.
  */
@@ -29,20 +29,20 @@ final class ScreenShower {
     private ScreenShower() {
     }
 
-    static int show(PeerIds ids, Displayable d, Ticker ticker) {
+    static int show(PeerIds ids, Displayable d, Ticker ticker, String title) {
         String tickerText = ticker == null ? null : LcduiAccess.lcdui().tickerText(ticker);
         Command[] commands = CommandTexts.of(d);
         if (d instanceof List) {
             List list = (List) d;
             Choices elements = Choices.of(list);
             Command select = LcduiAccess.lcdui().listGetSelectCommand(list);
-            return FormNatives.showList(LcduiAccess.lcdui().displayableTitle(list), tickerText, CommandTexts.texts(commands),
+            return FormNatives.showList(title, tickerText, CommandTexts.texts(commands),
                     CommandTexts.words(commands), LcduiAccess.lcdui().listGetType(list), elements.texts,
                     elements.images, elements.selected, PeerIds.ofOrZero(select));
         }
         if (d instanceof TextBox) {
             TextBox box = (TextBox) d;
-            return FormNatives.showTextBox(LcduiAccess.lcdui().displayableTitle(box), tickerText, CommandTexts.texts(commands),
+            return FormNatives.showTextBox(title, tickerText, CommandTexts.texts(commands),
                     CommandTexts.words(commands), LcduiAccess.lcdui().textBoxString(box),
                     LcduiAccess.lcdui().textBoxConstraints(box), LcduiAccess.lcdui().textBoxMaxSize(box));
         }
@@ -59,7 +59,7 @@ final class ScreenShower {
             throw new IllegalArgumentException();
         }
         Alert alert = d instanceof Alert ? (Alert) d : null;
-        int id = FormNatives.showScreen(kind, LcduiAccess.lcdui().displayableTitle(d), tickerText,
+        int id = FormNatives.showScreen(kind, title, tickerText,
                 CommandTexts.texts(commands), CommandTexts.words(commands),
                 d instanceof Canvas && LcduiAccess.lcdui().canvasIsFullScreenMode((Canvas) d),
                 alert == null ? null : LcduiAccess.lcdui().alertText(alert),
