@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.ams.install.InstallInterrupt;
 import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
@@ -348,10 +349,32 @@ public final class Main {
     public static void shutdown() {
         CommandRunner.awaitHandedOver();
         FileSystemRegistryImpl.stopRootEvents();
+        removeAfterStop();
         if (state.nextCommand != CommandState.IDLE) {
             saveCommandState(state);
         }
         exitVM();
+    }
+
+    /**
+     * A suite that goes once its run is over ("-transient", a run-once suite) goes now when
+     * the platform stopped the program (SIGINT, SIGTERM, the window closed): no class side
+     * follows to remove it.
+     */
+    private static void removeAfterStop() {
+        if (!state.removeAfterRun || state.suite == null
+                || (state.nextCommand != CommandState.REMOVE
+                        && state.nextCommand != CommandState.RUN)
+                || !InstallInterrupt.stopRequested()) {
+            return;
+        }
+        state.command = CommandState.REMOVE;
+        state.nextCommand = CommandState.IDLE;
+        try {
+            CommandRunner.execute(state);
+        } catch (Exception e) {
+            fail(0, "the suite " + state.suite + " could not be removed: " + e.getMessage());
+        }
     }
 
     private static void exitVM() {
