@@ -407,7 +407,7 @@ def expect_signals_break_a_preinstall(work, probe, command, r):
         silent = socket.socket()
         silent.bind(("127.0.0.1", 0))
         silent.listen(1)
-        silent.settimeout(240)
+        silent.settimeout(120)
         shutil.rmtree(home, ignore_errors=True)
         folder = os.path.join(home, "root", "Windows", "JPreinstall")
         os.makedirs(folder)
@@ -417,6 +417,7 @@ def expect_signals_break_a_preinstall(work, probe, command, r):
                                     % silent.getsockname()[1])
         with open(jad, "w", encoding="utf-8") as f:
             f.write(text)
+        os.remove(os.path.join(folder, "demo.jar"))
         env = dict(r.env, BREVANIC_HOME=home)
         process = subprocess.Popen(command + ["-list"], env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE)

@@ -96,12 +96,15 @@ TEST_F(NamedOutputTest, ANamedPipeIsWrittenIntoOrRefusedWithoutWaiting) {
   std::string reason;
   EXPECT_EQ(open_named_output(pipe, true, reason), -1);
   EXPECT_EQ(reason, "nothing reads the named pipe");
-  // A reader takes the bytes, and the pipe stays a pipe.
+  // A reader takes the bytes, and the pipe stays a pipe. A writer of the test's own keeps
+  // the reader from seeing the end before the bytes were written.
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
+  const int holder = ::open(pipe.c_str(), O_WRONLY);
+  ASSERT_GE(holder, 0);
+  ::fcntl(reader, F_SETFL, 0);
   std::string received;
   std::thread reading([&] {
-    ::fcntl(reader, F_SETFL, 0);
     char buffer[4096];
     for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) != 0;) {
       if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
@@ -109,6 +112,7 @@ TEST_F(NamedOutputTest, ANamedPipeIsWrittenIntoOrRefusedWithoutWaiting) {
   });
   const std::string picture(200000, 'p');  // more than the pipe holds at once
   EXPECT_EQ(write_named_file(pipe, picture), "");
+  ::close(holder);
   reading.join();
   ::close(reader);
   EXPECT_EQ(received, picture);

@@ -358,13 +358,14 @@ public final class Main {
 
     /**
      * A suite that goes once its run is over ("-transient", a run-once suite) goes now when
-     * the platform stopped the program (SIGINT, SIGTERM, the window closed): no class side
-     * follows to remove it.
+     * the platform stopped the program (SIGINT, SIGTERM, the window closed; the session has
+     * made the next command IDLE): no class side follows to remove it.
      */
     private static void removeAfterStop() {
-        if (!state.removeAfterRun || state.suite == null
-                || (state.nextCommand != CommandState.REMOVE
-                        && state.nextCommand != CommandState.RUN)
+        boolean running = state.command == CommandState.RUN
+                || state.command == CommandState.INSTALL_RUN
+                || state.command == CommandState.TRANSIENT;
+        if (!running || !state.removeAfterRun || state.suite == null
                 || !InstallInterrupt.stopRequested()) {
             return;
         }
