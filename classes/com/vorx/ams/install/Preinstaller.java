@@ -237,9 +237,10 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
             message = "49: " + error.getMessage();
         }
         String status = job == null ? "" : job.getStatusLine();
-        failure = "the preinstall of " + path + " failed: "
+        // The device's paths in it read with '/', as the instance directory's do.
+        failure = ("the preinstall of " + path + " failed ("
                 + (status.length() == 0 ? "" : status + ": ") + message
-                + "; every start tries it again until " + hostPath(path)
+                + "); every start tries it again until ").replace('\\', '/') + hostPath(path)
                 + " is removed from the instance directory";
         CommandOutput.error("Error: " + CommandOutput.oneLine(failure));
         PlatformRequests.notify(NOTIFY_PREINSTALL, FAILED, error.getMessage());
