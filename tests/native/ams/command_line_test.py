@@ -432,9 +432,13 @@ def expect_signals_break_a_preinstall(work, probe, command, r):
             process.kill()
             out, err = process.communicate()
         err = lines(text_of(err))
+        # Said by the class side, or by the VM thread when the class side took longer than
+        # its stop bound (a busy machine).
         r.expect("%s during a pending preinstall" % number.name, connection is not None
                  and process.returncode == 1 and text_of(out) == ""
-                 and "Error: the install was interrupted: the program was asked to stop" in err,
+                 and any(line.endswith("the install was interrupted: the program was asked "
+                                       "to stop") or line.startswith(
+                                           "brevanic: the install was interrupted") for line in err),
                  "%r %r" % (process.returncode, err))
         left = [name for name in os.listdir(os.path.join(home, "root", "Windows", "appdb"))
                 if name.startswith("s")] if os.path.isdir(
