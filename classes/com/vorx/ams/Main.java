@@ -220,10 +220,12 @@ public final class Main {
         } catch (Throwable e) {
             state.result = -1;
         }
-        String preinstallFailure = Manager.preinstallFailure();
-        if (state.command == CommandState.PREINSTALL && preinstallFailure != null) {
-            state.result = -1;
-            reported(preinstallFailure);
+        if (state.command == CommandState.PREINSTALL) {
+            String preinstallFailure = Manager.preinstallFailure();
+            if (preinstallFailure != null) {
+                state.result = -1;
+                reported(preinstallFailure);
+            }
         }
     }
 
