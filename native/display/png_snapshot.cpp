@@ -2,15 +2,21 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <vector>
+
+#include "platform/named_output.h"
 
 namespace brevanic::display {
 
 namespace {
 
-bool writeRows(std::FILE* file, const graphics::ImageSurface& surface) {
+void appendBytes(png_structp png, png_bytep bytes, png_size_t count) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+}
+
+void noFlush(png_structp) {}
+
+bool writeRows(std::string& out, const graphics::ImageSurface& surface) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -19,7 +25,7 @@ bool writeRows(std::FILE* file, const graphics::ImageSurface& surface) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, appendBytes, noFlush);
   png_set_IHDR(png, info, surface.width, surface.height, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -38,20 +44,19 @@ bool writeRows(std::FILE* file, const graphics::ImageSurface& surface) {
   return true;
 }
 
+// The surface's PNG; empty when it could not be made.
+std::string encodePng(const graphics::ImageSurface& surface) {
+  std::string out;
+  if (!writeRows(out, surface)) out.clear();
+  return out;
+}
+
 }  // namespace
 
-bool writePng(const graphics::ImageSurface& surface, const std::string& path) {
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = writeRows(file, surface);
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int reason = errno;
-    std::remove(temporary.c_str());
-    errno = reason;
-    return false;
-  }
-  return true;
+std::string writePng(const graphics::ImageSurface& surface, const std::string& path) {
+  const std::string png = encodePng(surface);
+  if (png.empty()) return "the PNG could not be made";
+  return platform::write_named_file(path, png);
 }
 
 }  // namespace brevanic::display

@@ -8,8 +8,9 @@
 
 namespace brevanic::display {
 
-// Writes the surface to `path` (replacing it through a temporary file, so a reader never
-// sees half a file); false, with errno saying why, when the file could not be written.
-bool writePng(const graphics::ImageSurface& surface, const std::string& path);
+// Writes the surface's PNG to the path the user named (platform/named_output.h: a regular
+// file is replaced whole, a device or named pipe written into); answers why it could not
+// be written, empty when it was.
+std::string writePng(const graphics::ImageSurface& surface, const std::string& path);
 
 }  // namespace brevanic::display

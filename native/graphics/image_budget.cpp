@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/graphics_failure.h"
+#include "system/image_budget_setting.h"
 #include "system/property_store.h"
 
 namespace brevanic::graphics {
@@ -13,7 +14,7 @@ namespace {
 HeapControl heapControl_ = nullptr;
 
 bool fits(const ImageBudget& budget, std::uint64_t bytes) {
-  return budget.limitBytes == 0 || budget.usedBytes + bytes <= budget.limitBytes;
+  return budget.usedBytes + bytes <= budget.limitBytes;
 }
 
 }  // namespace
@@ -25,33 +26,13 @@ ImageBudget& imageBudget() {
 
 void setImageBudgetHeapControl(HeapControl heapControl) { heapControl_ = heapControl; }
 
-std::uint64_t parseImageBufferLimit(const char* value) {
-  if (value == nullptr || *value < '0' || *value > '9') return 0;
-  std::uint64_t number = 0;
-  const char* p = value;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    number = number * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (number > 0x7FFFFFFF) return 0;
-  }
-  unsigned shift = 0;
-  if (*p == 'K' || *p == 'k') {
-    shift = 10;
-    ++p;
-  } else if (*p == 'M' || *p == 'm') {
-    shift = 20;
-    ++p;
-  }
-  if (*p != '\0') return 0;
-  const std::uint64_t limit = number << shift;
-  return limit > 0x7FFFFFFF ? 0 : limit;
-}
-
 void chargeImageBudget(std::uint64_t bytes) {
   ImageBudget& budget = imageBudget();
   if (!budget.limitRead) {
     budget.limitRead = true;
-    budget.limitBytes = parseImageBufferLimit(
-        system::processProperties().get("com.vorx.imagebufferlimit"));
+    budget.limitBytes =
+        system::parseImageBufferLimit(system::processProperties().get(system::kImageBudgetSetting));
+    if (budget.limitBytes == 0) budget.limitBytes = system::kDefaultImageBudget;
   }
   for (std::int32_t control = 0; !fits(budget, bytes); ++control) {
     if (control > 1 || heapControl_ == nullptr) {

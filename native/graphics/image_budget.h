@@ -1,5 +1,7 @@
 // The image budget: the bitmap bytes of all live surfaces, counted against the limit that
-// the property "com.vorx.imagebufferlimit" sets (read once, on the first charge).
+// the property "com.vorx.imagebufferlimit" sets (read once, on the first charge;
+// system/image_budget_setting.h). A value it cannot use (one the registry holds: the command
+// line refuses one) keeps the default limit.
 //
 // Only the VM thread charges and releases, so the words need no lock.
 #pragma once
@@ -10,7 +12,7 @@ namespace brevanic::graphics {
 
 struct ImageBudget {
   std::uint64_t usedBytes = 0;   // stride * height of every live surface
-  std::uint64_t limitBytes = 0;  // 0: no limit
+  std::uint64_t limitBytes = 0;  // 0 until the property is read
   bool limitRead = false;        // the property has been read
   bool refusalReported = false;  // the console was told of a refusal (once a process)
 };
@@ -23,11 +25,6 @@ ImageBudget& imageBudget();
 // installed an over-budget charge fails at once.
 using HeapControl = std::int32_t (*)(std::int32_t code);
 void setImageBudgetHeapControl(HeapControl heapControl);
-
-// The limit a property value names: a decimal number with an optional suffix K/k (x1024)
-// or M/m (x1048576). Empty, malformed, any other suffix, or a product that does not fit in
-// 31 bits: 0 (no limit).
-std::uint64_t parseImageBufferLimit(const char* value);
 
 // Charges a new surface of `bytes`: when over the limit, asks for heap control 0, then 1,
 // checking after each; still over: GraphicsFailure kOutOfMemory, nothing charged, and on the

@@ -36,8 +36,9 @@ std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
   const bool wav = value.rfind("wav:", 0) == 0, wavFast = value.rfind("wav-fast:", 0) == 0;
   if (wav || wavFast) {
     const std::string folder = value.substr(wav ? 4 : 9);
-    if (std::unique_ptr<AudioOutput> files = makeWavFileOutput(folder, wav)) return files;
-    failure = "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+    std::string reason;
+    if (std::unique_ptr<AudioOutput> files = makeWavFileOutput(folder, wav, &reason)) return files;
+    failure = "the folder " + folder + " cannot be written (" + reason + ")";
   } else if (value == "silent") {
     return makeSilentOutput();
   } else if (value.rfind("pipe:", 0) == 0) {

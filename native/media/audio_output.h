@@ -57,8 +57,10 @@ std::string hintBesidePipe(const std::string& command);
 extern const char* const kPlayerHint;
 
 std::unique_ptr<AudioOutput> makeSilentOutput();
-// Null when mix.wav cannot be created in the directory.
-std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime);
+// Null, with the reason in `failure` when given, when mix.wav cannot be opened in the
+// directory (written as platform/named_output.h opens a path the user named).
+std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime,
+                                               std::string* failure = nullptr);
 // Null when the device cannot be opened in 16-bit stereo at the mixing rate.
 std::unique_ptr<AudioOutput> makeAlsaOutput(const std::string& device);
 // Null when the program is not found or cannot be started. One that ends, or takes no sound

@@ -1,16 +1,15 @@
 // The WAV-file output: the mixed output in mix.wav and each voice's bytes in voice-N.wav of
 // one directory, the headers' sizes brought up to date after every write so the files are
 // complete whenever they are read.
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <map>
 
 #include "media/audio_output.h"
 #include "media/real_time_pacer.h"
+#include "platform/named_output.h"
 
 namespace brevanic::media {
 
@@ -24,11 +23,8 @@ void putLe(uint8_t* at, uint32_t value, int bytes) {
 class WavFile {
  public:
   WavFile(const std::string& path, const PcmFormat& format) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      openError_ = errno;
-      return;
-    }
+    fd_ = platform::open_named_output(path, false, openFailure_);
+    if (fd_ < 0) return;
     uint8_t header[44];
     std::memcpy(header, "RIFF\0\0\0\0WAVEfmt ", 16);
     putLe(header + 16, 16, 4);
@@ -49,8 +45,8 @@ class WavFile {
   WavFile(const WavFile&) = delete;
   WavFile& operator=(const WavFile&) = delete;
 
-  // 0, or the errno of the failed open.
-  int openError() const { return openError_; }
+  // Why the file could not be opened; empty when it was.
+  const std::string& openFailure() const { return openFailure_; }
 
   void append(const void* bytes, size_t count) {
     if (fd_ < 0 || count == 0) return;
@@ -61,14 +57,7 @@ class WavFile {
 
  private:
   void writeAll(const void* bytes, size_t count) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    while (count > 0) {
-      const ssize_t n = ::write(fd_, p, count);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      p += n;
-      count -= static_cast<size_t>(n);
-    }
+    (void)platform::write_all(fd_, std::string_view(static_cast<const char*>(bytes), count));
   }
   void sizes() {
     uint8_t word[4];
@@ -79,7 +68,7 @@ class WavFile {
   }
 
   int fd_ = -1;
-  int openError_ = 0;
+  std::string openFailure_;
   uint32_t data_ = 0;
 };
 
@@ -104,8 +93,8 @@ class WavFileOutput final : public AudioOutput {
     if (found != voices_.end()) found->second->append(bytes.data(), bytes.size());
   }
   void voiceClosed(int32_t voice) override { voices_.erase(voice); }
-  // 0, or the errno of mix.wav's failed creation.
-  int openError() const { return mix_.openError(); }
+  // Why mix.wav could not be opened; empty when it was.
+  const std::string& openFailure() const { return mix_.openFailure(); }
 
  private:
   std::string directory_;
@@ -117,11 +106,11 @@ class WavFileOutput final : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime) {
+std::unique_ptr<AudioOutput> makeWavFileOutput(const std::string& directory, bool realTime,
+                                               std::string* failure) {
   auto output = std::make_unique<WavFileOutput>(directory, realTime);
-  if (const int error = output->openError()) {
-    output.reset();
-    errno = error;
+  if (!output->openFailure().empty()) {
+    if (failure != nullptr) *failure = output->openFailure();
     return nullptr;
   }
   return output;

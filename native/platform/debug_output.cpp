@@ -1,13 +1,13 @@
 #include "platform/debug_output.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
+#include <string>
+
+#include "platform/named_output.h"
 
 namespace brevanic::platform {
 namespace {
@@ -18,14 +18,8 @@ class DebugOutput {
     std::lock_guard lock(mutex_);
     if (!opened_)
       open_locked();
-    while (!text.empty()) {
-      ssize_t written = ::write(fd_, text.data(), text.size());
-      if (written < 0 && errno == EINTR)
-        continue;
-      if (written <= 0)
-        return;  // nowhere left to report the loss
-      text.remove_prefix(static_cast<size_t>(written));
-    }
+    // A named pipe's reader that went away fails the write, never the process.
+    (void)write_all(fd_, text);  // nowhere left to report a loss
   }
 
   void reopen() {
@@ -42,12 +36,13 @@ class DebugOutput {
     const char* path = std::getenv("BREVANIC_DEBUG_LOG");
     if (!path || !*path)
       return;
-    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string reason;
+    const int fd = open_named_output(path, true, reason);
     if (fd >= 0) {
       fd_ = fd;
       return;
     }
-    std::fprintf(stderr, "brevanic: cannot open the debug log %s: %s\n", path, std::strerror(errno));
+    std::fprintf(stderr, "brevanic: cannot open the debug log %s: %s\n", path, reason.c_str());
   }
 
   std::mutex mutex_;

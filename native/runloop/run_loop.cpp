@@ -10,6 +10,9 @@ int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
   stop_ = false;
   shutdown_.store(false, std::memory_order_release);
   following_.clear();
+  hadFirst_ = !first_.empty();
+  firstDone_ = false;
+  starts_ = 0;
   if (first_.empty()) {
     arguments_ = std::move(arguments);
   } else {
@@ -79,6 +82,7 @@ int32_t RunLoop::idleStep(int32_t longestSliceMs) {
       !shutdownRequested()) {
     state.stateHook(0, 0, kStopped, kPaused, 0);
     parts_.classSide.start(arguments_);
+    ++starts_;
     running_ = true;
     state.stateHook(0, 1, kStopped, kPaused, 0);
   }
@@ -113,6 +117,7 @@ int32_t RunLoop::stateChanged(int32_t, int32_t after, int32_t, int32_t to, int32
   stop_ = true;
   parts_.wakeup.set();
   startFollowing_ = status == kEndStatus && !following_.empty();
+  if (hadFirst_ && starts_ == 1) firstDone_ = status == kEndStatus;
   restart_ = startFollowing_ || (mode_ == Mode::normal && restartsAfter(status));
   return 1;
 }

@@ -79,6 +79,11 @@ class RunLoop {
   // may sleep, in milliseconds (kUntilWoken: until woken; 0 or less: call again at once).
   int32_t idleStep(int32_t longestSliceMs);
 
+  // After run(): whether the run's own arguments started a class side (behind a first
+  // start, once that had done its work), and whether a first start did its work.
+  bool argumentsStarted() const { return starts_ > (hadFirst_ ? 1 : 0); }
+  bool firstStartDone() const { return firstDone_; }
+
   // Stop for good: the class side is asked to stop and is not started again. Any thread.
   void requestShutdown();
   bool shutdownRequested() const { return shutdown_.load(std::memory_order_acquire); }
@@ -101,6 +106,9 @@ class RunLoop {
   std::vector<std::string> first_;      // the first start's, when one was set
   std::vector<std::string> following_;  // the run's own, while a first start runs ahead
   bool startFollowing_ = false;         // the first start has done its work
+  bool hadFirst_ = false;               // this run began with a first start
+  bool firstDone_ = false;              // ... whose class side ended with kEndStatus
+  int32_t starts_ = 0;                  // class sides started in this run
   std::atomic<bool> shutdown_{false};
   bool running_ = false;  // between the class side's start and its end
   bool stop_ = false;

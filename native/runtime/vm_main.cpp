@@ -145,14 +145,31 @@ int runVm(startup::StartBlock& block) {
   kernel::ThreadScheduler::setRunLoopWakeup(&upcall::vmWakeupEvent());
   ProcessServices services(ui, startup::processInstanceInbox(), classSide);
   // The device's preinstall runs ahead of the command given; a failed one ends the program.
-  if (!block.preinstall.empty()) loop.setFirstStart(block.preinstall);
+  const bool commandBehindPreinstall = !block.preinstall.empty();
+  const bool preinstalling = commandBehindPreinstall ||
+                             (!block.arguments.empty() && block.arguments.front() == "-preinstall");
+  if (commandBehindPreinstall) loop.setFirstStart(block.preinstall);
   const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
+  // A stop that came before the preinstall's class side could say so (or between it and
+  // the command) leaves the preinstall or the command undone: the run fails.
+  if (preinstalling && loop.shutdownRequested() && !loop.argumentsStarted() &&
+      !classSide.commandFailed()) {
+    const bool preinstalled = commandBehindPreinstall && loop.firstStartDone();
+    std::fprintf(stderr, "brevanic: %s%s\n",
+                 preinstalled ? "the program was asked to stop"
+                              : "the install was interrupted: the program was asked to stop",
+                 commandBehindPreinstall ? "; the command is not carried out" : "");
+    return 1;
+  }
   // In the test exit mode an unusable suite is the program's failure to start (1); 4 is a
   // MIDlet's failure.
-  if (mode == runloop::RunLoop::Mode::testExit)
-    return classSide.launchFailed() ? kNoMainStatus : status;
-  return classSide.commandFailed() ? 1 : 0;
+  // A snapshot that could not be written fails a run that went well otherwise.
+  if (mode == runloop::RunLoop::Mode::testExit) {
+    if (classSide.launchFailed()) return kNoMainStatus;
+    return status == 0 && ui.snapshotFailed() ? 1 : status;
+  }
+  return classSide.commandFailed() || ui.snapshotFailed() ? 1 : 0;
 }
 
 }  // namespace brevanic::runtime

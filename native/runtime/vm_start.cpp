@@ -11,6 +11,8 @@
 
 #include "codemap/image_maps.h"
 #include "events/shared_event_queue.h"
+#include "files/file_codes.h"
+#include "files/process_files.h"
 #include "graphics/image_budget.h"
 #include "image_layout.h"
 #include "kernel/calls/call_in.h"
@@ -40,6 +42,7 @@
 #include "platform/clock.h"
 #include "runtime/heap_area.h"
 #include "runtime/running_suite.h"
+#include "startup/shown_text.h"
 #include "suites/suite_installer.h"
 #include "system/console.h"
 #include "system/text_conversion.h"
@@ -198,12 +201,23 @@ bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
     work.launchFailed = true;
     return false;
   };
+  // The JAR is named by its device path: a path of this computer (or a folder) is said to
+  // be one before anything tries to open it.
+  const std::optional<std::u16string> device = system::utf8ToUtf16Exact(jarPath);
+  if (!device || files::processFileLayer().getType(*device) != files::kTypeFile) {
+    std::string root = files::processFileLayer().root().hostDirectory();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return fail(std::string(throughStore ? "-suite " : "-jar ") + startup::shownText(jarPath) +
+                ": no such file in the device; the JAR is named by its device path (the device "
+                "root is " + startup::shownText(root) + ", so " + startup::shownText(root) +
+                "/app.jar is /app.jar)");
+  }
   const Address launch = addressOf(ci_m_com_vorx_suite_SuiteLauncher__launch___7Ljava_lang_String_4Z_8V);
   const kernel::JavaCall call =
       kernel::callJava(context, launch, {newStringFromUtf8(jarPath), throughStore ? 1u : 0u});
   if (call.thrown != 0) {
     lang::reportUncaughtException(context, call.thrown);
-    return fail(jarPath + ": the suite cannot run");
+    return fail(startup::shownText(jarPath) + ": the suite cannot run");
   }
   const suites::LoadedSuite* suite = runningSuite();
   const std::u16string dotted = kernel::decodeModifiedUtf8(mainName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "startup/manager_option_table.h"
@@ -49,6 +50,16 @@ std::string numberOutOfRange(const std::string& option, const std::string& value
   if (option == "-remove") return "expected a suite number from 1, a storage name or all";
   if (option == "-midletNum") return "expected a MIDlet number from 1";
   return "expected SUITE or SUITE.MIDLET, numbers from 1";
+}
+
+// The longest name "-rename" gives a suite or MIDlet, in characters.
+constexpr std::size_t kLongestName = 255;
+
+// Whether "-rename" takes the name: 1 to kLongestName characters (UTF-8 code points).
+bool nameFits(const std::string& name) {
+  const auto characters = std::count_if(name.begin(), name.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; });
+  return characters >= 1 && static_cast<std::size_t>(characters) <= kLongestName;
 }
 
 // An argument as the messages show it: an empty one as "".
@@ -100,6 +111,10 @@ std::string checkManagerArguments(const std::vector<std::string>& arguments,
     }
     if (argument == "-midletNum" && (!isNumber(arguments[i]) || std::stoi(arguments[i]) < 1))
       return "-midletNum " + arguments[i] + ": expected a MIDlet number from 1";
+    if (argument == "-rename" && !nameFits(arguments[i]))
+      return "-rename " + arguments[i - 1] + " " +
+             (arguments[i].empty() ? "\"\"" : "(a name of " + std::to_string(arguments[i].size()) + " bytes)") +
+             ": expected a name of 1 to " + std::to_string(kLongestName) + " characters";
   }
   return {};
 }

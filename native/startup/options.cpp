@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "system/image_budget_setting.h"
+
 namespace brevanic::startup {
 namespace {
 
@@ -51,15 +53,18 @@ std::optional<std::pair<int, int>> screenSizeOf(std::string_view text) {
   return std::pair<int, int>(static_cast<int>(*width), static_cast<int>(*height));
 }
 
-// "-Dkey=value" with neither key nor value empty; false when the text is no such pair.
-bool defineProperty(std::string_view definition, system::PropertyStore& properties) {
+// "-Dkey=value" with neither key nor value empty; the error when the text is no such pair or
+// the value is one the setting does not take.
+std::string defineProperty(std::string_view definition, system::PropertyStore& properties) {
   size_t equals = definition.find('=');
   if (equals == std::string_view::npos || equals == 0 || equals + 1 == definition.size())
-    return false;
+    return "expected -Dkey=value, key and value not empty";
   std::string key(definition.substr(0, equals));
   std::string value(definition.substr(equals + 1));
+  if (key == system::kImageBudgetSetting && system::parseImageBufferLimit(value.c_str()) == 0)
+    return "expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)";
   properties.set(key.c_str(), value.c_str());
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -76,10 +81,12 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
                         argument == "-scale" || argument == "-snapshot" ||
                         argument == "-orientation";
     if (!native) {
-      if (!argument.starts_with("-D"))
+      if (!argument.starts_with("-D")) {
         left.push_back(argument);
-      else if (!defineProperty(std::string_view(argument).substr(2), properties))
-        error = argument + ": expected -Dkey=value, key and value not empty";
+      } else {
+        const std::string wrong = defineProperty(std::string_view(argument).substr(2), properties);
+        if (!wrong.empty()) error = argument + ": " + wrong;
+      }
       continue;
     }
     if (i + 1 >= arguments.size()) {

@@ -16,6 +16,7 @@
 #include "platform/instance_directory.h"
 #include "platform/memory_status.h"
 #include "platform/named_mutex.h"
+#include "platform/named_output.h"
 #include "platform/registry.h"
 #include "startup/help_text.h"
 #include "startup/host_install.h"
@@ -23,6 +24,7 @@
 #include "startup/manager_options.h"
 #include "startup/memory_check.h"
 #include "startup/registry_properties.h"
+#include "startup/shown_text.h"
 #include "startup/single_instance.h"
 #include "startup/standard_streams.h"
 
@@ -33,28 +35,16 @@ constexpr int kFailureStatus = 1;
 constexpr int kUsageStatus = 2;
 constexpr int kHandOverRetryDelayMs = 1000;
 
+// The start's messages name paths and arguments as they were given: shown escaped.
 int failure(const std::string& reason) {
-  std::fprintf(stderr, "brevanic: %s\n", reason.c_str());
+  std::fprintf(stderr, "brevanic: %s\n", shownText(reason).c_str());
   return kFailureStatus;
 }
 
-// Why no snapshot can be written at the path: it is a folder, or its folder is missing or not
-// writable; empty when it can.
-std::string snapshotFolderProblem(const std::filesystem::path& path) {
-  struct stat target;
-  if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
-    return "it is a folder; give the snapshot's file name";
-  const std::filesystem::path folder =
-      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  struct stat status;
-  if (::stat(folder.c_str(), &status) != 0) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    return "no folder " + folder.string() + (missing ? "" : std::string(": ") + std::strerror(errno));
-  }
-  if (!S_ISDIR(status.st_mode)) return "no folder " + folder.string();
-  if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    return "cannot write into " + folder.string() + ": " + std::strerror(errno);
-  return {};
+// Why no snapshot can be written at the path; empty when it can.
+std::string snapshotProblem(const std::string& path) {
+  const std::string problem = platform::named_output_problem(path);
+  return problem == "it is a folder" ? problem + "; give the snapshot's file name" : problem;
 }
 
 struct VmThread {
@@ -128,12 +118,13 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
   if (error.empty() && setup.checkManagerArguments)
     error = checkManagerArguments(block.arguments, block.options.testRunner);
   if (!error.empty()) {
-    std::fprintf(stderr, "brevanic: %s (brevanic -help lists the options)\n", error.c_str());
+    std::fprintf(stderr, "brevanic: %s (brevanic -help lists the options)\n",
+                 shownText(error).c_str());
     return kUsageStatus;
   }
 
   if (!block.options.snapshotPath.empty()) {
-    const std::string problem = snapshotFolderProblem(block.options.snapshotPath);
+    const std::string problem = snapshotProblem(block.options.snapshotPath);
     if (!problem.empty()) return failure("-snapshot " + block.options.snapshotPath + ": " + problem);
   }
 
@@ -168,7 +159,7 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
       // Only an install URL is handed over: a command is not carried out, and a plain start
       // brought the running instance to the front (in the test exit mode, a failure too).
       std::fprintf(stderr, "brevanic: another instance is running in %s%s\n",
-                   directory.string().c_str(),
+                   shownText(directory.string()).c_str(),
                    block.arguments.empty() ? "" : "; the command is not carried out");
       const char* testExit = std::getenv("BREVANIC_TEST_EXIT");
       const bool testMode = testExit != nullptr && std::string_view(testExit) == "1";
@@ -209,10 +200,7 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
   }
   const std::string shortage =
       memoryShortage(platform::available_physical_memory(), block.options.heapSize);
-  if (!shortage.empty()) {
-    writeAnswer(shortage);
-    return kFailureStatus;
-  }
+  if (!shortage.empty()) return failure(shortage);
   return runVmThread(setup, block);
 }
 

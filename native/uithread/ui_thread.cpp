@@ -1,8 +1,6 @@
 #include "uithread/ui_thread.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cstdlib>
 
 #include "display/png_snapshot.h"
@@ -264,19 +262,14 @@ void UiThread::writeSnapshot() {
   if (options_.snapshotPath.empty()) return;
   // What waits to be painted is painted first.
   window::detail::paintDamage();
-  bool written = false;
-  int reason = 0;
-  window::screen().read([&](const graphics::ImageSurface& s) {
-    errno = 0;
-    written = display::writePng(s, options_.snapshotPath);
-    reason = errno;
-  });
-  if (written) {
+  std::string failure;
+  window::screen().read([&](const graphics::ImageSurface& s) { failure = display::writePng(s, options_.snapshotPath); });
+  if (failure.empty()) {
     platform::debug_write("SNAPSHOT " + options_.snapshotPath + "\n");
     return;
   }
-  const std::string why = reason != 0 ? std::strerror(reason) : "the PNG could not be made";
-  platform::debug_write("SNAPSHOT failed: " + options_.snapshotPath + ": " + why + "\n");
+  snapshotFailed_.store(true);
+  platform::debug_write("SNAPSHOT failed: " + options_.snapshotPath + ": " + failure + "\n");
 }
 
 void UiThread::turnScreen() {

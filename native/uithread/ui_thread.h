@@ -108,6 +108,9 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   bool running() const { return thread_.joinable(); }
   // The X11 window's id, 0 when headless.
   std::uint32_t windowId() const { return windowId_.load(); }
+  // Whether a snapshot could not be written (said on the debug output): the run then ends
+  // as a failure. Any thread.
+  bool snapshotFailed() const { return snapshotFailed_.load(); }
 
  private:
   static window::LResult windowProc(window::Hwnd window, std::uint32_t message,
@@ -150,6 +153,7 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   window::Hwnd taskBar_ = window::kNoWindow;     // UI thread
   window::Hwnd softKeyBar_ = window::kNoWindow;  // UI thread
   std::atomic<std::uint32_t> windowId_{0};
+  std::atomic<bool> snapshotFailed_{false};
   // UI thread; shared with the screen's change listener, which any thread that draws may
   // be running while the UI thread drops it.
   std::shared_ptr<display::X11Presenter> presenter_;

@@ -76,7 +76,7 @@ start_xvfb
 BREVANIC_HOME=$home "$emulator" -cpu arm926 "$runtime" -preinstall /bad >"$work/log" 2>&1 &
 pid=$!
 focus_window
-await 120 logged '^\[JAVA\]Error: 908 Incompatible Configuration or Profile: .*/bad/midp21.jad' ||
+await 120 logged '^Error: the preinstall of /bad/midp21.jad failed (908 Incompatible Configuration or Profile: .*; every start tries it again until root/bad/midp21.jad is removed' ||
   fail "the failing JAD is not reported"
 sleep 1
 gone && fail "the runtime ended before the alert was dismissed"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Suite names that the suite database must carry as they are: "-rename" to a name with a line
-# feed, with a carriage return, with blanks at its ends and of 100 KB; after each the suite
-# is listed under its storage name with the name whole, runs and, after the last, is removed.
+# feed, with a carriage return, with blanks at its ends and of the longest a name may be (255
+# characters, 765 bytes); after each the suite is listed under its storage name with the name
+# whole, runs and, after the last, is removed. A name of 100 KB is refused (status 2) and
+# changes nothing.
 # A database of an older version that holds a name's line feed unescaped still lists every
 # suite.
 #
@@ -16,7 +18,10 @@ cp -r "$fixtures" "$home/root/fixtures"
 brevanic -install file:////fixtures/ok.jad -force || fail "install ended with $?"
 brevanic -install file:////fixtures/beta.jad -force || fail "install ended with $?"
 long=$(head -c 102400 /dev/zero | tr '\0' x)
-for name in $'two\nlines' $'carriage\rreturn' "  padded  " "$long"; do
+brevanic -rename 1 "$long"
+[[ $? == 2 ]] || fail "-rename to a name of 100 KB was not refused with status 2"
+longest=$(python3 -c 'print("\u6d4b" * 255)')
+for name in $'two\nlines' $'carriage\rreturn' "  padded  " "$longest"; do
   shown=${name//$'\r'/}
   brevanic -rename 1 "$name" || fail "-rename to ${shown:0:20} ended with $?"
   brevanic -list || fail "-list after renaming to ${shown:0:20} ended with $?"

@@ -20,7 +20,14 @@ and an answer that cannot be written (standard output closed or full) fails the 
 without landing in the instance's files. A hand-over of a web URL beside a running MIDlet is
 the manager's install, not checked against the MIDlet's permissions; SIGINT and SIGTERM break
 an install that waits on a silent server off at once (status 1); on a device whose
-preinstall is pending a command runs after the preinstall, and not after one that failed.
+preinstall is pending a command runs after the preinstall, and not after one that failed,
+whose line names the file to remove; SIGINT and SIGTERM break a pending preinstall off as
+they break off an install. "-snapshot" replaces only a regular file (a new name, a symbolic
+link's target) and writes into a named pipe or device stand-in, failing the run when it
+cannot (a full device, a pipe nobody reads); the memory check takes the default heap and
+says so on standard error; a path that is not UTF-8 is shown escaped; a MIDlet whose
+constructor throws is one line, for "-run" as for "-jar"; a "-transient" suite goes when a
+signal ends its run.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
 """
@@ -31,12 +38,14 @@ import re
 import shutil
 import signal
 import socket
+import stat
 import struct
 import subprocess
 import sys
 import threading
 import time
 import zipfile
+import zlib
 
 
 def utf(text):
@@ -195,6 +204,8 @@ def listing(base, suites):
 
 
 USAGE = "(brevanic -help lists the options)"
+NOT_IN_DEVICE = ("brevanic: -jar %s: no such file in the device; the JAR is named by its device "
+                 "path (the device root is %s, so %s/app.jar is /app.jar)")
 
 # A wrong command line: the error names it and nothing runs (status 2), whether or not an
 # instance runs on the directory.
@@ -230,7 +241,13 @@ WRONG_LINES = (
     (["-tck"], "command line option -tck lacking mandatory argument"),
     (["-jar", "/probe.jar"], "-jar /probe.jar: expected the MIDlet or main class after the JAR"),
     (["-jar", ""], "-jar \"\": expected the JAR's device path, then its class"),
-    (["-jar", "", "ProbeMidlet"], "-jar \"\": expected the JAR's device path, then its class"))
+    (["-jar", "", "ProbeMidlet"], "-jar \"\": expected the JAR's device path, then its class"),
+    (["-rename", "1", ""], "-rename 1 \"\": expected a name of 1 to 255 characters"),
+    (["-rename", "1", "n" * 102400],
+     "-rename 1 (a name of 102400 bytes): expected a name of 1 to 255 characters")) + tuple(
+    (["-Dcom.vorx.imagebufferlimit=" + value, "-list"],
+     "-Dcom.vorx.imagebufferlimit=%s: expected the image budget, 1 to 2147483647 bytes" % value)
+    for value in ("8MB", "bogus", "0", "-5", "1G"))
 
 
 def expect_wrong_lines(r, where):
@@ -369,9 +386,194 @@ def expect_preinstall_first(work, probe, command, r):
                 and not any("not carried out" in line for line in err),
                 "%r %r %r" % (done.returncode, out, err))
         else:
+            # Its reason is the command's own error line (not a console line), naming the
+            # file that makes every start try the preinstall again.
+            raw = text_of(done.stderr).splitlines()
             r.expect("-list after a failed preinstall", done.returncode == 1 and out == []
-                     and any(line.startswith("Error: ") for line in err),
-                     "%r %r %r" % (done.returncode, out, err))
+                     and len([line for line in raw if line.startswith("Error: ")]) == 1
+                     and any(line.startswith("Error: the preinstall of ")
+                             and line.endswith("; every start tries it again until "
+                                               "root/Windows/JPreinstall/demo.jad is removed "
+                                               "from the instance directory") for line in raw),
+                     "%r %r %r" % (done.returncode, out, raw))
+
+
+def expect_signals_break_a_preinstall(work, probe, command, r):
+    """SIGINT or SIGTERM while the pending preinstall waits on a server that accepted and
+    never answers: the preinstall is broken off, the command is not carried out, and the
+    program says so and ends with status 1."""
+    home = os.path.join(work, "preinstall-signal-home")
+    for number in (signal.SIGINT, signal.SIGTERM):
+        silent = socket.socket()
+        silent.bind(("127.0.0.1", 0))
+        silent.listen(1)
+        silent.settimeout(120)
+        shutil.rmtree(home, ignore_errors=True)
+        folder = os.path.join(home, "root", "Windows", "JPreinstall")
+        os.makedirs(folder)
+        jad = renamed_suite(probe, folder, "demo", "Preinstalled")
+        with open(jad, encoding="utf-8") as f:
+            text = f.read().replace("MIDlet-Jar-URL: demo.jar", "MIDlet-Jar-URL: http://127.0.0.1:%d/demo.jar"
+                                    % silent.getsockname()[1])
+        with open(jad, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.remove(os.path.join(folder, "demo.jar"))
+        env = dict(r.env, BREVANIC_HOME=home)
+        process = subprocess.Popen(command + ["-list"], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        try:
+            connection, _ = silent.accept()
+        except socket.timeout:
+            connection = None
+        process.send_signal(number)
+        try:
+            out, err = process.communicate(timeout=240)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            out, err = process.communicate()
+        err = lines(text_of(err))
+        # Said by the class side, or by the VM thread when the class side took longer than
+        # its stop bound (a busy machine).
+        r.expect("%s during a pending preinstall" % number.name, connection is not None
+                 and process.returncode == 1 and text_of(out) == ""
+                 and any(line.endswith("the install was interrupted: the program was asked "
+                                       "to stop") or line.startswith(
+                                           "brevanic: the install was interrupted") for line in err),
+                 "%r %r" % (process.returncode, err))
+        left = [name for name in os.listdir(os.path.join(home, "root", "Windows", "appdb"))
+                if name.startswith("s")] if os.path.isdir(
+                    os.path.join(home, "root", "Windows", "appdb")) else []
+        r.expect("nothing of the broken preinstall stays", left == [], repr(left))
+        if connection is not None:
+            connection.close()
+        silent.close()
+
+
+def png_size(data):
+    """The width and height of a PNG as Python's zlib and struct read it: the signature, the
+    IHDR chunk and every IDAT inflated to its rows (3 bytes a pixel and a filter byte each)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    width, height = struct.unpack(">II", data[16:24])
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+    return (width, height) if len(zlib.decompress(idat)) == height * (width * 3 + 1) else None
+
+
+def expect_snapshot_targets(r, work):
+    """"-snapshot" onto what a path may name: a regular file and a new name are replaced by the
+    PNG; a symbolic link leads to its target, which is replaced, and stays a link; a named
+    pipe is written into (or, nobody reading it, the run fails); device stand-ins made with
+    mknod are written into and stay devices, a full one failing the run (status 1). Nothing
+    but a regular file is ever renamed over, and the machine's own /dev is never used."""
+    folder = os.path.join(work, "snapshots")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, "pictures"))
+    regular = os.path.join(folder, "regular.png")
+    with open(regular, "w") as f:
+        f.write("an older picture")
+    os.symlink("pictures/target.png", os.path.join(folder, "link.png"))
+    for name, path in (("regular file", regular), ("new name", os.path.join(folder, "new.png")),
+                       ("symbolic link", os.path.join(folder, "link.png"))):
+        status, out, err = r.run("-snapshot", path, "-list")
+        target = os.path.realpath(path)
+        with open(target, "rb") as f:
+            size = png_size(f.read())
+        r.expect("-snapshot onto a " + name, status == 0 and size == (240, 320)
+                 and os.path.isfile(target), "%r %r %r" % (status, size, err))
+    r.expect("-snapshot through a link keeps the link",
+             os.path.islink(os.path.join(folder, "link.png"))
+             and sorted(os.listdir(os.path.join(folder, "pictures"))) == ["target.png"],
+             repr(os.listdir(folder)))
+
+    # A named pipe: nobody reads it, then a reader takes the whole PNG.
+    pipe = os.path.join(folder, "pipe")
+    os.mkfifo(pipe)
+    status, out, err = r.run("-snapshot", pipe, "-list")
+    r.expect("-snapshot onto a pipe nobody reads", status == 1 and stat.S_ISFIFO(os.lstat(pipe).st_mode)
+             and "SNAPSHOT failed: %s: nothing reads the named pipe" % pipe in err,
+             "%r %r" % (status, err))
+    # The reading end is open before the run; a writer of the test's own keeps the pipe from
+    # ending before the runtime has written into it.
+    reading = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+    holding = os.open(pipe, os.O_WRONLY)
+    os.set_blocking(reading, True)
+    received = [b""]
+
+    def read_pipe():
+        while True:
+            data = os.read(reading, 65536)
+            if not data:
+                break
+            received[0] += data
+    reader = threading.Thread(target=read_pipe)
+    reader.start()
+    status, out, err = r.run("-snapshot", pipe, "-list")
+    os.close(holding)
+    reader.join()
+    os.close(reading)
+    r.expect("-snapshot onto a pipe with a reader", status == 0 and stat.S_ISFIFO(os.lstat(pipe).st_mode)
+             and png_size(received[0]) == (240, 320), "%r %r" % (status, err))
+
+    # Device stand-ins: the null and the full device.
+    null, full = os.path.join(folder, "null"), os.path.join(folder, "full")
+    try:
+        os.mknod(null, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        os.mknod(full, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+    except OSError as e:
+        print("skipped: -snapshot onto device stand-ins needs mknod (%s)" % e.strerror)
+        return
+    status, out, err = r.run("-snapshot", null, "-list")
+    r.expect("-snapshot onto a null device", status == 0
+             and stat.S_ISCHR(os.lstat(null).st_mode), "%r %r" % (status, err))
+    status, out, err = r.run("-snapshot", full, "-list")
+    r.expect("-snapshot onto a full device", status == 1 and stat.S_ISCHR(os.lstat(full).st_mode)
+             and "SNAPSHOT failed: %s: No space left on device" % full in err,
+             "%r %r" % (status, err))
+    left = sorted(os.listdir(folder))
+    r.expect("nothing left beside the snapshots",
+             left == ["full", "link.png", "new.png", "null", "pictures", "pipe", "regular.png"],
+             repr(left))
+
+
+def expect_start_checks(r, work):
+    """The start's own checks: the default 8M heap against the memory there is, said on
+    standard error; a path that is not UTF-8 shown escaped."""
+    env = dict(r.env, BREVANIC_AVAILABLE_MEMORY="1000000")
+    done = subprocess.run(r.command + ["-list"], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=300)
+    r.expect("memory for the default heap", done.returncode == 1 and done.stdout == b""
+             and lines(text_of(done.stderr)) == [
+                 "brevanic: Memory not enough : avil 1000000, need 8454144"],
+             "%r %r %r" % (done.returncode, done.stdout, done.stderr))
+    path = os.fsencode(os.path.join(work, "none")) + b"\xff\x1b[2J"
+    done = subprocess.run(r.command + [b"-snapshot", path + b"/s.png", b"-list"], env=r.env,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    shown = os.path.join(work, "none") + "\\xff\\u001b[2J"
+    r.expect("a path that is not UTF-8", done.returncode == 1 and done.stderr.decode("ascii", "replace")
+             == "brevanic: -snapshot %s/s.png: no folder %s\n" % (shown, shown), repr(done.stderr))
+
+
+def expect_transient_removed_at_a_stop(r, home, canvas):
+    """"-transient" runs a suite that goes when its run is over: also when the run is ended
+    by SIGTERM or SIGINT, its host copy with it."""
+    r.run("-remove", "all")
+    for number in (signal.SIGTERM, signal.SIGINT):
+        process, seen = start(r, "-transient", os.path.relpath(canvas))
+        process.send_signal(number)
+        rest, _ = process.communicate(timeout=240)
+        out = lines("\n".join(seen) + "\n" + rest)
+        status, listed, err = r.run("-list")
+        copies = os.listdir(os.path.join(home, "root", "Host")) if os.path.isdir(
+            os.path.join(home, "root", "Host")) else []
+        r.expect("-transient ended by %s" % number.name, process.returncode == 0
+                 and any(line.startswith("shown ") for line in out)
+                 and listed == ["** No MIDlet Suites installed"] and copies == [],
+                 "%r %r %r %r" % (process.returncode, out[-10:], listed, copies))
 
 
 def main():
@@ -435,13 +637,17 @@ def main():
         "%d %r" % (process.returncode, out))
 
     # Failing commands: their reason once, status 1; none goes on to the manager.
+    home_root = os.path.join(home, "root")
     cases = [
         (["-run", "9"], "Illegal suite number: 9"),
         (["-run", "s9_"], "Error: suite not found: s9_"),
         (["-remove", "5"], "Illegal suite number: 5"),
         (["-remove", "s7_"], "Error: suite not found: s7_"),
         (["-install", "http://127.0.0.1:1/a.jad"], "Error: JAD server not found"),
-        (["-jar", "/missing.jar", "Main"], "brevanic: /missing.jar: the suite cannot run"),
+        (["-jar", "/missing.jar", "Main"], NOT_IN_DEVICE % ("/missing.jar", home_root, home_root)),
+        # A path of this computer where the device path belongs: said so, no trace.
+        (["-jar", os.path.abspath(probe), "ProbeMidlet"],
+         NOT_IN_DEVICE % (os.path.abspath(probe), home_root, home_root)),
         (["-snapshot", os.path.join(work, "none", "shot.png"), "-list"],
          "brevanic: -snapshot %s: no folder %s" % (os.path.join(work, "none", "shot.png"),
                                                    os.path.join(work, "none"))),
@@ -455,7 +661,9 @@ def main():
     for args, reason in cases:
         status, out, err = r.run(*args)
         r.expect(" ".join(args), status == 1 and out == [] and err and err[-1] == reason
-                 and sum(reason in line for line in err) == 1, "%r %r %r" % (status, out, err))
+                 and sum(reason in line for line in err) == 1
+                 and not any(line.startswith("\tat ") for line in err),
+                 "%r %r %r" % (status, out, err))
 
     expect_wrong_lines(r, "")
     for flag in ("-help", "-h", "--help"):
@@ -566,8 +774,8 @@ def main():
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "construct"),),
                             ("Probe", "ProbeMidlet"), "")])
     status, out, err = r.run("-run", "1")
-    r.expect("constructor throws", status == 1 and any(
-        "the probe fails to be made" in line for line in err), "%r %r" % (status, err))
+    r.expect("constructor throws: one line", status == 1 and out == [] and err == [
+        "Error: java.lang.RuntimeException: the probe fails to be made"], "%r %r" % (status, err))
 
     # A MIDlet whose startApp throws: its reason, naming the MIDlet by its name in the suite,
     # is on the console; it stopped with an error, so the command fails as well (status 1).
@@ -610,11 +818,18 @@ def main():
         status, out, err = r.run("-Dprobe.fail=" + fail, "-jar", "/probe.jar", "ProbeMidlet")
         r.expect("-jar, " + fail, status == status_wanted
                  and any(said in line for line in err), "%r %r" % (status, err))
+        if fail == "construct":
+            r.expect("-jar, construct: the line of -run", err == [
+                "Error: java.lang.RuntimeException: the probe fails to be made"], repr(err))
 
     expect_names_escaped(r, work, probe)
     expect_unwritten_answers_fail(r, home, probe)
     expect_signals_break_an_install(r, home)
     expect_preinstall_first(work, probe, sys.argv[5:], r)
+    expect_signals_break_a_preinstall(work, probe, sys.argv[5:], r)
+    expect_snapshot_targets(r, work)
+    expect_start_checks(r, work)
+    expect_transient_removed_at_a_stop(r, home, canvas)
 
     for failure in r.failures:
         print(failure)

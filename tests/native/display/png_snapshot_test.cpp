@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ TEST(PngSnapshot, EveryColourComesBackExactly) {
     for (std::int32_t x = 0; x < 256; ++x)
       graphics::surfaceRow(surface, y)[x] = static_cast<std::uint16_t>(y * 256 + x);
   const std::string path = ::testing::TempDir() + "every-colour.png";
-  ASSERT_TRUE(writePng(surface, path));
+  ASSERT_EQ(writePng(surface, path), "");
   const Rgb image = readPng(path);
   ASSERT_EQ(image.width, 256);
   ASSERT_EQ(image.height, 256);
@@ -65,7 +67,8 @@ TEST(PngSnapshot, EveryColourComesBackExactly) {
 TEST(PngSnapshot, AFolderThatIsMissingFailsWithoutAFile) {
   graphics::ImageSurface surface{};
   ASSERT_TRUE(graphics::createBitmap(surface, 4, 4));
-  EXPECT_FALSE(writePng(surface, ::testing::TempDir() + "no/such/folder/screen.png"));
+  EXPECT_EQ(writePng(surface, ::testing::TempDir() + "no/such/folder/screen.png"),
+            std::strerror(ENOENT));
   graphics::deleteBitmap(surface);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/graphics_failure.h"
+#include "system/image_budget_setting.h"
 #include "system/property_store.h"
 
 namespace brevanic::graphics {
@@ -17,9 +18,19 @@ TEST(ImageBudget, ParsesTheLimitProperty) {
       {"3m", 3145728},       {"100X", 0},        {"", 0},              {"K", 0},
       {"-5", 0},             {"10KB", 0},        {"2047M", 2146435072}, {"2048m", 0},
       {"2097151K", 0x7FFFFC00}, {"2147483647", 0x7FFFFFFF}, {"2147483648", 0}, {" 5", 0},
+      {"0", 0},              {"0K", 0},          {"8MB", 0},           {"1G", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseImageBufferLimit(c.value), c.limit) << c.value;
-  EXPECT_EQ(parseImageBufferLimit(nullptr), 0u);
+  for (const Case& c : cases) EXPECT_EQ(system::parseImageBufferLimit(c.value), c.limit) << c.value;
+  EXPECT_EQ(system::parseImageBufferLimit(nullptr), 0u);
+}
+
+TEST(ImageBudget, AValueThatNamesNoLimitKeepsTheDefault) {
+  system::OPL_os_setProperty("com.vorx.imagebufferlimit", "bogus");
+  imageBudget() = ImageBudget{};
+  chargeImageBudget(1000);
+  EXPECT_EQ(imageBudget().limitBytes, 2u * 1048576);
+  system::OPL_os_setProperty("com.vorx.imagebufferlimit", "");
+  imageBudget() = ImageBudget{};
 }
 
 int collections = 0;

@@ -92,6 +92,18 @@ TEST(Options, WrongValuesAreErrorsThatNameThem) {
       {{"-D"}, "-D: expected -Dkey=value, key and value not empty"},
       {{"-Dnone", "-Dz=1"}, "-Dnone: expected -Dkey=value, key and value not empty"},
       {{"-tck", ""}, "-tck : expected the test server's URL"},
+      {{"-Dcom.vorx.imagebufferlimit=8MB"},
+       "-Dcom.vorx.imagebufferlimit=8MB: expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)"},
+      {{"-Dcom.vorx.imagebufferlimit=bogus"},
+       "-Dcom.vorx.imagebufferlimit=bogus: expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)"},
+      {{"-Dcom.vorx.imagebufferlimit=0"},
+       "-Dcom.vorx.imagebufferlimit=0: expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)"},
+      {{"-Dcom.vorx.imagebufferlimit=-5"},
+       "-Dcom.vorx.imagebufferlimit=-5: expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)"},
+      {{"-Dcom.vorx.imagebufferlimit=1G"},
+       "-Dcom.vorx.imagebufferlimit=1G: expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)"},
+      {{"-Dcom.vorx.imagebufferlimit=2048M"},
+       "-Dcom.vorx.imagebufferlimit=2048M: expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)"},
       {{"-heapsize", "0"}, "-heapsize 0: expected 512K to 8M bytes"},
       {{"-heapsize", "-5M"}, "-heapsize -5M: expected 512K to 8M bytes"},
       {{"-heapsize", "1"}, "-heapsize 1: expected 512K to 8M bytes"},
@@ -161,6 +173,14 @@ TEST(ManagerOptions, KnownOptionsWithTheirArgumentsPass) {
       {{"-rename", "-1", "x"}, "-rename -1: expected SUITE or SUITE.MIDLET, numbers from 1"},
       {{"-rename", "0.1", "x"}, "-rename 0.1: expected SUITE or SUITE.MIDLET, numbers from 1"},
       {{"-install", "0"}, ""},
+      // A name is 1 to 255 characters (counted as characters, not bytes).
+      {{"-rename", "1", ""}, "-rename 1 \"\": expected a name of 1 to 255 characters"},
+      {{"-rename", "1.1", std::string(256, 'n')},
+       "-rename 1.1 (a name of 256 bytes): expected a name of 1 to 255 characters"},
+      {{"-rename", "1", std::string(102400, 'n')},
+       "-rename 1 (a name of 102400 bytes): expected a name of 1 to 255 characters"},
+      {{"-rename", "1", std::string(255, 'n')}, ""},
+      {{"-rename", "1", [] { std::string name; for (int i = 0; i < 255; ++i) name += "\u6d4b"; return name; }()}, ""},
       // One command a line: a second would be dropped unseen.
       {{"-install", "a.jad", "-install", "b.jar"}, "two commands, -install and -install: give one at a time"},
       {{"-remove", "1", "-list"}, "two commands, -remove and -list: give one at a time"},
@@ -226,13 +246,15 @@ TEST(Directories, DefaultsAndSlashRules) {
 }
 
 TEST(MemoryCheck, DemandsMoreThanTheHeapAndSixtyFourKilobytes) {
-  EXPECT_EQ(memoryShortage(65536, 0), "Memory not enough : avil 65536, need 65536\n");
-  EXPECT_EQ(memoryShortage(65537, 0), "");
-  EXPECT_EQ(memoryShortage(0, 524288), "Memory not enough : avil 0, need 589824\n");
+  EXPECT_EQ(memoryShortage(65536, 0x80000), "Memory not enough : avil 65536, need 589824");
+  EXPECT_EQ(memoryShortage(589825, 0x80000), "");
   EXPECT_EQ(memoryShortage(0x800000 + 65536, 0x800000),
-            "Memory not enough : avil 8454144, need 8454144\n");
+            "Memory not enough : avil 8454144, need 8454144");
   EXPECT_EQ(memoryShortage(int64_t{1} << 40, 0x800000), "");
   EXPECT_EQ(memoryShortage(-1, 0x800000), "") << "unknown memory is not checked";
+  // Without "-heapsize" the heap is the default 8M.
+  EXPECT_EQ(memoryShortage(1000000, 0), "Memory not enough : avil 1000000, need 8454144");
+  EXPECT_EQ(memoryShortage(0x800000 + 65537, 0), "");
 }
 
 }  // namespace

@@ -242,10 +242,10 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
     const char* out;
     const char* errPart;
   } cases[] = {
-      {"memory", {}, "65536", nullptr, false, 1,
-       "Memory not enough : avil 65536, need 65536\n", ""},
-      {"memory with heap size", {"-heapsize", "512K"}, "589824", nullptr, false, 1,
-       "Memory not enough : avil 589824, need 589824\n", ""},
+      {"memory for the default heap", {}, "1000000", nullptr, false, 1, "",
+       "brevanic: Memory not enough : avil 1000000, need 8454144\n"},
+      {"memory with heap size", {"-heapsize", "512K"}, "589824", nullptr, false, 1, "",
+       "brevanic: Memory not enough : avil 589824, need 589824\n"},
       {"enough memory", {"-heapsize", "512K"}, "589825", nullptr, false, 0, "VM args= root=/Windows/\n",
        ""},
       {"registry", {"a"}, nullptr,
@@ -257,6 +257,10 @@ TEST(ProcessStart, FailuresEndTheStartWithAStatus) {
       {"home", {}, nullptr, nullptr, true, 1, "", "cannot make the instance directory"},
       {"snapshot folder", {"-snapshot", "/no/such/s.png"}, nullptr, nullptr, false, 1, "",
        "brevanic: -snapshot /no/such/s.png: no folder /no/such\n"},
+      // A path that is not UTF-8, or would steer the terminal, is shown escaped.
+      {"snapshot folder not UTF-8", {"-snapshot", "/no/\xff\x1b[2J\xe2\x80\xae/s.png"}, nullptr,
+       nullptr, false, 1, "",
+       "brevanic: -snapshot /no/\\xff\\u001b[2J\\u202e/s.png: no folder /no/\\xff\\u001b[2J\\u202e\n"},
   };
   for (const auto& c : cases) {
     brevanic::testing::TempDir temp;

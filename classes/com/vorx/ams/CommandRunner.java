@@ -169,6 +169,10 @@ public final class CommandRunner {
         info.getPermissions();
         try {
             Scheduler.schedule(info);
+        } catch (Exception e) {
+            // What the MIDlet's constructor threw: the command's one error line says it, as
+            // a MIDlet run by "-jar" says it (MidletLauncher).
+            throw new IOException(e.toString());
         } finally {
             info.close();
         }

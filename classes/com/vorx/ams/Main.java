@@ -1,5 +1,6 @@
 package com.vorx.ams;
 
+import com.vorx.ams.install.InstallInterrupt;
 import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
@@ -219,10 +220,12 @@ public final class Main {
         } catch (Throwable e) {
             state.result = -1;
         }
-        String preinstallFailure = Manager.preinstallFailure();
-        if (state.command == CommandState.PREINSTALL && preinstallFailure != null) {
-            state.result = -1;
-            reported(preinstallFailure);
+        if (state.command == CommandState.PREINSTALL) {
+            String preinstallFailure = Manager.preinstallFailure();
+            if (preinstallFailure != null) {
+                state.result = -1;
+                reported(preinstallFailure);
+            }
         }
     }
 
@@ -348,10 +351,33 @@ public final class Main {
     public static void shutdown() {
         CommandRunner.awaitHandedOver();
         FileSystemRegistryImpl.stopRootEvents();
+        removeAfterStop();
         if (state.nextCommand != CommandState.IDLE) {
             saveCommandState(state);
         }
         exitVM();
+    }
+
+    /**
+     * A suite that goes once its run is over ("-transient", a run-once suite) goes now when
+     * the platform stopped the program (SIGINT, SIGTERM, the window closed; the session has
+     * made the next command IDLE): no class side follows to remove it.
+     */
+    private static void removeAfterStop() {
+        boolean running = state.command == CommandState.RUN
+                || state.command == CommandState.INSTALL_RUN
+                || state.command == CommandState.TRANSIENT;
+        if (!running || !state.removeAfterRun || state.suite == null
+                || !InstallInterrupt.stopRequested()) {
+            return;
+        }
+        state.command = CommandState.REMOVE;
+        state.nextCommand = CommandState.IDLE;
+        try {
+            CommandRunner.execute(state);
+        } catch (Exception e) {
+            fail(0, "the suite " + state.suite + " could not be removed: " + e.getMessage());
+        }
     }
 
     private static void exitVM() {

@@ -24,7 +24,8 @@ public final class MidletLauncher {
         try {
             Scheduler.schedule(suite);
         } catch (Exception e) {
-            System.out.println("Error: " + e);
+            // What the MIDlet's constructor threw: one error line, as "-run" has.
+            CommandOutput.error("Error: " + CommandOutput.oneLine(e.toString()));
             failed = true;
         }
         System.exit(failed || suite.midletFailure != null ? Main.EXIT_FAILED : 0);

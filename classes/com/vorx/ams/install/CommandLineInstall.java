@@ -85,7 +85,8 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
         throw new IOException(describe(job, text + " (reason " + failure.getReason() + ")"));
     }
 
-    private static final String INTERRUPTED = "the install was interrupted: the program was asked "
+    /** Why an install that the platform's stop broke off failed. */
+    static final String INTERRUPTED = "the install was interrupted: the program was asked "
             + "to stop";
 
     /** Whether the platform's stop broke the install off (InstallInterrupt). */

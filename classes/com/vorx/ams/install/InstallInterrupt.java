@@ -26,9 +26,14 @@ public final class InstallInterrupt implements Runnable {
         }
     }
 
-    /** Whether the platform asked the class side to stop. */
+    /** Whether the platform asked the class side to stop (once watching). */
     public static boolean stopped() {
         return stopped;
+    }
+
+    /** Whether the platform has asked the class side to stop, watched or not. */
+    public static boolean stopRequested() {
+        return stopped || VMStartup.getRunStateEvent().resultB() == RunStates.STOPPED;
     }
 
     public void run() {

@@ -1,5 +1,6 @@
 package com.vorx.ams.install;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.Main;
@@ -76,6 +77,8 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
     private Gauge fileGauge;
     private volatile boolean cancelled;
     private String failure;
+    private boolean started;
+    private boolean ended;
 
     public Preinstaller(Manager manager, Display display) {
         this.manager = manager;
@@ -84,14 +87,51 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
     }
 
     /**
-     * What the run reported on the console when it failed: the status line of the install
-     * that failed and its text; null after a run that did not fail.
+     * What the run reported on standard error when it failed: the status line of the install
+     * that failed and its text, or that the platform's stop broke it off; null after a run
+     * that did not fail. Waits for the end of a run that has started.
      */
-    public String failure() {
+    public synchronized String failure() {
+        while (started && !ended) {
+            try {
+                wait();
+            } catch (InterruptedException e) {
+                break;
+            }
+        }
         return failure;
     }
 
+    /**
+     * The failure of a preinstall the platform's stop came before: reported as an
+     * interrupted install; null when no stop was asked for.
+     */
+    public static String stoppedBeforeRun() {
+        if (!InstallInterrupt.stopRequested()) {
+            return null;
+        }
+        CommandOutput.error("Error: " + CommandLineInstall.INTERRUPTED);
+        return CommandLineInstall.INTERRUPTED;
+    }
+
+    /** Starts the run on a thread of its own. */
+    public synchronized void start() {
+        started = true;
+        new Thread(this).start();
+    }
+
     public void run() {
+        try {
+            preinstall();
+        } finally {
+            synchronized (this) {
+                ended = true;
+                notifyAll();
+            }
+        }
+    }
+
+    private void preinstall() {
         CommandState state = Main.state;
         String folder = folderPath(state.preinstallDir);
         Vector jads = collectJads(folder);
@@ -100,6 +140,9 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
             finish(state);
             return;
         }
+        // SIGINT, SIGTERM or the window closed break the preinstall off as they break off a
+        // command-line install.
+        InstallInterrupt.watch();
         showProgressForm(jads.size());
         state.select = true;
         if (!state.dontDelete) {
@@ -109,7 +152,8 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
         String path = null;
         SuiteDescriptor job = null;
         IOException error = null;
-        for (int i = 0; i < jads.size() && !cancelled; i++) {
+        int i = 0;
+        for (; i < jads.size() && !cancelled && !InstallInterrupt.stopped(); i++) {
             path = (String) jads.elementAt(i);
             setProgress(0);
             setFiles(i + 1);
@@ -132,6 +176,10 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
                 installer.cleanUp(job);
                 break;
             }
+        }
+        if (InstallInterrupt.stopped() && (error != null || i < jads.size())) {
+            interrupted();
+            return;
         }
         if (error != null && !cancelled) {
             failed(state, error, path, job);
@@ -164,9 +212,21 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
     }
 
     /**
-     * Reports the install that failed: the platform, the console and the manager's error
-     * alert (which, ahead of a command and without a window, is not shown: the manager
-     * ends). The suites installed before it stay.
+     * The platform asked the class side to stop before the preinstall was done: it fails as
+     * an interrupted install, the install in progress undone (the suites installed before it
+     * stay), and the manager ends with the session.
+     */
+    private void interrupted() {
+        failure = CommandLineInstall.INTERRUPTED;
+        CommandOutput.error("Error: " + failure);
+        PlatformRequests.notify(NOTIFY_PREINSTALL, FAILED, failure);
+    }
+
+    /**
+     * Reports the install that failed: the platform, standard error (naming the descriptor
+     * to remove, since every start tries the preinstall again while it is there) and the
+     * manager's error alert (which, ahead of a command and without a window, is not shown:
+     * the manager ends). The suites installed before it stay.
      */
     private void failed(CommandState state, IOException error, String path,
             SuiteDescriptor job) {
@@ -177,8 +237,12 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
             message = "49: " + error.getMessage();
         }
         String status = job == null ? "" : job.getStatusLine();
-        failure = (status.length() == 0 ? "" : status + ": ") + message;
-        System.out.println("Error: " + failure);
+        // The device's paths in it read with '/', as the instance directory's do.
+        failure = ("the preinstall of " + path + " failed ("
+                + (status.length() == 0 ? "" : status + ": ") + message
+                + "); every start tries it again until ").replace('\\', '/') + hostPath(path)
+                + " is removed from the instance directory";
+        CommandOutput.error("Error: " + CommandOutput.oneLine(failure));
         PlatformRequests.notify(NOTIFY_PREINSTALL, FAILED, error.getMessage());
         if (!state.manage && !"on".equals(System.getProperty("com.vorx.window"))) {
             // Ahead of a command and without a window nobody could dismiss the alert: the
@@ -187,6 +251,12 @@ public final class Preinstaller implements Runnable, CommandListener, InstallLis
             return;
         }
         manager.showError(message, state.manage ? null : this);
+    }
+
+    /** Where a file of the device lies in the instance directory (its "root" folder). */
+    private static String hostPath(String devicePath) {
+        String path = devicePath.replace('\\', '/');
+        return "root" + (path.startsWith("/") ? "" : "/") + path;
     }
 
     /** The end of a run that did not fail: the manager's list, or the manager ends. */

@@ -198,7 +198,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
             break;
         case CommandState.PREINSTALL:
             preinstaller = new Preinstaller(this, display);
-            new Thread(preinstaller).start();
+            preinstaller.start();
             break;
         default:
             showList();
@@ -240,9 +240,12 @@ public class Manager extends MIDlet implements CommandListener, Runnable,
         startTask("MIDlet", job, false);
     }
 
-    /** What the last "-preinstall" run reported for its failure, or null. */
+    /**
+     * What the last "-preinstall" run reported for its failure (or, when the platform's stop
+     * came before the manager started it, that it was interrupted), or null.
+     */
     public static String preinstallFailure() {
-        return preinstaller == null ? null : preinstaller.failure();
+        return preinstaller == null ? Preinstaller.stoppedBeforeRun() : preinstaller.failure();
     }
 
     public void progressShown() {
