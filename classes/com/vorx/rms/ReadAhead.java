@@ -24,6 +24,8 @@ final class ReadAhead {
     private final int[] last = new int[RUNS];
     /** The run a new one replaces next. */
     private int oldest;
+    /** Whether any window may hold bytes: a change that reads none drops nothing. */
+    private boolean filled;
 
     /** After holds answered true: the window that holds the block, and where it starts there. */
     byte[] window;
@@ -33,8 +35,11 @@ final class ReadAhead {
 
     /** Forgets what the windows hold: the store changes. */
     void drop() {
-        for (int k = 0; k < RUNS; k++) {
-            count[k] = 0;
+        if (filled) {
+            filled = false;
+            for (int k = 0; k < RUNS; k++) {
+                count[k] = 0;
+            }
         }
     }
 
@@ -77,6 +82,7 @@ final class ReadAhead {
         }
         last[run] = offset;
         from[run] = start;
+        filled = true;
         count[run] = file.read(start, bytes, 0, Math.min(bytes.length, dataEnd - start));
         return offset + head <= start + count[run] && found(run, offset);
     }
