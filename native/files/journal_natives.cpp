@@ -1,10 +1,12 @@
-// The native of the record stores' rollback files: the FNV-1a sum that seals each saved
+// The natives of the record stores' rollback files: the FNV-1a sum that seals each saved
 // entry. A compaction saves nearly the whole record area once, so the sum runs over
 // megabytes at a store's close, and every replacement or deletion seals two or three
-// entries; one call sums an entry's words and its bytes. The range is checked against the
+// entries; one call fills in an entry's head (its three big-endian words and the sum of
+// them and its bytes), another sums an entry read back. The range is checked against the
 // array's own length.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "kernel/calls/native_call.h"
 
@@ -35,6 +37,26 @@ std::uint32_t fnv1a(std::uint32_t hash, const std::uint8_t* b, std::size_t n) {
   return hash;
 }
 
+// The entry at bytes[at..]: its head and count bytes after it; throws when that range does
+// not lie inside the array.
+std::span<std::uint8_t> entryRange(k::Address bytes, std::int32_t at, std::int32_t count) {
+  if (count < 0 || count > INT32_MAX - kEntryHead) k::throwByCode(k::kErrorIndexOutOfBounds);
+  return k::checkedArrayRange<std::uint8_t>(bytes, at, kEntryHead + count,
+                                            k::kErrorIndexOutOfBounds);
+}
+
+std::uint32_t entrySum(std::span<const std::uint8_t> entry) {
+  const std::uint32_t head = fnv1a(kBasis, entry.data(), kSummedHead);
+  return fnv1a(head, entry.data() + kEntryHead, entry.size() - kEntryHead);
+}
+
+void putBigEndian(std::uint8_t* at, std::uint32_t word) {
+  at[0] = static_cast<std::uint8_t>(word >> 24);
+  at[1] = static_cast<std::uint8_t>(word >> 16);
+  at[2] = static_cast<std::uint8_t>(word >> 8);
+  at[3] = static_cast<std::uint8_t>(word);
+}
+
 }  // namespace
 
 extern "C" {
@@ -44,13 +66,23 @@ extern "C" {
 // @native com.vorx.rms.RecordJournal.checksum ([BII)I
 k::NativeResult brevanic_journal_checksum(k::NativeWords words) {
   return k::nativeCall<3>(words, [](const auto& args) {
-    const std::int32_t count = args.intAt(2);
-    if (count < 0 || count > INT32_MAX - kEntryHead) k::throwByCode(k::kErrorIndexOutOfBounds);
-    const auto entry = k::checkedArrayRange<const std::uint8_t>(
-        args.referenceAt(0), args.intAt(1), kEntryHead + count, k::kErrorIndexOutOfBounds);
-    const std::uint32_t head = fnv1a(kBasis, entry.data(), kSummedHead);
     return static_cast<std::int32_t>(
-        fnv1a(head, entry.data() + kEntryHead, static_cast<std::size_t>(count)));
+        entrySum(entryRange(args.referenceAt(0), args.intAt(1), args.intAt(2))));
+  });
+}
+
+// (bytes, at, dataOffset, count, number): writes the head of the entry at bytes[at..] whose
+// count bytes follow it, saved from dataOffset in change number: the three words, then their
+// sum with the bytes'.
+// @native com.vorx.rms.RecordJournal.seal ([BIIII)V
+k::NativeResult brevanic_journal_seal(k::NativeWords words) {
+  return k::nativeCall<5>(words, [](const auto& args) {
+    const std::int32_t count = args.intAt(3);
+    const auto entry = entryRange(args.referenceAt(0), args.intAt(1), count);
+    putBigEndian(entry.data(), static_cast<std::uint32_t>(args.intAt(2)));
+    putBigEndian(entry.data() + 4, static_cast<std::uint32_t>(count));
+    putBigEndian(entry.data() + 8, static_cast<std::uint32_t>(args.intAt(4)));
+    putBigEndian(entry.data() + kSummedHead, entrySum(entry));
   });
 }
 

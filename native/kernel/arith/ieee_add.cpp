@@ -10,8 +10,12 @@ namespace brevanic::arith {
 
 namespace {
 
+// Aligned to 1 KB, more than either width's code (about 850 and 570 bytes), so that neither
+// straddles a 4 KB page: qemu-arm does not chain a translated block across a page, and a
+// sum that did ran the float kernel about 13 % slower (docs/build.md). Free on hardware.
 template <typename Bits, int kFractionBits>
-Bits add(Bits a, Bits b, Bits defaultNaN, Bits (*nanResult)(Bits, Bits)) {
+__attribute__((aligned(1024))) Bits add(Bits a, Bits b, Bits defaultNaN,
+                                        Bits (*nanResult)(Bits, Bits)) {
   constexpr int kWidth = sizeof(Bits) * 8;
   constexpr Bits kSign = Bits{1} << (kWidth - 1);
   constexpr Bits kHidden = Bits{1} << kFractionBits;

@@ -47,6 +47,24 @@ TEST_F(FileLayerTest, ReadAnswersWhatRemainsThenEndOfFile) {
   EXPECT_EQ(layer.write(handle, 0, buffer, 1), kFailure) << "opened for reading only";
 }
 
+// Transfers go to the kernel without the C library's wrappers: the position's high word must
+// reach it (on 32-bit ARM in its own register pair), so bytes written past 2 GB and 4 GB are
+// read back there and nowhere lower.
+TEST_F(FileLayerTest, PositionsBeyondThirtyTwoBitsReachTheirPlace) {
+  layer.overrideFreeSpace(int64_t{1} << 40);
+  const int handle = openFile(u"/sparse.bin", kModeRead | kModeWrite);
+  for (const int64_t position : {(int64_t{1} << 31) + 1, (int64_t{1} << 32) + 3}) {
+    SCOPED_TRACE(position);
+    ASSERT_EQ(layer.write(handle, position, bytesOf("far"), 3), 3);
+    EXPECT_EQ(readAll(layer, handle, position, 3), "far");
+    EXPECT_EQ(readAll(layer, handle, position & 0xFFFFFFFF & ~(int64_t{1} << 31), 3),
+              std::string(3, '\0'));
+  }
+  uint8_t byte;
+  EXPECT_EQ(layer.read(handle, (int64_t{1} << 32) + 6, &byte, 1), kEndOfFile);
+  EXPECT_EQ(layer.close(handle), kSuccess);
+}
+
 TEST_F(FileLayerTest, OpenRefusals) {
   put("dir/file", "x");
   put("locked", "x");

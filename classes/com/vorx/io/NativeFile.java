@@ -278,6 +278,62 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         }
     }
 
+    /**
+     * Writes every byte at a position, the file growing as needed (a position past the end
+     * extends it first, as seekWrite does), for an owner whose own lock keeps every other use
+     * of this file out: a record store's file and its rollback file. No monitor and no stream
+     * positions. A range outside the buffer is an ArrayIndexOutOfBoundsException as for write,
+     * any failure of the file layer an IOException.
+     */
+    public void writeAt(int position, byte[] buffer, int offset, int count) throws IOException {
+        checkRange(buffer, offset, count);
+        if (position > length) {
+            moveTo(position);
+        }
+        while (count > 0) {
+            int done = nativeWrite(nativeHandle, position, buffer, offset, count);
+            // Every step must make progress: a write of nothing would repeat forever.
+            if (done <= 0 || done > count) {
+                throw new IOException(path);
+            }
+            position += done;
+            offset += done;
+            count -= done;
+            if (position > length) {
+                length = position;
+            }
+        }
+    }
+
+    /**
+     * readAt for such an owner (see writeAt), without the monitor or the stream positions: the
+     * bytes read, 0 for none asked, -1 at the end of the file.
+     */
+    public int readAtOwned(int position, byte[] buffer, int offset, int count)
+            throws IOException {
+        checkRange(buffer, offset, count);
+        if (count == 0) {
+            return 0;
+        }
+        if (position < 0) {
+            throw new IOException(path);
+        }
+        if (position >= length) {
+            return -1;
+        }
+        if (count > length - position) {
+            count = length - position;
+        }
+        int done = nativeRead(nativeHandle, position, buffer, offset, count);
+        if (done == FileCodes.END_OF_FILE) {
+            return -1;
+        }
+        if (done < 0) {
+            throw new IOException(path);
+        }
+        return done;
+    }
+
     /** Moves the write position; a position past the end extends the file at once. */
     public void seekWrite(int position) throws IOException {
         writePosition = position;

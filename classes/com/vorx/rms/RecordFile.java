@@ -275,8 +275,7 @@ public final class RecordFile {
         }
         int position = HEADER_SIZE + dataOffset;
         failedGrowing = position + count > file.getLength();
-        file.seekWrite(position);
-        file.write(buffer, bufferOffset, count);
+        file.writeAt(position, buffer, bufferOffset, count);
         failedGrowing = false;
     }
 
@@ -311,8 +310,7 @@ public final class RecordFile {
     public void writeEnding(int dataOffset, byte[] buffer) throws IOException {
         endingKnown = false;
         if (journal != null && journal.isOpen() && !journal.hasSaved()) {
-            file.seekWrite(HEADER_SIZE + dataOffset);
-            file.write(buffer, 0, buffer.length);
+            file.writeAt(HEADER_SIZE + dataOffset, buffer, 0, buffer.length);
         } else {
             write(dataOffset, buffer);
         }
@@ -456,8 +454,7 @@ public final class RecordFile {
     /** Writes without saving anything: the rollback itself. */
     void restore(int dataOffset, byte[] buffer, int count) throws IOException {
         endingKnown = false;
-        file.seekWrite(HEADER_SIZE + dataOffset);
-        file.write(buffer, 0, count);
+        file.writeAt(HEADER_SIZE + dataOffset, buffer, 0, count);
     }
 
     // Removing and closing.
@@ -616,7 +613,7 @@ public final class RecordFile {
             throws IOException {
         int total = 0;
         while (total < count) {
-            int n = file.readAt(position + total, buffer, offset + total, count - total);
+            int n = file.readAtOwned(position + total, buffer, offset + total, count - total);
             if (n <= 0) {
                 break;
             }

@@ -179,7 +179,7 @@ final class RecordJournal {
      */
     private void append(RecordFile store, int dataOffset, int length) throws IOException {
         if (open) {
-            seal(buffer, 0, dataOffset, length);
+            seal(buffer, 0, dataOffset, length, number);
             write(end, buffer, 0, ENTRY_HEAD_SIZE + length);
             remember(dataOffset, dataOffset + length);
             return;
@@ -188,13 +188,13 @@ final class RecordJournal {
         number++;
         byte[] first = firstBuffer;
         int at = entryAt;
-        seal(first, at, dataOffset, length);
+        seal(first, at, dataOffset, length, number);
         int ending = at > HEAD_SIZE ? endingCount : 0;
         putWords(first, 0, MAGIC, number, startLength);
         putWord(first, 12, number ^ startLength ^ CHECK);
         if (ending > 0) {
             store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
-            seal(first, HEAD_SIZE, 0, ending);
+            seal(first, HEAD_SIZE, 0, ending, number);
         }
         write(0, first, 0, at + ENTRY_HEAD_SIZE + length);
         open = true;
@@ -204,11 +204,11 @@ final class RecordJournal {
         remember(dataOffset, dataOffset + length);
     }
 
-    /** Fills in the head of the entry at bytes[at..] for count bytes saved from dataOffset. */
-    private void seal(byte[] bytes, int at, int dataOffset, int count) {
-        putWords(bytes, at, dataOffset, count, number);
-        putWord(bytes, at + 12, checksum(bytes, at, count));
-    }
+    /**
+     * Fills in the head of the entry at bytes[at..] for count bytes saved from dataOffset in
+     * change number: its three words and their sum with the bytes.
+     */
+    private static native void seal(byte[] bytes, int at, int dataOffset, int count, int number);
 
     /** Three big-endian words at bytes[at..]: one call where a call a word was most of it. */
     private static void putWords(byte[] bytes, int at, int first, int second, int third) {
@@ -235,8 +235,7 @@ final class RecordJournal {
 
     /** Writes count bytes at position, which must be the end of what the change wrote. */
     private void write(int position, byte[] bytes, int from, int count) throws IOException {
-        file.seekWrite(position);
-        file.write(bytes, from, count);
+        file.writeAt(position, bytes, from, count);
         end = position + count;
         if (end > reserved) {
             reserved = end;
@@ -267,8 +266,7 @@ final class RecordJournal {
     /** Ends the running change: it is kept. */
     void commit() throws IOException {
         if (open) {
-            file.seekWrite(0);
-            file.write(CLEARED, 0, 4);
+            file.writeAt(0, CLEARED, 0, 4);
             open = false;
         }
         changing = false;
@@ -437,8 +435,11 @@ final class RecordJournal {
                 savedFrom = grown(savedFrom, savedCount);
                 savedTo = grown(savedTo, savedCount);
             }
-            System.arraycopy(savedFrom, first, savedFrom, first + 1, savedCount - first);
-            System.arraycopy(savedTo, first, savedTo, first + 1, savedCount - first);
+            // Most saves go after the last range: nothing to move.
+            if (first < savedCount) {
+                System.arraycopy(savedFrom, first, savedFrom, first + 1, savedCount - first);
+                System.arraycopy(savedTo, first, savedTo, first + 1, savedCount - first);
+            }
             savedCount++;
         } else if (removed > 1) {
             System.arraycopy(savedFrom, last, savedFrom, first + 1, savedCount - last);

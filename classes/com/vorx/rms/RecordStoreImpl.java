@@ -65,16 +65,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private RecordBlock peeked;
     /** The window of the walks of the record area; made at first use. */
     private byte[] window;
-    /**
-     * Bytes read ahead for reads that go through the area in order (a sort holding records,
-     * an enumeration): data offsets [aheadFrom, aheadFrom + aheadCount) in ahead, good until
-     * the next change; aheadCount 0 when none. Made at first use.
-     */
-    private byte[] ahead;
-    private int aheadFrom;
-    private int aheadCount;
-    /** The data offset readAt read last (0: none yet). */
-    private int lastRead;
+    /** Bytes read ahead for runs of reads through the area (a sort, an enumeration). */
+    private final ReadAhead ahead = new ReadAhead();
     /** A failed change whose rollback has not been completed yet. */
     private boolean damaged;
     /** The header fields as the running change found them. */
@@ -301,15 +293,14 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         byte[] bytes;
         int p = 0;
         int inPeek = PEEK - RecordBlock.HEADER_SIZE;
-        if (readsAhead(at)) {
-            bytes = ahead;
-            p = at - aheadFrom;
-            inPeek = aheadCount - p - RecordBlock.HEADER_SIZE;
+        if (ahead.holds(file, dataEnd, at, RecordBlock.HEADER_SIZE, PEEK)) {
+            bytes = ahead.window;
+            p = ahead.at;
+            inPeek = ahead.available - RecordBlock.HEADER_SIZE;
         } else {
             peek(at, PEEK);
             bytes = oneRead;
         }
-        lastRead = at;
         try {
             block.parse(bytes, p, at);
         } catch (IOException e) {
@@ -332,33 +323,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                     block.length - inPeek);
         }
         return data;
-    }
-
-    /**
-     * Whether the header of the block at data offset at is in ahead: already, or read there
-     * now because the last read was near it, in the direction the reads are going (a window
-     * of records around it in one read, where a read each cost a sort most of its fetches).
-     */
-    private boolean readsAhead(int at) throws IOException {
-        if (aheadCount > 0 && at >= aheadFrom
-                && at + RecordBlock.HEADER_SIZE <= aheadFrom + aheadCount) {
-            return true;
-        }
-        int step = at - lastRead;
-        if (lastRead == 0 || step > BlockScanner.WINDOW / 2 || step < -BlockScanner.WINDOW / 2) {
-            return false;
-        }
-        if (ahead == null) {
-            ahead = new byte[BlockScanner.WINDOW];
-        }
-        int from = step < 0 ? at + PEEK - ahead.length : at;
-        if (from < 0) {
-            from = 0;
-        }
-        int count = Math.min(ahead.length, dataEnd - from);
-        aheadFrom = from;
-        aheadCount = file.read(from, ahead, 0, count);
-        return at + RecordBlock.HEADER_SIZE <= aheadFrom + aheadCount;
     }
 
     /** Reads count bytes at data offset at into oneRead, zeros past the file's end. */
@@ -798,7 +762,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private void change() throws RecordStoreException {
         checkUsable();
         // What was read ahead may be overwritten now.
-        aheadCount = 0;
+        ahead.drop();
         savedNumRecords = numRecords;
         savedMode = mode;
         savedVersion = version;
@@ -863,7 +827,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         lastModified = savedLastModified;
         index.clear();
         ranges.drop();
-        aheadCount = 0;
+        ahead.drop();
         try {
             file.rollBack();
             damaged = false;
@@ -886,7 +850,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     private void checkUsable() throws RecordStoreException {
         if (damaged) {
-            aheadCount = 0;
+            ahead.drop();
             try {
                 file.rollBack();
                 damaged = false;

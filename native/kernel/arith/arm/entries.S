@@ -14,10 +14,12 @@
         .arm
         .text
 
+@ Entries start on 32 bytes: most are at most eight instructions, which then never straddle
+@ a 4 KB page (qemu-arm does not chain a translated block across one).
         .macro ENTRY name
         .global \name
         .type \name, %function
-        .p2align 2
+        .p2align 5
 \name:
         .endm
 

@@ -39,6 +39,7 @@ public final class EnumerationTest implements Test {
         walksThatChangeTheStore();
         filterAndSort();
         sortingManyRecords();
+        sortingWhileAnotherThreadWrites();
         destroyed();
         store.closeRecordStore();
     }
@@ -176,15 +177,15 @@ public final class EnumerationTest implements Test {
     };
 
     /**
-     * 300 records in 23 keys, every fifth 40 KB long so that together (2.4 MB) they pass what a
-     * sort holds in memory: sorted by key, the order is exactly the quicksort's with every record
+     * 300 records in 23 keys, every fifth 80 KB long so that together (4.8 MB) they pass what a
+     * sort holds in memory, whatever the heap (4 MB at most): sorted by key, the order is exactly the quicksort's with every record
      * fetched for every comparison (sorted() below), ties and a comparator that throws
      * included.
      */
     private void sortingManyRecords() throws Exception {
         RecordStore s = RecordStore.openRecordStore("sort", true);
         for (int i = 0; i < 300; i++) {
-            byte[] record = new byte[i % 5 == 3 ? 40000 : 3];
+            byte[] record = new byte[i % 5 == 3 ? 80000 : 3];
             record[0] = (byte) ((i * 7919) % 23);
             record[1] = (byte) i;
             s.addRecord(record, 0, record.length);
@@ -206,6 +207,88 @@ public final class EnumerationTest implements Test {
         }
         s.closeRecordStore();
         RecordStore.deleteRecordStore("sort");
+    }
+
+    /**
+     * A sort reads its records through windows of the file that a change makes stale: sorts
+     * while another thread replaces records with longer and shorter ones (blocks split, move
+     * and are freed) must only ever see whole records. Every record's bytes all hold its ID's
+     * low byte, so a record read from a stale window or a mix of two states shows.
+     */
+    private void sortingWhileAnotherThreadWrites() throws Exception {
+        final RecordStore s = RecordStore.openRecordStore("race", true);
+        final int records = 600;
+        for (int id = 1; id <= records; id++) {
+            s.addRecord(uniform(id, 10 + id % 90), 0, 10 + id % 90);
+        }
+        final StringBuffer torn = new StringBuffer();
+        final boolean[] writing = {true};
+        Thread writer = new Thread() {
+            public void run() {
+                try {
+                    for (int k = 0; k < 1500; k++) {
+                        int id = 1 + (k * 7919) % records;
+                        int length = 1 + (k * 37) % 300;
+                        s.setRecord(id, uniform(id, length), 0, length);
+                    }
+                } catch (Exception e) {
+                    torn.append("writer: ").append(e);
+                } finally {
+                    synchronized (writing) {
+                        writing[0] = false;
+                    }
+                }
+            }
+        };
+        RecordComparator checking = new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                check(a);
+                check(b);
+                return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+            }
+
+            private void check(byte[] record) {
+                for (int i = 1; i < record.length; i++) {
+                    if (record[i] != record[0]) {
+                        synchronized (torn) {
+                            torn.append("a record of ").append(record.length)
+                                    .append(" bytes mixed at ").append(i).append(' ');
+                        }
+                        return;
+                    }
+                }
+            }
+        };
+        writer.start();
+        int sorts = 0;
+        while (true) {
+            synchronized (writing) {
+                if (!writing[0] && sorts > 0) {
+                    break;
+                }
+            }
+            RecordEnumeration e = s.enumerateRecords(null, checking, false);
+            Check.equal("records while another thread writes", records, e.numRecords());
+            e.destroy();
+            sorts++;
+        }
+        writer.join();
+        Check.equal("whole records in " + sorts + " sorts", "", torn.toString());
+        for (int id = 1; id <= records; id++) {
+            byte[] record = s.getRecord(id);
+            Check.that(record[0] == (byte) id && record[record.length - 1] == (byte) id,
+                    "record " + id + " after the race");
+        }
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("race");
+    }
+
+    private static byte[] uniform(int id, int length) {
+        byte[] record = new byte[length];
+        for (int i = 0; i < length; i++) {
+            record[i] = (byte) id;
+        }
+        return record;
     }
 
     /**
