@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runloop/stop_watchdog.h"
+
 namespace brevanic::runloop {
 
 int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
@@ -32,7 +34,9 @@ int32_t RunLoop::run(std::vector<std::string> arguments, Services& services) {
         parts_.wakeup.wait_for(kBackgroundWaitMs);
         continue;
       }
+      stopWatchdog().stepStarted();
       const int32_t sleepMs = idleStep(kLongestSliceMs);
+      stopWatchdog().stepEnded();
       if (sleepMs == kUntilWoken)
         parts_.wakeup.wait();
       else if (sleepMs > 0)

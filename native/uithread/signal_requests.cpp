@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "runloop/stop_watchdog.h"
+
 namespace brevanic::uithread {
 
 namespace {
@@ -43,6 +45,8 @@ SignalRequests::SignalRequests(std::function<void(Request)> receive) : receive_(
       const ssize_t n = read(requestPipe[0], &byte, 1);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0 || byte == kStop) return;
+      // Whatever becomes of the request on its way, the VM answers it or the process ends.
+      if (byte != SIGUSR1) runloop::stopWatchdog().stopAsked(byte);
       receive_(byte == SIGUSR1 ? Request::snapshot : Request::close);
     }
   });

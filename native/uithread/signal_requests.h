@@ -1,7 +1,8 @@
 // Requests that reach the process as signals: SIGTERM and SIGINT ask the main window to
-// close (the orderly shutdown), SIGUSR1 asks for a PNG snapshot of the screen. The handlers
-// only write the signal's number into a pipe; a thread of its own reads it and hands each
-// request to `receive`, off the signal handler.
+// close (the orderly shutdown) and start the stop's watchdog (runloop/stop_watchdog.h),
+// SIGUSR1 asks for a PNG snapshot of the screen. The handlers only write the signal's
+// number into a pipe; a thread of its own reads it and hands each request to `receive`,
+// off the signal handler.
 #pragma once
 
 #include <functional>

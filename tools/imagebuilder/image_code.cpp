@@ -32,7 +32,8 @@ ImageCode::ImageCode(std::uint32_t maxRegionBytes)
 const MethodRange& ImageCode::compile(const compiler::link::LinkClass& owner,
                                       const compiler::link::MethodDesc& method,
                                       const compiler::verify::MethodFacts& facts,
-                                      compiler::translate::Environment& environment) {
+                                      compiler::translate::Environment& environment, bool program) {
+  compiler_.pollOnEntry(program);
   compiler::translate::CompiledMethod code =
       compiler_.translate(*owner.file, *method.method, facts.flags, environment);
   MethodRange range;

@@ -34,10 +34,12 @@ class ImageCode {
   explicit ImageCode(std::uint32_t maxRegionBytes = kMaxRegionBytes);
 
   // Compiles a verified method with code (not abstract, not native) and gives it its symbol.
+  // A program's methods that make calls poll at their entry; the platform's do not: its
+  // code ends by itself, and the program code it calls polls.
   const MethodRange& compile(const compiler::link::LinkClass& owner,
                              const compiler::link::MethodDesc& method,
                              const compiler::verify::MethodFacts& facts,
-                             compiler::translate::Environment& environment);
+                             compiler::translate::Environment& environment, bool program);
   // A method of a class that failed verification: its entry is the trap of the error's kind.
   const MethodRange& failed(const compiler::link::LinkClass& owner,
                             const compiler::link::MethodDesc& method, const compiler::Error& error);

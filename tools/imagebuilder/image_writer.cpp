@@ -159,7 +159,7 @@ void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
         const MethodRange& range =
             facts.ok() ? code_.compile(*ic.link, m,
                                        (*facts)[std::size_t(m.method - ic.link->file->methods.data())],
-                                       environment)
+                                       environment, ic.kind == ClassKind::Program)
                        : code_.failed(*ic.link, m, facts.error());
         methodCode_[&m] = Word::address(range.symbol);
         codeSize_[&m] = range.end - range.entry;

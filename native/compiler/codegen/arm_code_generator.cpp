@@ -551,24 +551,33 @@ MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecor
   uint32_t frameBytes = frame_.frameWordByPush ? 0 : frame_.frameBytes();
   if (frameBytes > kSmallFrameLimit) {
     addConstant(r0, sp, -int32_t(frameBytes), ip);
-    emit(loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)));
-    dp(DpOp::CMP, 0, ip, Operand2::reg(r0), true);
-    call(Target::runtime(RuntimeEntry::StackOverflowLargeFrame), 0,
-         CallSiteKind::LargeFrameStackCheck, Cond::HI);
+    stackCheck(r0, RuntimeEntry::StackOverflowLargeFrame, CallSiteKind::LargeFrameStackCheck);
     mov(sp, r0);
   } else {
     if (frameBytes > 0) dp(DpOp::SUB, sp, sp, Operand2::imm(frameBytes));
-    if (shape.makesCalls) {
-      emit(loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)));
-      dp(DpOp::CMP, 0, ip, Operand2::reg(sp), true);
-      call(Target::runtime(RuntimeEntry::StackOverflow), 0, CallSiteKind::StackCheck, Cond::HI);
-    }
+    if (shape.makesCalls) stackCheck(sp, RuntimeEntry::StackOverflow, CallSiteKind::StackCheck);
   }
   if (shape.isSynchronized) {
     mov(r0, r4);
     call(Target::runtime(RuntimeEntry::MonitorEnter), 0, CallSiteKind::MonitorEnter);
   }
   return code;
+}
+
+void ArmCodeGenerator::stackCheck(Reg wanted, RuntimeEntry entry, CallSiteKind kind) {
+  if (!shape_.pollsOnEntry) {
+    emit(loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)));
+    dp(DpOp::CMP, 0, ip, Operand2::reg(wanted), true);
+    call(Target::runtime(entry), 0, kind, Cond::HI);
+    return;
+  }
+  // The flag into ip and the limit into lr by one load; the flag is tested only when the
+  // stack suffices (LS), and a short stack leaves HI, whose Z is clear: NE either way.
+  static_assert(kernel::kPollFlagOffset == 0 && kernel::kPollStackLimitOffset == 4);
+  emit(blockTransfer(true, BlockMode::IA, sl, false, uint16_t(regBit(ip) | regBit(lr))));
+  dp(DpOp::CMP, 0, lr, Operand2::reg(wanted), true);
+  dp(DpOp::CMP, 0, ip, Operand2::imm(0), true, Cond::LS);
+  call(Target::runtime(entry), 0, kind, Cond::NE);
 }
 
 void ArmCodeGenerator::prologueMoves() {

@@ -194,6 +194,9 @@ class ArmCodeGenerator {
   bool twoPartSplit(uint32_t value, uint32_t& a, uint32_t& b) const;
   std::vector<uint32_t> chainSites(uint32_t codeWord) const;
   void prologueMoves();
+  // The prologue's stack check: calls `entry` when the stack limit lies above `wanted`, and
+  // in a method that polls on entry also when a thread switch is due.
+  void stackCheck(Reg wanted, RuntimeEntry entry, CallSiteKind kind);
   void emitPollReloads();
 
   CodeSink& sink_;

@@ -34,6 +34,8 @@ struct MethodShape {
   bool isStatic = true;
   bool isSynchronized = false;
   bool makesCalls = false;         // the verifier's "makes calls" flag: the prologue checks the stack
+  // A method that makes calls polls at its entry, in the same call as its stack check.
+  bool pollsOnEntry = false;
   bool hasExceptionTable = false;
   bool isStaticInitializer = false;
   ResultKind result = ResultKind::None;

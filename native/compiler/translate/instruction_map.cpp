@@ -41,6 +41,13 @@ std::optional<size_t> InstructionMap::positionOf(uint32_t pc) const {
   return size_t(it - pcs.begin());
 }
 
+bool InstructionMap::skips(uint32_t from, uint32_t at, uint32_t to) const {
+  return std::any_of(edges.begin(), edges.end(), [&](auto edge) {
+    auto [source, target] = edge;
+    return source >= from && source < at && target > at && target <= to;
+  });
+}
+
 InstructionMap mapInstructions(std::span<const uint8_t> code) {
   InstructionMap map;
   for (uint32_t pc = 0; pc < code.size();) {

@@ -22,6 +22,10 @@ struct InstructionMap {
 
   // The index in `pcs` of the instruction that starts at `pc`, if one does.
   std::optional<size_t> positionOf(uint32_t pc) const;
+  // Whether a branch from [from, at) lands in (at, to]: in a stretch entered only at
+  // `from` and with no backward branch inside, whether a way from `from` to `to` skips the
+  // instruction at `at` (a loop's step that some turns leave out).
+  bool skips(uint32_t from, uint32_t at, uint32_t to) const;
   // The edges of the instruction at position p.
   std::span<const std::pair<uint32_t, uint32_t>> edgesOf(size_t p) const {
     return std::span(edges).subspan(firstEdge[p], firstEdge[p + 1] - firstEdge[p]);

@@ -96,6 +96,11 @@ class MethodCompiler final : private codegen::CallSiteRecorder {
   // compiler::CompileStopped before the next instruction. None by default.
   void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
 
+  // Whether methods that make calls poll at their entry (on by default): without it a
+  // method that recurses, or a short loop whose body calls one, never polls. The image
+  // builder turns it off for the platform's classes.
+  void pollOnEntry(bool poll) { pollOnEntry_ = poll; }
+
   // Keeps a CallSiteRecord for every call site (for the mask checker); off by default.
   void keepCallSiteRecords(bool keep) { keepRecords_ = keep; }
   const std::vector<CallSiteRecord>& callSiteRecords() const { return records_; }
@@ -110,6 +115,7 @@ class MethodCompiler final : private codegen::CallSiteRecorder {
   codegen::CodeSink& sink_;
   Translation* current_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
+  bool pollOnEntry_ = true;
   bool keepRecords_ = false;
   std::vector<CallSiteRecord> records_;
   TranslationStats stats_;

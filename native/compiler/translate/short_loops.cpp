@@ -3,11 +3,13 @@
 //        iconst s (bipush, sipush); istore i
 //        goto test
 //   body: ...                      (no backward branch, no handler)
-//        iinc i c                  (c >= 1, the loop's only store to i)
+//        iinc i c                  (c >= 1, the loop's only store to i, run on every turn)
 //   test: iload i; bound; if_icmplt body      (or bound; iload i; if_icmpgt body)
 //
-// i starts at s and only grows, so the body runs at most ceil((bound - s) / c) times; with
-// s and bound below 2^30 in size and c below 2^15, i never wraps on the way.
+// i starts at s and grows by c on every turn, so the body runs at most ceil((bound - s) / c)
+// times; with s and bound below 2^30 in size and c below 2^15, i never wraps on the way. A
+// step that some turns skip (`if (ready) i++`, a `continue` past it) bounds nothing: such a
+// loop may run for ever and keeps its poll.
 #include "compiler/translate/short_loops.h"
 
 #include <algorithm>
@@ -69,6 +71,7 @@ std::vector<uint32_t> shortLoops(std::span<const uint8_t> code, const std::vecto
     if (entered || std::any_of(handlerAt.begin() + body, handlerAt.begin() + branch + 1, [](bool h) { return h; })) {
       continue;
     }
+    if (map.skips(body, increment, branch)) continue;
     found.push_back(branch);
   }
   return found;

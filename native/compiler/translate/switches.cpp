@@ -1,5 +1,6 @@
 // tableswitch as a jump table; lookupswitch as a tree of subtractions from a running bias,
 // with jump tables for runs of consecutive keys.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -133,6 +134,13 @@ void Translation::jumpTable(Reg key, uint32_t count, const std::vector<uint32_t>
   for (uint32_t target : targets) branch(Cond::AL, target);
 }
 
+// A switch that branches back is a loop's back edge as a goto would be: it polls first.
+void Translation::pollBeforeBackwardSwitch(uint32_t at, uint32_t defaultPc, const std::vector<uint32_t>& targets) {
+  if (defaultPc <= at || std::any_of(targets.begin(), targets.end(), [&](uint32_t t) { return t <= at; })) {
+    backEdgePoll();
+  }
+}
+
 void Translation::tableSwitch(uint32_t at) {
   uint32_t base = (at + 4) & ~3u;
   uint32_t defaultPc = at + uint32_t(verify::s4At(code_, base));
@@ -140,6 +148,7 @@ void Translation::tableSwitch(uint32_t at) {
   uint32_t count = uint32_t(int64_t(high) - low + 1);
   std::vector<uint32_t> targets;
   for (uint32_t i = 0; i < count; ++i) targets.push_back(at + uint32_t(verify::s4At(code_, base + 12 + 4 * i)));
+  pollBeforeBackwardSwitch(at, defaultPc, targets);
   Reg key = takeScratch(depth() - 1, bit(r0) | bit(r1));
   drop(1);
   shapeStack(bit(key));
@@ -159,6 +168,7 @@ void Translation::lookupSwitch(uint32_t at) {
     keys.push_back(verify::s4At(code_, base + 8 + 8 * uint32_t(i)));
     targets.push_back(at + uint32_t(verify::s4At(code_, base + 12 + 8 * uint32_t(i))));
   }
+  pollBeforeBackwardSwitch(at, defaultPc, targets);
   Reg key = takeScratch(depth() - 1, bit(r0) | bit(r1));
   drop(1);
   shapeStack(bit(key));

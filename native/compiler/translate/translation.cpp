@@ -79,6 +79,7 @@ CompiledMethod Translation::run() {
   shape_.isStatic = method_.isStatic();
   shape_.isSynchronized = method_.flags & classfile::acc::kSynchronized;
   shape_.makesCalls = verifierFlags_ & verify::kMakesCalls;
+  shape_.pollsOnEntry = shape_.makesCalls && owner_.pollOnEntry_;
   shape_.hasExceptionTable = !method_.handlers.empty();
   shape_.isStaticInitializer = method_.isStaticInit();
   switch (signature_.result) {
@@ -480,6 +481,12 @@ void Translation::translateStep() {
   if (owner_.stop_ != nullptr && owner_.stop_->load(std::memory_order_relaxed)) throw compiler::CompileStopped();
   pcAddress_[pc_] = gen_.position();
   next_ = pc_ + uint32_t(verify::instructionLength(code_, pc_));
+  // A handler that code at or behind it throws to is a way back, as a backward branch is.
+  if (handlerAt_[pc_] && std::any_of(method_.handlers.begin(), method_.handlers.end(), [&](const auto& h) {
+        return h.handlerPc == pc_ && h.handlerPc < h.endPc;
+      })) {
+    backEdgePoll();
+  }
   translateInstruction();
 }
 

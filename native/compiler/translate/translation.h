@@ -293,6 +293,7 @@ class Translation {
   const LoopRegisters* loopEnteredAt(uint32_t pc) const;
 
   // ---- switches (switches.cpp) ----
+  void pollBeforeBackwardSwitch(uint32_t at, uint32_t defaultPc, const std::vector<uint32_t>& targets);
   void tableSwitch(uint32_t pc);
   void lookupSwitch(uint32_t pc);
   void jumpTable(Reg key, uint32_t count, const std::vector<uint32_t>& targets, uint32_t defaultPc);

@@ -441,9 +441,10 @@ END lookupInterfaceMethod
 
 @ ---- Stack overflow ------------------------------------------------------------------
 
-@ stackOverflow: called with BLHI when the stack limit lies above sp (after the frame
-@ was pushed). stackOverflowLargeFrame: the wanted sp in r0, answered in r0 (moved with
-@ the stack when it grew).
+@ stackOverflow: called from the prologue when the stack limit lies above sp (after the
+@ frame was pushed) or, in a method that polls on entry, when a thread switch is due; it
+@ grows the stack when it must, then takes the switch. stackOverflowLargeFrame: the same
+@ with the wanted sp in r0, answered in r0 (moved with the stack when it grew).
         KERNEL_ENTRY stackOverflow, brevanic_stackOverflow
         KERNEL_ENTRY stackOverflowLargeFrame, brevanic_stackOverflowLargeFrame
 

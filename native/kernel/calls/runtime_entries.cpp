@@ -15,6 +15,7 @@
 #include "kernel/threads/monitor.h"
 #include "kernel/threads/thread_stack.h"
 #include "layout/compiled_frame.h"
+#include "layout/poll_block.h"
 #include "layout/throwable_layout.h"
 
 namespace k = brevanic::kernel;
@@ -27,6 +28,8 @@ k::ChainRecord& innermostAnchor() { return k::chainRecordAt(k::currentContext().
 }  // namespace
 
 extern "C" {
+
+void brevanic_pollReschedule();  // scheduler_entries.cpp
 
 // The trap stubs: the exception is made pending directly (no C++ throw on this path,
 // which loops in class code may take often).
@@ -110,20 +113,25 @@ void brevanic_checkArrayStore(Address array, std::int32_t index, Address value) 
   k::guardedEntry(k::currentContext(), [&] { k::checkArrayStore(array, index, value); });
 }
 
-// Both stack-overflow entries: the reserve gives room to grow the stack; when it cannot
-// grow, the overflowing method's frame gives up its method word (it neither catches nor
-// holds anything yet) and the preallocated StackOverflowMemoryError is thrown as if at its
-// call.
+// Both prologue entries, called when the stack limit lies above the wanted sp or, in a
+// method that polls on entry, when a thread switch is due. The reserve gives room to grow
+// the stack; when it cannot grow, the overflowing method's frame gives up its method word
+// (it neither catches nor holds anything yet) and the preallocated StackOverflowMemoryError
+// is thrown as if at its call. Then the switch, if one is due.
 Address brevanic_stackOverflowLargeFrame(Address wantedSp) {
   k::ExecutionContext& context = k::currentContext();
-  k::takeStackReserve(context);
-  Address grown = k::growThreadStack(context, wantedSp);
-  if (grown != 0) {
+  if (k::brevanic_pollBlock.stackLimit > wantedSp) {
+    k::takeStackReserve(context);
+    Address grown = k::growThreadStack(context, wantedSp);
+    if (grown == 0) {
+      k::wordAt(innermostAnchor().regs[11] + k::kFrameMethodWord) = 0;
+      context.pendingException = k::kernelRoot(k::KernelRoot::kStackOverflowError);
+      return wantedSp;
+    }
     k::releaseStackReserve(context);
-    return grown;
+    wantedSp = grown;
   }
-  k::wordAt(innermostAnchor().regs[11] + k::kFrameMethodWord) = 0;
-  context.pendingException = k::kernelRoot(k::KernelRoot::kStackOverflowError);
+  brevanic_pollReschedule();
   return wantedSp;
 }
 

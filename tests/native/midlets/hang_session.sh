@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM and the End key always act, whatever a MIDlet does (the hang MIDlet, run with -jar,
 # headless, then in a window under Xvfb): a thread of its spinning at the highest priority
+# (in any loop, in a short loop whose step waits for a flag, in recursion without a loop)
 # still lets the platform's threads run, so the MIDlet is destroyed in order (its destroyApp
 # returns, the runtime ends with 0); 50 threads spinning at the normal priority let the
 # runtime end with 0 within 5 s of the process's CPU time from the signal or the key (the
@@ -76,10 +77,14 @@ run_and_stop() {
 }
 trap 'for f in "$work"/*.pid; do kill "$(cat "$f")" 2>/dev/null; done; cleanup' EXIT
 
-run_and_stop busy
-logged '^\[JAVA\]hang priority 10$' || fail "busy: getPriority does not answer what was set"
-logged '^\[JAVA\]hang destroyed$' || fail "busy: the MIDlet was not destroyed in order"
-! logged 'did not stop within' || fail "busy: the MIDlet was abandoned"
+# A thread spinning at the highest priority: in any loop, in a loop of ten turns whose step
+# waits for a flag nobody sets, in recursion without a loop.
+run_and_stop "busy steps recursion"
+for mode in busy steps recursion; do
+  said $mode '^\[JAVA\]hang priority 10$' || fail "$mode: getPriority does not answer what was set"
+  said $mode '^\[JAVA\]hang destroyed$' || fail "$mode: the MIDlet was not destroyed in order"
+  ! said $mode 'did not stop within' || fail "$mode: the MIDlet was abandoned"
+done
 
 mkdir -p "$work/crowd/root"
 cp "$jar" "$work/crowd/root/hang.jar"
@@ -113,7 +118,7 @@ start_xvfb
 home=$work/window
 mkdir -p "$home/root"
 cp "$jar" "$home/root/hang.jar"
-for mode in busy crowd start destroy custom; do
+for mode in busy steps recursion crowd start destroy custom; do
   launch -DAms.end-key-answer=end -Dhang.mode=$mode -jar /hang.jar HangMidlet
   focus_window "$mode"
   await 120 logged '^\[JAVA\]hang ready$' || fail "$mode: the MIDlet did not start in the window"
@@ -132,7 +137,7 @@ for mode in busy crowd start destroy custom; do
   fi
   ended_with 0 60
   case $mode in
-    busy|custom) logged '^\[JAVA\]hang destroyed$' || fail "End key, $mode: not destroyed in order"
+    busy|steps|recursion|custom) logged '^\[JAVA\]hang destroyed$' || fail "End key, $mode: not destroyed in order"
       ! logged 'did not stop within' || fail "End key, $mode: the class side was ended at the bound" ;;
     crowd) ! logged 'did not stop within' || fail "End key, crowd: the class side was ended at the bound" ;;
     *) logged 'did not end within 5 s: abandoned' || fail "End key, $mode: not abandoned" ;;

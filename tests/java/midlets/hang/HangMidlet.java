@@ -6,7 +6,9 @@ import javax.microedition.midlet.MIDlet;
 
 /**
  * A MIDlet that tries to hold the platform, as the system property "hang.mode" says: "busy"
- * spins a thread at the highest priority; "crowd" spins 50 threads at the normal priority,
+ * spins a thread at the highest priority; "steps" spins one in a loop of ten turns whose
+ * step waits for a flag nobody sets; "recursion" spins one in recursion without a loop;
+ * "crowd" spins 50 threads at the normal priority,
  * the platform's own; "start" never returns from startApp (it spins);
  * "startwait" never returns from startApp either (it waits for a notify nobody sends);
  * "destroy" spins in destroyApp; "custom" shows a form whose custom item never answers its
@@ -23,7 +25,7 @@ public class HangMidlet extends MIDlet implements Runnable {
             form.append(new Blocking());
         }
         Display.getDisplay(this).setCurrent(form);
-        if ("busy".equals(mode)) {
+        if ("busy".equals(mode) || "steps".equals(mode) || "recursion".equals(mode)) {
             Thread busy = new Thread(this);
             busy.setPriority(Thread.MAX_PRIORITY);
             busy.start();
@@ -52,7 +54,34 @@ public class HangMidlet extends MIDlet implements Runnable {
     }
 
     public void run() {
-        spin();
+        if ("steps".equals(mode)) {
+            System.out.println("hang steps " + steps());
+        } else if ("recursion".equals(mode)) {
+            descend(62);
+        } else {
+            spin();
+        }
+    }
+
+    private static volatile boolean released;
+
+    /** Ten turns, each taking its step only once released. */
+    private static int steps() {
+        int i;
+        for (i = 0; i < 10;) {
+            if (released) {
+                i++;
+            }
+        }
+        return i;
+    }
+
+    /** 2^n calls and not one loop. */
+    private static void descend(int n) {
+        if (n > 0) {
+            descend(n - 1);
+            descend(n - 1);
+        }
     }
 
     /** A custom item whose minimum width never comes: it waits for a notify nobody sends. */

@@ -82,6 +82,55 @@ TEST(BackEdge, ReferencesOnTheStackMoveToTheirHomesBeforeThePoll) {
   EXPECT_EQ(poll.below[0], Location::Home);
 }
 
+// Ways back that javac and ecj never emit, written as bytecode: a switch whose targets lie
+// behind it, a handler that catches its own throw. Each could spin without bound, so each
+// polls.
+struct HiddenLoops {
+  HiddenLoops() {
+    compiler::testing::ClassWriter w;
+    uint16_t throwable = w.cls("java/lang/Throwable");
+    // static int around(int k): 0: iload_0; 1: tableswitch default 0, [0] -> 20; 20: iconst_0; ireturn
+    std::vector<uint8_t> around = {0x1A, 0xAA, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 0, 19, 0x03, 0xAC};
+    std::vector<uint8_t> aroundMap = {0, 2, 0, 0, 0, 1, 1, 0, 0, 0, 20, 0, 1, 1, 0, 0};
+    w.method(0x8, "around", "(I)I", 1, 1, around, {}, {w.attribute("StackMap", aroundMap)});
+    // static void rethrow(Throwable t): 0: aload_0; 1: athrow, caught at 1 for [1, 2)
+    std::vector<uint8_t> rethrow = {0x2A, 0xBF};
+    std::vector<uint8_t> rethrowMap = {0, 1, 0, 1, 0, 1, 7, uint8_t(throwable >> 8), uint8_t(throwable),
+                                       0, 1, 7, uint8_t(throwable >> 8), uint8_t(throwable)};
+    w.method(0x8, "rethrow", "(Ljava/lang/Throwable;)V", 1, 1, rethrow, {{1, 2, 1, 0}},
+             {w.attribute("StackMap", rethrowMap)});
+    bytes = w.bytes();
+    Result<const classfile::ClassFile*> parsed =
+        classfile::parseClassFile({bytes, "A"}, names, indexer, arena);
+    if (parsed.ok()) file = *parsed;
+    else error = parsed.error().message;
+  }
+
+  names::NameTables names{names::NameTable(names::kNameShape, nullptr),
+                          names::NameTable(names::kNameShape, nullptr),
+                          names::NameTable(names::kSignatureShape, nullptr)};
+  compiler::testing::TestIndexer indexer;
+  Arena arena{1 << 20};
+  std::vector<uint8_t> bytes;
+  const classfile::ClassFile* file = nullptr;
+  std::string error;
+};
+
+TEST(BackEdge, ASwitchBackAndAHandlerReachedFromBehindPoll) {
+  HiddenLoops loops;
+  ASSERT_NE(loops.file, nullptr) << loops.error;
+  for (const classfile::Method& method : loops.file->methods) {
+    codegen::BlockCodeSink sink;
+    codegen::ArmCodeGenerator generator(sink);
+    MethodCompiler compiler(generator, sink);
+    NoEnvironment env;
+    CompiledMethod m = compiler.translate(*loops.file, method, 0, env);
+    ASSERT_FALSE(m.failure) << method.name << ": " << m.failure->message;
+    EXPECT_EQ(compiler.stats().polls, 1u) << method.name;
+  }
+}
+
 // A stop asked for from another thread ends the translation before its next instruction; the
 // same generator compiles the method whole once the flag is down.
 TEST(BackEdge, AStopFlagEndsTheTranslationAndTheNextOneCompilesWhole) {

@@ -92,6 +92,10 @@ asm(".text\n"
     "  bl snippetReschedule\n"
     "  pop {r0-r3, ip, pc}\n");
 void snippetNothing() {}
+// The prologue's check: the stack limit of 0 never lies above sp, so a switch is due.
+void snippetStackCheck() {
+  if (rescheduleFlag != 0) snippetReschedule();
+}
 [[noreturn]] void snippetNullPointer() { std::longjmp(trapped, kNullPointer); }
 [[noreturn]] void snippetArrayIndex() { std::longjmp(trapped, kArrayIndex); }
 [[noreturn]] void trapArithmetic() { std::longjmp(trapped, kArithmetic); }
@@ -116,7 +120,7 @@ std::optional<uint32_t> runtime(const Target& target) {
   if (target.kind != TargetKind::RuntimeEntry) return std::nullopt;
   switch (RuntimeEntry(target.id)) {
     case RuntimeEntry::Reschedule: return fn(snippetReschedulePoll);
-    case RuntimeEntry::StackOverflow: return fn(snippetNothing);
+    case RuntimeEntry::StackOverflow: return fn(snippetStackCheck);
     case RuntimeEntry::TrapNullPointer: return fn(snippetNullPointer);
     case RuntimeEntry::TrapArrayIndex: return fn(snippetArrayIndex);
     case RuntimeEntry::TrapStringIndex: return fn(snippetStringIndex);
@@ -151,7 +155,7 @@ class Snippets : public ::testing::Test {
     ASSERT_NE(p, MAP_FAILED);
     memory = static_cast<uint8_t*>(p);
     base = wordAddress(p);
-    world = new SnippetWorld(BREVANIC_SNIPPET_CLASSES, {"snippets.Snippets", "snippets.Point"},
+    world = new SnippetWorld(BREVANIC_SNIPPET_CLASSES, {"snippets.Snippets", "snippets.Point", "snippets.Yielding"},
                              runtime, base);
     world->objectInit = Target::absolute(fn(snippetNothing));
     world->compileAll();
@@ -180,7 +184,11 @@ class Snippets : public ::testing::Test {
   // Runs a static method of Snippets; answers its result or, after a trap, the trap kind in
   // `trap`.
   static int32_t call(const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
-    uint32_t entry = base + (world->compiled("snippets.Snippets", name).entry - kCodeBase);
+    return callIn("snippets.Snippets", name, a, b, c, d);
+  }
+  static int32_t callIn(const char* cls, const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0,
+                        int32_t d = 0) {
+    uint32_t entry = base + (world->compiled(cls, name).entry - kCodeBase);
     auto run = reinterpret_cast<int32_t (*)(int32_t, int32_t, int32_t, int32_t, uint32_t)>(memory + (stub - kCodeBase));
     trap = kNoTrap;
     int kind = setjmp(trapped);
@@ -458,6 +466,43 @@ TEST_F(Snippets, AConstantsCharactersKeptAcrossPollsReadAsJavas) {
   // Past the count the loop as written runs, and traps.
   call("constantKept", 15, 7);
   EXPECT_EQ(trap, kStringIndex);
+}
+
+TEST_F(Snippets, WaysWithoutBoundGiveWayWhenASwitchIsDue) {
+  // With a switch due as each form starts (and its way out already open), the forms that
+  // can run without bound reach the poll, at a back edge or at the entry of a method that
+  // calls; a loop of a few turns on every way round and a leaf need not. Results as Java's.
+  struct Form {
+    const char* name;
+    int32_t x;
+    int32_t java;
+    bool polls;
+  };
+  auto fib = [](auto& self, int32_t n) -> int32_t { return n < 2 ? n : self(self, n - 1) + self(self, n - 2); };
+  int32_t everyTurn = 0;
+  for (int32_t i = 0; i < 16; ++i) everyTurn += 7;
+  int32_t shortCalls = 0;
+  for (int32_t d = 0; d < 8; ++d) shortCalls += 5 * 8 + d;
+  const Form forms[] = {
+      {"conditionalStep", 0, 10, true},
+      {"continuePastStep", 3, 96, true},
+      {"switchPastStep", 1, 8, true},
+      {"everyTurn", 7, everyTurn, false},
+      {"callsInShortLoop", 5, shortCalls, true},
+      {"search", 2, 512, true},
+      {"fibonacci", 20, fib(fib, 20), true},
+      {"relay", 4, 32 + 1 + 32 + 2, true},
+      {"leaf", 4, 32 + 0, false},
+  };
+  world->staticField("snippets.Yielding.ready") = 1;
+  world->staticField("snippets.Yielding.stop") = 0;
+  for (const Form& form : forms) {
+    polls = 0;
+    rescheduleFlag = 1;
+    EXPECT_EQ(callIn("snippets.Yielding", form.name, form.x), form.java) << form.name;
+    EXPECT_EQ(polls > 0, form.polls) << form.name;
+  }
+  rescheduleFlag = 0;
 }
 
 TEST_F(Snippets, LoopsPollAtTheirBackEdges) {

@@ -22,7 +22,7 @@ class Shapes : public ::testing::Test {
  protected:
   Shapes()
       : world(BREVANIC_SNIPPET_CLASSES,
-              {"snippets.Snippets", "snippets.Point", "snippets.Shapes", "snippets.Gone"}) {}
+              {"snippets.Snippets", "snippets.Point", "snippets.Shapes", "snippets.Gone", "snippets.Yielding"}) {}
 
   // The instruction words of a compiled method (its single room). Literal words (addresses
   // of classes and statics, which are host addresses here and change from run to run) are
@@ -414,6 +414,37 @@ TEST_F(Shapes, LoopsOfAFewTurnsDoNotPoll) {
   EXPECT_EQ(world.compiler().stats().unpolledBackEdges, 2u);
 }
 
+TEST_F(Shapes, EveryWayThatCanRunWithoutBoundPolls) {
+  // Where each form gives way: a back edge that can run without bound polls (a step that
+  // some turns skip bounds nothing), a method that makes calls polls at its entry (folded
+  // into its stack check: LDMIA sl, {ip, lr}), so recursion and a short loop whose body
+  // calls poll on every turn; a loop of a few turns on every way round and a leaf need not.
+  struct Form {
+    const char* name;
+    int backEdgePolls;
+    bool entryPoll;
+  };
+  const Form forms[] = {
+      {"conditionalStep", 1, false}, {"continuePastStep", 1, false}, {"switchPastStep", 1, false},
+      {"everyTurn", 0, false},       {"callsInShortLoop", 0, true},  {"search", 0, true},
+      {"fibonacci", 0, true},        {"relay", 0, true},             {"leaf", 0, false},
+  };
+  const uint32_t flagLoad = loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset));
+  const uint32_t entryLoad = blockTransfer(true, BlockMode::IA, sl, false, uint16_t(regBit(ip) | regBit(lr)));
+  for (const Form& form : forms) {
+    std::vector<uint32_t> code = words("snippets.Yielding", form.name);
+    EXPECT_EQ(count(code, [&](uint32_t w) { return w == flagLoad; }), form.backEdgePolls) << form.name;
+    EXPECT_EQ(count(code, [&](uint32_t w) { return w == entryLoad; }), form.entryPoll ? 1 : 0) << form.name;
+    auto at = std::find(code.begin(), code.end(), entryLoad);
+    if (form.entryPoll && at + 3 < code.end()) {
+      // CMP lr, sp; CMPLS ip, #0; BLNE stackOverflow: one call for a short stack or a switch due.
+      EXPECT_EQ(at[1], dataProcessing(DpOp::CMP, 0, lr, Operand2::reg(sp), true)) << form.name;
+      EXPECT_EQ(at[2], dataProcessing(DpOp::CMP, 0, ip, Operand2::imm(0), true, Cond::LS)) << form.name;
+      EXPECT_TRUE(isCall(at[3], Cond::NE)) << form.name;
+    }
+  }
+}
+
 TEST_F(Shapes, LeavesThatCannotCallOrTrapHaveNoFrame) {
   auto pushes = [](const std::vector<uint32_t>& code) {
     return count(code, [](uint32_t w) { return (w & 0x0FFF0000) == 0x092D0000; });  // STMFD sp!
@@ -492,13 +523,13 @@ TEST_F(Shapes, MasksCoverReferenceLocalsAndStackHomes) {
   // then the constructor call takes both: only entry 0 stays below its arguments.
   EXPECT_EQ(callMasks(world, "snippets.Shapes", "made"), (std::vector<uint32_t>{0, 0b11, 0b01}));
   // A synchronized method: r4 holds the lock at every call; the monitor exit reports only r5,
-  // the returned reference.
+  // the returned reference. It invokes nothing, so it has no stack check.
   world.compiler().clearCallSiteRecords();
   world.compile("snippets.Shapes", "locked");
   std::vector<std::pair<CallSiteKind, uint32_t>> sites;
   for (const CallSiteRecord& r : world.compiler().callSiteRecords()) sites.emplace_back(r.kind, r.maskWords[0]);
   std::vector<std::pair<CallSiteKind, uint32_t>> expected = {
-      {CallSiteKind::StackCheck, 0b11}, {CallSiteKind::MonitorEnter, 0b11}, {CallSiteKind::MonitorExit, 0b10}};
+      {CallSiteKind::MonitorEnter, 0b11}, {CallSiteKind::MonitorExit, 0b10}};
   EXPECT_EQ(sites, expected);
 }
 

@@ -27,6 +27,19 @@ uint32_t elementSize(char letter) {
   }
 }
 
+// The verifier's "makes calls" flag: the method invokes.
+uint32_t verifierFlags(const classfile::Method& m) {
+  namespace op = verify::op;
+  for (uint32_t pc = 0; pc < m.code.size();) {
+    const uint8_t opcode = m.code[pc];
+    if (opcode >= op::invokevirtual && opcode <= op::invokeinterface) return 0x100000;
+    const uint64_t length = verify::instructionLength(m.code, pc);
+    if (length == 0) break;
+    pc += uint32_t(length);
+  }
+  return 0;
+}
+
 }  // namespace
 
 SnippetWorld::SnippetWorld(const std::string& folder, const std::vector<std::string>& classes,
@@ -87,7 +100,7 @@ void SnippetWorld::compileAll() {
 CompiledMethod SnippetWorld::compile(const std::string& cls, const std::string& name) {
   const classfile::Method& m = method(cls, name);
   current_ = find(cls);
-  CompiledMethod out = compiler_->translate(*current_, m, 0x100000, *this);
+  CompiledMethod out = compiler_->translate(*current_, m, verifierFlags(m), *this);
   Key key{cls, std::string(m.name), std::string(m.descriptor)};
   sink_->setSymbolValue(symbols_.at(key), out.entry);
   compiled_[key] = out;

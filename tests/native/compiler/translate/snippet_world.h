@@ -51,6 +51,8 @@ class SnippetWorld final : public Environment {
   // After linking at baseAddress: fills the vtables with real code addresses.
   void fillVtables(uint32_t baseAddress);
   std::vector<uint32_t>& statics() { return statics_; }
+  // The word of a static field the compiled code uses ("snippets.Polls.ready").
+  uint32_t& staticField(const std::string& name) { return statics_.at(staticSlots_.at(name)); }
 
   // Environment.
   Target selfClass() override;

@@ -1,0 +1,102 @@
+package lang;
+
+import harness.Check;
+import harness.Test;
+
+/**
+ * Threads give way to each other whatever the running one does: each form below spins until
+ * another thread, which must come to run first, opens its way out. A loop of a few turns
+ * whose step some turns skip, a recursive search of eight directions a turn and recursion
+ * without a loop each end once the other thread ran.
+ */
+public class YieldTest implements Test {
+    static volatile boolean ready;
+    static volatile boolean stop;
+
+    public void run() throws Throwable {
+        Check.equal("a step taken once ready", 10, waitFor(new Form() {
+            int spin() {
+                int i;
+                for (i = 0; i < 10;) {
+                    if (ready) {
+                        i++;
+                    }
+                }
+                return i;
+            }
+        }, true));
+        Check.equal("a continue past the step until ready", 32, waitFor(new Form() {
+            int spin() {
+                int i = 0;
+                while (i < 32) {
+                    if (!ready) {
+                        continue;
+                    }
+                    i++;
+                }
+                return i;
+            }
+        }, true));
+        Check.equal("a search stopped from outside", 1, waitFor(new Form() {
+            int spin() {
+                search(40);
+                return 1;
+            }
+        }, false));
+        Check.equal("recursion stopped from outside", 1, waitFor(new Form() {
+            int spin() {
+                fibonacci(90);
+                return 1;
+            }
+        }, false));
+    }
+
+    abstract static class Form {
+        abstract int spin();
+    }
+
+    /**
+     * Runs the form while another thread sleeps a little, then sets `ready` (or `stop`); the
+     * form's answer.
+     */
+    static int waitFor(Form form, final boolean opens) throws InterruptedException {
+        ready = false;
+        stop = false;
+        Thread opener = new Thread() {
+            public void run() {
+                try {
+                    Thread.sleep(20);
+                } catch (InterruptedException e) {
+                    // opens at once
+                }
+                if (opens) {
+                    ready = true;
+                } else {
+                    stop = true;
+                }
+            }
+        };
+        opener.start();
+        int answer = form.spin();
+        opener.join();
+        return answer;
+    }
+
+    static int search(int depth) {
+        int n = 0;
+        for (int d = 0; d < 8; d++) {
+            if (stop) {
+                return n;
+            }
+            n += depth > 0 ? search(depth - 1) : 1;
+        }
+        return n;
+    }
+
+    static int fibonacci(int n) {
+        if (stop) {
+            return 0;
+        }
+        return n < 2 ? n : fibonacci(n - 1) + fibonacci(n - 2);
+    }
+}
