@@ -1,6 +1,13 @@
 // Layout of java.lang.String as the kernel reads it.
 #pragma once
 
+// The words the character search (arm/strings.S) reads; the structure below is checked
+// against them.
+#define BREVANIC_STRING_VALUE_OFFSET 12
+#define BREVANIC_STRING_OFFSET_OFFSET 16
+#define BREVANIC_STRING_COUNT_OFFSET 20
+
+#ifndef __ASSEMBLER__
 #include <cstddef>
 #include <cstdint>
 
@@ -17,8 +24,10 @@ struct StringObject {
   std::uint8_t interned;    // 1 once in an intern table
   std::uint8_t imageFlag;   // 1 in strings of the class image
 };
-static_assert(offsetof(StringObject, value) == 12 && offsetof(StringObject, offset) == 16);
-static_assert(offsetof(StringObject, count) == 20 && offsetof(StringObject, internNext) == 24);
+static_assert(offsetof(StringObject, value) == BREVANIC_STRING_VALUE_OFFSET &&
+              offsetof(StringObject, offset) == BREVANIC_STRING_OFFSET_OFFSET);
+static_assert(offsetof(StringObject, count) == BREVANIC_STRING_COUNT_OFFSET &&
+              offsetof(StringObject, internNext) == 24);
 static_assert(offsetof(StringObject, interned) == 28 && offsetof(StringObject, imageFlag) == 29);
 
 // Strings laid out outside the heap (the image's, a suite's) take this many bytes, their
@@ -32,3 +41,4 @@ inline std::uint32_t firstCharacter(const StringObject& s) {
 }
 
 }  // namespace brevanic::kernel
+#endif

@@ -78,7 +78,14 @@ public final class String {
     }
 
     public String(StringBuffer buffer) {
-        buffer.shareInto(this);
+        this(buffer.toString());
+    }
+
+    /** A string over characters 0 .. count - 1 of a heap array (StringBuffer.toString). */
+    String(char[] value, int count) {
+        this.value = value;
+        this.offset = ARRAY_HEADER;
+        this.count = count;
     }
 
     /** A string over characters offset .. offset + count - 1 of value, or over an address. */

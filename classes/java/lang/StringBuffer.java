@@ -291,27 +291,22 @@ public final class StringBuffer {
         return this;
     }
 
-    public String toString() {
-        String s = new String();
-        shareInto(s);
-        return s;
-    }
-
     /**
-     * Makes s a string over the buffer's characters, which are then shared, or over a copy
-     * of them when the buffer is reused and they are few.
+     * A string over the buffer's characters, which are then shared, or over a copy of them
+     * when the buffer is reused and they are few. The work is done here, not in a helper: a
+     * reused buffer (a line built and read out again and again) comes here once per line.
      */
-    void shareInto(String s) {
-        if (reused && count <= COPIED_LENGTH) {
-            char[] chars = new char[count];
-            System.arraycopy(value, 0, chars, 0, count);
-            s.initShared(chars, 0, count);
-            return;
+    public String toString() {
+        int n = count;
+        if (reused && n <= COPIED_LENGTH) {
+            char[] chars = new char[n];
+            System.arraycopy(value, 0, chars, 0, n);
+            return new String(chars, n);
         }
-        if (shared < count) {
-            shared = count;
+        if (shared < n) {
+            shared = n;
         }
-        s.initShared(value, 0, count);
+        return new String(value, n);
     }
 
     /** Shortens an array in place to length elements, giving its tail back to the heap. */

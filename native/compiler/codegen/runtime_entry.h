@@ -45,8 +45,11 @@ enum class RuntimeEntry : uint16_t {
   IntToFloat, LongToFloat, FloatToInt, FloatToLong, IntToDouble, LongToDouble, FloatToDouble,
   DoubleToInt, DoubleToLong, DoubleToFloat,
   // System.arraycopy's common case (copy.S): answers Z set when it copied, else the native
-  // is called with the arguments as they were. Last, so that stored suites keep their ids.
+  // is called with the arguments as they were. After the others, so that stored suites keep
+  // their ids.
   ArrayCopyPrimitive,
+  // String.indexOf(int, int) of a string that is not null (strings.S): answers the index.
+  StringIndexOfChar,
   Count,
 };
 

@@ -65,4 +65,5 @@
   X(DoubleToInt, "doubleToInt") \
   X(DoubleToLong, "doubleToLong") \
   X(DoubleToFloat, "doubleToFloat") \
-  X(ArrayCopyPrimitive, "arrayCopyPrimitive")
+  X(ArrayCopyPrimitive, "arrayCopyPrimitive") \
+  X(StringIndexOfChar, "stringIndexOfChar")

@@ -40,6 +40,10 @@ enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 // place and call the method itself for the rest (a full buffer, an index out of range, a
 // receiver of another class, a lock held), so that every exception, every wait for a lock
 // and every override comes from the method as before:
+// - Object's constructor, which does nothing: no code at all (every constructor's chain ends
+//   in it);
+// - String (final): indexOf(int, int), a runtime routine that reads the characters where
+//   the method would and answers what it would, so the method is never called;
 // - StringBuffer (final): charAt(int), append(char);
 // - System.arraycopy between arrays of one primitive class, both ranges inside them (a
 //   runtime routine that neither polls nor allocates, so the arrays stay where they are);
@@ -49,8 +53,10 @@ enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 //   runs as if it had taken and released it.
 enum class Inline : uint8_t {
   None,
+  ObjectInit,
   StringLength,
   StringCharAt,
+  StringIndexOfChar,
   BufferLength,
   BufferCharAt,
   BufferAppendChar,

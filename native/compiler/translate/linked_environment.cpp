@@ -101,9 +101,13 @@ Inline inlined(const link::MethodDesc& m, const classfile::MemberRef& ref) {
                ? Inline::ArrayCopy
                : Inline::None;
   }
+  if (m.owner->name == "java.lang.Object") {
+    return name == "<init>" && descriptor == "()V" ? Inline::ObjectInit : Inline::None;
+  }
   if (m.owner->name == "java.lang.String") {
     if (name == "length" && descriptor == "()I") return Inline::StringLength;
     if ((name == "charAt" || name == "at") && descriptor == "(I)C") return Inline::StringCharAt;
+    if (name == "indexOf" && descriptor == "(II)I") return Inline::StringIndexOfChar;
   } else if (m.owner->name == "java.lang.StringBuffer") {
     if (name == "length" && descriptor == "()I") return Inline::BufferLength;
     if (name == "charAt" && descriptor == "(I)C") return Inline::BufferCharAt;

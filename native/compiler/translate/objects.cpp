@@ -282,6 +282,7 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
   ResolvedMethod& m = *resolved;
   if (m.inlined == Inline::StringLength || m.inlined == Inline::StringCharAt) return stringAccess(m.inlined);
   if (m.inlined == Inline::BufferLength) return bufferLength();
+  if (m.inlined == Inline::ObjectInit) return drop(args);
   if (opcode == op::invokestatic) classInitialization(m.initializer);
   if (m.passCallerClass) {
     pushLiteral(env_.selfClass());
@@ -297,12 +298,16 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     gen_.nullCheck(r0, below);
     trapping_ = false;
   }
-  Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below);
-  if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
-  switch (m.dispatch) {
-    case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
-    case Dispatch::Virtual: gen_.virtualCall(m.slot, below, called); break;
-    case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
+  if (m.inlined == Inline::StringIndexOfChar) {
+    gen_.callRuntime(RuntimeEntry::StringIndexOfChar, below);
+  } else {
+    Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below);
+    if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
+    switch (m.dispatch) {
+      case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
+      case Dispatch::Virtual: gen_.virtualCall(m.slot, below, called); break;
+      case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
+    }
   }
   drop(args);
   afterCall();

@@ -17,12 +17,9 @@ done
 # StringBuffer.toString shares its array through String internals the JDK's String lacks: the
 # copy hands out JDK strings and tells Sharing which array and count each string uses.
 sed -e 's/^package java\.lang;/package hostcopy;/' \
-    -e 's/^        s\.initShared(value, 0, count);$/        Sharing.handedOut(value, count);/' \
-    -e 's/^            s\.initShared(chars, 0, count);$/            Sharing.handedOut(chars, count);/' \
+    -e 's/^        return new String(value, n);$/        Sharing.handedOut(value, n);\n        return new String(value, 0, n);/' \
+    -e 's/^            return new String(chars, n);$/            Sharing.handedOut(chars, n);\n            return new String(chars, 0, n);/' \
     -e 's/^    private static native void shrinkArray(char\[\] array, int length);$/    private static void shrinkArray(char[] array, int length) { Sharing.shrunk(array, length); }/' \
-    -e 's/^        String s = new String();$/        String s = null;/' \
-    -e 's/^        shareInto(s);$/        shareInto(s);\n        s = new String(value, 0, count);/' \
-    -e 's/^        return s;$/        return s;/' \
     "$root/classes/java/lang/StringBuffer.java" >"$work/src/hostcopy/StringBuffer.java"
 [ "$(grep -c 'Sharing.handedOut' "$work/src/hostcopy/StringBuffer.java")" = 2 ]
 grep -q 'Sharing.shrunk' "$work/src/hostcopy/StringBuffer.java"

@@ -16,16 +16,25 @@ public class StringTest implements Test {
 
     static void searching() {
         String s = "abcabc";
+        // A constant, a string over part of a heap array, an odd length, none, the greatest
+        // character.
+        String[] strings = {s, new StringBuffer("--abcabc").toString().substring(2), "abcab", "",
+            "a\uffffb"};
         int[][] chars = {
-            // char, from, indexOf, lastIndexOf
-            {'b', 0, 1, -1}, {'b', 2, 4, 1}, {'b', -5, 1, -1}, {'b', 6, -1, 4},
-            {'b', 99, -1, 4}, {'z', 0, -1, -1}, {'a', 5, -1, 3},
+            // string, char, from, indexOf, lastIndexOf
+            {0, 'b', 0, 1, -1}, {0, 'b', 2, 4, 1}, {0, 'b', -5, 1, -1}, {0, 'b', 6, -1, 4},
+            {0, 'b', 99, -1, 4}, {0, 'z', 0, -1, -1}, {0, 'a', 5, -1, 3},
+            {0, 'b' + 0x10000, 0, -1, -1}, {0, 'b' - 0x10000, 0, -1, -1}, {0, -1, 0, -1, -1},
+            {1, 'b', 0, 1, -1}, {1, 'c', 3, 5, 2}, {1, 'x', 0, -1, -1},
+            {2, 'b', 2, 4, 1}, {2, 'b', 4, 4, 4}, {2, 'c', 3, -1, 2}, {2, 'z', 0, -1, -1},
+            {3, 'a', 0, -1, -1}, {3, 'a', -1, -1, -1},
+            {4, 0xffff, 0, 1, -1}, {4, 0xffff, 1, 1, 1}, {4, 'b', 2, 2, 2},
         };
         for (int i = 0; i < chars.length; i++) {
             int[] c = chars[i];
-            String what = "'" + (char) c[0] + "' from " + c[1];
-            Check.equal("indexOf " + what, c[2], s.indexOf(c[0], c[1]));
-            Check.equal("lastIndexOf " + what, c[3], s.lastIndexOf(c[0], c[1]));
+            String what = "in " + c[0] + " " + c[1] + " from " + c[2];
+            Check.equal("indexOf " + what, c[3], strings[c[0]].indexOf(c[1], c[2]));
+            Check.equal("lastIndexOf " + what, c[4], strings[c[0]].lastIndexOf(c[1], c[2]));
         }
         Check.equal("indexOf char", 2, s.indexOf('c'));
         Check.equal("lastIndexOf char", 5, s.lastIndexOf('c'));
@@ -161,7 +170,7 @@ public class StringTest implements Test {
         String[] what = {"charAt(-1)", "charAt(3)", "substring(2, 1)", "substring(-1, 1)",
             "substring(0, 4)", "new String(chars, 2, 2)", "new String(chars, -1, 0)",
             "getChars(2, 1)", "getChars(0, 4)", "getChars to null", "concat(null)",
-            "new String(bytes, 3, 1)"};
+            "new String(bytes, 3, 1)", "indexOf in null"};
         String[] expected = {"java.lang.StringIndexOutOfBoundsException",
             "java.lang.StringIndexOutOfBoundsException",
             "java.lang.StringIndexOutOfBoundsException",
@@ -171,7 +180,8 @@ public class StringTest implements Test {
             "java.lang.StringIndexOutOfBoundsException",
             "java.lang.StringIndexOutOfBoundsException",
             "java.lang.StringIndexOutOfBoundsException", "java.lang.NullPointerException",
-            "java.lang.NullPointerException", "java.lang.StringIndexOutOfBoundsException"};
+            "java.lang.NullPointerException", "java.lang.StringIndexOutOfBoundsException",
+            "java.lang.NullPointerException"};
         for (int i = 0; i < what.length; i++) {
             final int which = i;
             Check.equal(what[i], expected[i], new Failure() {
@@ -196,7 +206,8 @@ public class StringTest implements Test {
             case 8: s.getChars(0, 4, new char[5], 0); break;
             case 9: s.getChars(0, 3, null, 0); break;
             case 10: s.concat(null); break;
-            default: new String(new byte[3], 3, 1, "ISO-8859-1"); break;
+            case 11: new String(new byte[3], 3, 1, "ISO-8859-1"); break;
+            default: s = which > 0 ? null : s; s.indexOf('a', 0); break;
         }
     }
 }

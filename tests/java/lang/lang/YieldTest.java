@@ -7,7 +7,9 @@ import harness.Test;
  * Threads give way to each other whatever the running one does: each form below spins until
  * another thread, which must come to run first, opens its way out. A loop of a few turns
  * whose step some turns skip, a recursive search of eight directions a turn and recursion
- * without a loop each end once the other thread ran.
+ * without a loop each end once the other thread ran; so do loops whose only calls compile to
+ * code that never gives way itself (a character search, Object's constructor, a buffer's
+ * append).
  */
 public class YieldTest implements Test {
     static volatile boolean ready;
@@ -49,6 +51,34 @@ public class YieldTest implements Test {
                 return 1;
             }
         }, false));
+        Check.equal("a character searched for until ready", 4, waitFor(new Form() {
+            int spin() {
+                int at;
+                while ((at = (ready ? "done!" : "waiting").indexOf('!', 0)) < 0) {
+                    // the search is the loop's only call
+                }
+                return at;
+            }
+        }, true));
+        Check.equal("objects made until ready", 1, waitFor(new Form() {
+            int spin() {
+                Object last;
+                do {
+                    last = new Object();
+                } while (!ready);
+                return last != null ? 1 : 0;
+            }
+        }, true));
+        Check.equal("a buffer appended to until ready", 1, waitFor(new Form() {
+            int spin() {
+                StringBuffer b = new StringBuffer();
+                do {
+                    b.setLength(0);
+                    b.append('x');
+                } while (!ready);
+                return b.length();
+            }
+        }, true));
     }
 
     abstract static class Form {
