@@ -57,7 +57,7 @@ final class RecordSort {
 
     /** The limit with used bytes held already: BUDGET at most, else half the free heap. */
     private static int share(int used) {
-        long free = used + Runtime.getRuntime().freeMemory() / 2;
+        long free = used + Runtime.getRuntime().freeMemory() / 4;
         return free < BUDGET ? (int) free : BUDGET;
     }
 
