@@ -31,6 +31,21 @@ MappedKey key(std::uint32_t virtualKey, std::uint32_t character = 0, bool keypad
   return {virtualKey, character, MappedKey::Request::none, keypad};
 }
 
+// The characters of the numeric keypad's other keys (the X keysym header gives them none):
+// they type them as the keys above the letters do.
+std::uint32_t keypadCharacter(std::uint32_t keysym) {
+  switch (keysym) {
+    case 0xff80: return ' ';  // KP_Space
+    case 0xffab: return '+';  // KP_Add
+    case 0xffac: return ',';  // KP_Separator
+    case 0xffad: return '-';  // KP_Subtract
+    case 0xffae: return '.';  // KP_Decimal
+    case 0xffaf: return '/';  // KP_Divide
+    case 0xffbd: return '=';  // KP_Equal
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 std::uint32_t keysymCharacter(std::uint32_t keysym) {
@@ -67,6 +82,7 @@ MappedKey mapKey(std::uint32_t plain, std::uint32_t shifted, bool shift, bool co
   }
   if (plain >= kKeypad0 && plain <= kKeypad9)
     return key('0' + (plain - kKeypad0), '0' + (plain - kKeypad0), true);
+  if (const std::uint32_t c = keypadCharacter(plain)) return key(0, c);
   switch (plain) {
     case kKeypadMultiply: return key(0x77, '*', true);
     case kF8: return key(0x77);

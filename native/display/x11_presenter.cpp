@@ -381,7 +381,9 @@ void X11Presenter::readInput() {
       if (mapped.request == MappedKey::Request::help) input_.help();
       return;
     }
-    if (mapped.virtualKey != 0 || (down && mapped.character != 0))
+    // A key with a character but no virtual key of its own is released too, or the window
+    // system would take its next press for a repeat and a canvas would never see it go up.
+    if (mapped.reachesWindows())
       input_.key(down, mapped.virtualKey, down ? mapped.character : 0, mapped.keypad);
   };
   const auto penAt = [&](DeviceInput::Pen pen, std::int16_t px, std::int16_t py) {

@@ -234,15 +234,20 @@ void CommandManager::layOutFullScreen() {
   showWindow(fullScreenBar_, SW_SHOWNA);
 }
 
+std::optional<std::int32_t> CommandManager::softKeyCommand(std::uint32_t softKey) const {
+  if (softKey == kLeftSoftKey && !commands_.empty())
+    return managerMenu_ && managerIndex_ != -1 ? commands_[static_cast<std::size_t>(managerIndex_)].id
+                                               : commands_[0].id;
+  if (softKey == kRightSoftKey && commands_.size() == 2) return commands_[1].id;
+  return std::nullopt;
+}
+
 void CommandManager::onCommand(std::uint32_t id) {
   std::int32_t command = static_cast<std::int32_t>(id);
-  if (id == kLeftSoftKey) {
-    if (commands_.empty()) return;
-    command = managerMenu_ && managerIndex_ != -1 ? commands_[static_cast<std::size_t>(managerIndex_)].id
-                                                  : commands_[0].id;
-  } else if (id == kRightSoftKey) {
-    if (commands_.size() != 2) return;
-    command = commands_[1].id;
+  if (id == kLeftSoftKey || id == kRightSoftKey) {
+    const std::optional<std::int32_t> fired = softKeyCommand(id);
+    if (!fired) return;
+    command = *fired;
   } else if (id == kMenuModeEntry) {
     // The entry is no command: it only switches the menu mode.
     setMenuMode(!getMenuMode());

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class CommandManager {
   void hideBars();
   // A soft key (102, 103) or a menu entry was chosen.
   void onCommand(std::uint32_t id);
+  // The command a soft key (102, 103) fires: the first command on the left one, the second
+  // of exactly two on the right one (the manager's chosen entry in its menu mode); none
+  // when the key carries no command.
+  std::optional<std::int32_t> softKeyCommand(std::uint32_t softKey) const;
   // The application manager's context menu at a screen point (manager menu mode only).
   void showManagerPopup(window::Point screenPoint, window::Hwnd owner);
   // The screen's commands as a context menu at a screen point (the manager's menu in its

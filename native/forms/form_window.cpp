@@ -1,8 +1,9 @@
 #include "forms/form_window.h"
 
 #include <algorithm>
-#include <deque>
 #include <atomic>
+#include <bitset>
+#include <deque>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@
 #include "window/focus.h"
 #include "window/gdi_drawing.h"
 #include "window/gdi_objects.h"
+#include "window/input.h"
 #include "window/message_loop.h"
 #include "window/message_numbers.h"
 #include "window/message_queue.h"
@@ -125,6 +127,11 @@ class FormWindow final : public MessageFilter {
     bool released;
   };
   std::deque<PendingKey> pendingKeys;
+  // The presses (by serial number) posted as their code on key-down: their characters
+  // (keypad *, Escape) are not posted again.
+  std::bitset<256> codedPresses;
+  // The soft keys whose press was taken as a command: their releases are not keys either.
+  bool softKeyAsCommand[2] = {false, false};
   ManagerMenuTable managerTable;
 
  private:
@@ -326,13 +333,20 @@ void FormWindow::hotKey(LParam lParam) {
     return;
   }
   if (vk != VK_F1 && vk != VK_F2) return;
+  // One press, one delivery: a soft key that carries a command is that command; one that
+  // carries none is the screen's key (a canvas gets -6 or -7).
+  const std::uint32_t softKey = vk == VK_F1 ? kLeftSoftKey : kRightSoftKey;
+  bool& asCommand = softKeyAsCommand[vk == VK_F1 ? 0 : 1];
   if ((modifiers & MOD_KEYUP) != 0) {
     if (fullScreen && !commandManager->commands().empty()) commandManager->showSelectedBar();
-    postMessage(hwnd, WM_KEYUP, vk, 0);
+    if (!std::exchange(asCommand, false)) postMessage(hwnd, WM_KEYUP, vk, 0);
     return;
   }
-  postMessage(hwnd, WM_KEYDOWN, vk, 0);
-  postMessage(hwnd, WM_COMMAND, makeWParam(vk == VK_F1 ? kLeftSoftKey : kRightSoftKey, 0), 0);
+  asCommand = commandManager->softKeyCommand(softKey).has_value();
+  if (asCommand)
+    postMessage(hwnd, WM_COMMAND, makeWParam(softKey, 0), 0);
+  else
+    postMessage(hwnd, WM_KEYDOWN, vk, 0);
 }
 
 void FormWindow::activate(WParam wParam, LParam lParam) {
@@ -444,17 +458,23 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
     return true;
   }
   const std::int32_t type = (flags & kKeyPreviouslyDown) != 0 ? kRepeated : kPressed;
+  const std::size_t serial = (flags >> 16) & 0xFF;
   if (message == WM_KEYDOWN) {
     if (vk == VK_ACTION) return true;
     const std::int32_t code = canvasKeyCode(vk);
+    codedPresses[serial] = code != 0;
     if (code != 0)
       NativeUI_postKeyEvent(owner(), code, type);
-    else if ((flags & kKeyPreviouslyDown) == 0)
+    else if ((flags & kKeyPreviouslyDown) == 0 && pressCharacter(lParam) != 0)
       pendingKeys.push_back({vk, false});
     return true;
   }
   if (message == WM_CHAR) {
     if (vk == 8 || vk == 13 || vk == VK_ACTION) return true;
+    if (serial != 0 && codedPresses[serial]) {
+      codedPresses[serial] = false;
+      return true;
+    }
     if ((flags & (kKeyPreviouslyDown | kKeyReleased)) == 0 && !pendingKeys.empty()) {
       const PendingKey key = pendingKeys.front();
       pendingKeys.pop_front();
@@ -481,7 +501,12 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
       return true;
     }
     code = it->character;
-    std::erase_if(keyChars, [&](const KeyChar& k) { return k.virtualKey == vk; });
+    // Keys without a virtual key of their own (',' and the like, all 0) are released one
+    // press at a time; any other key releases every character it made.
+    if (vk == 0)
+      keyChars.erase(it);
+    else
+      std::erase_if(keyChars, [&](const KeyChar& k) { return k.virtualKey == vk; });
   }
   if ((code == -6 || code == -7) && loWord(flags) != 0) return true;
   NativeUI_postKeyEvent(owner(), code, kReleased);

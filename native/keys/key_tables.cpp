@@ -84,7 +84,7 @@ std::int32_t OPL_midp_gameAction(std::int32_t code) {
     case kSend:
     case kEnd:
     case kPower: return 0;
-    default: return -1;
+    default: return keyName(code).empty() ? -1 : 0;
   }
 }
 
@@ -105,8 +105,20 @@ const char* OPL_midp_keyName(std::int32_t code) {
     case kUp: return "UP";
     case kPound: return "#";
     case kStar: return "*";
+    case '\t': return "TAB";
+    case ' ': return "SPACE";
     default: return nullptr;
   }
+}
+
+bool typedCharacterCode(std::int32_t code) {
+  return (code > 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xffff && (code < 0xd800 || code > 0xdfff));
+}
+
+std::u16string keyName(std::int32_t code) {
+  if (const char* name = OPL_midp_keyName(code)) return std::u16string(name, name + std::char_traits<char>::length(name));
+  if (typedCharacterCode(code)) return std::u16string(1, static_cast<char16_t>(code));
+  return {};
 }
 
 }  // namespace brevanic::keys

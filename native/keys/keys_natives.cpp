@@ -33,10 +33,9 @@ extern "C" k::NativeResult brevanic_keys_gameAction(k::NativeWords words) {
 extern "C" k::NativeResult brevanic_keys_keyName(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
     const std::int32_t code = args.intAt(0);
-    const char* name = keys::OPL_midp_keyName(code);
-    if (name == nullptr) return 0;
-    const std::string text(name);
-    return k::newString(std::u16string(text.begin(), text.end()));
+    const std::u16string name = keys::keyName(code);
+    if (name.empty()) return 0;
+    return k::newString(name);
   });
 }
 

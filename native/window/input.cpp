@@ -59,7 +59,9 @@ void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool key
     wasDown = s.down[key];
     s.down[key] = down;
     if (down) {
-      serial = ++s.serial;
+      // Serial 0 is left to posted key messages (lParam 0), which no press made.
+      if (++s.serial == 0) ++s.serial;
+      serial = s.serial;
       s.typed[serial] = character;
     }
     modifiers = modifiersLocked(s);
@@ -119,14 +121,17 @@ void injectPointer(PointerAction action, Point screenPoint) {
   postMessage(target, message, penDown ? MK_LBUTTON : 0, makeLParam(p.x, p.y));
 }
 
+char16_t pressCharacter(LParam lParam) {
+  const std::uint32_t serial = (static_cast<std::uint32_t>(lParam) >> 16) & 0xFF;
+  if (serial == 0) return 0;
+  InputState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.typed[serial];
+}
+
 bool translateMessage(const Message& message) {
   if (message.message != WM_KEYDOWN) return false;
-  char16_t character;
-  {
-    InputState& s = state();
-    std::lock_guard lock(s.mutex);
-    character = s.typed[(static_cast<std::uint32_t>(message.lParam) >> 16) & 0xFF];
-  }
+  const char16_t character = pressCharacter(message.lParam);
   return character != 0 && postMessage(message.window, WM_CHAR, character, message.lParam);
 }
 

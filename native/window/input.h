@@ -4,7 +4,8 @@
 // nothing has the focus, unless a hot key (hot_keys.h) takes it. The window is the one that
 // has the focus when the message is taken from the queue, not when the key came: a key typed
 // ahead of one whose handling moves the focus goes where the focus went. lParam: repeat count 1,
-// bits 16-23 a press's serial number (which finds its character), bit 30 set when the key
+// bits 16-23 a press's serial number (1-255, which finds its character; 0 in a key message
+// no press made), bit 30 set when the key
 // was already down (auto-repeat), bit 31 set on release.
 // The character a key makes is given with its press; translateMessage turns the press
 // into WM_CHAR with that character and the same lParam. A key of the phone's keypad has
@@ -33,6 +34,10 @@ void injectPointer(PointerAction action, Point screenPoint);
 
 // Posts WM_CHAR for a key press that makes a character; true when it did.
 bool translateMessage(const Message& message);
+
+// The character the press a key message's lParam names makes; 0 for none, and for a key
+// message no press made (a posted one, serial 0).
+char16_t pressCharacter(LParam lParam);
 
 // Whether the key is down now.
 bool isKeyDown(std::uint32_t virtualKey);

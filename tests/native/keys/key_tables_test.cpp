@@ -55,7 +55,9 @@ TEST(KeyTables, GameActionsOfEveryCode) {
       case 48: case 35: case 42: case -6: case -7: case -8: case -10: case -11: case -12:
         expected = 0;
         break;
-      default: break;
+      // The keys a canvas gets as the character they type (Tab, space, letters,
+      // punctuation) are valid keys without an action.
+      default: expected = code == 9 || code >= 32 ? 0 : -1; break;
     }
     EXPECT_EQ(OPL_midp_gameAction(code), expected) << code;
   }
@@ -73,6 +75,24 @@ TEST(KeyTables, KeyNames) {
     EXPECT_EQ(std::string(OPL_midp_keyName(n.code)), n.name);
   }
   for (std::int32_t code : {-9, -13, 0, 34, 47, 58, 65}) EXPECT_EQ(OPL_midp_keyName(code), nullptr) << code;
+}
+
+TEST(KeyTables, EveryCodeACanvasGetsHasAName) {
+  const struct {
+    std::int32_t code;
+    std::u16string name;
+  } names[] = {{-6, u"SOFT1"}, {42, u"*"},   {9, u"TAB"},     {32, u"SPACE"}, {33, u"!"},
+               {47, u"/"},     {101, u"e"},  {0x7e, u"~"},    {0xa0, u"\u00a0"}, {0xe9, u"\u00e9"},
+               {0x436, u"\u0436"}, {0xd7ff, u"\ud7ff"}, {0xe000, u"\ue000"}, {0xffff, u"\uffff"}};
+  for (const auto& n : names) {
+    EXPECT_EQ(keyName(n.code), n.name) << n.code;
+    EXPECT_EQ(OPL_midp_gameAction(n.code), 0) << n.code;
+  }
+  // No key gives these: control characters, surrogates, beyond one UTF-16 unit.
+  for (std::int32_t code : {-9, -13, 0, 8, 13, 27, 31, 0x7f, 0x9f, 0xd800, 0xdfff, 0x10000, -100000}) {
+    EXPECT_TRUE(keyName(code).empty()) << code;
+    EXPECT_EQ(OPL_midp_gameAction(code), -1) << code;
+  }
 }
 
 }  // namespace

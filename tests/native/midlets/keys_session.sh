@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Key floods in a window under Xvfb, with xdotool: every press of the key-flood MIDlet gets
-# its release, at xdotool's full speed and at a human pace, and Shift+3 is '#', with a canvas
+# its release, at xdotool's full speed and at a human pace, and Shift+3 is '#', keypad *, / and
+# +, a letter and a comma come once a press with a name and a game action, with a canvas
 # that paints on demand and with one that repaints from paint() all the time; SIGTERM in the
 # middle of typing, while the canvas repaints, ends the runtime in order, each time.
 #
@@ -40,6 +41,16 @@ for class in KeysMidlet KeysRepaintMidlet; do
   flood 2 20 200 50
   flood shift+3 10 0 35
   ! logged 'pressed 51' || fail "$class: Shift+3 came as 3"
+  if [ "$class" = KeysMidlet ]; then
+    # The numeric keypad's keys and the letters and punctuation of the PC keyboard: each
+    # press once (keypad * is the device's *, as F8 is), each with a name and a game action.
+    flood KP_Multiply 10 0 42
+    flood KP_Divide 10 0 47
+    flood KP_Add 10 0 43
+    flood e 10 0 101
+    flood comma 10 0 44
+    ! logged '^\[JAVA\]\(unnamed\|invalid\) ' || fail "$class: $(grep -m3 -E "unnamed|invalid" "$work/log")"
+  fi
   key 0
   ended
 done

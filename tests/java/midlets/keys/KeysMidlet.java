@@ -5,7 +5,8 @@ import javax.microedition.midlet.MIDlet;
 
 /**
  * A MIDlet for key floods: its canvas prints "pressed <code>" and "released <code>" for each
- * key event and "shown" once its first picture is drawn. Key 0 ends it.
+ * key event and "shown" once its first picture is drawn. Key 0 ends it. A pressed key
+ * without a name prints "unnamed <code>", one its game action refuses "invalid <code>".
  */
 public class KeysMidlet extends MIDlet {
     protected void startApp() {
@@ -48,6 +49,14 @@ public class KeysMidlet extends MIDlet {
 
         protected void keyPressed(int keyCode) {
             System.out.println("pressed " + keyCode);
+            try {
+                if (getKeyName(keyCode) == null) {
+                    System.out.println("unnamed " + keyCode);
+                }
+                getGameAction(keyCode);
+            } catch (IllegalArgumentException e) {
+                System.out.println("invalid " + keyCode);
+            }
         }
 
         protected void keyReleased(int keyCode) {

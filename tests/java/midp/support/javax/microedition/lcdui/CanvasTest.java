@@ -214,12 +214,20 @@ public class CanvasTest implements Test {
         Check.equal("a negative code is a key", Canvas.UP, canvas.getGameAction(-1));
         Check.equal("a digit", Canvas.FIRE, canvas.getGameAction(Canvas.KEY_NUM5));
         Check.equal("no action", 0, canvas.getGameAction(Canvas.KEY_NUM0));
-        try {
-            canvas.getGameAction(1000);
-            Check.fail("a code no key has");
-        } catch (IllegalArgumentException expected) {
+        int[] noKey = {-9, -13, 27, 0xD800};
+        for (int i = 0; i < noKey.length; i++) {
+            try {
+                canvas.getGameAction(noKey[i]);
+                Check.fail("a code no key has: " + noKey[i]);
+            } catch (IllegalArgumentException expected) {
+            }
+            Check.equal("no name: " + noKey[i], null, canvas.getKeyName(noKey[i]));
         }
         Check.equal("key name", "5", canvas.getKeyName(Canvas.KEY_NUM5));
+        // A key the PC keyboard types comes as its character: named by it, a key without action.
+        Check.equal("a letter's name", "e", canvas.getKeyName('e'));
+        Check.equal("a letter has no action", 0, canvas.getGameAction('e'));
+        Check.equal("a character beyond Latin-1", "\u0436", canvas.getKeyName(0x436));
         Check.equal("key code of UP", -1, canvas.getKeyCode(Canvas.UP));
         Check.equal("key code of GAME_A", Canvas.KEY_NUM1, canvas.getKeyCode(Canvas.GAME_A));
         int[] actions = {0, 13, -1};
