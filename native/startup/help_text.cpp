@@ -9,8 +9,9 @@ std::string helpText() {
 
 Runs Java ME MIDlet suites. Without a command the application manager opens: in a window
 when DISPLAY names an X server, else headless. The state (the device's file system under
-root/, the suite database, the registry) is kept in $BREVANIC_HOME, by default
-~/.local/share/brevanic; a second brevanic on the same directory hands a -ginstall to the
+root/, the suite database, the registry) is kept in $BREVANIC_HOME; without it in
+$XDG_DATA_HOME/brevanic when XDG_DATA_HOME is an absolute path, else in
+~/.local/share/brevanic. A second brevanic on the same directory hands a -ginstall to the
 running one and ends.
 
 Commands (one a line; their answers on standard output, errors on standard error):
