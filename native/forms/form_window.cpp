@@ -127,8 +127,8 @@ class FormWindow final : public MessageFilter {
     bool released;
   };
   std::deque<PendingKey> pendingKeys;
-  // The presses (by serial number) posted as their code on key-down: their characters
-  // (keypad *, Escape) are not posted again.
+  // The presses (by serial number) posted as their code on key-down whose characters are
+  // still to come (keypad *): those characters are not posted again.
   std::bitset<256> codedPresses;
   // The soft keys whose press was taken as a command: their releases are not keys either.
   bool softKeyAsCommand[2] = {false, false};
@@ -462,10 +462,11 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
   if (message == WM_KEYDOWN) {
     if (vk == VK_ACTION) return true;
     const std::int32_t code = canvasKeyCode(vk);
-    codedPresses[serial] = code != 0;
+    const bool typesCharacter = pressCharacter(lParam) != 0;
+    codedPresses[serial] = code != 0 && typesCharacter;
     if (code != 0)
       NativeUI_postKeyEvent(owner(), code, type);
-    else if ((flags & kKeyPreviouslyDown) == 0 && pressCharacter(lParam) != 0)
+    else if ((flags & kKeyPreviouslyDown) == 0 && typesCharacter)
       pendingKeys.push_back({vk, false});
     return true;
   }
