@@ -354,7 +354,8 @@ void PushList::release(std::int32_t handle) {
     dirty_ = true;
   } else {
     if (entry->kind == kSms && entry->state == kInputWaiting)
-      listeners_.discardMessage(entry->port, "the launch it asked for was refused");
+      listeners_.discardText(entry->port, entry->waitingMessage,
+                             "its push launch was refused");
     changeState(*entry, kRelease);
   }
 }
@@ -458,7 +459,8 @@ void PushList::reviveEntries() {
       // The class side that ran the launched MIDlet has ended (or none was launched).
       if (!entry->launchMessage.empty())
         listeners_.discardText(entry->port, entry->launchMessage,
-                               "the MIDlet launched for it ended without reading it");
+                               "after its push launch: the MIDlet launched for it ended "
+                               "without reading it");
       entry->launchMessage.clear();
       entry->dispatch = kFree;
     }
