@@ -25,9 +25,10 @@ int hexDigit(char c) {
   return -1;
 }
 
-// The port of digits alone: 1 to 65535, else 0.
+// The port of decimal digits alone, without a leading zero: 1 to 65535, else 0. One port
+// has one text, so entries compared by their connection text are compared by port.
 std::int32_t portOf(std::string_view digits) {
-  if (digits.empty() || digits.size() > 5) return 0;
+  if (digits.empty() || digits.size() > 5 || digits[0] == '0') return 0;
   std::int32_t port = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return 0;

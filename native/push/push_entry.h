@@ -90,7 +90,7 @@ enum class ParseResult { kEntry, kBadPort, kNotPush };
 
 // Fills the entry's kind, port or time and flags from its fields; states start idle (an
 // alarm armed). The connection is "socket://:" or "sms://:" and the port's decimal digits
-// alone, and a port of 0 or above 65535 is kBadPort; an alarm's is "alarm://" with 16
+// alone, without a leading zero, and any other port text, 0 or above 65535 is kBadPort; an alarm's is "alarm://" with 16
 // hexadecimal digits as its filter; the flags are four hexadecimal digits. Anything else is
 // kNotPush.
 ParseResult parseEntry(PushEntry& entry);

@@ -122,6 +122,7 @@ TEST_F(PushListTest, ConnectionRegistrationsAndTheirErrors) {
       {"datagram://:5000", R::kNotPush}, {"cbs://:5000", R::kNotPush},
       {"socket://:5000,*,V,s9_,0001", R::kBadPort}, {"socket://:+80", R::kBadPort},
       {"sms://:99999", R::kBadPort},    {"sms://:", R::kBadPort},
+      {"socket://:05000", R::kBadPort},  // one port, one text: no second entry of port 5000
       {"socket://:65535", R::kDone},    {"sms://:65535", R::kDone},
   };
   for (const Case& c : cases)
