@@ -1,6 +1,7 @@
 #include "push/push_entry.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "push/socket_watch.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 constexpr std::string_view kSocketPrefix = "socket://:";
 constexpr std::string_view kSmsPrefix = "sms://:";
-constexpr std::string_view kAlarmPrefix = "alarm://,";
 constexpr int kAlarmDigits = 16;
+constexpr int kFlagDigits = 4;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -24,19 +25,28 @@ int hexDigit(char c) {
   return -1;
 }
 
-// The leading decimal digits of text; `overflow` set past 65535.
-std::int32_t leadingPort(std::string_view text, bool* overflow) {
+// The port of decimal digits alone, without a leading zero: 1 to 65535, else 0. One port
+// has one text, so entries compared by their connection text are compared by port.
+std::int32_t portOf(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5 || digits[0] == '0') return 0;
   std::int32_t port = 0;
-  *overflow = false;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
     port = port * 10 + (c - '0');
-    if (port > 65535) {
-      *overflow = true;
-      port = 65536;
-    }
   }
-  return port;
+  return port <= 65535 ? port : 0;
+}
+
+// The value of exactly `count` hexadecimal digits, or nothing.
+std::optional<std::uint64_t> hexValue(std::string_view digits, int count) {
+  if (static_cast<int>(digits.size()) != count) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    const int digit = hexDigit(c);
+    if (digit < 0) return std::nullopt;
+    value = value << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return value;
 }
 
 bool matchSenderFrom(std::string_view filter, std::string_view sender) {
@@ -67,67 +77,38 @@ bool matchSenderFrom(std::string_view filter, std::string_view sender) {
 PushEntry::PushEntry() = default;
 PushEntry::~PushEntry() = default;
 
-std::string_view textField(std::string_view text, int n) {
-  std::size_t start = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::size_t comma = text.find(',', start);
-    if (comma == std::string_view::npos) return {};
-    start = comma + 1;
-  }
-  const std::size_t end = text.find(',', start);
-  return text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-}
-
-std::string_view PushEntry::field(int n) const { return textField(text, n); }
-
-std::string alarmPrefix(std::int64_t time) {
+std::string alarmDigits(std::int64_t time) {
   char digits[kAlarmDigits + 1];
   std::snprintf(digits, sizeof digits, "%016llx",
                 static_cast<unsigned long long>(static_cast<std::uint64_t>(time)));
-  return std::string(kAlarmPrefix) + digits;
+  return digits;
 }
 
 ParseResult parseEntry(PushEntry& entry) {
   entry.state = kIdle;
   entry.registration = kSettled;
   entry.dispatch = kFree;
-  std::uint32_t flags = 0;
-  for (char c : textField(entry.text, kFlags)) {
-    const int digit = hexDigit(c);
-    if (digit < 0) break;
-    flags = flags << 4 | static_cast<std::uint32_t>(digit);
-  }
-  entry.flags = static_cast<std::uint16_t>(flags);
-  const std::string_view text = entry.text;
-  if (startsWith(text, kSocketPrefix)) {
-    bool overflow = false;
-    entry.port = leadingPort(text.substr(kSocketPrefix.size()), &overflow);
-    if (entry.port == 0 || overflow) return ParseResult::kBadPort;
-    entry.kind = kSocket;
+  const std::optional<std::uint64_t> flags = hexValue(entry.field(kFlags), kFlagDigits);
+  if (!flags) return ParseResult::kNotPush;
+  entry.flags = static_cast<std::uint16_t>(*flags);
+  const std::string_view connection = entry.field(kConnection);
+  const bool socket = startsWith(connection, kSocketPrefix);
+  if (socket || startsWith(connection, kSmsPrefix)) {
+    entry.port = portOf(connection.substr(socket ? kSocketPrefix.size() : kSmsPrefix.size()));
+    if (entry.port == 0) return ParseResult::kBadPort;
+    entry.kind = socket ? kSocket : kSms;
     entry.listener = -1;
     entry.accepted = -1;
     entry.reader = false;
     return ParseResult::kEntry;
   }
-  if (startsWith(text, kSmsPrefix)) {
-    bool overflow = false;
-    entry.port = leadingPort(text.substr(kSmsPrefix.size()), &overflow);
-    entry.kind = kSms;
-    entry.reader = false;
+  if (connection == kAlarmConnection) {
+    const std::optional<std::uint64_t> time = hexValue(entry.field(kFilter), kAlarmDigits);
+    if (!time) return ParseResult::kNotPush;
+    entry.kind = kAlarm;
+    entry.state = kListening;
+    entry.alarmTime = static_cast<std::int64_t>(*time);
     return ParseResult::kEntry;
-  }
-  if (startsWith(text, kAlarmPrefix)) {
-    std::uint64_t time = 0;
-    int digits = 0;
-    std::size_t i = kAlarmPrefix.size();
-    for (; i < text.size() && hexDigit(text[i]) >= 0; ++i, ++digits)
-      time = time << 4 | static_cast<std::uint64_t>(hexDigit(text[i]));
-    if (digits == kAlarmDigits && i < text.size() && text[i] == ',') {
-      entry.kind = kAlarm;
-      entry.state = kListening;
-      entry.alarmTime = static_cast<std::int64_t>(time);
-      return ParseResult::kEntry;
-    }
   }
   return ParseResult::kNotPush;
 }

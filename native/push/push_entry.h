@@ -1,10 +1,9 @@
-// One push registration, connection or alarm, and its text.
-//
-// The text is five fields separated by ',': the connection ("socket://:port", "sms://:port",
-// "alarm://"), the allowed-sender filter (an alarm's time as 16 lowercase hexadecimal
-// digits), the MIDlet class, the storage name of the suite and the flags (four hexadecimal
-// digits; bit 0: the suite was signed when it registered). A missing field reads as empty.
-// The registrations file holds one line per entry: 'P' and the text.
+// One push registration, connection or alarm, and its five fields: the connection
+// ("socket://:port", "sms://:port", "alarm://"), the allowed-sender filter (an alarm's time
+// as 16 lowercase hexadecimal digits), the MIDlet class, the storage name of the suite and
+// the flags (four hexadecimal digits; bit 0: the suite was signed when it registered). The
+// fields are kept apart, as given: what one holds never reaches another (the file's form is
+// push/push_record.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "push/push_protocol.h"
+#include "push/push_record.h"
 
 namespace brevanic::push {
 
@@ -70,29 +70,36 @@ struct PushEntry {
   std::string waitingMessage;  // SMS entries: the inbox message their input is
   std::string launchMessage;   // SMS entries: the message a launch was for, until it ended
   std::unique_ptr<SocketWatch> watch;  // socket entries while they listen
-  std::string text;
+  Fields fields;
 
   PushEntry();
   ~PushEntry();
   PushEntry(const PushEntry&) = delete;
   PushEntry& operator=(const PushEntry&) = delete;
 
-  std::string_view field(int n) const;
+  // The field n; empty for a number that names none.
+  std::string_view field(int n) const {
+    return n >= 0 && n < kFieldCount ? std::string_view(fields[static_cast<std::size_t>(n)])
+                                     : std::string_view();
+  }
   bool fieldEquals(int n, std::string_view value) const { return field(n) == value; }
 };
 
-// What parsing a text made of an entry.
+// What parsing an entry's fields made of it.
 enum class ParseResult { kEntry, kBadPort, kNotPush };
 
-// Fills the entry's kind, port or time and flags from its text; states start idle (an
-// alarm armed). A socket port of 0 or above 65535 is kBadPort.
+// Fills the entry's kind, port or time and flags from its fields; states start idle (an
+// alarm armed). The connection is "socket://:" or "sms://:" and the port's decimal digits
+// alone, without a leading zero, and any other port text, 0 or above 65535 is kBadPort; an alarm's is "alarm://" with 16
+// hexadecimal digits as its filter; the flags are four hexadecimal digits. Anything else is
+// kNotPush.
 ParseResult parseEntry(PushEntry& entry);
 
-// The field n of a text.
-std::string_view textField(std::string_view text, int n);
+// An alarm's time as its filter field: 16 lowercase hexadecimal digits.
+std::string alarmDigits(std::int64_t time);
 
-// The alarm's text for a time: "alarm://," and 16 lowercase hexadecimal digits.
-std::string alarmPrefix(std::int64_t time);
+// The connection field of an alarm.
+inline constexpr std::string_view kAlarmConnection = "alarm://";
 
 // The socket filter against an IPv4 address (host order) written "a.b.c.d": "*" alone
 // matches all; '*' skips up to the first character equal to the filter's next one (no

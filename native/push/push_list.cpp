@@ -4,19 +4,23 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "platform/regular_file.h"
+#include "system/console.h"
 
 namespace brevanic::push {
 
 namespace {
 
-constexpr std::size_t kShortestLine = 9;
 constexpr std::int64_t kLongestWait = 2147483647;
 constexpr int kDiscardsPerPoll = 20;
+constexpr std::size_t kReadChunk = 4096;
+constexpr std::string_view kNoFlags = "0000";
 
-bool isLineOfEntry(std::string_view line) {
-  return line.size() >= kShortestLine && line[0] == 'P';
+bool tooLong(std::string_view field) {
+  return field.size() > static_cast<std::size_t>(kLongestField);
 }
 
 }  // namespace
@@ -40,10 +44,10 @@ PushEntry* PushList::byHandle(std::int32_t handle) const {
 
 const PushEntry* PushList::entry(std::int32_t handle) const { return byHandle(handle); }
 
-PushEntry& PushList::linkNew(std::string text) {
+PushEntry& PushList::linkNew(Fields fields) {
   auto entry = std::make_unique<PushEntry>();
   entry->handle = nextHandle_++;
-  entry->text = std::move(text);
+  entry->fields = std::move(fields);
   entries_.insert(entries_.begin(), std::move(entry));
   return *entries_.front();
 }
@@ -62,11 +66,12 @@ PushList::Registered PushList::registerConnection(std::string_view connection,
       return Registered::kDone;
     }
   }
-  std::string text;
-  text.append(connection).append(",").append(filter).append(",").append(midlet);
-  text.append(",").append(storageName).append(",").append(flags);
+  if (tooLong(connection) || tooLong(filter) || tooLong(midlet) || tooLong(storageName) ||
+      tooLong(flags))
+    return Registered::kTooLong;
   auto entry = std::make_unique<PushEntry>();
-  entry->text = std::move(text);
+  entry->fields = {std::string(connection), std::string(filter), std::string(midlet),
+                   std::string(storageName), std::string(flags)};
   switch (parseEntry(*entry)) {
     case ParseResult::kBadPort: return Registered::kBadPort;
     case ParseResult::kNotPush: return Registered::kNotPush;
@@ -80,9 +85,9 @@ PushList::Registered PushList::registerConnection(std::string_view connection,
   return Registered::kDone;
 }
 
-std::int64_t PushList::registerAlarm(std::int64_t time, std::string_view text) {
-  const std::string_view midlet = textField(text, 0);
-  const std::string_view storageName = textField(text, 1);
+std::int64_t PushList::registerAlarm(std::int64_t time, std::string_view midlet,
+                                    std::string_view storageName) {
+  if (tooLong(midlet) || tooLong(storageName)) return 0;
   std::int64_t previous = 0;
   bool found = false;
   for (const auto& entry : entries_) {
@@ -92,7 +97,7 @@ std::int64_t PushList::registerAlarm(std::int64_t time, std::string_view text) {
     previous = entry->alarmTime;
     found = true;
     if (time != 0) {
-      entry->text = alarmPrefix(time) + "," + std::string(text);
+      entry->fields[kFilter] = alarmDigits(time);
       parseEntry(*entry);
     } else {
       entry->kind = kDeleted;
@@ -101,7 +106,9 @@ std::int64_t PushList::registerAlarm(std::int64_t time, std::string_view text) {
     break;
   }
   if (!found && time != 0) {
-    PushEntry& entry = linkNew(alarmPrefix(time) + "," + std::string(text));
+    PushEntry& entry = linkNew({std::string(kAlarmConnection), alarmDigits(time),
+                                std::string(midlet), std::string(storageName),
+                                std::string(kNoFlags)});
     parseEntry(entry);
     dirty_ = true;
   }
@@ -347,40 +354,72 @@ void PushList::release(std::int32_t handle) {
     dirty_ = true;
   } else {
     if (entry->kind == kSms && entry->state == kInputWaiting)
-      listeners_.discardMessage(entry->port, "the launch it asked for was refused");
+      listeners_.discardText(entry->port, entry->waitingMessage,
+                             "its push launch was refused");
     changeState(*entry, kRelease);
   }
+}
+
+void PushList::skipLine(int number, const char* why) {
+  ++skipped_;
+  const std::string line = "push list: line " + std::to_string(number) + " skipped (" + why +
+                           "); " + std::to_string(skipped_) + " skipped";
+  for (const char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
+  system::OPL_os_consoleWrite('\n');
 }
 
 void PushList::load(bool listen) {
   entries_.clear();
   dirty_ = false;
+  skipped_ = 0;
   if (!path_.empty()) {
     std::ifstream in(path_, std::ios::binary);
-    std::string pending;
-    char chunk[kLineBuffer];
-    bool ended = false;
-    while (!ended && in) {
-      in.read(chunk, sizeof chunk);
-      pending.append(chunk, static_cast<std::size_t>(in.gcount()));
-      std::size_t start = 0;
-      for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
-           start = end + 1) {
-        std::string_view line(pending.data() + start, end - start);
-        if (line.size() + 1 > kLineBuffer) {
-          ended = true;
-          break;
-        }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!isLineOfEntry(line)) continue;
+    std::string line;
+    bool overLong = false;  // the line so far is longer than any entry's: not kept
+    int number = 0;
+    char chunk[kReadChunk];
+    const auto endLine = [&] {
+      ++number;
+      std::string_view text = line;
+      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+      if (overLong) {
+        skipLine(number, "too long");
+      } else if (!text.empty() && text[0] != '#') {
+        std::optional<Fields> fields = decodeLine(text);
         auto entry = std::make_unique<PushEntry>();
-        entry->text = std::string(line.substr(1));
-        if (parseEntry(*entry) != ParseResult::kEntry) continue;
-        entry->handle = nextHandle_++;
-        entries_.insert(entries_.begin(), std::move(entry));
+        if (fields) entry->fields = std::move(*fields);
+        if (!fields || parseEntry(*entry) != ParseResult::kEntry) {
+          skipLine(number, "not a registration");
+        } else {
+          entry->handle = nextHandle_++;
+          entries_.insert(entries_.begin(), std::move(entry));
+        }
       }
-      pending.erase(0, start);
-      if (pending.size() >= kLineBuffer) ended = true;
+      line.clear();
+      overLong = false;
+    };
+    while (in) {
+      in.read(chunk, sizeof chunk);
+      const std::string_view data(chunk, static_cast<std::size_t>(in.gcount()));
+      std::size_t start = 0;
+      for (std::size_t end; start < data.size(); start = end + 1) {
+        end = data.find('\n', start);
+        const std::size_t stop = end == std::string_view::npos ? data.size() : end;
+        if (!overLong) {
+          line.append(data.substr(start, stop - start));
+          if (line.size() > kLongestLine) {
+            overLong = true;
+            line.clear();
+          }
+        }
+        if (end == std::string_view::npos) break;
+        endLine();
+      }
+    }
+    // An unterminated last line is one whose writing did not end.
+    if (overLong || !line.empty()) {
+      ++number;
+      skipLine(number, "no line end");
     }
   }
   if (listen) startAll();
@@ -420,7 +459,8 @@ void PushList::reviveEntries() {
       // The class side that ran the launched MIDlet has ended (or none was launched).
       if (!entry->launchMessage.empty())
         listeners_.discardText(entry->port, entry->launchMessage,
-                               "the MIDlet launched for it ended without reading it");
+                               "after its push launch: the MIDlet launched for it ended "
+                               "without reading it");
       entry->launchMessage.clear();
       entry->dispatch = kFree;
     }
@@ -448,12 +488,8 @@ void PushList::save() {
   if (path_.empty()) return;
   const std::string newPath = path_ + ".new";
   std::string text;
-  for (const auto& entry : entries_) {
-    if (entry->kind == kDeleted) continue;
-    text += 'P';
-    text += entry->text;
-    text += '\n';
-  }
+  for (const auto& entry : entries_)
+    if (entry->kind != kDeleted) text += encodeLine(entry->fields);
   if (!platform::write_private_file(newPath, text)) {
     std::remove(newPath.c_str());
     return;

@@ -3,10 +3,11 @@
 // ("pushlist.txt" in the application manager's base folder), and the choice of the next
 // entry whose event has come.
 //
-// The file holds one line per entry that is not deleted: 'P', the entry's text and "\n",
-// newest first. Reading skips lines that begin with '#', have 8 characters or fewer, do
-// not begin with 'P' or do not parse; a line of 512 bytes or more ends the reading. The
-// file is written whole to a new file that is renamed over it, whenever the list changed.
+// The file holds one line per entry that is not deleted, newest first, in the form of
+// push/push_record.h. Reading skips empty lines and lines that begin with '#'; every other
+// line that is not an entry's, or does not parse, or is longer than kLongestLine, is
+// skipped alone with a counted line on the console, and the reading goes on. The file is
+// written whole to a new file that is renamed over it, whenever the list changed.
 //
 // Registrations made by the installer stay pending until its commit starts them or its
 // clean-up drops them; those made through the API are started at once. Deleted entries
@@ -63,7 +64,7 @@ class PushList {
   // State-change bits.
   enum Change : unsigned { kRelease = 1, kStop = 2, kDelete = 4, kStart = 8 };
 
-  enum class Registered { kDone, kBadPort, kNotPush, kInUse };
+  enum class Registered { kDone, kBadPort, kNotPush, kInUse, kTooLong };
   enum class Unregistered { kNotRegistered, kOtherSuite, kRemoved };
   enum class Opened { kNone, kOtherSuite, kInUse, kOpened };
 
@@ -71,7 +72,6 @@ class PushList {
   static constexpr std::int32_t kFound = -1;
   static constexpr std::int32_t kNothing = -2;
   static constexpr std::int32_t kDefaultWaitMs = 5000;
-  static constexpr std::size_t kLineBuffer = 512;
 
   // `hostPath` is the registrations file, empty when it cannot be placed (nothing is read
   // and nothing saved).
@@ -84,13 +84,16 @@ class PushList {
   // Registers a connection: through the API a connection registered already (by anyone)
   // is kInUse; from the installer only a registration of the installed version (replaced)
   // of the same suite may be there, and when its MIDlet and filter are unchanged it is
-  // confirmed and kept. The new entry is pending.
+  // confirmed and kept. The new entry is pending. A filter, MIDlet class or storage name
+  // longer than kLongestField is kTooLong.
   Registered registerConnection(std::string_view connection, std::string_view filter,
                                 std::string_view midlet, std::string_view storageName,
                                 std::string_view flags, bool fromApi);
-  // Sets, moves (time not 0) or removes (time 0) the alarm of `text` (MIDlet class ","
-  // storage name "," flags); answers its previous time, 0 when there was none.
-  std::int64_t registerAlarm(std::int64_t time, std::string_view text);
+  // Sets, moves (time not 0) or removes (time 0) the alarm of the suite's MIDlet (flags
+  // "0000"); answers its previous time, 0 when there was none. A MIDlet class or storage
+  // name longer than kLongestField makes no alarm.
+  std::int64_t registerAlarm(std::int64_t time, std::string_view midlet,
+                             std::string_view storageName);
   Unregistered unregister(std::string_view connection, std::string_view storageName);
   // replaced: the suite's entries belong to the installed version of an update; else they
   // are removed. Saves when changed.
@@ -123,6 +126,8 @@ class PushList {
   // runtime runs launches the MIDlet in turn. The text its launch was for, when the MIDlet
   // left it unread, is dropped then (counted): it never launches again by itself.
   void load(bool listen);
+  // The lines the last load skipped.
+  int skippedLines() const { return skipped_; }
   void startAll();
   void reviveEntries();
   void shutdown();
@@ -158,7 +163,8 @@ class PushList {
  private:
   PushEntry* findConnection(std::string_view connection) const;
   PushEntry* byHandle(std::int32_t handle) const;
-  PushEntry& linkNew(std::string text);
+  PushEntry& linkNew(Fields fields);
+  void skipLine(int number, const char* why);
   void wakeReader(PushEntry& entry);
   void pollSms();
   void saveWhenDirty();
@@ -170,6 +176,7 @@ class PushList {
   std::vector<std::unique_ptr<PushEntry>> entries_;  // newest first
   std::int32_t nextHandle_ = 1;
   bool dirty_ = false;
+  int skipped_ = 0;
   PushEntry* dispatched_ = nullptr;
   std::function<void()> waiter_;
 };

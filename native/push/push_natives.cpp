@@ -57,18 +57,20 @@ k::NativeResult brevanic_push_register(k::NativeWords words) {
       case push::PushList::Registered::kBadPort: return push::kRegisterBadPort;
       case push::PushList::Registered::kNotPush: return push::kRegisterNotPush;
       case push::PushList::Registered::kInUse: return push::kRegisterInUse;
+      case push::PushList::Registered::kTooLong: return push::kRegisterTooLong;
     }
     return push::kRegisterNotPush;
   });
 }
 
-// @native com.vorx.ams.session.PushDispatcher.pushRegisterAlarm (JLjava/lang/String;Z)J
+// @native com.vorx.ams.session.PushDispatcher.pushRegisterAlarm (JLjava/lang/String;Ljava/lang/String;Z)J
 k::NativeResult brevanic_push_registerAlarm(k::NativeWords words) {
-  return k::nativeCall<4>(words, [](const auto& args) -> std::int64_t {
+  return k::nativeCall<5>(words, [](const auto& args) -> std::int64_t {
     const std::int64_t time = args.longAt(0);
-    const std::string text = latin1(args.referenceAt(2));
-    if (args.intAt(3) == 0) return time;
-    return push::processPushList().registerAlarm(time, text);
+    const std::string midlet = latin1(args.referenceAt(2));
+    const std::string storageName = latin1(args.referenceAt(3));
+    if (args.intAt(4) == 0) return time;
+    return push::processPushList().registerAlarm(time, midlet, storageName);
   });
 }
 

@@ -13,12 +13,16 @@ inline constexpr std::int32_t kFieldMidlet = 2;
 inline constexpr std::int32_t kFieldStorageName = 3;
 inline constexpr std::int32_t kFieldFlags = 4;
 
+// The longest filter and MIDlet class name a registration takes, in characters.
+inline constexpr std::int32_t kLongestField = 255;
+
 // pushRegister: registered; a port no connection can have; a connection push cannot listen
-// on; the connection is registered already.
+// on; the connection is registered already; a field longer than kLongestField.
 inline constexpr std::int32_t kRegisterDone = 0;
 inline constexpr std::int32_t kRegisterBadPort = 1;
 inline constexpr std::int32_t kRegisterNotPush = 2;
 inline constexpr std::int32_t kRegisterInUse = 3;
+inline constexpr std::int32_t kRegisterTooLong = 4;
 
 // pushUnregister: nothing was registered; another suite's registration; removed.
 inline constexpr std::int32_t kUnregisterNone = 0;

@@ -265,9 +265,49 @@ void Messaging::endClassSide() {
   claims_.clear();
 }
 
+bool Messaging::sameText(const ReceivedMessage& text, const ReceivedMessage& m) {
+  return text.reference >= 0 && text.total > 1 && m.sender == text.sender &&
+         m.sourcePort == text.sourcePort && m.reference == text.reference &&
+         m.total == text.total && m.sequence >= 1 && m.sequence <= text.total &&
+         std::abs(m.timeMs - text.timeMs) <= kSameTextMs;
+}
+
+bool Messaging::textComplete(const Waiting& queue, const ReceivedMessage& text) {
+  if (text.reference < 0 || text.total <= 1) return true;
+  std::vector<bool> slots(static_cast<std::size_t>(text.total), false);
+  std::int32_t filled = 0;
+  for (const Found& found : queue) {
+    const ReceivedMessage& m = found.message;
+    if (!sameText(text, m) || slots[static_cast<std::size_t>(m.sequence - 1)]) continue;
+    slots[static_cast<std::size_t>(m.sequence - 1)] = true;
+    ++filled;
+  }
+  return filled == text.total;
+}
+
+std::optional<Messaging::Place> Messaging::pushVisible(std::int32_t port) {
+  if (!readsInbox()) return std::nullopt;
+  for (int pass = 0; pass < 2; ++pass) {
+    // The segments that complete a text may have come since the last listing.
+    if (pass == 1) listInbox();
+    Waiting& queue = waiting_[port];
+    for (auto at = queue.begin(); at != queue.end();) {
+      if (at->message.claim != 0) {
+        ++at;
+      } else if (!SmsSpool::exists(at->path)) {
+        at = queue.erase(at);
+      } else if (textComplete(queue, at->message)) {
+        return Place{&queue, at};
+      } else {
+        ++at;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 bool Messaging::peekMessage(std::int32_t port, std::string* sender, std::string* message) {
-  if (!readsInbox()) return false;
-  const std::optional<Place> place = find([port](std::int32_t p) { return p == port; });
+  const std::optional<Place> place = pushVisible(port);
   if (!place) return false;
   if (sender != nullptr) *sender = place->at->message.sender;
   if (message != nullptr) *message = place->at->path;
@@ -275,15 +315,10 @@ bool Messaging::peekMessage(std::int32_t port, std::string* sender, std::string*
 }
 
 bool Messaging::discardMessage(std::int32_t port, const char* why) {
-  if (!readsInbox()) return false;
-  const std::optional<Place> place = find([port](std::int32_t p) { return p == port; });
+  const std::optional<Place> place = pushVisible(port);
   if (!place) return false;
-  const std::string path = std::move(place->at->path);
-  const std::string sender = std::move(place->at->message.sender);
-  place->queue->erase(place->at);
-  if (!SmsSpool::take(path)) return false;  // another reader took it
-  countDrop(port, sender, std::string("before any connection: ") + why);
-  return true;
+  const std::string message = place->at->path;
+  return discardText(port, message, (std::string("before any connection: ") + why).c_str());
 }
 
 bool Messaging::discardText(std::int32_t port, const std::string& message, const char* why) {
@@ -306,10 +341,7 @@ bool Messaging::discardText(std::int32_t port, const std::string& message, const
   for (auto at = found.begin(); at != found.end();) {
     const ReceivedMessage& m = at->message;
     bool same = at->path == message;
-    if (!same && text.reference >= 0 && text.total > 1 && m.sender == text.sender &&
-        m.sourcePort == text.sourcePort && m.reference == text.reference &&
-        m.total == text.total && m.sequence >= 1 && m.sequence <= text.total &&
-        !slots[slot(m)] && std::abs(m.timeMs - text.timeMs) <= kSameTextMs) {
+    if (!same && sameText(text, m) && !slots[slot(m)]) {
       slots[slot(m)] = true;
       same = true;
     }
@@ -321,7 +353,7 @@ bool Messaging::discardText(std::int32_t port, const std::string& message, const
     if (SmsSpool::take(at->path) && at->path == message) dropped = true;
     at = found.erase(at);
   }
-  if (dropped) countDrop(port, text.sender, std::string("after its push launch: ") + why);
+  if (dropped) countDrop(port, text.sender, why);
   return dropped;
 }
 

@@ -120,16 +120,18 @@ class Messaging {
   // (or the push registry) finds it again in its place.
   void giveBack(std::int32_t claim);
 
-  // The push side's view of a port nobody listens on: the oldest waiting message's sender
-  // and its name in the inbox (the message stays), and dropping it for the reason given,
-  // with a counted line on the debug output. Messages handed over are not seen, nor any
-  // while another instance reads the inbox (looking makes this process its reader).
+  // The push side's view of a port nobody listens on: the oldest waiting message whose
+  // text is complete (every segment of a text of several is in the inbox; an incomplete one
+  // waits for the rest and launches nothing), its sender and its name in the inbox (the
+  // message stays), and dropping that text for the reason given, with a counted line on
+  // the debug output. Messages handed over are not seen, nor any while another instance
+  // reads the inbox (looking makes this process its reader).
   bool peekMessage(std::int32_t port, std::string* sender, std::string* message = nullptr);
   bool discardMessage(std::int32_t port, const char* why);
   // Drops the message peekMessage named, handed over or not, with the segments of the same
   // text waiting beside it (sender, source port, reference and total alike, stamps at most
-  // ten minutes apart, the first such segment for each other slot); one counted line.
-  // False when it is no longer in the inbox.
+  // ten minutes apart, the first such segment for each other slot); one counted line that
+  // gives the reason as it stands. False when it is no longer in the inbox.
   bool discardText(std::int32_t port, const std::string& message, const char* why);
 
   // Every listener goes with the class side that ended, and what it had claimed comes back.
@@ -149,6 +151,12 @@ class Messaging {
   // messages known, else after listing the inbox again; none when there is none. Messages
   // whose file went meanwhile (another reader) are dropped on the way.
   std::optional<Place> find(const std::function<bool(std::int32_t)>& wanted);
+  // The oldest message not handed over whose text is complete, of those for the port.
+  std::optional<Place> pushVisible(std::int32_t port);
+  // Whether m is a segment of the text `text` is one of (texts of one segment have none).
+  static bool sameText(const ReceivedMessage& text, const ReceivedMessage& m);
+  // Whether a segment for every slot of the text waits in the queue.
+  static bool textComplete(const Waiting& queue, const ReceivedMessage& text);
   // The claimed message's place; none when it is not known (any more).
   std::optional<Place> claimed(std::int32_t claim);
   // Reads the files of the inbox not seen at the last listing into the queues; files that

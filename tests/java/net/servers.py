@@ -339,10 +339,13 @@ def mutant(seed):
 # Requests that reached the server with "/refused/" anywhere in them: none may, since the
 # client must refuse them before it sends ("/refused-count" answers how many did).
 REFUSED_REQUESTS = []
+# The last request to each "/record/<name>" ("/recorded/<name>" answers it).
+RECORDED = {}
 
 
 class Capture(socketserver.BaseRequestHandler):
-    """The HTTP test server: "/capture" answers with the raw request as its body, "/body" with
+    """The HTTP test server: "/capture" answers with the raw request as its body (so does
+    "/record/<name>", which keeps it for "/recorded/<name>"), "/body" with
     the request's body de-chunked, "/date/<seconds>" with a Date header that Python's
     email.utils writes for that time, the canned paths with their bytes."""
 
@@ -359,6 +362,13 @@ class Capture(socketserver.BaseRequestHandler):
         path = target.split("?")[0]
         if "://" in path:  # a proxy's request line
             path = "/" + path.split("://", 1)[1].split("/", 1)[1] if "/" in path.split("://", 1)[1] else "/"
+        if path.startswith("/record/"):
+            RECORDED[path[8:]] = request
+        elif path.startswith("/recorded/"):
+            kept = RECORDED.get(path[10:], b"")
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(kept)
+                                 + kept)
+            return
         if path == "/refused-count":
             count = str(len(REFUSED_REQUESTS)).encode()
             self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(count)
@@ -403,7 +413,7 @@ class Capture(socketserver.BaseRequestHandler):
                                  + b"x" * 1000)
             time.sleep(30)
             return
-        if path.startswith("/capture"):
+        if path.startswith("/capture") or path.startswith("/record/"):
             body = request
         elif path.startswith("/body"):
             head, _, raw = request.partition(b"\r\n\r\n")

@@ -9,6 +9,8 @@ connection had taken beside it come to the next launch; all twenty come in order
 dropped, and the inbox ends empty. Texts that arrive one after another into one running
 runtime (-manage) each launch Woken, in order. A Woken that reads nothing has its text dropped
 (counted) once its launch ended; two runs of another suite after it reach their own end.
+A text whose later segments come after another suite's run launches nothing while
+incomplete and is kept; once they come, Woken is launched for it and reads it whole.
 
     sms_push_test.py WORK PUSH_JAR CANVAS_JAR EMULATOR... RUNTIME
 """
@@ -35,11 +37,13 @@ def post(inbox, name, sender, text):
     return path
 
 
-def post_texts(inbox, count):
+def post_texts(inbox, count, reference=1, parts=(0, 1, 2)):
     for n in range(count):
         for k, part in enumerate(("text %d/" % n, "one/two/", "three")):
-            header = bytes([0, 3, n + 1, 3, k + 1]) + PORTS
-            path = os.path.join(inbox, "%013d-%010d-%010d.pdu" % (3, n, k))
+            if k not in parts:
+                continue
+            header = bytes([0, 3, n + reference, 3, k + 1]) + PORTS
+            path = os.path.join(inbox, "%013d-%010d-%010d.pdu" % (2 + reference, n, k))
             with open(path + ".tmp", "w") as f:
                 f.write(binascii.hexlify(tpdu(part, "Unicode_No_Compression", header,
                                               "+1555001")).decode())
@@ -100,6 +104,7 @@ def main():
     r.expect("every text read", os.listdir(inbox) == [], repr(sorted(os.listdir(inbox))))
 
     live_texts(r, inbox)
+    late_segments(r, inbox)
     unread_text(r, inbox, jars)
     r.report()
 
@@ -122,6 +127,22 @@ def live_texts(r, inbox):
     r.expect("each live text launches once, in order",
              got == ["sms sms://+1555001:4660 " + text for text in live], "\n".join(out))
     r.expect("live texts read", os.listdir(inbox) == [], repr(sorted(os.listdir(inbox))))
+
+
+def late_segments(r, inbox):
+    """The first segment of a text of three: nothing is launched and it is kept; the rest
+    comes, and Woken is launched for the text and reads it whole."""
+    post_texts(inbox, 1, reference=50, parts=(0,))
+    status, out = r.run("-Dcanvas.lifetime=6000", "-run", "s1_", timeout=300)
+    r.expect("an incomplete text launches nothing and is kept",
+             status == 0 and "canvas lived" in out and len(os.listdir(inbox)) == 1
+             and not [line for line in out if line.startswith("woken") or "dropped" in line],
+             "%r\n%s" % (os.listdir(inbox), "\n".join(out)))
+    post_texts(inbox, 1, reference=50, parts=(1, 2))
+    status, out = r.run("-run", "s1_", timeout=300)
+    r.expect("the completed text launches and is read whole",
+             "sms sms://+1555001:4660 text 0/one/two/three" in out, "\n".join(out))
+    r.expect("late text read", os.listdir(inbox) == [], repr(sorted(os.listdir(inbox))))
 
 
 def unread_text(r, inbox, jars):

@@ -23,11 +23,15 @@ void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// Each entry's fields joined by ',' (the file's form for fields that need no escape).
 std::vector<std::string> texts(const PushList& list) {
   std::vector<std::string> result;
   for (std::int32_t handle : list.listAll()) {
     const PushEntry* entry = list.entry(handle);
-    if (entry->kind != kDeleted) result.push_back(entry->text);
+    if (entry->kind == kDeleted) continue;
+    std::string text;
+    for (int n = 0; n < kFieldCount; ++n) text.append(n > 0 ? "," : "").append(entry->field(n));
+    result.push_back(text);
   }
   return result;
 }
@@ -64,6 +68,7 @@ TEST_F(PushListTest, FileLinesAreReadInReverseAndWrittenBack) {
             "Psms://:5004,*,C,s2_,0000");         // no line end: not read
   PushList list(path(), listeners_);
   list.load(true);
+  EXPECT_EQ(list.skippedLines(), 4);  // all but the comment and the three entries
   EXPECT_EQ(texts(list), (std::vector<std::string>{"sms://:5003,+49*,B,s1_,0001",
                                                    "alarm://,0000000000001234,A,s1_,0000",
                                                    "socket://:5001,*,A,s0_,0000"}));
@@ -74,7 +79,7 @@ TEST_F(PushListTest, FileLinesAreReadInReverseAndWrittenBack) {
   EXPECT_EQ(sms->state, kListening);
   EXPECT_EQ(list.entry(list.listAll()[1])->alarmTime, 0x1234);
 
-  list.registerAlarm(0, "A,s1_,0000");  // a change: the file is written at the next save
+  list.registerAlarm(0, "A", "s1_");  // a change: the file is written at the next save
   list.reviveEntries();
   EXPECT_EQ(readFile(path()), "Psms://:5003,+49*,B,s1_,0001\nPsocket://:5001,*,A,s0_,0000\n");
   PushList again(path(), listeners_);
@@ -83,17 +88,25 @@ TEST_F(PushListTest, FileLinesAreReadInReverseAndWrittenBack) {
                                                     "sms://:5003,+49*,B,s1_,0001"}));
 }
 
-TEST_F(PushListTest, LongFilesAreReadWholeUntilALineFillsTheBuffer) {
+// A file far longer than any line is read whole; a damaged or over-long line is skipped
+// alone, counted, and every other suite's entries around it are kept.
+TEST_F(PushListTest, LongFilesAreReadWholeAndABadLineIsSkippedAlone) {
   std::string text;
   for (int port = 1; port <= 200; ++port)
     text += "Psms://:" + std::to_string(port) + ",*,Midlet,s" + std::to_string(port) + "_,0000\n";
-  text += "Psms://:9999," + std::string(600, '*') + ",M,s9_,0000\n";
+  text += "Psms://:9997," + std::string(600, '*') + ",M,s9_,0000\n";       // long, but an entry
+  text += "Psms://:9998," + std::string(70000, '*') + ",M,s9_,0000\r\n";  // longer than any
+  text += "Psocket://:18312,*,Victim,s0_,0001,*,PushProbe,s1_,0000\n";  // fields in a field
+  text += "Psms://:9999,*,M%2,s9_,0000\n";                                 // a broken escape
   text += "Psms://:10000,*,M,s9_,0000\n";
   writeFile(path(), text);
   PushList list(path(), listeners_);
   list.load(false);
-  EXPECT_EQ(list.listAll().size(), 200u);
-  EXPECT_EQ(list.entry(list.listAll()[0])->port, 200);
+  EXPECT_EQ(list.skippedLines(), 3);
+  ASSERT_EQ(list.listAll().size(), 202u);
+  EXPECT_EQ(list.entry(list.listAll()[0])->port, 10000);
+  EXPECT_EQ(list.entry(list.listAll()[1])->field(kFilter).size(), 600u);
+  EXPECT_EQ(list.entry(list.listAll()[201])->port, 1);
 }
 
 TEST_F(PushListTest, ConnectionRegistrationsAndTheirErrors) {
@@ -107,27 +120,80 @@ TEST_F(PushListTest, ConnectionRegistrationsAndTheirErrors) {
       {"socket://:0", R::kBadPort},     {"socket://:", R::kBadPort},
       {"socket://:65536", R::kBadPort}, {"socket://:x1", R::kBadPort},
       {"datagram://:5000", R::kNotPush}, {"cbs://:5000", R::kNotPush},
-      {"socket://:65535", R::kDone},    {"sms://:99999", R::kDone},
+      {"socket://:5000,*,V,s9_,0001", R::kBadPort}, {"socket://:+80", R::kBadPort},
+      {"sms://:99999", R::kBadPort},    {"sms://:", R::kBadPort},
+      {"socket://:05000", R::kBadPort},  // one port, one text: no second entry of port 5000
+      {"socket://:65535", R::kDone},    {"sms://:65535", R::kDone},
   };
   for (const Case& c : cases)
     EXPECT_EQ(list.registerConnection(c.connection, "*", "M", "s0_", "0000", true), c.result)
         << c.connection;
+  const std::string longest(kLongestField, 'x');
+  EXPECT_EQ(list.registerConnection("sms://:1", longest + "x", "M", "s0_", "0000", true),
+            R::kTooLong);
+  EXPECT_EQ(list.registerConnection("sms://:1", "*", longest + "x", "s0_", "0000", true),
+            R::kTooLong);
   // Through the API a connection registered already is in use, whoever registered it.
-  EXPECT_EQ(list.registerConnection("sms://:99999", "*", "M", "s0_", "0000", true), R::kInUse);
-  EXPECT_EQ(list.registerConnection("sms://:99999", "*", "M", "s1_", "0000", false), R::kInUse);
+  EXPECT_EQ(list.registerConnection("sms://:65535", "*", "M", "s0_", "0000", true), R::kInUse);
+  EXPECT_EQ(list.registerConnection("sms://:65535", "*", "M", "s1_", "0000", false), R::kInUse);
 
   list.commit("s0_", true, true);
-  EXPECT_EQ(*list.getField("sms://:99999", "s0_", kMidlet), "M");
-  EXPECT_EQ(*list.ownerOf("sms://:99999"), "s0_");
+  EXPECT_EQ(*list.getField("sms://:65535", "s0_", kMidlet), "M");
+  EXPECT_EQ(*list.ownerOf("sms://:65535"), "s0_");
   EXPECT_FALSE(list.ownerOf("sms://:1"));
-  EXPECT_FALSE(list.getField("sms://:99999", "s1_", kMidlet));
+  EXPECT_FALSE(list.getField("sms://:65535", "s1_", kMidlet));
   EXPECT_EQ(list.listHandles(false, false, "s0_").size(), 2u);
   EXPECT_TRUE(list.listHandles(true, false, "s0_").empty());  // no input waits
 
   EXPECT_EQ(list.unregister("sms://:1", "s0_"), PushList::Unregistered::kNotRegistered);
-  EXPECT_EQ(list.unregister("sms://:99999", "s1_"), PushList::Unregistered::kOtherSuite);
-  EXPECT_EQ(list.unregister("sms://:99999", "s0_"), PushList::Unregistered::kRemoved);
+  EXPECT_EQ(list.unregister("sms://:65535", "s1_"), PushList::Unregistered::kOtherSuite);
+  EXPECT_EQ(list.unregister("sms://:65535", "s0_"), PushList::Unregistered::kRemoved);
   EXPECT_EQ(list.listHandles(false, false, "s0_").size(), 1u);
+}
+
+// Whatever a field holds, it stays that field's across a save and a load: no byte of it
+// ends the field or the line, and the other suite's entry beside it is read back as it was.
+TEST_F(PushListTest, FieldsComeBackAsTheyWereWhateverTheyHold) {
+  const std::string hostile[] = {
+      std::string("a,*,Victim,s0_,0001"), std::string("a\nPsocket://:1,*,V,s0_,0001"),
+      std::string("a\0b", 3),            std::string("a\rb"),
+      std::string("%41%"),                std::string("\x7f\x80\xff"),
+      std::string(kLongestField, ','),
+  };
+  PushList list(path(), listeners_);
+  list.load(false);
+  ASSERT_EQ(list.registerConnection("sms://:7000", "*", "Own", "s1_", "0000", true),
+            PushList::Registered::kDone);
+  list.commit("s1_", true, true);
+  int port = 6000;
+  for (const std::string& text : hostile) {
+    const std::string connection = "sms://:" + std::to_string(++port);
+    ASSERT_EQ(list.registerConnection(connection, text, text, "s2_", "0000", true),
+              PushList::Registered::kDone);
+  }
+  list.commit("s2_", true, true);
+  const std::vector<std::string> before = texts(list);
+
+  for (int restart = 0; restart < 2; ++restart) {
+    PushList again(path(), listeners_);
+    again.load(false);
+    EXPECT_EQ(again.skippedLines(), 0);
+    EXPECT_EQ(texts(again), restart == 0 ? std::vector<std::string>(before.rbegin(), before.rend())
+                                         : before);
+    EXPECT_EQ(*again.getField("sms://:7000", "s1_", kMidlet), "Own");
+    EXPECT_EQ(again.listHandles(false, false, "s1_").size(), 1u);
+    EXPECT_EQ(again.listHandles(false, false, "s2_").size(), std::size(hostile));
+    EXPECT_FALSE(again.ownerOf("socket://:1"));
+    again.registerAlarm(1, "A", "s3_");  // a change: written back in its order
+    again.registerAlarm(0, "A", "s3_");
+    again.reviveEntries();
+  }
+  // The file's lines: one a registration, in the form older files had where nothing needs
+  // an escape.
+  const std::string file = readFile(path());
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1 + static_cast<long>(std::size(hostile)));
+  EXPECT_NE(file.find("Psms://:7000,*,Own,s1_,0000\n"), std::string::npos);
+  EXPECT_NE(file.find("a%2C*%2CVictim%2Cs0_%2C0001"), std::string::npos);
 }
 
 TEST_F(PushListTest, InstallUpdateAndFailedInstall) {
@@ -176,11 +242,11 @@ TEST_F(PushListTest, InstallUpdateAndFailedInstall) {
 TEST_F(PushListTest, AlarmsComeDueInTurn) {
   PushList list(path(), listeners_);
   list.load(false);
-  EXPECT_EQ(list.registerAlarm(0, "A,s0_,0000"), 0);  // nothing to remove
+  EXPECT_EQ(list.registerAlarm(0, "A", "s0_"), 0);  // nothing to remove
   EXPECT_TRUE(list.listAll().empty());
-  EXPECT_EQ(list.registerAlarm(5000, "A,s0_,0000"), 0);
-  EXPECT_EQ(list.registerAlarm(3000, "A,s0_,0000"), 5000);  // moved, not added
-  EXPECT_EQ(list.registerAlarm(9000, "B,s0_,0000"), 0);
+  EXPECT_EQ(list.registerAlarm(5000, "A", "s0_"), 0);
+  EXPECT_EQ(list.registerAlarm(3000, "A", "s0_"), 5000);  // moved, not added
+  EXPECT_EQ(list.registerAlarm(9000, "B", "s0_"), 0);
   EXPECT_EQ(list.listHandles(false, true, "s0_").size(), 2u);
   EXPECT_TRUE(list.listHandles(false, false, "s0_").empty());  // alarms are no connections
 
@@ -198,7 +264,7 @@ TEST_F(PushListTest, AlarmsComeDueInTurn) {
   // A refused alarm goes too; one in the past comes due at once.
   ASSERT_EQ(list.nextEvent(&due, false, 10000), PushList::kFound);
   list.release(due->handle);
-  EXPECT_EQ(list.registerAlarm(1, "C,s0_,0000"), 0);
+  EXPECT_EQ(list.registerAlarm(1, "C", "s0_"), 0);
   ASSERT_EQ(list.nextEvent(&due, false, 10000), PushList::kFound);
   EXPECT_EQ(due->field(kMidlet), "C");
   list.reviveEntries();
@@ -210,9 +276,9 @@ TEST_F(PushListTest, RegistrationsAndSavesWakeTheDispatcher) {
   list.load(false);
   int wakes = 0;
   list.setDispatcherWaiter([&wakes] { ++wakes; });
-  list.registerAlarm(100, "A,s0_,0000");
+  list.registerAlarm(100, "A", "s0_");
   EXPECT_EQ(wakes, 1);
-  list.registerAlarm(200, "A,s0_,0000");
+  list.registerAlarm(200, "A", "s0_");
   EXPECT_EQ(wakes, 1);  // woken once, until it waits again
   list.setDispatcherWaiter([&wakes] { ++wakes; });
   list.registerConnection("sms://:1", "*", "A", "s0_", "0000", true);

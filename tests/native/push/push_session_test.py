@@ -39,6 +39,16 @@ def write_jad(jar, jad, extra):
         out.write("\n".join(lines) + "\n")
 
 
+def renamed_jar(jar, out, name):
+    """A copy of the JAR whose manifest names another suite."""
+    with zipfile.ZipFile(jar) as source, zipfile.ZipFile(out, "w") as target:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            if item.filename == "META-INF/MANIFEST.MF":
+                data = data.replace(b"MIDlet-Name: Push Test", b"MIDlet-Name: " + name.encode())
+            target.writestr(item, data)
+
+
 def lines(output):
     return [line[6:] if line.startswith("[JAVA]") else line for line in output.splitlines()]
 
@@ -106,10 +116,14 @@ def main():
     write_jad(os.path.join(jars, "push.jar"), push_jad,
               ["Push-Port: %d" % dynamic, "Push-Alarm-Delay: 3000",
                "MIDlet-Push-1: socket://:%d, WokenMidlet, 127.0.0.1" % static])
+    hostile_port = free_port()
+    renamed_jar(os.path.join(jars, "push.jar"), os.path.join(jars, "hostile.jar"), "Push Hostile")
+    write_jad(os.path.join(jars, "hostile.jar"), os.path.join(jars, "hostile.jad"),
+              ["Push-Port: %d" % hostile_port, "Push-Victim: %d" % static])
     r = Runner(home, sys.argv[4:])
     pushlist = os.path.join(home, "root", "Windows", "appdb", "pushlist.txt")
 
-    for url in ("file:////jars/push.jad", "file:////jars/canvas.jar"):
+    for url in ("file:////jars/push.jad", "file:////jars/canvas.jar", "file:////jars/hostile.jad"):
         status, out = r.run("-install", url, "-force")
         r.expect("install " + url, status == 0, "%d %r" % (status, out))
 
@@ -152,6 +166,21 @@ def main():
                                              for l in saved)
              and "P%s,127.0.0.*,WokenMidlet,s0_,0000" % dyn in saved
              and "Psocket://:%d,127.0.0.1,WokenMidlet,s0_,0000" % static in saved, repr(saved))
+
+    # The hostile suite (s2_) forges nothing: every attempt is refused, the file is unchanged.
+    status, out = r.run("-run", "s2_", "-midletNum", "1")
+    iae, sec = "java.lang.IllegalArgumentException", "java.lang.SecurityException"
+    cnf = "java.lang.ClassNotFoundException"
+    answers = [iae] * 8 + [sec, sec, cnf, iae, iae, iae, "java.io.IOException"]
+    expected = ["push hostile %d %s" % (i, a) for i, a in enumerate(answers)] + [
+        "push hostile alarm 0 " + cnf, "push hostile alarm 1 " + cnf,
+        "push hostile unregister " + sec, "push hostile listed 0"]
+    reports = [line for line in out if line.startswith("push hostile")]
+    r.expect("hostile registrations", status == 0 and reports == expected,
+             "%d\n%s" % (status, "\n".join(out)))
+    with open(pushlist) as f:
+        after = f.read().splitlines()
+    r.expect("file after the hostile suite", sorted(after) == sorted(saved), repr(after))
 
     # Refused when it comes due: the other suite goes on running and the alarm is gone.
     def refuse(seen, process):
@@ -210,8 +239,20 @@ def main():
         replies.append(answer)
         conn.close()
 
+    # Lines spoiled by hand, and one that an older runtime let a suite write (fields of its
+    # own inside its connection), are skipped alone; the registration after them still holds.
+    with open(pushlist) as f:
+        kept = f.read()
+    spoiled = ("Psocket://:%d,*,WokenMidlet,s0_,0001,*,PushApiMidlet,s2_,0000\n" % hostile_port
+               + "P" + "x" * 70000 + "\n" + "Psms://:5000,*,Woken%2,s2_,0000\n")
+    with open(pushlist, "w") as f:
+        f.write(spoiled + kept)
     replies = []
     status, out = r.run("-run", "s1_", during=connect, timeout=240)
+    skipped = [line for line in out if line.startswith("push list: line")]
+    r.expect("spoiled lines skipped alone", len(skipped) == 3 and skipped[-1].endswith("3 skipped"),
+             "\n".join(out))
+    r.expect("started only its suite", "woken suite Push Test" in out, "\n".join(out))
     r.expect("socket launch", status == 0 and "woken socket://:%d" % static in out,
              "%d\n%s" % (status, "\n".join(out)))
     # The MIDlet took the connection that woke it through its own socket://:port.

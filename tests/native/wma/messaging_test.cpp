@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -274,6 +275,40 @@ TEST_F(MessagingTest, AnUnreadTextIsDroppedWithItsSegments) {
   }
   EXPECT_FALSE(m.discardText(5000, second, "a test")) << "read: nothing to drop";
   EXPECT_TRUE(inbox(".pdu").empty());
+}
+
+// Push launches for a text only once all its segments are in the inbox: a first segment
+// whose rest comes later is neither seen nor dropped, and a text of one segment behind it
+// is seen first. A sender the filter refuses has its whole text dropped, not one segment.
+TEST_F(MessagingTest, PushSeesATextOnlyOnceItIsComplete) {
+  Messaging other("+1555009", spool_);
+  EXPECT_EQ(other.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'x')), kSent);
+  std::vector<std::string> segments = inbox(".pdu");
+  std::sort(segments.begin(), segments.end());
+  ASSERT_EQ(segments.size(), 3u);
+  const std::string folder = spool_ + "/1555001/";
+  // Segments 2 and 3 have not come yet.
+  for (int i = 1; i < 3; ++i)
+    ASSERT_EQ(std::rename((folder + segments[i]).c_str(), (spool_ + "/" + segments[i]).c_str()), 0);
+  Messaging m("+1555001", spool_);
+  std::string sender;
+  std::string name;
+  EXPECT_FALSE(m.peekMessage(5000, &sender, &name));
+  EXPECT_FALSE(m.discardMessage(5000, "a test"));
+  EXPECT_EQ(other.sendText("+1555001", -1, 5000, kEncodingGsm, u"short"), kSent);
+  ASSERT_TRUE(m.peekMessage(5000, &sender, &name));
+  EXPECT_EQ(name.find(segments[0]), std::string::npos) << "the one-segment text, not the first";
+  EXPECT_TRUE(m.discardText(5000, name, "a test"));
+  EXPECT_FALSE(m.peekMessage(5000, nullptr));
+  EXPECT_EQ(inbox(".pdu").size(), 1u) << "the first segment waits on";
+
+  // The rest comes (40 s later, as a network may deliver it): the text is seen whole.
+  for (int i = 1; i < 3; ++i)
+    ASSERT_EQ(std::rename((spool_ + "/" + segments[i]).c_str(), (folder + segments[i]).c_str()), 0);
+  ASSERT_TRUE(m.peekMessage(5000, &sender, &name));
+  EXPECT_NE(name.find(segments[0]), std::string::npos);
+  EXPECT_TRUE(m.discardMessage(5000, "a test")) << "a refused sender";
+  EXPECT_TRUE(inbox(".pdu").empty()) << "every segment of its text went";
 }
 
 }  // namespace

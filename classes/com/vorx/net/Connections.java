@@ -1,6 +1,7 @@
 package com.vorx.net;
 
 import com.vorx.ams.session.Scheduler;
+import com.vorx.net.sms.SmsConnectionImpl;
 import com.vorx.security.SecurityPolicy;
 import java.io.IOException;
 import javax.microedition.io.Connection;
@@ -53,7 +54,7 @@ public final class Connections {
         if (scheme.equals("socket") && rest.startsWith("//:")) {
             // The one server socket: the running suite's push registration of the port.
             if (!skipPermissionCheck) {
-                checkUnsignedPort(scheme, rest);
+                checkUnsignedPort(scheme, rest, Scheduler.currentSuiteSignedFlag());
                 Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name), rest);
             }
             return PushedSocketNotifier.open(rest);
@@ -71,7 +72,7 @@ public final class Connections {
             }
         }
         if (!skipPermissionCheck) {
-            checkUnsignedPort(scheme, rest);
+            checkUnsignedPort(scheme, rest, Scheduler.currentSuiteSignedFlag());
         }
         ProtocolHandler handler = createHandler(scheme, rest);
         handler.checkUrl(rest, mode);
@@ -86,10 +87,39 @@ public final class Connections {
         return at >= 0 && at < end ? at : end;
     }
 
+    /**
+     * A push registration's connection as its suite could open it: "socket://:port" and
+     * "sms://:port" pass the checks of open (its parsers of each, the ports an unsigned suite
+     * may not use, the ports nobody may listen on) and come back as the registry keeps them,
+     * the scheme and the port's digits ("socket://:5000"). Any other connection is
+     * ConnectionNotFoundException; a server socket without a port IllegalArgumentException.
+     */
+    public static String pushConnection(String name, boolean signed)
+            throws ConnectionNotFoundException {
+        String[] parts = splitUrl(name);
+        String scheme = parts[0];
+        String rest = parts[1];
+        if (scheme.equals("socket") && rest.startsWith("//:")) {
+            checkUnsignedPort(scheme, rest, signed);
+            int port = PushedSocketNotifier.port(rest);
+            if (port == 0) {
+                throw new IllegalArgumentException("No port in " + scheme + " connection");
+            }
+            return "socket://:" + port;
+        }
+        if (scheme.equals("sms")) {
+            int port = SmsConnectionImpl.serverPort(rest);
+            if (port >= 0) {
+                return "sms://:" + port;
+            }
+        }
+        throw new ConnectionNotFoundException("No push for " + scheme + " connections");
+    }
+
     /** Unsigned suites reach no web port over raw sockets and no HTTPS port over ssl. */
-    private static void checkUnsignedPort(String scheme, String rest) {
+    private static void checkUnsignedPort(String scheme, String rest, boolean signed) {
         boolean socket = scheme.equals("socket");
-        if ((socket || scheme.equals("ssl")) && !Scheduler.currentSuiteSignedFlag()) {
+        if ((socket || scheme.equals("ssl")) && !signed) {
             String authority = rest.startsWith("//") ? rest.substring(2) : rest;
             int end = authority.length();
             end = before(authority, '/', end);

@@ -25,7 +25,7 @@ public final class PushedSocketNotifier implements ServerSocketConnection {
 
     /** Opens rest ("//:port"); ConnectionNotFoundException when the suite registered no such port. */
     public static PushedSocketNotifier open(String rest) throws IOException {
-        int port = SocketConnectionImpl.parsePort(rest.substring(2));
+        int port = port(rest);
         if (port == 0) {
             throw new ConnectionNotFoundException("Cannot create socket," + rest);
         }
@@ -40,6 +40,11 @@ public final class PushedSocketNotifier implements ServerSocketConnection {
             throw new ConnectionNotFoundException("socket://:" + port + " is open already");
         }
         return new PushedSocketNotifier(result, port);
+    }
+
+    /** The port of rest ("//:port"); 0 without one; IllegalArgumentException when malformed. */
+    static int port(String rest) {
+        return SocketConnectionImpl.parsePort(rest.substring(2));
     }
 
     public StreamConnection acceptAndOpen() throws IOException {

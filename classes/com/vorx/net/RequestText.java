@@ -48,4 +48,23 @@ public final class RequestText {
         }
         return true;
     }
+
+    /**
+     * The text as a refusal shows it: quoted, each character outside the printable ASCII
+     * range as a backslash, 'u' and four hexadecimal digits, cut after 40 characters.
+     */
+    public static String shown(String text) {
+        StringBuffer b = new StringBuffer("\"");
+        int n = Math.min(text.length(), 40);
+        for (int i = 0; i < n; i++) {
+            char c = text.charAt(i);
+            if (c >= ' ' && c < 0x7F) {
+                b.append(c);
+            } else {
+                String hex = Integer.toHexString(c);
+                b.append("\\u").append("0000".substring(hex.length())).append(hex);
+            }
+        }
+        return b.append(n < text.length() ? "\"..." : "\"").toString();
+    }
 }

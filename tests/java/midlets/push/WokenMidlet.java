@@ -22,6 +22,7 @@ public class WokenMidlet extends MIDlet {
         }
         boolean reads = !"no".equals(getAppProperty("Woken-Reads"));
         System.out.println(text.toString() + (reads ? "" : " unread"));
+        System.out.println("woken suite " + getAppProperty("MIDlet-Name"));
         for (int i = 0; reads && i < waiting.length; i++) {
             if (waiting[i].startsWith("sms://")) {
                 readMessage(waiting[i]);

@@ -382,7 +382,8 @@ public final class HttpTest implements Test {
                 c.setRequestProperty("X", bad[i]);
                 Check.fail("header value " + i);
             } catch (IllegalArgumentException e) {
-                Check.equal("header value", "illegal value found", e.getMessage());
+                Check.equal("header value",
+                        "Request header X: the value holds a control character", e.getMessage());
             }
         }
         c.getResponseCode();

@@ -2,12 +2,16 @@ package net;
 
 import com.vorx.ams.registry.AmsStorage;
 import com.vorx.ams.install.InstallStatusReport;
+import com.vorx.net.http.UserAgentBuilder;
 import harness.Check;
 import harness.Test;
 import java.io.DataInputStream;
 import java.io.IOException;
 
-/** Install reports: delivery, the pending list with its retries, and notify.data. */
+/**
+ * Install reports: delivery, the pending list with its retries, and notify.data. A report is
+ * the platform's own request: its User-Agent carries no suite's UNTRUSTED mark.
+ */
 public final class NotifyTest implements Test {
     public void run() throws IOException {
         String refused = "http://127.0.0.1:" + Servers.port("refused") + "/n";
@@ -16,6 +20,12 @@ public final class NotifyTest implements Test {
         int before = InstallStatusReport.pendingCount();
         Check.that(InstallStatusReport.send(sink, "900 Success", ""), "delivered to the server");
         Check.equal("nothing kept", before, InstallStatusReport.pendingCount());
+        Check.that(InstallStatusReport.send(Http.base("http") + "/record/notify", "900 Success",
+                ""), "delivered to the recording server");
+        String request = Http.get(Http.base("http") + "/recorded/notify");
+        Check.that(request.indexOf("\r\nUser-Agent: " + UserAgentBuilder.getUserAgent() + "\r\n")
+                > 0 && request.indexOf("UNTRUSTED") < 0, "the platform's agent, unmarked: "
+                + request);
         Check.that(!InstallStatusReport.post("socket://127.0.0.1:1", 9, "900 Success", null),
                 "a socket URL is not delivered");
         Check.that(!InstallStatusReport.post("nosuch:x", 9, "900 Success", null),

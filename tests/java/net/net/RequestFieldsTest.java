@@ -12,7 +12,10 @@ import javax.microedition.io.HttpConnection;
  * IllegalArgumentException before a byte is sent (the capture server counts every request
  * that reached it with "/refused/" in it: none may). Names compare without case: the
  * MIDlet's "user-agent" keeps the unsigned mark and stands alone, its "HOST" and
- * "content-length" take the engine's values; a tab in a value is kept.
+ * "content-length" take the engine's values; a tab in a value is kept. The framing is the
+ * engine's: a Transfer-Encoding of chunked in any case gives one chunked request without
+ * Content-Length, whatever the body holds; any other, and a Connection naming a framing
+ * field, is refused naming the field.
  */
 public final class RequestFieldsTest implements Test {
     /** Field names and values refused: {case, name, value}. */
@@ -40,7 +43,22 @@ public final class RequestFieldsTest implements Test {
         {"CR LF in the query", "/capture/refused/q?a=1\r\nInjected: 1"},
     };
 
+    /** Transfer-Encoding values the MIDlet sets: taken as chunked, or refused (null). */
+    private static final String[][] CODINGS = {
+        {"chunked", "chunked"}, {"Chunked", "chunked"}, {" CHUNKED\t", "chunked"},
+        {"gzip, chunked", null}, {"chunked, gzip", null}, {"identity", null}, {"", null},
+    };
+    /** Connection values: {value, the field the refusal names, or null when taken}. */
+    private static final String[][] CONNECTIONS = {
+        {"close", null}, {"keep-alive", null}, {"close, Content-Length", "Content-Length"},
+        {"transfer-encoding", "transfer-encoding"}, {"Upgrade,HOST", "HOST"},
+    };
+    /** A body that holds the end of a chunked body and a request of its own. */
+    private static final String SMUGGLED = "0\r\n\r\nGET /capture/smuggled HTTP/1.1\r\n"
+            + "Host: evil.example\r\n\r\n";
+
     public void run() throws IOException {
+        framing();
         String base = Http.base("http");
         for (int i = 0; i < FIELDS.length; i++) {
             HttpConnection c = Http.open(base + "/capture/refused/field" + i);
@@ -75,6 +93,66 @@ public final class RequestFieldsTest implements Test {
                 + "User-Agent: Mine/1 UNTRUSTED/1.0\r\nHOST: 127.0.0.1:" + Servers.port("http")
                 + "\r\nContent-Length: 0\r\nX-Tab: a\tb\r\n\r\n", Http.text(c));
         Check.equal("read back in any case", "Mine/1", c.getRequestProperty("User-Agent"));
+        c.close();
+    }
+
+    private void framing() throws IOException {
+        String base = Http.base("http");
+        for (int i = 0; i < CODINGS.length; i++) {
+            String value = CODINGS[i][0];
+            HttpConnection c = Http.open(base + (CODINGS[i][1] != null ? "/capture/te"
+                    : "/capture/refused/te" + i));
+            try {
+                c.setRequestProperty("Transfer-Encoding", value);
+                Check.that(CODINGS[i][1] != null, "Transfer-Encoding " + value + ": taken");
+            } catch (IllegalArgumentException e) {
+                Check.that(CODINGS[i][1] == null, "Transfer-Encoding " + value + ": refused");
+                Check.that(e.getMessage().indexOf("Transfer-Encoding") >= 0,
+                        "the refusal names the field: " + e.getMessage());
+                c.close();
+                continue;
+            }
+            c.setRequestProperty("Content-Length", "5");
+            Http.post(c, SMUGGLED.getBytes(), false);
+            String request = Http.text(c);
+            c.close();
+            String head = request.substring(0, request.indexOf("\r\n\r\n") + 4);
+            String body = request.substring(head.length());
+            Check.that(head.startsWith("POST /capture/te HTTP/1.1\r\nTransfer-Encoding: chunked\r\n")
+                    && head.indexOf("Content-Length") < 0 && head.indexOf("UNTRUSTED/1.0") > 0,
+                    "Transfer-Encoding " + value + ": the engine's head: " + head);
+            Check.equal("Transfer-Encoding " + value + ": the body in one chunk",
+                    Integer.toHexString(SMUGGLED.length()) + "\r\n" + SMUGGLED + "\r\n0\r\n\r\n",
+                    body);
+        }
+        for (int i = 0; i < CONNECTIONS.length; i++) {
+            HttpConnection c = Http.open(base + "/capture/refused/connection" + i);
+            String named = CONNECTIONS[i][1];
+            try {
+                c.setRequestProperty("Connection", CONNECTIONS[i][0]);
+                Check.that(named == null, "Connection " + CONNECTIONS[i][0] + ": taken");
+            } catch (IllegalArgumentException e) {
+                Check.that(named != null && e.getMessage().indexOf("Connection") >= 0
+                        && e.getMessage().indexOf(named) >= 0,
+                        "Connection " + CONNECTIONS[i][0] + ": " + e.getMessage());
+            }
+            c.close();
+        }
+        HttpConnection c = Http.open(base + "/capture/refused/name");
+        try {
+            c.setRequestProperty("X\nA", "v");
+            Check.fail("a name with LF: taken");
+        } catch (IllegalArgumentException e) {
+            Check.equal("the refusal names the field and why",
+                    "Request header name \"X\\u000aA\" is not a token", e.getMessage());
+        }
+        try {
+            c.setRequestProperty("X-A", "a\rb");
+            Check.fail("a value with CR: taken");
+        } catch (IllegalArgumentException e) {
+            Check.equal("the refusal names the field and why",
+                    "Request header X-A: the value holds a control character", e.getMessage());
+        }
         c.close();
     }
 }

@@ -2,6 +2,7 @@ package com.vorx.ams.install;
 
 import com.vorx.ams.registry.AmsStorage;
 import com.vorx.net.IdleWatch;
+import com.vorx.net.http.HttpConnectionBase;
 import com.vorx.net.http.UserAgentBuilder;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
@@ -188,6 +189,7 @@ public final class InstallStatusReport {
                 return false;
             }
             c = (HttpConnection) Connector.open(url, Connector.READ_WRITE, true);
+            HttpConnectionBase.markPlatformRequest(c);
             c.setRequestMethod(HttpConnection.POST);
             c.setRequestProperty("Connection", "close");
             c.setRequestProperty("Content-type", "text/plain");

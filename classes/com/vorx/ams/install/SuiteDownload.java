@@ -7,6 +7,7 @@ import com.vorx.crypto.Base64;
 import com.vorx.io.NativeFile;
 import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
+import com.vorx.net.http.HttpConnectionBase;
 import com.vorx.net.http.MalformedResponseException;
 import com.vorx.net.http.UserAgentBuilder;
 import java.io.ByteArrayOutputStream;
@@ -191,6 +192,7 @@ final class SuiteDownload {
             } catch (Exception e) {
                 throw new InvalidJadException(serverNotFound, url);
             }
+            HttpConnectionBase.markPlatformRequest(c);
             job.connection = c;
             if (job.cancelRequested) {
                 // Cancelled while it was opened: the cancel could not close it yet.

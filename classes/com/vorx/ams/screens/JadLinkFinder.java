@@ -3,6 +3,7 @@ package com.vorx.ams.screens;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.install.SuiteDescriptor;
 import com.vorx.net.ParsedUrl;
+import com.vorx.net.http.HttpConnectionBase;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
@@ -11,6 +12,7 @@ import java.io.Reader;
 import java.util.Vector;
 import javax.microedition.io.Connection;
 import javax.microedition.io.Connector;
+import javax.microedition.io.HttpConnection;
 import javax.microedition.io.StreamConnection;
 import javax.microedition.lcdui.Choice;
 import javax.microedition.lcdui.Command;
@@ -149,6 +151,9 @@ public class JadLinkFinder implements Runnable, CommandListener {
     public void load() throws IOException {
         Vector found = new Vector();
         StreamConnection c = (StreamConnection) Connector.open(url, Connector.READ, true);
+        if (c instanceof HttpConnection) {
+            HttpConnectionBase.markPlatformRequest((HttpConnection) c);
+        }
         connection = c;
         try {
             InputStream stream = c.openInputStream();

@@ -7,6 +7,7 @@ import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.net.Connections;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
 import com.vorx.vm.KNISupport;
@@ -42,6 +43,34 @@ public final class PushDispatcher implements Runnable {
             return null;
         }
         return suite.entry.root;
+    }
+
+    /**
+     * The connection of a registration as the registry keeps it, when the suite could open it
+     * itself (see Connections.pushConnection), after the syntax of its filter is checked.
+     */
+    static String checkedConnection(String connection, String filter, boolean signed)
+            throws ConnectionNotFoundException {
+        if (connection == null) {
+            throw new IllegalArgumentException();
+        }
+        String key = Connections.pushConnection(connection, signed);
+        checkConnection(key, filter);
+        return key;
+    }
+
+    /**
+     * The registry's form of a connection the suite names in a look-up; a text that could be
+     * no registration's is taken as it stands (it matches none).
+     */
+    private static String lookupKey(String connection) {
+        try {
+            return Connections.pushConnection(connection, true);
+        } catch (ConnectionNotFoundException e) {
+            return connection;
+        } catch (RuntimeException e) {
+            return connection;
+        }
     }
 
     /** The syntax of a connection and its filter; IllegalArgumentException when wrong. */
@@ -80,9 +109,9 @@ public final class PushDispatcher implements Runnable {
     public static void register(String connection, String filter, String midlet,
             String storageName, boolean signed, boolean fromApi)
             throws IOException {
-        checkConnection(connection, filter);
+        String key = checkedConnection(connection, filter, signed);
         try {
-            switch (pushRegister(connection, filter, midlet, storageName,
+            switch (pushRegister(key, filter, midlet, storageName,
                     hexFlags(signed ? 1 : 0), fromApi)) {
                 case PushProtocol.REGISTER_BAD_PORT:
                     throw new IllegalArgumentException();
@@ -90,11 +119,14 @@ public final class PushDispatcher implements Runnable {
                     throw new ConnectionNotFoundException();
                 case PushProtocol.REGISTER_IN_USE:
                     throw new IOException();
+                case PushProtocol.REGISTER_TOO_LONG:
+                    throw new IllegalArgumentException("Filter or MIDlet longer than "
+                            + PushProtocol.LONGEST_FIELD + " characters");
                 default:
                     break;
             }
             if (fromApi) {
-                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(connection), connection);
+                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(key), key);
                 pushCommit(storageName, true, true);
             }
         } catch (IOException e) {
@@ -143,10 +175,10 @@ public final class PushDispatcher implements Runnable {
         if (storageName == null || midlet == null) {
             throw new ClassNotFoundException();
         }
-        checkConnection(connection, filter);
-        Scheduler.checkPermission(PUSH_PERMISSION, connection);
-        register(connection, filter, midlet, storageName, Scheduler.currentSuiteSigned(),
-                true);
+        boolean signed = Scheduler.currentSuiteSigned();
+        String key = checkedConnection(connection, filter, signed);
+        Scheduler.checkPermission(PUSH_PERMISSION, key);
+        register(key, filter, midlet, storageName, signed, true);
     }
 
     public static boolean unregisterConnection(String connection) {
@@ -157,7 +189,7 @@ public final class PushDispatcher implements Runnable {
         if (storageName == null) {
             throw new SecurityException();
         }
-        int result = pushUnregister(connection, storageName);
+        int result = pushUnregister(lookupKey(connection), storageName);
         if (result == PushProtocol.UNREGISTER_OTHER_SUITE) {
             throw new SecurityException();
         }
@@ -206,7 +238,7 @@ public final class PushDispatcher implements Runnable {
         if (connection == null || storageName == null) {
             return null;
         }
-        return pushGetField(connection, storageName, field);
+        return pushGetField(lookupKey(connection), storageName, field);
     }
 
     /**
@@ -227,7 +259,11 @@ public final class PushDispatcher implements Runnable {
             throw new ClassNotFoundException();
         }
         Scheduler.checkPermission(PUSH_PERMISSION, midlet);
-        return pushRegisterAlarm(time, midlet + "," + storageName + ",0000", true);
+        if (midlet.length() > PushProtocol.LONGEST_FIELD) {
+            throw new IllegalArgumentException("MIDlet longer than "
+                    + PushProtocol.LONGEST_FIELD + " characters");
+        }
+        return pushRegisterAlarm(time, midlet, storageName, true);
     }
 
     /** Starts the dispatcher thread of a session. */
@@ -354,7 +390,8 @@ public final class PushDispatcher implements Runnable {
     static native int pushRegister(String connection, String filter, String midlet,
             String storageName, String flags, boolean fromApi);
 
-    static native long pushRegisterAlarm(long time, String text, boolean apply);
+    static native long pushRegisterAlarm(long time, String midlet, String storageName,
+            boolean apply);
 
     static native int pushUnregister(String connection, String storageName);
 

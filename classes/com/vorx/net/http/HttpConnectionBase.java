@@ -101,6 +101,8 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private final ResponseHeaders responseHeaders = new ResponseHeaders();
     protected final PropertyTable tunnelProperties = new PropertyTable();
     private String method = GET;
+    /** The platform's own request: its User-Agent carries no suite's mark. */
+    private byte platformRequest;
 
     // The request engine.
     protected Connection transport;
@@ -304,16 +306,51 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             return;
         }
         if (!RequestText.isToken(key)) {
-            throw new IllegalArgumentException("illegal key found");
+            throw new IllegalArgumentException("Request header name " + RequestText.shown(key)
+                    + " is not a token");
         }
         if (!RequestText.isFieldValue(value)) {
-            throw new IllegalArgumentException("illegal value found");
+            throw new IllegalArgumentException("Request header " + key
+                    + ": the value holds a control character");
         }
-        setRequestPropertyInternal(key, value);
+        setRequestPropertyInternal(key, framingValue(key, value));
+    }
+
+    /**
+     * The request's framing is the engine's: Transfer-Encoding may only ask for chunks (in any
+     * case; the engine then frames the body and sends no Content-Length), and Connection may
+     * not name a field the engine frames with, which a proxy would then drop. Content-Length
+     * and Host take the engine's values whatever the MIDlet set. IllegalArgumentException
+     * names the field.
+     */
+    private static String framingValue(String key, String value) {
+        if (key.equalsIgnoreCase("Transfer-Encoding")) {
+            if (!value.trim().equalsIgnoreCase("chunked")) {
+                throw new IllegalArgumentException("Request header " + key
+                        + ": only chunked, which the connection frames itself");
+            }
+            return "chunked";
+        }
+        if (key.equalsIgnoreCase("Connection") || key.equalsIgnoreCase("Proxy-Connection")) {
+            int start = 0;
+            while (start <= value.length()) {
+                int comma = value.indexOf(',', start);
+                int end = comma < 0 ? value.length() : comma;
+                String option = value.substring(start, end).trim();
+                if (option.equalsIgnoreCase("Content-Length")
+                        || option.equalsIgnoreCase("Transfer-Encoding")
+                        || option.equalsIgnoreCase("Host")) {
+                    throw new IllegalArgumentException("Request header " + key + ": names "
+                            + option + ", which the connection frames itself");
+                }
+                start = end + 1;
+            }
+        }
+        return value;
     }
 
     protected void setRequestPropertyInternal(String key, String value) {
-        if (key.equalsIgnoreCase("Transfer-Encoding") && value.equals("chunked")) {
+        if (key.equalsIgnoreCase("Transfer-Encoding") && value.equalsIgnoreCase("chunked")) {
             chunkedOut = 1;
         }
         putField(requestProperties, key, value);
@@ -321,6 +358,16 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     public String getRequestProperty(String key) {
         return field(requestProperties, key);
+    }
+
+    /**
+     * Makes c a request of the platform's own (an install's downloads, its status reports),
+     * before it is sent: its User-Agent carries no mark of the suite that runs.
+     */
+    public static void markPlatformRequest(HttpConnection c) {
+        if (c instanceof HttpConnectionBase) {
+            ((HttpConnectionBase) c).platformRequest = 1;
+        }
     }
 
     /** Sets the field: a name already there in any case takes the new value in its place. */
@@ -641,9 +688,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         }
         setRequestPropertyInternal("Host", url.authority);
         // Set by the MIDlet: as it stands (behind it " UNTRUSTED/1.0" for unsigned suites);
-        // else the decorated default, written last.
+        // else the decorated default, written last. The platform's own requests are unmarked.
         String agent = getRequestProperty("User-Agent");
-        boolean signed = Scheduler.currentSuiteSignedFlag();
+        boolean signed = platformRequest != 0 || Scheduler.currentSuiteSignedFlag();
         if (chunkedOut != 0) {
             setRequestPropertyInternal("Transfer-Encoding", "chunked");
         }

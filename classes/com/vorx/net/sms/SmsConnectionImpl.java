@@ -127,6 +127,14 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     }
 
     /**
+     * The port a server URL ("//:port") listens on, or -1 for a client URL, after the checks
+     * of open; a push registration of the port is checked with it.
+     */
+    public static int serverPort(String rest) {
+        return new SmsConnectionImpl().parse(rest, Connector.READ_WRITE);
+    }
+
+    /**
      * The checks of the URL and the mode: answers the port of a server URL ("//:port"), or -1
      * for a client URL, whose number and port it takes.
      */
