@@ -564,20 +564,14 @@ MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecor
   return code;
 }
 
+// A method that polls on entry compares with the entry limit, which lies above every sp
+// while a switch is due (layout/poll_block.h): the same three instructions as the plain
+// check, and the entry takes the switch.
 void ArmCodeGenerator::stackCheck(Reg wanted, RuntimeEntry entry, CallSiteKind kind) {
-  if (!shape_.pollsOnEntry) {
-    emit(loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)));
-    dp(DpOp::CMP, 0, ip, Operand2::reg(wanted), true);
-    call(Target::runtime(entry), 0, kind, Cond::HI);
-    return;
-  }
-  // The flag into ip and the limit into lr by one load; the flag is tested only when the
-  // stack suffices (LS), and a short stack leaves HI, whose Z is clear: NE either way.
-  static_assert(kernel::kPollFlagOffset == 0 && kernel::kPollStackLimitOffset == 4);
-  emit(blockTransfer(true, BlockMode::IA, sl, false, uint16_t(regBit(ip) | regBit(lr))));
-  dp(DpOp::CMP, 0, lr, Operand2::reg(wanted), true);
-  dp(DpOp::CMP, 0, ip, Operand2::imm(0), true, Cond::LS);
-  call(Target::runtime(entry), 0, kind, Cond::NE);
+  int32_t limit = shape_.pollsOnEntry ? kernel::kPollEntryLimitOffset : kernel::kPollStackLimitOffset;
+  emit(loadWord(ip, Address::imm(sl, limit)));
+  dp(DpOp::CMP, 0, ip, Operand2::reg(wanted), true);
+  call(Target::runtime(entry), 0, kind, Cond::HI);
 }
 
 void ArmCodeGenerator::prologueMoves() {
