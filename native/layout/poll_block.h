@@ -15,6 +15,10 @@
 // it, then, after a full barrier, reads the flag again and stores kEntryPollDue when it is
 // set: of the two racing stores the one that must win comes last.
 //
+// Word 3 is the running thread (the VMThread a thin lock word names), which the trampoline
+// and the call-in store every time they enter compiled code: synchronized methods take and
+// release a free thin lock in place with it.
+//
 // Read by the kernel's C++ and assembly and by the code generator: the offsets below are
 // the only place they are written down.
 #pragma once
@@ -22,6 +26,7 @@
 #define BREVANIC_POLL_FLAG_OFFSET 0
 #define BREVANIC_POLL_STACK_LIMIT_OFFSET 4
 #define BREVANIC_POLL_ENTRY_LIMIT_OFFSET 8
+#define BREVANIC_POLL_THREAD_OFFSET 12
 #define BREVANIC_ENTRY_POLL_DUE 0xFFFFFFFF
 
 #ifndef __ASSEMBLER__
@@ -34,6 +39,7 @@ namespace brevanic::kernel {
 inline constexpr std::int32_t kPollFlagOffset = BREVANIC_POLL_FLAG_OFFSET;
 inline constexpr std::int32_t kPollStackLimitOffset = BREVANIC_POLL_STACK_LIMIT_OFFSET;
 inline constexpr std::int32_t kPollEntryLimitOffset = BREVANIC_POLL_ENTRY_LIMIT_OFFSET;
+inline constexpr std::int32_t kPollThreadOffset = BREVANIC_POLL_THREAD_OFFSET;
 inline constexpr std::uint32_t kEntryPollDue = BREVANIC_ENTRY_POLL_DUE;
 
 struct PollBlock {
@@ -41,10 +47,12 @@ struct PollBlock {
   std::atomic<std::uint32_t> rescheduleFlag;
   std::uint32_t stackLimit;                    // compiled frames stay above it
   std::atomic<std::uint32_t> entryLimit;       // stackLimit, or kEntryPollDue
+  std::uint32_t thread;                        // the running VMThread, a thin lock's owner
 };
 static_assert(offsetof(PollBlock, rescheduleFlag) == kPollFlagOffset);
 static_assert(offsetof(PollBlock, stackLimit) == kPollStackLimitOffset);
 static_assert(offsetof(PollBlock, entryLimit) == kPollEntryLimitOffset);
+static_assert(offsetof(PollBlock, thread) == kPollThreadOffset);
 static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
 
 // The block of this process (defined by the scheduler).

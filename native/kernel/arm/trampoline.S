@@ -7,7 +7,7 @@
 @ kernel stack (8-byte aligned, as the procedure call standard wants) and calls the
 @ target with r0-r3. On return it dispatches a pending exception; otherwise it unlinks
 @ the anchor, points r10 at the poll block with the context's stack limit copied into it
-@ when it changed (layout/poll_block.h), reloads r4-r9, fp and sp from the anchor, and for preserving
+@ when it changed and the context's thread (layout/poll_block.h), reloads r4-r9, fp and sp from the anchor, and for preserving
 @ entries r0-r3 and ip, and returns to compiled code with the result in r0:r1.
 @
 @ Call-in. brevanic_callJava(context, call) saves the C++ callee-saved registers, writes a
@@ -79,6 +79,8 @@ resumeAnchor:                               @ ip = anchor, r6 = context, r0:r1 =
         ldr     r8, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
         cmp     r8, r7
         blne    setStackLimit
+        ldr     r8, [r6, #CTX_THREAD]
+        str     r8, [r10, #BREVANIC_POLL_THREAD_OFFSET]
         add     lr, ip, #REC_R4
         ldmia   lr, {r4-r9}
         ldr     fp, [ip, #REC_FP]
@@ -136,6 +138,8 @@ ENTRY brevanic_callJava
         ldr     r8, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
         cmp     r8, r7
         blne    setStackLimit
+        ldr     r8, [r4, #CTX_THREAD]
+        str     r8, [r10, #BREVANIC_POLL_THREAD_OFFSET]
         ldr     ip, [r5, #CALL_CODE]
         add     r0, r5, #CALL_ARGS
         ldmia   r0, {r0-r3}
