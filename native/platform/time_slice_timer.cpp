@@ -20,8 +20,10 @@ void TimeSliceTimer::arm() {
 
 void TimeSliceTimer::expired(void* self) {
   auto* timer = static_cast<TimeSliceTimer*>(self);
-  if (timer->enabled_.load(std::memory_order_acquire))
-    timer->reschedule_flag_.store(1, std::memory_order_release);
+  if (!timer->enabled_.load(std::memory_order_acquire)) return;
+  timer->reschedule_flag_.store(1, std::memory_order_release);
+  if (timer->entry_limit_ != nullptr)
+    timer->entry_limit_->store(0xFFFFFFFFu, std::memory_order_release);
 }
 
 }  // namespace brevanic::platform

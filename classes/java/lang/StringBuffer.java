@@ -7,6 +7,12 @@ package java.lang;
  * so is being reused (a line built, read and cleared again and again): from then on its
  * short strings get a copy of their own and the buffer keeps its array, which costs less
  * than sharing it and moving off it before the next write.
+ *
+ * Every method that reads or writes the characters holds the buffer's lock, so each runs
+ * as one step for every other thread, whatever it calls or allocates on the way (a
+ * reverse that gives way in its loop cannot hand another thread's toString a string that
+ * later swaps change). length() and capacity() read one word and need none. The
+ * compiler's in-place charAt and append(char) run only while no thread holds the lock.
  */
 public final class StringBuffer {
     /** The longest contents a reused buffer's toString copies rather than shares. */
@@ -38,7 +44,7 @@ public final class StringBuffer {
         return value.length;
     }
 
-    public void ensureCapacity(int minimumCapacity) {
+    public synchronized void ensureCapacity(int minimumCapacity) {
         if (minimumCapacity > value.length) {
             expandCapacity(minimumCapacity);
         }
@@ -77,7 +83,7 @@ public final class StringBuffer {
         count = newCount;
     }
 
-    public void setLength(int newLength) {
+    public synchronized void setLength(int newLength) {
         if (newLength < 0) {
             throw new StringIndexOutOfBoundsException();
         }
@@ -97,14 +103,14 @@ public final class StringBuffer {
         }
     }
 
-    public char charAt(int index) {
+    public synchronized char charAt(int index) {
         if (index < 0 || index >= count) {
             throw new StringIndexOutOfBoundsException();
         }
         return value[index];
     }
 
-    public void getChars(int srcBegin, int srcEnd, char[] dst, int dstBegin) {
+    public synchronized void getChars(int srcBegin, int srcEnd, char[] dst, int dstBegin) {
         if (srcBegin < 0 || dstBegin < 0 || srcEnd < srcBegin || srcEnd > count) {
             throw new StringIndexOutOfBoundsException();
         }
@@ -115,7 +121,7 @@ public final class StringBuffer {
         System.arraycopy(value, srcBegin, dst, dstBegin, n);
     }
 
-    public void setCharAt(int index, char ch) {
+    public synchronized void setCharAt(int index, char ch) {
         if (index < 0 || index >= count) {
             throw new StringIndexOutOfBoundsException();
         }
@@ -129,7 +135,7 @@ public final class StringBuffer {
         return append(String.valueOf(obj));
     }
 
-    public StringBuffer append(String str) {
+    public synchronized StringBuffer append(String str) {
         if (str == null) {
             str = "null";
         }
@@ -147,7 +153,7 @@ public final class StringBuffer {
         return append(str, 0, str.length);
     }
 
-    public StringBuffer append(char[] str, int offset, int len) {
+    public synchronized StringBuffer append(char[] str, int offset, int len) {
         int newCount = count + len;
         if (newCount > value.length) {
             expandCapacity(newCount);
@@ -161,7 +167,7 @@ public final class StringBuffer {
         return append(b ? "true" : "false");
     }
 
-    public StringBuffer append(char c) {
+    public synchronized StringBuffer append(char c) {
         char[] v = value;
         int n = count;
         if (n == v.length) {
@@ -174,7 +180,7 @@ public final class StringBuffer {
     }
 
     /** Appends Integer.toString(i, 10), its digits written straight into the buffer. */
-    public StringBuffer append(int i) {
+    public synchronized StringBuffer append(int i) {
         int newCount = count + Integer.decimalLength(i);
         if (newCount > value.length) {
             expandCapacity(newCount);
@@ -196,7 +202,7 @@ public final class StringBuffer {
         return append(Double.toString(d));
     }
 
-    public StringBuffer delete(int start, int end) {
+    public synchronized StringBuffer delete(int start, int end) {
         if (end > count) {
             end = count;
         }
@@ -212,7 +218,7 @@ public final class StringBuffer {
         return this;
     }
 
-    public StringBuffer deleteCharAt(int index) {
+    public synchronized StringBuffer deleteCharAt(int index) {
         if (index < 0 || index >= count) {
             throw new StringIndexOutOfBoundsException();
         }
@@ -223,7 +229,7 @@ public final class StringBuffer {
         return insert(offset, String.valueOf(obj));
     }
 
-    public StringBuffer insert(int offset, String str) {
+    public synchronized StringBuffer insert(int offset, String str) {
         if (offset < 0 || offset > count) {
             throw new StringIndexOutOfBoundsException();
         }
@@ -238,7 +244,7 @@ public final class StringBuffer {
         return this;
     }
 
-    public StringBuffer insert(int offset, char[] str) {
+    public synchronized StringBuffer insert(int offset, char[] str) {
         if (offset < 0 || offset > count) {
             throw new StringIndexOutOfBoundsException();
         }
@@ -254,7 +260,7 @@ public final class StringBuffer {
         return insert(offset, String.valueOf(b));
     }
 
-    public StringBuffer insert(int offset, char c) {
+    public synchronized StringBuffer insert(int offset, char c) {
         if (offset < 0 || offset > count) {
             throw new StringIndexOutOfBoundsException();
         }
@@ -281,7 +287,7 @@ public final class StringBuffer {
         return insert(offset, String.valueOf(d));
     }
 
-    public StringBuffer reverse() {
+    public synchronized StringBuffer reverse() {
         prepareWrite(0, count);
         for (int i = 0, j = count - 1; i < j; i++, j--) {
             char c = value[i];
@@ -296,7 +302,7 @@ public final class StringBuffer {
      * when the buffer is reused and they are few. The work is done here, not in a helper: a
      * reused buffer (a line built and read out again and again) comes here once per line.
      */
-    public String toString() {
+    public synchronized String toString() {
         int n = count;
         if (reused && n <= COPIED_LENGTH) {
             char[] chars = new char[n];

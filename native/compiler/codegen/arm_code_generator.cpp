@@ -8,6 +8,7 @@
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
 #include "layout/class_layout.h"
+#include "layout/object_layout.h"
 #include "layout/poll_block.h"
 
 namespace brevanic::codegen {
@@ -15,6 +16,7 @@ namespace brevanic::codegen {
 namespace {
 
 constexpr uint32_t kMinimumRoom = 128;
+constexpr int32_t kLockWord = BREVANIC_OBJECT_LOCK_OFFSET;
 constexpr uint8_t kAlways = branchCode(Cond::AL, false);
 
 bool sameBlock(uint32_t a, uint32_t b) { return blockStart(a) == blockStart(b); }
@@ -558,26 +560,26 @@ MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecor
     if (shape.makesCalls) stackCheck(sp, RuntimeEntry::StackOverflow, CallSiteKind::StackCheck);
   }
   if (shape.isSynchronized) {
-    mov(r0, r4);
-    call(Target::runtime(RuntimeEntry::MonitorEnter), 0, CallSiteKind::MonitorEnter);
+    // A free lock word takes the running thread in place, as monitorEnter's first case
+    // does; any other word (held, re-entered, inflated, a side-table slot) goes to it.
+    emit(loadWord(r1, Address::imm(r4, kLockWord)));
+    emit(loadWord(r2, Address::imm(sl, kernel::kPollThreadOffset)));
+    dp(DpOp::CMP, 0, r1, Operand2::imm(0), true);
+    emit(storeWord(r2, Address::imm(r4, kLockWord), Cond::EQ));
+    dp(DpOp::MOV, r0, 0, Operand2::reg(r4), false, Cond::NE);
+    call(Target::runtime(RuntimeEntry::MonitorEnter), 0, CallSiteKind::MonitorEnter, Cond::NE);
   }
   return code;
 }
 
+// A method that polls on entry compares with the entry limit, which lies above every sp
+// while a switch is due (layout/poll_block.h): the same three instructions as the plain
+// check, and the entry takes the switch.
 void ArmCodeGenerator::stackCheck(Reg wanted, RuntimeEntry entry, CallSiteKind kind) {
-  if (!shape_.pollsOnEntry) {
-    emit(loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)));
-    dp(DpOp::CMP, 0, ip, Operand2::reg(wanted), true);
-    call(Target::runtime(entry), 0, kind, Cond::HI);
-    return;
-  }
-  // The flag into ip and the limit into lr by one load; the flag is tested only when the
-  // stack suffices (LS), and a short stack leaves HI, whose Z is clear: NE either way.
-  static_assert(kernel::kPollFlagOffset == 0 && kernel::kPollStackLimitOffset == 4);
-  emit(blockTransfer(true, BlockMode::IA, sl, false, uint16_t(regBit(ip) | regBit(lr))));
-  dp(DpOp::CMP, 0, lr, Operand2::reg(wanted), true);
-  dp(DpOp::CMP, 0, ip, Operand2::imm(0), true, Cond::LS);
-  call(Target::runtime(entry), 0, kind, Cond::NE);
+  int32_t limit = shape_.pollsOnEntry ? kernel::kPollEntryLimitOffset : kernel::kPollStackLimitOffset;
+  emit(loadWord(ip, Address::imm(sl, limit)));
+  dp(DpOp::CMP, 0, ip, Operand2::reg(wanted), true);
+  call(Target::runtime(entry), 0, kind, Cond::HI);
 }
 
 void ArmCodeGenerator::prologueMoves() {
@@ -621,8 +623,14 @@ uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
   if (shape_.frameless) {
     mov(pc, lr);
   } else if (shape_.isSynchronized) {
-    mov(r0, r4);
-    call(Target::runtime(RuntimeEntry::MonitorExit), -2, CallSiteKind::MonitorExit);
+    // A thin lock of the running thread is released in place, as monitorExit's first case.
+    emit(loadWord(r2, Address::imm(r4, kLockWord)));
+    emit(loadWord(r3, Address::imm(sl, kernel::kPollThreadOffset)));
+    dp(DpOp::CMP, 0, r2, Operand2::reg(r3), true);
+    dp(DpOp::MOV, r2, 0, Operand2::imm(0), false, Cond::EQ);
+    emit(storeWord(r2, Address::imm(r4, kLockWord), Cond::EQ));
+    dp(DpOp::MOV, r0, 0, Operand2::reg(r4), false, Cond::NE);
+    call(Target::runtime(RuntimeEntry::MonitorExit), -2, CallSiteKind::MonitorExit, Cond::NE);
     if (shape_.result != ResultKind::None) mov(r0, r5);
     if (shape_.result == ResultKind::Long) mov(r1, r6);
   } else if (pollAtExit) {

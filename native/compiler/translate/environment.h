@@ -44,7 +44,8 @@ enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 //   in it);
 // - String (final): indexOf(int, int), a runtime routine that reads the characters where
 //   the method would and answers what it would, so the method is never called;
-// - StringBuffer (final): charAt(int), append(char);
+// - StringBuffer (final): charAt(int), append(char), both synchronized, while no thread
+//   holds the buffer's lock (as Vector's below);
 // - System.arraycopy between arrays of one primitive class, both ranges inside them (a
 //   runtime routine that neither polls nor allocates, so the arrays stay where they are);
 // - Vector, for a receiver of exactly that class: size(), and the synchronized elementAt(int)

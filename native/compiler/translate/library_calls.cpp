@@ -55,20 +55,27 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below) {
   };
   switch (m.inlined) {
     case Inline::BufferCharAt:
-      // The index below the count, compared unsigned so that a negative one fails too.
-      emit(loadWord(r2, Address::imm(r0, kBufferCount)));
-      dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::AL, true);
-      emit(loadWord(r2, Address::imm(r0, kBufferValue), Cond::HI));
-      dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), Cond::HI);
-      emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), Cond::HI));
-      return Cond::LS;
+      // No thread holds the buffer's lock (its methods are synchronized: one that gives way
+      // halfway, a reverse, must not be seen halfway), and the index lies below the count,
+      // compared unsigned so that a negative one fails too. A held lock leaves CS (a
+      // comparison with 0 borrows nothing), so the method is called and waits for it.
+      emit(loadWord(r2, Address::imm(r0, kLock)));
+      emit(loadWord(r3, Address::imm(r0, kBufferCount)));
+      dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
+      dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
+      emit(loadWord(r2, Address::imm(r0, kBufferValue), Cond::CC));
+      dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), Cond::CC);
+      emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), Cond::CC));
+      return Cond::CS;
     case Inline::BufferAppendChar:
-      // Room for one more character: it goes at the count, which the strings made by
-      // toString never share.
+      // No thread holds the lock (as charAt) and there is room for one more character: it
+      // goes at the count, which the strings made by toString never share.
       emit(loadWord(r2, Address::imm(r0, kBufferValue)));
       emit(loadWord(r3, Address::imm(r0, kBufferCount)));
       emit(loadWord(ip, Address::imm(r2, kLength)));
-      dp(DpOp::CMP, 0, r3, Operand2::reg(ip), Cond::AL, true);
+      emit(loadWord(lr, Address::imm(r0, kLock)));
+      dp(DpOp::CMP, 0, lr, Operand2::imm(0), Cond::AL, true);
+      dp(DpOp::CMP, 0, r3, Operand2::reg(ip), Cond::EQ, true);
       dp(DpOp::ADD, ip, r2, Operand2::reg(r3, Shift::LSL, 1), Cond::CC);
       emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(ip, kElements), Cond::CC));
       dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);

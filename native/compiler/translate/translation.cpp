@@ -78,7 +78,9 @@ CompiledMethod Translation::run() {
   signature_ = callShape(method_.descriptor);
   shape_.isStatic = method_.isStatic();
   shape_.isSynchronized = method_.flags & classfile::acc::kSynchronized;
-  shape_.makesCalls = verifierFlags_ & verify::kMakesCalls;
+  // A method whose every invoke is expanded in place makes no call: no stack check, no entry
+  // poll.
+  shape_.makesCalls = (verifierFlags_ & verify::kMakesCalls) && !invokesAllInPlace();
   shape_.pollsOnEntry = shape_.makesCalls && owner_.pollOnEntry_;
   shape_.hasExceptionTable = !method_.handlers.empty();
   shape_.isStaticInitializer = method_.isStaticInit();
@@ -488,6 +490,30 @@ void Translation::translateStep() {
     backEdgePoll();
   }
   translateInstruction();
+}
+
+// Every invoke of the method compiles to code that calls no method: Object's constructor,
+// String's length and character reads and its character search (a runtime leaf, as an
+// allocation's entry is), StringBuffer's length. The expansions with a call under a condition
+// (a full buffer, a lock held) do not count.
+bool Translation::invokesAllInPlace() {
+  for (uint32_t pc : map_.pcs) {
+    const uint8_t opcode = code_[pc];
+    if (opcode < op::invokevirtual || opcode > op::invokeinterface) continue;
+    Result<ResolvedMethod> m = env_.method(verify::u2At(code_, pc + 1), opcode);
+    if (!m) return false;
+    switch (m->inlined) {
+      case Inline::ObjectInit:
+      case Inline::StringLength:
+      case Inline::StringCharAt:
+      case Inline::StringIndexOfChar:
+      case Inline::BufferLength:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
 }
 
 StringUse Translation::stringUse(uint32_t pc) {

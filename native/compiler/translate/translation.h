@@ -175,6 +175,7 @@ class Translation {
   // For the loop scans: what the instruction at pc does with Strings, and the constant
   // String it pushes (ldc, or getstatic of a constant field), if it pushes one.
   StringUse stringUse(uint32_t pc);
+  bool invokesAllInPlace();
   std::optional<Target> constantString(uint32_t pc);
   void loadLocal(uint32_t index, uint8_t type, bool wide);
   void storeLocal(uint32_t index, uint8_t type, bool wide);

@@ -7,7 +7,7 @@
 @ kernel stack (8-byte aligned, as the procedure call standard wants) and calls the
 @ target with r0-r3. On return it dispatches a pending exception; otherwise it unlinks
 @ the anchor, points r10 at the poll block with the context's stack limit copied into it
-@ (layout/poll_block.h), reloads r4-r9, fp and sp from the anchor, and for preserving
+@ when it changed and the context's thread (layout/poll_block.h), reloads r4-r9, fp and sp from the anchor, and for preserving
 @ entries r0-r3 and ip, and returns to compiled code with the result in r0:r1.
 @
 @ Call-in. brevanic_callJava(context, call) saves the C++ callee-saved registers, writes a
@@ -74,9 +74,13 @@ resumeAnchor:                               @ ip = anchor, r6 = context, r0:r1 =
         ldr     r2, [ip, #REC_KIND]
         cmp     r2, #KIND_ANCHOR_PRESERVING
         ldmiaeq ip, {r0-r3}
-        ldr     r4, [r6, #CTX_STACK_LIMIT]
+        ldr     r7, [r6, #CTX_STACK_LIMIT]
         ldr     r10, =brevanic_pollBlock
-        str     r4, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        ldr     r8, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     r8, r7
+        blne    setStackLimit
+        ldr     r8, [r6, #CTX_THREAD]
+        str     r8, [r10, #BREVANIC_POLL_THREAD_OFFSET]
         add     lr, ip, #REC_R4
         ldmia   lr, {r4-r9}
         ldr     fp, [ip, #REC_FP]
@@ -129,9 +133,13 @@ ENTRY brevanic_callJava
         mov     r5, r1
         mov     sp, r3
         mov     fp, #0
-        ldr     r6, [r4, #CTX_STACK_LIMIT]
+        ldr     r7, [r4, #CTX_STACK_LIMIT]
         ldr     r10, =brevanic_pollBlock
-        str     r6, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        ldr     r8, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        cmp     r8, r7
+        blne    setStackLimit
+        ldr     r8, [r4, #CTX_THREAD]
+        str     r8, [r10, #BREVANIC_POLL_THREAD_OFFSET]
         ldr     ip, [r5, #CALL_CODE]
         add     r0, r5, #CALL_ARGS
         ldmia   r0, {r0-r3}
@@ -150,5 +158,23 @@ ENTRY brevanic_callJava
         pop     {r4-r11, pc}
         .ltorg
 END brevanic_callJava
+
+@ A new stack limit r7 (another thread's, or the stack grown or its reserve taken) into the
+@ poll block r10: word 1, and the entry limit unless a switch is due, which the flag read
+@ after a full barrier tells (layout/poll_block.h: a timer storing the flag and then the
+@ entry limit at this moment cannot be overwritten). The barrier is the kernel's user
+@ helper, which changes no register. Clobbers r8, r9, lr and the flags.
+setStackLimit:
+        mov     r9, lr
+        str     r7, [r10, #BREVANIC_POLL_STACK_LIMIT_OFFSET]
+        str     r7, [r10, #BREVANIC_POLL_ENTRY_LIMIT_OFFSET]
+        mvn     r8, #0xf000
+        sub     r8, r8, #0x5f               @ 0xffff0fa0, __kuser_memory_barrier
+        blx     r8
+        ldr     r8, [r10, #BREVANIC_POLL_FLAG_OFFSET]
+        cmp     r8, #0
+        mvnne   r8, #0
+        strne   r8, [r10, #BREVANIC_POLL_ENTRY_LIMIT_OFFSET]
+        bx      r9
 
         .section .note.GNU-stack, "", %progbits

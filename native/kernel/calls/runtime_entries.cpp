@@ -114,7 +114,8 @@ void brevanic_checkArrayStore(Address array, std::int32_t index, Address value) 
 }
 
 // Both prologue entries, called when the stack limit lies above the wanted sp or, in a
-// method that polls on entry, when a thread switch is due. The reserve gives room to grow
+// method that polls on entry, when a thread switch is due (its limit word is then above
+// every sp: layout/poll_block.h). The reserve gives room to grow
 // the stack; when it cannot grow, the overflowing method's frame gives up its method word
 // (it neither catches nor holds anything yet) and the preallocated StackOverflowMemoryError
 // is thrown as if at its call. Then the switch, if one is due.
@@ -131,7 +132,11 @@ Address brevanic_stackOverflowLargeFrame(Address wantedSp) {
     k::releaseStackReserve(context);
     wantedSp = grown;
   }
-  brevanic_pollReschedule();
+  if (k::brevanic_pollBlock.rescheduleFlag.load(std::memory_order_acquire) != 0) {
+    brevanic_pollReschedule();
+  } else if (k::brevanic_pollBlock.entryLimit.load(std::memory_order_relaxed) == k::kEntryPollDue) {
+    k::publishEntryLimit(k::brevanic_pollBlock);  // a switch taken as the timer marked it due
+  }
   return wantedSp;
 }
 

@@ -8,7 +8,7 @@ namespace k = brevanic::kernel;
 
 extern "C" void brevanic_pollReschedule() {
   if (!k::ThreadScheduler::exists()) {
-    k::brevanic_pollBlock.rescheduleFlag.store(0, std::memory_order_relaxed);
+    k::clearSwitch(k::brevanic_pollBlock);
     return;
   }
   k::guardedEntry(k::currentContext(), [] { k::ThreadScheduler::instance().pollReschedule(); });

@@ -72,7 +72,7 @@ struct ThreadControl {
   std::unique_ptr<KernelStack> stack;
 };
 
-ThreadScheduler::ThreadScheduler() : timer_(brevanic_pollBlock.rescheduleFlag) {
+ThreadScheduler::ThreadScheduler() : timer_(brevanic_pollBlock.rescheduleFlag, &brevanic_pollBlock.entryLimit) {
   if (theScheduler != nullptr) system::OPL_os_fatalError(u"A second thread scheduler");
   theScheduler = this;
   native_ = newThreadRecord();
@@ -87,7 +87,7 @@ ThreadScheduler::ThreadScheduler() : timer_(brevanic_pollBlock.rescheduleFlag) {
   native.basePriority = native.effectivePriority = kNativeBoostPriority;
   insertReady(native_);
   lastSwitch_ = lastAccounted_ = now();
-  brevanic_pollBlock.rescheduleFlag.store(0, std::memory_order_relaxed);
+  clearSwitch(brevanic_pollBlock);
   timer_.set_time_slice(kTimeSliceMicros);
   timer_.arm();
   if (kernel().roots != nullptr) kernel().roots->addSource(*this);
@@ -340,7 +340,7 @@ void ThreadScheduler::pollReschedule() {
 }
 
 void ThreadScheduler::setRescheduleFlag() {
-  brevanic_pollBlock.rescheduleFlag.store(1, std::memory_order_release);
+  requestSwitch(brevanic_pollBlock);
   if (platform::Event* wakeup = runLoopWakeup.load(std::memory_order_acquire)) wakeup->set();
 }
 
@@ -350,7 +350,7 @@ void ThreadScheduler::setRunLoopWakeup(platform::Event* wakeup) {
 
 void ThreadScheduler::tick(bool fromPoll) {
   if (fromPoll) {
-    brevanic_pollBlock.rescheduleFlag.store(0, std::memory_order_relaxed);
+    clearSwitch(brevanic_pollBlock);
     timer_.arm();
     ++tickCount_;
   }

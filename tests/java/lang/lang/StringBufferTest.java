@@ -3,13 +3,17 @@ package lang;
 import harness.Check;
 import harness.Test;
 
-/** StringBuffer growth, editing, and the independence of the strings it hands out. */
+/**
+ * StringBuffer growth, editing, the independence of the strings it hands out, and its methods
+ * as single steps for other threads.
+ */
 public class StringBufferTest implements Test {
-    public void run() {
+    public void run() throws InterruptedException {
         growth();
         sharing();
         editing();
         failures();
+        threads();
     }
 
     static void growth() {
@@ -104,6 +108,67 @@ public class StringBufferTest implements Test {
                 }
             }.thrown());
         }
+    }
+
+    /**
+     * Two threads reverse one buffer over and over while this one takes its strings, giving
+     * way after each: a reverse that another thread's reverse or toString meets halfway
+     * leaves a mix of both orders, in the buffer or in a string that the rest of the swaps
+     * then change.
+     */
+    static void threads() throws InterruptedException {
+        StringBuffer text = new StringBuffer();
+        for (int i = 0; i < 300; i++) {
+            text.append((char) ('!' + i % 90));
+        }
+        final String forward = text.toString();
+        final String backward = text.reverse().reverse().reverse().toString();
+        final StringBuffer b = new StringBuffer(forward);
+        final int[] reversals = new int[2];
+        final boolean[] done = new boolean[1];
+        Thread[] reversers = new Thread[2];
+        for (int t = 0; t < 2; t++) {
+            final int which = t;
+            reversers[t] = new Thread() {
+                public void run() {
+                    while (!done()) {
+                        b.reverse();
+                        reversals[which]++;
+                    }
+                }
+
+                boolean done() {
+                    synchronized (done) {
+                        return done[0];
+                    }
+                }
+            };
+            reversers[t].start();
+        }
+        String[] taken = new String[20];
+        int mixedWhenTaken = 0;
+        for (int i = 0; i < taken.length; i++) {
+            Thread.yield();
+            taken[i] = b.toString();
+            if (!taken[i].equals(forward) && !taken[i].equals(backward)) {
+                mixedWhenTaken++;
+            }
+        }
+        synchronized (done) {
+            done[0] = true;
+        }
+        reversers[0].join();
+        reversers[1].join();
+        int changed = 0;
+        for (int i = 0; i < taken.length; i++) {
+            if (!taken[i].equals(forward) && !taken[i].equals(backward)) {
+                changed++;
+            }
+        }
+        Check.equal("strings of a buffer being reversed, mixed when taken", 0, mixedWhenTaken);
+        Check.equal("strings of a buffer being reversed, mixed afterwards", 0, changed);
+        Check.equal("a buffer reversed by two threads", (reversals[0] + reversals[1]) % 2 == 0
+            ? forward : backward, b.toString());
     }
 
     static void fail(int which) {

@@ -105,4 +105,14 @@ public class Yielding {
     static int leaf(int x, int d) {
         return x * 8 + d;
     }
+
+    /** Invokes that all compile to code in place, which calls no method. */
+    static int readsInPlace(String s) {
+        return s.length() + s.charAt(0);
+    }
+
+    /** The same reads and a call. */
+    static int readsAndCalls(String s) {
+        return s.length() + leaf(s.charAt(0), 1);
+    }
 }

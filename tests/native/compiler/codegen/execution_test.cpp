@@ -23,7 +23,7 @@ namespace {
 kernel::PollBlock pollBlock;
 std::atomic<uint32_t>& rescheduleFlag = pollBlock.rescheduleFlag;
 int polls, overflows, largeOverflows, nullTraps;
-uint32_t entered, exited, methodWord;
+uint32_t entered, exited, methodWord, lockSeen;
 
 extern "C" {
 void testReschedule() {
@@ -200,20 +200,34 @@ TEST_F(Executable, FrameHoldsMethodWordCallerFpAndHomes) {
 }
 
 TEST_F(Executable, SynchronizedStaticMethodLocksItsClassAndReturnsFromR5) {
-  MethodShape shape = intMethod(0, 0, true);
-  shape.isSynchronized = true;
-  shape.classRecord = Target::absolute(0x00C0FFEE);
-  ArmCodeGenerator& g = *gen_;
-  uint32_t entry = g.beginMethod(shape, nullptr).entry;
-  g.emit(loadWord(r1, Address::imm(fp, -8)));
-  g.loadConstant(r2, addressOf(&methodWord));
-  g.emit(storeWord(r1, Address::imm(r2)));
-  g.loadConstant(r5, 42);
-  g.endMethod(false);
-  EXPECT_EQ(run(entry), 42);
-  EXPECT_EQ(entered, 0x00C0FFEEu);
-  EXPECT_EQ(exited, 0x00C0FFEEu);
-  EXPECT_EQ(methodWord, 2u);
+  // The class's lock word: held by another thread (the entries are called), then free (taken
+  // and released in place by the running thread of the poll block, no entry called).
+  static uint32_t classRecord[4];
+  pollBlock.thread = 0x7000;
+  for (uint32_t lock : {0x9000u, 0u}) {
+    SCOPED_TRACE(lock);
+    entered = exited = methodWord = 0;
+    classRecord[2] = lock;
+    MethodShape shape = intMethod(0, 0, true);
+    shape.isSynchronized = true;
+    shape.classRecord = Target::absolute(addressOf(classRecord));
+    ArmCodeGenerator& g = *gen_;
+    uint32_t entry = g.beginMethod(shape, nullptr).entry;
+    g.emit(loadWord(r1, Address::imm(fp, -8)));
+    g.loadConstant(r2, addressOf(&methodWord));
+    g.emit(storeWord(r1, Address::imm(r2)));
+    g.emit(loadWord(r1, Address::imm(r4, 8)));  // the lock word in the body
+    g.loadConstant(r2, addressOf(&lockSeen));
+    g.emit(storeWord(r1, Address::imm(r2)));
+    g.loadConstant(r5, 42);
+    g.endMethod(false);
+    EXPECT_EQ(run(entry), 42);
+    EXPECT_EQ(entered, lock != 0 ? addressOf(classRecord) : 0u);
+    EXPECT_EQ(exited, lock != 0 ? addressOf(classRecord) : 0u);
+    EXPECT_EQ(methodWord, 2u);
+    EXPECT_EQ(lockSeen, lock != 0 ? lock : 0x7000u);
+    EXPECT_EQ(classRecord[2], lock);
+  }
 }
 
 TEST_F(Executable, CallsToALaterMethodAreRelinkedOnceItIsCompiled) {

@@ -104,10 +104,14 @@ TEST(Prologue, SynchronizedMethodLocksThisAndParksItsResultInR5) {
              {word(dataProcessing(DpOp::MOV, ip, 0, O::imm(2))), word(push(regRange(r4, 8) | kFrameRegs)),
               word(movReg(r5, r0)), word(movReg(r6, r1)), word(movReg(r4, r0)), word(addImm(fp, sp, 32)),
               word(limitLoad), word(dataProcessing(DpOp::CMP, 0, ip, O::reg(sp))), call(RuntimeEntry::StackOverflow, Cond::HI),
-              word(movReg(r0, r4)), call(RuntimeEntry::MonitorEnter)});
+              word(loadWord(r1, Address::imm(r4, 8))), word(loadWord(r2, Address::imm(sl, kernel::kPollThreadOffset))),
+              word(dataProcessing(DpOp::CMP, 0, r1, O::imm(0))), word(storeWord(r2, Address::imm(r4, 8), Cond::EQ)),
+              word(dataProcessing(DpOp::MOV, r0, 0, O::reg(r4), false, Cond::NE)), call(RuntimeEntry::MonitorEnter, Cond::NE)});
   expectCode(m.sink, m.epilogue,
-             {word(movReg(r0, r4)), call(RuntimeEntry::MonitorExit), word(movReg(r0, r5)),
-              word(pop(regRange(r4, 8) | kReturnRegs))});
+             {word(loadWord(r2, Address::imm(r4, 8))), word(loadWord(r3, Address::imm(sl, kernel::kPollThreadOffset))),
+              word(dataProcessing(DpOp::CMP, 0, r2, O::reg(r3))), word(dataProcessing(DpOp::MOV, r2, 0, O::imm(0), false, Cond::EQ)),
+              word(storeWord(r2, Address::imm(r4, 8), Cond::EQ)), word(dataProcessing(DpOp::MOV, r0, 0, O::reg(r4), false, Cond::NE)),
+              call(RuntimeEntry::MonitorExit, Cond::NE), word(movReg(r0, r5)), word(pop(regRange(r4, 8) | kReturnRegs))});
   using K = CallSiteKind;
   EXPECT_EQ(m.recorder.sites, (std::vector<std::pair<int, K>>{{0, K::StackCheck}, {0, K::MonitorEnter}, {-2, K::MonitorExit}}));
 }

@@ -39,9 +39,17 @@ namespace {
 
 using namespace codegen;
 
-// What r10 points at while compiled code runs: the reschedule flag and a stack limit of 0.
+// What r10 points at while compiled code runs: the reschedule flag and a stack limit of 0;
+// the entry limit lies above every sp while the flag is set, as the timer leaves it.
 kernel::PollBlock pollBlock;
-std::atomic<uint32_t>& rescheduleFlag = pollBlock.rescheduleFlag;
+struct RescheduleFlag {
+  RescheduleFlag& operator=(uint32_t due) {
+    pollBlock.rescheduleFlag = due;
+    pollBlock.entryLimit = due != 0 ? kernel::kEntryPollDue : 0;
+    return *this;
+  }
+  operator uint32_t() const { return pollBlock.rescheduleFlag; }
+} rescheduleFlag;
 int polls;
 std::jmp_buf trapped;
 

@@ -417,8 +417,9 @@ TEST_F(Shapes, LoopsOfAFewTurnsDoNotPoll) {
 TEST_F(Shapes, EveryWayThatCanRunWithoutBoundPolls) {
   // Where each form gives way: a back edge that can run without bound polls (a step that
   // some turns skip bounds nothing), a method that makes calls polls at its entry (folded
-  // into its stack check: LDMIA sl, {ip, lr}), so recursion and a short loop whose body
-  // calls poll on every turn; a loop of a few turns on every way round and a leaf need not.
+  // into its stack check, which compares with the entry limit), so recursion and a short loop
+  // whose body calls poll on every turn; a loop of a few turns on every way round, a leaf and
+  // a method whose invokes all compile in place without a call need not.
   struct Form {
     const char* name;
     int backEdgePolls;
@@ -428,19 +429,23 @@ TEST_F(Shapes, EveryWayThatCanRunWithoutBoundPolls) {
       {"conditionalStep", 1, false}, {"continuePastStep", 1, false}, {"switchPastStep", 1, false},
       {"everyTurn", 0, false},       {"callsInShortLoop", 0, true},  {"search", 0, true},
       {"fibonacci", 0, true},        {"relay", 0, true},             {"leaf", 0, false},
+      {"readsInPlace", 0, false},    {"readsAndCalls", 0, true},
   };
   const uint32_t flagLoad = loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset));
-  const uint32_t entryLoad = blockTransfer(true, BlockMode::IA, sl, false, uint16_t(regBit(ip) | regBit(lr)));
+  const uint32_t entryLoad = loadWord(ip, Address::imm(sl, kernel::kPollEntryLimitOffset));
   for (const Form& form : forms) {
     std::vector<uint32_t> code = words("snippets.Yielding", form.name);
     EXPECT_EQ(count(code, [&](uint32_t w) { return w == flagLoad; }), form.backEdgePolls) << form.name;
     EXPECT_EQ(count(code, [&](uint32_t w) { return w == entryLoad; }), form.entryPoll ? 1 : 0) << form.name;
+    // A method that makes no call (its invokes all in place) checks no stack either.
+    EXPECT_EQ(count(code, [&](uint32_t w) { return w == loadWord(ip, Address::imm(sl, kernel::kPollStackLimitOffset)); }),
+              0) << form.name;
     auto at = std::find(code.begin(), code.end(), entryLoad);
-    if (form.entryPoll && at + 3 < code.end()) {
-      // CMP lr, sp; CMPLS ip, #0; BLNE stackOverflow: one call for a short stack or a switch due.
-      EXPECT_EQ(at[1], dataProcessing(DpOp::CMP, 0, lr, Operand2::reg(sp), true)) << form.name;
-      EXPECT_EQ(at[2], dataProcessing(DpOp::CMP, 0, ip, Operand2::imm(0), true, Cond::LS)) << form.name;
-      EXPECT_TRUE(isCall(at[3], Cond::NE)) << form.name;
+    if (form.entryPoll && at + 2 < code.end()) {
+      // CMP ip, sp; BLHI stackOverflow: the plain check, whose limit lies above every sp
+      // while a switch is due.
+      EXPECT_EQ(at[1], dataProcessing(DpOp::CMP, 0, ip, Operand2::reg(sp), true)) << form.name;
+      EXPECT_TRUE(isCall(at[2], Cond::HI)) << form.name;
     }
   }
 }
