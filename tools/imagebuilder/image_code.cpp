@@ -189,7 +189,10 @@ void ImageCode::write(AsmWriter& out) const {
   out.section(".text");
   for (std::size_t r = 0; r < regions_.size(); ++r) {
     const Region& region = regions_[r];
-    out.align(4);
+    // The code lands where it lies against a page as its virtual address does, so that the
+    // compiler keeps a short loop inside one page (codegen::kPageSize).
+    out.align(codegen::kPageSize);
+    out.space(region.start % codegen::kPageSize);
     out.label(regionSymbol(r), true);
     for (std::uint32_t location = region.start; location < region.end; location += 4) {
       if (codegen::offsetInBlock(location) >= sink_.usedBytes(codegen::blockOf(location))) {
