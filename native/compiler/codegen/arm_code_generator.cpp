@@ -673,15 +673,16 @@ uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
   return ranges_.back().second;
 }
 
-bool ArmCodeGenerator::rewindMethod() {
-  if (!ranges_.empty() || limit_ == 0) return false;
+void ArmCodeGenerator::rewindMethod() {
+  const uint32_t start = ranges_.empty() ? roomStart_ : ranges_.front().first;
   pollReloads_.clear();
   literals_.clear();
   for (FarTarget& far : farTargets_) far.waiting.clear();
   farTargets_.resize(2);
+  ranges_.clear();
+  sink_.rewind(start);
   limit_ = 0;
   recorder_ = nullptr;
-  return true;
 }
 
 void ArmCodeGenerator::abandonMethod() {

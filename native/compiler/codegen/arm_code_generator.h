@@ -67,11 +67,9 @@ class ArmCodeGenerator {
   // Gives the method being compiled up: the room is closed where it stands (its code stays,
   // unused), its pending literals and far-target branches are dropped.
   void abandonMethod();
-  // Gives the method being compiled up and takes its code back, so that what comes next
-  // starts where it started: its room stays uncommitted, and the sink's next reservation rolls
-  // it back with everything recorded for it. Only while the code lies in its first room;
-  // answers false, changing nothing, once it has left it.
-  bool rewindMethod();
+  // Gives the method being compiled up and takes its code back from the sink (CodeSink::
+  // rewind), so that what comes next starts where it started.
+  void rewindMethod();
   const FrameLayout& frame() const { return frame_; }
   // (start, end) of every room the method's code used, in order.
   const std::vector<std::pair<uint32_t, uint32_t>>& codeRanges() const { return ranges_; }

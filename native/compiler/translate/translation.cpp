@@ -181,8 +181,8 @@ CompiledMethod Translation::run() {
       std::vector<LoopSpan> loops = loopSpans();
       if (std::any_of(loops.begin(), loops.end(), [](const LoopSpan& loop) {
             return loop.acrossPages && loop.bytes <= codegen::kPageSize / 2;
-          }) &&
-          gen_.rewindMethod()) {
+          })) {
+        gen_.rewindMethod();
         throw LoopsAcrossPages{std::move(loops)};
       }
     }

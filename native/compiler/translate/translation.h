@@ -99,9 +99,9 @@ class Translation {
     bool acrossPages = false;  // its code starts on one page and ends on another
   };
   std::vector<LoopSpan> loopSpans() const;
-  // Raised by run() when a loop of at most half a page crossed a page and the generator took
-  // the method's code back (rewindMethod): the caller compiles it again from the same place
-  // with these loops placed.
+  // Raised by run() when a loop of at most half a page crossed a page, after the generator
+  // took the method's code back (rewindMethod): the caller compiles it again from the same
+  // place with these loops placed.
   struct LoopsAcrossPages {
     std::vector<LoopSpan> loops;
   };
