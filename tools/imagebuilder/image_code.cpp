@@ -220,6 +220,9 @@ void ImageCode::write(AsmWriter& out) const {
     out.word(Word::address(regionSymbol(r)));
     for (std::size_t i = 1; i < region.map.size(); ++i) out.word(region.map[i]);
   }
+  // The runtime's own code after the image then lies against the pages where it lay before,
+  // whatever the image's size: a change of the image moves no native loop across a page.
+  out.align(codegen::kPageSize);
 }
 
 std::string ImageCode::listing() const {
