@@ -98,7 +98,6 @@ class Translation {
     uint32_t bytes = 0;
     bool acrossPages = false;  // its code starts on one page and ends on another
   };
-  std::vector<LoopSpan> loopSpans() const;
   // Raised by run() when a loop of at most half a page crossed a page, after the generator
   // took the method's code back (rewindMethod): the caller compiles it again from the same
   // place with these loops placed.
@@ -177,6 +176,8 @@ class Translation {
   void preferLocals(const std::vector<std::pair<uint32_t, uint32_t>>& uses);
   void enterFrame(const classfile::StackMapFrame& frame);
   void placeLoopHead();
+  // The loops as this attempt laid them out.
+  std::vector<LoopSpan> loopSpans() const;
   // Which locals the frame says hold references.
   void adoptFrameLocals(const classfile::StackMapFrame& frame);
   // Whether the frame at pc says the local holds an array.
