@@ -56,7 +56,8 @@ def counting_plugin():
     plugin = os.path.join(work("insn"), "libinsn_count.so")
     source = os.path.join(TOP, "bench", "insn", "insn_count.c")
     if not os.path.exists(plugin) or os.path.getmtime(plugin) < os.path.getmtime(source):
-        subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", plugin, source], check=True)
+        subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-pthread", "-o", plugin, source],
+                       check=True)
     return plugin
 
 

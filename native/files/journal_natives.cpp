@@ -20,7 +20,10 @@ constexpr std::uint32_t kPrime = 0x01000193u;
 constexpr std::int32_t kEntryHead = 16;
 constexpr std::int32_t kSummedHead = 12;
 
-std::uint32_t fnv1a(std::uint32_t hash, const std::uint8_t* b, std::size_t n) {
+// On 256 bytes, more than its code (about 150): its loop, which every entry's write and check
+// runs over the whole entry, never straddles a 4 KB page, where qemu-arm leaves generated code
+// on every turn (docs/build.md, "Loops across a page under qemu").
+__attribute__((aligned(256))) std::uint32_t fnv1a(std::uint32_t hash, const std::uint8_t* b, std::size_t n) {
   // The prime in a register the compiler cannot see through: as a constant it becomes five
   // shifted adds, seven instructions a byte where a multiply makes it three.
   std::uint32_t prime = kPrime;

@@ -132,7 +132,9 @@ int bitLength(const BigNumber& a) {
   return (a.count() - 1) * kLimbBits + std::bit_width(a.limb(a.count() - 1));
 }
 
-std::uint32_t divideRemainder(BigNumber& a, const BigNumber& b) {
+// On 512 bytes, more than its code (about 450): its loop never straddles a 4 KB page, where
+// qemu-arm leaves generated code on every turn (docs/build.md, "Loops across a page under qemu").
+__attribute__((aligned(512))) std::uint32_t divideRemainder(BigNumber& a, const BigNumber& b) {
   if (compare(a, b) < 0) return 0;
   const int divisorBits = bitLength(b);
   std::uint32_t quotient;

@@ -196,7 +196,9 @@ Reduced reduceLarge(std::uint64_t significand, int exponent) {
 }
 
 // 1 - z * (c0 - z * (c1 - ...)) for z = y^2 as a 0.64 fraction; a 1.63 fraction.
-std::uint64_t series(std::uint64_t z, const std::array<std::uint64_t, 8>& coefficients) {
+// On 256 bytes, more than its code (about 180): its loop never straddles a 4 KB page, where
+// qemu-arm leaves generated code on every turn (docs/build.md, "Loops across a page under qemu").
+__attribute__((aligned(256))) std::uint64_t series(std::uint64_t z, const std::array<std::uint64_t, 8>& coefficients) {
   std::uint64_t sum = coefficients.back();
   for (int k = static_cast<int>(coefficients.size()) - 2; k >= 0; --k) {
     sum = coefficients[static_cast<std::size_t>(k)] - multiplyHigh(z, sum);

@@ -189,7 +189,10 @@ void ImageCode::write(AsmWriter& out) const {
   out.section(".text");
   for (std::size_t r = 0; r < regions_.size(); ++r) {
     const Region& region = regions_[r];
-    out.align(4);
+    // The code lands where it lies against a page as its virtual address does, so that the
+    // compiler keeps a short loop inside one page (codegen::kPageSize).
+    out.align(codegen::kPageSize);
+    out.space(region.start % codegen::kPageSize);
     out.label(regionSymbol(r), true);
     for (std::uint32_t location = region.start; location < region.end; location += 4) {
       if (codegen::offsetInBlock(location) >= sink_.usedBytes(codegen::blockOf(location))) {
@@ -217,6 +220,9 @@ void ImageCode::write(AsmWriter& out) const {
     out.word(Word::address(regionSymbol(r)));
     for (std::size_t i = 1; i < region.map.size(); ++i) out.word(region.map[i]);
   }
+  // The runtime's own code after the image then lies against the pages where it lay before,
+  // whatever the image's size: a change of the image moves no native loop across a page.
+  out.align(codegen::kPageSize);
 }
 
 std::string ImageCode::listing() const {

@@ -570,7 +570,9 @@ ImageOutput ImageWriter::write() {
                   std::to_string(stats.selects) + " selects, " +
                   std::to_string(stats.rangeTests) + " range tests, " + std::to_string(stats.loopRegisters) +
                   " loops keeping values in scratch registers (" +
-                  std::to_string(stats.loopRegistersRefused) + " methods translated again without)";
+                  std::to_string(stats.loopRegistersRefused) + " methods translated again without), " +
+                  std::to_string(stats.loopsMovedToPage) + " loop heads moved onto a new page (" +
+                  std::to_string(stats.loopsPlacedAgain) + " methods translated again for them)";
   return result;
 }
 

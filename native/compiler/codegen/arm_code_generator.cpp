@@ -183,6 +183,27 @@ void ArmCodeGenerator::emit(uint32_t word) {
   emitInRoom(word);
 }
 
+bool ArmCodeGenerator::keepOnOnePage(uint32_t bytes, bool fallsThrough) {
+  if (bytes > kPageSize / 2) return false;
+  // A new room may open at another place in the page: look again there, once.
+  for (int look = 0; look < 2; ++look) {
+    const uint32_t offset = position_ % kPageSize;
+    if (offset + bytes <= kPageSize) return look > 0;
+    const uint32_t gap = kPageSize - offset;
+    const uint32_t before = position_;
+    ensureRoom(gap + bytes);
+    if (position_ != before) continue;
+    const uint32_t next = position_ + gap;
+    if (fallsThrough) {
+      emitInRoom(0);
+      patchBranch(position_ - 4, kAlways, next);
+    }
+    while (position_ < next) emitInRoom(0);
+    return true;
+  }
+  return true;
+}
+
 void ArmCodeGenerator::dp(DpOp op, Reg rd, Reg rn, Operand2 op2, bool setFlags, Cond cond) {
   emit(dataProcessing(op, rd, rn, op2, setFlags, cond));
 }
@@ -658,6 +679,18 @@ uint32_t ArmCodeGenerator::endMethod(bool pollAtExit) {
   closeRoom();
   recorder_ = nullptr;
   return ranges_.back().second;
+}
+
+void ArmCodeGenerator::rewindMethod() {
+  const uint32_t start = ranges_.empty() ? roomStart_ : ranges_.front().first;
+  pollReloads_.clear();
+  literals_.clear();
+  for (FarTarget& far : farTargets_) far.waiting.clear();
+  farTargets_.resize(2);
+  ranges_.clear();
+  sink_.rewind(start);
+  limit_ = 0;
+  recorder_ = nullptr;
 }
 
 void ArmCodeGenerator::abandonMethod() {

@@ -67,6 +67,9 @@ class ArmCodeGenerator {
   // Gives the method being compiled up: the room is closed where it stands (its code stays,
   // unused), its pending literals and far-target branches are dropped.
   void abandonMethod();
+  // Gives the method being compiled up and takes its code back from the sink (CodeSink::
+  // rewind), so that what comes next starts where it started.
+  void rewindMethod();
   const FrameLayout& frame() const { return frame_; }
   // (start, end) of every room the method's code used, in order.
   const std::vector<std::pair<uint32_t, uint32_t>>& codeRanges() const { return ranges_; }
@@ -83,6 +86,11 @@ class ArmCodeGenerator {
   // are emitted contiguously: places a due literal pool, or continues in a new room.
   void ensureRoom(uint32_t bytes, uint32_t newLiterals = 0);
   void emit(uint32_t word);
+  // Before a loop's head: when the next `bytes` bytes (at most half a page) would cross into
+  // another page, code goes on at the start of the next page, behind a branch over the gap
+  // when control falls through. qemu-arm chains translated blocks only within a page, so a
+  // loop across two pages leaves generated code on every turn. Answers whether it moved on.
+  bool keepOnOnePage(uint32_t bytes, bool fallsThrough);
   // The pool is placed early after a goto, return, throw or switch when it is due.
   void afterUnconditionalTransfer();
 

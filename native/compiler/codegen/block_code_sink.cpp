@@ -79,6 +79,24 @@ void BlockCodeSink::commit(uint32_t end) {
   limit_ = 0;
 }
 
+void BlockCodeSink::rewind(uint32_t start) {
+  relocations_.erase(relocations_.lower_bound(start), relocations_.end());
+  std::erase_if(callSites_, [&](const CallSiteEntry& e) { return e.returnAddress > start; });
+  // Code is handed out in address order: whatever lies past start is what is taken back.
+  for (uint32_t block = blockOf(start); block < used_.size(); ++block) {
+    const uint32_t keep = block == blockOf(start) ? offsetInBlock(start) : 0;
+    if (used_[block] <= keep) continue;
+    std::fill(blocks_[block]->begin() + keep, blocks_[block]->begin() + used_[block], 0);
+    used_[block] = keep;
+  }
+  if (open_ != 0 && open_ >= start) {
+    std::fill(at(open_, 4), at(open_, 4) + (limit_ - open_), 0);
+  }
+  nextStart_ = start;
+  open_ = 0;
+  limit_ = 0;
+}
+
 uint8_t* BlockCodeSink::at(uint32_t location, uint32_t size) {
   return const_cast<uint8_t*>(std::as_const(*this).at(location, size));
 }

@@ -45,6 +45,7 @@ class BlockCodeSink : public CodeSink {
   uint32_t reserve(uint32_t wanted, uint32_t minimum) override;
   uint32_t limit() const override { return limit_; }
   void commit(uint32_t end) override;
+  void rewind(uint32_t start) override;
   uint32_t allocate(uint32_t size) override;
   void writeWord(uint32_t location, uint32_t value) override;
   void writeHalf(uint32_t location, uint16_t value) override;

@@ -12,6 +12,10 @@ namespace brevanic::codegen {
 
 inline constexpr uint32_t kCodeBase = 0x40000000;
 inline constexpr uint32_t kBlockSize = 8192;
+// Blocks land at addresses that agree with their virtual ones modulo a page (the image's code
+// region and the code arena's slots start on a page), so the generator sees where code falls
+// against the pages it runs on.
+inline constexpr uint32_t kPageSize = 4096;
 
 constexpr uint32_t codeAddress(uint32_t block, uint32_t offset) {
   return kCodeBase + block * kBlockSize + offset;

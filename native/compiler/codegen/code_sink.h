@@ -24,6 +24,10 @@ class CodeSink {
   // Closes the open room at end; the next room starts at end rounded up to 4.
   virtual void commit(uint32_t end) = 0;
 
+  // Takes back everything from start on (a method compiled there being given up): its code,
+  // and the relocations and call sites recorded for it; the next room starts at start. Rolls
+  // an open room back too.
+  virtual void rewind(uint32_t start) = 0;
   // Room of exactly size bytes, committed at once, for what is written after a method's
   // code (exception tables, code maps); 0 when size exceeds a block. No room may be open.
   virtual uint32_t allocate(uint32_t size) = 0;

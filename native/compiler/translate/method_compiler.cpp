@@ -21,17 +21,30 @@ CompiledMethod MethodCompiler::translate(const classfile::ClassFile& cls,
   } clear{current_};
   using Attempt = Translation::Attempt;
   bool loopRegisters = true;
+  // The loops as an attempt laid them out, when one of them crossed a page.
+  std::vector<Translation::LoopSpan> placed;
+  bool placing = false;
   // Read once: every attempt walks the same instructions.
   const InstructionMap map = mapInstructions(method.code);
   for (Attempt attempt = Attempt::Frameless;;) {
     Translation translation(*this, cls, method, verifierFlags, env, map, attempt, loopRegisters);
     current_ = &translation;
+    if (placing) translation.placeLoops(&placed);
     const TranslationStats before = stats_;
+    const size_t recordsBefore = records_.size();
     try {
       CompiledMethod compiled = translation.run();
       if (compiled.frame.frameless) ++stats_.frameless;
       if (compiled.frame.stackInRegistersOnly) ++stats_.stackInRegistersOnly;
       return compiled;
+    } catch (Translation::LoopsAcrossPages& across) {
+      // A short loop across two pages leaves qemu's generated code on every turn: the method
+      // is compiled again from the same place, each such loop's head then starting a page.
+      stats_ = before;
+      records_.resize(recordsBefore);
+      ++stats_.loopsPlacedAgain;
+      placed = std::move(across.loops);
+      placing = true;
     } catch (const LoopRegistersRefused&) {
       stats_ = before;
       ++stats_.loopRegistersRefused;

@@ -77,6 +77,10 @@ struct TranslationStats {
   // Loops with values in scratch registers, and methods translated again without them.
   uint32_t loopRegisters = 0;
   uint32_t loopRegistersRefused = 0;
+  // Methods compiled again because a loop of at most half a page crossed a page, and the loop
+  // heads then moved onto a new page.
+  uint32_t loopsPlacedAgain = 0;
+  uint32_t loopsMovedToPage = 0;
 };
 
 class Translation;

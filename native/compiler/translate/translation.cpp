@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
 #include "compiler/translate/null_facts.h"
 #include "compiler/translate/short_loops.h"
@@ -102,6 +103,7 @@ CompiledMethod Translation::run() {
 
   labels_.assign(code_.size() + 1, Label{});
   pcAddress_.assign(code_.size() + 1, 0);
+  stepAddress_.assign(code_.size() + 1, 0);
   for (const classfile::StackMapFrame& f : method_.stackMap) frames_.push_back(&f);
   std::stable_sort(frames_.begin(), frames_.end(),
                    [](auto* a, auto* b) { return a->offset < b->offset; });
@@ -177,6 +179,15 @@ CompiledMethod Translation::run() {
     for (pc_ = 0; pc_ < code_.size(); pc_ = next_) translateStep();
     if (activeLoop_) leaveLoopRegisters();  // a loop that never ends
     pcAddress_[code_.size()] = gen_.position();
+    if (placedLoops_ == nullptr) {
+      std::vector<LoopSpan> loops = loopSpans();
+      if (std::any_of(loops.begin(), loops.end(), [](const LoopSpan& loop) {
+            return loop.acrossPages && loop.bytes <= codegen::kPageSize / 2;
+          })) {
+        gen_.rewindMethod();
+        throw LoopsAcrossPages{std::move(loops)};
+      }
+    }
     for (const Label& label : labels_) {
       if (!label.bound() && label.head != 0) throw CodeGenerationError("branch to an offset without a frame");
     }
@@ -455,11 +466,39 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
     for (const GuardedLoop::Ranged& r : loop->ranged) addNullChecked(r.array + 1);
     if (loop->boundKind == GuardedLoop::Bound::StringLength) addNullChecked(uint32_t(loop->bound) + 1);
   }
+  placeLoopHead();
   gen_.bind(labels_[pc_]);
   reachable_ = true;
 }
 
+void Translation::placeLoopHead() {
+  if (placedLoops_ == nullptr) return;
+  for (const LoopSpan& loop : *placedLoops_) {
+    if (loop.head == pc_ && gen_.keepOnOnePage(loop.bytes, reachable_)) {
+      ++owner_.stats_.loopsMovedToPage;
+    }
+  }
+}
+
+std::vector<Translation::LoopSpan> Translation::loopSpans() const {
+  std::vector<LoopSpan> spans;
+  for (uint32_t head = 0; head < code_.size(); ++head) {
+    if (backEdgeFrom_[head] == 0) continue;
+    const uint32_t last = backEdgeFrom_[head];
+    uint32_t after = last + uint32_t(verify::instructionLength(code_, last));
+    while (after < code_.size() && stepAddress_[after] == 0) ++after;
+    const uint32_t start = pcAddress_[head];
+    const uint32_t end = after < code_.size() ? stepAddress_[after] : pcAddress_[code_.size()];
+    if (start == 0 || end <= start) continue;
+    // With a margin for what the next attempt lays out otherwise (a literal pool, a branch to
+    // a new room).
+    spans.push_back({head, end - start + 16, start / codegen::kPageSize != (end - 4) / codegen::kPageSize});
+  }
+  return spans;
+}
+
 void Translation::translateStep() {
+  stepAddress_[pc_] = gen_.position();
   if (activeLoop_ && pc_ > activeLoop_->last) leaveLoopRegisters();
   if (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset == pc_) {
     // Every way into a select's join comes from the select, which left the stack as it is

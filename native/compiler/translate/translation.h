@@ -91,6 +91,23 @@ class Translation {
               const classfile::Method& method, uint32_t verifierFlags, Environment& env,
               const InstructionMap& map, Attempt attempt, bool loopRegisters);
   CompiledMethod run();
+  // A loop as run() laid it out: its head's pc and the code bytes from its head to past its
+  // last backward branch, and a few more for what another attempt may lay out otherwise.
+  struct LoopSpan {
+    uint32_t head = 0;
+    uint32_t bytes = 0;
+    bool acrossPages = false;  // its code starts on one page and ends on another
+  };
+  // Raised by run() when a loop of at most half a page crossed a page, after the generator
+  // took the method's code back (rewindMethod): the caller compiles it again from the same
+  // place with these loops placed.
+  struct LoopsAcrossPages {
+    std::vector<LoopSpan> loops;
+  };
+  // Loops laid out by an earlier attempt: each head of a loop of at most half a page goes on
+  // a new page where the loop would cross into the next one (codegen::ArmCodeGenerator::
+  // keepOnOnePage). Without them, run() measures its loops (LoopsAcrossPages).
+  void placeLoops(const std::vector<LoopSpan>* loops) { placedLoops_ = loops; }
   // Whether run() tried the method without a frame (the refusal it raised was that one's).
   bool triedFrameless() const { return shape_.frameless; }
 
@@ -158,6 +175,9 @@ class Translation {
   void prescan();
   void preferLocals(const std::vector<std::pair<uint32_t, uint32_t>>& uses);
   void enterFrame(const classfile::StackMapFrame& frame);
+  void placeLoopHead();
+  // The loops as this attempt laid them out.
+  std::vector<LoopSpan> loopSpans() const;
   // Which locals the frame says hold references.
   void adoptFrameLocals(const classfile::StackMapFrame& frame);
   // Whether the frame at pc says the local holds an array.
@@ -334,6 +354,8 @@ class Translation {
   std::vector<uint8_t> localReference_;  // per local word
   std::vector<codegen::Label> labels_;   // per bytecode offset
   std::vector<uint32_t> pcAddress_;      // code address of each instruction
+  std::vector<uint32_t> stepAddress_;    // code address where each translated step began
+  const std::vector<LoopSpan>* placedLoops_ = nullptr;
   std::vector<const classfile::StackMapFrame*> frames_;  // sorted by offset
   size_t nextFrame_ = 0;
   codegen::Label returnLabel_;

@@ -67,7 +67,10 @@ Wide minus(const Wide& a, const Wide& b) {
 
 }  // namespace
 
-uint64_t mantissaSquareRoot(uint64_t m) {
+// On 512 bytes, more than its code (about 320), so that its loop never straddles a 4 KB page:
+// qemu-arm does not chain a translated block across one, and where the runtime's code lands
+// moves with every change of the class image before it (docs/build.md).
+__attribute__((aligned(512))) uint64_t mantissaSquareRoot(uint64_t m) {
   // Digit-by-digit root of the 128-bit radicand m:0, two radicand bits per result bit. The
   // remainder stays at most twice the root, so it fits in 66 bits.
   uint64_t root = 0;

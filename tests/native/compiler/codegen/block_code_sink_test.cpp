@@ -70,6 +70,35 @@ TEST(BlockCodeSink, AnAbandonedReservationLeavesNoFixupsBehind) {
   EXPECT_TRUE(sink.callSites().empty());
 }
 
+TEST(BlockCodeSink, ARewindTakesBackCommittedRoomsAcrossBlocks) {
+  // A method kept before, then one given up after it had filled the rest of its block and
+  // gone on in the next: everything from its start goes, and the next room starts there.
+  BlockCodeSink sink;
+  uint32_t mask = 1;
+  const uint32_t kept = sink.reserve(64, 64);
+  sink.writeCodeAddress(kept, Target::runtime(RuntimeEntry::MonitorEnter));
+  sink.addCallSite(kept + 8, &mask, 1);
+  sink.commit(kept + 16);
+  const uint32_t start = sink.reserve(8000, 8000);
+  sink.writeWord(start + 4, 0xE1A00000);
+  sink.writeBranch(start + 8, branchCode(Cond::AL, true), Target::runtime(RuntimeEntry::MonitorExit));
+  sink.addCallSite(start + 12, &mask, 1);
+  sink.commit(start + 8000);
+  const uint32_t next = sink.reserve(200, 200);
+  EXPECT_EQ(next, codeAddress(1, 0));
+  sink.writeCodeAddress(next, Target::runtime(RuntimeEntry::MonitorExit));
+  sink.rewind(start);
+  EXPECT_EQ(sink.relocations().size(), 1u);
+  EXPECT_TRUE(sink.relocations().contains(kept));
+  ASSERT_EQ(sink.callSites().size(), 1u);
+  EXPECT_EQ(sink.callSites()[0].returnAddress, kept + 8);
+  EXPECT_EQ(sink.usedBytes(0), 16u);
+  EXPECT_EQ(sink.usedBytes(1), 0u);
+  EXPECT_EQ(sink.readWord(start + 4), 0u);
+  EXPECT_EQ(sink.readWord(next), 0u);
+  EXPECT_EQ(sink.reserve(64, 64), start);
+}
+
 TEST(BlockCodeSink, LinkSettlesCodeSymbolsDataAndBranches) {
   const uint32_t kBase = 0x00800000;
   BlockCodeSink sink([](const Target& t) -> std::optional<uint32_t> {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -553,6 +554,54 @@ TEST_F(Shapes, UnresolvableReferencesTrapWhereTheyAreUsed) {
     EXPECT_TRUE(trapCall) << name;
   }
   EXPECT_FALSE(world.compile("snippets.Shapes", "twoFields").failure);
+}
+
+
+// Opens the sink's next room at pageOffset within a page (in a new block when the rest of the
+// current one is too short).
+void startAt(BlockCodeSink& sink, uint32_t pageOffset) {
+  for (;;) {
+    const uint32_t at = sink.reserve(4, 4);
+    const uint32_t gap = (pageOffset - at) % kPageSize;
+    const uint32_t room = sink.reserve(gap + 4, gap + 4);
+    if (room == at) {
+      sink.commit(at + gap);
+      return;
+    }
+    sink.commit(room);
+  }
+}
+
+TEST(LoopPlacement, ShortLoopsRunInsideOnePage) {
+  // qemu-arm chains translated blocks only within a page, so a loop across a page's end
+  // leaves generated code every turn. Each loop form starts at every place up to a KB before
+  // a page's end, in steps of 16 bytes: entered by a goto (squares, collatz, sieve's nested
+  // pair) and entered by falling into its head (whileEqual's do-while, untilBreak's
+  // while (true)), which then branches over the gap left before the head.
+  for (const char* name : {"squares", "collatz", "sieve", "whileEqual", "untilBreak"}) {
+    uint32_t moved = 0, branchesOverGaps = 0;
+    for (uint32_t offset = kPageSize - 1024; offset < kPageSize; offset += 16) {
+      SnippetWorld world(BREVANIC_SNIPPET_CLASSES, {"snippets.Snippets", "snippets.Point", "snippets.Yielding"});
+      startAt(world.sink(), offset);
+      CompiledMethod m = world.compile("snippets.Snippets", name);
+      ASSERT_FALSE(m.failure) << m.failure->message;
+      moved += world.compiler().stats().loopsMovedToPage;
+      const auto& relocations = world.sink().relocations();
+      for (uint32_t at = m.entry; at < m.entry + m.codeBytes; at += 4) {
+        const uint32_t w = world.sink().readWord(at);
+        if (relocations.count(at) || !isBranch(w) || (w >> 24 & 1)) continue;
+        const uint32_t to = branchTarget(at, w);
+        if (to <= at && to >= m.entry) {
+          EXPECT_EQ(to / kPageSize, at / kPageSize) << name << " from page offset " << offset;
+        } else if (to % kPageSize == 0 && to > at + 4 && world.sink().readWord(at + 4) == 0) {
+          ++branchesOverGaps;
+        }
+      }
+    }
+    EXPECT_GT(moved, 0u) << name;
+    const bool fallsIn = std::string_view(name) == "whileEqual" || std::string_view(name) == "untilBreak";
+    EXPECT_EQ(branchesOverGaps > 0, fallsIn) << name;
+  }
 }
 
 }  // namespace
