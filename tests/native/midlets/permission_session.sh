@@ -22,7 +22,7 @@ source "$(dirname "$0")/../session_helpers.sh"
 unset BREVANIC_TEST_EXIT
 home=$work/home
 key_pause=0.4
-# The question's third line, "(//127.0.0.1:PORT). Allow it?", whose port changes every run.
+# The question's third line, "(socket://127.0.0.1:PORT).", whose port changes every run.
 port_line=(-fill black -draw "rectangle 0,64 239,82")
 # The soft keys of the manager's suite list ("Install", "Menu"), which say the list is shown.
 soft_keys=(-crop 240x26+0+294)

@@ -20,7 +20,8 @@ import javax.wireless.messaging.TextMessage;
  * one. Each step says on the console what it gave ("requests <case> <answer>": the answer,
  * or the exception's class); the first request answered true (the install goes ahead and
  * the MIDlet must exit) ends the MIDlet. With "requests.end" set, the MIDlet ends itself
- * that many milliseconds after it began to ask (while a question may stand).
+ * that many milliseconds after it began to ask (while a question may stand). With
+ * "requests.asks" set it only opens that many sockets, each asking (the memory check).
  */
 public class RequestsMidlet extends MIDlet implements Runnable {
     private static final String[][] INSTALLS = {
@@ -52,6 +53,12 @@ public class RequestsMidlet extends MIDlet implements Runnable {
     }
 
     public void run() {
+        String asks = System.getProperty("requests.asks");
+        if (asks != null) {
+            askMany(Integer.parseInt(asks));
+            notifyDestroyed();
+            return;
+        }
         String base = "http://127.0.0.1:" + System.getProperty("requests.port");
         if (!"installs".equals(System.getProperty("requests.only"))) {
             useOwnRights(base);
@@ -124,6 +131,27 @@ public class RequestsMidlet extends MIDlet implements Runnable {
             say("alarm", "registered");
         } catch (Throwable e) {
             say("alarm", e.getClass().getName());
+        }
+    }
+
+    /**
+     * Opens a socket to the port "requests.port" names n times, each open asking its
+     * question, and says the heap in use after a collection every thousand opens
+     * ("requests heap <opens> <bytes>").
+     */
+    private static void askMany(int n) {
+        String url = "socket://127.0.0.1:" + System.getProperty("requests.port");
+        Runtime runtime = Runtime.getRuntime();
+        for (int i = 1; i <= n; i++) {
+            try {
+                Connector.open(url).close();
+            } catch (Throwable e) {
+                // Asked either way; refused or unreachable is all the same here.
+            }
+            if (i % 1000 == 0) {
+                System.gc();
+                say("heap", i + " " + (runtime.totalMemory() - runtime.freeMemory()));
+            }
         }
     }
 

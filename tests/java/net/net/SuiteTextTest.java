@@ -32,7 +32,7 @@ public final class SuiteTextTest implements Test {
         {"C1 CSI", "a\u009b2Jb"},
         {"a line separator", "a\u2028b"},
         {"65 536 characters", repeat('d', 65536)},
-        {"one past the limit", repeat('d', SuiteText.URL_LIMIT)},
+        {"one past the limit", repeat('d', SuiteText.URL_LIMIT + 1)},
     };
     /** Taken: {case, text}. */
     private static final String[][] PLAIN = {
