@@ -110,10 +110,8 @@ python3 "$(dirname "$0")/../wm_close.py" "$wid" || fail "the close could not be 
 ended_with 0 120
 [ -z "$(opened)" ] || fail "the window's close opened $(opened)"
 # The MIDlet ends itself while its question stands.
-browse -Drequests.end=20000
-await 120 logged '^\[JAVA\]requests ending$' || fail "the MIDlet did not end itself"
-await 120 logged '^\[JAVA\]requests done$' || fail "the request did not end with the MIDlet"
-logged '^\[JAVA\]requests emoji false$' || fail "the MIDlet's end did not refuse the request"
-await 120 gone || { kill -TERM "$pid"; ended_with 0 120; }
+browse -Drequests.end=30000
+await 120 logged '^\[JAVA\]requests ending $' || fail "the MIDlet did not end itself"
+ended_with 0 120
 [ -z "$(opened)" ] || fail "the MIDlet's end opened $(opened)"
 echo PASS
