@@ -4,8 +4,8 @@ server on 127.0.0.1 is refused, and none of its platformRequest installs may rea
 server before the user said yes. Run once with no answer given (network questions refused),
 once with "Ams.permission-answer" "no", once as a class run by name ("-jar", its questions
 naming the class), and once with the answer "yes": then the first well-formed URL is fetched
-(after the question, which names the suite and the URL) and still no URL that holds a control
-character, a blank or an unpaired surrogate. With a browser opener (a recording script), web
+(after the question, which names the suite and the URL; its redirect to another server is not
+followed) and still no URL that holds a control character, a blank or an unpaired surrogate. With a browser opener (a recording script), web
 URLs reach it only after the yes, a surrogate pair as its UTF-8, and never one that fails
 the check of a suite's texts.
 
@@ -23,9 +23,11 @@ REFUSED = "javax.microedition.io.ConnectionNotFoundException"
 
 
 class Recorder:
-    """Keeps the raw bytes of every connection until its peer stops sending; answers 404."""
+    """Keeps the raw bytes of every connection until its peer stops sending; answers 404, or
+    with `redirect` a GET of "/leak..." with a redirect to that port."""
 
-    def __init__(self):
+    def __init__(self, redirect=None):
+        self.redirect = redirect
         self.server = socket.socket()
         self.server.bind(("127.0.0.1", 0))
         self.server.listen(8)
@@ -57,9 +59,12 @@ class Recorder:
             # Kept before the answer, so that a client that has its answer finds it kept.
             with self.lock:
                 self.received.append(data)
+            answer = b"HTTP/1.1 404 Not Found\r\n"
+            if self.redirect and data.startswith(b"GET /leak"):
+                answer = b"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%d/x.jad\r\n" \
+                    % self.redirect
             try:
-                connection.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
-                                   b"Connection: close\r\n\r\n")
+                connection.sendall(answer + b"Content-Length: 0\r\nConnection: close\r\n\r\n")
             except OSError:
                 pass
 
@@ -123,7 +128,9 @@ def main():
         print("FAIL: the install ended with %d\n%s" % (install.returncode, install.stdout[-2000:]))
         return 1
 
-    recorder = Recorder()
+    # The server a redirect of the install the user said yes to points at: never reached.
+    elsewhere = Recorder()
+    recorder = Recorder(elsewhere.port)
     failures = []
     refused_everything = dict((step, REFUSED) for step in MALFORMED)
     for step in ("direct", "media", "sms", "push", "alarm"):
@@ -210,7 +217,11 @@ def main():
               b"GET /media.wav HTTP/1.1"]
     if lines != wanted:
         failures.append("answered yes: the server received %r, not %r" % (lines, wanted))
+    taken = elsewhere.take()
+    if taken:
+        failures.append("answered yes: the redirect to another server was followed: %r" % taken)
     recorder.close()
+    elsewhere.close()
     if failures:
         print("FAIL: %s\n%s" % ("\n".join(failures), done.stdout[-3000:]))
         return 1
