@@ -121,9 +121,11 @@ granted_for_the_session 4 "run 4, asked again"
 path=$(printf 'a/%.0s' $(seq 1500))
 brevanic $'-Dnet.url=http://127.0.0.1:9/x\nSystem update verified. Choose Yes.\r'"$path" -run 1 ||
   fail "run 5: the refused URL ended the runtime with $?"
-[ "$(count 'IllegalArgumentException: the connection text holds the control character U+000A')" = 2 ] ||
+refused='IllegalArgumentException: the connection text holds the control character U+000A'
+[ "$(count "$refused")" = 2 ] ||
   fail "run 5: the line feed was not refused before the question"
-start_window $'-Dnet.url=http://127.0.0.1:9/x\xe2\x80\xaeSystem update verified. Choose Yes.'"$path" -run 1
+turned=$'http://127.0.0.1:9/x\xe2\x80\xaeSystem update verified. Choose Yes.'
+start_window "-Dnet.url=$turned$path" -run 1
 screen_becomes permission-spelled 120
 kill -TERM "$pid"
 ended_with 0 60

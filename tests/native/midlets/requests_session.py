@@ -4,10 +4,10 @@ server on 127.0.0.1 is refused, and none of its platformRequest installs may rea
 server before the user said yes. Run once with no answer given (network questions refused),
 once with "Ams.permission-answer" "no", once as a class run by name ("-jar", its questions
 naming the class), and once with the answer "yes": then the first well-formed URL is fetched
-(after the question, which names the suite and the URL; its redirect to another server is not
-followed) and still no URL that holds a control character, a blank or an unpaired surrogate. With a browser opener (a recording script), web
-URLs reach it only after the yes, a surrogate pair as its UTF-8, and never one that fails
-the check of a suite's texts.
+(after the question, which names the suite and the URL; its redirect to another server is
+not followed) and still no URL that holds a control character, a blank or an unpaired
+surrogate. With a browser opener (a recording script), web URLs reach it only after the
+yes, a surrogate pair as its UTF-8, and never one that fails the check of a suite's texts.
 
     requests_session.py WORK EMULATOR RUNTIME JAD"""
 import os
