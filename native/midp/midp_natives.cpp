@@ -1,6 +1,7 @@
 // The natives of the MIDlet runtime's classes: the task object threads carry, the event
 // loops' clock and platform requests.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "kernel/calls/native_call.h"
@@ -52,25 +53,14 @@ extern "C" k::NativeResult brevanic_midp_monotonicMicros(k::NativeWords words) {
   });
 }
 
+// A URL the class side checked and, for the browser, the user said yes to; one without a
+// UTF-8 form (an unpaired surrogate) is refused before anything acts.
 // @native com.vorx.midp.PlatformRequests.openUrl (Ljava/lang/String;)I
 extern "C" k::NativeResult brevanic_midp_openUrl(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
-    const k::Address url = args.referenceAt(0);
-    std::string text;
-    for (char16_t c : k::stringCharacters(url)) {
-      // Only the ASCII prefixes decide; other characters pass to the opener as UTF-8.
-      if (c < 0x80) {
-        text += static_cast<char>(c);
-      } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-    return midp::notifyPlatform(midp::kOpenUrl, text, browserOpener());
+    const std::optional<std::string> url = k::suiteText(args.referenceAt(0));
+    if (!url) return 0;
+    return midp::notifyPlatform(midp::kOpenUrl, *url, browserOpener());
   });
 }
 

@@ -4,9 +4,11 @@
 // This platform has no telephony, so a call request is refused rather than pretended. A web
 // URL goes to the opener command that the property "com.vorx.midp.browser" names: a program
 // path run with the URL as its one argument, never through a shell; without the property,
-// or when the program cannot be started, the request is refused. While a main window
-// exists, a web URL the opener can take is handed to it instead: the window asks the user
-// and then starts the opener (uithread/main_window.h).
+// or when the program cannot be started, the request is refused. Nothing here asks: the
+// class side asks the user before it hands a web URL over (docs/ams.md), so every path
+// below may start the opener. While a main window exists, the URL is handed to it, which
+// starts the opener and keeps the class side running while the browser takes the front
+// (uithread/main_window.h).
 #pragma once
 
 #include <cstdint>
@@ -35,13 +37,13 @@ int launchBrowser(const std::string& opener, const std::string& url);
 int openBrowser(const std::string& opener);
 
 // Where web URLs go while a main window takes them (UTF-8); it answers false when no window
-// took the URL (the opener is then started at once). None by default.
+// took the URL (the opener is then started here). None by default.
 using UrlHandoff = std::function<bool(const std::string& url)>;
 void setUrlHandoff(UrlHandoff handoff);
 
 // The platform-request notification: for kOpenUrl, answers kHandled when the URL went to a
-// platform service (the opener, or the main window that asks before it starts the opener)
-// and 0 when nothing took it; every other code answers 0. The build writes
+// platform service (the opener, or the main window that starts it) and 0 when nothing took
+// it; every other code answers 0. The build writes
 // the class side's com.vorx.midp.PlatformRequestCodes from the `k...` lines here
 // (kResumeRequest only class code sends, and it has no effect).
 inline constexpr std::int32_t kOpenUrl = 10;

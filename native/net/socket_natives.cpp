@@ -170,14 +170,11 @@ k::NativeResult brevanic_net_networkReady(k::NativeWords words) {
 // @native com.vorx.net.SocketConnectionImpl.getHostByName (Ljava/lang/String;)I
 k::NativeResult brevanic_net_getHostByName(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
-    const k::Address host = args.referenceAt(0);
-    if (host == 0) return -1;
-    std::string name;
-    for (char16_t c : k::stringCharacters(host))
-      name += c > 0xff ? '?' : static_cast<char>(c);
+    const std::optional<std::string> name = k::suiteText(args.referenceAt(0));
+    if (!name) return -1;
     ClassThreadCall call;
     std::uint32_t address = 0;
-    const std::int32_t result = net::processHostResolver().lookup(name, &address, call.caller);
+    const std::int32_t result = net::processHostResolver().lookup(*name, &address, call.caller);
     if (result == net::kPending) return call.answer(result);
     return result == 0 ? static_cast<std::int32_t>(address) : -1;
   });

@@ -182,7 +182,7 @@ void MainWindow::pointerMessage(std::uint32_t message, window::LParam lParam) {
   }
 }
 
-window::Hwnd MainWindow::questionOwner(window::Hwnd hwnd) const {
+window::Hwnd MainWindow::boxOwner(window::Hwnd hwnd) const {
   return host_.shown() ? hwnd : window::kNoWindow;
 }
 
@@ -191,9 +191,7 @@ void MainWindow::urlRequest(window::Hwnd hwnd, const std::u16string& url) {
   if (startsWith(url, u"tel:")) {
     host_.services().makePhoneCall(url.substr(4));
   } else if (startsWith(url, u"http:") || startsWith(url, u"https:")) {
-    const std::u16string caption = host_.services().localizedText(4, 65) + u" URL ?";
-    const window::Hwnd owner = questionOwner(hwnd);
-    if (host_.services().askYesNo(owner, caption, url)) host_.services().launchBrowser(owner, url);
+    host_.services().launchBrowser(boxOwner(hwnd), url);
   }
 }
 
@@ -201,7 +199,7 @@ void MainWindow::help(window::Hwnd hwnd) {
   char page[32];
   std::snprintf(page, sizeof page, "%s-help.%04x.htm", "Vorx",
                 static_cast<unsigned>(system::userDefaultUiLanguage()) & 0xFFFF);
-  host_.services().launchHelp(questionOwner(hwnd), page);
+  host_.services().launchHelp(boxOwner(hwnd), page);
 }
 
 void MainWindow::setWindowTimer(std::int64_t now, std::int64_t deadline) {

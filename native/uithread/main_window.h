@@ -2,9 +2,10 @@
 // keys, typed characters, the pen, rotation and the window timer into packed events for the
 // VM thread (through the wake-up path), activation into run-state requests, and URL
 // requests, help and storage-card notifications into calls of the platform's services. A
-// web URL is asked about first (the localised "Open" and " URL ?" over the URL) and opened
-// on any answer but no; help shows the page of the user's UI language. While the screen is
-// shown, both are windows the main window owns.
+// web URL comes here only after the user's yes (the class side asks, docs/ams.md): the window
+// starts the browser with it and keeps the class side running while the browser takes the
+// front; help shows the page of the user's UI language. While the screen is shown, the
+// browser's failure box and the help are windows the main window owns.
 //
 // It covers the screen's width and the screen's height less two bars (26 pixels each, 52
 // on a screen wider than 320), below the top bar; pen positions are in its own pixels.
@@ -12,7 +13,7 @@
 // Private messages: WM_USER + 0x5F media notification (wParam slot, lParam value),
 // WM_USER + 0x61 the task manager, WM_USER + 0x66 a URL request (wParam the address of the
 // URL, a std::u16string of the sender's that stays valid until the window has copied it:
-// the window answers the send at once, before it asks the user), WM_USER + 0xC9 socket
+// the window answers the send at once, before it starts the browser), WM_USER + 0xC9 socket
 // notification; WM_FILECHANGEINFO carries a FileChangeInfo the window frees.
 #pragma once
 
@@ -41,8 +42,8 @@ class MainWindowHost {
   virtual void postQuit() = 0;
   // Gives the VM thread time to deliver a pause request.
   virtual void pause(std::int32_t ms) = 0;
-  // Whether a person sees the screen (it is shown in a window): the main window's questions
-  // and its help are then windows over it, else the platform's services answer alone.
+  // Whether a person sees the screen (it is shown in a window): the main window's boxes and
+  // its help are then windows over it, else the platform's services answer alone.
   virtual bool shown() const = 0;
 };
 
@@ -87,7 +88,7 @@ class MainWindow {
   void activate(bool active);
   void keyMessage(std::uint32_t message, std::uint32_t virtualKey, window::LParam lParam);
   void pointerMessage(std::uint32_t message, window::LParam lParam);
-  window::Hwnd questionOwner(window::Hwnd hwnd) const;
+  window::Hwnd boxOwner(window::Hwnd hwnd) const;
   void urlRequest(window::Hwnd hwnd, const std::u16string& url);
   void help(window::Hwnd hwnd);
 

@@ -1,7 +1,5 @@
 #include "uithread/platform_services.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "files/root_events.h"
@@ -24,22 +22,6 @@ namespace {
 std::string utf8(const std::u16string& text) { return system::utf16ToUtf8String(text); }
 
 }  // namespace
-
-bool PlatformServices::askYesNo(window::Hwnd owner, const std::u16string& caption,
-                                const std::u16string& text) {
-  const char* setting = std::getenv("BREVANIC_MSGBOX");
-  if (setting == nullptr && owner != window::kNoWindow)
-    return window::messageBox(owner, text, caption,
-                              window::MB_YESNO | window::MB_ICONINFORMATION | window::MB_TOPMOST) !=
-           window::IDNO;
-  // Headless, the question is answered as the application manager's permission questions
-  // are: yes only where "Ams.permission-answer" says so.
-  const char* answer = system::processProperties().get("Ams.permission-answer");
-  const bool yes = setting != nullptr ? std::strcmp(setting, "no") != 0
-                                      : answer != nullptr && std::strcmp(answer, "yes") == 0;
-  platform::debug_write("MSGBOX " + utf8(caption) + ": " + utf8(text) + (yes ? " -> yes\n" : " -> no\n"));
-  return yes;
-}
 
 void PlatformServices::makePhoneCall(const std::u16string& number) {
   platform::debug_write("PHONE " + utf8(number) + "\n");

@@ -1,21 +1,17 @@
 // The platform's services as the UI thread's windows use them: the media and socket layers'
-// hooks, the native form window's menu mode, storage-card changes, the message box, the
-// phone, the browser, the help viewer and the localised texts.
+// hooks, the native form window's menu mode, storage-card changes, the phone, the browser,
+// the help viewer and the localised texts.
 //
 // The process's services (processPlatformServices): with an owner window (a person sees
-// the screen) the yes/no question is a message box, the help viewer a box with the help
-// page's text (uithread/help_page.h) and a browser that cannot start says so in a box;
-// without one (headless) nobody could answer, so each is a line of the debug output
-// ("MSGBOX <caption>: <text> -> yes", "HELP <url>", "BROWSER cannot start <url>"). The
-// setting BREVANIC_MSGBOX answers the yes/no question in both cases ("no" answers no,
-// anything else yes); headless without it the question is answered as the application
-// manager's permission questions are: yes only where the property "Ams.permission-answer"
-// is "yes". The browser is the opener
-// that the property "com.vorx.midp.browser" names (midp/url_requests.h). This platform has
-// no telephony: a call is a debug line ("PHONE <number>"), never placed. An install URL a
-// second instance hands to the form window goes where those from the instance channel go:
-// the process's instance inbox, which posts it to the application manager. The menu mode is
-// the form window's flag.
+// the screen) the help viewer is a box with the help page's text (uithread/help_page.h) and
+// a browser that cannot start says so in a box; without one (headless) each is a line of
+// the debug output ("HELP <url>", "BROWSER cannot start <url>"). No question is asked here:
+// a URL reaches the browser only after the user's yes on the class side. The browser is
+// the opener that the property "com.vorx.midp.browser" names (midp/url_requests.h). This
+// platform has no telephony: a call is a debug line ("PHONE <number>"), never placed. An
+// install URL a second instance hands to the form window goes where those from the
+// instance channel go: the process's instance inbox, which posts it to the application
+// manager. The menu mode is the form window's flag.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +41,6 @@ class PlatformServices {
   // file-system root events hear of it (files/root_events.h).
   virtual void rootChanged(std::int32_t change, const std::u16string& path);
 
-  // A yes/no question to the user (topmost, information icon); true unless the answer is
-  // no. `owner` is the window that owns it, kNoWindow when nobody sees the screen.
-  virtual bool askYesNo(window::Hwnd owner, const std::u16string& caption,
-                        const std::u16string& text);
   virtual void makePhoneCall(const std::u16string& number);
   virtual void launchBrowser(window::Hwnd owner, const std::u16string& url);
   // Shows the help page `page` of the program's directory.

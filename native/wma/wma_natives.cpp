@@ -39,12 +39,6 @@ void wakeReader() {
   waitingReceiver = 0;
 }
 
-std::string latin1(k::Address string) {
-  std::string text;
-  for (char16_t c : k::stringCharacters(string)) text += c > 0xff ? '?' : static_cast<char>(c);
-  return text;
-}
-
 template <class T>
 T& field(k::Address object, std::uint32_t offset) {
   return *k::at<T>(object + offset);
@@ -58,10 +52,11 @@ extern "C" {
 // @native com.vorx.net.sms.SmsConnectionImpl.sendText (Ljava/lang/String;IIILjava/lang/String;)I
 k::NativeResult brevanic_wma_sendText(k::NativeWords words) {
   return k::nativeCall<5>(words, [](const auto& args) {
-    const k::Address number = args.referenceAt(0), text = args.referenceAt(4);
-    if (number == 0 || text == 0) return wma::kSendError;
+    const std::optional<std::string> number = k::suiteText(args.referenceAt(0));
+    const k::Address text = args.referenceAt(4);
+    if (!number || text == 0) return wma::kSendError;
     const std::int32_t result = wma::processMessaging().sendText(
-        latin1(number), args.intAt(1), args.intAt(2), args.intAt(3), k::stringCharacters(text));
+        *number, args.intAt(1), args.intAt(2), args.intAt(3), k::stringCharacters(text));
     wakeReader();
     return result;
   });
@@ -71,12 +66,12 @@ k::NativeResult brevanic_wma_sendText(k::NativeWords words) {
 // @native com.vorx.net.sms.SmsConnectionImpl.sendBinary (Ljava/lang/String;III[BI)I
 k::NativeResult brevanic_wma_sendBinary(k::NativeWords words) {
   return k::nativeCall<6>(words, [](const auto& args) {
-    const k::Address number = args.referenceAt(0);
+    const std::optional<std::string> number = k::suiteText(args.referenceAt(0));
     const auto bytes = k::arrayRange<const std::uint8_t>(args.referenceAt(4), 0, args.intAt(5));
-    if (number == 0 || !bytes) return wma::kSendError;
+    if (!number || !bytes) return wma::kSendError;
     const std::vector<std::uint8_t> copy(bytes->begin(), bytes->end());
     const std::int32_t result = wma::processMessaging().sendBinary(
-        latin1(number), args.intAt(1), args.intAt(2), copy.data(), args.intAt(5));
+        *number, args.intAt(1), args.intAt(2), copy.data(), args.intAt(5));
     wakeReader();
     return result;
   });

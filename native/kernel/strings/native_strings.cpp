@@ -11,6 +11,7 @@
 #include "kernel/strings/modified_utf8.h"
 #include "layout/object_layout.h"
 #include "layout/string_layout.h"
+#include "system/text_conversion.h"
 
 namespace brevanic::kernel {
 
@@ -52,6 +53,11 @@ Address newStringFromUtf16(const char16_t* chars, std::int32_t length) {
   if (chars == nullptr) throwJava(newException(kernel().classes.nullPointerException));
   if (length < 0) throw ThrowRequest{ThrowableKind::kNegativeArraySizeException, nullptr};
   return newString({chars, static_cast<std::size_t>(length)});
+}
+
+std::optional<std::string> suiteText(Address string) {
+  if (string == 0) return std::nullopt;
+  return system::utf16ToUtf8Exact(charactersOf(string));
 }
 
 Address newStringFromUtf8(const std::uint8_t* bytes, std::int32_t length, bool className) {

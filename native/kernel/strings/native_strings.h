@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "layout/memory_words.h"
@@ -14,6 +15,12 @@ namespace brevanic::kernel {
 
 // A copy of the string's characters (its count from its first character).
 std::u16string stringCharacters(Address string);
+
+// The one way a text a suite handed over (a URL, a host, a number, a name) crosses into
+// native code: standard UTF-8, a surrogate pair as its four bytes; nothing for a null
+// string or one that holds an unpaired surrogate, which the native then refuses before it
+// acts. The class side checked the text already (com.vorx.util.SuiteText).
+std::optional<std::string> suiteText(Address string);
 
 // A new String holding a copy of `chars`. Throws the preallocated OutOfMemoryError when
 // memory is exhausted.

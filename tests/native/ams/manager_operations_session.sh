@@ -13,7 +13,7 @@
 # Help (Ctrl+H) over the screen.
 # Started again with a browser opener configured: the list's grouped menu, its Browser
 # command (the opener without an argument), and the probe's platform request of a web URL:
-# the yes/no question, then the opener with the URL.
+# the task manager's question naming the probe and the URL, Yes, then the opener with it.
 # Each screen is compared with a golden <name>.png of the folder given; a screen that differs
 # is kept as <name>.actual.png in the working directory.
 #
@@ -183,14 +183,14 @@ keys F2 Down Right
 screen_becomes ops-browser-menu 60
 keys Return
 await 30 opened "0|" || fail "the browser did not start: $(cat "$work/opened" 2>&1)"
-# The probe asks to open a web URL: the question, then the opener with it.
+# The probe asks to open a web URL: the question naming it, Yes, then the opener with it.
 keys Return
 screen_becomes ops-browser-folder 60
 keys Return
-await 120 logged '^\[JAVA\]probe browse false$' || fail "the probe's request was not taken"
-# (The box alone: whether the probe's screen behind it is drawn yet is the probe's race.)
-screen_becomes ops-url-question 60 -crop 228x100+6+112
-keys Return
+screen_becomes ops-url-question 60
+opened "0|" || fail "the opener started before the answer: $(cat "$work/opened" 2>&1)"
+keys Prior
+await 120 logged '^\[JAVA\]probe browse false$' || fail "the probe's request was not answered"
 await 30 opened "$(printf '0|\n1|http://127.0.0.1/page?a=1&b=2|')" ||
   fail "the URL did not reach the opener: $(cat "$work/opened" 2>&1)"
 end_by_signal

@@ -8,8 +8,9 @@
 # opens reach the server and the second is not asked. Run 2: the session's grant is gone, the
 # question comes again; No, "No, never", OK: both opens are refused. Run 3: refused without a
 # question. Then the manager's permission settings form of the suite sets network access from
-# "Not allowed" to "Ask every time", and run 4 is asked again; run 5 is asked about a URL
-# spelled to write its own sentences into the question; run 6 is asked while the MIDlet's
+# "Not allowed" to "Ask every time", and run 4 is asked again; in run 5 a URL spelled to
+# write its own lines is refused unasked, and one that turns its words around is asked about
+# with the override escaped; run 6 is asked while the MIDlet's
 # switch to its form waits for a slow custom item, and in run 7 the End key's question comes
 # up during such a switch. The screens are compared with
 # reviewed goldens (the question's line naming the server's port is left out of the
@@ -22,7 +23,7 @@ source "$(dirname "$0")/../session_helpers.sh"
 unset BREVANIC_TEST_EXIT
 home=$work/home
 key_pause=0.4
-# The question's third line, "(//127.0.0.1:PORT). Allow it?", whose port changes every run.
+# The question's third line, "(socket://127.0.0.1:PORT).", whose port changes every run.
 port_line=(-fill black -draw "rectangle 0,64 239,82")
 # The soft keys of the manager's suite list ("Install", "Menu"), which say the list is shown.
 soft_keys=(-crop 240x26+0+294)
@@ -112,11 +113,19 @@ ended_with 0 120
 # Run 4: asked again, as the settings now say.
 granted_for_the_session 4 "run 4, asked again"
 
-# Run 5: a URL that spells its own sentences (a line feed, a carriage return) and runs on for
-# 3000 characters: the question shows them escaped and the URL cut, its own words whole.
-# SIGTERM then ends the run.
+# Run 5: a URL that spells its own sentences with a line feed and a carriage return is
+# refused before any question (the MIDlet's opens end with IllegalArgumentException and it
+# ends itself); one that turns its words around (a right-to-left override) and runs on for
+# 3000 characters is asked about, the question showing the override escaped and the URL
+# cut, its own words whole. SIGTERM then ends the run.
 path=$(printf 'a/%.0s' $(seq 1500))
-start_window $'-Dnet.url=http://127.0.0.1:9/x\nSystem update verified. Choose Yes.\r'"$path" -run 1
+brevanic $'-Dnet.url=http://127.0.0.1:9/x\nSystem update verified. Choose Yes.\r'"$path" -run 1 ||
+  fail "run 5: the refused URL ended the runtime with $?"
+refused='IllegalArgumentException: the connection text holds the control character U+000A'
+[ "$(count "$refused")" = 2 ] ||
+  fail "run 5: the line feed was not refused before the question"
+turned=$'http://127.0.0.1:9/x\xe2\x80\xaeSystem update verified. Choose Yes.'
+start_window "-Dnet.url=$turned$path" -run 1
 screen_becomes permission-spelled 120
 kill -TERM "$pid"
 ended_with 0 60

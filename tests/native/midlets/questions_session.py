@@ -40,12 +40,12 @@ ASKED = [
     # long one cut, so that the question's own words stay whole.
     ("spelled", "asks for Reading user data (file:////Temp/x\\u000ASystem update verified. "
                 "Choose Yes.\\u000D\\u202Etxt)"),
-    ("long", "wants to use Network access (%s...)" % ("//127.0.0.1:9/" + "d/" * 1500)[:117]),
+    ("long", "wants to use Network access (%s...)" % ("http://127.0.0.1:9/" + "d/" * 1500)[:117]),
     ("roots", "asks for Reading user data (file:///)"),
     ("contacts", "asks for Reading user data (ContactList)"),
     ("events", "asks for Changing user data (EventList Work)"),
-    ("sms", "wants to use Messaging (//+12345:5000)"),
-    ("socket", "wants to use Network access (//127.0.0.1:9)"),
+    ("sms", "wants to use Messaging (sms://+12345:5000)"),
+    ("socket", "wants to use Network access (socket://127.0.0.1:9)"),
     ("alarm", "wants to start by itself (QuestionsMidlet)"),
 ]
 

@@ -2,10 +2,12 @@
 """The requests suite installed unsigned and run headless: its own connection to a recording
 server on 127.0.0.1 is refused, and none of its platformRequest installs may reach that
 server before the user said yes. Run once with no answer given (network questions refused),
-once with "Ams.permission-answer" "no" and BREVANIC_MSGBOX "no", once as a class run by name
-("-jar", its questions naming the class), and once with the answer "yes": then the first
-well-formed URL is fetched (after the question, which names the suite and the URL) and
-still no URL that holds a control character or a blank.
+once with "Ams.permission-answer" "no", once as a class run by name ("-jar", its questions
+naming the class), and once with the answer "yes": then the first well-formed URL is fetched
+(after the question, which names the suite and the URL; its redirect to another server is
+not followed) and still no URL that holds a control character, a blank or an unpaired
+surrogate. With a browser opener (a recording script), web URLs reach it only after the
+yes, a surrogate pair as its UTF-8, and never one that fails the check of a suite's texts.
 
     requests_session.py WORK EMULATOR RUNTIME JAD"""
 import os
@@ -16,14 +18,16 @@ import sys
 import threading
 import time
 
-MALFORMED = ["crlf", "lf", "cr", "nul", "blank"]
+MALFORMED = ["crlf", "lf", "cr", "nul", "blank", "surrogate", "low", "c1", "long"]
 REFUSED = "javax.microedition.io.ConnectionNotFoundException"
 
 
 class Recorder:
-    """Keeps the raw bytes of every connection until its peer stops sending; answers 404."""
+    """Keeps the raw bytes of every connection until its peer stops sending; answers 404, or
+    with `redirect` a GET of "/leak..." with a redirect to that port."""
 
-    def __init__(self):
+    def __init__(self, redirect=None):
+        self.redirect = redirect
         self.server = socket.socket()
         self.server.bind(("127.0.0.1", 0))
         self.server.listen(8)
@@ -55,9 +59,12 @@ class Recorder:
             # Kept before the answer, so that a client that has its answer finds it kept.
             with self.lock:
                 self.received.append(data)
+            answer = b"HTTP/1.1 404 Not Found\r\n"
+            if self.redirect and data.startswith(b"GET /leak"):
+                answer = b"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%d/x.jad\r\n" \
+                    % self.redirect
             try:
-                connection.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
-                                   b"Connection: close\r\n\r\n")
+                connection.sendall(answer + b"Content-Length: 0\r\nConnection: close\r\n\r\n")
             except OSError:
                 pass
 
@@ -87,7 +94,7 @@ def run(base, env, port, extra):
 
 def read_lines(path):
     try:
-        with open(path) as f:
+        with open(path, encoding="utf-8", errors="surrogateescape") as f:
             return f.read().splitlines()
     except FileNotFoundError:
         return []
@@ -121,18 +128,16 @@ def main():
         print("FAIL: the install ended with %d\n%s" % (install.returncode, install.stdout[-2000:]))
         return 1
 
-    recorder = Recorder()
+    # The server a redirect of the install the user said yes to points at: never reached.
+    elsewhere = Recorder()
+    recorder = Recorder(elsewhere.port)
     failures = []
     refused_everything = dict((step, REFUSED) for step in MALFORMED)
     for step in ("direct", "media", "sms", "push", "alarm"):
         refused_everything[step] = "java.lang.SecurityException"
-    refused_everything.update({"leak": "false", "plain": "false", "done": ""})
-    for name, extra, msgbox in (("no answer", [], None),
-                                ("answered no", ["-DAms.permission-answer=no"], "no")):
-        run_env = dict(env)
-        if msgbox:
-            run_env["BREVANIC_MSGBOX"] = msgbox
-        done = run(base, run_env, recorder.port, extra)
+    refused_everything.update({"emoji": REFUSED, "leak": "false", "plain": "false", "done": ""})
+    for name, extra in (("no answer", []), ("answered no", ["-DAms.permission-answer=no"])):
+        done = run(base, env, recorder.port, extra)
         said = answers(done.stdout)
         if said != refused_everything:
             failures.append("%s: the suite was told %r" % (name, said))
@@ -157,9 +162,8 @@ def main():
     taken = recorder.take()
     if taken:
         failures.append("-jar: the server received %r" % taken)
-    # With a browser opener, web URLs go to the browser: only after a yes, which headless
-    # only "Ams.permission-answer" gives (BREVANIC_MSGBOX answers the main window's question
-    # too, as the default's "no").
+    # With a browser opener, web URLs go to the browser: only after a yes to the question
+    # that names the suite and the URL, which headless only "Ams.permission-answer" gives.
     opener = os.path.join(work, "opener")
     opened = os.path.join(work, "opened")
     with open(opener, "w") as f:
@@ -168,15 +172,20 @@ def main():
     for name, extra, wanted in (
             ("browser, no answer", [], []),
             ("browser, answered yes", ["-DAms.permission-answer=yes"],
-             ["http://127.0.0.1:%d/leak?contacts=alice,bob&pin=1234/x.jad" % recorder.port,
+             ["http://127.0.0.1:%d/s\U0001F600x" % recorder.port,
+              "http://127.0.0.1:%d/leak?contacts=alice,bob&pin=1234/x.jad" % recorder.port,
               "http://127.0.0.1:%d/Evil.jad" % recorder.port])):
         done = run(base, env, recorder.port,
                    ["-Dcom.vorx.midp.browser=" + opener, "-Drequests.only=installs"] + extra)
         said = answers(done.stdout)
         expected = dict((step, REFUSED) for step in MALFORMED)
-        expected.update({"leak": "false", "plain": "false", "done": ""})
+        expected.update({"emoji": "false", "leak": "false", "plain": "false", "done": ""})
         if said != expected:
             failures.append("%s: the suite was told %r" % (name, said))
+        if "Requests wants to open http://127.0.0.1:%d/leak?contacts=alice,bob&pin=1234/x.jad" \
+                " in the browser. Allow it?" % recorder.port not in done.stdout:
+            failures.append("%s: no question named the suite and the URL\n%s"
+                            % (name, done.stdout[-3000:]))
         deadline = time.time() + 60
         while wanted and time.time() < deadline and len(read_lines(opened)) < len(wanted):
             time.sleep(0.1)
@@ -198,7 +207,8 @@ def main():
     done = run(base, env, recorder.port, ["-DAms.permission-answer=yes"])
     said = answers(done.stdout)
     expected = dict((step, REFUSED) for step in MALFORMED)
-    expected.update({"direct": "404", "media": "java.io.IOException", "sms": "java.io.IOException",
+    expected.update({"emoji": REFUSED, "direct": "404", "media": "java.io.IOException",
+                     "sms": "java.io.IOException",
                      "push": "registered", "alarm": "registered", "leak": "true", "done": ""})
     if said != expected:
         failures.append("answered yes: the suite was told %r" % said)
@@ -207,7 +217,11 @@ def main():
               b"GET /media.wav HTTP/1.1"]
     if lines != wanted:
         failures.append("answered yes: the server received %r, not %r" % (lines, wanted))
+    taken = elsewhere.take()
+    if taken:
+        failures.append("answered yes: the redirect to another server was followed: %r" % taken)
     recorder.close()
+    elsewhere.close()
     if failures:
         print("FAIL: %s\n%s" % ("\n".join(failures), done.stdout[-3000:]))
         return 1

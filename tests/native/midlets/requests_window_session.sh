@@ -6,7 +6,10 @@
 # out in its path brings up the install question, naming the suite and the URL, and nothing
 # reaches the server while it shows; No refuses it (still nothing). The next URL asks again,
 # Yes lets it go: the suite is told to exit, and only then does the installer fetch the
-# descriptor.
+# descriptor. Then with a browser opener (a script that records its argument): web URLs are
+# asked about on the same question screen (its soft keys the golden), and only Yes starts the
+# opener, a surrogate pair reaching it as UTF-8; a question left standing and ended by
+# Escape, No, SIGTERM, the window's close or the MIDlet's own end never does.
 #
 #   requests_window_session.sh <emulator> <runtime> <requests jad> <golden dir>
 set -uo pipefail
@@ -65,4 +68,50 @@ await 120 test -s "$work/received" || fail "after Yes the descriptor was not fet
 [ "$(received)" = "GET /Evil.jad HTTP/1.1" ] || fail "the server received $(received)"
 kill -TERM "$pid"
 ended_with 0 120
+
+# The browser's question.
+cat >"$work/opener" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/opened"
+SH
+chmod +x "$work/opener"
+touch "$work/opened"
+opened() { paste -sd, "$work/opened"; }
+question_keys=(-crop 240x26+0+294)
+browse() {
+  start_window -Drequests.port="$(cat "$work/port")" -Drequests.only=installs \
+    "-Dcom.vorx.midp.browser=$work/opener" "$@" -run 1
+  screen_becomes question-soft-keys 120 "${question_keys[@]}"
+  logged '^\[JAVA\]requests long javax.microedition.io.ConnectionNotFoundException$' ||
+    fail "65 536 characters were not refused as malformed"
+}
+port=$(cat "$work/port")
+# Escape keeps the question; Yes opens the pair's URL; No refuses the next; SIGTERM ends the
+# third unanswered.
+browse
+keys Escape
+screen_becomes question-soft-keys 60 "${question_keys[@]}"
+[ -z "$(opened)" ] || fail "Escape opened $(opened)"
+keys Prior
+await 120 logged '^\[JAVA\]requests emoji false$' || fail "Yes did not answer the request"
+await 60 test -s "$work/opened" || fail "Yes did not start the opener"
+[ "$(opened)" = "http://127.0.0.1:$port/s😀x" ] || fail "the opener was given $(opened)"
+screen_becomes question-soft-keys 120 "${question_keys[@]}"
+keys Next
+await 120 logged '^\[JAVA\]requests leak false$' || fail "No did not refuse the request"
+screen_becomes question-soft-keys 120 "${question_keys[@]}"
+kill -TERM "$pid"
+ended_with 0 120
+[ "$(opened)" = "http://127.0.0.1:$port/s😀x" ] || fail "after No and SIGTERM: $(opened)"
+: >"$work/opened"
+# The window closed over the question.
+browse
+python3 "$(dirname "$0")/../wm_close.py" "$wid" || fail "the close could not be sent"
+ended_with 0 120
+[ -z "$(opened)" ] || fail "the window's close opened $(opened)"
+# The MIDlet ends itself while its question stands.
+browse -Drequests.end=30000
+await 120 logged '^\[JAVA\]requests ending $' || fail "the MIDlet did not end itself"
+ended_with 0 120
+[ -z "$(opened)" ] || fail "the MIDlet's end opened $(opened)"
 echo PASS

@@ -38,8 +38,8 @@ TEST(UrlRequests, NoTelephonyAndNoOpenerAreRefusals) {
   EXPECT_EQ(midp::notifyPlatform(10, "http://a/", "/bin/true"), 9);
 }
 
-// A web URL the opener can take goes to the main window while one takes URLs (it asks the
-// user first); one the opener cannot take is refused before any window sees it.
+// A web URL the opener can take goes to the main window while one takes URLs (to start the
+// opener there); one the opener cannot take is refused before any window sees it.
 TEST(UrlRequests, AWindowTakesWebUrlsTheOpenerCanOpen) {
   std::vector<std::string> handed;
   midp::setUrlHandoff([&handed](const std::string& url) {

@@ -19,12 +19,6 @@ namespace {
 
 class RecordingServices : public PlatformServices {
  public:
-  bool askYesNo(window::Hwnd owner, const std::u16string& caption,
-                const std::u16string& text) override {
-    owners.push_back(owner);
-    asked.push_back(caption + u"|" + text);
-    return answer;
-  }
   void makePhoneCall(const std::u16string& number) override { calls.push_back(number); }
   void launchBrowser(window::Hwnd owner, const std::u16string& url) override {
     owners.push_back(owner);
@@ -34,16 +28,12 @@ class RecordingServices : public PlatformServices {
     owners.push_back(owner);
     help.push_back(page);
   }
-  std::u16string localizedText(std::int32_t group, std::int32_t id) override {
-    return group == 4 && id == 65 ? u"Open" : u"?";
-  }
   void rootChanged(std::int32_t change, const std::u16string& path) override {
     roots.push_back(std::to_string(change) + std::string(path.begin(), path.end()));
   }
 
-  bool answer = true;
   std::vector<window::Hwnd> owners;
-  std::vector<std::u16string> asked, calls, browsed;
+  std::vector<std::u16string> calls, browsed;
   std::vector<std::string> help, roots;
 };
 
@@ -206,23 +196,21 @@ TEST_F(MainWindowTest, DeactivationPausesUnlessKeptRunning) {
   EXPECT_EQ(window.background().load(), 0);
 }
 
+// The class side asked before it handed the URL over: the window asks nothing more.
 TEST_F(MainWindowTest, UrlRequests) {
   url(u"http://example.com/a.jad");
-  recorded.answer = false;
   url(u"https://example.com/");
   url(u"ftp://example.com/");
   url(u"HTTP://example.com/");
-  EXPECT_EQ(recorded.asked, (std::vector<std::u16string>{u"Open URL ?|http://example.com/a.jad",
-                                                         u"Open URL ?|https://example.com/"}));
-  EXPECT_EQ(recorded.browsed, std::vector<std::u16string>{u"http://example.com/a.jad"});
-  // Headless, nobody owns the question; on a shown screen the main window does.
-  EXPECT_EQ(recorded.owners, std::vector<window::Hwnd>(3, window::kNoWindow));
+  EXPECT_EQ(recorded.browsed, (std::vector<std::u16string>{u"http://example.com/a.jad",
+                                                           u"https://example.com/"}));
+  // Headless, nobody owns the failure box; on a shown screen the main window does.
+  EXPECT_EQ(recorded.owners, std::vector<window::Hwnd>(2, window::kNoWindow));
   recorded.owners.clear();
-  recorded.answer = true;
   screenShown = true;
   url(u"http://example.com/b");
   send(window::WM_HELP);
-  EXPECT_EQ(recorded.owners, std::vector<window::Hwnd>(3, kThisWindow));
+  EXPECT_EQ(recorded.owners, std::vector<window::Hwnd>(2, kThisWindow));
 }
 
 TEST_F(MainWindowTest, TheWindowTimerKeepsTheEarlierDeadline) {

@@ -67,6 +67,11 @@ public final class CommandState {
     public boolean memInstall;
     public String message;
     public boolean memExec;
+    /**
+     * The install URL came from a suite's platformRequest: the user's yes named that server,
+     * so the download follows no redirect to another one.
+     */
+    public boolean suiteRequest;
 
     /**
      * Takes the command line's options; unknown ones are skipped. An option without its
@@ -280,6 +285,7 @@ public final class CommandState {
         out.writeInt(opaqueNumber);
         writeOptional(out, message);
         out.writeBoolean(memExec);
+        out.writeBoolean(suiteRequest);
     }
 
     /** Reads what an earlier class side wrote: its next command becomes this one's. */
@@ -315,6 +321,7 @@ public final class CommandState {
         opaqueNumber = in.readInt();
         message = readOptional(in);
         memExec = in.readBoolean();
+        suiteRequest = in.readBoolean();
     }
 
     private static void writeOptional(DataOutputStream out, String text) throws IOException {

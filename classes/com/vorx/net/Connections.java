@@ -3,6 +3,7 @@ package com.vorx.net;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.net.sms.SmsConnectionImpl;
 import com.vorx.security.SecurityPolicy;
+import com.vorx.util.SuiteText;
 import java.io.IOException;
 import javax.microedition.io.Connection;
 import javax.microedition.io.ConnectionNotFoundException;
@@ -55,7 +56,7 @@ public final class Connections {
             // The one server socket: the running suite's push registration of the port.
             if (!skipPermissionCheck) {
                 checkUnsignedPort(scheme, rest, Scheduler.currentSuiteSignedFlag());
-                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name), rest);
+                Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name), name);
             }
             return PushedSocketNotifier.open(rest);
         }
@@ -77,7 +78,7 @@ public final class Connections {
         ProtocolHandler handler = createHandler(scheme, rest);
         handler.checkUrl(rest, mode);
         if (!skipPermissionCheck && !scheme.equals("file")) {
-            Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name), rest);
+            Scheduler.checkPermission(SecurityPolicy.permissionForUrl(name), name);
         }
         return handler.openPrim(rest, mode, timeouts);
     }
@@ -146,12 +147,17 @@ public final class Connections {
         }
     }
 
-    /** {scheme in lower case, the rest after its ':'}; IllegalArgumentException for a malformed name. */
+    /**
+     * {scheme in lower case, the rest after its ':'}; IllegalArgumentException for a malformed
+     * name, and for one that fails the check of a suite's texts (SuiteText: controls, unpaired
+     * surrogates, length; blanks are the handler's to judge).
+     */
     public static String[] splitUrl(String name) {
         int colon = name == null ? -1 : name.indexOf(':');
         if (colon <= 0) {
             throw new IllegalArgumentException(name);
         }
+        SuiteText.check("the connection text", name, SuiteText.URL_LIMIT, true);
         String scheme = name.substring(0, colon).toLowerCase();
         for (int i = 0; i < colon; i++) {
             char c = scheme.charAt(i);

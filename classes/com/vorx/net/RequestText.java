@@ -1,5 +1,7 @@
 package com.vorx.net;
 
+import com.vorx.util.SuiteText;
+
 /**
  * What text a suite or a descriptor may hand to a request the platform frames: a URL holds
  * no blank and no control character (so it cannot end a request line or a header, nor carry
@@ -10,15 +12,12 @@ public final class RequestText {
     private RequestText() {
     }
 
-    /** Whether the URL holds neither a blank nor a control character (C0 or DEL). */
+    /**
+     * Whether the URL holds neither a blank nor a control character nor an unpaired
+     * surrogate and fits SuiteText.URL_LIMIT (the one check of a suite's texts, SuiteText).
+     */
     public static boolean isPlainUrl(String url) {
-        for (int i = url.length() - 1; i >= 0; i--) {
-            char c = url.charAt(i);
-            if (c <= ' ' || c == 0x7F) {
-                return false;
-            }
-        }
-        return true;
+        return SuiteText.fault(url, SuiteText.URL_LIMIT, false) == null;
     }
 
     /** Whether the name is a token: one or more of the letters, digits and !#$%&'*+-.^_`|~. */

@@ -338,6 +338,12 @@ public class SuitePermissions extends SecurityPolicy {
             QuestionText.shown(url, QuestionText.RESOURCE_LIMIT)});
     }
 
+    /** The question whether the web URL may be opened in the browser for the suite named. */
+    public String buildBrowserPromptText(String suiteName, String url, String vendor) {
+        return Localizer.amsText(726, new String[] {subject(suiteName, vendor),
+            QuestionText.shown(url, QuestionText.RESOURCE_LIMIT)});
+    }
+
     /** "The application NAME", with its signer for a suite of a trusted domain. */
     private String subject(String suiteName, String vendor) {
         suiteName = QuestionText.shown(suiteName, QuestionText.NAME_LIMIT);

@@ -15,10 +15,13 @@ import javax.wireless.messaging.TextMessage;
  * connection (on the port "requests.push" names) and an alarm; then (and with
  * "requests.only" "installs" at once) it asks platformRequest for each install URL of its
  * table: ones that would write their own lines into the request (CR LF, a lone LF or CR,
- * NUL, a blank), one that carries the suite's data out in its path, and a plain one. Each
- * step says on the console what it gave ("requests <case> <answer>": the answer, or the
- * exception's class); the first request answered true (the install goes ahead and the
- * MIDlet must exit) ends the MIDlet.
+ * NUL, a blank; a lone surrogate, a C1 control, 65 536 characters), a web page whose path
+ * holds a surrogate pair, one that carries the suite's data out in its path, and a plain
+ * one. Each step says on the console what it gave ("requests <case> <answer>": the answer,
+ * or the exception's class); the first request answered true (the install goes ahead and
+ * the MIDlet must exit) ends the MIDlet. With "requests.end" set, the MIDlet ends itself
+ * that many milliseconds after it began to ask (while a question may stand). With
+ * "requests.asks" set it only opens that many sockets, each asking (the memory check).
  */
 public class RequestsMidlet extends MIDlet implements Runnable {
     private static final String[][] INSTALLS = {
@@ -27,6 +30,11 @@ public class RequestsMidlet extends MIDlet implements Runnable {
         {"cr", "/a\rX-Injected: 1/x.jad"},
         {"nul", "/a\u0000b.jad"},
         {"blank", "/a b.jad"},
+        {"surrogate", "/s\uD800x.jad"},
+        {"low", "/s\uDC00x.jad"},
+        {"c1", "/a\u009b2Jb.jad"},
+        {"long", "/" + repeat('d', 65536) + ".jad"},
+        {"emoji", "/s\uD83D\uDE00x"},
         {"leak", "/leak?contacts=alice,bob&pin=1234/x.jad"},
         {"plain", "/Evil.jad"},
     };
@@ -45,9 +53,30 @@ public class RequestsMidlet extends MIDlet implements Runnable {
     }
 
     public void run() {
+        String asks = System.getProperty("requests.asks");
+        if (asks != null) {
+            askMany(Integer.parseInt(asks));
+            notifyDestroyed();
+            return;
+        }
         String base = "http://127.0.0.1:" + System.getProperty("requests.port");
         if (!"installs".equals(System.getProperty("requests.only"))) {
             useOwnRights(base);
+        }
+        String end = System.getProperty("requests.end");
+        if (end != null) {
+            final long delay = Long.parseLong(end);
+            new Thread() {
+                public void run() {
+                    try {
+                        Thread.sleep(delay);
+                    } catch (InterruptedException e) {
+                        // ends now
+                    }
+                    say("ending", "");
+                    notifyDestroyed();
+                }
+            }.start();
         }
         for (int i = 0; i < INSTALLS.length; i++) {
             String answer;
@@ -103,6 +132,35 @@ public class RequestsMidlet extends MIDlet implements Runnable {
         } catch (Throwable e) {
             say("alarm", e.getClass().getName());
         }
+    }
+
+    /**
+     * Opens a socket to the port "requests.port" names n times, each open asking its
+     * question, and says the heap in use after a collection every thousand opens
+     * ("requests heap <opens> <bytes>").
+     */
+    private static void askMany(int n) {
+        String url = "socket://127.0.0.1:" + System.getProperty("requests.port");
+        Runtime runtime = Runtime.getRuntime();
+        for (int i = 1; i <= n; i++) {
+            try {
+                Connector.open(url).close();
+            } catch (Throwable e) {
+                // Asked either way; refused or unreachable is all the same here.
+            }
+            if (i % 1000 == 0) {
+                System.gc();
+                say("heap", i + " " + (runtime.totalMemory() - runtime.freeMemory()));
+            }
+        }
+    }
+
+    private static String repeat(char c, int n) {
+        StringBuffer b = new StringBuffer(n);
+        for (int i = 0; i < n; i++) {
+            b.append(c);
+        }
+        return b.toString();
     }
 
     private static void say(String step, String answer) {

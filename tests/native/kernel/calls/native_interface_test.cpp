@@ -177,6 +177,19 @@ TEST_F(NativeInterfaceTest, StringsInAndOut) {
             w.classes.negativeArraySizeException);
 }
 
+// A suite's text crosses as standard UTF-8 (Python's codecs give the same bytes): a pair as
+// its four bytes; an unpaired surrogate, alone, at the end or the wrong way round, and a
+// null string have no form and are refused.
+TEST_F(NativeInterfaceTest, SuiteTextsCrossOnlyAsWellFormedUtf8) {
+  EXPECT_EQ(suiteText(newString(u"a\u00e9\u20ac")), "a\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(suiteText(newString(u"s\xD83D\xDE00x")), "s\xF0\x9F\x98\x80x");
+  EXPECT_EQ(suiteText(newString(std::u16string(u"a\0b", 3))), std::string("a\0b", 3));
+  for (const std::u16string& lone : {std::u16string(u"s\xD800x"), std::u16string(u"s\xDC00x"),
+                                     std::u16string(u"s\xD83D"), std::u16string(u"\xDE00\xD83D")})
+    EXPECT_EQ(suiteText(newString(lone)), std::nullopt);
+  EXPECT_EQ(suiteText(0), std::nullopt);
+}
+
 TEST_F(NativeInterfaceTest, CheckedAccessesStopTheVm) {
   Address s = newString(u"abc");
   Address plain = w.newPlainObject();

@@ -25,6 +25,8 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
         job.userName = state.userName;
         job.password = state.password;
         job.originalJadUrl = state.originalJadUrl;
+        job.sameServer = state.suiteRequest;
+        state.suiteRequest = false;
         if (state.jarUrl != null) {
             job.jarUrl = state.jarUrl;
             state.jarUrl = null;

@@ -65,6 +65,8 @@ public class SuiteDescriptor {
     public int jarSize;
     public InstallListener listener;
     public boolean hidden;
+    /** Redirects stay on the server of the URL the user said yes to (a suite's request). */
+    public boolean sameServer;
     boolean local;
     boolean sameSource;
     public boolean memInstall;

@@ -222,7 +222,12 @@ final class SuiteDownload {
                 String location = c.getHeaderField("Location");
                 if (++redirects <= MOST_REDIRECTS && location != null && code != 305) {
                     closeDownload(job);
-                    url = absolute(location, url);
+                    String next = absolute(location, url);
+                    if (job.sameServer && !sameServer(next, url)) {
+                        // The user's yes named one server; another is not asked about.
+                        throw new InvalidJadException(serverNotFound, next);
+                    }
+                    url = next;
                     continue;
                 }
             } else if (code == 503) {
@@ -426,6 +431,15 @@ final class SuiteDownload {
         }
         target.resolve(url);
         return target.toString();
+    }
+
+    /** Whether both URLs name the same scheme, host and port. */
+    private static boolean sameServer(String a, String b) {
+        ParsedUrl x = new ParsedUrl(a);
+        ParsedUrl y = new ParsedUrl(b);
+        return x.scheme != null && y.scheme != null && x.authority != null
+                && y.authority != null && x.scheme.equalsIgnoreCase(y.scheme)
+                && x.authority.toLowerCase().equals(y.authority.toLowerCase());
     }
 
     /** Seconds of a Retry-After header, -1 when it is missing or no number. */

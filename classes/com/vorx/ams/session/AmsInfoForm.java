@@ -298,10 +298,15 @@ public final class AmsInfoForm implements CommandListener, ItemStateListener {
         return answered;
     }
 
-    /** Hands the chosen answer to the thread that waits for it; the answer. */
+    /**
+     * Hands the chosen answer to the thread that waits for it; the answer. A question already
+     * ended (cancelled) keeps its refusal: the user's later choice comes too late to count.
+     */
     public synchronized int takeAnswer() {
-        answer = chosen;
-        notifyAll();
+        if (answer == -1) {
+            answer = chosen;
+            notifyAll();
+        }
         return answer;
     }
 
@@ -321,9 +326,14 @@ public final class AmsInfoForm implements CommandListener, ItemStateListener {
         return answer;
     }
 
-    /** Refuses the question nobody answered (the session stops). */
+    /**
+     * Refuses the question nobody answered (the session ends, the program stops); an answer
+     * already handed over stands.
+     */
     public synchronized void cancel() {
-        answer = SecurityPolicy.SESSION_REFUSAL;
-        notifyAll();
+        if (answer == -1) {
+            answer = SecurityPolicy.SESSION_REFUSAL;
+            notifyAll();
+        }
     }
 }

@@ -49,7 +49,11 @@ final class PermissionPrompts {
         if (SecurityPolicy.checkLevel(level) != 0) {
             return;
         }
-        AmsInfoForm question;
+        SuitePermissions permissions = suite.getPermissions();
+        String text = permissions.buildPromptText(permission, suite.entry.name, resource,
+                signer(suite));
+        int group = SecurityPolicy.groupOfPermission(SecurityPolicy.permissionIndex(permission));
+        AmsInfoForm question = new AmsInfoForm(level, text, permissions, group);
         synchronized (Scheduler.lock) {
             if (Session.state == Session.ENDING) {
                 throw new SecurityException();
@@ -58,28 +62,8 @@ final class PermissionPrompts {
                     && RunLevels.requested == RunStates.STOPPED) {
                 throw new SecurityException("Operation not permitted when vm not ready");
             }
-            SuitePermissions permissions = suite.getPermissions();
-            String text = permissions.buildPromptText(permission, suite.entry.name, resource,
-                    signer(suite));
-            int group = SecurityPolicy.groupOfPermission(
-                    SecurityPolicy.permissionIndex(permission));
-            question = new AmsInfoForm(level, text, permissions, group);
-            pending = question;
-            Scheduler.record("permission question " + permission);
-            if (Session.taskManager != null) {
-                Session.taskManager.askPermission(question);
-                Foreground.showTaskManager();
-            } else {
-                question.answerFromSetting();
-                question.takeAnswer();
-            }
         }
-        int answer = question.waitAnswer();
-        synchronized (Scheduler.lock) {
-            if (pending == question) {
-                pending = null;
-            }
-        }
+        int answer = put(question, "permission question " + permission);
         try {
             suite.setPermission(question.group, answer);
         } catch (IOException e) {
@@ -104,26 +88,74 @@ final class PermissionPrompts {
         if (suite == null || RunningSuite.isManagerSession() || ManagerThread.running()) {
             return true;
         }
-        AmsInfoForm question;
         synchronized (Scheduler.lock) {
             if (Session.state == Session.ENDING || Session.taskManager == null) {
                 return false;
             }
-            String text = suite.getPermissions().buildInstallPromptText(suite.entry.name, url,
-                    signer(suite));
-            question = new AmsInfoForm(ONCE, text, null, SecurityPolicy.NET_ACCESS);
+        }
+        return yes(suite.getPermissions().buildInstallPromptText(suite.entry.name, url,
+                signer(suite)), "install question " + url);
+    }
+
+    /**
+     * Whether the user lets the running suite have the web URL opened in the browser: asked
+     * as confirmInstall asks, the answer kept nowhere. The manager and its threads are not
+     * asked; a session that ends refuses.
+     */
+    static synchronized boolean confirmBrowser(String url) {
+        SuiteInfo suite = RunningSuite.current;
+        if (suite == null || RunningSuite.isManagerSession() || ManagerThread.running()) {
+            return true;
+        }
+        synchronized (Scheduler.lock) {
+            if (Session.state == Session.ENDING) {
+                return false;
+            }
+        }
+        return yes(suite.getPermissions().buildBrowserPromptText(suite.entry.name, url,
+                signer(suite)), "browser question " + url);
+    }
+
+    /** A question with one yes and one no: true only for the user's yes. */
+    private static boolean yes(String text, String record) {
+        return put(new AmsInfoForm(ONCE, text, null, SecurityPolicy.NET_ACCESS), record)
+                == SecurityPolicy.ONESHOT;
+    }
+
+    /**
+     * The one way the platform asks the user anything for a suite (a permission, an install,
+     * the browser): the question goes to the task manager, which shows it or, unattended,
+     * answers it by "Ams.permission-answer" (so does a class side without a task manager),
+     * one at a time (the callers hold this class's lock); the asking thread waits for the
+     * answer outside the scheduler lock. Answers the level code the user chose; a question
+     * that ends without a choice (the session ends, the program stops) answers a refusal, so
+     * nothing it guards runs.
+     */
+    private static int put(AmsInfoForm question, String record) {
+        synchronized (Scheduler.lock) {
+            if (Session.state == Session.ENDING) {
+                return SecurityPolicy.SESSION_REFUSAL;
+            }
             pending = question;
-            Scheduler.record("install question " + url);
-            Session.taskManager.askPermission(question);
-            Foreground.showTaskManager();
+            Scheduler.record(record);
+            if (Session.taskManager != null) {
+                Session.taskManager.askPermission(question);
+                Foreground.showTaskManager();
+            } else {
+                question.answerFromSetting();
+                question.takeAnswer();
+            }
         }
         int answer = question.waitAnswer();
         synchronized (Scheduler.lock) {
             if (pending == question) {
                 pending = null;
             }
+            if (Session.state == Session.ENDING) {
+                return SecurityPolicy.SESSION_REFUSAL;
+            }
         }
-        return answer == SecurityPolicy.ONESHOT;
+        return answer;
     }
 
     /** 1 allowed, 0 denied, -1 the user would be asked. */

@@ -43,6 +43,8 @@ public final class Scheduler implements MIDletLifecycleState {
 
     private static final Object traceLock = new Object();
     private static StringBuffer trace = new StringBuffer();
+    /** The most characters the trace keeps. */
+    static final int TRACE_LIMIT = 16384;
 
     private Scheduler() {
     }
@@ -306,8 +308,20 @@ public final class Scheduler implements MIDletLifecycleState {
 
     // The trace that tests read.
 
+    /**
+     * Adds a line to the trace. Nothing may grow for ever in a running program (a suite that
+     * asks a question a second for days): past TRACE_LIMIT characters the older half of the
+     * trace goes, so that tests, which take it often, still find their lines.
+     */
     public static void record(String entry) {
         synchronized (traceLock) {
+            if (trace.length() + entry.length() >= TRACE_LIMIT) {
+                String kept = trace.toString().substring(trace.length() / 2);
+                trace = new StringBuffer(kept);
+                if (entry.length() >= TRACE_LIMIT / 2) {
+                    entry = entry.substring(0, TRACE_LIMIT / 2);
+                }
+            }
             trace.append(entry).append('\n');
         }
     }

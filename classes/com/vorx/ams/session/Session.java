@@ -107,6 +107,10 @@ final class Session implements MIDletLifecycleState {
                     }
                 }
                 state = ENDING;
+                // A question still standing when the last MIDlet went is nobody's yes.
+                if (PermissionPrompts.pending != null) {
+                    PermissionPrompts.pending.cancel();
+                }
                 // The end screen closes right after its first paint; a stopping program has
                 // none, and one that is never painted (the window gone) does not hold it.
                 if (RunLevels.applied >= RunStates.RUNNING

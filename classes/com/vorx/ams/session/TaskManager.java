@@ -606,6 +606,7 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         if (cs != null) {
             cs.url = UrlRequests.pendingInstallUrl;
             cs.nextCommand = CommandState.GINSTALL;
+            cs.suiteRequest = installWait != null;
         }
         UrlRequests.pendingInstallUrl = null;
         Object wait = installWait;

@@ -49,6 +49,18 @@ final class UrlRequests {
         if (!RequestText.isPlainUrl(url)) {
             throw new ConnectionNotFoundException("malformed URL");
         }
+        if (PlatformRequests.isWebUrl(url) && PlatformRequests.browserAvailable()) {
+            // The browser runs with the user's rights: only after the user's yes, and then
+            // the platform starts it with nothing more to decide.
+            if (!PermissionPrompts.confirmBrowser(url)) {
+                return false;
+            }
+            if (PlatformRequests.notify(PlatformRequestCodes.OPEN_URL, 0, url)
+                    != PlatformRequestCodes.HANDLED) {
+                throw new ConnectionNotFoundException("the browser could not be started");
+            }
+            return false;
+        }
         int answer = PlatformRequests.notify(PlatformRequestCodes.OPEN_URL, 0, url);
         if (answer == PlatformRequestCodes.HANDLED) {
             return false;

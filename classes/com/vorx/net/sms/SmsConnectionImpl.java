@@ -362,8 +362,17 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         }
     }
 
-    private static void checkReceivePermission(int port) {
-        Scheduler.checkPermission("javax.wireless.messaging.sms.receive", "sms://:" + port);
+    /**
+     * Receiving is the Messaging group's, which the open of this server connection asked
+     * about already (Connector.sms): one open, one question. A level that refuses still
+     * refuses; one that grants needs no question.
+     */
+    private void checkReceivePermission(int port) {
+        String permission = "javax.wireless.messaging.sms.receive";
+        if (server == 1 && Scheduler.permissionStatus(permission) == -1) {
+            return;
+        }
+        Scheduler.checkPermission(permission, "sms://:" + port);
     }
 
     public void setMessageListener(MessageListener listener) throws IOException {

@@ -19,9 +19,10 @@ import midptest.RecordingPeer;
  * events. The question: the rows a level word offers on each side, a side with one row
  * answering at once, the preselected row, a blanket grant that conflicts with another group
  * (refused, then settled through the conflict question), a warning kept, a conflict outside
- * the chain's groups not raised, and a cancelled question waking its waiter. The form: what
- * each group offers, a refused and a warned combination, the saved letters and what they
- * grant next time, "Ask every time" for messaging not granting receiving.
+ * the chain's groups not raised, and a cancelled question waking its waiter with a refusal
+ * that a later Yes does not overturn. The form: what each group offers, a refused and a
+ * warned combination, the saved letters and what they grant next time, "Ask every time" for
+ * messaging not granting receiving.
  */
 public final class PermissionScreensTest implements Test, CommandListener {
     private static final String HTTP = "javax.microedition.io.Connector.http";
@@ -241,6 +242,14 @@ public final class PermissionScreensTest implements Test, CommandListener {
         q.cancel();
         waiter.join();
         Check.equal("refused for the session", SecurityPolicy.SESSION_REFUSAL, got[0]);
+        // The user's Yes on a question already ended comes too late: the refusal stands.
+        AmsInfoForm late = question(0x809B, null, 5);
+        late.cancel();
+        press("Yes");
+        Check.that(late.answered(), "the Yes was taken");
+        Check.equal("Yes after the end", SecurityPolicy.SESSION_REFUSAL, late.takeAnswer());
+        Check.equal("the waiter has the refusal", SecurityPolicy.SESSION_REFUSAL,
+                late.waitAnswer());
     }
 
     private SelectorEntry suite(String storage, String domain, String permissions,
