@@ -7,8 +7,9 @@ import java.util.Vector;
  * suite's code, run off the platform's threads. The calls of a lane run one after another in
  * the order they were posted, each as the task the lane belongs to; lanes never wait for one
  * another. A worker thread runs one call at a time, then puts its lane behind the others that
- * have work; a lane with work goes to a worker that is between calls, or to a new worker when
- * every worker is inside a call. A worker ends as soon as no lane has work. So a call that
+ * have work and takes the first of them. There are always at least as many workers between
+ * calls as lanes waiting: a post that makes the waiting lanes outnumber them starts a worker.
+ * A worker ends as soon as no lane waits. So a call that
  * blocks, waits or spins holds its own lane and the worker it runs on, nothing else; a lane
  * holds nothing once its calls ran, and no thread stays for a source that closed.
  *
@@ -20,7 +21,8 @@ public final class CallbackLane {
     private static final Object LOCK = new Object();
     private static CallbackLane readyHead;
     private static CallbackLane readyTail;
-    /** Workers alive, and those of them inside a call. */
+    /** Lanes in the ready list; workers alive, and those of them inside a call. */
+    private static int ready;
     private static int workers;
     private static int busy;
 
@@ -44,8 +46,8 @@ public final class CallbackLane {
             }
             scheduled = true;
             append(this);
-            if (workers > busy) {
-                // a worker between calls looks at the ready list before it ends
+            if (ready <= workers - busy) {
+                // each worker between calls takes a waiting lane before it ends
                 return;
             }
             workers++;
@@ -76,6 +78,7 @@ public final class CallbackLane {
             readyTail.nextReady = lane;
         }
         readyTail = lane;
+        ready++;
     }
 
     private static CallbackLane takeReady() {
@@ -86,6 +89,7 @@ public final class CallbackLane {
                 readyTail = null;
             }
             lane.nextReady = null;
+            ready--;
         }
         return lane;
     }

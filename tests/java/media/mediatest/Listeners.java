@@ -1,18 +1,16 @@
 package mediatest;
 
-import com.vorx.midp.CallbackLane;
-import com.vorx.midp.MIDletMap;
 import javax.microedition.media.Manager;
 import javax.microedition.media.Player;
 import javax.microedition.media.PlayerListener;
 
 /**
- * Player listeners as a hostile MIDlet writes them. One that blocks holds up only its own
- * player: a second player of the same MIDlet and one of a second MIDlet (a context of its own)
- * hear all their events meanwhile, the latter as its own MIDlet; the blocked one hears its
- * later events in order once it returns. One that throws goes on hearing; one that closes its
- * own player inside its call hears "closed" after it; players made and closed by the hundred
- * leave no thread behind.
+ * Player listeners as a hostile MIDlet writes them, on players that play: one that blocks
+ * holds up only its own player (a second player hears all its events meanwhile, its native
+ * end of media included), and hears its later events in order once it returns. One that
+ * throws goes on hearing; one that closes its own player inside its call hears "closed" after
+ * it; players made and closed by the hundred leave no thread behind. (midp.LanesTest has a
+ * second MIDlet's player beside a blocked one.)
  */
 final class Listeners {
     private Listeners() {
@@ -45,20 +43,6 @@ final class Listeners {
         }
     }
 
-    /** Records the task each call runs as. */
-    private static final class TaskRecorder extends Recorder {
-        MIDletMap seen;
-
-        TaskRecorder() {
-            super(false);
-        }
-
-        public void playerUpdate(Player player, String event, Object data) {
-            seen = MIDletMap.getCurrent();
-            super.playerUpdate(player, event, data);
-        }
-    }
-
     static void run(String name) throws Exception {
         blockedBesideOthers(name);
         throwingAndClosing();
@@ -81,20 +65,6 @@ final class Listeners {
                     beside.await("closed", 1, 20000));
             Check.equal("a second player's events", "started endOfMedia closed", beside.list());
 
-            MIDletMap other = new MIDletMap(false);
-            TaskRecorder otherMidlet = new TaskRecorder();
-            MIDletMap.setCurrent(other);
-            Player third;
-            try {
-                third = Playback.open(name, otherMidlet);
-            } finally {
-                MIDletMap.setCurrent(null);
-            }
-            third.start();
-            Check.isTrue("a second MIDlet's player's end beside a blocked listener",
-                    otherMidlet.await("endOfMedia", 1, 20000));
-            Check.isTrue("the second MIDlet's listener ran as that MIDlet", otherMidlet.seen == other);
-            third.close();
             Check.equal("the blocked listener's events meanwhile", "started", blocker.list());
         } finally {
             blocker.open();
@@ -147,6 +117,7 @@ final class Listeners {
 
     /** Players made, started and closed by the hundred: every event heard, no thread stays. */
     private static void madeAndClosed() throws Exception {
+        int threads = Thread.activeCount();
         Recorder all = new Recorder(false);
         int n = 300;
         for (int i = 0; i < n; i++) {
@@ -157,9 +128,10 @@ final class Listeners {
         }
         Check.isTrue("every player's closed", all.await("closed", n, 60000));
         Check.equal("every player's ends", n, all.count("endOfMedia"));
-        for (int i = 0; i < 600 && CallbackLane.workers() > 0; i++) {
+        for (int i = 0; i < 600 && Thread.activeCount() > threads; i++) {
             Thread.sleep(100);
         }
-        Check.equal("listener threads after the players closed", 0, CallbackLane.workers());
+        Check.isTrue("threads after the players closed: " + Thread.activeCount() + ", before "
+                + threads, Thread.activeCount() <= threads);
     }
 }
