@@ -9,9 +9,9 @@ import java.util.Vector;
  * another. A worker thread runs one call at a time, then puts its lane behind the others that
  * have work and takes the first of them. There are always at least as many workers between
  * calls as lanes waiting: a post that makes the waiting lanes outnumber them starts a worker.
- * A worker ends as soon as no lane waits. So a call that
- * blocks, waits or spins holds its own lane and the worker it runs on, nothing else; a lane
- * holds nothing once its calls ran, and no thread stays for a source that closed.
+ * A worker ends as soon as no lane waits. So a call that blocks, waits or spins holds its own
+ * lane and the worker it runs on, nothing else; a lane holds nothing once its calls ran, and
+ * no thread stays for a source that closed.
  *
  * When no thread can be started (the thread table is full), the lane waits for the next
  * worker that comes free, or for the next post.
@@ -63,7 +63,7 @@ public final class CallbackLane {
         }
     }
 
-    /** Workers alive now (for tests and the documentation's figures). */
+    /** Workers alive now: the tests look at what stays. */
     public static int workers() {
         synchronized (LOCK) {
             return workers;
