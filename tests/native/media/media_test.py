@@ -7,7 +7,7 @@ sox's own measurements.
 
     media_test.py <emulator...> -- <runtime> <media.jar> <scenario>
 
-Scenarios: wav, volume, mix, mix-kinds, tones, pipe, alerts, states, errors, midi, midi-stop,
+Scenarios: wav, volume, mix, mix-kinds, tones, pipe, alerts, states, errors, listeners, midi, midi-stop,
 midi-device, sound, midi-parser, compressed. MIDI lengths come from python3-mido; MP3 and AMR
 files are made by lame and sox and decoded for reference by mpg123 and ffmpeg; the events of
 device://midi are rendered for reference by the host's WildMIDI from a file. Prints PASS, or
@@ -292,6 +292,13 @@ def scenario_states(run, work):
     at = [int(l.split()[1]) for l in lines if l.startswith("stop-time-at ")]
     check(len(at) == 1 and abs(stopped - at[0] / 1e6) <= 0.002,
           "stop time: the voice lasts %.3f s, the player stopped at %s us" % (stopped, at))
+
+
+def scenario_listeners(run, work):
+    """A blocked player listener beside a second player and a second MIDlet's, hostile
+    listeners, players made and closed by the hundred (mediatest.Listeners)."""
+    run.add(made(work, "short.wav", ["-r", "11025", "-c", "1", "-b", "16"], ["0.3", "sine", "440"]))
+    run.run("listeners", "short.wav")
 
 
 def scenario_errors(run, work):

@@ -1,5 +1,6 @@
 package com.vorx.media;
 
+import com.vorx.midp.CallbackLane;
 import com.vorx.midp.MIDletMap;
 import java.io.IOException;
 import java.util.Hashtable;
@@ -48,7 +49,8 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
     private Hashtable metaData;
     private final SystemTimeBase timeBase = new SystemTimeBase();
     StopTimeTimer stopTimer;
-    private final MIDletMap owner;
+    /** The listeners' calls, in the order of the events, as the MIDlet that made the player. */
+    private final CallbackLane events;
 
     public CoreBasicPlayer(String type, int code, int flags) {
         this.type = type;
@@ -57,7 +59,7 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
         handler = ManagerSupport.handlerFor(type);
         handler.setListener(this);
         listeners.addElement(this);
-        owner = MIDletMap.getCurrent();
+        events = new CallbackLane(MIDletMap.getCurrent());
     }
 
     public MediaHandler getHandler() {
@@ -449,9 +451,8 @@ public final class CoreBasicPlayer implements Player, PlayerListener, MediaHandl
 
     public void fireEvent(String name, Object data) {
         synchronized (listeners) {
-            PlayerEventDispatcher dispatcher = PlayerEventDispatcher.getInstance();
             for (int i = 0; i < listeners.size(); i++) {
-                dispatcher.post(this, (PlayerListener) listeners.elementAt(i), name, data, owner);
+                events.post(new PlayerEvent(this, (PlayerListener) listeners.elementAt(i), name, data));
             }
         }
     }

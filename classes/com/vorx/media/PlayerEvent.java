@@ -1,22 +1,23 @@
 package com.vorx.media;
 
-import com.vorx.midp.MIDletMap;
 import javax.microedition.media.Player;
 import javax.microedition.media.PlayerListener;
 
-/** One listener event waiting for delivery. */
-final class PlayerEvent {
-    final Player player;
-    final PlayerListener listener;
-    final String name;
-    final Object data;
-    final MIDletMap owner;
+/** One listener event, run on its player's lane. */
+final class PlayerEvent implements Runnable {
+    private final Player player;
+    private final PlayerListener listener;
+    private final String name;
+    private final Object data;
 
-    PlayerEvent(Player player, PlayerListener listener, String name, Object data, MIDletMap owner) {
+    PlayerEvent(Player player, PlayerListener listener, String name, Object data) {
         this.player = player;
         this.listener = listener;
         this.name = name;
         this.data = data;
-        this.owner = owner;
+    }
+
+    public void run() {
+        listener.playerUpdate(player, name, data);
     }
 }

@@ -153,7 +153,9 @@ public abstract class Canvas extends Displayable {
     /**
      * Paints the canvas into the peer's g limited to the given clip and to the pending
      * region. Whatever paint does, g comes back with the state it had, and an exception of
-     * paint is reported and goes no further.
+     * paint is reported and goes no further. A canvas that is not shown (it left the screen,
+     * or its showNotify has not returned yet) is not painted: the check and the screen's
+     * leaving both hold the LCDUI lock, and hide waits for a paint that passed the check.
      */
     void firePaint(Graphics g, int clipX, int clipY, int clipW, int clipH) {
         int state;
@@ -162,6 +164,9 @@ public abstract class Canvas extends Displayable {
         int w;
         int h;
         synchronized (Display.LCDUILock) {
+            if (shownOn == null) {
+                return;
+            }
             state = repaintState;
             x = repaintX;
             y = repaintY;
@@ -398,7 +403,11 @@ public abstract class Canvas extends Displayable {
     }
 
     void hide() {
-        super.hide();
+        // The canvas left the screen already, so no paint begins any more; one that began
+        // before ends before the canvas hears of its hide.
+        synchronized (getGraphicsLock()) {
+            super.hide();
+        }
         fireVisibilityChanged(false);
         try {
             hideNotify();

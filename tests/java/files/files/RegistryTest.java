@@ -11,8 +11,8 @@ import javax.microedition.io.file.FileSystemRegistry;
 /**
  * The roots and the listeners: the local root alone at first, then a storage card inserted
  * and removed by making and deleting its folder in the device root while listeners are
- * registered (one of them throws, which must not keep the other from hearing; one an
- * untrusted MIDlet registered may not end the runtime from it).
+ * registered (one of them throws and one blocks until the end, neither of which may keep the
+ * others from hearing; one an untrusted MIDlet registered may not end the runtime from it).
  */
 public final class RegistryTest implements Test {
     private final StringBuffer heard = new StringBuffer();
@@ -43,8 +43,26 @@ public final class RegistryTest implements Test {
                 }
             }
         };
+        final Object gate = new Object();
+        final boolean[] open = new boolean[1];
+        final int[] blocked = new int[1];
+        FileSystemListener blocker = new FileSystemListener() {
+            public void rootChanged(int state, String rootName) {
+                synchronized (gate) {
+                    blocked[0]++;
+                    while (!open[0]) {
+                        try {
+                            gate.wait();
+                        } catch (InterruptedException e) {
+                            // waits on
+                        }
+                    }
+                }
+            }
+        };
         MIDletMap.setCurrent(new MIDletMap(false));
         try {
+            Check.that(FileSystemRegistry.addFileSystemListener(blocker), "a blocking listener");
             Check.that(FileSystemRegistry.addFileSystemListener(exiter), "a MIDlet's listener");
         } finally {
             MIDletMap.setCurrent(null);
@@ -58,6 +76,9 @@ public final class RegistryTest implements Test {
         card.mkdir();
         waitFor("0 Storage Card/;");
         Check.equal("roots with the card", "/,Storage Card/", Files.join(FileSystemRegistry.listRoots()));
+        for (int i = 0; i < 200 && exitAnswer == null; i++) {
+            Thread.sleep(100);
+        }
         Check.equal("System.exit in an untrusted MIDlet's listener",
             "java.lang.SecurityException", exitAnswer);
         FileSystemRegistry.removeFileSystemListener(exiter);
@@ -70,6 +91,14 @@ public final class RegistryTest implements Test {
         card.delete();
         card.close();
         waitFor("0 Storage Card/;1 Storage Card/;");
+        synchronized (gate) {
+            for (int i = 0; i < 200 && blocked[0] == 0; i++) {
+                gate.wait(100);
+            }
+            Check.equal("the blocking listener held its first call", 1, blocked[0]);
+            open[0] = true;
+            gate.notifyAll();
+        }
         Check.equal("roots without the card", "/", Files.join(FileSystemRegistry.listRoots()));
         Check.that(live.hasMoreElements(), "an enumeration taken before");
         Check.equal("a removed card's root", "SecurityException", Files.thrown(new Files.Body() {
@@ -86,6 +115,7 @@ public final class RegistryTest implements Test {
             }
         }));
         FileSystemRegistry.removeFileSystemListener(recorder);
+        FileSystemRegistry.removeFileSystemListener(blocker);
     }
 
     private void waitFor(String expected) throws InterruptedException {

@@ -18,6 +18,8 @@ public final class Main {
             Playback.tones();
         } else if (scenario.equals("states")) {
             States.run(rest[0]);
+        } else if (scenario.equals("listeners")) {
+            Listeners.run(rest[0]);
         } else if (scenario.equals("errors")) {
             Errors.run(rest[0]);
         } else if (scenario.equals("midi-parser")) {

@@ -5,7 +5,7 @@ import javax.microedition.media.Player;
 import javax.microedition.media.PlayerListener;
 
 /** Records a player's events, in order, as "name" or "name=data". */
-final class Recorder implements PlayerListener {
+class Recorder implements PlayerListener {
     final Vector events = new Vector();
     private final boolean withData;
 

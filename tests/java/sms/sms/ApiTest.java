@@ -15,7 +15,7 @@ import javax.wireless.messaging.TextMessage;
  * The connection's rules, in one instance whose own number is Texts.A: what opens and what
  * not, message addresses, segment counts, send failures, and messages it sends itself: the
  * queue of eight, a listener set while messages wait, a receive that another thread's close
- * ends.
+ * ends, and hostile listeners (Listeners).
  */
 public final class ApiTest implements Test {
     public void run() throws Exception {
@@ -25,6 +25,7 @@ public final class ApiTest implements Test {
         sendFailures();
         queueAndListener();
         blockedReceive();
+        Listeners.run();
     }
 
     // URL after "sms:", and what open does: "client", "server" or the exception and message.

@@ -43,9 +43,14 @@ public final class PeerB implements Test {
     private int notified;
 
     public void run() throws Exception {
+        // Each connection's listener runs on a thread of its own, after the message is queued.
+        final Object lock = new Object();
         MessageListener counter = new MessageListener() {
             public void notifyIncomingMessage(MessageConnection c) {
-                notified++;
+                synchronized (lock) {
+                    notified++;
+                    lock.notifyAll();
+                }
             }
         };
         MessageConnection port5000 = (MessageConnection) Connector.open("sms://:5000");
@@ -54,7 +59,13 @@ public final class PeerB implements Test {
         port5003.setMessageListener(counter);
         receiveAll(port5000, EXPECTED);
         receiveAll(port5003, FROM_GAMMU);
-        Check.equal("listener calls", EXPECTED.length + FROM_GAMMU.length, notified);
+        synchronized (lock) {
+            long end = System.currentTimeMillis() + 60000;
+            while (notified < EXPECTED.length + FROM_GAMMU.length && System.currentTimeMillis() < end) {
+                lock.wait(200);
+            }
+            Check.equal("listener calls", EXPECTED.length + FROM_GAMMU.length, notified);
+        }
         port5003.close();
 
         MessageConnection port6000 = (MessageConnection) Connector.open("sms://:6000");

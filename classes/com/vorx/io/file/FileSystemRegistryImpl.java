@@ -1,5 +1,6 @@
 package com.vorx.io.file;
 
+import com.vorx.midp.CallbackLane;
 import com.vorx.midp.MIDletMap;
 import com.vorx.util.ObjectList;
 import com.vorx.vm.NativeEventDispatcher;
@@ -25,8 +26,12 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
     private static boolean started;
 
     private final ObjectList listeners = new ObjectList(10, 10);
-    /** The task each listener was registered from (null for none), by the listener's index. */
-    private final ObjectList owners = new ObjectList(10, 10);
+    /**
+     * Each listener's lane (by the listener's index), whose calls run as the task it was
+     * registered from: a listener that blocks holds up neither the dispatcher's thread nor
+     * another listener.
+     */
+    private final ObjectList lanes = new ObjectList(10, 10);
     private final Vector roots = new Vector(10);
     private final ObjectList deviceRoots = new ObjectList(10, 10);
 
@@ -83,7 +88,7 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
                 return false;
             }
             listeners.addElement(listener);
-            owners.addElement(MIDletMap.getCurrent());
+            lanes.addElement(new CallbackLane(MIDletMap.getCurrent()));
             return true;
         }
     }
@@ -98,7 +103,7 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
                 return false;
             }
             listeners.removeElementAt(index);
-            owners.removeElementAt(index);
+            lanes.removeElementAt(index);
             return true;
         }
     }
@@ -163,27 +168,19 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
     }
 
     /**
-     * Tells every listener, each as the task that registered it: a MIDlet's listener runs
-     * with that MIDlet's limits (it may not end the runtime), not the dispatcher's.
+     * Tells every listener on its lane, as the task that registered it: a MIDlet's listener
+     * runs with that MIDlet's limits (it may not end the runtime), not the dispatcher's, and
+     * off the dispatcher's thread.
      */
-    private void tell(int change, String name) {
-        Object[] told;
-        Object[] tasks;
+    private void tell(final int change, final String name) {
         synchronized (listeners) {
-            told = new Object[listeners.size()];
-            listeners.copyInto(told);
-            tasks = new Object[owners.size()];
-            owners.copyInto(tasks);
-        }
-        MIDletMap previous = MIDletMap.getCurrent();
-        for (int i = 0; i < told.length; i++) {
-            MIDletMap.setCurrent((MIDletMap) tasks[i]);
-            try {
-                ((FileSystemListener) told[i]).rootChanged(change, name);
-            } catch (Throwable t) {
-                // A listener's failure keeps none of the others from being told.
-            } finally {
-                MIDletMap.setCurrent(previous);
+            for (int i = 0; i < listeners.size(); i++) {
+                final FileSystemListener listener = (FileSystemListener) listeners.elementAt(i);
+                ((CallbackLane) lanes.elementAt(i)).post(new Runnable() {
+                    public void run() {
+                        listener.rootChanged(change, name);
+                    }
+                });
             }
         }
     }

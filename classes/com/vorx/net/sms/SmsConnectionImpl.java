@@ -3,6 +3,8 @@ package com.vorx.net.sms;
 import com.vorx.ams.session.PushDispatcher;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.io.DataStreamBase;
+import com.vorx.midp.CallbackLane;
+import com.vorx.midp.MIDletMap;
 import com.vorx.net.ProtocolHandler;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
@@ -44,6 +46,8 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     /** How long an incomplete message waits for the rest of its segments. */
     private static final long PARTIAL_LIFETIME_MS = 10 * 60 * 1000L;
     private static final int RECEIVE_WAIT_MS = 60000;
+    /** One send at a time in the runtime; a lock no suite can take. */
+    private static final Object SENDING = new Object();
 
 
     /** Ports of the network's own services: nobody listens or sends there. */
@@ -86,6 +90,14 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     long arrivals;
     /** Messages this connection dropped. */
     int dropped;
+    /**
+     * The listener's calls for messages that arrived, on the connection's own lane: the
+     * receiver thread serves every connection and never runs a suite's code, so a listener
+     * that blocks holds up only its own connection's calls.
+     */
+    private CallbackLane lane;
+    /** Listener calls owed (under the queue's lock): the lane runs them while any are. */
+    private int callsOwed;
 
     public void checkUrl(String rest, int mode) {
         parse(rest, mode);
@@ -107,6 +119,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
             // between the registration and these fields would be taken from the inbox and lost.
             queue = new Message[QUEUE];
             queueClaims = new int[QUEUE][];
+            lane = new CallbackLane(MIDletMap.getCurrent());
             partials = new Hashtable(16);
             server = 1;
             open = 1;
@@ -313,7 +326,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
         }
         Scheduler.checkPermission("javax.wireless.messaging.sms.send", base.number);
         int result;
-        synchronized (SmsConnectionImpl.class) {
+        synchronized (SENDING) {
             if (message instanceof SmsTextMessage) {
                 String text = ((SmsTextMessage) message).text;
                 if (text == null) {
@@ -399,20 +412,50 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
 
     /**
      * One segment from the receiver thread. A closed connection, or one without room for the
-     * message it completes, gives it back to the inbox.
+     * message it completes, gives it back to the inbox. The listener hears of a message on
+     * the connection's lane, never on the receiver thread.
      */
     void deliver(SmsSegmentAssembly segment) {
         if (!queueSegment(segment)) {
             return;
         }
-        // The listener is the suite's code: it runs outside the queue's lock, which the
-        // receiver thread and every receive wait for.
-        MessageListener current = listener;
-        if (current != null) {
-            try {
-                current.notifyIncomingMessage(this);
-            } catch (Throwable e) {
-                // a listener's failure stays its own
+        boolean first;
+        synchronized (queue) {
+            if (listener == null || open == 0) {
+                return;
+            }
+            first = callsOwed++ == 0;
+        }
+        if (first) {
+            lane.post(new Runnable() {
+                public void run() {
+                    callListener();
+                }
+            });
+        }
+    }
+
+    /** On the lane: one call of the listener for each message owed, outside every lock. */
+    private void callListener() {
+        for (;;) {
+            MessageListener current;
+            synchronized (queue) {
+                if (callsOwed == 0) {
+                    return;
+                }
+                callsOwed--;
+                current = listener;
+                if (open == 0) {
+                    callsOwed = 0;
+                    return;
+                }
+            }
+            if (current != null) {
+                try {
+                    current.notifyIncomingMessage(this);
+                } catch (Throwable e) {
+                    // a listener's failure stays its own
+                }
             }
         }
     }
@@ -609,6 +652,7 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
                 return;
             }
             open = 0;
+            callsOwed = 0;
             SmsReceiverThread.unregister(this);
             for (; tail != head; tail++) {
                 queue[tail % QUEUE] = null;

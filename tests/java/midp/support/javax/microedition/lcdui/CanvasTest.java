@@ -45,6 +45,7 @@ public class CanvasTest implements Test {
             suppression();
             checks();
             visibility();
+            noPaintAfterHide();
             fullCanvas();
             Scheduler.takeTrace();
         } finally {
@@ -261,6 +262,57 @@ public class CanvasTest implements Test {
         peer.take();
         Check.equal("shown again, painted whole",
                 "showNotify\npaint 0 0 240 268 painting colour 0\n", canvas.take());
+    }
+
+    /**
+     * No paint after hideNotify until the next show: a paint that comes late (a request taken
+     * just before the screen left) paints nothing, and a paint under way (the paint lock
+     * held) ends before the hide is told.
+     */
+    private void noPaintAfterHide() {
+        final TestScreen other = new TestScreen("other");
+        display.setCurrent(other);
+        display.handleEvents();
+        peer.take();
+        Check.equal("hidden", "hideNotify\n", canvas.take());
+        canvas.firePaint(peer.screenGraphics(), 0, 0, 240, 268);
+        Check.equal("a late paint of a hidden canvas", "", canvas.take());
+        display.setCurrent(canvas);
+        display.handleEvents();
+        peer.take();
+        canvas.take();
+
+        Thread hider = new Thread() {
+            public void run() {
+                display.setCurrent(other);
+                display.handleEvents();
+            }
+        };
+        synchronized (canvas.getGraphicsLock()) {
+            hider.start();
+            try {
+                for (int i = 0; i < 600 && canvas.isShown(); i++) {
+                    Thread.sleep(50);
+                }
+                // room for a wrong hide to be told while the paint is under way
+                Thread.sleep(300);
+            } catch (InterruptedException e) {
+                Check.fail("interrupted");
+            }
+            Check.that(!canvas.isShown(), "the canvas left the screen");
+            Check.equal("no hide told during a paint", "", canvas.take());
+        }
+        try {
+            hider.join();
+        } catch (InterruptedException e) {
+            Check.fail("interrupted");
+        }
+        Check.equal("the hide once the paint ended", "hideNotify\n", canvas.take());
+        peer.take();
+        display.setCurrent(canvas);
+        display.handleEvents();
+        peer.take();
+        canvas.take();
     }
 
     private void fullCanvas() {

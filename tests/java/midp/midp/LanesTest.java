@@ -1,0 +1,249 @@
+package midp;
+
+import com.vorx.midp.CallbackLane;
+import com.vorx.midp.MIDletMap;
+import harness.Check;
+import harness.Test;
+import java.util.Vector;
+import javax.microedition.media.Manager;
+import javax.microedition.media.Player;
+import javax.microedition.media.PlayerListener;
+
+/**
+ * The lanes that run listeners' calls, as hostile suites use them: a call that blocks holds up
+ * only its own lane while another MIDlet's lane runs all its calls in order, as that MIDlet;
+ * seventy calls that block at once (more than the thread table holds) all run once they may
+ * return, and the post never fails; a call that throws, interrupts its thread, lowers its
+ * priority or runs its worker's body again passes nothing on to the next call; players of two
+ * MIDlets, one with a blocked listener, the other hearing all its events as itself; and no
+ * worker stays.
+ */
+public final class LanesTest implements Test {
+    public void run() throws Exception {
+        MIDletMap before = MIDletMap.getCurrent();
+        try {
+            blockedBesideAnotherMidlet();
+            moreBlockedThanThreads();
+            hostileCalls();
+            playersOfTwoMidlets();
+            awaitNoWorkers();
+        } finally {
+            MIDletMap.setCurrent(before);
+        }
+    }
+
+    /** Counts its entries; blocks in each while shut. */
+    private static final class Gate implements Runnable {
+        private boolean shut = true;
+        int entered;
+
+        public synchronized void run() {
+            entered++;
+            notifyAll();
+            while (shut) {
+                try {
+                    wait();
+                } catch (InterruptedException e) {
+                    // waits on
+                }
+            }
+        }
+
+        synchronized void open() {
+            shut = false;
+            notifyAll();
+        }
+
+        synchronized boolean await(int n) throws InterruptedException {
+            long end = System.currentTimeMillis() + 60000;
+            while (entered < n && System.currentTimeMillis() < end) {
+                wait(200);
+            }
+            return entered >= n;
+        }
+    }
+
+    /** Records, in order, its number and whether it ran as the expected task. */
+    private static final class Log {
+        final Vector entries = new Vector();
+
+        Runnable call(final int n, final MIDletMap task) {
+            return new Runnable() {
+                public void run() {
+                    add(n + (MIDletMap.getCurrent() == task ? "" : "?"));
+                }
+            };
+        }
+
+        synchronized void add(String entry) {
+            entries.addElement(entry);
+            notifyAll();
+        }
+
+        synchronized boolean await(int n) throws InterruptedException {
+            long end = System.currentTimeMillis() + 60000;
+            while (entries.size() < n && System.currentTimeMillis() < end) {
+                wait(200);
+            }
+            return entries.size() >= n;
+        }
+
+        synchronized String text() {
+            StringBuffer b = new StringBuffer();
+            for (int i = 0; i < entries.size(); i++) {
+                b.append(i == 0 ? "" : " ").append(entries.elementAt(i));
+            }
+            return b.toString();
+        }
+    }
+
+    private static String numbers(int n) {
+        StringBuffer b = new StringBuffer();
+        for (int i = 0; i < n; i++) {
+            b.append(i == 0 ? "" : " ").append(i);
+        }
+        return b.toString();
+    }
+
+    private void blockedBesideAnotherMidlet() throws Exception {
+        MIDletMap first = new MIDletMap(false);
+        MIDletMap second = new MIDletMap(false);
+        CallbackLane stuck = new CallbackLane(first);
+        CallbackLane other = new CallbackLane(second);
+        Gate gate = new Gate();
+        Log stuckLog = new Log();
+        Log log = new Log();
+        stuck.post(gate);
+        stuck.post(stuckLog.call(0, first));
+        try {
+            Check.that(gate.await(1), "the blocking call ran");
+            for (int i = 0; i < 20; i++) {
+                other.post(log.call(i, second));
+            }
+            Check.that(log.await(20), "calls beside a blocked lane: " + log.text());
+            Check.equal("another MIDlet's calls, in order, as that MIDlet", numbers(20), log.text());
+            Check.equal("the blocked lane's next call meanwhile", "", stuckLog.text());
+        } finally {
+            gate.open();
+        }
+        Check.that(stuckLog.await(1), "the blocked lane's next call once it returned");
+        Check.equal("the blocked lane's next call", "0", stuckLog.text());
+    }
+
+    private void moreBlockedThanThreads() throws Exception {
+        int n = 70;
+        Gate[] gates = new Gate[n];
+        Log log = new Log();
+        for (int i = 0; i < n; i++) {
+            gates[i] = new Gate();
+            CallbackLane lane = new CallbackLane(null);
+            lane.post(gates[i]);
+            lane.post(log.call(i, null));
+        }
+        Check.that(gates[0].await(1), "the first of seventy blocking calls ran");
+        for (int i = 0; i < n; i++) {
+            gates[i].open();
+        }
+        for (int i = 0; i < n; i++) {
+            Check.that(gates[i].await(1), "blocking call " + i + " ran");
+        }
+        Check.that(log.await(n), "each lane's next call ran: " + log.entries.size() + " of " + n);
+    }
+
+    private void hostileCalls() throws Exception {
+        CallbackLane hostile = new CallbackLane(null);
+        final Log log = new Log();
+        hostile.post(new Runnable() {
+            public void run() {
+                Thread.currentThread().setPriority(Thread.MIN_PRIORITY);
+                Thread.currentThread().interrupt();
+                Thread.currentThread().run();
+                throw new RuntimeException("a call that fails");
+            }
+        });
+        hostile.post(new Runnable() {
+            public void run() {
+                String interrupted;
+                try {
+                    Thread.sleep(1);
+                    interrupted = "not interrupted";
+                } catch (InterruptedException e) {
+                    interrupted = "interrupted";
+                }
+                log.add("after a throw, " + interrupted + ", priority "
+                        + Thread.currentThread().getPriority());
+            }
+        });
+        Check.that(log.await(1), "the call after the hostile one ran");
+        Check.equal("what the hostile call left", "after a throw, not interrupted, priority 5", log.text());
+    }
+
+    /** Records the events of its player and the task each ran as; blocks at "started" while shut. */
+    private static final class Listener implements PlayerListener {
+        private final MIDletMap task;
+        private final Gate gate;
+        final Log log = new Log();
+
+        Listener(MIDletMap task, Gate gate) {
+            this.task = task;
+            this.gate = gate;
+        }
+
+        public void playerUpdate(Player player, String event, Object data) {
+            log.add(event + (MIDletMap.getCurrent() == task ? "" : "?"));
+            if (gate != null && event.equals(STARTED)) {
+                gate.run();
+            }
+        }
+    }
+
+    private static Player toneDevice(MIDletMap task, PlayerListener listener) throws Exception {
+        MIDletMap.setCurrent(task);
+        try {
+            Player p = Manager.createPlayer(Manager.TONE_DEVICE_LOCATOR);
+            p.addPlayerListener(listener);
+            return p;
+        } finally {
+            MIDletMap.setCurrent(null);
+        }
+    }
+
+    private void playersOfTwoMidlets() throws Exception {
+        MIDletMap first = new MIDletMap(false);
+        MIDletMap second = new MIDletMap(false);
+        Gate gate = new Gate();
+        Listener blocked = new Listener(first, gate);
+        Listener same = new Listener(first, null);
+        Listener other = new Listener(second, null);
+        Player stuck = toneDevice(first, blocked);
+        Player beside = toneDevice(first, same);
+        Player ofOther = toneDevice(second, other);
+        try {
+            stuck.start();
+            Check.that(gate.await(1), "the blocking player listener ran");
+            beside.start();
+            beside.close();
+            ofOther.start();
+            ofOther.close();
+            Check.that(same.log.await(3), "the same MIDlet's second player: " + same.log.text());
+            Check.equal("the same MIDlet's second player", "started endOfMedia closed", same.log.text());
+            Check.that(other.log.await(3), "a second MIDlet's player: " + other.log.text());
+            Check.equal("a second MIDlet's player, as that MIDlet", "started endOfMedia closed",
+                    other.log.text());
+            Check.equal("the blocked player's events meanwhile", "started", blocked.log.text());
+        } finally {
+            gate.open();
+        }
+        stuck.close();
+        Check.that(blocked.log.await(3), "the blocked player's later events");
+        Check.equal("the blocked player's events, in order", "started endOfMedia closed",
+                blocked.log.text());
+    }
+
+    private void awaitNoWorkers() throws InterruptedException {
+        for (int i = 0; i < 600 && CallbackLane.workers() > 0; i++) {
+            Thread.sleep(100);
+        }
+        Check.equal("lane workers at the end", 0, CallbackLane.workers());
+    }
+}
