@@ -247,7 +247,9 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             try {
                 RecordSort.sort(of, order, all);
             } catch (RecordStoreException e) {
-                // The order reached so far stays.
+                // The order reached so far stays; following the store, the snapshot is built
+                // again (the comparator may have deleted a record the sort was to read).
+                rebuildAsked = keptUpdated;
             }
         }
         synchronized (lock) {

@@ -33,7 +33,7 @@ final class RecordSort {
     /** The record of the ID in a slot when held. */
     private final byte[][] records;
     private final boolean[] held;
-    /** The bytes the records held may take: BUDGET or half the free heap. */
+    /** The bytes the records held may take: BUDGET or a quarter of the free heap. */
     private int limit;
     /** What the budget still allows; never below zero. */
     private int room;
@@ -55,7 +55,9 @@ final class RecordSort {
         room = limit;
     }
 
-    /** The limit with used bytes held already: BUDGET at most, else half the free heap. */
+    /**
+     * The limit with used bytes held already: BUDGET at most, else a quarter of the free heap.
+     */
     private static int share(int used) {
         long free = used + Runtime.getRuntime().freeMemory() / 4;
         return free < BUDGET ? (int) free : BUDGET;

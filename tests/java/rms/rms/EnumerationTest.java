@@ -535,7 +535,8 @@ public final class EnumerationTest implements Test {
             s.deleteRecord(added);
             calls.recordDeleted(s, added);
             calls.recordAdded(s, added);
-            Check.equal("an addition's call after its deletion's", "", mismatch(s, e, EVEN, orders[o]));
+            Check.equal("an addition's call after its deletion's", "",
+                    mismatch(s, e, EVEN, orders[o]));
             e.destroy();
         }
         other.closeRecordStore();
@@ -603,7 +604,8 @@ public final class EnumerationTest implements Test {
             held.notifyAll();
         }
         sorter.join();
-        Check.equal("the blocked sort ends in order", "", mismatch(s, sorted[0], null, BY_FIRST_BYTE));
+        Check.equal("the blocked sort ends in order", "",
+                mismatch(s, sorted[0], null, BY_FIRST_BYTE));
         sorted[0].destroy();
         s.closeRecordStore();
         RecordStore.deleteRecordStore("blocked");
