@@ -42,6 +42,7 @@ public final class EnumerationTest implements Test {
         sortingManyRecords();
         sortingWhileAnotherThreadWrites();
         callbacksThatActOnTheStore();
+        snapshotsWhoseComparatorActs();
         listenerCallsOutOfOrder();
         blockedComparator();
         destroyed();
@@ -455,6 +456,34 @@ public final class EnumerationTest implements Test {
                 s.closeRecordStore();
                 RecordStore.deleteRecordStore("acts");
             }
+        }
+    }
+
+    /**
+     * A sort that does not follow the store, its comparator changing the store once: every ID
+     * of the snapshot comes once (a deleted record ends the sort where it is, as a failed read
+     * does), and nothing escapes to the caller.
+     */
+    private void snapshotsWhoseComparatorActs() throws Exception {
+        String[] acts = {"set", "delete", "add"};
+        for (int a = 0; a < acts.length; a++) {
+            RecordStore s = RecordStore.openRecordStore("acts", true);
+            for (int i = 0; i < 12; i++) {
+                s.addRecord(new byte[] {(byte) (i * 5 % 11)}, 0, 1);
+            }
+            Acting order = new Acting(s, acts[a]);
+            order.armed = true;
+            RecordEnumeration e = s.enumerateRecords(null, order, false);
+            Check.equal(acts[a] + " from a snapshot's comparator: its records", 12, e.numRecords());
+            boolean[] seen = new boolean[20];
+            while (e.hasNextElement()) {
+                int id = e.nextRecordId();
+                Check.that(!seen[id], acts[a] + " from a snapshot's comparator: " + id + " once");
+                seen[id] = true;
+            }
+            e.destroy();
+            s.closeRecordStore();
+            RecordStore.deleteRecordStore("acts");
         }
     }
 
