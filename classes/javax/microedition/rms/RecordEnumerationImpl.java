@@ -310,7 +310,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             RecordComparator order = comparator;
             if (order == null) {
                 for (int t = 0; t < n && store != null; t++) {
-                    byte[] record = fetch(of, touched[t]);
+                    // Without a filter only whether the record is there counts: its bytes,
+                    // which may be long, are not read.
+                    byte[] record = matcher != null ? fetch(of, touched[t])
+                            : holds(of, touched[t]) ? null : GONE;
                     boolean in = record != GONE && accepts(matcher, record);
                     if (store == null) {
                         return;
@@ -374,6 +377,16 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             return of.getRecord(id);
         } catch (RecordStoreException e) {
             return GONE;
+        }
+    }
+
+    /** Whether the store holds record id (and can say so). */
+    private static boolean holds(RecordStore of, int id) {
+        try {
+            of.getRecordSize(id);
+            return true;
+        } catch (RecordStoreException e) {
+            return false;
         }
     }
 
