@@ -262,6 +262,13 @@ add_test(NAME rms.two_threads
   COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/two_threads_test.py"
           "${CMAKE_CURRENT_BINARY_DIR}/rms.two_threads-home" 300 ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:brevanic_program_TwoThreads>)
+brevanic_program_runtime(brevanic_program_EnumerationStorm CLASS_DIR "${rms_dir}/rms_classes"
+  MAIN rms.EnumerationStorm DEPENDS "${rms_dir}/rms_classes.stamp" LIBS brevanic_test_rms_natives)
+add_test(NAME rms.enumeration_storm
+  COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/tests/java/rms/enumeration_storm_test.py"
+          "${CMAKE_CURRENT_BINARY_DIR}/rms.enumeration_storm-home" 60 ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:brevanic_program_EnumerationStorm>)
+set_tests_properties(rms.enumeration_storm PROPERTIES TIMEOUT 900)
 
 # PIM: the harness suite over the device store (under the move torture without the serial
 # suite, whose 200 000-character line takes minutes there); the writer killed at random moments

@@ -22,6 +22,8 @@ final class ReadAhead {
     private final int[] count = new int[RUNS];
     /** The data offset run k read last; 0 for a run not started. */
     private final int[] last = new int[RUNS];
+    /** The run whose window answered last. */
+    private int hit;
     /** The run a new one replaces next. */
     private int oldest;
     /** Whether any window may hold bytes: a change that reads none drops nothing. */
@@ -51,6 +53,12 @@ final class ReadAhead {
      */
     boolean holds(RecordFile file, int dataEnd, int offset, int head, int peek)
             throws IOException {
+        int h = hit;
+        if (count[h] > 0 && offset >= from[h] && offset + head <= from[h] + count[h]) {
+            // Most reads come from the window the last one came from.
+            last[h] = offset;
+            return found(h, offset);
+        }
         for (int k = 0; k < RUNS; k++) {
             if (count[k] > 0 && offset >= from[k] && offset + head <= from[k] + count[k]) {
                 last[k] = offset;
@@ -88,6 +96,7 @@ final class ReadAhead {
     }
 
     private boolean found(int k, int offset) {
+        hit = k;
         window = windows[k];
         at = offset - from[k];
         available = count[k] - at;

@@ -12,7 +12,8 @@ import com.vorx.ams.AmsUtil;
  * so the order (ties and a comparator that throws included), are those of the plain quicksort:
  * only the number of reads of the store changes. The records are read where one walk of the
  * store found their blocks, not looked up by ID. What the sort moves is a permutation of the
- * places the IDs came in: an ID, its block's offset and its record stay in their slots.
+ * places the IDs came in: an ID, its block's offset and its record stay in their slots. The
+ * application manager's gate is passed once a partition pass, not before every comparison.
  */
 final class RecordSort {
     /** The most record bytes a sort keeps at once. */
@@ -22,7 +23,7 @@ final class RecordSort {
 
     private final RecordStore store;
     private final RecordComparator comparator;
-    /** The application manager's gate, passed before every comparison. */
+    /** The application manager's gate, passed before every partition pass. */
     private final Object gate = AmsUtil.instance();
     /** The IDs to sort, in their slots until the end. */
     private final int[] ids;
@@ -33,7 +34,7 @@ final class RecordSort {
     /** The record of the ID in a slot when held. */
     private final byte[][] records;
     private final boolean[] held;
-    /** The bytes the records held may take: BUDGET or half the free heap. */
+    /** The bytes the records held may take: BUDGET or a quarter of the free heap. */
     private int limit;
     /** What the budget still allows; never below zero. */
     private int room;
@@ -55,7 +56,9 @@ final class RecordSort {
         room = limit;
     }
 
-    /** The limit with used bytes held already: BUDGET at most, else half the free heap. */
+    /**
+     * The limit with used bytes held already: BUDGET at most, else a quarter of the free heap.
+     */
     private static int share(int used) {
         long free = used + Runtime.getRuntime().freeMemory() / 4;
         return free < BUDGET ? (int) free : BUDGET;
@@ -97,26 +100,44 @@ final class RecordSort {
         }
         boolean holding = !inMemory && hold(lo, hi);
         byte[] pivot = record((lo + hi) / 2);
-        // The record of each place looked up here, not by a call: it is most of a comparison's
-        // own cost.
+        // The record of each place looked up here, and the comparator called here, not by
+        // calls: they are most of a comparison's own cost.
         int[] order = this.order;
         boolean[] held = this.held;
         byte[][] records = this.records;
+        RecordComparator comparator = this.comparator;
+        // The gate is passed once a pass: whoever holds it keeps the next pass back.
+        synchronized (gate) {
+            // Entered and left (AmsUtil.passGate, without its two calls).
+        }
         int i = lo;
         int j = hi;
         while (i <= j) {
             while (i < hi) {
                 int slot = order[i];
-                if (compare(held[slot] ? records[slot] : fetch(slot), pivot,
-                        RecordComparator.PRECEDES) != RecordComparator.PRECEDES) {
+                byte[] record = held[slot] ? records[slot] : fetch(slot);
+                int answer;
+                try {
+                    answer = comparator.compare(record, pivot);
+                } catch (Throwable e) {
+                    // A comparator that throws gives the answer the scan looks for.
+                    answer = RecordComparator.PRECEDES;
+                }
+                if (answer != RecordComparator.PRECEDES) {
                     break;
                 }
                 i++;
             }
             while (j > lo) {
                 int slot = order[j];
-                if (compare(held[slot] ? records[slot] : fetch(slot), pivot,
-                        RecordComparator.FOLLOWS) != RecordComparator.FOLLOWS) {
+                byte[] record = held[slot] ? records[slot] : fetch(slot);
+                int answer;
+                try {
+                    answer = comparator.compare(record, pivot);
+                } catch (Throwable e) {
+                    answer = RecordComparator.FOLLOWS;
+                }
+                if (answer != RecordComparator.FOLLOWS) {
                     break;
                 }
                 j--;
@@ -146,17 +167,6 @@ final class RecordSort {
         release(j + 1, hi);
         sort(lo, j, false);
         sort(i, hi, false);
-    }
-
-    private int compare(byte[] first, byte[] second, int sought) {
-        synchronized (gate) {
-            // Entered and left: the gate is passed (AmsUtil.passGate, without its two calls).
-        }
-        try {
-            return comparator.compare(first, second);
-        } catch (Throwable e) {
-            return sought;
-        }
     }
 
     /**

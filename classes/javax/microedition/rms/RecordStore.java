@@ -9,12 +9,15 @@ import com.vorx.util.ObjectList;
 /**
  * A record store of a MIDlet suite. Every opening of the same store (owner and name) answers
  * the same object while it is open; record operations of a store run under its lock, and
- * listeners are called on the changing thread with that lock held.
+ * listeners are called on the changing thread after the change, with no lock held.
  *
  * Lock order: the class, then the open-store list; a store's lock, then the open-store list
- * (closing); a store's lock, then an enumeration's. Nothing takes a store's lock while it holds
- * the open-store list. A store's openings are counted under the open-store list; its last close
- * keeps it listed until the file is closed, and an open or delete of it waits for that.
+ * (closing); a store's lock, then an enumeration's, then the listener list. Nothing takes a
+ * store's lock while it holds the open-store list. A store's openings are counted under the
+ * open-store list; its last close keeps it listed until the file is closed, and an open or
+ * delete of it waits for that. The store counts its record changes and, once an enumeration
+ * follows it, keeps the IDs of the last CHANGES_KEPT, from which a kept-updated enumeration
+ * catches up whatever order the listener calls of several threads arrive in.
  */
 public class RecordStore {
     public static final int AUTHMODE_PRIVATE = 0;
@@ -27,12 +30,22 @@ public class RecordStore {
     static final int RECORD_DELETED = 20;
 
     private RecordStoreImpl engine;
-    /** Every record operation of the store runs under it; enumerations take it before their own. */
+    /**
+     * Every record operation of the store runs under it; enumerations take it before their own
+     * and hold it while they call their filter and comparator.
+     */
     final Object lock = new Object();
     private final String ownerPrefix;
     private final String name;
     private int openCount;
     private final ObjectList listeners = new ObjectList(3, 0);
+    /** Record changes made (additions, replacements, deletions), counted under the lock. */
+    private int changes;
+    /** The ID of change n at n % CHANGES_KEPT; null until an enumeration follows the store. */
+    private int[] changedIds;
+
+    /** How many of its last changes a store followed by an enumeration keeps (a power of two). */
+    static final int CHANGES_KEPT = 64;
 
     /** The stores that are open; free slots are null. */
     private static final ObjectList openStores = new ObjectList(4, 4);
@@ -86,6 +99,14 @@ public class RecordStore {
                 // A failing listener neither stops the others nor the operation.
             }
         }
+    }
+
+    /** Counts a change of record id; under the lock. */
+    private void noteChange(int id) {
+        if (changedIds != null) {
+            changedIds[changes & (CHANGES_KEPT - 1)] = id;
+        }
+        changes++;
     }
 
     public void setMode(int authmode, boolean writable) throws RecordStoreException {
@@ -148,6 +169,7 @@ public class RecordStore {
             checkOpen();
             checkWritable();
             id = engine.addRecord(data, offset, numBytes);
+            noteChange(id);
         }
         notifyListeners(RECORD_ADDED, id);
         return id;
@@ -159,6 +181,7 @@ public class RecordStore {
             checkOpen();
             checkWritable();
             engine.deleteRecord(recordId);
+            noteChange(recordId);
         }
         notifyListeners(RECORD_DELETED, recordId);
     }
@@ -229,6 +252,7 @@ public class RecordStore {
                 checkBounds(newData, offset, numBytes);
             }
             engine.setRecord(recordId, newData, offset, numBytes);
+            noteChange(recordId);
         }
         notifyListeners(RECORD_CHANGED, recordId);
     }
@@ -263,6 +287,26 @@ public class RecordStore {
             checkOpen();
             return engine.getRecordAt(recordId, offset);
         }
+    }
+
+    /** Keeps the IDs of the changes from now on, for a kept-updated enumeration; under the lock. */
+    void keepChanges() {
+        if (changedIds == null) {
+            changedIds = new int[CHANGES_KEPT];
+        }
+    }
+
+    /** The number of record changes made; under the lock. */
+    int changeCount() {
+        return changes;
+    }
+
+    /**
+     * The ID of the record that change number change touched: one of the last CHANGES_KEPT,
+     * made since keepChanges; under the lock.
+     */
+    int changedId(int change) {
+        return changedIds[change & (CHANGES_KEPT - 1)];
     }
 
     // Opening, listing, deleting.

@@ -6,6 +6,7 @@ import javax.microedition.rms.InvalidRecordIDException;
 import javax.microedition.rms.RecordComparator;
 import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordFilter;
+import javax.microedition.rms.RecordListener;
 import javax.microedition.rms.RecordStore;
 
 /** Enumerations: cursor rules, filters and comparators, following the store, destroy. */
@@ -40,6 +41,10 @@ public final class EnumerationTest implements Test {
         filterAndSort();
         sortingManyRecords();
         sortingWhileAnotherThreadWrites();
+        callbacksThatActOnTheStore();
+        snapshotsWhoseComparatorActs();
+        listenerCallsOutOfOrder();
+        blockedComparator();
         destroyed();
         store.closeRecordStore();
     }
@@ -160,6 +165,14 @@ public final class EnumerationTest implements Test {
         Check.equal("a throwing filter lets an added record in", 4, e.numRecords());
         store.setRecord(thirteen, new byte[] {7}, 0, 1);
         Check.equal("a change re-applies the filter", 3, e.numRecords());
+        store.setRecord(thirteen, new byte[] {10}, 0, 1);
+        Check.equal("a record changed to match comes in", 4, e.numRecords());
+        e.reset();
+        for (int i = 0; i < 3; i++) {
+            e.nextRecordId();
+        }
+        Check.equal("in its place by the order", thirteen, e.nextRecordId());
+        store.setRecord(thirteen, new byte[] {7}, 0, 1);
         int two = add(2);
         e.reset();
         Check.equal("inserted in order", two, e.nextRecordId());
@@ -345,6 +358,286 @@ public final class EnumerationTest implements Test {
         } catch (RuntimeException e) {
             return sought;
         }
+    }
+
+    /**
+     * A comparator by the first byte that acts once, at its first call after it is armed: on
+     * the store (set, delete or add a record) or on its own enumeration (rebuild it, stop its
+     * following the store, destroy it), or it throws at every call for records of 5.
+     */
+    private static final class Acting implements RecordComparator {
+        final RecordStore s;
+        final String act;
+        RecordEnumeration e;
+        boolean armed;
+
+        Acting(RecordStore s, String act) {
+            this.s = s;
+            this.act = act;
+        }
+
+        public int compare(byte[] a, byte[] b) {
+            if (act.equals("throw")) {
+                return THROWING.compare(a, b);
+            }
+            if (armed) {
+                armed = false;
+                try {
+                    if (act.equals("set")) {
+                        s.setRecord(2, new byte[] {9}, 0, 1);
+                    } else if (act.equals("delete")) {
+                        s.deleteRecord(3);
+                    } else if (act.equals("add")) {
+                        s.addRecord(new byte[] {4}, 0, 1);
+                    } else if (act.equals("rebuild")) {
+                        e.rebuild();
+                    } else if (act.equals("stop following")) {
+                        e.keepUpdated(false);
+                    } else {
+                        e.destroy();
+                    }
+                } catch (Exception failed) {
+                    Check.fail(act + " from the comparator: " + failed);
+                }
+            }
+            return BY_FIRST_BYTE.compare(a, b);
+        }
+    }
+
+    /**
+     * A comparator that acts on the store or on its enumeration from inside (Acting), while
+     * the enumeration is first built, while it is rebuilt, and while it follows an addition:
+     * nothing escapes to the caller or to the thread that changed the store, and an
+     * enumeration still following the store lists exactly its records, each once, in order
+     * (against a fresh read of the store).
+     */
+    private void callbacksThatActOnTheStore() throws Exception {
+        String[] acts = {"set", "delete", "add", "rebuild", "stop following", "destroy", "throw"};
+        String[] phases = {"built", "rebuilt", "following an addition"};
+        for (int a = 0; a < acts.length; a++) {
+            for (int phase = 0; phase < phases.length; phase++) {
+                String what = acts[a] + " from the comparator while " + phases[phase];
+                boolean onItself = a >= 3 && a < 6;
+                if (phase == 0 && onItself) {
+                    continue;
+                }
+                RecordStore s = RecordStore.openRecordStore("acts", true);
+                for (int i = 0; i < 12; i++) {
+                    s.addRecord(new byte[] {(byte) (i * 5 % 11)}, 0, 1);
+                }
+                Acting order = new Acting(s, acts[a]);
+                order.armed = phase == 0;
+                RecordEnumeration e = s.enumerateRecords(null, order, true);
+                order.e = e;
+                order.armed = phase > 0;
+                try {
+                    if (phase == 1) {
+                        e.rebuild();
+                    } else {
+                        s.addRecord(new byte[] {6}, 0, 1);
+                    }
+                } catch (Exception escaped) {
+                    Check.fail(what + ": " + escaped);
+                }
+                if (acts[a].equals("destroy")) {
+                    try {
+                        e.numRecords();
+                        Check.fail(what + ": still usable");
+                    } catch (IllegalStateException expected) {
+                        // Destroyed from inside.
+                    }
+                } else if (e.isKeptUpdated()) {
+                    Check.equal(what, "", mismatch(s, e, null, a == 6 ? null : BY_FIRST_BYTE));
+                    e.destroy();
+                } else {
+                    Check.that(acts[a].equals("stop following"), what + ": stopped following");
+                    e.destroy();
+                }
+                s.closeRecordStore();
+                RecordStore.deleteRecordStore("acts");
+            }
+        }
+    }
+
+    /**
+     * A sort that does not follow the store, its comparator changing the store once: every ID
+     * of the snapshot comes once (a deleted record ends the sort where it is, as a failed read
+     * does), and nothing escapes to the caller.
+     */
+    private void snapshotsWhoseComparatorActs() throws Exception {
+        String[] acts = {"set", "delete", "add"};
+        for (int a = 0; a < acts.length; a++) {
+            RecordStore s = RecordStore.openRecordStore("acts", true);
+            for (int i = 0; i < 12; i++) {
+                s.addRecord(new byte[] {(byte) (i * 5 % 11)}, 0, 1);
+            }
+            Acting order = new Acting(s, acts[a]);
+            order.armed = true;
+            RecordEnumeration e = s.enumerateRecords(null, order, false);
+            Check.equal(acts[a] + " from a snapshot's comparator: its records", 12, e.numRecords());
+            boolean[] seen = new boolean[20];
+            while (e.hasNextElement()) {
+                int id = e.nextRecordId();
+                Check.that(!seen[id], acts[a] + " from a snapshot's comparator: " + id + " once");
+                seen[id] = true;
+            }
+            e.destroy();
+            s.closeRecordStore();
+            RecordStore.deleteRecordStore("acts");
+        }
+    }
+
+    /**
+     * How the enumeration differs from a fresh read of the store: every record the filter
+     * accepts listed once, none missing, in order (when there is one); "" when it does not.
+     */
+    private static String mismatch(RecordStore s, RecordEnumeration e, RecordFilter filter,
+            RecordComparator order) throws Exception {
+        int last = s.getNextRecordID();
+        boolean[] listed = new boolean[last];
+        StringBuffer wrong = new StringBuffer();
+        byte[] previous = null;
+        e.reset();
+        int count = 0;
+        while (e.hasNextElement()) {
+            int id = e.nextRecordId();
+            count++;
+            byte[] record;
+            try {
+                record = s.getRecord(id);
+            } catch (InvalidRecordIDException gone) {
+                wrong.append(id).append(" listed, not in the store; ");
+                continue;
+            }
+            if (listed[id]) {
+                wrong.append(id).append(" listed twice; ");
+            }
+            listed[id] = true;
+            if (order != null && previous != null
+                    && order.compare(previous, record) == RecordComparator.FOLLOWS) {
+                wrong.append(id).append(" out of order; ");
+            }
+            previous = record;
+        }
+        for (int id = 1; id < last; id++) {
+            try {
+                byte[] record = s.getRecord(id);
+                if (filter != null && !filter.matches(record)) {
+                    continue;
+                }
+            } catch (InvalidRecordIDException gone) {
+                continue;
+            }
+            if (!listed[id]) {
+                wrong.append(id).append(" not listed; ");
+            }
+        }
+        if (count != e.numRecords()) {
+            wrong.append("numRecords ").append(e.numRecords()).append(" for ").append(count);
+        }
+        return wrong.toString();
+    }
+
+    /**
+     * The listener calls of several threads' changes arrive in any order, and a suite may call
+     * an enumeration's listener methods itself: a kept-updated enumeration goes by the store,
+     * not by what a call says. A deletion's call before the addition's, calls for records
+     * that do not exist or were never changed, and a call naming another store.
+     */
+    private void listenerCallsOutOfOrder() throws Exception {
+        RecordStore s = RecordStore.openRecordStore("order", true);
+        RecordStore other = RecordStore.openRecordStore("other", true);
+        for (int i = 0; i < 6; i++) {
+            s.addRecord(new byte[] {(byte) (i * 7 % 5)}, 0, 1);
+        }
+        RecordComparator[] orders = {null, BY_FIRST_BYTE};
+        for (int o = 0; o < orders.length; o++) {
+            RecordEnumeration e = s.enumerateRecords(EVEN, orders[o], true);
+            RecordListener calls = (RecordListener) e;
+            int before = e.numRecords();
+            calls.recordDeleted(s, 1);
+            calls.recordAdded(s, 99);
+            calls.recordAdded(other, 2);
+            calls.recordChanged(s, 3);
+            Check.equal("calls without changes change nothing", before, e.numRecords());
+            int added = s.addRecord(new byte[] {2}, 0, 1);
+            s.deleteRecord(added);
+            calls.recordDeleted(s, added);
+            calls.recordAdded(s, added);
+            Check.equal("an addition's call after its deletion's", "",
+                    mismatch(s, e, EVEN, orders[o]));
+            e.destroy();
+        }
+        other.closeRecordStore();
+        RecordStore.deleteRecordStore("other");
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("order");
+    }
+
+    /**
+     * A comparator that blocks stalls its own store only: while it waits inside a sort, other
+     * stores open, change, sort and close, the store list answers, and the application
+     * manager's gate is free.
+     */
+    private void blockedComparator() throws Exception {
+        final RecordStore s = RecordStore.openRecordStore("blocked", true);
+        for (int i = 0; i < 20; i++) {
+            s.addRecord(new byte[] {(byte) (i % 7)}, 0, 1);
+        }
+        final Object held = new Object();
+        final boolean[] state = {false, false};
+        final RecordComparator blocking = new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                synchronized (held) {
+                    state[0] = true;
+                    held.notifyAll();
+                    while (!state[1]) {
+                        try {
+                            held.wait();
+                        } catch (InterruptedException e) {
+                            return EQUIVALENT;
+                        }
+                    }
+                }
+                return BY_FIRST_BYTE.compare(a, b);
+            }
+        };
+        final RecordEnumeration[] sorted = new RecordEnumeration[1];
+        Thread sorter = new Thread() {
+            public void run() {
+                try {
+                    sorted[0] = s.enumerateRecords(null, blocking, true);
+                } catch (Exception e) {
+                    Check.fail("sorter: " + e);
+                }
+            }
+        };
+        sorter.start();
+        synchronized (held) {
+            while (!state[0]) {
+                held.wait();
+            }
+        }
+        RecordStore free = RecordStore.openRecordStore("free", true);
+        free.addRecord(new byte[] {3}, 0, 1);
+        free.addRecord(new byte[] {1}, 0, 1);
+        RecordEnumeration e = free.enumerateRecords(EVEN, BY_FIRST_BYTE, true);
+        Check.equal("another store sorts", 0, e.numRecords());
+        e.destroy();
+        free.closeRecordStore();
+        RecordStore.deleteRecordStore("free");
+        Check.that(RecordStore.listRecordStores().length > 0, "the store list answers");
+        com.vorx.ams.AmsUtil.passGate();
+        synchronized (held) {
+            state[1] = true;
+            held.notifyAll();
+        }
+        sorter.join();
+        Check.equal("the blocked sort ends in order", "",
+                mismatch(s, sorted[0], null, BY_FIRST_BYTE));
+        sorted[0].destroy();
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("blocked");
     }
 
     private void destroyed() throws Exception {
