@@ -390,6 +390,10 @@ void PushList::load(bool listen) {
         if (fields) entry->fields = std::move(*fields);
         if (!fields || parseEntry(*entry) != ParseResult::kEntry) {
           skipLine(number, "not a registration");
+        } else if ((entry->kind == kSocket || entry->kind == kSms) &&
+                   findConnection(entry->field(kConnection)) != nullptr) {
+          // One connection, one registration: a second would launch for the same input.
+          skipLine(number, "its connection is registered on an earlier line");
         } else {
           entry->handle = nextHandle_++;
           entries_.insert(entries_.begin(), std::move(entry));

@@ -5,8 +5,8 @@
 //
 // The file holds one line per entry that is not deleted, newest first, in the form of
 // push/push_record.h. Reading skips empty lines and lines that begin with '#'; every other
-// line that is not an entry's, or does not parse, or is longer than kLongestLine, is
-// skipped alone with a counted line on the console, and the reading goes on. The file is
+// line that is not an entry's, or does not parse, or is longer than kLongestLine, or names a
+// connection an earlier line registered, is skipped alone with a counted line on the console, and the reading goes on. The file is
 // written whole to a new file that is renamed over it, whenever the list changed.
 //
 // Registrations made by the installer stay pending until its commit starts them or its

@@ -171,7 +171,7 @@ void Messaging::listInbox() {
     HeaderFields fields;
     if (!parseHeader(deliver->header.data(), deliver->header.size(), fields)) continue;
     if (fields.destinationPort < 0) continue;
-    Found found{std::move(path), {}};
+    Found found{std::move(path), {}, now() * 1000};
     ReceivedMessage& m = found.message;
     m.sender = deliver->sender;
     m.sourcePort = fields.sourcePort;
@@ -298,6 +298,14 @@ std::optional<Messaging::Place> Messaging::pushVisible(std::int32_t port) {
         at = queue.erase(at);
       } else if (textComplete(queue, at->message)) {
         return Place{&queue, at};
+      } else if (now() * 1000 - at->listedMs > kSameTextMs) {
+        // Its other segments did not come within the time that joins segments into one text
+        // (counted from its coming here, whatever stamp its sender gave): it would wait, and
+        // be looked at, forever.
+        const std::string sender = at->message.sender;
+        const bool taken = SmsSpool::take(at->path);
+        at = queue.erase(at);
+        if (taken) countDrop(port, sender, "before any connection: its text never came whole");
       } else {
         ++at;
       }

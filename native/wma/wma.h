@@ -122,7 +122,8 @@ class Messaging {
 
   // The push side's view of a port nobody listens on: the oldest waiting message whose
   // text is complete (every segment of a text of several is in the inbox; an incomplete one
-  // waits for the rest and launches nothing), its sender and its name in the inbox (the
+  // waits for the rest and launches nothing, and a segment still incomplete ten minutes after
+  // this process first listed it is dropped, counted), its sender and its name in the inbox (the
   // message stays), and dropping that text for the reason given, with a counted line on
   // the debug output. Messages handed over are not seen, nor any while another instance
   // reads the inbox (looking makes this process its reader).
@@ -141,6 +142,7 @@ class Messaging {
   struct Found {
     std::string path;
     ReceivedMessage message;  // message.claim: 0 while not handed over
+    std::int64_t listedMs = 0;  // this process's clock when it first listed the file
   };
   using Waiting = std::deque<Found>;
   struct Place {

@@ -359,5 +359,24 @@ TEST_F(PushListTest, EveryTextLaunchesOnceAndAnUnreadOneIsDroppedAfterItsLaunch)
   EXPECT_EQ(list.nextEvent(&due, false, 0), PushList::kDefaultWaitMs);
 }
 
+// A connection on two lines of a file edited by hand (two suites, or one line twice) is one
+// registration: the first line's; the other is skipped, counted, and one text launches one
+// MIDlet.
+TEST_F(PushListTest, AConnectionOnTwoLinesIsReadOnce) {
+  InboxListeners inbox;
+  writeFile(path(), "Psms://:5000,*,V,s1_,0000\nPsms://:5000,*,A,s0_,0000\n"
+                    "Psms://:5000,*,V,s1_,0000\n");
+  PushList list(path(), inbox);
+  list.load(true);
+  EXPECT_EQ(list.skippedLines(), 2);
+  EXPECT_EQ(texts(list), std::vector<std::string>{"sms://:5000,*,V,s1_,0000"});
+  inbox.inbox = {"t1"};
+  PushEntry* due = nullptr;
+  ASSERT_EQ(list.nextEvent(&due, false, 0), PushList::kFound);
+  EXPECT_EQ(due->field(kStorageName), "s1_");
+  list.launched(due->handle);
+  EXPECT_EQ(list.nextEvent(&due, false, 0), PushList::kDefaultWaitMs) << "launched once";
+}
+
 }  // namespace
 }  // namespace brevanic::push

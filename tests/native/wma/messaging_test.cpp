@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -34,6 +36,20 @@ extern "C" dirent64* readdir64(DIR* dir) {
   return next(dir);
 }
 
+// The wall clock as the messaging layer reads it, moved on by a test: stands in for the C
+// library's time (declared with the same name and width as <ctime> gives this build).
+namespace {
+std::time_t clockShift = 0;
+}  // namespace
+
+extern "C" std::time_t time(std::time_t* out) noexcept {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const std::time_t t = now.tv_sec + clockShift;
+  if (out != nullptr) *out = t;
+  return t;
+}
+
 namespace brevanic::wma {
 namespace {
 
@@ -44,7 +60,10 @@ class MessagingTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(folder), nullptr);
     spool_ = folder;
   }
-  void TearDown() override { std::system(("rm -rf '" + spool_ + "'").c_str()); }
+  void TearDown() override {
+    clockShift = 0;
+    std::system(("rm -rf '" + spool_ + "'").c_str());
+  }
 
   std::vector<std::string> inbox(const char* suffix) const {
     std::vector<std::string> names;
@@ -309,6 +328,35 @@ TEST_F(MessagingTest, PushSeesATextOnlyOnceItIsComplete) {
   EXPECT_NE(name.find(segments[0]), std::string::npos);
   EXPECT_TRUE(m.discardMessage(5000, "a test")) << "a refused sender";
   EXPECT_TRUE(inbox(".pdu").empty()) << "every segment of its text went";
+}
+
+// A segment whose other segments never come is not kept forever: once no segment could
+// join it any more (stamps more than ten minutes apart belong to two texts), push drops it,
+// counted, whatever its sender; a first segment that came lately still waits.
+TEST_F(MessagingTest, AnIncompleteTextIsDroppedOnceItCanNoLongerComplete) {
+  Messaging other("+1555009", spool_);
+  EXPECT_EQ(other.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'x')), kSent);
+  std::vector<std::string> segments = inbox(".pdu");
+  ASSERT_EQ(segments.size(), 3u);
+  std::sort(segments.begin(), segments.end());
+  for (int i = 1; i < 3; ++i)  // segments 2 and 3 never come
+    ASSERT_EQ(std::remove((spool_ + "/1555001/" + segments[i]).c_str()), 0);
+  Messaging m("+1555001", spool_);
+  EXPECT_FALSE(m.peekMessage(5000, nullptr));
+  EXPECT_EQ(inbox(".pdu").size(), 1u);
+
+  clockShift = 11 * 60;
+  EXPECT_EQ(other.sendText("+1555001", -1, 5000, kEncodingGsm, std::u16string(300, u'y')), kSent);
+  std::vector<std::string> later = inbox(".pdu");
+  std::sort(later.begin(), later.end());
+  ASSERT_EQ(later.size(), 4u);
+  for (int i = 2; i < 4; ++i)
+    ASSERT_EQ(std::remove((spool_ + "/1555001/" + later[i]).c_str()), 0);
+  EXPECT_FALSE(m.peekMessage(5000, nullptr));
+  EXPECT_FALSE(m.discardMessage(5000, "a test"));
+  const std::vector<std::string> left = inbox(".pdu");
+  ASSERT_EQ(left.size(), 1u) << "the old first segment went, the new one waits";
+  EXPECT_EQ(left[0], later[1]);
 }
 
 }  // namespace
