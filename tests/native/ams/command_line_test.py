@@ -246,8 +246,9 @@ WRONG_LINES = (
     (["-rename", "1", "n" * 102400],
      "-rename 1 (a name of 102400 bytes): expected a name of 1 to 255 characters")) + tuple(
     (["-Dcom.vorx.imagebufferlimit=" + value, "-list"],
-     "-Dcom.vorx.imagebufferlimit=%s: expected the image budget, 1 to 2147483647 bytes" % value)
-    for value in ("8MB", "bogus", "0", "-5", "1G"))
+     "-Dcom.vorx.imagebufferlimit=%s: expected the image budget, 256K to 2147483647 bytes" % value)
+    # Below what the platform's own pictures need: refused alike whatever the unit.
+    for value in ("8MB", "bogus", "0", "-5", "1G", "100000", "100K", "262143"))
 
 
 def expect_wrong_lines(r, where):
