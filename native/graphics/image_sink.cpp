@@ -44,14 +44,15 @@ std::int32_t allocate(ImageSink* sink, std::int32_t width, std::int32_t height, 
   if (locate(sink) == nullptr) return 0;
   const std::uint64_t need = surfaceBytes(static_cast<std::uint32_t>(width),
                                           static_cast<std::uint32_t>(height));
-  chargeImageBudget(need);  // may collect, which may move the record
+  if (!sink->screen) chargeImageBudget(need);  // may collect, which may move the record
   ImageSurface* s = locate(sink);
   if (s == nullptr || !createBitmap(*s, width, height)) {
-    releaseImageBudget(need);
+    if (!sink->screen) releaseImageBudget(need);
     if (s == nullptr) return 0;
     fail(Failure::kOutOfMemory);
   }
-  s->flags = sink->blank ? kSurfaceBlank : 0;
+  s->flags = static_cast<std::uint16_t>((sink->blank ? kSurfaceBlank : 0) |
+                                        (sink->screen ? kSurfaceScreen : 0));
   s->transparentColor = 0;
   if (sink->blank) {
     for (std::int32_t y = 0; y < height; ++y) std::fill_n(surfaceRow(*s, y), width, 0xFFFF);
@@ -229,7 +230,7 @@ void finish(ImageSink* sink) {
 
 }  // namespace
 
-ImageSink* makeImageSink(bool blank, const ImageOwner& owner) {
+ImageSink* makeImageSink(bool blank, const ImageOwner& owner, bool screen) {
   auto* sink = new (std::nothrow) ImageSink{};
   if (sink == nullptr) fail(Failure::kOutOfMemory);
   sink->indexDepth = 8;
@@ -250,14 +251,16 @@ ImageSink* makeImageSink(bool blank, const ImageOwner& owner) {
   sink->setTransparentColor = setTransparentColor;
   sink->finish = finish;
   sink->setSpanIndexed = setSpanIndexed;
-  sink->blank = blank ? 1 : 0;
+  sink->blank = blank || screen ? 1 : 0;
+  sink->screen = screen ? 1 : 0;
   locate(sink);
   return sink;
 }
 
 void releaseSurface(ImageSurface& surface) {
   if (surface.bitmap == nullptr) return;
-  releaseImageBudget(surfaceBytes(surface.width, surface.height));
+  if ((surface.flags & kSurfaceScreen) == 0)
+    releaseImageBudget(surfaceBytes(surface.width, surface.height));
   deleteBitmap(surface);
 }
 

@@ -90,13 +90,15 @@ struct ImageSink {
   ImageSurface* current;    // the surface being written
   std::uint32_t* palette;   // 256 native palette words, or 0
   std::int32_t blank;       // nonzero: a blank mutable image
+  std::int32_t screen;      // nonzero: a screen's picture (kSurfaceScreen), not charged
 };
 
-// Makes a sink; native memory short: kOutOfMemory.
-ImageSink* makeImageSink(bool blank, const ImageOwner& owner);
+// Makes a sink; native memory short: kOutOfMemory. A screen's sink (always blank) makes a
+// picture that the image budget does not count.
+ImageSink* makeImageSink(bool blank, const ImageOwner& owner, bool screen = false);
 
-// Frees the surface of a dead image: gives its bytes back to the budget and deletes the
-// bitmap (nothing when it has none).
+// Frees the surface of a dead image: gives its bytes back to the budget (a screen's picture
+// had none charged) and deletes the bitmap (nothing when it has none).
 void releaseSurface(ImageSurface& surface);
 
 }  // namespace brevanic::graphics

@@ -15,6 +15,9 @@ inline constexpr std::uint16_t kSurfaceBlank = 1;        // allocated blank for 
 inline constexpr std::uint16_t kSurfaceTransparent = 2;  // the image has transparency
 inline constexpr std::uint16_t kSurfaceSemiAlpha = 4;    // some alpha lies strictly in 1..254
 inline constexpr std::uint16_t kSurfaceColourKey = 8;    // transparency is `transparentColor`
+// The platform's own picture of a screen (a canvas's off-screen picture, a game canvas's
+// buffer): made for whatever size the screen has, so it is not counted in the image budget.
+inline constexpr std::uint16_t kSurfaceScreen = 16;
 
 // The largest width or height of an image: surface fields are 16-bit and class code masks
 // sizes to 15 bits. Larger sizes are refused before anything is allocated.

@@ -59,10 +59,12 @@ struct ImageUnderConstruction {
 // A sink for the image, released on every way out.
 class SinkFor {
  public:
-  SinkFor(ImageUnderConstruction& image, bool blank)
-      : sink_(gr::makeImageSink(blank, gr::ImageOwner{ImageUnderConstruction::allocArray,
-                                                      ImageUnderConstruction::dropAlpha,
-                                                      ImageUnderConstruction::locate, &image})) {}
+  SinkFor(ImageUnderConstruction& image, bool blank, bool screen = false)
+      : sink_(gr::makeImageSink(blank,
+                                gr::ImageOwner{ImageUnderConstruction::allocArray,
+                                               ImageUnderConstruction::dropAlpha,
+                                               ImageUnderConstruction::locate, &image},
+                                screen)) {}
   ~SinkFor() { sink_->release(sink_); }
   SinkFor(const SinkFor&) = delete;
   SinkFor& operator=(const SinkFor&) = delete;
@@ -129,11 +131,12 @@ void holdSource(k::NativeHandles& handles, k::Address& source) {
 
 }  // namespace
 
-// ImageImpl.createBlank(width, height)
-// @native javax.microedition.lcdui.ImageImpl.createBlank (II)V
+// ImageImpl.createBlank(width, height, screen): a screen's picture is not counted in the
+// image budget.
+// @native javax.microedition.lcdui.ImageImpl.createBlank (IIZ)V
 extern "C" k::NativeResult brevanic_lcdui_createBlank(k::NativeWords words) {
-  return constructWith<3>(words, [](ImageUnderConstruction& image, k::NativeHandles&, const auto& args) {
-    SinkFor sink(image, true);
+  return constructWith<4>(words, [](ImageUnderConstruction& image, k::NativeHandles&, const auto& args) {
+    SinkFor sink(image, true, args.intAt(3) != 0);
     sink.allocate(args.intAt(1), args.intAt(2), false);
   });
 }

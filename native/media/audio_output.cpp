@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "media/real_time_pacer.h"
@@ -27,12 +26,9 @@ class SilentOutput final : public AudioOutput {
 
 std::unique_ptr<AudioOutput> makeSilentOutput() { return std::make_unique<SilentOutput>(); }
 
-const char* const kPlayerHint = "pipe:aplay -q -f cd";
-
 std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
   const std::string value = setting != nullptr ? setting : "";
   std::string failure;
-  std::string hint = kPlayerHint;
   const bool wav = value.rfind("wav:", 0) == 0, wavFast = value.rfind("wav-fast:", 0) == 0;
   if (wav || wavFast) {
     const std::string folder = value.substr(wav ? 4 : 9);
@@ -44,7 +40,6 @@ std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
   } else if (value.rfind("pipe:", 0) == 0) {
     if (std::unique_ptr<AudioOutput> pipe = makePipeOutput(value.substr(5))) return pipe;
     failure = "the program \"" + value.substr(5) + "\" cannot be started";
-    hint = hintBesidePipe(value.substr(5));
   } else if (value.empty() || value == "alsa" || value.rfind("alsa:", 0) == 0) {
     const std::string device = value.size() > 5 ? value.substr(5) : "/dev/snd/pcmC0D0p";
     if (std::unique_ptr<AudioOutput> alsa = makeAlsaOutput(device)) return alsa;
@@ -52,26 +47,17 @@ std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
   } else {
     failure = "BREVANIC_AUDIO \"" + value + "\" names no output";
   }
-  reportNoSound(failure, hint);
+  reportNoSound(failure);
   return makeSilentOutput();
 }
 
-std::string hintBesidePipe(const std::string& command) {
-  std::istringstream words(command);
-  std::string program;
-  words >> program;
-  const size_t slash = program.rfind('/');
-  if (program.substr(slash == std::string::npos ? 0 : slash + 1) == "aplay") {
-    return "pipe:pacat --format=s16le --rate=44100 --channels=2";
-  }
-  return kPlayerHint;
-}
-
-void reportNoSound(const std::string& why, const std::string& hint) {
+void reportNoSound(const std::string& why) {
+  // Outputs that work on every machine: no device or program of the host is needed.
   std::fprintf(stderr,
                "brevanic: no sound: %s; playing silently (BREVANIC_AUDIO chooses the output, "
-               "e.g. BREVANIC_AUDIO='%s')\n",
-               why.c_str(), hint.c_str());
+               "e.g. BREVANIC_AUDIO=wav:DIR for WAV files in the folder DIR, or "
+               "BREVANIC_AUDIO=silent)\n",
+               why.c_str());
 }
 
 }  // namespace brevanic::media

@@ -48,13 +48,8 @@ class AudioOutput {
 std::unique_ptr<AudioOutput> outputFromSetting(const char* setting);
 
 // Says on the console, in one line that names the setting, why the run goes on silently, and
-// suggests the output `hint` (a value of the setting other than the one that failed).
-void reportNoSound(const std::string& why, const std::string& hint);
-// What to suggest when the program of pipe:COMMAND failed: ALSA's player, or PulseAudio's
-// when ALSA's is the one that failed.
-std::string hintBesidePipe(const std::string& command);
-// The suggestion beside any output but a program: ALSA's player.
-extern const char* const kPlayerHint;
+// suggests the outputs that work on any machine (wav:DIR, silent).
+void reportNoSound(const std::string& why);
 
 std::unique_ptr<AudioOutput> makeSilentOutput();
 // Null, with the reason in `failure` when given, when mix.wav cannot be opened in the

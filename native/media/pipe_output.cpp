@@ -135,7 +135,7 @@ class PipeOutput final : public AudioOutput {
 
  private:
   void stopped(const std::string& how) {
-    reportNoSound("the program \"" + command_ + "\" " + how, hintBesidePipe(command_));
+    reportNoSound("the program \"" + command_ + "\" " + how);
     closePipe();
   }
   void closePipe() {

@@ -25,6 +25,7 @@
 #include "runtime/heap_area.h"
 #include "runtime/vm_start.h"
 #include "startup/instance_inbox.h"
+#include "startup/stopped_command.h"
 #include "system/property_store.h"
 #include "system/text_conversion.h"
 #include "uithread/ui_thread.h"
@@ -125,6 +126,7 @@ int runVm(startup::StartBlock& block) {
   installCrashHandler();
   if (files::OPL_file_init() != files::kSuccess) {
     std::fprintf(stderr, "brevanic: cannot make the device root in the instance directory\n");
+    startup::removeHostCopies(block);
     return 1;
   }
   const runloop::RunLoop::Mode mode = modeFromEnvironment();
@@ -145,22 +147,20 @@ int runVm(startup::StartBlock& block) {
   kernel::ThreadScheduler::setRunLoopWakeup(&upcall::vmWakeupEvent());
   ProcessServices services(ui, startup::processInstanceInbox(), classSide);
   // The device's preinstall runs ahead of the command given; a failed one ends the program.
-  const bool commandBehindPreinstall = !block.preinstall.empty();
-  const bool preinstalling = commandBehindPreinstall ||
-                             (!block.arguments.empty() && block.arguments.front() == "-preinstall");
-  if (commandBehindPreinstall) loop.setFirstStart(block.preinstall);
+  if (!block.preinstall.empty()) loop.setFirstStart(block.preinstall);
   const int32_t status = loop.run(block.arguments, services);
   files::OPL_file_finalize();
-  // A stop that came before the preinstall's class side could say so (or between it and
-  // the command) leaves the preinstall or the command undone: the run fails.
-  if (preinstalling && loop.shutdownRequested() && !loop.argumentsStarted() &&
-      !classSide.commandFailed()) {
-    const bool preinstalled = commandBehindPreinstall && loop.firstStartDone();
-    std::fprintf(stderr, "brevanic: %s%s\n",
-                 preinstalled ? "the program was asked to stop"
-                              : "the install was interrupted: the program was asked to stop",
-                 commandBehindPreinstall ? "; the command is not carried out" : "");
-    return 1;
+  // A stop that came before the class side could start the command (or the preinstall, or
+  // between the two) leaves it undone, and no install will use the host files brought in
+  // for it: said, and the run fails.
+  if (programEntry().mainClassName == nullptr && loop.shutdownRequested() &&
+      !loop.argumentsStarted() && !classSide.commandFailed()) {
+    const std::string reason = startup::stoppedCommandReason(block, !loop.firstStartDone());
+    startup::removeHostCopies(block);
+    if (!reason.empty()) {
+      std::fprintf(stderr, "brevanic: %s\n", reason.c_str());
+      return 1;
+    }
   }
   // In the test exit mode an unusable suite is the program's failure to start (1); 4 is a
   // MIDlet's failure.

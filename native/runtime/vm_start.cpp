@@ -66,6 +66,10 @@ struct MainThreadWork {
   int status = 0;
   std::string mainName = {};  // a suite's main class
   bool ranManager = false;
+  // The line is the application manager's (no program, no launch): it takes part in the
+  // run-state hand-shake once its main runs, so a stop that comes while the initialisers
+  // still run waits for it, and it says what became of its command.
+  bool forManager = false;
   bool ranMidlet = false;  // a MIDlet class given to "-jar"/"-suite", run by the manager
   bool launchFailed = false;  // the suite given to "-jar"/"-suite" could not run
 };
@@ -89,6 +93,13 @@ constexpr std::uint32_t kKernelStackBytes = 256 * 1024;
 constexpr std::int32_t kMainThreadPriority = 5;
 
 Address classAddress(const kernel::ClassRecord& record) { return addressOf(&record); }
+
+// The plain runtime's "-jar JAR CLASS ..." or "-suite JAR CLASS ...": a suite launched
+// without the manager's command line.
+bool launchesSuite(const MainThreadWork& work) {
+  return work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
+         (work.arguments[0] == "-jar" || work.arguments[0] == "-suite");
+}
 
 kernel::KernelClasses imageKernelClasses() {
   kernel::KernelClasses c;
@@ -306,8 +317,7 @@ void mainThreadBody(void* argument) {
   for (const std::string& argument : work.arguments) {
     if (argument == "-Xexcept") kernel::kernel().throwReporter = lang::traceThrow;
   }
-  if (work.program.mainClassName == nullptr && work.arguments.size() >= 3 &&
-      (work.arguments[0] == "-jar" || work.arguments[0] == "-suite")) {
+  if (launchesSuite(work)) {
     if (!launchSuite(context, work)) return;
   } else if (work.program.mainClassName == nullptr) {
     // The application manager takes the options, or the state an earlier class side kept,
@@ -401,6 +411,7 @@ void ImageClassSide::start(const std::vector<std::string>& arguments) {
   k.throwReporter = nullptr;
   lang::restartIdentityHashes();
   run_ = std::make_unique<Run>(program_, arguments, platformState_, heapBytes_);
+  run_->work.forManager = program_.mainClassName == nullptr && !launchesSuite(run_->work);
   kernel::Heap& heap = run_->heap;
   heap.initialize({addressOf(&ci_header), addressOf(&ci_vtable_java_lang_Object),
                    k.classes.outOfMemoryError});
@@ -462,7 +473,7 @@ int32_t ImageClassSide::runThreads(int32_t ms) {
   kernel::drainForeignSignals();
   // A program (no application manager, no MIDlet session following the run states) ends
   // when the platform stops: its threads stay where they are, as at System.exit.
-  if (!run_->work.ranManager && run_->runState.stopUnheeded()) return runloop::ClassSide::kEnded;
+  if (!run_->work.forManager && run_->runState.stopUnheeded()) return runloop::ClassSide::kEnded;
   // Whatever class code does, the platform's stop ends the class side within its bound; the
   // loop is woken for the bound's end even when no class thread waits on a timer.
   const int64_t stopLeft = run_->runState.stopTimeLeft(platform::monotonic_ms());

@@ -182,7 +182,7 @@ HostSource checkSource(const fs::path& given) {
 }  // namespace
 
 std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& deviceRoot,
-                           const FileTypeQuery& deviceFileType) {
+                           const FileTypeQuery& deviceFileType, std::vector<fs::path>* made) {
   const fs::path copies = deviceRoot / kHostCopiesFolder.substr(1);
   for (size_t i = 0; i + 1 < arguments.size(); ++i) {
     const std::string& option = arguments[i];
@@ -232,6 +232,7 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       fs::remove_all(*folder, error);
       return option + " " + value + ": cannot copy it into the device: " + error.message();
     }
+    if (made != nullptr) made->push_back(*folder);
     const std::string devicePath = std::string(kHostCopiesFolder) +
                                    folder->filename().string() + "/" + name;
     value = "file:///" + escape(devicePath);

@@ -25,9 +25,11 @@ namespace brevanic::startup {
 
 // Rewrites the install arguments among `arguments` (the application manager's) as above.
 // `deviceRoot` is the host folder of the device's root; `deviceFileType` answers for device
-// paths. Empty, or the error that names the argument that is no file of either.
+// paths; the folders made for copies are added to `made` when given. Empty, or the error
+// that names the argument that is no file of either.
 std::string bringHostFiles(std::vector<std::string>& arguments,
                            const std::filesystem::path& deviceRoot,
-                           const FileTypeQuery& deviceFileType);
+                           const FileTypeQuery& deviceFileType,
+                           std::vector<std::filesystem::path>* made = nullptr);
 
 }  // namespace brevanic::startup

@@ -119,4 +119,13 @@ std::string checkManagerArguments(const std::vector<std::string>& arguments,
   return {};
 }
 
+std::string managerCommand(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && (arguments[0] == "-jar" || arguments[0] == "-suite")) return arguments[0];
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (isCommand(arguments[i])) return arguments[i];
+    if (const ManagerOption* option = find(arguments[i])) i += static_cast<size_t>(option->arguments);
+  }
+  return {};
+}
+
 }  // namespace brevanic::startup

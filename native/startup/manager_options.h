@@ -27,4 +27,9 @@ std::span<const ManagerOption> managerOptions();
 std::string checkManagerArguments(const std::vector<std::string>& arguments,
                                   const std::string& testRunner = {});
 
+// The command of a line checkManagerArguments took ("-install", "-list", ...; "-jar" or
+// "-suite" for a launch; the first of "-preinstall" with "-ginstall"); empty when the line
+// gives none (the manager's list).
+std::string managerCommand(const std::vector<std::string>& arguments);
+
 }  // namespace brevanic::startup

@@ -62,7 +62,7 @@ std::string defineProperty(std::string_view definition, system::PropertyStore& p
   std::string key(definition.substr(0, equals));
   std::string value(definition.substr(equals + 1));
   if (key == system::kImageBudgetSetting && system::parseImageBufferLimit(value.c_str()) == 0)
-    return "expected the image budget, 1 to 2147483647 bytes (a number, K or M after it)";
+    return "expected the image budget, 256K to 2147483647 bytes (a number, K or M after it)";
   properties.set(key.c_str(), value.c_str());
   return {};
 }

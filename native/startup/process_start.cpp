@@ -18,6 +18,7 @@
 #include "platform/named_mutex.h"
 #include "platform/named_output.h"
 #include "platform/registry.h"
+#include "platform/stop_signals.h"
 #include "startup/help_text.h"
 #include "startup/host_install.h"
 #include "startup/install_url.h"
@@ -27,6 +28,7 @@
 #include "startup/shown_text.h"
 #include "startup/single_instance.h"
 #include "startup/standard_streams.h"
+#include "startup/stopped_command.h"
 
 namespace brevanic::startup {
 namespace {
@@ -181,8 +183,8 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
   // Install arguments that name files of this computer are checked and brought into the
   // device before anything runs.
   if (setup.checkManagerArguments && setup.fileType) {
-    const std::string error = bringHostFiles(
-        block.arguments, directory / platform::kDeviceRootFolder, setup.fileType);
+    const std::string error = bringHostFiles(block.arguments, directory / platform::kDeviceRootFolder,
+                                             setup.fileType, &block.hostCopies);
     if (!error.empty()) return failure(error);
   }
   // The instance of a device that still has to install its preinstalled suites does that
@@ -200,13 +202,24 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
   }
   const std::string shortage =
       memoryShortage(platform::available_physical_memory(), block.options.heapSize);
-  if (!shortage.empty()) return failure(shortage);
+  if (!shortage.empty()) {
+    removeHostCopies(block);
+    return failure(shortage);
+  }
+  // A stop that came during the start: the command is not begun.
+  if (platform::noted_stop_signal() != 0 && setup.checkManagerArguments) {
+    const std::string reason = stoppedCommandReason(block, true);
+    removeHostCopies(block);
+    if (!reason.empty()) return failure(reason);
+  }
   return runVmThread(setup, block);
 }
 
 }  // namespace
 
 int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
+  // A stop from now on is noted, and the command it cuts short said to be undone.
+  platform::catch_stop_signals();
   occupyClosedStandardDescriptors();
   const int status = startSteps(argc, argv, setup);
   const std::string problem = answerProblem();

@@ -47,6 +47,8 @@ struct StartBlock {
   std::vector<std::string> preinstall;
   NativeOptions options;
   Directories directories;
+  // The folders the start made in the device for the command's host files (host_install.h).
+  std::vector<std::filesystem::path> hostCopies;
 };
 
 struct ProcessSetup {

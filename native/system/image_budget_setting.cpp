@@ -20,7 +20,7 @@ std::uint64_t parseImageBufferLimit(const char* value) {
   }
   if (*p != '\0') return 0;
   const std::uint64_t limit = number << shift;
-  return limit > 0x7FFFFFFF ? 0 : limit;
+  return limit > 0x7FFFFFFF || limit < kLeastImageBudget ? 0 : limit;
 }
 
 }  // namespace brevanic::system

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/stop_signals.h"
 #include "runloop/stop_watchdog.h"
 
 namespace brevanic::uithread {
@@ -33,7 +34,9 @@ SignalRequests::SignalRequests(std::function<void(Request)> receive) : receive_(
   action.sa_handler = onSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  for (int number : kSignals) sigaction(number, &action, nullptr);
+  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  // A stop that came before the handlers were in place is the first request.
+  if (const int noted = platform::noted_stop_signal(); noted != 0) onSignal(noted);
   // The thread takes the signals as well, whatever mask it inherited.
   reader_ = std::thread([this] {
     sigset_t accepted;
@@ -54,10 +57,7 @@ SignalRequests::SignalRequests(std::function<void(Request)> receive) : receive_(
 
 SignalRequests::~SignalRequests() {
   if (requestPipe[0] < 0) return;
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (int number : kSignals) sigaction(number, &action, nullptr);
+  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   [[maybe_unused]] const ssize_t n = write(requestPipe[1], &kStop, 1);
   if (reader_.joinable()) reader_.join();
   close(requestPipe[0]);

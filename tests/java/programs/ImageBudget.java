@@ -1,12 +1,13 @@
 import javax.microedition.lcdui.Image;
 
-// Run with com.vorx.imagebufferlimit at 100K (102400 bytes). Images of 100 x 100 pixels
-// take 20000 bitmap bytes: made and dropped fifty times over, the budget gets its bytes back
-// by collecting the dropped ones; five held at once fit, a sixth does not, and once they
-// are dropped images can be made again. Images are made in methods of their own, so that
-// no register left over from making one still names it when a collection runs.
+// Run with com.vorx.imagebufferlimit at 256K (262144 bytes), the smallest budget. Images of
+// 100 x 100 pixels take 20000 bitmap bytes: made and dropped fifty times over, the budget gets
+// its bytes back by collecting the dropped ones; thirteen held at once fit, a fourteenth does
+// not, and once they are dropped images can be made again. Images are made in methods of
+// their own, so that no register left over from making one still names it when a collection
+// runs.
 public class ImageBudget {
-  static Image[] held = new Image[6];
+  static Image[] held = new Image[14];
 
   static int makeAndDrop(int count) {
     int width = 0;

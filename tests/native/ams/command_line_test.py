@@ -246,8 +246,9 @@ WRONG_LINES = (
     (["-rename", "1", "n" * 102400],
      "-rename 1 (a name of 102400 bytes): expected a name of 1 to 255 characters")) + tuple(
     (["-Dcom.vorx.imagebufferlimit=" + value, "-list"],
-     "-Dcom.vorx.imagebufferlimit=%s: expected the image budget, 1 to 2147483647 bytes" % value)
-    for value in ("8MB", "bogus", "0", "-5", "1G"))
+     "-Dcom.vorx.imagebufferlimit=%s: expected the image budget, 256K to 2147483647 bytes" % value)
+    # Below what the platform's own pictures need: refused alike whatever the unit.
+    for value in ("8MB", "bogus", "0", "-5", "1G", "100000", "100K", "262143"))
 
 
 def expect_wrong_lines(r, where):
@@ -540,6 +541,213 @@ def expect_snapshot_targets(r, work):
              repr(left))
 
 
+def png_at(data, at=0):
+    """The width, height and rows (filters undone, 3 bytes a pixel) of the PNG at `at`, as
+    Python's zlib and struct read it, with the offset past its IEND chunk; only the first
+    `rows` rows are unfiltered when given. None when no PNG starts there."""
+    if data[at:at + 8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    width, height = struct.unpack(">II", data[at + 16:at + 24])
+    at += 8
+    idat = b""
+    while True:
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IEND":
+            break
+    return width, height, zlib.decompress(idat), at
+
+
+def png_rows(width, raw, first, last):
+    """Rows first..last-1 of a PNG's inflated data with their filters undone (the rows
+    before are undone too, since each may depend on the one above)."""
+    stride = width * 3
+    previous = bytearray(stride)
+    rows = []
+    for y in range(last):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 3] if i >= 3 else 0
+            up = previous[i]
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                corner = previous[i - 3] if i >= 3 else 0
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else corner)) & 255
+        if y >= first:
+            rows.append(bytes(line))
+        previous = line
+    return rows
+
+
+def expect_snapshot_into_redirected_output(r, work):
+    """"-snapshot /dev/stdout" with standard output redirected into a file, as a shell's "> F"
+    (lines written before) and ">> F" (a file that holds lines) open it: the file holds the
+    earlier lines, the PNG and the command's own lines after it, in that order, and stays
+    the one file the shell opened."""
+    status, listed, err = r.run("-list")
+    answer = "".join(line + "\n" for line in listed).encode()
+    log = os.path.join(work, "run.log")
+    for how, flags in ((">", os.O_TRUNC), (">>", os.O_APPEND)):
+        with open(log, "wb") as f:
+            f.write(b"earlier\n")
+        fd = os.open(log, os.O_WRONLY | flags)
+        if how == ">":
+            os.write(fd, b"earlier\n")
+        inode = os.fstat(fd).st_ino
+        done = subprocess.run(r.command + ["-snapshot", "/dev/stdout", "-list"], env=r.env,
+                              stdout=fd, stderr=subprocess.PIPE, timeout=300)
+        os.close(fd)
+        with open(log, "rb") as f:
+            data = f.read()
+        png = png_at(data, len(b"earlier\n"))
+        r.expect("-snapshot /dev/stdout %s run.log" % how, done.returncode == 0
+                 and data.startswith(b"earlier\n") and png is not None
+                 and png[:2] == (240, 320) and data[png[3]:] == answer
+                 and os.stat(log).st_ino == inode,
+                 "%r %r %r" % (done.returncode, data[:16], data[-80:]))
+    # A descriptor that takes no bytes is refused before anything runs.
+    for name, reason in (("/dev/stdin", "standard input is not open for writing"),
+                         ("/dev/fd/9", "descriptor 9 is not open")):
+        with open(os.devnull, "rb") as nothing:
+            done = subprocess.run(r.command + ["-snapshot", name, "-list"], env=r.env,
+                                  stdin=nothing, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=300)
+        r.expect("-snapshot " + name, done.returncode == 1 and done.stdout == b""
+                 and text_of(done.stderr) == "brevanic: -snapshot %s: %s\n" % (name, reason),
+                 "%r %r" % (done.returncode, done.stderr))
+
+
+def expect_snapshot_through_a_planted_link(r, work):
+    """A link that another user planted in a sticky world-writable folder, leading to a file
+    of root's: the runtime writes it exactly where the kernel's own open of the link would
+    (fs.protected_symlinks decides), in place, never renaming over the file it leads to."""
+    if os.geteuid() != 0:
+        print("skipped: a link of another owner in a sticky folder needs root to make")
+        return
+    shared = os.path.join(work, "shared")
+    shutil.rmtree(shared, ignore_errors=True)
+    os.makedirs(shared)
+    os.chmod(shared, 0o1777)
+    victim = os.path.join(work, "victim")
+    with open(victim, "w") as f:
+        f.write("kept")
+    inode = os.stat(victim).st_ino
+    link = os.path.join(shared, "shot.png")
+    os.symlink(victim, link)
+    os.lchown(link, 4242, 4242)
+    try:
+        os.close(os.open(link, os.O_WRONLY))
+        refused = None
+    except OSError as e:
+        refused = e.strerror
+    status, out, err = r.run("-snapshot", link, "-list")
+    with open(victim, "rb") as f:
+        data = f.read()
+    kept = os.path.islink(link) and os.stat(victim).st_ino == inode
+    if refused is not None:
+        r.expect("-snapshot through a protected link", status == 1 and kept and data == b"kept"
+                 and err[-1:] == ["brevanic: -snapshot %s: %s" % (link, refused)],
+                 "%r %r" % (status, err))
+    else:
+        size = png_at(data)
+        r.expect("-snapshot through another's link, written in place", status == 0 and kept
+                 and size is not None and size[:2] == (240, 320), "%r %r" % (status, err))
+
+
+def expect_big_screens_draw(r, home, canvas):
+    """A screen of the documented range at the default image budget draws: the canvas
+    MIDlet's shapes are in the snapshot taken once it has shown them (its own picture of the
+    screen is the platform's, outside the budget), and nothing is said of the budget."""
+    r.run("-remove", "all")
+    status, out, err = r.run("-install", os.path.relpath(canvas))
+    shot = os.path.join(home, "screen.png")
+    for size in ("1280x800", "2048x2048"):
+        if os.path.exists(shot):
+            os.remove(shot)
+        process, seen = start(r, "-screen", size, "-snapshot", shot, "-run", "1")
+        process.send_signal(signal.SIGUSR1)
+        for line in process.stdout:
+            seen.append(line.rstrip("\n"))
+            if line.startswith("SNAPSHOT "):
+                break
+        process.send_signal(signal.SIGTERM)
+        rest, _ = process.communicate(timeout=240)
+        out = lines("\n".join(seen) + "\n" + rest)
+        with open(shot, "rb") as f:
+            png = png_at(f.read())
+        width, height = (int(n) for n in size.split("x"))
+        colours = set()
+        if png is not None and png[:2] == (width, height):
+            # The canvas's rows below the task bar, where the MIDlet draws its shapes.
+            for row in png_rows(width, png[2], 90, 240):
+                colours.update(row[i:i + 3] for i in range(0, 3 * 400, 3))
+        r.expect("-screen %s draws" % size, process.returncode == 0 and len(colours) > 3
+                 and not any("image budget" in line or "OutOfMemoryError" in line
+                             for line in out), "%r %r %r" % (process.returncode, len(colours),
+                                                             out[-8:]))
+    r.run("-remove", "all")
+
+
+def expect_every_stop_of_a_host_install_said(r, home, canvas):
+    """SIGTERM at delays from 0.5 to 3 seconds into "-install" of a JAR of this computer,
+    counted from the moment the runtime holds the instance: either the install was over (it
+    says so, status 0, the suite listed, its copy kept) or it was broken off (it says so,
+    status 1, nothing listed, no copy left). Never a silent end."""
+    r.run("-remove", "all")
+    copies = os.path.join(home, "root", "Host")
+    lock = os.path.realpath(os.path.join(home, "Vorx_NativeUI.lock"))
+
+    def holds_instance(pid):
+        try:
+            return any(os.path.realpath(os.path.join("/proc/%d/fd" % pid, fd)) == lock
+                       for fd in os.listdir("/proc/%d/fd" % pid))
+        except OSError:
+            return False
+
+    outcomes = []
+    for run in range(20):
+        delay = 0.5 + 2.5 * run / 19
+        process = subprocess.Popen(r.command + ["-install", os.path.relpath(canvas)], env=r.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        deadline = time.monotonic() + 240
+        while not holds_instance(process.pid) and process.poll() is None \
+                and time.monotonic() < deadline:
+            time.sleep(0.005)
+        time.sleep(delay)
+        process.send_signal(signal.SIGTERM)
+        try:
+            out, err = process.communicate(timeout=240)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            out, err = process.communicate()
+        out, err = text_of(out).splitlines(), lines(text_of(err))
+        status, listed, _ = r.run("-list")
+        left = os.listdir(copies) if os.path.isdir(copies) else []
+        installed = process.returncode == 0 and out == ["Installed Canvas Test as suite 1"] \
+            and "  Name: Canvas Test" in listed and len(left) == 1
+        broken_off = process.returncode == 1 and out == [] and err and err[-1] in (
+            "Error: the install was interrupted: the program was asked to stop",
+            "brevanic: the install was interrupted: the program was asked to stop") \
+            and listed == ["** No MIDlet Suites installed"] and left == []
+        outcomes.append("installed" if installed else "broken off" if broken_off else "wrong")
+        r.expect("SIGTERM %.2f s into a host install" % delay, installed or broken_off,
+                 "%r %r %r %r %r" % (process.returncode, out, err[-3:], listed[:2], left))
+        r.run("-remove", "all")
+    print("SIGTERM into a host install: %d broken off, %d over" % (
+        outcomes.count("broken off"), outcomes.count("installed")))
+
+
 def expect_start_checks(r, work):
     """The start's own checks: the default 8M heap against the memory there is, said on
     standard error; a path that is not UTF-8 shown escaped."""
@@ -828,6 +1036,8 @@ def main():
     expect_preinstall_first(work, probe, sys.argv[5:], r)
     expect_signals_break_a_preinstall(work, probe, sys.argv[5:], r)
     expect_snapshot_targets(r, work)
+    expect_snapshot_into_redirected_output(r, work)
+    expect_snapshot_through_a_planted_link(r, work)
     expect_start_checks(r, work)
     expect_transient_removed_at_a_stop(r, home, canvas)
 

@@ -14,8 +14,10 @@ TEST(ImageBudget, ParsesTheLimitProperty) {
     const char* value;
     std::uint64_t limit;
   } cases[] = {
-      {"100", 100},          {"100K", 102400},   {"100k", 102400},     {"3M", 3 * 1048576},
+      {"262144", 262144},    {"256K", 262144},   {"256k", 262144},     {"3M", 3 * 1048576},
       {"3m", 3145728},       {"100X", 0},        {"", 0},              {"K", 0},
+      // Below what the platform's own pictures need, whatever the unit.
+      {"262143", 0},         {"100000", 0},      {"100K", 0},          {"100", 0},
       {"-5", 0},             {"10KB", 0},        {"2047M", 2146435072}, {"2048m", 0},
       {"2097151K", 0x7FFFFC00}, {"2147483647", 0x7FFFFFFF}, {"2147483648", 0}, {" 5", 0},
       {"0", 0},              {"0K", 0},          {"8MB", 0},           {"1G", 0},
@@ -43,34 +45,34 @@ std::int32_t collectFreeing(std::int32_t code) {
 }
 
 TEST(ImageBudget, OverTheLimitCollectsThenCompactsThenRefuses) {
-  system::OPL_os_setProperty("com.vorx.imagebufferlimit", "1K");
+  system::OPL_os_setProperty("com.vorx.imagebufferlimit", "256K");
   imageBudget() = ImageBudget{};
   setImageBudgetHeapControl(collectFreeing);
   collections = 0;
   freedByCollection = 0;
 
-  chargeImageBudget(1000);
-  EXPECT_EQ(imageBudget().limitBytes, 1024u);
+  chargeImageBudget(262100);
+  EXPECT_EQ(imageBudget().limitBytes, 262144u);
   EXPECT_EQ(collections, 0);
   ::testing::internal::CaptureStderr();
   EXPECT_THROW(chargeImageBudget(100), GraphicsFailure);
   EXPECT_THROW(chargeImageBudget(100), GraphicsFailure);
   // The user learns once which setting stands in the way.
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "brevanic: an image of 100 bytes does not fit the image budget (1000 of 1024 bytes in "
-            "use); -Dcom.vorx.imagebufferlimit=SIZE sets the budget (for instance 8M)\n");
+            "brevanic: an image of 100 bytes does not fit the image budget (262100 of 262144 bytes "
+            "in use); -Dcom.vorx.imagebufferlimit=SIZE sets the budget (for instance 8M)\n");
   EXPECT_EQ(collections, 4);
-  EXPECT_EQ(imageBudget().usedBytes, 1000u);
+  EXPECT_EQ(imageBudget().usedBytes, 262100u);
 
   freedByCollection = 600;  // the compaction's finalisers free a surface
   collections = 0;
   chargeImageBudget(100);
   EXPECT_EQ(collections, 2);
-  EXPECT_EQ(imageBudget().usedBytes, 500u);
+  EXPECT_EQ(imageBudget().usedBytes, 261600u);
 
   // The property is read once only.
   system::OPL_os_setProperty("com.vorx.imagebufferlimit", "");
-  EXPECT_EQ(imageBudget().limitBytes, 1024u);
+  EXPECT_EQ(imageBudget().limitBytes, 262144u);
   setImageBudgetHeapControl(nullptr);
   imageBudget() = ImageBudget{};
 }

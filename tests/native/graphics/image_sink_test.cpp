@@ -6,6 +6,7 @@
 
 #include "graphics/graphics_failure.h"
 #include "graphics/image_budget.h"
+#include "system/property_store.h"
 #include "test_image.h"
 
 namespace brevanic::graphics {
@@ -55,6 +56,27 @@ TEST(ImageSink, BlankImageIsWhiteAndCharged) {
     EXPECT_EQ(b.px(0, 0), 0xFFFF);
   }
   EXPECT_EQ(imageBudget().usedBytes, 0u);  // the image's finaliser gave it back
+}
+
+// A screen's picture is the platform's: the largest screen's is made at the smallest budget,
+// leaves the budget as it was, and gives nothing back when it goes.
+TEST(ImageSink, AScreensPictureIsNotCharged) {
+  system::OPL_os_setProperty("com.vorx.imagebufferlimit", "256K");
+  imageBudget() = ImageBudget{};
+  chargeImageBudget(1000);  // an image of the MIDlet's
+  {
+    TestImage image{true};
+    ImageSink* sink = makeImageSink(false, image.owner(), true);
+    sink->allocArray(sink, sink->surfaceRecordSize(sink, 2048, 2048), false);
+    ASSERT_EQ(sink->allocate(sink, 2048, 2048, false), 1);
+    sink->release(sink);
+    EXPECT_EQ(image.surface()->flags, kSurfaceBlank | kSurfaceScreen);
+    EXPECT_EQ(surfaceRow(*image.surface(), 2047)[2047], 0xFFFF);
+    EXPECT_EQ(imageBudget().usedBytes, 1000u);
+  }
+  EXPECT_EQ(imageBudget().usedBytes, 1000u);
+  system::OPL_os_setProperty("com.vorx.imagebufferlimit", "");
+  imageBudget() = ImageBudget{};
 }
 
 TEST(ImageSink, RefusesSizesThatDoNotFitTheSurfaceFields) {

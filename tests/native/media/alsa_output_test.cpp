@@ -134,7 +134,7 @@ TEST_F(AlsaOutputTest, ADeviceRefusingTheFormatLeavesTheRunSilentWithOneLine) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "brevanic: no sound: the sound device " + device_ +
                 " cannot be opened; playing silently (BREVANIC_AUDIO chooses the output, e.g. "
-                "BREVANIC_AUDIO='pipe:aplay -q -f cd')\n");
+                "BREVANIC_AUDIO=wav:DIR for WAV files in the folder DIR, or BREVANIC_AUDIO=silent)\n");
 }
 
 }  // namespace

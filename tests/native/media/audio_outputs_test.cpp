@@ -86,37 +86,31 @@ TEST(AudioOutputsTest, TheProgramTakesTheMixAsTheWavOutputRecordsIt) {
   std::system(("rm -rf " + folder).c_str());
 }
 
-constexpr const char* kAplay = "pipe:aplay -q -f cd";
-constexpr const char* kPacat = "pipe:pacat --format=s16le --rate=44100 --channels=2";
-
-std::string noSoundLine(const std::string& why, const std::string& hint) {
+std::string noSoundLine(const std::string& why) {
   return "brevanic: no sound: " + why +
-         "; playing silently (BREVANIC_AUDIO chooses the output, e.g. BREVANIC_AUDIO='" + hint +
-         "')\n";
+         "; playing silently (BREVANIC_AUDIO chooses the output, e.g. BREVANIC_AUDIO=wav:DIR "
+         "for WAV files in the folder DIR, or BREVANIC_AUDIO=silent)\n";
 }
 
 TEST(AudioOutputsTest, AnOutputThatCannotOpenSaysSoOnceAndKeepsTime) {
   struct Case {
     const char* setting;
     const char* why;
-    const char* hint;  // never the output that failed
   } cases[] = {
-      {"alsa:/nonexistent/pcmC0D0p", "the sound device /nonexistent/pcmC0D0p cannot be opened", kAplay},
-      {"pipe:/nonexistent/player -q", "the program \"/nonexistent/player -q\" cannot be started", kAplay},
-      {"pipe:no-such-player-anywhere", "the program \"no-such-player-anywhere\" cannot be started", kAplay},
-      {"pipe:/nonexistent/aplay -q -f cd", "the program \"/nonexistent/aplay -q -f cd\" cannot be started",
-       kPacat},
-      {"pipe:", "the program \"\" cannot be started", kAplay},
-      {"wav:/nonexistent/folder", "the folder /nonexistent/folder cannot be written (No such file or directory)",
-       kAplay},
+      {"alsa:/nonexistent/pcmC0D0p", "the sound device /nonexistent/pcmC0D0p cannot be opened"},
+      {"pipe:/nonexistent/player -q", "the program \"/nonexistent/player -q\" cannot be started"},
+      {"pipe:no-such-player-anywhere", "the program \"no-such-player-anywhere\" cannot be started"},
+      {"pipe:/nonexistent/aplay -q -f cd", "the program \"/nonexistent/aplay -q -f cd\" cannot be started"},
+      {"pipe:", "the program \"\" cannot be started"},
+      {"wav:/nonexistent/folder", "the folder /nonexistent/folder cannot be written (No such file or directory)"},
       {"wav-fast:/nonexistent/folder",
-       "the folder /nonexistent/folder cannot be written (No such file or directory)", kAplay},
-      {"speakers", "BREVANIC_AUDIO \"speakers\" names no output", kAplay},
+       "the folder /nonexistent/folder cannot be written (No such file or directory)"},
+      {"speakers", "BREVANIC_AUDIO \"speakers\" names no output"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
     std::unique_ptr<AudioOutput> output = outputFromSetting(c.setting);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), noSoundLine(c.why, c.hint)) << c.setting;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), noSoundLine(c.why)) << c.setting;
     ASSERT_NE(output, nullptr) << c.setting;
     const std::vector<int16_t> period(kPeriodFrames * kMixChannels);
     const auto start = std::chrono::steady_clock::now();
@@ -135,7 +129,7 @@ TEST(AudioOutputsTest, AProgramThatStopsReadingLeavesTheRunSilent) {
     for (int i = 0; i < 50; ++i) output->write(period);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            noSoundLine("the program \"true\" ended or stopped reading", kAplay));
+            noSoundLine("the program \"true\" ended or stopped reading"));
 }
 
 // A program that neither reads nor ends (a player stuck on a dead sound server): once the
@@ -157,7 +151,7 @@ TEST(AudioOutputsTest, AProgramThatTakesNoSoundCountsAsEndedAfterASecond) {
     }
   }  // sleep takes SIGTERM and is reaped
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            noSoundLine("the program \"sleep 1000\" took no sound for a second", kAplay));
+            noSoundLine("the program \"sleep 1000\" took no sound for a second"));
   // One write waited for the second; none waits for ever.
   EXPECT_GE(longest, 1000);
 }

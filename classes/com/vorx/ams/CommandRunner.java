@@ -183,7 +183,8 @@ public final class CommandRunner {
     /** Removes the suite with the state's storage name, or every visible suite for "all". */
     static void remove(CommandState state) throws IOException {
         if (state.suite == null) {
-            throw new IllegalArgumentException("No suite specified");
+            // Named by "-suiteName" and "-vendor", and not installed.
+            throw new IOException("suite not found: " + state.suiteNamed());
         }
         if (state.suite.equals("all")) {
             Vector suites = SelectorStream.listSuites(null);

@@ -41,6 +41,8 @@ public final class CommandState {
     public String originalJadUrl;
     public boolean hidden;
     public String suite;
+    /** The suite as "-suiteName" and "-vendor" named it, for a reason that finds none. */
+    private String suiteAsked;
     public boolean removeAfterRun;
     private boolean reserved;
     public String descriptor;
@@ -199,11 +201,18 @@ public final class CommandState {
         }
         if (vendorGiven) {
             suite = Scheduler.suiteStorageId(vendor, suiteName);
+            suiteAsked = (suiteName == null ? "no -suiteName" : "\"" + suiteName + "\"")
+                    + " of vendor \"" + vendor + "\"";
         }
         if (preinstallDir != null && ginstallSeen) {
             command = PREINSTALL;
             nextCommand = GINSTALL;
         }
+    }
+
+    /** The suite the command names: its storage name, else what the command line asked for. */
+    public String suiteNamed() {
+        return suite != null || suiteAsked == null ? suite : suiteAsked;
     }
 
     /**

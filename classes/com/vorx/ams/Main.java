@@ -81,7 +81,7 @@ public final class Main {
             SelectorEntry suite = state.suite == null ? null
                     : SelectorStream.findSuite(state.suite);
             if (suite == null) {
-                fail(0, "suite not found: " + state.suite);
+                fail(0, "suite not found: " + state.suiteNamed());
                 state.command = CommandState.IDLE;
                 state.result = 0;
             } else if (suite.childCount != 1
@@ -175,7 +175,7 @@ public final class Main {
                 if (result == CommandRunner.MIDLET_STOPPED) {
                     reported(CommandRunner.reason(result, state.suite));
                 } else if (result < 0) {
-                    fail(status, CommandRunner.reason(result, state.suite));
+                    fail(status, CommandRunner.reason(result, state.suiteNamed()));
                 }
                 return status;
         }

@@ -44,13 +44,26 @@ public class Image {
     native void freeSurface();
 
     public static Image createImage(int width, int height) {
+        return createBlank(width, height, false);
+    }
+
+    /**
+     * A mutable image that is the platform's picture of a screen (a canvas's off-screen
+     * picture, a game canvas's buffer): not counted in the suite's image budget, so a screen
+     * of any size the platform allows can be drawn.
+     */
+    static Image createScreenImage(int width, int height) {
+        return createBlank(width, height, true);
+    }
+
+    private static Image createBlank(int width, int height, boolean screen) {
         if (width < 1 || height < 1) {
             throw new IllegalArgumentException();
         }
         ImageImpl image = new ImageImpl();
         image.width = width;
         image.height = height;
-        image.createBlank(width, height);
+        image.createBlank(width, height, screen);
         return image;
     }
 

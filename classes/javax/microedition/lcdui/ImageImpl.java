@@ -15,8 +15,11 @@ final class ImageImpl extends Image implements NativeResource {
         return true;
     }
 
-    /** Makes the white surface of width x height. */
-    native void createBlank(int width, int height);
+    /**
+     * Makes the white surface of width x height; a screen's picture (screen true) is not
+     * counted in the image budget.
+     */
+    native void createBlank(int width, int height, boolean screen);
 
     /** Called by the collector once the image is unreachable. */
     public void release() {

@@ -53,6 +53,10 @@ final class LcduiAccessor extends LcduiAccess {
         return alert.getDisplayImage();
     }
 
+    public Image createScreenImage(int width, int height) {
+        return Image.createScreenImage(width, height);
+    }
+
     public void canvasFirePaint(Canvas canvas, Graphics g, int x, int y, int w, int h) {
         canvas.firePaint(g, x, y, w, h);
     }

@@ -8,6 +8,7 @@ import javax.microedition.lcdui.Image;
 
 /**
  * The pictures the peer hands the form window: a canvas paints into an off-screen image
+ * (the platform's, outside the suite's image budget)
  * that only grows while the screen stays (dropped at every switch), and each paint or
  * game-canvas flush copies from it; a custom item paints into a new image of its content
  * size each time.
@@ -37,7 +38,7 @@ final class CanvasPainter {
             LcduiAccess.lcdui().graphicsReset(offscreen);
             return offscreen;
         }
-        offscreenImage = Image.createImage(w, h);
+        offscreenImage = LcduiAccess.lcdui().createScreenImage(w, h);
         offscreen = offscreenImage.getGraphics();
         bufferWidth = w;
         bufferHeight = h;

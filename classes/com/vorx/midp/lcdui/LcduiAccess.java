@@ -61,6 +61,12 @@ public abstract class LcduiAccess {
 
     public abstract Image alertGetDisplayImage(Alert alert);
 
+    /**
+     * A mutable image that is the platform's picture of a screen, not counted in the suite's
+     * image budget (Image.createScreenImage).
+     */
+    public abstract Image createScreenImage(int width, int height);
+
     public abstract void canvasFirePaint(Canvas canvas, Graphics g, int x, int y, int w, int h);
 
     public abstract void canvasFireKeyPressed(Canvas canvas, int keyCode);

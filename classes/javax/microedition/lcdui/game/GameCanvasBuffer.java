@@ -19,8 +19,9 @@ final class GameCanvasBuffer {
     private int bufferHeight;
 
     GameCanvasBuffer(int width, int height) {
-        portrait = Image.createImage(width, height);
-        landscape = Image.createImage(height, width);
+        // The canvas's screen, not images of the MIDlet's: outside the image budget.
+        portrait = LcduiAccess.lcdui().createScreenImage(width, height);
+        landscape = LcduiAccess.lcdui().createScreenImage(height, width);
         currentImage = portrait;
         bufferWidth = width;
         bufferHeight = height;
