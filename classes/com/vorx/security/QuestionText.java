@@ -42,10 +42,57 @@ public final class QuestionText {
             }
         }
         if (out.length() > limit) {
+            if (cut > 0 && isHigh(out.charAt(cut - 1))) {
+                cut--;
+            }
             out.setLength(cut);
             out.append(ELLIPSIS);
         }
         return out.toString();
+    }
+
+    /**
+     * A URL as shown: as shown(), except that the end of its authority (its host and port,
+     * after any user name) is never cut off. When the scheme and the authority do not fit,
+     * the authority's start gives way ("http://...@host:80..."), so that a long user name
+     * cannot push the server the URL goes to out of the question.
+     */
+    public static String shownUrl(String url, int limit) {
+        int from = url == null ? -1 : url.indexOf("://") + 3;
+        if (from < 3 || shown(url, Integer.MAX_VALUE).length() <= limit) {
+            return shown(url, limit);
+        }
+        int to = from;
+        while (to < url.length() && "/?#".indexOf(url.charAt(to)) < 0) {
+            to++;
+        }
+        if (shown(url.substring(0, to), Integer.MAX_VALUE).length()
+                <= limit - ELLIPSIS.length()) {
+            return shown(url, limit);
+        }
+        String prefix = shown(url.substring(0, from), limit) + ELLIPSIS;
+        int room = limit - prefix.length() - ELLIPSIS.length();
+        int start = to;
+        for (int width = 0; start > from; ) {
+            char c = url.charAt(start - 1);
+            boolean pair = !isHigh(c) && c >= 0xD800 && c <= 0xDFFF && start - 2 >= from
+                    && isHigh(url.charAt(start - 2));
+            int w = pair ? 2 : isHidden(c) ? 6 : 1;
+            if (width + w > room) {
+                break;
+            }
+            width += w;
+            start -= pair ? 2 : 1;
+        }
+        if (room < 1 || start == to) {
+            return shown(url, limit);
+        }
+        return prefix + shown(url.substring(start, to), Integer.MAX_VALUE)
+                + (to < url.length() ? ELLIPSIS : "");
+    }
+
+    private static boolean isHigh(char c) {
+        return c >= 0xD800 && c <= 0xDBFF;
     }
 
     /**

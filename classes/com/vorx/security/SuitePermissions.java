@@ -324,7 +324,7 @@ public class SuitePermissions extends SecurityPolicy {
     /** The question put to the user for a permission the suite asks to use. */
     public String buildPromptText(String permission, String suiteName, String resource,
             String vendor) {
-        resource = QuestionText.shown(resource, QuestionText.RESOURCE_LIMIT);
+        resource = QuestionText.shownUrl(resource, QuestionText.RESOURCE_LIMIT);
         int index = permissionIndex(permission);
         int group = PERMISSION_GROUP[index];
         int question = index == SMS_SEND ? 294 : PROMPTS[GROUP_TEMPLATES[group]];
@@ -335,13 +335,13 @@ public class SuitePermissions extends SecurityPolicy {
     /** The question whether the suite at the URL may be installed for the suite named. */
     public String buildInstallPromptText(String suiteName, String url, String vendor) {
         return Localizer.amsText(725, new String[] {subject(suiteName, vendor),
-            QuestionText.shown(url, QuestionText.RESOURCE_LIMIT)});
+            QuestionText.shownUrl(url, QuestionText.RESOURCE_LIMIT)});
     }
 
     /** The question whether the web URL may be opened in the browser for the suite named. */
     public String buildBrowserPromptText(String suiteName, String url, String vendor) {
         return Localizer.amsText(726, new String[] {subject(suiteName, vendor),
-            QuestionText.shown(url, QuestionText.RESOURCE_LIMIT)});
+            QuestionText.shownUrl(url, QuestionText.RESOURCE_LIMIT)});
     }
 
     /** "The application NAME", with its signer for a suite of a trusted domain. */

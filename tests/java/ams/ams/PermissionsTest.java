@@ -26,7 +26,8 @@ public final class PermissionsTest implements Test {
 
     /**
      * What a suite spelled, inside a question: controls and direction characters escaped, the
-     * length bounded with "..." (an escape is never cut in two), a text that fits kept whole.
+     * length bounded with "..." (an escape and a surrogate pair are never cut in two), a text
+     * that fits kept whole.
      */
     private void questionText() {
         String[][] cases = {
@@ -36,10 +37,34 @@ public final class PermissionsTest implements Test {
             {"123456789012345678901", "20", "12345678901234567..."},
             {"1234567890123456\n7890", "20", "1234567890123456..."},
             {"caf\u00e9 \u05d0\u05d1", "20", "caf\u00e9 \u05d0\u05d1"},
+            {"1234567890123456\uD83D\uDE00890", "20", "1234567890123456..."},
+            {"123456789012345\uD83D\uDE008901", "20", "123456789012345\uD83D\uDE00..."},
         };
         for (int i = 0; i < cases.length; i++) {
             Check.equal("shown " + i, cases[i][2],
                 QuestionText.shown(cases[i][0], Integer.parseInt(cases[i][1])));
+        }
+        // A user name long enough to push the server out of the cut: the server stays whole.
+        String user = "http://bank.example:443&" + repeat('a', 110);
+        String[][] urls = {
+            {user + "@evil.example:8080/x.jad",
+                "http://..." + repeat('a', 89) + "@evil.example:8080..."},
+            {user + "@evil.example", "http://..." + repeat('a', 94) + "@evil.example"},
+            {"http://victim@evil.example/" + repeat('d', 200),
+                "http://victim@evil.example/" + repeat('d', 90) + "..."},
+            {"http://victim@evil.example/", "http://victim@evil.example/"},
+        };
+        for (int i = 0; i < urls.length; i++) {
+            Check.equal("URL shown " + i, urls[i][1],
+                QuestionText.shownUrl(urls[i][0], QuestionText.RESOURCE_LIMIT));
+        }
+        SuitePermissions asking = new SuitePermissions("tckma    ", null, null);
+        String[] questions = {asking.buildPromptText(HTTP, "Suite", urls[0][0], ""),
+            asking.buildInstallPromptText("Suite", urls[0][0], ""),
+            asking.buildBrowserPromptText("Suite", urls[0][0], "")};
+        for (int i = 0; i < questions.length; i++) {
+            Check.that(questions[i].indexOf("@evil.example:8080") > 0,
+                "question " + i + " names the server: " + questions[i]);
         }
         StringBuffer path = new StringBuffer("file:////Temp/");
         while (path.length() < 3000) {
@@ -144,5 +169,13 @@ public final class PermissionsTest implements Test {
         SelectorEntry suite = SelectorStream.findOrCreateSuite(storageName, true);
         suite.name = storageName;
         return suite;
+    }
+
+    private static String repeat(char c, int n) {
+        StringBuffer b = new StringBuffer(n);
+        for (int i = 0; i < n; i++) {
+            b.append(c);
+        }
+        return b.toString();
     }
 }
