@@ -61,7 +61,10 @@ final class UrlRequests {
             }
             return false;
         }
-        int answer = PlatformRequests.notify(PlatformRequestCodes.OPEN_URL, 0, url);
+        // A web URL reaches the platform only on the asked path above: an opener that
+        // appears after the check must not take it without the user's yes.
+        int answer = PlatformRequests.isWebUrl(url)
+                ? 0 : PlatformRequests.notify(PlatformRequestCodes.OPEN_URL, 0, url);
         if (answer == PlatformRequestCodes.HANDLED) {
             return false;
         }
