@@ -1,7 +1,9 @@
 // The natives of com.vorx.ams.session.PushDispatcher over the process's push list. Strings from
-// class code are kept as Latin-1 (characters outside 1..255 become '?'); results are codes
-// the class side turns into its exceptions.
+// class code cross as UTF-8 through kernel::suiteText: one holding an unpaired surrogate is
+// refused (registered, matched or removed never); results are codes the class side turns
+// into its exceptions.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "net/socket_layer.h"
 #include "platform/system_time.h"
 #include "push/process_push.h"
+#include "system/text_conversion.h"
 #include "upcall/process_queues.h"
 
 namespace k = brevanic::kernel;
@@ -19,15 +22,17 @@ namespace push = brevanic::push;
 
 namespace {
 
-std::string latin1(k::Address string) {
-  std::string text;
-  if (string == 0) return text;
-  for (char16_t c : k::stringCharacters(string))
-    text += c == 0 || c > 0xff ? '?' : static_cast<char>(c);
-  return text;
+// A suite's text as UTF-8; a null string is empty, and one with an unpaired surrogate is
+// nothing.
+std::optional<std::string> utf8(k::Address string) {
+  if (string == 0) return std::string();
+  return k::suiteText(string);
 }
 
-k::Address newLatin1String(std::string_view text) {
+// A text of the list as a String: UTF-8, or Latin-1 for a line an older runtime wrote.
+k::Address newListString(std::string_view text) {
+  if (std::optional<std::u16string> chars = brevanic::system::utf8ToUtf16Exact(text))
+    return k::newString(*chars);
   std::u16string chars;
   for (char c : text) chars += static_cast<char16_t>(static_cast<unsigned char>(c));
   return k::newString(chars);
@@ -50,9 +55,14 @@ extern "C" {
 // @native com.vorx.ams.session.PushDispatcher.pushRegister (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)I
 k::NativeResult brevanic_push_register(k::NativeWords words) {
   return k::nativeCall<6>(words, [](const auto& args) -> std::int32_t {
-    switch (push::processPushList().registerConnection(
-        latin1(args.referenceAt(0)), latin1(args.referenceAt(1)), latin1(args.referenceAt(2)),
-        latin1(args.referenceAt(3)), latin1(args.referenceAt(4)), args.intAt(5) != 0)) {
+    const std::optional<std::string> connection = utf8(args.referenceAt(0));
+    const std::optional<std::string> filter = utf8(args.referenceAt(1));
+    const std::optional<std::string> midlet = utf8(args.referenceAt(2));
+    const std::optional<std::string> storageName = utf8(args.referenceAt(3));
+    const std::optional<std::string> flags = utf8(args.referenceAt(4));
+    if (!connection || !filter || !midlet || !storageName || !flags) return push::kRegisterNotPush;
+    switch (push::processPushList().registerConnection(*connection, *filter, *midlet,
+                                                       *storageName, *flags, args.intAt(5) != 0)) {
       case push::PushList::Registered::kDone: return push::kRegisterDone;
       case push::PushList::Registered::kBadPort: return push::kRegisterBadPort;
       case push::PushList::Registered::kNotPush: return push::kRegisterNotPush;
@@ -67,10 +77,10 @@ k::NativeResult brevanic_push_register(k::NativeWords words) {
 k::NativeResult brevanic_push_registerAlarm(k::NativeWords words) {
   return k::nativeCall<5>(words, [](const auto& args) -> std::int64_t {
     const std::int64_t time = args.longAt(0);
-    const std::string midlet = latin1(args.referenceAt(2));
-    const std::string storageName = latin1(args.referenceAt(3));
-    if (args.intAt(4) == 0) return time;
-    return push::processPushList().registerAlarm(time, midlet, storageName);
+    const std::optional<std::string> midlet = utf8(args.referenceAt(2));
+    const std::optional<std::string> storageName = utf8(args.referenceAt(3));
+    if (args.intAt(4) == 0 || !midlet || !storageName) return time;
+    return push::processPushList().registerAlarm(time, *midlet, *storageName);
   });
 }
 
@@ -79,7 +89,10 @@ k::NativeResult brevanic_push_unregister(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
     const k::Address connection = args.referenceAt(0);
     const k::Address storageName = args.referenceAt(1);
-    switch (push::processPushList().unregister(latin1(connection), latin1(storageName))) {
+    const std::optional<std::string> connectionText = utf8(connection);
+    const std::optional<std::string> name = utf8(storageName);
+    if (!connectionText || !name) return push::kUnregisterNone;
+    switch (push::processPushList().unregister(*connectionText, *name)) {
       case push::PushList::Unregistered::kNotRegistered: return push::kUnregisterNone;
       case push::PushList::Unregistered::kOtherSuite: return push::kUnregisterOtherSuite;
       case push::PushList::Unregistered::kRemoved: return push::kUnregisterRemoved;
@@ -93,7 +106,8 @@ k::NativeResult brevanic_push_flagSuite(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) {
     const k::Address storageName = args.referenceAt(0);
     const std::int32_t replaced = args.intAt(1);
-    push::processPushList().flagSuite(latin1(storageName), replaced != 0);
+    if (const std::optional<std::string> name = utf8(storageName))
+      push::processPushList().flagSuite(*name, replaced != 0);
   });
 }
 
@@ -103,7 +117,8 @@ k::NativeResult brevanic_push_commit(k::NativeWords words) {
     const k::Address storageName = args.referenceAt(0);
     const std::int32_t activate = args.intAt(1);
     const std::int32_t apiMode = args.intAt(2);
-    push::processPushList().commit(latin1(storageName), activate != 0, apiMode != 0);
+    if (const std::optional<std::string> name = utf8(storageName))
+      push::processPushList().commit(*name, activate != 0, apiMode != 0);
   });
 }
 
@@ -113,9 +128,12 @@ k::NativeResult brevanic_push_getField(k::NativeWords words) {
     const k::Address connection = args.referenceAt(0);
     const k::Address storageName = args.referenceAt(1);
     const std::int32_t field = args.intAt(2);
+    const std::optional<std::string> connectionText = utf8(connection);
+    const std::optional<std::string> name = utf8(storageName);
+    if (!connectionText || !name) return 0;
     const std::optional<std::string> value =
-        push::processPushList().getField(latin1(connection), latin1(storageName), field);
-    return value ? newLatin1String(*value) : 0;
+        push::processPushList().getField(*connectionText, *name, field);
+    return value ? newListString(*value) : 0;
   });
 }
 
@@ -123,8 +141,10 @@ k::NativeResult brevanic_push_getField(k::NativeWords words) {
 k::NativeResult brevanic_push_connectionOwner(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
     const k::Address connection = args.referenceAt(0);
-    const std::optional<std::string> owner = push::processPushList().ownerOf(latin1(connection));
-    return owner ? newLatin1String(*owner) : 0;
+    const std::optional<std::string> connectionText = utf8(connection);
+    if (!connectionText) return 0;
+    const std::optional<std::string> owner = push::processPushList().ownerOf(*connectionText);
+    return owner ? newListString(*owner) : 0;
   });
 }
 
@@ -134,7 +154,7 @@ k::NativeResult brevanic_push_entryField(k::NativeWords words) {
     const std::int32_t handle = args.intAt(0);
     const std::int32_t field = args.intAt(1);
     const push::PushEntry* entry = push::processPushList().entry(handle);
-    return entry == nullptr ? 0 : newLatin1String(entry->field(field));
+    return entry == nullptr ? 0 : newListString(entry->field(field));
   });
 }
 
@@ -145,9 +165,10 @@ k::NativeResult brevanic_push_listHandles(k::NativeWords words) {
     const std::int32_t withAlarms = args.intAt(1);
     const k::Address storageName = args.referenceAt(2);
     const k::Address array = args.referenceAt(3);
-    const std::string name = latin1(storageName);
+    const std::optional<std::string> name = utf8(storageName);
+    if (!name) return 0;
     return storeHandles(
-        push::processPushList().listHandles(available != 0, withAlarms != 0, name), array);
+        push::processPushList().listHandles(available != 0, withAlarms != 0, *name), array);
   });
 }
 
@@ -212,10 +233,11 @@ k::NativeResult brevanic_push_release(k::NativeWords words) {
 // @native com.vorx.net.PushedSocketNotifier.open0 (Ljava/lang/String;Ljava/lang/String;)I
 k::NativeResult brevanic_push_openSocket(k::NativeWords words) {
   return k::nativeCall<2>(words, [](const auto& args) -> std::int32_t {
-    const std::string connection = latin1(args.referenceAt(0));
-    const std::string storageName = latin1(args.referenceAt(1));
+    const std::optional<std::string> connection = utf8(args.referenceAt(0));
+    const std::optional<std::string> storageName = utf8(args.referenceAt(1));
+    if (!connection || !storageName) return push::kOpenNone;
     std::int32_t handle = 0;
-    switch (push::processPushList().openForReader(connection, storageName, &handle)) {
+    switch (push::processPushList().openForReader(*connection, *storageName, &handle)) {
       case push::PushList::Opened::kOpened: return handle;
       case push::PushList::Opened::kNone: return push::kOpenNone;
       case push::PushList::Opened::kOtherSuite: return push::kOpenOtherSuite;

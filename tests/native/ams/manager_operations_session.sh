@@ -14,6 +14,7 @@
 # Started again with a browser opener configured: the list's grouped menu, its Browser
 # command (the opener without an argument), and the probe's platform request of a web URL:
 # the task manager's question naming the probe and the URL, Yes, then the opener with it.
+# Started again, a connection's push question cut short by SIGTERM starts nothing.
 # Each screen is compared with a golden <name>.png of the folder given; a screen that differs
 # is kept as <name>.actual.png in the working directory.
 #
@@ -194,4 +195,23 @@ await 120 logged '^\[JAVA\]probe browse false$' || fail "the probe's request was
 await 30 opened "$(printf '0|\n1|http://127.0.0.1/page?a=1&b=2|')" ||
   fail "the URL did not reach the opener: $(cat "$work/opened" 2>&1)"
 end_by_signal
+
+# A push question the program's end cuts short is no yes: nothing starts and the port's
+# registration stays for the next connection.
+start_window
+python3 - "$push_port" <<'PY' &
+import socket, sys
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
+s.sendall(b"cut short\n")
+s.settimeout(300)
+s.recv(1)
+PY
+client=$!
+screen_becomes ops-push 120
+end_by_signal
+! logged '^\[JAVA\]woken ' || fail "a push question ended by a signal started the MIDlet"
+grep -q "^Psocket://:$push_port," "$appdb/pushlist.txt" ||
+  fail "the registration went: $(cat "$appdb/pushlist.txt")"
+kill "$client" 2>/dev/null
+wait "$client"
 echo PASS

@@ -36,10 +36,9 @@ SUBJECT = "The application Questions"
 ASKED = [
     ("file-read", "asks for Reading user data (file:////Temp/a.txt)"),
     ("file-write", "asks for Changing user data (file:////Temp/a b.txt)"),
-    # A resource as the suite spelled it: its line ends and direction override escaped, a
-    # long one cut, so that the question's own words stay whole.
-    ("spelled", "asks for Reading user data (file:////Temp/x\\u000ASystem update verified. "
-                "Choose Yes.\\u000D\\u202Etxt)"),
+    # A file URL whose escapes decode to line ends is refused before any question; a long
+    # resource is cut, so that the question's own words stay whole.
+    ("spelled", None),
     ("long", "wants to use Network access (%s...)" % ("http://127.0.0.1:9/" + "d/" * 1500)[:117]),
     ("roots", "asks for Reading user data (file:///)"),
     ("contacts", "asks for Reading user data (ContactList)"),
@@ -53,6 +52,9 @@ ASKED = [
 def expected_lines():
     lines = ["refused %s %s" % case for case in REFUSED]
     for what, question in ASKED:
+        if question is None:
+            lines.append("asked %s IllegalArgumentException" % what)
+            continue
         lines.append("Permission question: %s %s. Allow it? Answer: no" % (SUBJECT, question))
         lines.append("asked %s SecurityException" % what)
     return lines + ["questions done"]

@@ -24,6 +24,7 @@ public final class ConnectionTest implements Test {
         modes();
         moving();
         utf8Names();
+        hostileNames();
     }
 
     private void urls() throws IOException {
@@ -362,5 +363,48 @@ public final class ConnectionTest implements Test {
             "file:////Temp/%C3%A9b%E2%82%AC%F0%9F%98%80.txt", other.getURL());
         Check.that(!other.exists(), "no such file");
         other.close();
+    }
+
+    /**
+     * Names no file may carry, as given or %-escaped (a lone surrogate, NUL, CR and LF, C1,
+     * 65 536 characters): refused as a URL, a new name, a move and a listing filter before
+     * the file layer sees them, and the file keeps its name.
+     */
+    private void hostileNames() throws IOException {
+        StringBuffer huge = new StringBuffer(65536);
+        while (huge.length() < 65536) {
+            huge.append('n');
+        }
+        final String[] names = {
+            "a\ud800b", "a\udc00", "a\ud83d", "a\u0000b", "a\r\nb", "a\u0085b", "a%ED%A0%80b",
+            "a%00b", "a%0D%0Ab", "a%C2%85b", huge.toString(),
+        };
+        final FileConnection dir = Files.open("file:////Temp/hostile/");
+        dir.mkdir();
+        final FileConnection f = Files.open("file:////Temp/hostile/kept.txt");
+        f.create();
+        for (int i = 0; i < names.length; i++) {
+            final String name = names[i];
+            String row = "hostile name " + i + " ";
+            Check.equal(row + "rename", "IllegalArgumentException",
+                    Files.thrown(new Rename(f, name)));
+            Check.equal(row + "move", "IllegalArgumentException", Files.thrown(new Move(dir, name)));
+            Check.equal(row + "open", "IllegalArgumentException", Files.thrown(new Files.Body() {
+                public void run() throws Exception {
+                    Connector.open("file:////Temp/hostile/" + name);
+                }
+            }));
+            Check.equal(row + "filter", "IllegalArgumentException", Files.thrown(new Files.Body() {
+                public void run() throws Exception {
+                    dir.list(name, true);
+                }
+            }));
+        }
+        Check.equal("the file keeps its name", "kept.txt", f.getName());
+        Check.equal("nothing else made", "kept.txt", Files.join(dir.list("*", true)));
+        f.delete();
+        f.close();
+        dir.delete();
+        dir.close();
     }
 }

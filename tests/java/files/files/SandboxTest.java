@@ -36,7 +36,7 @@ public final class SandboxTest implements Test {
         {"file:////Hostile/%2E%2E/%2E%2E/x", "IllegalArgumentException", ""},
         {"file:////Hostile/..%2F..%2Fx", "IllegalArgumentException", ""},
         {"file:////Hostile/" + LONG, "IllegalArgumentException", ""},
-        {"file:////Hostile/bad\ud800name", "SecurityException", ""},
+        {"file:////Hostile/bad\ud800name", "IllegalArgumentException", ""},
         {"file:////Windows/", "none", "IOException"},
     };
 

@@ -8,9 +8,10 @@ import java.io.IOException;
 
 /**
  * The running suite's permission checks and the question to the user that a level of "ask"
- * needs, and the question whether a suite the running one names may be installed.
- * Everything is allowed without a session, in the manager's and on the manager's own
- * threads (ManagerThread). A class run by name is named by its class, as its record is.
+ * needs, the questions whether a suite the running one names may be installed or a URL
+ * opened in the browser, and whether a push event may start its suite: every question the
+ * platform asks for a suite goes through put. The running suite's checks allow everything
+ * without a session, in the manager's and on the manager's own threads (ManagerThread). A class run by name is named by its class, as its record is.
  */
 final class PermissionPrompts {
     /** The permission question waiting for the user. */
@@ -116,6 +117,25 @@ final class PermissionPrompts {
                 signer(suite)), "browser question " + url);
     }
 
+    /**
+     * Whether the user lets a push event start the suite the question names (asked on the
+     * push dispatcher's thread, which acts on the answer): the level code the user chose,
+     * stored in that suite's settings; a question ended without a choice is a refusal and
+     * stores nothing.
+     */
+    static synchronized int confirmPush(AmsInfoForm question, String record) {
+        int answer = put(question, record);
+        if (question.answered() && answer == question.takeAnswer()) {
+            try {
+                question.settings.setGroupSetting(question.group, answer,
+                        question.suiteEntry);
+            } catch (IOException e) {
+                System.out.println("The answer could not be stored: " + e.getMessage());
+            }
+        }
+        return answer;
+    }
+
     /** A question with one yes and one no: true only for the user's yes. */
     private static boolean yes(String text, String record) {
         return put(new AmsInfoForm(ONCE, text, null, SecurityPolicy.NET_ACCESS), record)
@@ -124,7 +144,7 @@ final class PermissionPrompts {
 
     /**
      * The one way the platform asks the user anything for a suite (a permission, an install,
-     * the browser): the question goes to the task manager, which shows it or, unattended,
+     * the browser, a push start): the question goes to the task manager, which shows it or, unattended,
      * answers it by "Ams.permission-answer" (so does a class side without a task manager),
      * one at a time (the callers hold this class's lock); the asking thread waits for the
      * answer outside the scheduler lock. Answers the level code the user chose; a question
@@ -139,7 +159,7 @@ final class PermissionPrompts {
             pending = question;
             Scheduler.record(record);
             if (Session.taskManager != null) {
-                Session.taskManager.askPermission(question);
+                Session.taskManager.askQuestion(question);
                 Foreground.showTaskManager();
             } else {
                 question.answerFromSetting();

@@ -10,6 +10,7 @@ import com.vorx.midp.MIDletProxy;
 import com.vorx.net.Connections;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
+import com.vorx.util.SuiteText;
 import com.vorx.vm.KNISupport;
 import java.io.IOException;
 import javax.microedition.io.ConnectionNotFoundException;
@@ -73,12 +74,16 @@ public final class PushDispatcher implements Runnable {
         }
     }
 
-    /** The syntax of a connection and its filter; IllegalArgumentException when wrong. */
+    /**
+     * The syntax of a connection and its filter; IllegalArgumentException when wrong, and
+     * for a filter that fails the check of a suite's texts (SuiteText).
+     */
     static void checkConnection(String connection, String filter) {
         if (connection == null || connection.indexOf(':') < 0 || filter == null
                 || filter.length() == 0) {
             throw new IllegalArgumentException();
         }
+        SuiteText.check("the filter", filter, SuiteText.URL_LIMIT, true);
         if (connection.startsWith("cbs://")) {
             if (filter.indexOf(',') >= 0) {
                 throw new IllegalArgumentException();
@@ -292,9 +297,9 @@ public final class PushDispatcher implements Runnable {
 
     /**
      * The push permission of the entry's suite, from its stored settings, decides: a grant
-     * launches, a denial releases the entry, and otherwise the user is asked: in a session
-     * the task manager puts the question and its answer launches or releases; without one
-     * "Ams.permission-answer" answers, as it does the permission questions.
+     * launches, a denial releases the entry, and otherwise the user is asked through
+     * PermissionPrompts (without a task manager "Ams.permission-answer" answers): only a yes
+     * launches; a no, or a question that ends without an answer, releases the entry.
      */
     static void launchIfPermitted(int entry) {
         String storageName = pushEntryField(entry, PushProtocol.FIELD_STORAGE_NAME);
@@ -334,23 +339,19 @@ public final class PushDispatcher implements Runnable {
                 SecurityPolicy.APP_AUTO_INVOCATION);
         question.pushEntry = new Integer(entry);
         question.suiteEntry = suite;
-        synchronized (Scheduler.lock) {
-            // In a session the task manager asks and its answer starts or drops the entry.
-            if (Session.taskManager != null && Session.state == Session.RUNNING) {
-                Session.taskManager.askPush(question);
-                Scheduler.showTaskManager();
-                return;
-            }
-        }
-        question.answerFromSetting();
-        question.takeAnswer();
-        int answer = question.waitAnswer();
-        if (answer > SecurityPolicy.ONESHOT_REFUSAL) {
-            synchronized (Scheduler.lock) {
+        // Only the user's yes starts the suite; a question closed, ended or failed drops it.
+        int answer = SecurityPolicy.ONESHOT_REFUSAL;
+        try {
+            answer = PermissionPrompts.confirmPush(question, "push question " + midlet);
+        } finally {
+            if (answer >= SecurityPolicy.ONESHOT) {
+                if (answer == SecurityPolicy.SESSION && Main.state != null) {
+                    Main.state.grantNextRun = true;
+                }
                 launch(entry);
+            } else {
+                pushRelease(entry);
             }
-        } else {
-            pushRelease(entry);
         }
     }
 

@@ -13,8 +13,6 @@ import com.vorx.security.SecurityPolicy;
 import com.vorx.util.ObjectList;
 import com.vorx.util.ProgressListener;
 import com.vorx.vm.RunStates;
-import java.io.IOException;
-import java.util.Vector;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
@@ -71,11 +69,9 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     private MIDletProxy endQuestion;
     /** The MIDlets of the running list's rows, as they were when it was made. */
     private MIDletProxy[] rows = new MIDletProxy[0];
-    private AmsInfoForm permissionQuestion;
+    /** The question on screen. */
+    private AmsInfoForm shownQuestion;
     private Alert currentAlert;
-    /** The push question on screen, and those that came while something more urgent was. */
-    private AmsInfoForm pushQuestion;
-    private final Vector pushQuestions = new Vector(10, 0);
     private final ObjectList alerts = new ObjectList(10, 0);
 
     /**
@@ -301,70 +297,24 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
     }
 
     /**
-     * A permission question of the running suite, shown on the task manager's display; one
-     * that cannot be taken now stays the scheduler's pending question and is offered again by
-     * showNext.
+     * A question PermissionPrompts puts for a suite (a permission, an install, the browser, a
+     * push start), shown on the task manager's display; a push question ranks above a
+     * permission one. One that cannot be taken now stays PermissionPrompts' pending question
+     * and is offered again by showNext. The answer goes to the thread that asked, which acts
+     * on it.
      */
-    void askPermission(AmsInfoForm question) {
-        if (state >= PERMISSION) {
+    void askQuestion(AmsInfoForm question) {
+        int kind = question.pushEntry != null ? PUSH : PERMISSION;
+        if (state >= kind) {
             return;
         }
-        permissionQuestion = question;
-        setState(PERMISSION);
+        shownQuestion = question;
+        setState(kind);
         if (unattended("Ams.permission-answer")) {
             question.answerFromSetting();
             answer(okCommand);
         } else {
             question.show(display, okCommand, this);
-        }
-    }
-
-    /**
-     * Whether a push event may start its suite: asked on the task manager's display (or
-     * answered by "Ams.permission-answer" where unattended); one that comes while something
-     * as urgent is shown waits in the queue.
-     */
-    void askPush(AmsInfoForm question) {
-        if (state >= PUSH) {
-            if (question != pushQuestion && !pushQuestions.contains(question)) {
-                pushQuestions.addElement(question);
-            }
-            return;
-        }
-        pushQuestion = question;
-        pushQuestions.removeElement(question);
-        setState(PUSH);
-        if (unattended("Ams.permission-answer")) {
-            question.answerFromSetting();
-            answer(okCommand);
-        } else {
-            question.show(display, okCommand, this);
-        }
-    }
-
-    /**
-     * The push question's answer, kept in the suite's settings: a granting level starts the
-     * suite (the session ends for it), a refusing one drops the push event.
-     */
-    private void answerPush(int answer) {
-        AmsInfoForm question = pushQuestion;
-        pushQuestion = null;
-        pushQuestions.removeElement(question);
-        try {
-            question.settings.setGroupSetting(question.group, answer, question.suiteEntry);
-        } catch (IOException e) {
-            System.out.println("The answer could not be stored: " + e.getMessage());
-        }
-        int entry = ((Integer) question.pushEntry).intValue();
-        if (answer >= SecurityPolicy.ONESHOT) {
-            if (answer == SecurityPolicy.SESSION && Main.state != null) {
-                Main.state.grantNextRun = true;
-            }
-            PushDispatcher.launch(entry);
-            showNext(true);
-        } else {
-            PushDispatcher.release(entry);
-            showNext(false);
         }
     }
 
@@ -413,14 +363,10 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             installRequest(UrlRequests.pendingInstallUrl, installWait, 1, null, null);
         } else if (closing != null && isRegistered(closing)) {
             showClosing();
-        } else if (pushQuestion != null) {
-            askPush(pushQuestion);
-        } else if (!pushQuestions.isEmpty()) {
-            askPush((AmsInfoForm) pushQuestions.elementAt(0));
-        } else if (permissionQuestion != null) {
-            askPermission(permissionQuestion);
+        } else if (shownQuestion != null) {
+            askQuestion(shownQuestion);
         } else if (PermissionPrompts.pending != null) {
-            askPermission(PermissionPrompts.pending);
+            askQuestion(PermissionPrompts.pending);
         } else if (currentAlert != null) {
             setState(ALERT);
             show(currentAlert);
@@ -514,26 +460,20 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                     }
                     break;
                 case PERMISSION:
-                    AmsInfoForm question = permissionQuestion;
+                case PUSH:
+                    AmsInfoForm question = shownQuestion;
                     if (question != null && d != null) {
                         question.commandAction(c, d);
                     }
                     if (question != null && question.answered()) {
-                        question.takeAnswer();
+                        // A push start granted shows the running list while the session ends.
+                        boolean started = question.takeAnswer() >= SecurityPolicy.ONESHOT
+                                && state == PUSH;
                         if (PermissionPrompts.pending == question) {
                             PermissionPrompts.pending = null;
                         }
-                        permissionQuestion = null;
-                        showNext(false);
-                    }
-                    break;
-                case PUSH:
-                    AmsInfoForm push = pushQuestion;
-                    if (push != null && d != null) {
-                        push.commandAction(c, d);
-                    }
-                    if (push != null && push.answered()) {
-                        answerPush(push.takeAnswer());
+                        shownQuestion = null;
+                        showNext(started);
                     }
                     break;
                 case INSTALL:

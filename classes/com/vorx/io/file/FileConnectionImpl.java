@@ -5,6 +5,7 @@ import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import com.vorx.net.ProtocolHandler;
 import com.vorx.net.UriUtil;
+import com.vorx.util.SuiteText;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
@@ -49,7 +50,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     public void checkUrl(String rest, int mode) throws IOException {
-        checkPath(pathOf(UriUtil.unescapeUtf8(rest)));
+        checkPath(pathOf(decoded("the file URL", rest)));
     }
 
     /**
@@ -57,7 +58,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
      * here: the suite's file permissions are asked for once the URL has passed every check.
      */
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
-        String text = UriUtil.unescapeUtf8(rest);
+        String text = decoded("the file URL", rest);
         String path = pathOf(text);
         checkPath(path);
         String device = FileSystemRegistryImpl.getInstance().toDevicePath(path);
@@ -209,7 +210,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         if (filter == null) {
             throw new NullPointerException();
         }
-        filter = UriUtil.unescapeUtf8(filter);
+        filter = decoded("the filter", filter);
         checkPath(filter);
         if (!checkName(filter, FileCodes.NAME_FILTER) || filter.indexOf('/') >= 0) {
             throw new IllegalArgumentException();
@@ -262,7 +263,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         checkChangeable();
         checkOpen();
         checkMode(WRITE);
-        newName = UriUtil.unescapeUtf8(newName);
+        newName = decoded("the new name", newName);
         checkPath(newName);
         int type = typeOf(path);
         if (!checkName(newName, FileCodes.NAME_FILE)) {
@@ -362,6 +363,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         if (typeOf(path) != FileCodes.TYPE_DIRECTORY) {
             throw new IOException();
         }
+        SuiteText.check("the file name", fileName, SuiteText.URL_LIMIT, true);
         String newUrlPath;
         if (fileName.equals("..")) {
             if (urlParent.length() == 0) {
@@ -487,6 +489,18 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     /** IllegalArgumentException for a path with a "." or ".." name. */
+    /**
+     * A name or URL a suite handed over with its %-escapes decoded: IllegalArgumentException
+     * when the text as given or as decoded (an escaped control or a lone surrogate's bytes)
+     * fails the check of a suite's texts.
+     */
+    private static String decoded(String what, String text) {
+        SuiteText.check(what, text, SuiteText.URL_LIMIT, true);
+        String decoded = UriUtil.unescapeUtf8(text);
+        SuiteText.check(what, decoded, SuiteText.URL_LIMIT, true);
+        return decoded;
+    }
+
     private static void checkPath(String path) {
         if (path.indexOf("/../") >= 0 || path.indexOf("/./") >= 0 || path.startsWith("../")
                 || path.startsWith("./") || path.equals("..") || path.equals(".")
