@@ -751,6 +751,14 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
                                    bool& handled) {
   switch (message) {
     case kSetDisplayable:
+      // Another screen: the keys its predecessor was waiting on are no keys of it (their
+      // characters and releases go to the screen shown when they come, or nowhere).
+      if (static_cast<std::int32_t>(lParam) != formState ||
+          static_cast<std::int32_t>(wParam) != commandManager->ownerId()) {
+        keyChars.clear();
+        pendingKeys.clear();
+        codedPresses.reset();
+      }
       formState = static_cast<std::int32_t>(lParam);
       commandManager->setOwnerId(static_cast<std::int32_t>(wParam));
       return 1;
