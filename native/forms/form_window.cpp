@@ -130,8 +130,9 @@ class FormWindow final : public MessageFilter {
   // The presses (by serial number) posted as their code on key-down whose characters are
   // still to come (keypad *): those characters are not posted again.
   std::bitset<256> codedPresses;
-  // The soft keys whose press was taken as a command: their releases are not keys either.
-  bool softKeyAsCommand[2] = {false, false};
+  // The soft keys whose press reached the screen as its key: only their repeats and
+  // releases are keys (a press taken as a command, or by a bar, has neither).
+  bool softKeyDown[2] = {false, false};
   ManagerMenuTable managerTable;
 
  private:
@@ -336,17 +337,22 @@ void FormWindow::hotKey(LParam lParam) {
   // One press, one delivery: a soft key that carries a command is that command; one that
   // carries none is the screen's key (a canvas gets -6 or -7).
   const std::uint32_t softKey = vk == VK_F1 ? kLeftSoftKey : kRightSoftKey;
-  bool& asCommand = softKeyAsCommand[vk == VK_F1 ? 0 : 1];
+  bool& keyDown = softKeyDown[vk == VK_F1 ? 0 : 1];
   if ((modifiers & MOD_KEYUP) != 0) {
     if (fullScreen && !commandManager->commands().empty()) commandManager->showSelectedBar();
-    if (!std::exchange(asCommand, false)) postMessage(hwnd, WM_KEYUP, vk, 0);
+    if (std::exchange(keyDown, false)) postMessage(hwnd, WM_KEYUP, vk, 0);
     return;
   }
-  asCommand = commandManager->softKeyCommand(softKey).has_value();
-  if (asCommand)
-    postMessage(hwnd, WM_COMMAND, makeWParam(softKey, 0), 0);
-  else
+  if ((modifiers & kHotKeyRepeat) != 0) {
+    // A held key: the screen's key repeats; a command fires once a press.
+    if (keyDown) postMessage(hwnd, WM_KEYDOWN, vk, static_cast<LParam>(kKeyPreviouslyDown));
+    return;
+  }
+  keyDown = !commandManager->softKeyCommand(softKey).has_value();
+  if (keyDown)
     postMessage(hwnd, WM_KEYDOWN, vk, 0);
+  else
+    postMessage(hwnd, WM_COMMAND, makeWParam(softKey, 0), 0);
 }
 
 void FormWindow::activate(WParam wParam, LParam lParam) {

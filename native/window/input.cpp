@@ -68,6 +68,7 @@ void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool key
   }
   Message hot;
   if (detail::matchHotKey(key, modifiers, down, hot)) {
+    if (down && wasDown) hot.lParam |= static_cast<LParam>(kHotKeyRepeat);
     postMessage(hot.window, hot.message, hot.wParam, hot.lParam);
     return;
   }
