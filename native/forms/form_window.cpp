@@ -468,6 +468,9 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
   if (message == WM_KEYDOWN) {
     if (vk == VK_ACTION) return true;
     const std::int32_t code = canvasKeyCode(vk);
+    // A soft key's press with a repeat count is the hardware's own that no hot key took
+    // (Shift held): dropped as its release is, or the canvas would never see it go up.
+    if ((code == -6 || code == -7) && loWord(flags) != 0) return true;
     const bool typesCharacter = pressCharacter(lParam) != 0;
     codedPresses[serial] = code != 0 && typesCharacter;
     if (code != 0)

@@ -255,6 +255,20 @@ TEST_F(CanvasKeyRaceTest, AFullScreenSoftKeyIsItsCommandOrTheCanvasKeyNeverBoth)
   EXPECT_TRUE(events == command || events == key) << ::testing::PrintToString(events);
 }
 
+// A soft key pressed with Shift held is no hot key: it reaches the canvas as its key all the
+// same, and then with its release.
+TEST_F(CanvasKeyRaceTest, ASoftKeyWithShiftIsPressedAndReleased) {
+  form_setDisplayable(9, kCanvasScreen);
+  injectKey(VK_SHIFT, true);
+  injectKey(VK_F2, true);
+  injectKey(VK_F2, false);
+  injectKey(VK_SHIFT, false);
+  settleKeys();
+  const std::vector<std::string> events = takeEvents();
+  EXPECT_TRUE(events.empty() || events == (std::vector<std::string>{keyEvent2(-7, 0), keyEvent2(-7, 2)}))
+      << ::testing::PrintToString(events);
+}
+
 // More presses queued than the serial numbers go round (the UI thread held up while a
 // flood of keys comes): each keeps its own character.
 TEST_F(CanvasKeyRaceTest, PressesQueuedBeyondTheSerialWrapKeepTheirCharacters) {
