@@ -155,19 +155,43 @@ class CanvasKeyRaceTest : public FormWindowTest {
 };
 
 // Two keys without a virtual key of their own held at once (a fast typist's rollover, or
-// "1+2" on the numeric keypad): each is a press of its own, released as itself.
+// "1+2" on the numeric keypad): each is a press of its own, released as itself (by its
+// X keycode: 59 and 60 on a PC keyboard).
 TEST_F(CanvasKeyRaceTest, TwoKeysWithoutVirtualKeyHeldTogether) {
   form_setDisplayable(9, kCanvasScreen);
   const display::MappedKey comma = display::mapKey(',', ',', false, false);
   const display::MappedKey period = display::mapKey('.', '.', false, false);
   ASSERT_EQ(comma.virtualKey, 0u);
-  injectKey(comma.virtualKey, true, ',', false);
-  injectKey(period.virtualKey, true, '.', false);
-  injectKey(period.virtualKey, false, 0, false);
-  injectKey(comma.virtualKey, false, 0, false);
+  injectKey(comma.virtualKey, true, ',', false, 59);
+  injectKey(period.virtualKey, true, '.', false, 60);
+  injectKey(period.virtualKey, false, 0, false, 60);
+  injectKey(comma.virtualKey, false, 0, false, 59);
   settleKeys();
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{keyEvent2(',', 0), keyEvent2('.', 0),
                                                     keyEvent2('.', 2), keyEvent2(',', 2)}));
+}
+
+// The window loses the keyboard with keys held (their releases go to another program): each
+// is released on the canvas, and its next press is a press, not a repeat.
+TEST_F(CanvasKeyRaceTest, LosingTheKeyboardReleasesTheKeysHeld) {
+  form_setDisplayable(9, kCanvasScreen);
+  injectKey(0, true, ',', false, 59);
+  injectKey('E', true, 'e', false, 26);
+  injectKey(0x77, true, '*', true, 63);  // keypad *
+  injectKey(VK_F2, true, 0, false, 68);
+  settleKeys();
+  takeEvents();
+  releaseAllKeys();
+  settleKeys();
+  std::vector<std::string> events = takeEvents();
+  std::sort(events.begin(), events.end());
+  std::vector<std::string> expected{keyEvent2(-7, 2), keyEvent2(',', 2), keyEvent2('*', 2), keyEvent2('e', 2)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(events, expected);
+  injectKey(0, true, ',', false, 59);
+  injectKey(0, false, 0, false, 59);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{keyEvent2(',', 0), keyEvent2(',', 2)}));
 }
 
 // A key pressed on a canvas and released while a Form is shown leaves nothing behind: the
