@@ -338,11 +338,12 @@ void FormWindow::hotKey(LParam lParam) {
   }
   if (vk != VK_F1 && vk != VK_F2) return;
   // One press, one delivery: a soft key that carries a command is that command; one that
-  // carries none is the screen's key (a canvas gets -6 or -7).
+  // carries none is the screen's key (a canvas gets -6 or -7). A full-screen canvas shows no
+  // soft-key labels: its soft keys are its own keys (a game drawing its own menu gets its
+  // menu key), never a command, and its release shows no bar that would take the next.
   const std::uint32_t softKey = vk == VK_F1 ? kLeftSoftKey : kRightSoftKey;
   bool& keyDown = softKeyDown[vk == VK_F1 ? 0 : 1];
   if ((modifiers & MOD_KEYUP) != 0) {
-    if (fullScreen && !commandManager->commands().empty()) commandManager->showSelectedBar();
     if (std::exchange(keyDown, false)) postMessage(hwnd, WM_KEYUP, vk, 0);
     return;
   }
@@ -351,7 +352,7 @@ void FormWindow::hotKey(LParam lParam) {
     if (keyDown) postMessage(hwnd, WM_KEYDOWN, vk, static_cast<LParam>(kKeyPreviouslyDown));
     return;
   }
-  keyDown = !commandManager->softKeyCommand(softKey).has_value();
+  keyDown = (fullScreen && canvasMode()) || !commandManager->softKeyCommand(softKey).has_value();
   if (keyDown)
     postMessage(hwnd, WM_KEYDOWN, vk, 0);
   else

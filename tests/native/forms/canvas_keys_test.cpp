@@ -258,10 +258,10 @@ TEST_F(CanvasKeyRaceTest, AHeldSoftKeyIsOnePress) {
   EXPECT_EQ(takeEvents(), std::vector<std::string>{"0: 1 9 115"});
 }
 
-// In full screen (the commands in the menu, no soft key showing one) a press of the left
-// soft key is still one delivery: its command alone, or the canvas's key pressed and
-// released, never the command with a key event beside it.
-TEST_F(CanvasKeyRaceTest, AFullScreenSoftKeyIsItsCommandOrTheCanvasKeyNeverBoth) {
+// In full screen no soft key shows a command (the command added after the switch shows
+// none either): a press of the left soft key is the canvas's key pressed and released (a
+// game drawing its own menu gets its menu key), never the command, press after press.
+TEST_F(CanvasKeyRaceTest, AFullScreenSoftKeyIsTheCanvasKeyNeverTheCommand) {
   form_setDisplayable(9, kCanvasScreen);
   form_setFullScreen(9, true);
   const CommandEntry exit = testing::command(u"Exit", kCommandExit, 1, 116);
@@ -272,11 +272,27 @@ TEST_F(CanvasKeyRaceTest, AFullScreenSoftKeyIsItsCommandOrTheCanvasKeyNeverBoth)
   injectKey(VK_F1, true);
   injectKey(VK_F1, false);
   settleKeys();
+  const std::vector<std::string> key{keyEvent2(-6, 0), keyEvent2(-6, 2)};
   std::vector<std::string> events = takeEvents();
   std::erase_if(events, [](const std::string& e) { return e.rfind("0: 18", 0) == 0 || e.rfind("0: 24", 0) == 0; });
-  const std::vector<std::string> command{"0: 1 9 116"};
-  const std::vector<std::string> key{keyEvent2(-6, 0), keyEvent2(-6, 2)};
-  EXPECT_TRUE(events == command || events == key) << ::testing::PrintToString(events);
+  EXPECT_EQ(events, key);
+  for (int again = 0; again < 2; ++again) {
+    injectKey(VK_F1, true);
+    injectKey(VK_F1, false);
+    settleKeys();
+    events = takeEvents();
+    std::erase_if(events, [](const std::string& e) { return e.rfind("0: 18", 0) == 0 || e.rfind("0: 24", 0) == 0; });
+    EXPECT_EQ(events, key) << again;
+  }
+  // Out of full screen the left soft key shows the command again, and is that command.
+  form_setFullScreen(9, false);
+  settleKeys();
+  testing::settleEvents();
+  takeEvents();
+  injectKey(VK_F1, true);
+  injectKey(VK_F1, false);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), std::vector<std::string>{"0: 1 9 116"});
 }
 
 // A soft key pressed with Shift held is no hot key: it reaches the canvas as its key all the
