@@ -218,11 +218,19 @@ TEST_F(CanvasKeyRaceTest, AReleaseOnAFormLeavesNoKeyBehind) {
 TEST_F(CanvasKeyRaceTest, ACanvasLeftBetweenAPressAndItsCharacter) {
   form_setDisplayable(9, kCanvasScreen);
   std::atomic<bool> go{false};
-  std::function<void()> block = [&go] { while (!go) std::this_thread::yield(); };
-  std::function<void()> toForm = [] { form_setDisplayable(10, kFormScreen); };
-  postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&block));
-  injectKey('E', true, 'e', false);  // its character is posted behind the switch
-  postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&toForm));
+  // The UI thread handles the press and switches to the Form before it takes the
+  // character (a switch sent from the VM thread meanwhile comes there too).
+  std::function<void()> pressThenForm = [&go] {
+    while (!go) std::this_thread::yield();
+    Message press;
+    ASSERT_TRUE(peekMessage(press, true));
+    ASSERT_EQ(press.message, WM_KEYDOWN);
+    translateMessage(press);
+    dispatchMessage(press);
+    form_setDisplayable(10, kFormScreen);
+  };
+  postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&pressThenForm));
+  injectKey('E', true, 'e', false);
   go = true;
   settleKeys();
   injectKey('E', false, 0, false);
