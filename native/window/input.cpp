@@ -58,7 +58,7 @@ std::uint32_t modifiersLocked(const InputState& s) {
 }  // namespace
 
 void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool keypad, std::uint8_t scanCode) {
-  const std::uint32_t key = virtualKey & 0xFF;
+  std::uint32_t key = virtualKey & 0xFF;
   bool wasDown;
   std::uint32_t modifiers;
   {
@@ -67,7 +67,14 @@ void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool key
     HeldKey& held = s.held[scanCode != 0 ? 256u + scanCode : key];
     wasDown = held.down;
     if (!down && !wasDown) return;
-    if (down != wasDown) s.downCount[key] += down ? 1 : -1;
+    if (wasDown) --s.downCount[held.virtualKey];
+    if (down) {
+      ++s.downCount[key];
+    } else {
+      // Released as it was pressed, however the keyboard's mapping changed meanwhile.
+      key = held.virtualKey;
+      keypad = held.keypad;
+    }
     held = {down, static_cast<std::uint8_t>(key), keypad};
     modifiers = modifiersLocked(s);
   }

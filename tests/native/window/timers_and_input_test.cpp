@@ -276,7 +276,12 @@ TEST_F(TimersAndInputTest, KeysAreHeldAndReleasedByTheirScanCodes) {
   EXPECT_FALSE(isKeyDown(VK_RETURN));
   injectKey(0, true, u'.', false, 60);  // a press again, not a repeat
   injectKey(VK_RETURN, false, 0, false, 36);  // its release went already
-  EXPECT_EQ(keyMessages(), std::vector<std::string>{"down 0 60"});
+  // A release is the release of what was pressed (the keypad's 1 pressed as End, Num Lock
+  // switched on before its release).
+  injectKey(VK_END, true, 0, true, 87);
+  injectKey('1', false, 0, true, 87);
+  EXPECT_EQ(keyMessages(), (std::vector<std::string>{"down 0 60", "down 35 87", "up 35 87 held"}));
+  EXPECT_FALSE(isKeyDown(VK_END));
   injectKey(0, false, 0, false, 60);
   drain();
 }
