@@ -15,8 +15,13 @@ class DeviceInput {
 
   virtual ~DeviceInput() = default;
   // A key went down (again, when the platform repeats it) or up; a press gives the
-  // character it types (0: none). `keypad`: a key of the phone's keypad.
-  virtual void key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad) = 0;
+  // character it types (0: none). `keypad`: a key of the phone's keypad. `scanCode`: the
+  // physical key (1-255), by which its release finds its press.
+  virtual void key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad,
+                   std::uint8_t scanCode) = 0;
+  // The keyboard went elsewhere: every key held is released (their own releases go to the
+  // window that has the keyboard now).
+  virtual void releaseKeys() = 0;
   virtual void pen(Pen pen, std::int32_t x, std::int32_t y) = 0;
   // Turns the screen by another 90 degrees.
   virtual void rotate() = 0;

@@ -234,7 +234,7 @@ std::unique_ptr<X11Presenter> X11Presenter::open(const char* displayName, std::i
       screen->black_pixel,
       XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
           XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-          XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+          XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
   const auto w = static_cast<std::uint16_t>(width * scale);
   const auto h = static_cast<std::uint16_t>(height * scale);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, w, h, 0,
@@ -382,9 +382,10 @@ void X11Presenter::readInput() {
       return;
     }
     // A key with a character but no virtual key of its own is released too, or the window
-    // system would take its next press for a repeat and a canvas would never see it go up.
+    // system would take its next press for a repeat and a canvas would never see it go up;
+    // the X keycode names the key, so that two such keys held at once are two keys.
     if (mapped.reachesWindows())
-      input_.key(down, mapped.virtualKey, down ? mapped.character : 0, mapped.keypad);
+      input_.key(down, mapped.virtualKey, down ? mapped.character : 0, mapped.keypad, e->detail);
   };
   const auto penAt = [&](DeviceInput::Pen pen, std::int16_t px, std::int16_t py) {
     input_.pen(pen, px / x.scale, py / x.scale);
@@ -433,6 +434,12 @@ void X11Presenter::readInput() {
         }
         break;
       }
+      case XCB_FOCUS_OUT:
+        // The keys held now are released where the keyboard went: released here, or the next
+        // press of each would come as a repeat of a key never let go.
+        if (reinterpret_cast<xcb_focus_out_event_t*>(event)->detail != XCB_NOTIFY_DETAIL_POINTER)
+          input_.releaseKeys();
+        break;
       case XCB_BUTTON_PRESS: {
         const auto* e = reinterpret_cast<xcb_button_press_event_t*>(event);
         if (e->detail == 1) penAt(DeviceInput::Pen::down, e->event_x, e->event_y);

@@ -10,7 +10,8 @@
 // display/key_mapping.h (a release followed at once by a press of the same key at the same
 // time is the server's auto-repeat: one repeated press; with Num Lock on a keypad key types
 // its digit; the keyboard mapping is read again whenever the server says it changed, as it
-// does while xdotool types characters the keyboard lacks), button 1 as the pen in screen
+// does while xdotool types characters the keyboard lacks; the X keycode names the key; the
+// window losing the keyboard releases every key held), button 1 as the pen in screen
 // pixels (the window's pixels divided by the factor), the window manager's close as close().
 //
 // Pixels go out as each 5-6-5 channel shifted to the top of the server's channel, so a

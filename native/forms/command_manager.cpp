@@ -228,7 +228,14 @@ void CommandManager::layOutFullScreen() {
   const SoftKeyPlan plan = planSoftKeys(commands_, true, texts_.menu);
   for (const SoftKeyPlan::MenuEntry& e : plan.menu)
     appendMenu(menu_, MF_STRING, static_cast<std::uintptr_t>(e.id), e.label);
-  if (plan.showMenuBar) selectBar(true);
+  // Full screen shows no bar (setFullScreenMenu hides them): commands changed meanwhile
+  // select the menu bar without showing it, or it would take the canvas's soft keys.
+  if (plan.showMenuBar) {
+    if (isWindowVisible(menuBar_) || isWindowVisible(keyBar_))
+      selectBar(true);
+    else
+      menuBarShown_ = true;
+  }
   setButton(menuBar_, kRightSoftKey, plan.right);
   setButton(menuBar_, kLeftSoftKey, plan.left);
   showWindow(fullScreenBar_, SW_SHOWNA);

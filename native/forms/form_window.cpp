@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bitset>
 #include <deque>
 #include <cstring>
 #include <memory>
@@ -83,8 +82,15 @@ std::vector<ChoiceElement> choiceElements(const std::vector<ChoiceElementArgs>& 
   return elements;
 }
 
+// A physical key as its key messages name it: by its scan code, or by its virtual key when
+// it came without one (256 + the scan code, else the virtual key).
+std::uint32_t physicalKey(WParam virtualKey, std::uint32_t flags) {
+  const std::uint32_t scanCode = (flags >> 16) & 0xFF;
+  return scanCode != 0 ? 256 + scanCode : static_cast<std::uint32_t>(virtualKey & 0xFF);
+}
+
 struct KeyChar {
-  std::uint32_t virtualKey;
+  std::uint32_t key;  // physicalKey
   char16_t character;
 };
 
@@ -123,15 +129,13 @@ class FormWindow final : public MessageFilter {
   // WM_CHAR its key-down's translation posts: such a release marks its key here, and is
   // posted once the character has come.
   struct PendingKey {
-    std::uint32_t virtualKey;
+    std::uint32_t key;  // physicalKey
     bool released;
   };
   std::deque<PendingKey> pendingKeys;
-  // The presses (by serial number) posted as their code on key-down whose characters are
-  // still to come (keypad *): those characters are not posted again.
-  std::bitset<256> codedPresses;
-  // The soft keys whose press was taken as a command: their releases are not keys either.
-  bool softKeyAsCommand[2] = {false, false};
+  // The soft keys whose press reached the screen as its key: only their repeats and
+  // releases are keys (a press taken as a command, or by a bar, has neither).
+  bool softKeyDown[2] = {false, false};
   ManagerMenuTable managerTable;
 
  private:
@@ -334,19 +338,25 @@ void FormWindow::hotKey(LParam lParam) {
   }
   if (vk != VK_F1 && vk != VK_F2) return;
   // One press, one delivery: a soft key that carries a command is that command; one that
-  // carries none is the screen's key (a canvas gets -6 or -7).
+  // carries none is the screen's key (a canvas gets -6 or -7). A full-screen canvas shows no
+  // soft-key labels: its soft keys are its own keys (a game drawing its own menu gets its
+  // menu key), never a command, and its release shows no bar that would take the next.
   const std::uint32_t softKey = vk == VK_F1 ? kLeftSoftKey : kRightSoftKey;
-  bool& asCommand = softKeyAsCommand[vk == VK_F1 ? 0 : 1];
+  bool& keyDown = softKeyDown[vk == VK_F1 ? 0 : 1];
   if ((modifiers & MOD_KEYUP) != 0) {
-    if (fullScreen && !commandManager->commands().empty()) commandManager->showSelectedBar();
-    if (!std::exchange(asCommand, false)) postMessage(hwnd, WM_KEYUP, vk, 0);
+    if (std::exchange(keyDown, false)) postMessage(hwnd, WM_KEYUP, vk, 0);
     return;
   }
-  asCommand = commandManager->softKeyCommand(softKey).has_value();
-  if (asCommand)
-    postMessage(hwnd, WM_COMMAND, makeWParam(softKey, 0), 0);
-  else
+  if ((modifiers & kHotKeyRepeat) != 0) {
+    // A held key: the screen's key repeats; a command fires once a press.
+    if (keyDown) postMessage(hwnd, WM_KEYDOWN, vk, static_cast<LParam>(kKeyPreviouslyDown));
+    return;
+  }
+  keyDown = (fullScreen && canvasMode()) || !commandManager->softKeyCommand(softKey).has_value();
+  if (keyDown)
     postMessage(hwnd, WM_KEYDOWN, vk, 0);
+  else
+    postMessage(hwnd, WM_COMMAND, makeWParam(softKey, 0), 0);
 }
 
 void FormWindow::activate(WParam wParam, LParam lParam) {
@@ -458,32 +468,31 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
     return true;
   }
   const std::int32_t type = (flags & kKeyPreviouslyDown) != 0 ? kRepeated : kPressed;
-  const std::size_t serial = (flags >> 16) & 0xFF;
+  const std::uint32_t key = physicalKey(vk, flags);
   if (message == WM_KEYDOWN) {
     if (vk == VK_ACTION) return true;
     const std::int32_t code = canvasKeyCode(vk);
-    const bool typesCharacter = pressCharacter(lParam) != 0;
-    codedPresses[serial] = code != 0 && typesCharacter;
+    // A soft key's press with a repeat count is the hardware's own that no hot key took
+    // (Shift held): dropped as its release is, or the canvas would never see it go up.
+    if ((code == -6 || code == -7) && loWord(flags) != 0) return true;
     if (code != 0)
       NativeUI_postKeyEvent(owner(), code, type);
-    else if ((flags & kKeyPreviouslyDown) == 0 && typesCharacter)
-      pendingKeys.push_back({vk, false});
+    else if ((flags & (kKeyPreviouslyDown | kTypesCharacter)) == kTypesCharacter)
+      pendingKeys.push_back({key, false});
     return true;
   }
   if (message == WM_CHAR) {
     if (vk == 8 || vk == 13 || vk == VK_ACTION) return true;
-    if (serial != 0 && codedPresses[serial]) {
-      codedPresses[serial] = false;
-      return true;
-    }
+    // The character of a press that came as its code (keypad *): the canvas has it.
+    if (canvasKeyCode((flags >> 16) & 0xFF) != 0) return true;
     if ((flags & (kKeyPreviouslyDown | kKeyReleased)) == 0 && !pendingKeys.empty()) {
-      const PendingKey key = pendingKeys.front();
+      const PendingKey pending = pendingKeys.front();
       pendingKeys.pop_front();
       NativeUI_postKeyEvent(owner(), static_cast<std::int32_t>(vk), type);
-      if (key.released)
+      if (pending.released)
         NativeUI_postKeyEvent(owner(), static_cast<std::int32_t>(vk), kReleased);
       else
-        keyChars.push_back({key.virtualKey, static_cast<char16_t>(vk)});
+        keyChars.push_back({pending.key, static_cast<char16_t>(vk)});
       return true;
     }
     NativeUI_postKeyEvent(owner(), static_cast<std::int32_t>(vk), type);
@@ -492,22 +501,20 @@ bool FormWindow::key(std::uint32_t message, WParam wParam, LParam lParam) {
   if (vk == VK_ACTION) return true;
   std::int32_t code = canvasKeyCode(vk);
   if (code == 0) {
-    const auto it = std::find_if(keyChars.begin(), keyChars.end(),
-                                 [&](const KeyChar& k) { return k.virtualKey == vk; });
+    const auto it = std::find_if(keyChars.begin(), keyChars.end(), [&](const KeyChar& k) { return k.key == key; });
     if (it == keyChars.end()) {
-      const auto waiting = std::find_if(pendingKeys.begin(), pendingKeys.end(), [&](const PendingKey& k) {
-        return k.virtualKey == vk && !k.released;
-      });
+      const auto waiting = std::find_if(pendingKeys.begin(), pendingKeys.end(),
+                                        [&](const PendingKey& k) { return k.key == key && !k.released; });
       if (waiting != pendingKeys.end()) waiting->released = true;
       return true;
     }
     code = it->character;
-    // Keys without a virtual key of their own (',' and the like, all 0) are released one
-    // press at a time; any other key releases every character it made.
-    if (vk == 0)
+    // Keys named by virtual key 0 alone (',' and the like given without a scan code) are
+    // released one press at a time; any other key releases every character it made.
+    if (key == 0)
       keyChars.erase(it);
     else
-      std::erase_if(keyChars, [&](const KeyChar& k) { return k.virtualKey == vk; });
+      std::erase_if(keyChars, [&](const KeyChar& k) { return k.key == key; });
   }
   if ((code == -6 || code == -7) && loWord(flags) != 0) return true;
   NativeUI_postKeyEvent(owner(), code, kReleased);
@@ -751,6 +758,13 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
                                    bool& handled) {
   switch (message) {
     case kSetDisplayable:
+      // Another screen: the keys its predecessor was waiting on are no keys of it (their
+      // characters and releases go to the screen shown when they come, or nowhere).
+      if (static_cast<std::int32_t>(lParam) != formState ||
+          static_cast<std::int32_t>(wParam) != commandManager->ownerId()) {
+        keyChars.clear();
+        pendingKeys.clear();
+      }
       formState = static_cast<std::int32_t>(lParam);
       commandManager->setOwnerId(static_cast<std::int32_t>(wParam));
       return 1;

@@ -227,7 +227,8 @@ LResult barProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam
     }
     case WM_HOTKEY: {
       const std::uint32_t vk = hiWord(static_cast<std::uintptr_t>(lParam));
-      if ((loWord(static_cast<std::uintptr_t>(lParam)) & MOD_KEYUP) == 0 && (vk == VK_F1 || vk == VK_F2))
+      // A held key's repeats press no button again.
+      if ((loWord(static_cast<std::uintptr_t>(lParam)) & (MOD_KEYUP | kHotKeyRepeat)) == 0 && (vk == VK_F1 || vk == VK_F2))
         press(window, vk == VK_F1 ? 0 : 1);
       return 0;
     }

@@ -292,9 +292,12 @@ void UiThread::turnScreen() {
     window::sendMessage(mainWindow(), window::WM_SIZE, 0, window::makeLParam(r.width, r.height));
 }
 
-void UiThread::key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad) {
-  window::injectKey(virtualKey, down, static_cast<char16_t>(character), keypad);
+void UiThread::key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad,
+                   std::uint8_t scanCode) {
+  window::injectKey(virtualKey, down, static_cast<char16_t>(character), keypad, scanCode);
 }
+
+void UiThread::releaseKeys() { window::releaseAllKeys(); }
 
 void UiThread::pen(Pen pen, std::int32_t x, std::int32_t y) {
   window::injectPointer(pen == Pen::down ? window::PointerAction::down

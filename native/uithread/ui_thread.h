@@ -133,7 +133,9 @@ class UiThread final : private MainWindowHost, private display::DeviceInput {
   bool shown() const override { return windowId_.load() != 0; }
 
   // DeviceInput (the presenter's input thread)
-  void key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad) override;
+  void key(bool down, std::uint32_t virtualKey, std::uint32_t character, bool keypad,
+           std::uint8_t scanCode) override;
+  void releaseKeys() override;
   void pen(Pen pen, std::int32_t x, std::int32_t y) override;
   void rotate() override;
   void toggleForeground() override;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <vector>
 
 #include "window/focus.h"
 #include "window/message_numbers.h"
@@ -19,19 +20,27 @@ namespace detail {
 bool matchHotKey(std::uint32_t virtualKey, std::uint32_t modifiers, bool down, Message& out);
 // Posts a key message to the thread of the window that takes keys now, for the window that
 // takes them when it is taken (message_queue.cpp); false when no window takes keys.
-bool postToFocus(std::uint32_t message, WParam wParam, LParam lParam);
+bool postToFocus(std::uint32_t message, WParam wParam, LParam lParam, char16_t character);
+// Posts a message to the window's thread ahead of every message posted before (message_queue.cpp).
+bool postNext(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam);
 }  // namespace detail
 
 namespace {
 
+// A physical key that is down: what its release is injected as when all keys are released.
+struct HeldKey {
+  bool down = false;
+  std::uint8_t virtualKey = 0;
+  bool keypad = false;
+};
+
 struct InputState {
   std::mutex mutex;
-  std::array<bool, 256> down{};
-  // The characters of the latest presses by their serial numbers: a press's character is
-  // found by the serial its message carries, however many presses follow before it is
-  // translated.
-  std::array<char16_t, 256> typed{};
-  std::uint8_t serial = 0;
+  // By physical key: a scan code's at 256 + the code, a key given without one at its
+  // virtual key.
+  std::array<HeldKey, 512> held{};
+  // How many physical keys of each virtual key are down.
+  std::array<std::uint8_t, 256> downCount{};
   Point pointer;
   bool penDown = false;
 };
@@ -42,39 +51,62 @@ InputState& state() {
 }
 
 std::uint32_t modifiersLocked(const InputState& s) {
-  return (s.down[VK_MENU] ? MOD_ALT : 0) | (s.down[VK_CONTROL] ? MOD_CONTROL : 0) |
-         (s.down[VK_SHIFT] ? MOD_SHIFT : 0);
+  return (s.downCount[VK_MENU] != 0 ? MOD_ALT : 0) | (s.downCount[VK_CONTROL] != 0 ? MOD_CONTROL : 0) |
+         (s.downCount[VK_SHIFT] != 0 ? MOD_SHIFT : 0);
 }
 
 }  // namespace
 
-void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool keypad) {
-  const std::uint32_t key = virtualKey & 0xFF;
+void injectKey(std::uint32_t virtualKey, bool down, char16_t character, bool keypad, std::uint8_t scanCode) {
+  std::uint32_t key = virtualKey & 0xFF;
   bool wasDown;
   std::uint32_t modifiers;
-  std::uint32_t serial = 0;
   {
     InputState& s = state();
     std::lock_guard lock(s.mutex);
-    wasDown = s.down[key];
-    s.down[key] = down;
+    HeldKey& held = s.held[scanCode != 0 ? 256u + scanCode : key];
+    wasDown = held.down;
+    if (!down && !wasDown) return;
+    if (wasDown) --s.downCount[held.virtualKey];
     if (down) {
-      // Serial 0 is left to posted key messages (lParam 0), which no press made.
-      if (++s.serial == 0) ++s.serial;
-      serial = s.serial;
-      s.typed[serial] = character;
+      ++s.downCount[key];
+    } else {
+      // Released as it was pressed, however the keyboard's mapping changed meanwhile.
+      key = held.virtualKey;
+      keypad = held.keypad;
     }
+    held = {down, static_cast<std::uint8_t>(key), keypad};
     modifiers = modifiersLocked(s);
   }
   Message hot;
   if (detail::matchHotKey(key, modifiers, down, hot)) {
+    if (down && wasDown) hot.lParam |= static_cast<LParam>(kHotKeyRepeat);
     postMessage(hot.window, hot.message, hot.wParam, hot.lParam);
     return;
   }
-  const std::uint32_t flags = 1 | (serial << 16) | (wasDown ? kKeyPreviouslyDown : 0) |
-                              (down ? 0 : kKeyReleased) | (keypad ? kKeypadKey : 0);
-  detail::postToFocus(down ? WM_KEYDOWN : WM_KEYUP, key,
-                      static_cast<LParam>(static_cast<std::int32_t>(flags)));
+  if (!down) character = 0;
+  const std::uint32_t flags = 1 | (std::uint32_t{scanCode} << 16) | (wasDown ? kKeyPreviouslyDown : 0) |
+                              (down ? 0 : kKeyReleased) | (keypad ? kKeypadKey : 0) |
+                              (character != 0 ? kTypesCharacter : 0);
+  detail::postToFocus(down ? WM_KEYDOWN : WM_KEYUP, key, static_cast<LParam>(static_cast<std::int32_t>(flags)),
+                      character);
+}
+
+void releaseAllKeys() {
+  struct Release {
+    std::uint8_t virtualKey;
+    bool keypad;
+    std::uint8_t scanCode;
+  };
+  std::vector<Release> releases;
+  {
+    InputState& s = state();
+    std::lock_guard lock(s.mutex);
+    for (std::size_t i = 0; i < s.held.size(); ++i)
+      if (s.held[i].down)
+        releases.push_back({s.held[i].virtualKey, s.held[i].keypad, static_cast<std::uint8_t>(i >= 256 ? i - 256 : 0)});
+  }
+  for (const Release& r : releases) injectKey(r.virtualKey, false, 0, r.keypad, r.scanCode);
 }
 
 void injectPointer(PointerAction action, Point screenPoint) {
@@ -121,24 +153,18 @@ void injectPointer(PointerAction action, Point screenPoint) {
   postMessage(target, message, penDown ? MK_LBUTTON : 0, makeLParam(p.x, p.y));
 }
 
-char16_t pressCharacter(LParam lParam) {
-  const std::uint32_t serial = (static_cast<std::uint32_t>(lParam) >> 16) & 0xFF;
-  if (serial == 0) return 0;
-  InputState& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.typed[serial];
-}
-
 bool translateMessage(const Message& message) {
-  if (message.message != WM_KEYDOWN) return false;
-  const char16_t character = pressCharacter(message.lParam);
-  return character != 0 && postMessage(message.window, WM_CHAR, character, message.lParam);
+  if (message.message != WM_KEYDOWN || message.character == 0) return false;
+  const auto flags = static_cast<std::uint32_t>(message.lParam);
+  const std::uint32_t pressKey = static_cast<std::uint32_t>(message.wParam & 0xFF) << 16;
+  return detail::postNext(message.window, WM_CHAR, message.character,
+                     static_cast<LParam>(static_cast<std::int32_t>((flags & ~0xFF0000u) | pressKey)));
 }
 
 bool isKeyDown(std::uint32_t virtualKey) {
   InputState& s = state();
   std::lock_guard lock(s.mutex);
-  return s.down[virtualKey & 0xFF];
+  return s.downCount[virtualKey & 0xFF] != 0;
 }
 
 Point getPointerPosition() {

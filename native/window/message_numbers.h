@@ -101,6 +101,8 @@ inline constexpr std::uint32_t MOD_CONTROL = 0x0002;
 inline constexpr std::uint32_t MOD_SHIFT = 0x0004;
 inline constexpr std::uint32_t MOD_WIN = 0x0008;
 inline constexpr std::uint32_t MOD_KEYUP = 0x1000;
+// In WM_HOTKEY's modifiers word: a press of a key already down (an auto-repeat).
+inline constexpr std::uint32_t kHotKeyRepeat = 0x4000;
 
 // Command identifiers of buttons and of the message box's answers.
 inline constexpr std::int32_t IDOK = 1;

@@ -94,10 +94,17 @@ bool postMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lPara
 
 namespace detail {
 
-bool postToFocus(std::uint32_t message, WParam wParam, LParam lParam) {
+bool postNext(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+  const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
+  return queue != nullptr && queue->post(makeMessage(window, message, wParam, lParam), true);
+}
+
+bool postToFocus(std::uint32_t message, WParam wParam, LParam lParam, char16_t character) {
   Hwnd window;
   const std::shared_ptr<ThreadQueue> queue = queueOfFocus(window);
-  return queue != nullptr && queue->post(makeMessage(kFocusWindow, message, wParam, lParam));
+  Message m = makeMessage(kFocusWindow, message, wParam, lParam);
+  m.character = character;
+  return queue != nullptr && queue->post(m);
 }
 
 }  // namespace detail

@@ -47,11 +47,14 @@ std::shared_ptr<ThreadQueue> queueOfThread(std::uintptr_t id) {
   return it == registry().end() ? nullptr : it->second.lock();
 }
 
-bool ThreadQueue::post(const Message& message) {
+bool ThreadQueue::post(const Message& message, bool first) {
   {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
-    posted_.push_back(message);
+    if (first)
+      posted_.push_front(message);
+    else
+      posted_.push_back(message);
   }
   wakeup_.set();
   return true;

@@ -34,8 +34,9 @@ class ThreadQueue {
 
   std::uintptr_t id() const { return id_; }
 
-  // Any thread. False once the queue is closed.
-  bool post(const Message& message);
+  // Any thread. False once the queue is closed. `first`: ahead of every message posted
+  // before, the next one taken.
+  bool post(const Message& message, bool first = false);
   // Any thread: queues a sent message; false once the queue is closed.
   bool queueSent(SentMessage* sent);
   // Wakes the owner so that it looks at its queue again (timers, damage).

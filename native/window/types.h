@@ -50,7 +50,9 @@ Rect intersect(const Rect& a, const Rect& b);
 Rect unite(const Rect& a, const Rect& b);
 
 // One queued or sent message. `time` is the tick count when it was queued and `point`
-// the pointer position in screen coordinates at that moment.
+// the pointer position in screen coordinates at that moment; `character` is the character
+// a key's press types (WM_KEYDOWN from a key; 0 in any other message), which
+// translateMessage turns into WM_CHAR.
 struct Message {
   Hwnd window = kNoWindow;
   std::uint32_t message = 0;
@@ -58,6 +60,7 @@ struct Message {
   LParam lParam = 0;
   std::uint32_t time = 0;
   Point point;
+  char16_t character = 0;
 };
 
 // The 16-bit halves of a parameter, and a parameter made of two halves.

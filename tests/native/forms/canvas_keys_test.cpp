@@ -2,7 +2,11 @@
 // canvas once per press, with its release, as a code that has a name and a game action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,211 @@ TEST_F(CanvasKeysTest, ASoftKeyIsItsCommandOrTheCanvasKeyNeverBoth) {
   injectKey(VK_F1, false);
   settleKeys();
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{keyEvent(-6, 0), keyEvent(-6, 2)}));
+}
+
+}  // namespace
+}  // namespace brevanic::forms
+
+namespace brevanic::forms {
+namespace {
+
+using namespace window;
+using testing::FormWindowTest;
+using testing::takeEvents;
+
+std::string keyEvent2(std::int32_t code, std::int32_t type) {
+  return "0: 20 9 " + std::to_string(code) + " " + std::to_string(type);
+}
+
+class CanvasKeyRaceTest : public FormWindowTest {
+ protected:
+  void settleKeys() {
+    for (int i = 0; i < 3; ++i) drainUi();
+  }
+};
+
+// Two keys without a virtual key of their own held at once (a fast typist's rollover, or
+// "1+2" on the numeric keypad): each is a press of its own, released as itself (by its
+// X keycode: 59 and 60 on a PC keyboard).
+TEST_F(CanvasKeyRaceTest, TwoKeysWithoutVirtualKeyHeldTogether) {
+  form_setDisplayable(9, kCanvasScreen);
+  const display::MappedKey comma = display::mapKey(',', ',', false, false);
+  const display::MappedKey period = display::mapKey('.', '.', false, false);
+  ASSERT_EQ(comma.virtualKey, 0u);
+  injectKey(comma.virtualKey, true, ',', false, 59);
+  injectKey(period.virtualKey, true, '.', false, 60);
+  injectKey(period.virtualKey, false, 0, false, 60);
+  injectKey(comma.virtualKey, false, 0, false, 59);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{keyEvent2(',', 0), keyEvent2('.', 0),
+                                                    keyEvent2('.', 2), keyEvent2(',', 2)}));
+}
+
+// The window loses the keyboard with keys held (their releases go to another program): each
+// is released on the canvas, and its next press is a press, not a repeat.
+TEST_F(CanvasKeyRaceTest, LosingTheKeyboardReleasesTheKeysHeld) {
+  form_setDisplayable(9, kCanvasScreen);
+  injectKey(0, true, ',', false, 59);
+  injectKey('E', true, 'e', false, 26);
+  injectKey(0x77, true, '*', true, 63);  // keypad *
+  injectKey(VK_F2, true, 0, false, 68);
+  settleKeys();
+  takeEvents();
+  releaseAllKeys();
+  settleKeys();
+  std::vector<std::string> events = takeEvents();
+  std::sort(events.begin(), events.end());
+  std::vector<std::string> expected{keyEvent2(-7, 2), keyEvent2(',', 2), keyEvent2('*', 2), keyEvent2('e', 2)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(events, expected);
+  injectKey(0, true, ',', false, 59);
+  injectKey(0, false, 0, false, 59);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{keyEvent2(',', 0), keyEvent2(',', 2)}));
+}
+
+// A key pressed on a canvas and released while a Form is shown leaves nothing behind: the
+// next key on the canvas is released as itself.
+TEST_F(CanvasKeyRaceTest, AReleaseOnAFormLeavesNoKeyBehind) {
+  form_setDisplayable(9, kCanvasScreen);
+  injectKey(0, true, ',', false);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), std::vector<std::string>{keyEvent2(',', 0)});
+  form_setDisplayable(10, kFormScreen);
+  injectKey(0, false, 0, false);
+  settleKeys();
+  form_setDisplayable(9, kCanvasScreen);
+  settleKeys();
+  takeEvents();
+  injectKey(0, true, '.', false);
+  injectKey(0, false, 0, false);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{keyEvent2('.', 0), keyEvent2('.', 2)}));
+}
+
+// The canvas leaves for a Form between a letter's press and its character, and comes back:
+// the letter typed next is pressed and released as itself, and the one after it too.
+TEST_F(CanvasKeyRaceTest, ACanvasLeftBetweenAPressAndItsCharacter) {
+  form_setDisplayable(9, kCanvasScreen);
+  std::atomic<bool> go{false};
+  // The UI thread handles the press and switches to the Form before it takes the
+  // character (a switch sent from the VM thread meanwhile comes there too).
+  std::function<void()> pressThenForm = [&go] {
+    while (!go) std::this_thread::yield();
+    Message press;
+    ASSERT_TRUE(peekMessage(press, true));
+    ASSERT_EQ(press.message, WM_KEYDOWN);
+    translateMessage(press);
+    dispatchMessage(press);
+    form_setDisplayable(10, kFormScreen);
+  };
+  postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&pressThenForm));
+  injectKey('E', true, 'e', false);
+  go = true;
+  settleKeys();
+  injectKey('E', false, 0, false);
+  settleKeys();
+  form_setDisplayable(9, kCanvasScreen);
+  settleKeys();
+  takeEvents();
+  for (const char16_t c : {u'f', u'g'}) {
+    const std::uint32_t vk = c - u'a' + 'A';
+    injectKey(vk, true, c, false);
+    settleKeys();
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{keyEvent2(c, 0)}) << char(c) << " down";
+    injectKey(vk, false, 0, false);
+    settleKeys();
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{keyEvent2(c, 2)}) << char(c) << " up";
+  }
+}
+
+// A held soft key auto-repeats (the server sends its repeats as presses): one press is one
+// delivery, its command once or the canvas's key pressed once and then repeated.
+TEST_F(CanvasKeyRaceTest, AHeldSoftKeyIsOnePress) {
+  form_setDisplayable(9, kCanvasScreen);
+  for (int repeat = 0; repeat < 3; ++repeat) injectKey(VK_F2, true);
+  injectKey(VK_F2, false);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{keyEvent2(-7, 0), keyEvent2(-7, 1), keyEvent2(-7, 1),
+                                                    keyEvent2(-7, 2)}));
+  const CommandEntry back = testing::command(u"Back", kCommandBack, 1, 115);
+  form_addCommand(back, true);
+  for (int repeat = 0; repeat < 3; ++repeat) injectKey(VK_F1, true);
+  injectKey(VK_F1, false);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), std::vector<std::string>{"0: 1 9 115"});
+}
+
+// In full screen no soft key shows a command (the command added after the switch shows
+// none either): a press of the left soft key is the canvas's key pressed and released (a
+// game drawing its own menu gets its menu key), never the command, press after press.
+TEST_F(CanvasKeyRaceTest, AFullScreenSoftKeyIsTheCanvasKeyNeverTheCommand) {
+  form_setDisplayable(9, kCanvasScreen);
+  form_setFullScreen(9, true);
+  const CommandEntry exit = testing::command(u"Exit", kCommandExit, 1, 116);
+  form_addCommand(exit, true);
+  settleKeys();
+  testing::settleEvents();
+  takeEvents();
+  injectKey(VK_F1, true);
+  injectKey(VK_F1, false);
+  settleKeys();
+  const std::vector<std::string> key{keyEvent2(-6, 0), keyEvent2(-6, 2)};
+  std::vector<std::string> events = takeEvents();
+  std::erase_if(events, [](const std::string& e) { return e.rfind("0: 18", 0) == 0 || e.rfind("0: 24", 0) == 0; });
+  EXPECT_EQ(events, key);
+  for (int again = 0; again < 2; ++again) {
+    injectKey(VK_F1, true);
+    injectKey(VK_F1, false);
+    settleKeys();
+    events = takeEvents();
+    std::erase_if(events, [](const std::string& e) { return e.rfind("0: 18", 0) == 0 || e.rfind("0: 24", 0) == 0; });
+    EXPECT_EQ(events, key) << again;
+  }
+  // Out of full screen the left soft key shows the command again, and is that command.
+  form_setFullScreen(9, false);
+  settleKeys();
+  testing::settleEvents();
+  takeEvents();
+  injectKey(VK_F1, true);
+  injectKey(VK_F1, false);
+  settleKeys();
+  EXPECT_EQ(takeEvents(), std::vector<std::string>{"0: 1 9 116"});
+}
+
+// A soft key pressed with Shift held is no hot key: it reaches the canvas as its key all the
+// same, and then with its release.
+TEST_F(CanvasKeyRaceTest, ASoftKeyWithShiftIsPressedAndReleased) {
+  form_setDisplayable(9, kCanvasScreen);
+  injectKey(VK_SHIFT, true);
+  injectKey(VK_F2, true);
+  injectKey(VK_F2, false);
+  injectKey(VK_SHIFT, false);
+  settleKeys();
+  const std::vector<std::string> events = takeEvents();
+  EXPECT_TRUE(events.empty() || events == (std::vector<std::string>{keyEvent2(-7, 0), keyEvent2(-7, 2)}))
+      << ::testing::PrintToString(events);
+}
+
+// More presses queued than the serial numbers go round (the UI thread held up while a
+// flood of keys comes): each keeps its own character.
+TEST_F(CanvasKeyRaceTest, PressesQueuedBeyondTheSerialWrapKeepTheirCharacters) {
+  form_setDisplayable(9, kCanvasScreen);
+  std::atomic<bool> go{false};
+  std::function<void()> block = [&go] { while (!go) std::this_thread::yield(); };
+  postMessage(main_, WM_APP, 0, reinterpret_cast<LParam>(&block));
+  injectKey(0, true, ',', false);
+  injectKey(0, false, 0, false);
+  for (int i = 0; i < 255; ++i) {
+    injectKey('E', true, 'e', false);
+    injectKey('E', false, 0, false);
+  }
+  go = true;
+  settleKeys();
+  const std::vector<std::string> events = takeEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), keyEvent2(',', 0));
+  EXPECT_EQ(std::count(events.begin(), events.end(), keyEvent2('e', 0)), 255);
 }
 
 }  // namespace

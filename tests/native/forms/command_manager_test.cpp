@@ -166,11 +166,15 @@ TEST_F(CommandManagerTest, FullScreenHidesTheBarsUntilAsked) {
   EXPECT_EQ(shown(), "none |Menu : Go Exit");
   EXPECT_TRUE(isWindowVisible(manager_->fullScreenBar()));
   EXPECT_TRUE(getWindowRect(manager_->fullScreenBar()).empty());
-  manager_->showSelectedBar();  // a soft key released in full screen
-  EXPECT_EQ(shown(), "menu |Menu : Go Exit");
+  // Commands changed in full screen show no bar.
+  manager_->commitScreenCommands({command(u"Exit", kCommandExit, 1, 113), command(u"Go", kCommandScreen, 1, 114),
+                                  command(u"Stop", kCommandStop, 1, 115)});
+  EXPECT_EQ(shown(), "none |Menu : Go Stop Exit");
+  manager_->showSelectedBar();
+  EXPECT_EQ(shown(), "menu |Menu : Go Stop Exit");
   manager_->hideBars();
   manager_->setFullScreenMenu(false);
-  EXPECT_EQ(shown(), "keys Go|Exit");
+  EXPECT_EQ(shown(), "menu Go|Menu : Stop Exit");
   EXPECT_FALSE(isWindowVisible(manager_->fullScreenBar()));
   // Full screen with no commands leaves the menu bar unselected.
   manager_->commitScreenCommands({});

@@ -2,7 +2,9 @@
 // that take a key wherever the focus is, and pointer input with capture and activation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -152,8 +154,8 @@ TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
     std::uint32_t lParam;
   };
   const Case cases[] = {
-      {'5', true, u'5', edit, WM_KEYDOWN, '5', 0x00000001},
-      {'5', true, u'5', edit, WM_KEYDOWN, '5', 0x40000001},  // auto-repeat
+      {'5', true, u'5', edit, WM_KEYDOWN, '5', 0x02000001},  // types a character
+      {'5', true, u'5', edit, WM_KEYDOWN, '5', 0x42000001},  // auto-repeat
       {'5', false, 0, edit, WM_KEYUP, '5', 0xC0000001},
       {VK_F1, true, 0, bar, WM_HOTKEY, 3, VK_F1 << 16},
       {VK_F1, false, 0, bar, WM_HOTKEY, 3, VK_F1 << 16 | MOD_KEYUP},
@@ -167,13 +169,12 @@ TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
     EXPECT_EQ(got[0].window, c.window) << c.key << " " << c.down;
     EXPECT_EQ(got[0].message, c.message) << c.key << " " << c.down;
     EXPECT_EQ(got[0].wParam, c.wParam) << c.key << " " << c.down;
-    // Bits 16-23 of a key message number its press.
-    const std::uint32_t serial = got[0].message == WM_HOTKEY ? 0 : 0x00FF0000;
-    EXPECT_EQ(static_cast<std::uint32_t>(got[0].lParam) & ~serial, c.lParam) << c.key << " " << c.down;
+    EXPECT_EQ(static_cast<std::uint32_t>(got[0].lParam), c.lParam) << c.key << " " << c.down;
   }
 
-  // A press that makes a character becomes WM_CHAR with the same lParam.
-  injectKey('7', true, u'7');
+  // A press that makes a character becomes WM_CHAR with its lParam, naming the press's
+  // virtual key where the press has its scan code.
+  injectKey('7', true, u'7', false, 16);
   Message press;
   ASSERT_TRUE(peekMessage(press, true));
   EXPECT_TRUE(translateMessage(press));
@@ -181,8 +182,9 @@ TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
   ASSERT_TRUE(peekMessage(character, true));
   EXPECT_EQ(character.message, WM_CHAR);
   EXPECT_EQ(character.wParam, u'7');
-  EXPECT_EQ(character.lParam, press.lParam);
-  injectKey('7', false);
+  EXPECT_EQ(static_cast<std::uint32_t>(press.lParam), 0x02100001u);
+  EXPECT_EQ(static_cast<std::uint32_t>(character.lParam), 0x02370001u);
+  injectKey('7', false, 0, false, 16);
   injectKey(VK_LEFT, true);
   ASSERT_TRUE(peekMessage(press, true));  // the release of 7
   ASSERT_TRUE(peekMessage(press, true));
@@ -237,6 +239,51 @@ TEST_F(TimersAndInputTest, KeysGoToTheFocusAndHotKeysTakeTheirKeyWherever) {
   destroyWindow(bar);
   injectKey(VK_ESCAPE, true);  // the dead window's hot key is gone too
   EXPECT_EQ(drain().at(0).message, WM_KEYDOWN);
+}
+
+// Keys of one virtual key (0: ',' and '.') held at once are two keys by their scan codes;
+// a release of a key that is not down is none; losing the keyboard releases every key held.
+TEST_F(TimersAndInputTest, KeysAreHeldAndReleasedByTheirScanCodes) {
+  const Hwnd top = make("top", WS_VISIBLE, {0, 0, 100, 100});
+  setFocus(top);
+  drain();
+  const auto keyMessages = [&] {
+    std::vector<std::string> out;
+    for (const Message& m : drain()) {
+      const auto flags = static_cast<std::uint32_t>(m.lParam);
+      out.push_back(std::string(m.message == WM_KEYDOWN ? "down" : "up") + " " + std::to_string(m.wParam) + " " +
+                    std::to_string((flags >> 16) & 0xFF) + ((flags & kKeyPreviouslyDown) != 0 ? " held" : ""));
+    }
+    return out;
+  };
+  injectKey(0, true, u',', false, 59);
+  injectKey(0, true, u'.', false, 60);
+  injectKey(0, true, u'.', false, 60);
+  injectKey(0, false, 0, false, 59);
+  injectKey(0, false, 0, false, 59);  // not down: dropped
+  EXPECT_EQ(keyMessages(), (std::vector<std::string>{"down 0 59", "down 0 60", "down 0 60 held", "up 0 59 held"}));
+
+  injectKey(VK_SHIFT, true, 0, false, 50);
+  injectKey(VK_RETURN, true, 0, false, 36);
+  injectKey(VK_RETURN, true, 0, true, 104);  // the keypad's Enter: another key of the same
+  EXPECT_TRUE(isKeyDown(VK_SHIFT));
+  drain();
+  releaseAllKeys();
+  std::vector<std::string> released = keyMessages();
+  std::sort(released.begin(), released.end());
+  EXPECT_EQ(released, (std::vector<std::string>{"up 0 60 held", "up 13 104 held", "up 13 36 held", "up 16 50 held"}));
+  EXPECT_FALSE(isKeyDown(VK_SHIFT));
+  EXPECT_FALSE(isKeyDown(VK_RETURN));
+  injectKey(0, true, u'.', false, 60);  // a press again, not a repeat
+  injectKey(VK_RETURN, false, 0, false, 36);  // its release went already
+  // A release is the release of what was pressed (the keypad's 1 pressed as End, Num Lock
+  // switched on before its release).
+  injectKey(VK_END, true, 0, true, 87);
+  injectKey('1', false, 0, true, 87);
+  EXPECT_EQ(keyMessages(), (std::vector<std::string>{"down 0 60", "down 35 87", "up 35 87 held"}));
+  EXPECT_FALSE(isKeyDown(VK_END));
+  injectKey(0, false, 0, false, 60);
+  drain();
 }
 
 TEST_F(TimersAndInputTest, PointerGoesToTheWindowUnderItOrTheCaptureAndActivatesOnPress) {
