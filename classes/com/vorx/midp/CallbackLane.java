@@ -1,5 +1,6 @@
 package com.vorx.midp;
 
+import java.util.Hashtable;
 import java.util.Vector;
 
 /**
@@ -7,24 +8,40 @@ import java.util.Vector;
  * suite's code, run off the platform's threads. The calls of a lane run one after another in
  * the order they were posted, each as the task the lane belongs to; lanes never wait for one
  * another. A worker thread runs one call at a time, then puts its lane behind the others that
- * have work and takes the first of them. There are always at least as many workers between
- * calls as lanes waiting: a post that makes the waiting lanes outnumber them starts a worker.
+ * have work and takes the first of them that may run. There are always at least as many
+ * workers between calls as lanes waiting that may run (below MAX_WORKERS): a post that makes
+ * those lanes outnumber them starts a worker.
  * A worker ends as soon as no lane waits. So a call that blocks, waits or spins holds its own
  * lane and the worker it runs on, nothing else; a lane holds nothing once its calls ran, and
  * no thread stays for a source that closed.
  *
+ * What the lanes may take of the thread table is bounded: at most TASK_CALLS calls of one task
+ * run at once (its other lanes wait for one of them to return, never another task's lanes), and
+ * at most MAX_WORKERS workers live, so one suite's blocked listeners leave threads to the
+ * platform, to the suites' own threads and to the other suites' lanes. A worker runs each call
+ * as the call's task; only that task (or the call itself) can interrupt it meanwhile, so a task
+ * that kept the worker's Thread reaches no other task's call.
+ *
  * When no thread can be started (the thread table is full), the lane waits for the next
- * worker that comes free, or for the next post.
+ * worker that comes free, or for the next post, of any lane.
  */
 public final class CallbackLane {
     /** The lanes' own lock, a leaf: nothing else is taken under it, no call runs under it. */
     private static final Object LOCK = new Object();
+    /** Workers alive at most: half the thread table. */
+    static final int MAX_WORKERS = 32;
+    /** Calls of one task (or of the lanes without a task) running at once at most. */
+    static final int TASK_CALLS = 8;
+    /** The key of the lanes without a task in the running counts. */
+    private static final Object NO_TASK = new Object();
     private static CallbackLane readyHead;
     private static CallbackLane readyTail;
     /** Lanes in the ready list; workers alive, and those of them inside a call. */
     private static int ready;
     private static int workers;
     private static int busy;
+    /** Calls running, by task (int[1] each; a task leaves when its count drops to 0). */
+    private static final Hashtable running = new Hashtable(8);
 
     private final MIDletMap owner;
     private final Vector calls = new Vector(4);
@@ -41,12 +58,13 @@ public final class CallbackLane {
     public void post(Runnable call) {
         synchronized (LOCK) {
             calls.addElement(call);
-            if (scheduled) {
-                return;
+            if (!scheduled) {
+                scheduled = true;
+                append(this);
             }
-            scheduled = true;
-            append(this);
-            if (ready <= workers - busy) {
+            // Every post looks again: one made while no thread could start left its lane
+            // waiting with no worker to come.
+            if (workers >= MAX_WORKERS || runnable() <= workers - busy) {
                 // each worker between calls takes a waiting lane before it ends
                 return;
             }
@@ -81,22 +99,82 @@ public final class CallbackLane {
         ready++;
     }
 
+    private static Object key(MIDletMap task) {
+        return task == null ? NO_TASK : (Object) task;
+    }
+
+    private static boolean mayRun(CallbackLane lane) {
+        int[] count = (int[]) running.get(key(lane.owner));
+        return count == null || count[0] < TASK_CALLS;
+    }
+
+    /** Lanes in the ready list whose task may run one more call. */
+    private static int runnable() {
+        int n = 0;
+        for (CallbackLane lane = readyHead; lane != null; lane = lane.nextReady) {
+            if (mayRun(lane)) {
+                n++;
+            }
+        }
+        return n;
+    }
+
+    /** Takes the first ready lane whose task may run one more call, and counts the call. */
     private static CallbackLane takeReady() {
-        CallbackLane lane = readyHead;
-        if (lane != null) {
-            readyHead = lane.nextReady;
-            if (readyHead == null) {
-                readyTail = null;
+        CallbackLane before = null;
+        for (CallbackLane lane = readyHead; lane != null; before = lane, lane = lane.nextReady) {
+            if (!mayRun(lane)) {
+                continue;
+            }
+            if (before == null) {
+                readyHead = lane.nextReady;
+            } else {
+                before.nextReady = lane.nextReady;
+            }
+            if (readyTail == lane) {
+                readyTail = before;
             }
             lane.nextReady = null;
             ready--;
+            Object key = key(lane.owner);
+            int[] count = (int[]) running.get(key);
+            if (count == null) {
+                running.put(key, new int[] {1});
+            } else {
+                count[0]++;
+            }
+            return lane;
         }
-        return lane;
+        return null;
+    }
+
+    private static void callEnded(CallbackLane lane) {
+        Object key = key(lane.owner);
+        int[] count = (int[]) running.get(key);
+        if (--count[0] == 0) {
+            running.remove(key);
+        }
     }
 
     private static final class Worker extends Thread {
         /** A call that runs this thread's body again (it is its current thread) gets nothing. */
         private boolean entered;
+        /** Under LOCK: inside a call, and the call's task. */
+        private boolean inCall;
+        private MIDletMap callTask;
+
+        /** Only the call running, or its task, interrupts the worker. */
+        public void interrupt() {
+            if (Thread.currentThread() == this) {
+                super.interrupt();
+                return;
+            }
+            synchronized (LOCK) {
+                if (inCall && MIDletMap.getCurrent() == callTask) {
+                    super.interrupt();
+                }
+            }
+        }
 
         public void run() {
             if (entered) {
@@ -109,6 +187,7 @@ public final class CallbackLane {
                 synchronized (LOCK) {
                     if (lane != null) {
                         busy--;
+                        callEnded(lane);
                         if (lane.calls.isEmpty()) {
                             lane.scheduled = false;
                         } else {
@@ -123,6 +202,8 @@ public final class CallbackLane {
                     call = (Runnable) lane.calls.elementAt(0);
                     lane.calls.removeElementAt(0);
                     busy++;
+                    inCall = true;
+                    callTask = lane.owner;
                 }
                 MIDletMap.setCurrent(lane.owner);
                 try {
@@ -131,10 +212,14 @@ public final class CallbackLane {
                     // a call's failure stays its own
                 } finally {
                     // What the call did to its thread is not passed on to the next lane's.
+                    synchronized (LOCK) {
+                        inCall = false;
+                        callTask = null;
+                    }
                     MIDletMap.setCurrent(null);
                     setPriority(NORM_PRIORITY);
                     try {
-                        // takes an interrupt the call left
+                        // takes an interrupt the call (or its task) left
                         Thread.sleep(0);
                     } catch (InterruptedException e) {
                         // taken

@@ -27,6 +27,12 @@ public final class LanesTest implements Test {
             hostileCalls();
             playersOfTwoMidlets();
             awaitNoWorkers();
+            postedWithoutThread();
+            awaitNoWorkers();
+            tableLeftToOthers();
+            awaitNoWorkers();
+            borrowedWorker();
+            awaitNoWorkers();
         } finally {
             MIDletMap.setCurrent(before);
         }
@@ -238,6 +244,154 @@ public final class LanesTest implements Test {
         Check.that(blocked.log.await(3), "the blocked player's later events");
         Check.equal("the blocked player's events, in order", "started endOfMedia closed",
                 blocked.log.text());
+    }
+
+    /** Threads that wait until released, as many as the thread table takes. */
+    private static final class Table implements Runnable {
+        private final Vector threads = new Vector();
+        private boolean held = true;
+
+        public synchronized void run() {
+            while (held) {
+                try {
+                    wait();
+                } catch (InterruptedException e) {
+                    // waits on
+                }
+            }
+        }
+
+        void fill() {
+            for (;;) {
+                Thread t = new Thread(this);
+                try {
+                    t.start();
+                } catch (Throwable full) {
+                    return;
+                }
+                threads.addElement(t);
+            }
+        }
+
+        void release() throws InterruptedException {
+            synchronized (this) {
+                held = false;
+                notifyAll();
+            }
+            for (int i = 0; i < threads.size(); i++) {
+                ((Thread) threads.elementAt(i)).join();
+            }
+        }
+    }
+
+    /**
+     * A post made while no thread can start, no worker being alive, waits in the lane: the
+     * lane's own next post, once threads are free again, runs both calls.
+     */
+    private void postedWithoutThread() throws Exception {
+        CallbackLane lane = new CallbackLane(null);
+        Log log = new Log();
+        Table table = new Table();
+        table.fill();
+        try {
+            lane.post(log.call(0, null));
+        } finally {
+            table.release();
+        }
+        lane.post(log.call(1, null));
+        Check.that(log.await(2), "a lane's calls from a post without a thread: " + log.text());
+        Check.equal("a lane's calls from a post without a thread", "0 1", log.text());
+    }
+
+    /**
+     * One MIDlet's hundred lanes blocked at once take no more than their share of the thread
+     * table: a thread of the platform still starts, and another MIDlet's lane still runs.
+     */
+    private void tableLeftToOthers() throws Exception {
+        MIDletMap hostile = new MIDletMap(false);
+        MIDletMap other = new MIDletMap(false);
+        int n = 100;
+        Gate gate = new Gate();
+        Log log = new Log();
+        for (int i = 0; i < n; i++) {
+            CallbackLane lane = new CallbackLane(hostile);
+            lane.post(gate);
+            lane.post(log.call(i, hostile));
+        }
+        Log otherLog = new Log();
+        String started = "started";
+        try {
+            Check.that(gate.await(1), "the first of a hundred blocking calls ran");
+            Thread.sleep(500);
+            Table table = new Table();
+            try {
+                Thread t = new Thread(table);
+                t.start();
+                table.threads.addElement(t);
+            } catch (Throwable full) {
+                started = full.toString();
+            } finally {
+                table.release();
+            }
+            new CallbackLane(other).post(otherLog.call(0, other));
+            Check.that(otherLog.await(1), "another MIDlet's lane beside a hundred blocked ones");
+        } finally {
+            gate.open();
+        }
+        Check.equal("a thread beside a hundred blocked calls", "started", started);
+        Check.that(log.await(n), "each lane's next call ran: " + log.entries.size() + " of " + n);
+    }
+
+    /**
+     * A worker that ran one MIDlet's call and then runs another's: the first MIDlet, which
+     * kept the worker's Thread, cannot interrupt the second's call.
+     */
+    private void borrowedWorker() throws Exception {
+        final MIDletMap hostile = new MIDletMap(false);
+        final MIDletMap other = new MIDletMap(false);
+        final Thread[] kept = new Thread[1];
+        final Gate gate = new Gate();
+        CallbackLane hostileLane = new CallbackLane(hostile);
+        hostileLane.post(new Runnable() {
+            public void run() {
+                kept[0] = Thread.currentThread();
+                gate.run();
+            }
+        });
+        final Log log = new Log();
+        Check.that(gate.await(1), "the hostile call ran");
+        // No thread can start: the other MIDlet's call waits for the hostile call's worker.
+        Table table = new Table();
+        table.fill();
+        try {
+            new CallbackLane(other).post(new Runnable() {
+                public void run() {
+                    log.add("waiting");
+                    synchronized (this) {
+                        try {
+                            wait(3000);
+                            log.add("waited");
+                        } catch (InterruptedException e) {
+                            log.add("interrupted");
+                        }
+                    }
+                }
+            });
+            gate.open();
+            Check.that(log.await(1), "the other MIDlet's call ran");
+        } finally {
+            table.release();
+        }
+        Check.that(kept[0] != null, "the hostile call kept its thread");
+        MIDletMap.setCurrent(hostile);
+        try {
+            kept[0].interrupt();
+        } finally {
+            MIDletMap.setCurrent(null);
+        }
+        Check.that(log.await(2), "the other MIDlet's call ended");
+        Check.equal("the other MIDlet's call, its worker interrupted by the first MIDlet",
+                "waiting waited", log.text());
     }
 
     private void awaitNoWorkers() throws InterruptedException {
