@@ -582,13 +582,14 @@ MethodCode ArmCodeGenerator::beginMethod(const MethodShape& shape, CallSiteRecor
   }
   if (shape.isSynchronized) {
     // A free lock word takes the running thread in place, as monitorEnter's first case
-    // does; any other word (held, re-entered, inflated, a side-table slot) goes to it.
+    // does; any other word (held, re-entered, inflated, a side-table slot) goes to its
+    // prologue form, whose failure unmarks the frame.
     emit(loadWord(r1, Address::imm(r4, kLockWord)));
     emit(loadWord(r2, Address::imm(sl, kernel::kPollThreadOffset)));
     dp(DpOp::CMP, 0, r1, Operand2::imm(0), true);
     emit(storeWord(r2, Address::imm(r4, kLockWord), Cond::EQ));
     dp(DpOp::MOV, r0, 0, Operand2::reg(r4), false, Cond::NE);
-    call(Target::runtime(RuntimeEntry::MonitorEnter), 0, CallSiteKind::MonitorEnter, Cond::NE);
+    call(Target::runtime(RuntimeEntry::MethodMonitorEnter), 0, CallSiteKind::MonitorEnter, Cond::NE);
   }
   return code;
 }

@@ -50,6 +50,10 @@ enum class RuntimeEntry : uint16_t {
   ArrayCopyPrimitive,
   // String.indexOf(int, int) of a string that is not null (strings.S): answers the index.
   StringIndexOfChar,
+  // The lock take of a synchronized method's prologue (object in r0): monitorEnter, except
+  // that a take that throws leaves the frame holding nothing, so the unwinding does not
+  // release a lock an outer call holds.
+  MethodMonitorEnter,
   Count,
 };
 

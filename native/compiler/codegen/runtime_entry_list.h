@@ -66,4 +66,5 @@
   X(DoubleToLong, "doubleToLong") \
   X(DoubleToFloat, "doubleToFloat") \
   X(ArrayCopyPrimitive, "arrayCopyPrimitive") \
-  X(StringIndexOfChar, "stringIndexOfChar")
+  X(StringIndexOfChar, "stringIndexOfChar") \
+  X(MethodMonitorEnter, "methodMonitorEnter")

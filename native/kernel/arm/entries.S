@@ -96,7 +96,8 @@ END rethrowPendingException
         cmp     ip, r3
         .endm
 
-ENTRY monitorEnter
+@ The inline paths of both enter entries; the C++ body for the rest.
+        .macro MONITOR_ENTER kernel
         cmp     r0, #0
         beq     trapNullPointer
         ldr     r1, =brevanic_currentContext
@@ -136,9 +137,19 @@ ENTRY monitorEnter
         streq   r1, [r3, #SIDE_SLOT]
         bxeq    lr
         b       4b
-1:      KERNEL_CALL brevanic_monitorEnter
+1:      KERNEL_CALL \kernel
+        .endm
+
+ENTRY monitorEnter
+        MONITOR_ENTER brevanic_monitorEnter
         .ltorg
 END monitorEnter
+
+@ The prologue of a synchronized method: a take the C++ fails leaves the frame unmarked.
+ENTRY methodMonitorEnter
+        MONITOR_ENTER brevanic_methodMonitorEnter
+        .ltorg
+END methodMonitorEnter
 
 ENTRY monitorExit
         cmp     r0, #0

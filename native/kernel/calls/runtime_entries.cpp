@@ -74,6 +74,19 @@ void brevanic_monitorEnter(Address object) {
   k::guardedEntry(context, [&] { k::monitorEnter(context, object); });
 }
 
+// A synchronized method's prologue taking its lock. The frame is marked synchronized from
+// its first instruction, so a take that throws (the record of a re-entered or contended
+// lock finds no memory) gives up the frame's method word, as an overflowing prologue does:
+// the unwinding must not release the lock for a frame that never took it, while an outer
+// call of the same thread holds it.
+void brevanic_methodMonitorEnter(Address object) {
+  k::ExecutionContext& context = k::currentContext();
+  k::guardedEntry(context, [&] { k::monitorEnter(context, object); });
+  if (context.pendingException != 0) {
+    k::wordAt(innermostAnchor().regs[11] + k::kFrameMethodWord) = 0;
+  }
+}
+
 void brevanic_monitorExit(Address object) {
   k::ExecutionContext& context = k::currentContext();
   k::guardedEntry(context, [&] { k::monitorExit(context, object); });

@@ -14,6 +14,7 @@ public class StringBufferTest implements Test {
         editing();
         failures();
         threads();
+        racing();
     }
 
     static void growth() {
@@ -169,6 +170,82 @@ public class StringBufferTest implements Test {
         Check.equal("strings of a buffer being reversed, mixed afterwards", 0, changed);
         Check.equal("a buffer reversed by two threads", (reversals[0] + reversals[1]) % 2 == 0
             ? forward : backward, b.toString());
+    }
+
+    /**
+     * Four threads edit one buffer at once, each call one step: appends of a character, a
+     * string and a number, inserts at the front, character writes and reads, reverses and
+     * strings taken. Whatever the order, the buffer ends with every character added, none
+     * lost or doubled, and no string taken changes afterwards.
+     */
+    static void racing() throws InterruptedException {
+        final StringBuffer b = new StringBuffer();
+        final int turns = 150;
+        final String[][] taken = new String[4][turns];
+        final String[][] copies = new String[4][turns];
+        final int[] failures = new int[1];
+        Thread[] threads = new Thread[4];
+        for (int t = 0; t < threads.length; t++) {
+            final int which = t;
+            threads[t] = new Thread() {
+                public void run() {
+                    for (int i = 0; i < turns; i++) {
+                        switch (which) {
+                            case 0:
+                                b.append('a');
+                                b.reverse();
+                                break;
+                            case 1:
+                                b.insert(0, "bb");
+                                b.insert(b.length() / 2, 'c');
+                                break;
+                            case 2:
+                                b.append("ddd").append(7);
+                                if (b.charAt(0) == 0) {
+                                    failures[0]++;
+                                }
+                                break;
+                            default:
+                                synchronized (b) {
+                                    int n = b.length();
+                                    b.setCharAt(n / 3, b.charAt(n / 3));
+                                    char[] chars = new char[n];
+                                    b.getChars(0, n, chars, 0);
+                                }
+                                break;
+                        }
+                        taken[which][i] = b.toString();
+                        copies[which][i] = new String(taken[which][i].toCharArray());
+                        Thread.yield();
+                    }
+                }
+            };
+            threads[t].start();
+        }
+        for (int t = 0; t < threads.length; t++) {
+            threads[t].join();
+        }
+        String s = b.toString();
+        int[] counts = new int[128];
+        for (int i = 0; i < s.length(); i++) {
+            counts[s.charAt(i) & 127]++;
+        }
+        Check.equal("characters of four threads' edits", turns * 8, s.length());
+        Check.equal("'a' appended", turns, counts['a']);
+        Check.equal("'b' inserted", 2 * turns, counts['b']);
+        Check.equal("'c' inserted", turns, counts['c']);
+        Check.equal("'d' appended", 3 * turns, counts['d']);
+        Check.equal("'7' appended", turns, counts['7']);
+        Check.equal("a character read as 0", 0, failures[0]);
+        int changed = 0;
+        for (int t = 0; t < taken.length; t++) {
+            for (int i = 0; i < turns; i++) {
+                if (!taken[t][i].equals(copies[t][i])) {
+                    changed++;
+                }
+            }
+        }
+        Check.equal("strings taken from the edited buffer that changed later", 0, changed);
     }
 
     static void fail(int which) {

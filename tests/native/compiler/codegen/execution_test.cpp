@@ -51,7 +51,8 @@ std::optional<uint32_t> runtimeForTests(const Target& target) {
     case RuntimeEntry::StackOverflow: return addressOf(reinterpret_cast<void*>(testStackOverflow));
     case RuntimeEntry::TrapNullPointer: return addressOf(reinterpret_cast<void*>(testTrapNullPointer));
     case RuntimeEntry::StackOverflowLargeFrame: return addressOf(reinterpret_cast<void*>(testLargeFrame));
-    case RuntimeEntry::MonitorEnter: return addressOf(reinterpret_cast<void*>(testMonitorEnter));
+    case RuntimeEntry::MonitorEnter:
+    case RuntimeEntry::MethodMonitorEnter: return addressOf(reinterpret_cast<void*>(testMonitorEnter));
     case RuntimeEntry::MonitorExit: return addressOf(reinterpret_cast<void*>(testMonitorExit));
     default: return std::nullopt;
   }

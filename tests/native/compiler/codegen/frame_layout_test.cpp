@@ -106,7 +106,7 @@ TEST(Prologue, SynchronizedMethodLocksThisAndParksItsResultInR5) {
               word(limitLoad), word(dataProcessing(DpOp::CMP, 0, ip, O::reg(sp))), call(RuntimeEntry::StackOverflow, Cond::HI),
               word(loadWord(r1, Address::imm(r4, 8))), word(loadWord(r2, Address::imm(sl, kernel::kPollThreadOffset))),
               word(dataProcessing(DpOp::CMP, 0, r1, O::imm(0))), word(storeWord(r2, Address::imm(r4, 8), Cond::EQ)),
-              word(dataProcessing(DpOp::MOV, r0, 0, O::reg(r4), false, Cond::NE)), call(RuntimeEntry::MonitorEnter, Cond::NE)});
+              word(dataProcessing(DpOp::MOV, r0, 0, O::reg(r4), false, Cond::NE)), call(RuntimeEntry::MethodMonitorEnter, Cond::NE)});
   expectCode(m.sink, m.epilogue,
              {word(loadWord(r2, Address::imm(r4, 8))), word(loadWord(r3, Address::imm(sl, kernel::kPollThreadOffset))),
               word(dataProcessing(DpOp::CMP, 0, r2, O::reg(r3))), word(dataProcessing(DpOp::MOV, r2, 0, O::imm(0), false, Cond::EQ)),

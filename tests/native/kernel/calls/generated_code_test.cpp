@@ -23,6 +23,7 @@ extern "C" char trapNullPointer[], trapError[], trapNoClassDef[], stackOverflow[
     saveNativeCallRegisters[];
 extern "C" char monitorEnterEntry[] __asm__("monitorEnter");
 extern "C" char monitorExitEntry[] __asm__("monitorExit");
+extern "C" char methodMonitorEnterEntry[] __asm__("methodMonitorEnter");
 
 namespace brevanic::kernel::testing {
 namespace {
@@ -38,6 +39,7 @@ std::optional<std::uint32_t> runtimeEntries(const cg::Target& target) {
     case cg::RuntimeEntry::StackOverflow: return addressOf(stackOverflow);
     case cg::RuntimeEntry::StackOverflowLargeFrame: return addressOf(stackOverflowLargeFrame);
     case cg::RuntimeEntry::MonitorEnter: return addressOf(monitorEnterEntry);
+    case cg::RuntimeEntry::MethodMonitorEnter: return addressOf(methodMonitorEnterEntry);
     case cg::RuntimeEntry::MonitorExit: return addressOf(monitorExitEntry);
     case cg::RuntimeEntry::EnsureInitialized: return addressOf(ensureInitialized);
     case cg::RuntimeEntry::LookupInterfaceMethod: return addressOf(lookupInterfaceMethod);
