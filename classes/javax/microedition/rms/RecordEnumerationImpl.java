@@ -341,6 +341,12 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                     insert(of, order, touched[t], record, passed[t]);
                 }
             }
+            if (of.changeCount() != seen) {
+                // The filter or the comparator changed records the placing walked over (or
+                // deleted one in its way): the records of this round are placed anew with
+                // those changes in the next round.
+                seen = from;
+            }
         }
     }
 

@@ -44,6 +44,7 @@ public final class EnumerationTest implements Test {
         callbacksThatActOnTheStore();
         snapshotsWhoseComparatorActs();
         listenerCallsOutOfOrder();
+        callbacksThatMoveOtherRecords();
         blockedComparator();
         destroyed();
         store.closeRecordStore();
@@ -638,6 +639,75 @@ public final class EnumerationTest implements Test {
         sorted[0].destroy();
         s.closeRecordStore();
         RecordStore.deleteRecordStore("blocked");
+    }
+
+    /**
+     * A filter or comparator that, while a kept-updated enumeration places an added record,
+     * deletes a record in its way or changes records the placing walks over: the added record
+     * is placed anew once those changes are caught up with, so the order holds (against a
+     * fresh read of the store). Before, it stayed where the stale walk had put it.
+     */
+    private void callbacksThatMoveOtherRecords() throws Exception {
+        // through the comparator or the filter, the change, how many records
+        Object[][] cases = {
+            {"comparator", "delete", new Integer(1)},
+            {"filter", "delete", new Integer(1)},
+            {"filter", "set", new Integer(64)},
+        };
+        for (int c = 0; c < cases.length; c++) {
+            final String via = (String) cases[c][0];
+            final String act = (String) cases[c][1];
+            final int count = ((Integer) cases[c][2]).intValue();
+            final RecordStore s = RecordStore.openRecordStore("moves", true);
+            for (int i = 0; i < 80; i++) {
+                s.addRecord(new byte[] {(byte) (i * 5 % 11)}, 0, 1);
+            }
+            final boolean[] armed = {false};
+            class Acts {
+                void once() {
+                    if (!armed[0]) {
+                        return;
+                    }
+                    armed[0] = false;
+                    try {
+                        for (int i = 0; i < count; i++) {
+                            if (act.equals("delete")) {
+                                s.deleteRecord(8);
+                            } else {
+                                s.setRecord(1 + i, new byte[] {(byte) (i % 13)}, 0, 1);
+                            }
+                        }
+                    } catch (Exception e) {
+                        Check.fail(via + " " + act + ": " + e);
+                    }
+                }
+            }
+            final Acts acts = new Acts();
+            RecordComparator order = new RecordComparator() {
+                public int compare(byte[] a, byte[] b) {
+                    if (via.equals("comparator")) {
+                        acts.once();
+                    }
+                    return BY_FIRST_BYTE.compare(a, b);
+                }
+            };
+            RecordFilter all = new RecordFilter() {
+                public boolean matches(byte[] record) {
+                    if (via.equals("filter")) {
+                        acts.once();
+                    }
+                    return true;
+                }
+            };
+            RecordEnumeration e = s.enumerateRecords(all, order, true);
+            armed[0] = true;
+            s.addRecord(new byte[] {9}, 0, 1);
+            Check.equal(act + " " + count + " from the " + via + " while placing an addition", "",
+                    mismatch(s, e, null, BY_FIRST_BYTE));
+            e.destroy();
+            s.closeRecordStore();
+            RecordStore.deleteRecordStore("moves");
+        }
     }
 
     private void destroyed() throws Exception {
