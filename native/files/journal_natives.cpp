@@ -2,8 +2,9 @@
 // entry. A compaction saves nearly the whole record area once, so the sum runs over
 // megabytes at a store's close, and every replacement or deletion seals two or three
 // entries; one call fills in an entry's head (its three big-endian words and the sum of
-// them and its bytes), another sums an entry read back. The range is checked against the
-// array's own length.
+// them and its bytes), one fills in a change's first write whole (the file's head and the
+// one or two entries behind it), another sums an entry read back. Every range is checked
+// against the array's own length.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +20,11 @@ constexpr std::uint32_t kPrime = 0x01000193u;
 // An entry's head: offset, count and change number, which the sum covers, then the sum.
 constexpr std::int32_t kEntryHead = 16;
 constexpr std::int32_t kSummedHead = 12;
+// The rollback file's head: {magic, change number, record-area length, the three xored with
+// kCheck}; RecordJournal reads it back with the same words.
+constexpr std::int32_t kFileHead = 16;
+constexpr std::uint32_t kMagic = 0x524D534Au;
+constexpr std::uint32_t kCheck = 0x5A17C0DEu;
 
 // On 256 bytes, more than its code (about 150): its loop, which every entry's write and check
 // runs over the whole entry, never straddles a 4 KB page, where qemu-arm leaves generated code
@@ -60,6 +66,16 @@ void putBigEndian(std::uint8_t* at, std::uint32_t word) {
   at[3] = static_cast<std::uint8_t>(word);
 }
 
+// Writes the three words of the entry whose count bytes follow it, saved from dataOffset in
+// change number, then their sum with the bytes'.
+void seal(std::span<std::uint8_t> entry, std::int32_t dataOffset, std::int32_t count,
+          std::int32_t number) {
+  putBigEndian(entry.data(), static_cast<std::uint32_t>(dataOffset));
+  putBigEndian(entry.data() + 4, static_cast<std::uint32_t>(count));
+  putBigEndian(entry.data() + 8, static_cast<std::uint32_t>(number));
+  putBigEndian(entry.data() + kSummedHead, entrySum(entry));
+}
+
 }  // namespace
 
 extern "C" {
@@ -81,11 +97,33 @@ k::NativeResult brevanic_journal_checksum(k::NativeWords words) {
 k::NativeResult brevanic_journal_seal(k::NativeWords words) {
   return k::nativeCall<5>(words, [](const auto& args) {
     const std::int32_t count = args.intAt(3);
-    const auto entry = entryRange(args.referenceAt(0), args.intAt(1), count);
-    putBigEndian(entry.data(), static_cast<std::uint32_t>(args.intAt(2)));
-    putBigEndian(entry.data() + 4, static_cast<std::uint32_t>(count));
-    putBigEndian(entry.data() + 8, static_cast<std::uint32_t>(args.intAt(4)));
-    putBigEndian(entry.data() + kSummedHead, entrySum(entry));
+    seal(entryRange(args.referenceAt(0), args.intAt(1), count), args.intAt(2), count,
+         args.intAt(4));
+  });
+}
+
+// (bytes, at, dataOffset, count, number, startLength, ending): fills in a change's first
+// write: the file's head at bytes[0..] for change number over a record area startLength
+// long; when ending is above 0, the entry of the ending bytes (saved from data offset 0,
+// already in place) right behind the head; and the entry at bytes[at..] of count bytes
+// saved from dataOffset.
+// @native com.vorx.rms.RecordJournal.sealFirst ([BIIIIII)V
+k::NativeResult brevanic_journal_sealFirst(k::NativeWords words) {
+  return k::nativeCall<7>(words, [](const auto& args) {
+    const k::Address bytes = args.referenceAt(0);
+    const std::int32_t count = args.intAt(3);
+    const auto number = static_cast<std::uint32_t>(args.intAt(4));
+    const auto startLength = static_cast<std::uint32_t>(args.intAt(5));
+    const std::int32_t ending = args.intAt(6);
+    const auto entry = entryRange(bytes, args.intAt(1), count);
+    const auto head = k::checkedArrayRange<std::uint8_t>(bytes, 0, kFileHead,
+                                                         k::kErrorIndexOutOfBounds);
+    putBigEndian(head.data(), kMagic);
+    putBigEndian(head.data() + 4, number);
+    putBigEndian(head.data() + 8, startLength);
+    putBigEndian(head.data() + 12, number ^ startLength ^ kCheck);
+    if (ending > 0) seal(entryRange(bytes, kFileHead, ending), 0, ending, args.intAt(4));
+    seal(entry, args.intAt(2), count, args.intAt(4));
   });
 }
 

@@ -27,6 +27,7 @@ import java.io.IOException;
  * file's space, and a MIDlet can always make room.
  */
 final class RecordJournal {
+    /** The head's magic and check word; sealFirst (journal_natives.cpp) writes the same. */
     private static final int MAGIC = 0x524D534A;
     private static final int CHECK = 0x5A17C0DE;
     private static final int HEAD_SIZE = 16;
@@ -188,14 +189,11 @@ final class RecordJournal {
         number++;
         byte[] first = firstBuffer;
         int at = entryAt;
-        seal(first, at, dataOffset, length, number);
         int ending = at > HEAD_SIZE ? endingCount : 0;
-        putWords(first, 0, MAGIC, number, startLength);
-        putWord(first, 12, number ^ startLength ^ CHECK);
         if (ending > 0) {
             store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
-            seal(first, HEAD_SIZE, 0, ending, number);
         }
+        sealFirst(first, at, dataOffset, length, number, startLength, ending);
         write(0, first, 0, at + ENTRY_HEAD_SIZE + length);
         open = true;
         if (ending > 0) {
@@ -210,28 +208,14 @@ final class RecordJournal {
      */
     private static native void seal(byte[] bytes, int at, int dataOffset, int count, int number);
 
-    /** Three big-endian words at bytes[at..]: one call where a call a word was most of it. */
-    private static void putWords(byte[] bytes, int at, int first, int second, int third) {
-        bytes[at] = (byte) (first >> 24);
-        bytes[at + 1] = (byte) (first >> 16);
-        bytes[at + 2] = (byte) (first >> 8);
-        bytes[at + 3] = (byte) first;
-        bytes[at + 4] = (byte) (second >> 24);
-        bytes[at + 5] = (byte) (second >> 16);
-        bytes[at + 6] = (byte) (second >> 8);
-        bytes[at + 7] = (byte) second;
-        bytes[at + 8] = (byte) (third >> 24);
-        bytes[at + 9] = (byte) (third >> 16);
-        bytes[at + 10] = (byte) (third >> 8);
-        bytes[at + 11] = (byte) third;
-    }
-
-    private static void putWord(byte[] bytes, int at, int word) {
-        bytes[at] = (byte) (word >> 24);
-        bytes[at + 1] = (byte) (word >> 16);
-        bytes[at + 2] = (byte) (word >> 8);
-        bytes[at + 3] = (byte) word;
-    }
+    /**
+     * Fills in the change's first write in bytes: the file's head {MAGIC, number, startLength,
+     * check word}, the entry of the ending bytes at HEAD_SIZE when ending is above 0 (its
+     * bytes already in place), and the entry at bytes[at..] of count bytes saved from
+     * dataOffset. One call where the head's words and each entry's seal were one each.
+     */
+    private static native void sealFirst(byte[] bytes, int at, int dataOffset, int count,
+            int number, int startLength, int ending);
 
     /** Writes count bytes at position, which must be the end of what the change wrote. */
     private void write(int position, byte[] bytes, int from, int count) throws IOException {
@@ -409,12 +393,29 @@ final class RecordJournal {
 
     /** Whether every byte of [from, to) was saved earlier in this change. */
     private boolean covered(int from, int to) {
-        int k = lastStartingAtOrBefore(from);
+        int n = savedCount;
+        if (n == 0) {
+            return false;
+        }
+        // The range saved last first: a change mostly writes over what it has just saved.
+        int k = savedFrom[n - 1] <= from ? n - 1 : lastStartingAtOrBefore(from);
         return k >= 0 && to <= savedTo[k];
     }
 
     /** Adds [from, to) to the saved ranges, joining those it overlaps or touches. */
     private void remember(int from, int to) {
+        int n = savedCount;
+        if (n == 0 || from > savedTo[n - 1]) {
+            // Past every range, not touching the last (most saves): appended, nothing found.
+            if (n == savedFrom.length) {
+                savedFrom = grown(savedFrom, n);
+                savedTo = grown(savedTo, n);
+            }
+            savedFrom[n] = from;
+            savedTo[n] = to;
+            savedCount = n + 1;
+            return;
+        }
         int first = lastStartingAtOrBefore(from);
         if (first < 0 || savedTo[first] < from) {
             first++;
@@ -435,11 +436,8 @@ final class RecordJournal {
                 savedFrom = grown(savedFrom, savedCount);
                 savedTo = grown(savedTo, savedCount);
             }
-            // Most saves go after the last range: nothing to move.
-            if (first < savedCount) {
-                System.arraycopy(savedFrom, first, savedFrom, first + 1, savedCount - first);
-                System.arraycopy(savedTo, first, savedTo, first + 1, savedCount - first);
-            }
+            System.arraycopy(savedFrom, first, savedFrom, first + 1, savedCount - first);
+            System.arraycopy(savedTo, first, savedTo, first + 1, savedCount - first);
             savedCount++;
         } else if (removed > 1) {
             System.arraycopy(savedFrom, last, savedFrom, first + 1, savedCount - last);

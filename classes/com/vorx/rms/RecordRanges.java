@@ -30,6 +30,8 @@ final class RecordRanges {
     /** Blocks in the last stretch. */
     private int inLast;
     private boolean built;
+    /** The stretch guess answered last: the next ID asked for mostly lies in it too. */
+    private int lastGuess;
 
     boolean built() {
         return built;
@@ -115,7 +117,13 @@ final class RecordRanges {
      * search by the lowest IDs); whether it truly may hold id is holds' to say.
      */
     int guess(int id) {
-        return lastAtMost(lows, id);
+        int k = lastGuess;
+        if (k < count && lows[k] <= id && (k + 1 == count || lows[k + 1] > id)) {
+            return k;
+        }
+        k = lastAtMost(lows, id);
+        lastGuess = k;
+        return k;
     }
 
     /** Whether stretch may hold id. */

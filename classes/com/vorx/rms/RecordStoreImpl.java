@@ -57,8 +57,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
     /** The ten words headerBuffer holds. */
     private final int[] packedWords = new int[STORE_HEADER_SIZE / 4];
-    /** The store header's ten words, as commitChange packs them. */
-    private final int[] headerWords = new int[STORE_HEADER_SIZE / 4];
     /** The header and data of a record read at once; made at first use. */
     private byte[] oneRead;
     /** The header of a record read, parsed from oneRead; made at first use. */
@@ -777,34 +775,52 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     /** Writes the store header and ends the change. */
     private void commitChange() throws IOException {
         lastModified = System.currentTimeMillis();
-        int[] words = headerWords;
-        words[0] = numRecords;
-        words[1] = mode;
-        words[2] = version;
-        words[3] = nextId;
-        words[4] = lastBlock;
-        words[5] = freeHead;
-        words[6] = (int) (lastModified >>> 32);
-        words[7] = (int) lastModified;
-        words[8] = dataStart;
-        words[9] = dataEnd;
-        // Packed in one loop (a call per word was a tenth of an addition), only the words that
-        // changed: a change alters four or five of them.
-        byte[] header = headerBuffer;
+        // Only the words that changed are packed: a change alters three to five of the ten.
+        // A test a field, where a loop over an array of the ten paid two checked loads and a
+        // store each.
         int[] packed = packedWords;
-        for (int i = 0, at = 0; i < words.length; i++, at += 4) {
-            int word = words[i];
-            if (word == packed[i]) {
-                continue;
-            }
-            packed[i] = word;
-            header[at] = (byte) (word >> 24);
-            header[at + 1] = (byte) (word >> 16);
-            header[at + 2] = (byte) (word >> 8);
-            header[at + 3] = (byte) word;
+        if (numRecords != packed[0]) {
+            pack(0, numRecords);
         }
-        file.writeEnding(0, header);
+        if (mode != packed[1]) {
+            pack(1, mode);
+        }
+        if (version != packed[2]) {
+            pack(2, version);
+        }
+        if (nextId != packed[3]) {
+            pack(3, nextId);
+        }
+        if (lastBlock != packed[4]) {
+            pack(4, lastBlock);
+        }
+        if (freeHead != packed[5]) {
+            pack(5, freeHead);
+        }
+        int high = (int) (lastModified >>> 32);
+        if (high != packed[6]) {
+            pack(6, high);
+        }
+        pack(7, (int) lastModified);
+        if (dataStart != packed[8]) {
+            pack(8, dataStart);
+        }
+        if (dataEnd != packed[9]) {
+            pack(9, dataEnd);
+        }
+        file.writeEnding(0, headerBuffer);
         file.endChange();
+    }
+
+    /** Word i of the store header becomes word, in the buffer and in packedWords. */
+    private void pack(int i, int word) {
+        packedWords[i] = word;
+        byte[] header = headerBuffer;
+        int at = 4 * i;
+        header[at] = (byte) (word >> 24);
+        header[at + 1] = (byte) (word >> 16);
+        header[at + 2] = (byte) (word >> 8);
+        header[at + 3] = (byte) word;
     }
 
     /** The exception of a failed change: full when a write needed more space. */
