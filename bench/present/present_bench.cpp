@@ -15,7 +15,8 @@
 namespace {
 
 struct NoInput final : brevanic::display::DeviceInput {
-  void key(bool, std::uint32_t, std::uint32_t, bool) override {}
+  void key(bool, std::uint32_t, std::uint32_t, bool, std::uint8_t) override {}
+  void releaseKeys() override {}
   void pen(Pen, std::int32_t, std::int32_t) override {}
   void rotate() override {}
   void toggleForeground() override {}
