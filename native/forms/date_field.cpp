@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/form_events.h"
+#include "graphics/code_points.h"
 #include "window/device_context.h"
 #include "window/focus.h"
 #include "window/gdi_drawing.h"
@@ -188,9 +189,10 @@ void NativeDateField::paint() {
   getTextMetrics(dc, metric);
   const std::int32_t y = client.top + (client.height() - metric.height) / 2;
   std::int32_t x = client.left + 2;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0, units = 0; i < text.size(); i += units) {
+    units = graphics::characterUnits(text, i);
     Size size{};
-    getTextExtentPoint32(dc, &text[i], 1, size);
+    getTextExtentPoint32(dc, &text[i], static_cast<std::int32_t>(units), size);
     bool highlighted = false;
     if (focused && hasValue_ && static_cast<std::size_t>(part_) < parts.size()) {
       const Part& p = parts[static_cast<std::size_t>(part_)];
@@ -198,7 +200,7 @@ void NativeDateField::paint() {
     }
     if (highlighted) fillRect(dc, {x, client.top + 1, x + size.cx, client.bottom - 1}, getSysColorBrush(COLOR_HIGHLIGHT));
     setTextColor(dc, getSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    extTextOut(dc, x, y, 0, nullptr, &text[i], 1);
+    extTextOut(dc, x, y, 0, nullptr, &text[i], static_cast<std::int32_t>(units));
     x += size.cx;
   }
   if (focused) drawFocusRect(dc, client);

@@ -4,6 +4,7 @@
 
 #include "forms/form_window.h"
 #include "forms/item_manager.h"
+#include "graphics/code_points.h"
 #include "window/device_context.h"
 #include "window/focus.h"
 #include "window/gdi_drawing.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr std::uint32_t kFormat = DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
 
-bool wide(char16_t c) { return c >= 0x2E80; }
+bool wide(char32_t c) { return c >= 0x2E80; }
 
 // A font for drawing and measuring in that appearance; kNoFont means the system font.
 Hfont fontFor(std::int32_t appearance) {
@@ -140,22 +141,26 @@ void NativeStringItem::breakLines(Hdc dc) {
     // Where the rest's first word (as drawText takes words) ends, when before the crossing.
     std::size_t firstWordEnd = std::u16string::npos;
     bool inWord = false;
-    for (std::size_t i = start; i < shown_.size(); ++i) {
-      const char16_t c = shown_[i];
+    char32_t previous = 0;
+    // A character at a time: a surrogate pair is measured whole and never broken.
+    for (std::size_t i = start, units = 0; i < shown_.size(); i += units) {
+      units = graphics::characterUnits(shown_, i);
+      const char32_t c = graphics::codePointAt(shown_, i);
       if (firstWordEnd == std::u16string::npos) {
         if (c == u'\n' || (c == u' ' && inWord)) firstWordEnd = i;
         if (c != u' ') inWord = true;
       }
       if (c == u'\n' || c == u'\r') sum = 0;
       Size size{};
-      getTextExtentPoint32(dc, &shown_[i], 1, size);
+      getTextExtentPoint32(dc, &shown_[i], static_cast<std::int32_t>(units), size);
       if (c != u'\n' && c != u'\r') sum += size.cx;
-      if (i > start && (wide(c) || wide(shown_[i - 1]))) breakAt = i;
+      if (i > start && (wide(c) || wide(previous))) breakAt = i;
       if (sum > wrapWidth_) {
         stop = i;
         break;
       }
-      if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') breakAt = i + 1;
+      if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') breakAt = i + units;
+      previous = c;
     }
     if (stop == shown_.size()) break;
     // The rest still holds a word wider than a line: its first word, or one after it.

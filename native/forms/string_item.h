@@ -8,7 +8,8 @@
 // Wrapping: the text (with every character 0 shown as "?") is measured word-wrapped at the
 // wrap width; when it is wider (a word wider than a line), line breaks are inserted, line by
 // line from the start, where the width would be crossed: after a space, tab, CR or LF,
-// before a character from U+2E80 up and after one, else at the character that crosses;
+// before a character from U+2E80 up and after one, else at the character that crosses (a
+// surrogate pair is one character, measured and kept whole);
 // until the rest holds no word wider than a line, at most length / 16 lines (at least one).
 // One pass: the time is linear in the text's length.
 #pragma once

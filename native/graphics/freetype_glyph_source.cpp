@@ -1,5 +1,7 @@
 #include "graphics/freetype_glyph_source.h"
 
+#include "graphics/code_points.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -138,7 +140,7 @@ FreeTypeGlyphSource::~FreeTypeGlyphSource() {
   if (library_->ft != nullptr) FT_Done_FreeType(library_->ft);
 }
 
-int FreeTypeGlyphSource::fallbackFor(std::uint16_t c) {
+int FreeTypeGlyphSource::fallbackFor(char32_t c) {
   Library& library = *library_;
   if (!library.scanned) {
     library.scanned = true;
@@ -158,10 +160,12 @@ int FreeTypeGlyphSource::fallbackFor(std::uint16_t c) {
   return -1;
 }
 
-FreeTypeGlyphSource::Drawer FreeTypeGlyphSource::drawer(Font& font, std::uint16_t c) {
+FreeTypeGlyphSource::Drawer FreeTypeGlyphSource::drawer(Font& font, char32_t c) {
   const Drawer own{font.face, font.embolden, font.slant};
-  // Control characters are no script's: they stay as the face draws them.
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || FT_Get_Char_Index(font.face, c) != 0) return own;
+  // Control characters are no script's and a lone surrogate is no character: they stay as
+  // the face draws them.
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || isSurrogate(c) || FT_Get_Char_Index(font.face, c) != 0)
+    return own;
   const int file = fallbackFor(c);
   if (file < 0) return own;
   FT_Face& face = font.fallbacks[file];
@@ -220,7 +224,7 @@ FontMetrics FreeTypeGlyphSource::metrics(void* font) {
   return font != nullptr ? static_cast<Font*>(font)->metrics : FontMetrics{};
 }
 
-std::int32_t FreeTypeGlyphSource::advance(void* font, std::uint16_t c) {
+std::int32_t FreeTypeGlyphSource::advance(void* font, char32_t c) {
   auto* f = static_cast<Font*>(font);
   if (f == nullptr) return 0;
   const Drawer d = drawer(*f, c);
@@ -229,7 +233,7 @@ std::int32_t FreeTypeGlyphSource::advance(void* font, std::uint16_t c) {
   return roundPixels(d.face->glyph->advance.x);
 }
 
-void FreeTypeGlyphSource::draw(void* font, std::uint16_t c, const GlyphCanvas& canvas) {
+void FreeTypeGlyphSource::draw(void* font, char32_t c, const GlyphCanvas& canvas) {
   auto* f = static_cast<Font*>(font);
   if (f == nullptr) return;
   const Drawer d = drawer(*f, c);

@@ -15,7 +15,8 @@
 // folder, in the order of their paths, each opened the first time a character is looked
 // for in it. A fallback glyph is drawn at the face's size on the face's baseline, emboldened
 // or slanted as the style asks; the line's metrics stay the face's. A character no font has,
-// and a control character (C0, DEL, C1), is the face's own.
+// a control character (C0, DEL, C1) and a lone surrogate are the face's own (its box for
+// the ones it lacks).
 #pragma once
 
 #include <memory>
@@ -45,17 +46,17 @@ class FreeTypeGlyphSource final : public GlyphSource {
   void* openFont(std::int32_t face, std::int32_t style, std::int32_t height) override;
   void closeFont(void* font) override;
   FontMetrics metrics(void* font) override;
-  std::int32_t advance(void* font, std::uint16_t c) override;
-  void draw(void* font, std::uint16_t c, const GlyphCanvas& canvas) override;
+  std::int32_t advance(void* font, char32_t c) override;
+  void draw(void* font, char32_t c, const GlyphCanvas& canvas) override;
 
  private:
   struct Library;
   struct Font;
   // The face that draws c for the font: its own, or a fallback face at its size.
   struct Drawer;
-  Drawer drawer(Font& font, std::uint16_t c);
+  Drawer drawer(Font& font, char32_t c);
   // The index of the first fallback file that has c; -1 for none.
-  int fallbackFor(std::uint16_t c);
+  int fallbackFor(char32_t c);
 
   std::string directory_;
   std::string fallbackFolder_;

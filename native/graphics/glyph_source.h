@@ -1,5 +1,6 @@
 // Where the text renderer gets its fonts and glyph shapes: a device font per face, style
-// and character height, its metrics, and each character's advance and 1-bit image. The
+// and character height, its metrics, and each character's (code point's) advance and 1-bit
+// image; a lone surrogate is asked for as itself and has no font's glyph. The
 // real source is FreeType over the DejaVu faces (freetype_glyph_source.h); tests use a
 // synthetic one. A source belongs to one renderer and is used from one thread at a time.
 #pragma once
@@ -41,9 +42,9 @@ class GlyphSource {
   virtual void closeFont(void* font) = 0;
   virtual FontMetrics metrics(void* font) = 0;
   // The advance of character c in whole pixels.
-  virtual std::int32_t advance(void* font, std::uint16_t c) = 0;
+  virtual std::int32_t advance(void* font, char32_t c) = 0;
   // Draws character c into the cleared canvas.
-  virtual void draw(void* font, std::uint16_t c, const GlyphCanvas& canvas) = 0;
+  virtual void draw(void* font, char32_t c, const GlyphCanvas& canvas) = 0;
 };
 
 }  // namespace brevanic::graphics

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "graphics/code_points.h"
 
 namespace brevanic::graphics {
 namespace {
 
-std::size_t bucketOf(std::uint16_t c) { return (c ^ c >> 4 ^ c >> 8 ^ c >> 12) & 7; }
+std::size_t bucketOf(char32_t c) { return (c ^ c >> 4 ^ c >> 8 ^ c >> 12 ^ c >> 16) & 7; }
+
+std::u16string_view unitsOf(const std::uint16_t* chars, std::int32_t count) {
+  return count > 0 ? std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(count))
+                   : std::u16string_view();
+}
 
 std::uint32_t keyOf(std::int32_t face, std::int32_t style, std::int32_t size) {
   return static_cast<std::uint32_t>(face) | static_cast<std::uint32_t>(size) << 8 |
@@ -86,7 +94,7 @@ TextRenderer::FontSlot& TextRenderer::selectFont(std::int32_t face, std::int32_t
   return slot;
 }
 
-const TextRenderer::GlyphRecord& TextRenderer::glyph(FontSlot& slot, std::uint16_t c) {
+const TextRenderer::GlyphRecord& TextRenderer::glyph(FontSlot& slot, char32_t c) {
   std::uint8_t& chain = slot.chains[bucketOf(c)];
   for (std::uint8_t i = chain; i != kNone; i = glyphs_[i].next) {
     if (glyphs_[i].code == c) return glyphs_[i];
@@ -141,10 +149,11 @@ FontMetrics TextRenderer::fontMetrics(std::int32_t face, std::int32_t style, std
 TextExtent TextRenderer::measureChars(std::int32_t face, std::int32_t style, std::int32_t size,
                                       const std::uint16_t* chars, std::int32_t count) {
   FontSlot& slot = selectFont(face, style, size);
+  const std::u16string_view text = unitsOf(chars, count);
   std::int64_t pen = 0;
   std::int64_t ink = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const GlyphRecord& g = glyph(slot, chars[i]);
+  for (std::size_t i = 0; i < text.size(); i += characterUnits(text, i)) {
+    const GlyphRecord& g = glyph(slot, codePointAt(text, i));
     ink = std::max(ink, pen + g.width);
     pen += g.advance;
   }
@@ -195,8 +204,9 @@ __attribute__((aligned(2048))) void TextRenderer::drawText(const DrawState& st, 
   const Clip& clip = st.clip;
   if (clip.empty()) return;
   const std::uint32_t a5 = st.alpha >> 3;
-  for (std::int32_t i = 0; i < count && pen < clip.right; ++i) {
-    const GlyphRecord& g = glyph(slot, chars[i]);
+  const std::u16string_view text = unitsOf(chars, count);
+  for (std::size_t i = 0; i < text.size() && pen < clip.right; i += characterUnits(text, i)) {
+    const GlyphRecord& g = glyph(slot, codePointAt(text, i));
     const std::int32_t rowBytes = (g.width + 7) / 8;
     const bool inside = pen >= clip.left && pen + g.width <= clip.right && top >= clip.top &&
                         top + g.rows <= clip.bottom;

@@ -9,6 +9,9 @@
 // (16), |size| for a negative size (at most 500). New fonts enter the slot table at the
 // front and the oldest created is evicted; a hit does not move a slot. A glyph that finds
 // no free record or no room in the store flushes the glyphs of every font.
+//
+// Text comes as UTF-16 units and is measured and drawn by character (code_points.h): a
+// surrogate pair is one glyph, a lone surrogate one missing-glyph box.
 #pragma once
 
 #include <array>
@@ -59,7 +62,7 @@ class TextRenderer {
   // font's glyphs and the whole store fit their fields.
   struct GlyphRecord {
     std::uint32_t offset;
-    std::uint16_t code;
+    char32_t code;
     std::uint8_t next;  // chain or free list; kNone ends it
     std::uint16_t rows;
     std::uint16_t advance;
@@ -77,7 +80,7 @@ class TextRenderer {
   };
 
   FontSlot& selectFont(std::int32_t face, std::int32_t style, std::int32_t size);
-  const GlyphRecord& glyph(FontSlot& slot, std::uint16_t c);
+  const GlyphRecord& glyph(FontSlot& slot, char32_t c);
   void flushGlyphs();
   void releaseChains(FontSlot& slot);
 

@@ -78,9 +78,9 @@ class Edit {
 
 Edit* editOf(Hwnd window) { return reinterpret_cast<Edit*>(getWindowLong(window, 0)); }
 
-std::int32_t charWidth(Hdc dc, char16_t c) {
+std::int32_t charWidth(Hdc dc, std::u16string_view c) {
   Size size{};
-  getTextExtentPoint32(dc, &c, 1, size);
+  getTextExtentPoint32(dc, c.data(), static_cast<std::int32_t>(c.size()), size);
   return size.cx;
 }
 
@@ -90,7 +90,7 @@ void Edit::layOut() {
   if (getTextMetrics(dc, metric)) lineHeight_ = std::max(metric.height, 1);
   const bool wraps = multiLine() && (style() & ES_AUTOHSCROLL) == 0;
   const std::int32_t wrapWidth = wraps ? std::max(getClientRect(hwnd_).width() - 2 * kMarginX, 1) : 0;
-  lines_ = breakLines(text_, multiLine(), wrapWidth, [dc](char16_t c) { return charWidth(dc, c); });
+  lines_ = breakLines(text_, multiLine(), wrapWidth, [dc](std::u16string_view c) { return charWidth(dc, c); });
   releaseDC(hwnd_, dc);
   firstLine_ = std::min(firstLine_, lines_.size() - 1);
 }

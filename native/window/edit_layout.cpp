@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "graphics/code_points.h"
+
 namespace brevanic::window {
 
 namespace {
 
-bool lowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool highSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+using graphics::characterStart;
+using graphics::characterUnits;
 
-// Appends the lines of one paragraph [start, end), wrapped at wrapWidth (0: not wrapped).
+std::int32_t widthAt(std::u16string_view text, std::size_t i, const CharWidth& width) {
+  return width(text.substr(i, characterUnits(text, i)));
+}
+
+// Appends the lines of one paragraph [start, end), wrapped at wrapWidth (0: not wrapped),
+// a character (a surrogate pair whole) at a time.
 void wrap(std::u16string_view text, std::size_t start, std::size_t end, std::int32_t wrapWidth,
           const CharWidth& width, std::vector<EditLine>& lines) {
   if (wrapWidth <= 0) {
@@ -19,22 +26,21 @@ void wrap(std::u16string_view text, std::size_t start, std::size_t end, std::int
   std::size_t lineStart = start;
   std::int32_t x = 0;
   std::size_t wordStart = start;  // where the current word begins (after spaces)
-  for (std::size_t i = start; i < end; ++i) {
+  for (std::size_t i = start; i < end; i += characterUnits(text, i)) {
     const char16_t c = text[i];
     if (c == u' ') {
-      x += width(c);
+      x += width(text.substr(i, 1));
       wordStart = i + 1;
       continue;
     }
     if (i > start && text[i - 1] == u' ') wordStart = i;
-    const std::int32_t w = lowSurrogate(c) ? 0 : width(c);
+    const std::int32_t w = widthAt(text, i, width);
     if (x + w > wrapWidth && i > lineStart) {
-      std::size_t at = wordStart > lineStart ? wordStart : i;
-      if (lowSurrogate(text[at])) --at;
+      const std::size_t at = wordStart > lineStart ? wordStart : i;
       lines.push_back({lineStart, at});
       lineStart = at;
       x = 0;
-      for (std::size_t j = at; j < i; ++j) x += lowSurrogate(text[j]) ? 0 : width(text[j]);
+      for (std::size_t j = at; j < i; j += characterUnits(text, j)) x += widthAt(text, j, width);
       wordStart = at;
     }
     x += w;
@@ -72,17 +78,14 @@ std::size_t unitStart(std::u16string_view text, std::size_t position) {
   position = std::min(position, text.size());
   if (position == 0 || position == text.size()) return position;
   if (text[position] == u'\n' && text[position - 1] == u'\r') return position - 1;
-  if (lowSurrogate(text[position]) && highSurrogate(text[position - 1])) return position - 1;
-  return position;
+  return characterStart(text, position);
 }
 
 std::size_t nextPosition(std::u16string_view text, std::size_t position) {
   position = unitStart(text, position);
   if (position >= text.size()) return text.size();
   if (text.substr(position, 2) == u"\r\n") return position + 2;
-  if (highSurrogate(text[position]) && position + 1 < text.size() && lowSurrogate(text[position + 1]))
-    return position + 2;
-  return position + 1;
+  return position + characterUnits(text, position);
 }
 
 std::size_t previousPosition(std::u16string_view text, std::size_t position) {

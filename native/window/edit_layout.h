@@ -18,8 +18,8 @@ struct EditLine {
   std::size_t end;
 };
 
-// The width in pixels of one character.
-using CharWidth = std::function<std::int32_t(char16_t)>;
+// The width in pixels of one character: its units, two for a surrogate pair.
+using CharWidth = std::function<std::int32_t(std::u16string_view)>;
 
 // Lines end at every "\r\n" when multiLine; with wrapWidth above 0 a line also ends before
 // the word that would cross wrapWidth (after the spaces that end the previous one), or at

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/clip.h"
+#include "graphics/code_points.h"
 #include "graphics/drawing_primitives.h"
 #include "graphics/freetype_glyph_source.h"
 #include "graphics/text_renderer.h"
@@ -127,10 +128,15 @@ std::u16string withoutPrefixes(const std::u16string& s) {
   return out;
 }
 
-// The longest start of `word` (at least one character) no wider than `width`.
+// The longest start of `word` (at least one character; a surrogate pair stays whole) no
+// wider than `width`.
 std::size_t fittingPrefix(const FontSpec& f, const std::u16string& word, std::int32_t width) {
-  std::size_t n = 1;
-  while (n < word.size() && advanceOf(f, word.substr(0, n + 1)) <= width) ++n;
+  std::size_t n = graphics::characterUnits(word, 0);
+  while (n < word.size()) {
+    const std::size_t next = n + graphics::characterUnits(word, n);
+    if (advanceOf(f, word.substr(0, next)) > width) break;
+    n = next;
+  }
   return n;
 }
 

@@ -22,6 +22,7 @@
 #include "forms/peer_natives.h"
 #include "forms/spacer.h"
 #include "forms/string_item.h"
+#include "graphics/code_points.h"
 #include "graphics/image_surface.h"
 #include "platform/clock.h"
 #include "window/virtual_keys.h"
@@ -320,6 +321,35 @@ TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
     last = median;
   }
   EXPECT_LT(last, first * 8);
+}
+
+// A word of characters beyond the BMP wider than a line breaks between characters, never
+// between the halves of a pair: each line but the last holds as many pairs as the first, and
+// a lone low surrogate in the word is a character of its own.
+TEST_F(ItemsTest, AStringItemBreaksAWordOfPairsBetweenCharacters) {
+  form_setDisplayable(36, kFormScreen);
+  std::u16string word;
+  for (int i = 0; i < 60; ++i) word += u"\U0001F600";
+  word.insert(32, u"\xDE00");
+  NativeStringItem* shown = item<NativeStringItem>(stringItem(word));
+  ASSERT_NE(shown, nullptr);
+  const std::u16string& text = shown->shownText();
+  std::vector<std::u16string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(u'\n', start);
+    lines.push_back(text.substr(start, end == std::u16string::npos ? end : end - start));
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+  ASSERT_GT(lines.size(), 2u);
+  std::u16string joined;
+  for (const std::u16string& line : lines) {
+    joined += line;
+    EXPECT_EQ(graphics::characterStart(word, joined.size()), joined.size()) << "a break inside a pair";
+  }
+  EXPECT_EQ(joined, word);
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+    if (lines[i].find(u'\xDE00') == std::u16string::npos) EXPECT_EQ(lines[i], lines[0]) << "line " << i;
 }
 
 }  // namespace

@@ -18,12 +18,12 @@ using testing::Canvas;
 // Every glyph is a solid box: ink width 1 + c % 7 (40 more from U+1000 on), advance one
 // more, as tall as the font (ascent = height / 2 + 1, descent = height / 4). Counts what
 // the renderer asks for.
-std::int32_t inkWidth(std::uint16_t c) { return 1 + c % 7 + (c >= 0x1000 ? 40 : 0); }
+std::int32_t inkWidth(char32_t c) { return static_cast<std::int32_t>(1 + c % 7 + (c >= 0x1000 ? 40 : 0)); }
 
 struct BoxLog {
   std::vector<std::int32_t> opened;  // heights
   std::vector<std::int32_t> closed;
-  std::vector<std::uint16_t> drawn;
+  std::vector<char32_t> drawn;
 };
 
 class BoxSource final : public GlyphSource {
@@ -40,8 +40,8 @@ class BoxSource final : public GlyphSource {
     const auto h = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(font));
     return FontMetrics{h / 2 + 1, h / 4, 1};
   }
-  std::int32_t advance(void*, std::uint16_t c) override { return c == ' ' ? 4 : inkWidth(c) + 1; }
-  void draw(void* font, std::uint16_t c, const GlyphCanvas& canvas) override {
+  std::int32_t advance(void*, char32_t c) override { return c == ' ' ? 4 : inkWidth(c) + 1; }
+  void draw(void* font, char32_t c, const GlyphCanvas& canvas) override {
     log_.drawn.push_back(c);
     if (c == ' ') return;
     const FontMetrics m = metrics(font);
@@ -127,6 +127,44 @@ TEST(TextRenderer, MeasuresInkAndAdvance) {
   EXPECT_EQ(renderer.measureChars(0, 0, 0, nullptr, 0).advance, 0);
 }
 
+// Text is walked by character: the code points below are what Python's str holds for the
+// same UTF-16 units (decoded with "surrogatepass", which keeps a lone surrogate as itself).
+// Each character is asked of the source once, measured once and drawn once.
+TEST(TextRenderer, WalksCharactersNotUnits) {
+  const struct {
+    std::u16string units;
+    std::int32_t count;  // units given, as drawSubstring's range cuts them
+    std::vector<char32_t> characters;
+  } cases[] = {
+      {u"ab", 2, {U'a', U'b'}},
+      {u"\U0001F600", 2, {0x1F600}},
+      {u"a\U0001F600b", 2, {U'a', 0xD83D}},                 // the range cuts the pair: a lone high
+      {u"a\U0001F600b", 4, {U'a', 0x1F600, U'b'}},
+      {u"\xDE00" u"a", 2, {0xDE00, U'a'}},                      // a lone low
+      {u"\xDE00\xD83D", 2, {0xDE00, 0xD83D}},                // low before high: two lone halves
+      {u"\xD83D\U0001F600", 3, {0xD83D, 0x1F600}},
+      {u"\U0001D400\U00020000", 4, {0x1D400, 0x20000}},
+  };
+  for (const auto& c : cases) {
+    BoxLog log;
+    TextRenderer renderer(std::make_unique<BoxSource>(log));
+    const auto* units = reinterpret_cast<const std::uint16_t*>(c.units.data());
+    std::int32_t advance = 0, ink = 0;
+    for (char32_t ch : c.characters) {
+      ink = advance + inkWidth(ch);
+      advance += inkWidth(ch) + 1;
+    }
+    const TextExtent extent = renderer.measureChars(0, 0, 0, units, c.count);
+    EXPECT_EQ(log.drawn, c.characters) << c.units.size() << "/" << c.count;
+    EXPECT_EQ(extent.advance, advance) << c.units.size() << "/" << c.count;
+    EXPECT_EQ(extent.ink, ink) << c.units.size() << "/" << c.count;
+    Canvas canvas(400, 16);
+    renderer.drawText(canvas.state(), 0, 0, 0, 0, 0, kAnchorTop | kAnchorLeft, units, c.count);
+    EXPECT_EQ(boundsOf(canvas.drawn()).right, ink - 1) << c.units.size() << "/" << c.count;
+    EXPECT_EQ(log.drawn.size(), c.characters.size());  // drawn from the glyphs measured
+  }
+}
+
 TEST(TextRenderer, AnchorsPlaceTheInk) {
   BoxLog log;
   TextRenderer renderer(std::make_unique<BoxSource>(log));
@@ -158,7 +196,7 @@ TEST(TextRenderer, ClipStopsDrawingAndRasterising) {
   for (auto [x, y] : canvas.drawn()) EXPECT_TRUE(Clip({3, 4, 14, 10}).contains(x, y));
   EXPECT_EQ(boundsOf(canvas.drawn()), (Box{3, 4, 13, 9}));
   // 'a' advances 8, 'b' 2, 'c' 3: the pen reaches 14 after "abcd"; nothing past it.
-  EXPECT_EQ(log.drawn, text("abcd"));
+  EXPECT_EQ(log.drawn, std::vector<char32_t>({U'a', U'b', U'c', U'd'}));
 }
 
 TEST(TextRenderer, BlendsBelowFullAlpha) {
@@ -201,6 +239,39 @@ TEST(FreeTypeGlyphSource, PinnedMetrics) {
     EXPECT_EQ(renderer.measureChars(c.face, c.style, c.size, w.data(), 1).advance, c.w);
     EXPECT_EQ(renderer.measureChars(c.face, c.style, c.size, i.data(), 1).advance, c.i);
   }
+}
+
+// Characters beyond the BMP at 16 px, against FreeType's own hinted advances of the same
+// fonts: DejaVu Sans draws U+1F600 (17), the fallback DejaVu Math TeX Gyre U+1D400 (15); no
+// font has U+20000, which is DejaVu's box (10) once, as is each lone surrogate.
+TEST(FreeTypeGlyphSource, ACharacterBeyondTheBmpIsOneGlyph) {
+  TextRenderer renderer(std::make_unique<FreeTypeGlyphSource>());
+  const struct {
+    std::u16string text;
+    std::int32_t advance;
+  } cases[] = {
+      {u"\U0001F600", 17}, {u"\U0001D400", 15}, {u"\U00020000", 10}, {u"\xD83D", 10},
+      {u"\xDE00", 10},      {u"a\xD83D", 19},    {u"\xDE00\xD83D", 20}, {u"a\U0001F600b", 9 + 17 + 10},
+  };
+  const auto draw = [&](const std::u16string& text) {
+    Canvas canvas(64, 20);
+    renderer.drawText(canvas.state(), kFaceSystem, 0, kSizeMedium, 0, 0, kAnchorTop | kAnchorLeft,
+                      reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<std::int32_t>(text.size()));
+    return canvas.drawn();
+  };
+  for (const auto& c : cases) {
+    const auto* units = reinterpret_cast<const std::uint16_t*>(c.text.data());
+    const auto count = static_cast<std::int32_t>(c.text.size());
+    EXPECT_EQ(renderer.measureChars(kFaceSystem, 0, kSizeMedium, units, count).advance, c.advance)
+        << static_cast<std::uint32_t>(c.text[0]);
+    const auto ink = draw(c.text);
+    ASSERT_FALSE(ink.empty()) << static_cast<std::uint32_t>(c.text[0]);
+    EXPECT_LT(boundsOf(ink).right, c.advance) << static_cast<std::uint32_t>(c.text[0]);
+  }
+  // One box, the same as a lone surrogate's; the emoji is its own glyph.
+  EXPECT_EQ(draw(u"\U00020000"), draw(u"\xD83D"));
+  EXPECT_EQ(draw(u"\xDE00"), draw(u"\xD83D"));
+  EXPECT_NE(draw(u"\U0001F600"), draw(u"\xD83D"));
 }
 
 TEST(FreeTypeGlyphSource, MissingFontsMeasureNothing) {

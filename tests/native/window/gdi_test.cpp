@@ -80,6 +80,9 @@ TEST(GdiTest, TextBreaksAtSpacesOrInsideLongWordsAndDropsPrefixes) {
       // A word wider than the rectangle stays whole, or breaks with DT_EDITCONTROL.
       {u"abcdefghij", extent(dc, u"abcd").cx, DT_WORDBREAK, 1, u"abcdefghij"},
       {u"abcdefghij", extent(dc, u"abcd").cx, DT_WORDBREAK | DT_EDITCONTROL, 3, u"abcd"},
+      // Where "a" and half a pair would fit, the pair goes whole to the next line.
+      {u"a\U0001F600\U0001F600", extent(dc, u"a").cx + extent(dc, u"\U0001F600").cx - 1,
+       DT_WORDBREAK | DT_EDITCONTROL, 3, u"\U0001F600"},
   };
   for (const Case& c : cases) {
     Rect r{10, 20, 10 + c.width, 20};
