@@ -186,7 +186,7 @@ void drawOpaqueGlyph(const TextRenderer::GlyphRecord& g, const std::uint8_t* bit
 
 }  // namespace
 
-// On 2 KB, more than its code (about 1.3 KB): the loop over a string's glyphs never straddles a
+// On 2 KB, more than its code (about 1.4 KB): the loop over a string's glyphs never straddles a
 // 4 KB page, where qemu-arm leaves generated code on every turn (docs/build.md, "Loops across
 // a page under qemu").
 __attribute__((aligned(2048))) void TextRenderer::drawText(const DrawState& st, std::int32_t face, std::int32_t style,

@@ -78,6 +78,8 @@ chmod +x "$work/opener"
 touch "$work/opened"
 opened() { paste -sd, "$work/opened"; }
 question_keys=(-crop 240x26+0+294)
+# The whole first question but the port's five digits: its URL's surrogate pair is one glyph.
+question_pair=(-fill black -draw "rectangle 118,66 161,80")
 browse() {
   start_window -Drequests.port="$(cat "$work/port")" -Drequests.only=installs \
     "-Dcom.vorx.midp.browser=$work/opener" "$@" -run 1
@@ -89,6 +91,7 @@ port=$(cat "$work/port")
 # Escape keeps the question; Yes opens the pair's URL; No refuses the next; SIGTERM ends the
 # third unanswered.
 browse
+screen_becomes question-soft-keys 60 "${question_pair[@]}"
 keys Escape
 screen_becomes question-soft-keys 60 "${question_keys[@]}"
 [ -z "$(opened)" ] || fail "Escape opened $(opened)"
