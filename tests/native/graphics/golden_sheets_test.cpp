@@ -101,13 +101,18 @@ TEST(GoldenSheets, Text) {
 }
 
 // Latin with Chinese, Japanese and Korean, which DejaVu Sans lacks, from the fallback folder's
-// WenQuanYi Micro Hei; U+0F00, which neither font has, is DejaVu's box.
+// WenQuanYi Micro Hei; U+0F00, which neither font has, is DejaVu's box. The third line holds
+// characters beyond the BMP, each one glyph: U+1F600 of DejaVu Sans, U+10400 of the fallback,
+// U+20000 of neither (one box), and a low and a high surrogate without partners (a box each).
 // text_reference.py renders the same lines with FreeType directly and compares them with this
 // sheet's golden.
 TEST(GoldenSheets, MixedScripts) {
   TextRenderer renderer(
       std::make_unique<FreeTypeGlyphSource>(kDejaVuDirectory, "/usr/share/fonts/truetype/wqy"));
-  Canvas c(240, 40, 0xFFFF);
+  Canvas c(240, 60, 0xFFFF);
+  const std::u16string beyond = u"a\U0001F600b \U00010400 \U00020000 \xDC00\xD800 c";
+  renderer.drawText(c.state(0xFF000000), kFaceSystem, 0, kSizeMedium, 2, 41, kAnchorTop | kAnchorLeft,
+                    reinterpret_cast<const std::uint16_t*>(beyond.data()), static_cast<std::int32_t>(beyond.size()));
   const std::u16string line = u"Hello \u4f60\u597d\uff0c\u4e16\u754c \u304b\u306a \ud55c\uae00 \u0f00!";
   const auto* chars = reinterpret_cast<const std::uint16_t*>(line.data());
   const auto count = static_cast<std::int32_t>(line.size());

@@ -2,8 +2,9 @@
 """Text in mixed scripts against FreeType itself. Lines are rendered with FreeType through
 freetype-py (python3-freetype): DejaVu Sans, and for the characters it lacks WenQuanYi Micro
 Hei; monochrome hinted glyphs with the TrueType interpreter of version 35, pens advancing by
-the rounded advances, on the DejaVu baseline, ink kept within the DejaVu line. The ink must
-equal the black pixels of
+the rounded advances, on the DejaVu baseline, ink kept within the DejaVu line; a line is
+walked by the code points of Python's str, so a character beyond the BMP is one glyph and a
+surrogate without its partner one box. The ink must equal the black pixels of
 - the mixed-scripts sheet of golden_sheets_test (the text engine's own golden), everywhere;
 - the text MIDlet's editor golden (the runtime's screen after text_session.sh typed its line
   into a TextBox), over the typed line at the editor's place and the system font's 14 px,
@@ -23,6 +24,9 @@ DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 FALLBACK = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 SHEET_LINE = "Hello \u4f60\u597d\uff0c\u4e16\u754c \u304b\u306a \ud55c\uae00 \u0f00!"
 EDITOR_LINE = "Hi, w\u00f6rld! \u0142 \u0436 \u4e2d hl"
+# Characters beyond the BMP as Python's str holds them (one code point each), and a low and a
+# high surrogate without partners.
+BEYOND_LINE = "a\U0001F600b \U00010400 \U00020000 \udc00\ud800 c"
 
 failures = []
 
@@ -93,10 +97,11 @@ def compare(name, black, lines, area):
 
 def main():
     width, height, black = black_pixels(sys.argv[1])
-    if (width, height) != (240, 40):
-        failures.append("the mixed-scripts golden is not 240 x 40")
+    if (width, height) != (240, 60):
+        failures.append("the mixed-scripts golden is not 240 x 60")
     else:
-        compare("mixed-scripts", black, [(SHEET_LINE, 16, 2, 1), (SHEET_LINE, 14, 2, 21)],
+        compare("mixed-scripts", black,
+                [(SHEET_LINE, 16, 2, 1), (SHEET_LINE, 14, 2, 21), (BEYOND_LINE, 16, 2, 41)],
                 (0, 0, width, height))
     _, _, black = black_pixels(sys.argv[2])
     _, pen, rows = line_ink(EDITOR_LINE, 14)
