@@ -6,6 +6,7 @@
 #include "forms/form_messages.h"
 #include "forms/form_window.h"
 #include "forms/item_manager.h"
+#include "graphics/code_points.h"
 #include "window/device_context.h"
 #include "window/edit_control.h"
 #include "window/gdi_text.h"
@@ -52,6 +53,24 @@ std::u16string fromControlText(std::u16string_view text) {
     if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) out += text[i];
   return out;
 }
+
+// The number of characters in text[0, units), a surrogate pair counted once (and counted when
+// units falls between its halves).
+std::size_t charactersBefore(std::u16string_view text, std::size_t units) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < units && i < text.size(); i += graphics::characterUnits(text, i)) ++n;
+  return n;
+}
+
+// Where character n of text starts; the end of text past its last.
+std::size_t unitOfCharacter(std::u16string_view text, std::size_t n) {
+  std::size_t i = 0;
+  for (; n > 0 && i < text.size(); --n) i += graphics::characterUnits(text, i);
+  return i;
+}
+
+// A password as the control shows it: one "*" per character.
+std::u16string stars(std::u16string_view text) { return std::u16string(charactersBefore(text, text.size()), u'*'); }
 
 }  // namespace
 
@@ -122,7 +141,7 @@ void NativeTextEditor::select(std::uint32_t start, std::uint32_t end) {
 }
 
 std::size_t NativeTextEditor::toControl(std::size_t index) const {
-  if (masked()) return index;
+  if (masked()) return charactersBefore(hidden_, index);
   const std::u16string shown = controlText();
   std::size_t position = 0;
   for (std::size_t i = 0; i < index && position < shown.size(); ++i)
@@ -131,7 +150,7 @@ std::size_t NativeTextEditor::toControl(std::size_t index) const {
 }
 
 std::size_t NativeTextEditor::toClass(std::size_t position) const {
-  if (masked()) return position;
+  if (masked()) return unitOfCharacter(hidden_, position);
   const std::u16string shown = controlText();
   std::size_t index = 0;
   for (std::size_t p = 0; p < position && p < shown.size(); ++index)
@@ -140,8 +159,8 @@ std::size_t NativeTextEditor::toClass(std::size_t position) const {
 }
 
 void NativeTextEditor::showMasked(std::size_t caret) {
-  setWindowText(getHwnd(), std::u16string(hidden_.size(), u'*'));
-  const auto at = static_cast<std::uint32_t>(std::min(caret, hidden_.size()));
+  setWindowText(getHwnd(), stars(hidden_));
+  const auto at = static_cast<std::uint32_t>(toControl(std::min(caret, hidden_.size())));
   select(at, at);
 }
 
@@ -167,9 +186,7 @@ void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const
   if (masked()) {
     const std::size_t at = std::min(from, hidden_.size());
     hidden_.replace(at, std::min(removed, hidden_.size() - at), inserted);
-    select(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + removed));
-    const std::u16string stars(inserted.size(), u'*');
-    sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(stars.c_str()));
+    showMasked(at + inserted.size());
   } else {
     const std::size_t start = toControl(from);
     const std::size_t end = toControl(from + removed);
@@ -194,7 +211,7 @@ void NativeTextEditor::setConstraints(std::int32_t constraints) {
     constraints_ = constraints;
     if (masked()) {
       hidden_ = current;
-      setWindowText(getHwnd(), std::u16string(hidden_.size(), u'*'));
+      setWindowText(getHwnd(), stars(hidden_));
     } else {
       hidden_.clear();
       setWindowText(getHwnd(), toControlText(current));
@@ -241,9 +258,9 @@ void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
   selection(start, end);
   const std::int32_t t = type(constraints_);
   if (t == kConstraintNumeric || t == kConstraintPhone || t == kConstraintDecimal) {
-    std::u16string rest = masked() ? hidden_ : fromControlText(controlText());
-    const std::size_t from = masked() ? start : toClass(start);
-    const std::size_t to = masked() ? end : toClass(end);
+    std::u16string rest = text();
+    const std::size_t from = toClass(start);
+    const std::size_t to = toClass(end);
     rest.erase(std::min(from, rest.size()), to - from);
     if (!acceptChar(constraints_, c, rest, from)) return;
   }
@@ -251,23 +268,23 @@ void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
     base(WM_CHAR, c, lParam);
     return;
   }
+  // The true text's units of the selection; the stars stand for whole characters.
+  std::size_t from = toClass(start);
+  const std::size_t to = toClass(end);
   if (c == 8) {
-    if (start < end) {
-      hidden_.erase(start, end - start);
-    } else if (start > 0) {
-      hidden_.erase(start - 1, 1);
-    }
-    base(WM_CHAR, c, lParam);
+    if (from == to && from > 0) from = graphics::characterStart(hidden_, from - 1);
+    hidden_.erase(from, to - from);
+    showMasked(from);
     return;
   }
   if (c < 32 || c == 127) return;
-  if (start < end) {
-    hidden_.erase(start, end - start);
+  if (from < to) {
+    hidden_.erase(from, to - from);
   } else if (hidden_.size() >= static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0))) {
     return;
   }
-  hidden_.insert(start, 1, c);
-  showMasked(start + 1);
+  hidden_.insert(from, 1, c);
+  showMasked(from + 1);
 }
 
 void NativeTextEditor::typed(char16_t c, LParam lParam) {
@@ -325,9 +342,11 @@ bool NativeTextEditor::keyDown(std::uint32_t vk, LParam lParam) {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
     selection(start, end);
-    if (start >= hidden_.size()) return false;
-    hidden_.erase(start, std::max<std::uint32_t>(end - start, 1));
-    showMasked(start);
+    const std::size_t from = toClass(start);
+    const std::size_t to = toClass(end);
+    if (from >= hidden_.size()) return false;
+    hidden_.erase(from, to > from ? to - from : graphics::characterUnits(hidden_, from));
+    showMasked(from);
   } else {
     base(WM_KEYDOWN, vk, lParam);
   }

@@ -6,8 +6,9 @@
 //   DECIMAL); of the modifiers PASSWORD and UNEDITABLE take effect, the others are kept and
 //   ignored. NUMERIC gives the control its digits-only style, UNEDITABLE makes it read-only.
 //   Typed characters are filtered by acceptChar for NUMERIC, PHONENUMBER and DECIMAL.
-// - PASSWORD: the true text is kept apart and the control shows one "*" per character; all
-//   edits are made on the true text and shown masked again.
+// - PASSWORD: the true text is kept apart and the control shows one "*" per character (a
+//   surrogate pair is one); all edits are made on the true text, a character at a time, and
+//   shown masked again.
 // - The class side numbers a line break as one character ("\n") where the control has two
 //   ("\r\n"): texts and positions are converted both ways, so the class side's positions
 //   mean the same characters in the control.
@@ -112,7 +113,8 @@ class NativeTextEditor : public ItemWindow {
   bool keyDown(std::uint32_t vk, window::LParam lParam);
   void multiTap(char16_t digit, window::LParam lParam);
   void endMultiTap();
-  // Positions between the class side's text and the control's (identical while masked).
+  // Positions between the class side's text and the control's (while masked, units of the
+  // true text and its stars).
   std::size_t toControl(std::size_t index) const;
   std::size_t toClass(std::size_t position) const;
 

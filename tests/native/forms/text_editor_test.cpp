@@ -275,6 +275,33 @@ TEST_F(TextEditorTest, PasswordsShowStarsAndKeepTheTrueText) {
   EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75")}));
 }
 
+// A password's surrogate pair is one character: one star, and the caret, Back and Delete
+// take it whole; typed as its two units it becomes one star once the low one arrives.
+TEST_F(TextEditorTest, APasswordMasksASurrogatePairAsOneCharacter) {
+  const std::int32_t id = textBox(u"a\U0001F600b", kConstraintPassword, 10);
+  EXPECT_EQ(shown(id), "***");
+  select(id, 2, 2);
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 3);
+  press(VK_BACK, 8);
+  EXPECT_EQ(text(id), "ab");
+  EXPECT_EQ(shown(id), "**");
+  EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 1}));
+  type(u"\U0001F600");
+  EXPECT_EQ(text(id), utf8(u"a\U0001F600b"));
+  EXPECT_EQ(shown(id), "***");
+  EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{2, 2}));
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 3);
+  select(id, 1, 1);
+  press(VK_DELETE);
+  EXPECT_EQ(text(id), "ab");
+  form_updateTextBox(id, 2, 0, {u"\U0001F600\U0001F600", true});
+  EXPECT_EQ(shown(id), "****");
+  select(id, 1, 3);  // "b" and the first pair
+  type(u"c");
+  EXPECT_EQ(text(id), utf8(u"ac\U0001F600"));
+  EXPECT_EQ(shown(id), "***");
+}
+
 // The keypad types letters by multi-tap on the window system's clock: the same key within a
 // second takes the next letter of its series, a pause or another key keeps the letter.
 TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {
