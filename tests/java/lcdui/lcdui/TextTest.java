@@ -60,6 +60,18 @@ public class TextTest implements Test {
         Font mono = Font.getFont(Font.FACE_MONOSPACE, 0, 0);
         Check.equal("monospace widths are equal", mono.charWidth('W'), mono.charWidth('i'));
         Check.equal("and add up", 5 * mono.charWidth('m'), mono.stringWidth("iWm.,"));
+        // Beyond the BMP: a surrogate pair is one character. U+20000 is in no font: one box,
+        // as wide as a lone half; a range that cuts a pair keeps a lone half, one box.
+        int box = f.charWidth('\uD83D');
+        Check.equal("a lone low half", box, f.charWidth('\uDE00'));
+        Check.equal("a pair no font has", box, f.stringWidth("\uD840\uDC00"));
+        Check.equal("a pair drawn by the font", f.stringWidth("\uD83D\uDE00"),
+                f.substringWidth("a\uD83D\uDE00b", 1, 2));
+        Check.equal("a pair and its neighbours", f.charWidth('a') + f.stringWidth("\uD83D\uDE00")
+                + f.charWidth('b'), f.stringWidth("a\uD83D\uDE00b"));
+        Check.equal("a cut pair", f.charWidth('a') + box, f.substringWidth("a\uD83D\uDE00b", 0, 2));
+        Check.equal("a cut pair's other half", box + f.charWidth('b'),
+                f.charsWidth("a\uD83D\uDE00b".toCharArray(), 2, 2));
         Object[][] refused = {
             {"java.lang.StringIndexOutOfBoundsException", new Failure() {
                 public void run() { f.substringWidth("abc", 2, 2); } }},
@@ -73,6 +85,23 @@ public class TextTest implements Test {
         for (int i = 0; i < refused.length; i++) {
             Check.equal("width refusal " + i, refused[i][0], ((Failure) refused[i][1]).thrown());
         }
+    }
+
+    /** The pixels of text[offset, offset + length) drawn at 3, 2 on a 60 x 20 image. */
+    private static int[] drawn(String text, int offset, int length) {
+        Image image = Image.createImage(60, 20);
+        image.getGraphics().drawSubstring(text, offset, length, 3, 2, 0);
+        return Pixels.of(image);
+    }
+
+    private static int differing(int[] a, int[] b) {
+        int n = 0;
+        for (int i = 0; i < a.length; i++) {
+            if (a[i] != b[i]) {
+                n++;
+            }
+        }
+        return n;
     }
 
     /** The ink's bounding box: left, top, right, bottom (inclusive), or null when none. */
@@ -141,6 +170,11 @@ public class TextTest implements Test {
             }
         }
         Check.equal("a substring draws as the same chars", 0, wrong);
+        // A pair no font has draws one box, the same as a lone half's; a pair the font has
+        // draws the same from a substring as on its own.
+        Check.equal("one box for a pair", 0, differing(drawn("\uD840\uDC00", 0, 2), drawn("\uDE00", 0, 1)));
+        Check.equal("a pair from a substring", 0,
+                differing(drawn("a\uD83D\uDE00b", 1, 2), drawn("\uD83D\uDE00", 0, 2)));
 
         final Graphics target = Image.createImage(10, 10).getGraphics();
         Object[][] refused = {
