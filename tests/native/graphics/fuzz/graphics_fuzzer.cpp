@@ -207,7 +207,12 @@ void call(Input& in, Image& target, Image& source) {
     }
     default: {
       std::vector<std::uint16_t> chars(static_cast<std::size_t>(in.small(0, 12)));
-      for (auto& c : chars) c = static_cast<std::uint16_t>(in.byte() | (in.byte() & 3) << 8);
+      // Units below U+0400, or high and low surrogates (pairs, and halves alone).
+      for (auto& c : chars) {
+        const std::uint32_t low = in.byte(), high = in.byte();
+        const std::uint32_t half = (high & 0x80) != 0 ? 0xDC00 : (high & 0x40) != 0 ? 0xD800 : 0;
+        c = static_cast<std::uint16_t>(half | low | (high & 3) << 8);
+      }
       static const std::int32_t kFaces[] = {0, 32, 64};
       static const std::int32_t kSizes[] = {0, 8, 16, -1, -40, -500, -100000};
       const std::int32_t face = kFaces[in.small(0, 2)];
