@@ -1,7 +1,5 @@
 #include "graphics/freetype_glyph_source.h"
 
-#include "graphics/code_points.h"
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -20,6 +18,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "graphics/code_points.h"
 
 namespace brevanic::graphics {
 

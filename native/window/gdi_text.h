@@ -54,8 +54,8 @@ inline constexpr std::uint32_t DT_EDITCONTROL = 0x2000;
 // Lays text out in `rect`: lines end at line feeds (a carriage return before one is
 // dropped) and, with DT_WORDBREAK, before a word that would cross the right edge (a word
 // wider than the rectangle stays whole on its line, or with DT_EDITCONTROL breaks at the
-// character that would cross the edge, never inside a surrogate pair). DT_SINGLELINE makes one line of it;
-// DT_VCENTER and DT_BOTTOM then place it vertically. Unless DT_NOPREFIX, "&" is removed
+// character that would cross the edge, never inside a surrogate pair). DT_SINGLELINE makes
+// one line of it; DT_VCENTER and DT_BOTTOM then place it vertically. Unless DT_NOPREFIX, "&" is removed
 // and "&&" becomes "&". DT_CALCRECT draws nothing and sets the rectangle's right and
 // bottom to the text's extent. Answers the height of the text.
 std::int32_t drawText(Hdc dc, const char16_t* text, std::int32_t count, Rect& rect,
