@@ -188,11 +188,17 @@ void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const
     hidden_.replace(at, std::min(removed, hidden_.size() - at), inserted);
     showMasked(at + inserted.size());
   } else {
+    // The control selects whole characters only: a range that cuts a pair is widened to the
+    // pair, and the halves outside the range go back in around the new text.
+    const std::u16string shown = controlText();
     const std::size_t start = toControl(from);
     const std::size_t end = toControl(from + removed);
-    select(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end));
-    const std::u16string shown = toControlText(inserted);
-    sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(shown.c_str()));
+    const std::size_t wideStart = graphics::characterStart(shown, start);
+    const std::size_t wideEnd = graphics::characterStart(shown, end) < end ? end + 1 : end;
+    select(static_cast<std::uint32_t>(wideStart), static_cast<std::uint32_t>(wideEnd));
+    const std::u16string replacement =
+        shown.substr(wideStart, start - wideStart) + toControlText(inserted) + shown.substr(end, wideEnd - end);
+    sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(replacement.c_str()));
   }
   reported_ = this->text();
   textChanged();

@@ -302,6 +302,23 @@ TEST_F(TextEditorTest, APasswordMasksASurrogatePairAsOneCharacter) {
   EXPECT_EQ(shown(id), "***");
 }
 
+// The class side edits units: an insert between the halves of a pair and a delete of one
+// half are made as asked, in a plain editor as in a password, so the editor's text stays
+// the class side's; a pair the edits rejoin is one character again.
+TEST_F(TextEditorTest, TheClassSideEditsUnitsInsideAPair) {
+  for (const std::int32_t constraints : {kConstraintAny, kConstraintPassword}) {
+    const std::int32_t id = textBox(u"a\U0001F600b", constraints, 10);
+    form_updateTextBox(id, 2, 0, {u"x", true});
+    EXPECT_EQ(text(id), utf8(u"a\xD83Dx\xDE00" u"b")) << constraints;
+    form_updateTextBox(id, 2, 2, {u"", false});  // "x" and the low half
+    EXPECT_EQ(text(id), utf8(u"a\xD83D" u"b")) << constraints;
+    form_updateTextBox(id, 2, 0, {u"\xDE00", true});
+    EXPECT_EQ(text(id), utf8(u"a\U0001F600" u"b")) << constraints;
+    EXPECT_EQ(shown(id), constraints == kConstraintPassword ? "***" : utf8(u"a\U0001F600" u"b")) << constraints;
+    EXPECT_TRUE(events().empty()) << constraints;
+  }
+}
+
 // The keypad types letters by multi-tap on the window system's clock: the same key within a
 // second takes the next letter of its series, a pause or another key keeps the letter.
 TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {
