@@ -198,7 +198,12 @@ void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const
     select(static_cast<std::uint32_t>(wideStart), static_cast<std::uint32_t>(wideEnd));
     const std::u16string replacement =
         shown.substr(wideStart, start - wideStart) + toControlText(inserted) + shown.substr(end, wideEnd - end);
+    // The class side kept its text within the maximum size, a line break counted once: the
+    // control's limit, which counts "\r\n" twice, cuts nothing of it.
+    const LResult limit = sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0);
+    sendMessage(getHwnd(), EM_LIMITTEXT, 0, 0);
     sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(replacement.c_str()));
+    sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
   }
   reported_ = this->text();
   textChanged();

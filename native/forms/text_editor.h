@@ -13,7 +13,8 @@
 //   ("\r\n"): texts and positions are converted both ways, so the class side's positions
 //   mean the same characters in the control. The class side edits units: a replacement
 //   that starts or ends between the halves of a pair is made as asked (the control's
-//   selection takes the pair whole, the halves outside the range are put back).
+//   selection takes the pair whole, the halves outside the range are put back), and the
+//   control's limit, which counts "\r\n" twice, cuts nothing of it.
 // - Every change the user makes is reported to the class side with the whole text (line
 //   breaks as "\n"): native-form event 8 for a text box, 13 for a text field. Only changes
 //   are reported: a refused character, a caret movement, or a text the class side set

@@ -319,6 +319,19 @@ TEST_F(TextEditorTest, TheClassSideEditsUnitsInsideAPair) {
   }
 }
 
+// The class side keeps its text within the maximum size, counting a line break once; the
+// control counts it twice ("\r\n"), and its limit must not cut what the class side inserts.
+TEST_F(TextEditorTest, TheControlsLimitCutsNothingTheClassSideInserts) {
+  const std::int32_t id = textBox(u"a\nb", 0, 5);
+  form_updateTextBox(id, 3, 0, {u"cd", true});
+  EXPECT_EQ(text(id), "a\nbcd");
+  form_updateTextBox(id, 3, 2, {u"\U0001F600", true});
+  EXPECT_EQ(text(id), utf8(u"a\nb\U0001F600"));
+  type(u"x");  // the box is full
+  EXPECT_EQ(text(id), utf8(u"a\nb\U0001F600"));
+  EXPECT_TRUE(events().empty());
+}
+
 // The keypad types letters by multi-tap on the window system's clock: the same key within a
 // second takes the next letter of its series, a pause or another key keeps the letter.
 TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {
