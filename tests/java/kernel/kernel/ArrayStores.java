@@ -17,7 +17,23 @@ public class ArrayStores implements Test {
         return any;
     }
 
+    static void putLiteral(Object[] into) {
+        into[0] = "literal";
+    }
+
     public void run() throws Throwable {
+        Object[] made = {"a", null, "c"};
+        String[] names = {null, "b"};
+        made[1] = names[1];
+        Check.equal("literals and nulls go into new arrays", "a b c null",
+                made[0] + " " + made[1] + " " + made[2] + " " + names[0]);
+        String literalThrown = "nothing";
+        try {
+            putLiteral(new Integer[1]);
+        } catch (ArrayStoreException e) {
+            literalThrown = "ArrayStoreException";
+        }
+        Check.equal("a literal into an Integer[] passed as Object[]", "ArrayStoreException", literalThrown);
         Object[][] oo = new Integer[2][];
         oo[0] = pick(true);
         Check.equal("an Integer[] goes in", new Integer(3), oo[0][0]);
