@@ -1,6 +1,8 @@
 #include "platform/memory_status.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/environment_number.h"
 
@@ -15,11 +17,13 @@ int64_t available_physical_memory() {
   int64_t result = -1;
   char line[256];
   while (std::fgets(line, sizeof line, file) != nullptr) {
-    long long kilobytes = 0;
-    if (std::sscanf(line, "MemAvailable: %lld kB", &kilobytes) == 1) {
-      result = static_cast<int64_t>(kilobytes) * 1024;
-      break;
-    }
+    // "MemAvailable:", blanks, the kilobytes.
+    constexpr std::string_view kName = "MemAvailable:";
+    if (std::string_view(line).substr(0, kName.size()) != kName) continue;
+    char* end = nullptr;
+    const long long kilobytes = std::strtoll(line + kName.size(), &end, 10);
+    if (end != line + kName.size()) result = static_cast<int64_t>(kilobytes) * 1024;
+    break;
   }
   std::fclose(file);
   return result;
