@@ -207,10 +207,10 @@ void Translation::arrayAccess(uint8_t opcode) {
   // A reference store needs the class check unless the value is null or a string literal
   // going into an array this method made to take strings.
   const StackEntry& value = stack_[depth() - 1];
-  const bool storeChecked = type == 'L' && store &&
+  const bool checkless = type == 'L' && store &&
                             ((value.loc == Location::Constant && value.type == vt::kReference && value.value == 0) ||
                              (value.stringLiteral && array.takesStrings));
-  if (type == 'L' && store && !storeChecked) {
+  if (type == 'L' && store && !checkless) {
     return callEntry(RuntimeEntry::CheckArrayStore, 3, 'V');
   }
   unsigned shift = elementShift(type);
@@ -233,7 +233,7 @@ void Translation::arrayAccess(uint8_t opcode) {
     drop(words + 2);
     // What a call to the store check forgets, a reference stored in place forgets too: the
     // element read before may have been this one.
-    if (storeChecked) afterCall();
+    if (checkless) afterCall();
     return;
   }
   drop(2);
