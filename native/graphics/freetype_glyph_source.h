@@ -41,7 +41,8 @@ inline constexpr const char* kSystemFontFolder = "/usr/share/fonts";
 std::string fallbackFontFolder();
 
 // What names a font file's content: its size and the checksum adjustment of its "head" table
-// (which changes with any byte of the file). False when the file is missing or no font.
+// (which font tools write anew at any change of the file; a file edited by hand without it
+// keeps its identity). False when the file is missing or no font.
 struct FontFileIdentity {
   std::uint32_t size = 0;
   std::uint32_t checksumAdjustment = 0;
