@@ -1,8 +1,9 @@
 #include "ams/manager_pictures.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
+#include "platform/regular_file.h"
 #include "system/builtin_files.h"
 
 namespace brevanic::ams {
@@ -26,16 +27,10 @@ std::optional<std::vector<std::uint8_t>> readManagerPicture(const std::string& f
   const std::string plain(name.begin(), name.end());
   if (const std::optional<std::string_view> builtIn = system::builtinFile("pictures/" + plain))
     return std::vector<std::uint8_t>(builtIn->begin(), builtIn->end());
-  std::ifstream file(folder + "/" + plain, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char chunk[4096];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-    if (bytes.size() > kManagerPictureLimit) return std::nullopt;
-  }
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  const std::optional<std::string> bytes =
+      platform::read_regular_file(folder + "/" + plain, kManagerPictureLimit);
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 }  // namespace brevanic::ams

@@ -10,6 +10,10 @@
 // face when a file is missing); underlined glyphs get the font's underline across their
 // advance.
 //
+// Plain fonts (no style bits) of the heights the build prerasterised (prerasterised_glyphs.h)
+// take printable ASCII from that table while the font file is the one it was made from; the
+// face is loaded at the first other character. The output is the same either way.
+//
 // A character the face lacks is taken from the first font of the fallback folder that has
 // it: the font files (.ttf, .ttc, .otf; the first face of a collection) anywhere under the
 // folder, in the order of their paths, each opened the first time a character is looked
@@ -19,8 +23,10 @@
 // the ones it lacks).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/glyph_source.h"
 
@@ -35,10 +41,34 @@ inline constexpr const char* kSystemFontFolder = "/usr/share/fonts";
 // The fallback folder: BREVANIC_FONTS when set and not empty, else kSystemFontFolder.
 std::string fallbackFontFolder();
 
+// What names a font file's content: its size and the checksum adjustment of its "head" table
+// (which font tools write anew at any change of the file; a file edited by hand without it
+// keeps its identity). False when the file is missing or no font.
+struct FontFileIdentity {
+  std::uint32_t size = 0;
+  std::uint32_t checksumAdjustment = 0;
+  friend bool operator==(const FontFileIdentity&, const FontFileIdentity&) = default;
+};
+bool fontFileIdentity(const std::string& path, FontFileIdentity& identity);
+
+// A glyph as FreeType renders it for a font: 1-bit rows of (width + 7) / 8 bytes, most
+// significant bit leftmost, `left` columns right of the pen and `top` rows above the
+// baseline; the advance in whole pixels.
+struct RenderedGlyph {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t rows = 0;
+  std::int32_t advance = 0;
+  std::vector<std::uint8_t> bits;
+};
+
 class FreeTypeGlyphSource final : public GlyphSource {
  public:
+  // prerasterised false: every glyph from FreeType (to compare the table against).
   explicit FreeTypeGlyphSource(std::string fontDirectory = kDejaVuDirectory,
-                               std::string fallbackFolder = fallbackFontFolder());
+                               std::string fallbackFolder = fallbackFontFolder(),
+                               bool prerasterised = true);
   ~FreeTypeGlyphSource() override;
   FreeTypeGlyphSource(const FreeTypeGlyphSource&) = delete;
   FreeTypeGlyphSource& operator=(const FreeTypeGlyphSource&) = delete;
@@ -48,6 +78,8 @@ class FreeTypeGlyphSource final : public GlyphSource {
   FontMetrics metrics(void* font) override;
   std::int32_t advance(void* font, char32_t c) override;
   void draw(void* font, char32_t c, const GlyphCanvas& canvas) override;
+  // Character c of the font as FreeType renders it; false when it cannot.
+  bool render(void* font, char32_t c, RenderedGlyph& glyph);
 
  private:
   struct Library;
@@ -55,11 +87,16 @@ class FreeTypeGlyphSource final : public GlyphSource {
   // The face that draws c for the font: its own, or a fallback face at its size.
   struct Drawer;
   Drawer drawer(Font& font, char32_t c);
+  // The library, made at the first face loaded; false when FreeType cannot start.
+  bool library();
+  // The font's face, loaded at its first glyph not in the table; false when it cannot be.
+  bool face(Font& font);
   // The index of the first fallback file that has c; -1 for none.
   int fallbackFor(char32_t c);
 
   std::string directory_;
   std::string fallbackFolder_;
+  bool prerasterised_;
   std::unique_ptr<Library> library_;
 };
 

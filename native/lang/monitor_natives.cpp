@@ -1,6 +1,7 @@
 // Object.wait, notify and notifyAll over the kernel's monitors. The caller must own the
 // object's monitor (else IllegalMonitorStateException); the lock is inflated to a record,
-// which the wait set lives in.
+// which the wait set lives in. Also the platform's question whether the calling thread holds
+// a monitor (com.vorx.midp.PlatformLocks), which inflates nothing and throws nothing.
 #include <cstdint>
 
 #include "kernel/calls/native_call.h"
@@ -45,5 +46,13 @@ extern "C" k::NativeResult brevanic_lang_waitMicros(k::NativeWords words) {
   return k::nativeCall<3>(words, [](const auto& args) {
     k::ExecutionContext& context = k::currentContext();
     k::monitorWait(context, ownedRecord(context, args.referenceAt(0)), args.longAt(1), true);
+  });
+}
+
+// @native com.vorx.midp.PlatformLocks.heldByCurrentThread (Ljava/lang/Object;)Z
+extern "C" k::NativeResult brevanic_lang_heldByCurrentThread(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address object = args.referenceAt(0);
+    return object != 0 && k::isHeldByCurrentThread(k::currentContext(), object);
   });
 }

@@ -4,9 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace brevanic::platform {
 
 int64_t available_physical_memory();
+
+// The "MemAvailable" figure of a /proc/meminfo text, in bytes (a figure too large for the
+// bytes counts as the most there can be); -1 when the line is missing, holds no number or
+// a negative one.
+int64_t available_memory_in(std::FILE* meminfo);
 
 }  // namespace brevanic::platform

@@ -1,8 +1,11 @@
 #include "push/push_list.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -373,7 +376,7 @@ void PushList::load(bool listen) {
   dirty_ = false;
   skipped_ = 0;
   if (!path_.empty()) {
-    std::ifstream in(path_, std::ios::binary);
+    const int in = platform::open_regular_file(path_.c_str(), O_RDONLY);
     std::string line;
     bool overLong = false;  // the line so far is longer than any entry's: not kept
     int number = 0;
@@ -402,9 +405,8 @@ void PushList::load(bool listen) {
       line.clear();
       overLong = false;
     };
-    while (in) {
-      in.read(chunk, sizeof chunk);
-      const std::string_view data(chunk, static_cast<std::size_t>(in.gcount()));
+    for (ssize_t n; in >= 0 && ((n = ::read(in, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR));) {
+      const std::string_view data(chunk, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
       std::size_t start = 0;
       for (std::size_t end; start < data.size(); start = end + 1) {
         end = data.find('\n', start);
@@ -420,6 +422,7 @@ void PushList::load(bool listen) {
         endLine();
       }
     }
+    if (in >= 0) ::close(in);
     // An unterminated last line is one whose writing did not end.
     if (overLong || !line.empty()) {
       ++number;

@@ -1,5 +1,8 @@
 // Entry point of the Brevanic Java runtime. The heap area is mapped first of all, at its
-// fixed address; then the process starts (startup/process_start.h) and runs the VM thread.
+// fixed address; then a first thread is made, and the process starts
+// (startup/process_start.h) and runs the VM thread.
+#include <pthread.h>
+
 #include <cstdio>
 #include <string_view>
 
@@ -23,6 +26,16 @@ int deviceFileType(std::u16string_view path) {
   return type;
 }
 
+// Under qemu-arm the process's first thread makes the emulator drop every translation it has
+// made (its code then changes to the form threads need), so everything the start ran
+// before that thread is translated again when it runs once more. A first thread made here,
+// before the start's work, leaves only the C library's start to translate twice.
+void firstThread() {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
+    pthread_join(thread, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +45,7 @@ int main(int argc, char** argv) {
                  brevanic::runtime::kHeapAreaAddress, error);
     return 1;
   }
+  firstThread();
   brevanic::startup::ProcessSetup setup;
   setup.instanceDirectory = brevanic::platform::instance_directory();
   setup.fileType = deviceFileType;

@@ -58,6 +58,16 @@ std::string ImageViews::nameOf(Address a) {
   return name;
 }
 
+bool ImageViews::named(Address a, std::string_view dottedName) {
+  if (record(a).name == 0) return false;
+  const auto& s = *at<kernel::StringObject>(record(a).name);
+  if (std::size_t(s.count) != dottedName.size()) return false;
+  const char16_t* chars = at<const char16_t>(kernel::firstCharacter(s));
+  for (std::size_t i = 0; i < dottedName.size(); ++i)
+    if (chars[i] != char16_t(static_cast<unsigned char>(dottedName[i]))) return false;
+  return true;
+}
+
 ImageViews::ImageViews(const kernel::ImageHeader& image)
     : methodNames_(image.methodNameTable),
       fieldNames_(image.fieldNameTable),

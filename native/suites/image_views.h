@@ -62,6 +62,8 @@ class ImageViews {
 
   // The dotted name a class record carries.
   static std::string nameOf(kernel::Address record);
+  // Whether the class record carries this dotted name (compared in place, nothing made).
+  static bool named(kernel::Address record, std::string_view dottedName);
 
  private:
   ImageNameBuckets methodNames_, fieldNames_, signatures_;

@@ -43,15 +43,37 @@ void writeWords(Address start, const Words& words) {
   for (std::uint32_t word : words) *w++ = word;
 }
 
+// The image classes an install makes objects of, found in one walk of the class table (the
+// views' maps of every name are for linking, which an install of compiled code does not do).
+struct ImageClasses {
+  Address objectArray = 0;  // Object[]
+  Address string = 0;
+  Address classArray = 0;  // Class[]
+  Address classClass = 0;
+
+  explicit ImageClasses(const kernel::ImageHeader& image) {
+    const Address table = image.classTable;
+    const auto length = std::uint32_t(kernel::at<kernel::ArrayHeader>(table)->length);
+    for (std::uint32_t i = 0; i < length; ++i) {
+      const Address a = wordAt(table + kernel::kArrayElementsOffset + 4 * i);
+      if (a == 0) continue;
+      if (ImageViews::named(a, "[Ljava.lang.Object;")) objectArray = a;
+      else if (ImageViews::named(a, "java.lang.String")) string = a;
+      else if (ImageViews::named(a, "[Ljava.lang.Class;")) classArray = a;
+      else if (ImageViews::named(a, "java.lang.Class")) classClass = a;
+    }
+  }
+};
+
 // Objects outside the heap (class records and strings of the suite) lock through slots of
 // the side table, which grows for them.
-void giveLockWords(std::span<const Address> objects, const ImageViews& views) {
+void giveLockWords(std::span<const Address> objects, const ImageClasses& classes) {
   kernel::NativeHandles handles;
   Address old = kernel::kernelRoot(kernel::KernelRoot::kLockSideTable);
   handles.hold(old);
   const auto length = std::uint32_t(kernel::at<kernel::ArrayHeader>(old)->length);
   const Address table = kernel::kernel().heap->newArray(std::int32_t(length + objects.size()),
-                                                        views.find("[Ljava.lang.Object;"));
+                                                        classes.objectArray);
   std::memcpy(kernel::at<std::uint8_t>(table + kernel::kArrayElementsOffset),
               kernel::at<std::uint8_t>(old + kernel::kArrayElementsOffset), 4 * length);
   kernel::kernelRoot(kernel::KernelRoot::kLockSideTable) = table;
@@ -60,10 +82,10 @@ void giveLockWords(std::span<const Address> objects, const ImageViews& views) {
 }
 
 // A string object of the text in suite memory.
-Address suiteString(SuiteMemory& memory, std::u16string_view text, const ImageViews& views) {
+Address suiteString(SuiteMemory& memory, std::u16string_view text, const ImageClasses& classes) {
   const Address s = memory.allocate(kStringObjectBytes + 2 * std::uint32_t(text.size()));
   kernel::StringContent<std::uint32_t> string;
-  string.stringVTable = kernel::at<kernel::ClassRecord>(views.find("java.lang.String"))->vtable;
+  string.stringVTable = kernel::at<kernel::ClassRecord>(classes.string)->vtable;
   string.characters = s + kStringObjectBytes;
   string.count = std::uint32_t(text.size());
   writeWords(s, kernel::stringWords(string, constantWord));
@@ -79,7 +101,7 @@ bool inBranchRange(std::uint32_t location, std::uint32_t target) {
 class Installer {
  public:
   Installer(const CompiledSuite& suite, const SuiteTarget& target)
-      : s_(suite), target_(target), views_(*target.image) {}
+      : s_(suite), target_(target), classes_(*target.image) {}
 
   std::unique_ptr<LoadedSuite> run() {
     if (auto fault = checkCompiledSuite(s_))
@@ -137,7 +159,7 @@ class Installer {
     strings_.resize(s_.strings.size());
     for (Address& r : records_) r = memory.allocate(sizeof(kernel::RuntimeClassRecord));
     for (std::size_t i = 0; i < s_.strings.size(); ++i) {
-      strings_[i] = suiteString(memory, s_.strings[i], views_);
+      strings_[i] = suiteString(memory, s_.strings[i], classes_);
       lockedObjects_.push_back(strings_[i]);
     }
     symbolAddress_.assign(s_.symbols.size() + 1, 0);
@@ -228,7 +250,7 @@ class Installer {
     if (c.interfaces.empty()) return 0;
     const Address array =
         loaded_->memory().allocate(kernel::kArrayElementsOffset + 4 * std::uint32_t(c.interfaces.size()));
-    writeWords(array, kernel::arrayHeaderWords(kernel::at<kernel::ClassRecord>(views_.find("[Ljava.lang.Class;"))->vtable,
+    writeWords(array, kernel::arrayHeaderWords(kernel::at<kernel::ClassRecord>(classes_.classArray)->vtable,
                                                kernel::kSharedImageLockWord,
                                                std::uint32_t(c.interfaces.size()), constantWord));
     for (std::size_t i = 0; i < c.interfaces.size(); ++i)
@@ -260,7 +282,7 @@ class Installer {
     const ClassLayout& c = s_.classes[index];
     lockedObjects_.push_back(records_[index]);
     kernel::ClassRecordContent<std::uint32_t> r;
-    r.classVTable = kernel::at<kernel::ClassRecord>(views_.find("java.lang.Class"))->vtable;
+    r.classVTable = kernel::at<kernel::ClassRecord>(classes_.classClass)->vtable;
     r.flags = c.flags;
     r.name = nameString(c.name);
     r.superclass = resolve(c.superclass);
@@ -279,11 +301,11 @@ class Installer {
     const std::u16string text = kernel::decodeModifiedUtf8(name);
     for (std::size_t i = 0; i < s_.strings.size(); ++i)
       if (s_.strings[i] == text) return strings_[i];
-    if (Address s = views_.internedString(text)) return s;
+    if (Address s = kernel::findInInternTable(target_.image->internTable, text)) return s;
     damaged("a class without its name");
   }
 
-  void assignLockWords() { giveLockWords(lockedObjects_, views_); }
+  void assignLockWords() { giveLockWords(lockedObjects_, classes_); }
 
   // The suite's strings join the run-time intern table, unless an equal one is there already.
   void internStrings() {
@@ -301,7 +323,7 @@ class Installer {
 
   const CompiledSuite& s_;
   const SuiteTarget& target_;
-  ImageViews views_;
+  ImageClasses classes_;
   std::unique_ptr<LoadedSuite> loaded_;
   std::vector<std::pair<Address, Address>> ranges_;
   std::vector<Address> records_, strings_, symbolAddress_, lockedObjects_;
@@ -312,11 +334,11 @@ class Installer {
 
 Address makeArrayClass(LoadedSuite& suite, const SuiteTarget& target, std::u16string_view name,
                        Address element) {
-  const ImageViews views(*target.image);
-  const auto& model = *kernel::at<kernel::ClassRecord>(views.find("[Ljava.lang.Object;"));
+  const ImageClasses classes(*target.image);
+  const auto& model = *kernel::at<kernel::ClassRecord>(classes.objectArray);
   SuiteMemory& memory = suite.memory();
   const Address record = memory.allocate(sizeof(kernel::RuntimeClassRecord));
-  const Address nameString = suiteString(memory, name, views);
+  const Address nameString = suiteString(memory, name, classes);
   kernel::ClassRecordContent<std::uint32_t> r;
   r.classVTable = model.header.classWord;
   r.flags = (model.flags & ~kernel::class_flags::kPublic) |
@@ -330,7 +352,7 @@ Address makeArrayClass(LoadedSuite& suite, const SuiteTarget& target, std::u16st
   r.indexAndLoader = model.indexAndLoader;
   writeWords(record, kernel::classRecordWords(r, constantWord));
   const Address locked[] = {record, nameString};
-  giveLockWords(locked, views);
+  giveLockWords(locked, classes);
   suite.addClass(std::u16string(name), record, 0);
   return record;
 }

@@ -2,13 +2,15 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "platform/regular_file.h"
 #include "system/text_conversion.h"
 
 namespace brevanic::system {
 namespace {
+
+// Far above any language's texts (some tens of KB).
+constexpr std::size_t kLargestFile = 16 << 20;
 
 std::optional<std::string> unescape(std::string_view text) {
   std::string out;
@@ -38,12 +40,10 @@ std::string TextLibrary::fileName(int languageId) {
 }
 
 std::optional<TextLibrary> TextLibrary::load(const std::string& directory, int languageId) {
-  std::ifstream file(directory + "/" + fileName(languageId), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return parse(contents.str());
+  const std::optional<std::string> contents =
+      platform::read_regular_file(directory + "/" + fileName(languageId), kLargestFile);
+  if (!contents) return std::nullopt;
+  return parse(*contents);
 }
 
 std::optional<TextLibrary> TextLibrary::parse(std::string_view contents) {

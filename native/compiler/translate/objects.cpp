@@ -204,7 +204,13 @@ void Translation::arrayAccess(uint8_t opcode) {
     addBoundsChecked(array.origin, index.origin);
     if (constantIndex) addConstantIndexChecked(array.origin, constant);
   }
-  if (type == 'L' && store) {
+  // A reference store needs the class check unless the value is null or a string literal
+  // going into an array this method made to take strings.
+  const StackEntry& value = stack_[depth() - 1];
+  const bool checkless = type == 'L' && store &&
+                            ((value.loc == Location::Constant && value.type == vt::kReference && value.value == 0) ||
+                             (value.stringLiteral && array.takesStrings));
+  if (type == 'L' && store && !checkless) {
     return callEntry(RuntimeEntry::CheckArrayStore, 3, 'V');
   }
   unsigned shift = elementShift(type);
@@ -222,9 +228,12 @@ void Translation::arrayAccess(uint8_t opcode) {
     offset += elementOffset_ * (1 << shift);
   }
   if (store) {
-    std::vector<StackEntry> value(stack_.end() - words, stack_.end());
-    storeTo(base, offset, type, value.data());
+    std::vector<StackEntry> stored(stack_.end() - words, stack_.end());
+    storeTo(base, offset, type, stored.data());
     drop(words + 2);
+    // What a call to the store check forgets, a reference stored in place forgets too: the
+    // element read before may have been this one.
+    if (checkless) afterCall();
     return;
   }
   drop(2);
@@ -420,9 +429,11 @@ void Translation::newArray(uint8_t opcode, uint16_t index, uint8_t dimensions) {
       linkError(c.error());
       return pushRegister(r0, vt::kReference, 0);
     }
+    const std::string_view element = cls_.pool.className(index);
     pushLiteral(*c);
     callEntry(RuntimeEntry::NewArray, 2, 'L');
     top().check = known >= 1 ? known : 0;
+    top().takesStrings = element == "java.lang.String" || element == "java.lang.Object";
     return;
   }
   Result<std::vector<Target>> levels = env_.arrayLevels(index, dimensions);

@@ -1225,7 +1225,10 @@ void Translation::ldc(uint16_t index, bool wide) {
     case classfile::CpTag::Double:
       pushConstant(pool.value(index + 1), vt::kDoubleLow);
       return pushConstant(pool.value(index), vt::kDoubleHigh);
-    case classfile::CpTag::String: return pushLiteral(env_.string(index));
+    case classfile::CpTag::String:
+      pushLiteral(env_.string(index));
+      top().stringLiteral = true;
+      return;
     default: break;
   }
   (void)wide;

@@ -58,6 +58,10 @@ struct StackEntry {
   // known non-null with length n.
   int32_t check = -vt::kInt;
   uint32_t origin = 0;  // where the value came from (0 unknown), for the check sets
+  // Known classes, for the store check of aastore: a string literal, and an array this
+  // method made with anewarray of String or Object (which takes any String).
+  bool stringLiteral = false;
+  bool takesStrings = false;
 
   bool isReference() const { return check >= 0 || check == -vt::kReference; }
   bool inScratch() const { return loc == Location::Register; }

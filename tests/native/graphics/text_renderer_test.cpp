@@ -1,12 +1,15 @@
 #include "graphics/text_renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "canvas.h"
 #include "graphics/freetype_glyph_source.h"
+#include "graphics/prerasterised_glyphs.h"
 
 namespace brevanic::graphics {
 namespace {
@@ -282,6 +285,59 @@ TEST(FreeTypeGlyphSource, MissingFontsMeasureNothing) {
   Canvas canvas(8, 8);
   renderer.drawText(canvas.state(), 0, 0, 0, 0, 0, 0, hello.data(), 5);
   EXPECT_TRUE(canvas.drawn().empty());
+}
+
+// Every glyph of a source against one that renders all through FreeType, over the given
+// faces and heights: metrics, advances and the ink in canvases narrow enough to cut glyphs off
+// and wide enough to hold them.
+void expectSameGlyphs(FreeTypeGlyphSource& source, FreeTypeGlyphSource& freeType, std::int32_t face,
+                      std::int32_t height) {
+  void* a = source.openFont(face, 0, height);
+  void* b = freeType.openFont(face, 0, height);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const FontMetrics ma = source.metrics(a), mb = freeType.metrics(b);
+  EXPECT_EQ(ma.ascent, mb.ascent);
+  EXPECT_EQ(ma.descent, mb.descent);
+  EXPECT_EQ(ma.leading, mb.leading);
+  for (std::uint16_t c : std::initializer_list<std::uint16_t>{0x1F, ' ', '!', '0', '9', 'A', 'M', 'W', 'g', 'j',
+                                                             'y', '|', '~', 0x7F, 0xE9, 0x4E2D}) {
+    EXPECT_EQ(source.advance(a, c), freeType.advance(b, c)) << face << "/" << height << " " << c;
+    for (std::int32_t width : {8, 12, 64}) {
+      const std::int32_t stride = ((width + 7) / 8 + 3) & ~3, rows = mb.ascent + mb.descent;
+      std::vector<std::uint8_t> inkA(std::size_t(stride * rows)), inkB(inkA.size());
+      source.draw(a, c, GlyphCanvas{inkA.data(), width, rows, stride});
+      freeType.draw(b, c, GlyphCanvas{inkB.data(), width, rows, stride});
+      EXPECT_EQ(inkA, inkB) << face << "/" << height << " " << c << " in " << width;
+    }
+  }
+  source.closeFont(a);
+  freeType.closeFont(b);
+}
+
+// The build's table draws as FreeType does, and it is built whenever the fonts are there.
+TEST(FreeTypeGlyphSource, PrerasterisedGlyphsAreFreeTypes) {
+  if (!std::filesystem::exists(std::string(kDejaVuDirectory) + "/DejaVuSans.ttf")) GTEST_SKIP();
+  EXPECT_EQ(kPrerasterisedFontCount, 4u);
+  FreeTypeGlyphSource source, freeType(kDejaVuDirectory, fallbackFontFolder(), false);
+  for (std::int32_t face : {kFaceSystem, kFaceProportional, kFaceMonospace})
+    for (std::int32_t height : {14, 16, 15}) expectSameGlyphs(source, freeType, face, height);
+}
+
+// A font file other than the one the table was made from is rendered, not looked up: here
+// the monospaced file under the proportional face's name.
+TEST(FreeTypeGlyphSource, AnotherFontFileIsNotTakenFromTheTable) {
+  const std::string mono = std::string(kDejaVuDirectory) + "/DejaVuSansMono.ttf";
+  if (!std::filesystem::exists(mono)) GTEST_SKIP();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("glyphs." + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(mono, folder / "DejaVuSans.ttf", std::filesystem::copy_options::overwrite_existing);
+  FreeTypeGlyphSource source(folder.string()), freeType(folder.string(), fallbackFontFolder(), false);
+  expectSameGlyphs(source, freeType, kFaceSystem, 16);
+  void* font = source.openFont(kFaceSystem, 0, 16);
+  EXPECT_EQ(source.advance(font, 'i'), 10);  // the monospaced advance, where the table has 3
+  source.closeFont(font);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Memory and disk-space figures, and the environment overrides tests rely on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "platform/disk_space.h"
 #include "platform/memory_status.h"
@@ -34,6 +36,39 @@ TEST(SystemStatus, RealFiguresOrTheOverrides) {
   }
   unsetenv("BREVANIC_AVAILABLE_MEMORY");
   unsetenv("BREVANIC_FREE_BYTES");
+}
+
+// /proc/meminfo-like texts, well and badly formed: the figure, or -1 for none.
+TEST(SystemStatus, MemAvailableOfMeminfoTexts) {
+  const std::string longLine(600, 'x');
+  const struct {
+    std::string text;
+    int64_t bytes;
+  } cases[] = {
+      {"MemTotal:  100 kB\nMemFree: 5 kB\nMemAvailable:    2048 kB\n", 2048 * 1024},
+      {"MemAvailable:7", 7 * 1024},  // no unit, no line end
+      {"MemAvailable: 0 kB\n", 0},
+      {"MemTotal: 1 kB\n", -1},
+      {"", -1},
+      {"MemAvailable: kB\n", -1},
+      {"MemAvailable: -5 kB\n", -1},
+      {" MemAvailable: 5 kB\n", -1},
+      {"memavailable: 5 kB\n", -1},
+      {"MemAvailable: 9007199254740992 kB\n", INT64_MAX},  // 2^53 kB: 2^63 bytes
+      {"MemAvailable: 99999999999999999999999999 kB\n", INT64_MAX},
+      {"MemAvailable: 9007199254740991 kB\n", INT64_C(9007199254740991) * 1024},
+      {longLine + "MemAvailable: 5 kB\n" + "MemAvailable: 6 kB\n", 6 * 1024},
+      {std::string(255, 'x') + "MemAvailable: 5 kB\nMemAvailable: 6 kB\n", 6 * 1024},
+      {std::string("Mem\0Available: 5 kB\nMemAvailable: 6 kB\n", 39), 6 * 1024},
+      {"MemAvailable: 12\xff\xfe kB\n", 12 * 1024},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    std::FILE* file = fmemopen(text.data(), text.size() + (text.empty() ? 1 : 0), "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(available_memory_in(file), c.bytes) << c.text;
+    std::fclose(file);
+  }
 }
 
 }  // namespace

@@ -28,16 +28,12 @@ public final class PlatformLocks {
         }
     }
 
-    /**
-     * Only a thread that holds a monitor may notify it: the refusal says the calling thread
-     * does not hold it.
-     */
     private static void checkNotHeld(Object lock, String name) {
-        try {
-            lock.notify();
-        } catch (IllegalMonitorStateException free) {
-            return;
+        if (heldByCurrentThread(lock)) {
+            throw new IllegalStateException(name + " is held where it must not be");
         }
-        throw new IllegalStateException(name + " is held where it must not be");
     }
+
+    /** Whether the calling thread holds the object's monitor (false for null). */
+    static native boolean heldByCurrentThread(Object lock);
 }

@@ -133,6 +133,21 @@ public class Shapes {
         return a.length;
     }
 
+    /** Literals and nulls into arrays made here, of String and Object: no store check. */
+    static Object[] tables() {
+        String[] names = {"first", null, "third"};
+        Object[] any = {"one", names, null};
+        return any;
+    }
+
+    /** Stores whose class the code cannot know: each keeps its store check. */
+    static void storesChecked(Object[] given, Point[] points, Point p) {
+        given[0] = "given";
+        Object[] made = {p, "x"};
+        points[0] = p;
+        made[1] = made;
+    }
+
     static int keepsLocals(Point p, int[] a) {
         int s = Snippets.add(p.x, 1);
         return s + a.length;

@@ -188,6 +188,25 @@ TEST_F(Shapes, BoundsChecksAreMadeOncePerPairAndNotForKnownLengths) {
   EXPECT_EQ(checks(known, Cond::EQ), 0);
 }
 
+TEST_F(Shapes, StoreChecksAreLeftOutOnlyWhereTheClassIsKnown) {
+  auto storeChecks = [&](const std::string& name) {
+    CompiledMethod m = world.compile("snippets.Shapes", name);
+    EXPECT_FALSE(m.failure) << m.failure->message;
+    int n = 0;
+    for (const auto& [at, r] : world.sink().relocations()) {
+      if (at >= m.entry && at < m.entry + m.codeBytes && r.use == WordUse::Branch &&
+          r.target == Target::runtime(RuntimeEntry::CheckArrayStore)) {
+        ++n;
+      }
+    }
+    return n;
+  };
+  // String literals and nulls into new String[] and Object[]; an array into the Object[].
+  EXPECT_EQ(storeChecks("tables"), 1);
+  // A parameter's array, any value not a literal, an array stored into a new Object[].
+  EXPECT_EQ(storeChecks("storesChecked"), 4);
+}
+
 TEST_F(Shapes, CountedLoopsOverTheLengthNeedNoBoundsCheck) {
   auto boundsChecks = [](const std::vector<uint32_t>& code) {
     return count(code, [](uint32_t w) { return isBranch(w) && (w >> 24 & 1) && Cond(w >> 28) == Cond::LS; });
