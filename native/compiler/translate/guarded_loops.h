@@ -79,8 +79,9 @@ struct GuardedLoop {
 };
 
 // What an instruction does with Strings, as far as the scan needs it: an inline character
-// read or length of a String, or pushing a constant String.
-enum class StringUse : uint8_t { None, CharacterRead, Length, Constant };
+// read or length of a String, pushing a constant String, or a StringBuffer's charAt or
+// append(char) run in place, which calls the method only in its rare case.
+enum class StringUse : uint8_t { None, CharacterRead, Length, Constant, BufferInPlace };
 
 // The guarded loops of a method: innermost loops of that shape, with no handler in them and
 // entered only by their goto, with at least one such access (or range-tested access). `map` holds its

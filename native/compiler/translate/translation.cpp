@@ -561,6 +561,9 @@ StringUse Translation::stringUse(uint32_t pc) {
     Result<ResolvedMethod> m = env_.method(verify::u2At(code_, pc + 1), opcode);
     if (m && m->inlined == Inline::StringCharAt) return StringUse::CharacterRead;
     if (m && m->inlined == Inline::StringLength) return StringUse::Length;
+    if (m && (m->inlined == Inline::BufferCharAt || m->inlined == Inline::BufferAppendChar)) {
+      return StringUse::BufferInPlace;
+    }
     return StringUse::None;
   }
   return constantString(pc) ? StringUse::Constant : StringUse::None;

@@ -311,6 +311,8 @@ class Translation {
   // registers until the loop's last instruction has been translated.
   void enterLoopRegisters(const LoopRegisters& loop);
   void leaveLoopRegisters();
+  void loadLoopValue(const LoopRegisters::Value& value, Reg reg, std::vector<uint32_t>* pollReloads);
+  void reloadLoopRegisters();
   const LoopRegisters* loopEnteredAt(uint32_t pc) const;
 
   // ---- switches (switches.cpp) ----
@@ -400,6 +402,8 @@ class Translation {
   bool reachable_ = true;
   uint32_t exitPollCalls_ = 0;
   bool trapping_ = false;  // the call being emitted is a trap that does not return
+  bool rareCall_ = false;  // the call being emitted is an inline method's rare case, after
+                           // which the loop registers are loaded again
   uint32_t stackHomesUsed_ = 0;  // stack positions below the highest whose home was used
 };
 
