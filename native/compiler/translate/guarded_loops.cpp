@@ -124,7 +124,8 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
     // that i cannot wrap and the loop makes bound - s turns, the locals stepped once by a
     // constant >= 1 and stored nowhere else in the loop.
     std::optional<size_t> from = map.positionOf(loop.body);
-    bool everyTurn = *step == 1 && !map.skips(loop.body, loop.increment, branch);
+    loop.stepsEveryTurn = !map.skips(loop.body, loop.increment, branch);
+    bool everyTurn = *step == 1 && loop.stepsEveryTurn;
     for (size_t p = *from; everyTurn && pcs[p] < loop.test; ++p) {
       std::optional<uint32_t> local = incrementedLocal(code, pcs[p]);
       if (!local || *local == loop.index) continue;

@@ -389,6 +389,7 @@ class Translation {
   // The loop whose copy without guarded checks is being translated, and the places where
   // such a copy's exit joins the code after the loop as written.
   const GuardedLoop* uncheckedCopy_ = nullptr;
+  bool unpolledCopy_ = false;  // translating a guarded loop's copy for at most kUnpolledTurns turns
   std::vector<std::pair<uint32_t, codegen::Label>> loopExits_;
   int32_t elementOffset_ = 0;  // added to the index of the element access being translated
   bool useLoopRegisters_ = true;
