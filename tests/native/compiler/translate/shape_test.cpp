@@ -262,9 +262,10 @@ TEST_F(Shapes, GuardedLoopsOfFewTurnsRunACopyWithoutPoll) {
   std::vector<uint32_t> window = words("snippets.Snippets", "window");
   EXPECT_TRUE(turnsCompared(window));
   EXPECT_EQ(polls(window), 2);
-  // Shapes that keep every poll: lagPack's index steps on some turns only (its turns are not
-  // bounded by the guard), and a loop that is not guarded at all.
-  for (const char* name : {"lagPack", "squares"}) {
+  // No third copy for lagPack, whose index steps on some turns only (its turns are not
+  // bounded by the guard: every back edge polls), for a loop that is not guarded, nor for
+  // rowShifted, a short loop whose back edges poll in no copy.
+  for (const char* name : {"lagPack", "squares", "rowShifted"}) {
     std::vector<uint32_t> code = words("snippets.Snippets", name);
     EXPECT_FALSE(turnsCompared(code)) << name;
   }
@@ -303,9 +304,9 @@ TEST_F(Shapes, ShortLoopsAreCopiedForTheirNullChecks) {
   // reassigned copies b into a: b is never read through, and nothing is copied.
   words("snippets.Snippets", "reassigned");
   EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
-  // rowShifted moves the column after its test: the loop is copied (twice) for the row's null
-  // check, and every copy checks the read.
-  EXPECT_EQ(count(words("snippets.Snippets", "rowShifted"), [](uint32_t w) { return isCall(w, Cond::LS); }), 3);
+  // rowShifted moves the column after its test: the loop is copied for the row's null check,
+  // and both copies check the read.
+  EXPECT_EQ(count(words("snippets.Snippets", "rowShifted"), [](uint32_t w) { return isCall(w, Cond::LS); }), 2);
   EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
 }
 
@@ -400,12 +401,12 @@ TEST_F(Shapes, RangeTestsAreOneUnsignedComparison) {
 
 TEST_F(Shapes, LongSumsAreComputedIntoTheirLocal) {
   // carry += ...: ADDS and ADC write carry's registers themselves, with no moves after them
-  // (in the guarded copies and the loop as written); carry >>>= 32 is one move and a zero.
+  // (in the guarded copy and the loop as written); carry >>>= 32 is one move and a zero.
   std::vector<uint32_t> code = words("snippets.Snippets", "carryAdd");
   auto adcInPlace = [](uint32_t w) {
     return (w & 0x0FE00000) == 0x00A00000 && (w >> 12 & 15) == (w >> 16 & 15);  // ADC rd, rd, ...
   };
-  EXPECT_EQ(count(code, adcInPlace), 3);
+  EXPECT_EQ(count(code, adcInPlace), 2);
   for (auto at = code.begin(); (at = std::find_if(at, code.end(), adcInPlace)) != code.end(); ++at) {
     // ADC; ADD r, t, j, LSL #2; STR low; MOV low, high; MOV high, #0
     ASSERT_LT(at + 4, code.end());
