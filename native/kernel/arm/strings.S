@@ -30,30 +30,18 @@ ENTRY stringIndexOfChar
         tst     r3, #1
         add     r3, r0, r3, lsl #1          @ the end
         beq     1f
-        ldrh    r2, [r0], #2                @ an odd one first, then a pair when the
-        cmp     r2, r1                      @ rest is not a multiple of four, then four
-        beq     8f                          @ at a time
-1:      sub     r2, r3, r0
-        tst     r2, #4
-        beq     2f
-        ldrh    r2, [r0], #2
+        ldrh    r2, [r0], #2                @ an odd one first, then two at a time
         cmp     r2, r1
-        ldrhne  r2, [r0], #2
-        cmpne   r2, r1
         beq     8f
-2:      cmp     r0, r3
+        cmp     r0, r3
         beq     9f
-3:      ldrh    r2, [r0], #2
+1:      ldrh    r2, [r0], #2
         cmp     r2, r1
-        ldrhne  r2, [r0], #2
-        cmpne   r2, r1
-        ldrhne  r2, [r0], #2
-        cmpne   r2, r1
         ldrhne  r2, [r0], #2
         cmpne   r2, r1
         beq     8f
         cmp     r0, r3
-        bne     3b
+        bne     1b
 9:      mvn     r0, #0
         bx      lr
 8:      sub     r0, r0, ip                  @ past the character found
