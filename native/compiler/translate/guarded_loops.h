@@ -72,9 +72,9 @@ struct GuardedLoop {
   std::vector<Ranged> ranged;
   std::vector<uint32_t> characterReads;  // the offsets of the character reads guarded
   std::vector<uint32_t> nonNull;         // of a loop without accesses: the locals tested for null
-  // i's step runs on every way round (nothing before it branches past it), so the loop makes
-  // at most bound - s turns.
-  bool stepsEveryTurn = false;
+  // i's step runs on every way round (nothing before it branches past it) and cannot carry
+  // i past 2^31 - 1 once the guard passed, so the loop makes at most bound - s turns.
+  bool fewTurnsCounted = false;
 
   // The offset of the step of `local` (the loop's index or a stepped local): its accesses
   // lie before it.

@@ -728,11 +728,12 @@ void Translation::versionLoop(const GuardedLoop& loop) {
       held &= uint16_t(~bit(length));
     }
   }
-  // A small loop whose step runs on every turn makes at most bound - s turns: with at most
-  // kUnpolledTurns of them it runs a second copy without the back edge's poll, as a short
-  // loop does (a difference below 0 makes no turn; compared unsigned, one that wraps, below
-  // 0 or beyond 2^31, is not small unless no turn is made). A short loop polls in no copy.
-  const bool shortCopy = loop.stepsEveryTurn && loop.end - loop.body <= kShortCopyCode &&
+  // A small loop whose step runs on every turn and cannot carry i past 2^31 - 1 makes at
+  // most bound - s turns (GuardedLoop::fewTurnsCounted): with at most kUnpolledTurns of them
+  // it runs a second copy without the back edge's poll, as a short loop does (a difference
+  // below 0 makes no turn; compared unsigned, one that wraps, below 0 or beyond 2^31, is not
+  // small unless no turn is made). A short loop polls in no copy.
+  const bool shortCopy = loop.fewTurnsCounted && loop.end - loop.body <= kShortCopyCode &&
                          std::none_of(unpolledBranches_.begin(), unpolledBranches_.end(),
                                       [&](uint32_t at) { return at >= loop.test && at < loop.end; });
   Label fewTurns;
