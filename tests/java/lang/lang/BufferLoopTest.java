@@ -38,6 +38,15 @@ public class BufferLoopTest implements Test {
         }
         Check.equal("reads below the length", sumOf(TEXT), sumPast(read, read.length(), at));
 
+        // Locals changed every turn, read by the handler once the rare call threw: the frame
+        // holds what the registers held.
+        for (int n = 0; n <= 3; n++) {
+            Check.equal("locals read by the handler after " + n + " turns", expectedStepped(n),
+                    steppedUntilThrown(new StringBuffer(TEXT.substring(0, n)), 'a', 7));
+        }
+        Check.equal("two buffers read and written in one turn", heap + heap,
+                interleave(new StringBuffer(heap), new StringBuffer(1), new StringBuffer(1)));
+
         Check.equal("two threads appending to one buffer", "40000 20000 20000", twoWriters(20000));
     }
 
@@ -89,6 +98,39 @@ public class BufferLoopTest implements Test {
             sum += b.charAt(i);
         }
         return sum;
+    }
+
+    static String steppedUntilThrown(StringBuffer b, char base, int step) {
+        int i = 0, k = 1, sum = 0, odd = 0;
+        try {
+            for (i = 0; i < 100; i++) {
+                k += step;
+                odd = odd * 3 + i;
+                sum += b.charAt(i) - base;
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return i + " " + k + " " + sum + " " + odd;
+        }
+        return "no throw";
+    }
+
+    static String expectedStepped(int n) {
+        int sum = 0, odd = 0;
+        for (int i = 0; i <= n; i++) {
+            odd = odd * 3 + i;
+            sum += i < n ? TEXT.charAt(i) - 'a' : 0;
+        }
+        return n + " " + (1 + 7 * (n + 1)) + " " + sum + " " + odd;
+    }
+
+    // Each turn reads one buffer and writes two, each able to take the rare call.
+    static String interleave(StringBuffer in, StringBuffer first, StringBuffer second) {
+        int n = in.length();
+        for (int i = 0; i < n; i++) {
+            first.append(in.charAt(i));
+            second.append(in.charAt(n - 1 - i));
+        }
+        return first.toString() + second.reverse().toString();
     }
 
     static int sumOf(String s) {
