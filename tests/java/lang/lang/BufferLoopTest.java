@@ -17,6 +17,12 @@ public class BufferLoopTest implements Test {
     public void run() throws Throwable {
         String heap = new StringBuffer(TEXT).reverse().toString() + TEXT;
         Check.equal("a heap String copied into a growing buffer", heap, copy(heap, new StringBuffer(1)));
+        // Up to 32 characters the loop runs its copy without a poll: the rare call there too.
+        for (int n = 0; n <= 33; n++) {
+            String part = heap.substring(7, 7 + n);
+            Check.equal("a heap String of " + n + " copied into a growing buffer", part,
+                    copy(part, new StringBuffer(1)));
+        }
         Check.equal("a constant copied into a growing buffer", TEXT, copyConstant(new StringBuffer(1)));
         char[] chars = heap.toCharArray();
         Check.equal("an array copied into a growing buffer", heap, copyArray(chars, new StringBuffer(1)));
