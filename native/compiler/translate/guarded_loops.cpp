@@ -124,7 +124,8 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
     // that i cannot wrap and the loop makes bound - s turns, the locals stepped once by a
     // constant >= 1 and stored nowhere else in the loop.
     std::optional<size_t> from = map.positionOf(loop.body);
-    bool everyTurn = *step == 1 && !map.skips(loop.body, loop.increment, branch);
+    const bool stepsEveryTurn = !map.skips(loop.body, loop.increment, branch);
+    bool everyTurn = *step == 1 && stepsEveryTurn;
     for (size_t p = *from; everyTurn && pcs[p] < loop.test; ++p) {
       std::optional<uint32_t> local = incrementedLocal(code, pcs[p]);
       if (!local || *local == loop.index) continue;
@@ -213,6 +214,16 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
     std::erase_if(loop.stepped, [&](const GuardedLoop::Stepped& v) {
       return std::none_of(loop.accesses.begin(), loop.accesses.end(), [&](auto& a) { return a.index == v.local; });
     });
+    // A step on every way round makes at most bound - s turns unless it carries i past
+    // 2^31 - 1, where i wraps and the loop goes round again: a step of 1 from below the
+    // bound cannot, nor one of c < 2^15 below a String's count, a constant at most 2^31 - c
+    // or, once the guard passed, a bound within an access's length (high >= 0).
+    loop.fewTurnsCounted =
+        stepsEveryTurn &&
+        (*step == 1 || loop.boundKind == GuardedLoop::Bound::StringLength ||
+         (loop.boundKind == GuardedLoop::Bound::Constant && int64_t(loop.bound) + *step - 1 <= INT32_MAX) ||
+         std::any_of(loop.accesses.begin(), loop.accesses.end(),
+                     [&](const GuardedLoop::Access& a) { return a.index == loop.index && a.high >= 0; }));
     // A constant bound the guard could never pass leaves the loop as it is.
     if (loop.boundKind == GuardedLoop::Bound::Constant &&
         std::any_of(loop.accesses.begin(), loop.accesses.end(), [&](const GuardedLoop::Access& a) {

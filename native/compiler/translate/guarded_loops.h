@@ -72,6 +72,9 @@ struct GuardedLoop {
   std::vector<Ranged> ranged;
   std::vector<uint32_t> characterReads;  // the offsets of the character reads guarded
   std::vector<uint32_t> nonNull;         // of a loop without accesses: the locals tested for null
+  // i's step runs on every way round (nothing before it branches past it) and cannot carry
+  // i past 2^31 - 1 once the guard passed, so the loop makes at most bound - s turns.
+  bool fewTurnsCounted = false;
 
   // The offset of the step of `local` (the loop's index or a stepped local): its accesses
   // lie before it.
@@ -79,8 +82,9 @@ struct GuardedLoop {
 };
 
 // What an instruction does with Strings, as far as the scan needs it: an inline character
-// read or length of a String, or pushing a constant String.
-enum class StringUse : uint8_t { None, CharacterRead, Length, Constant };
+// read or length of a String, pushing a constant String, or a StringBuffer's charAt or
+// append(char) run in place, which calls the method only in its rare case.
+enum class StringUse : uint8_t { None, CharacterRead, Length, Constant, BufferInPlace };
 
 // The guarded loops of a method: innermost loops of that shape, with no handler in them and
 // entered only by their goto, with at least one such access (or range-tested access). `map` holds its

@@ -33,7 +33,8 @@ void Translation::bufferLength() {
   loadFrom(b, kBufferCount, 'I', 0);
 }
 
-// The receiver is in r0, the argument in r1 (prepareCall); r2, r3, ip and lr are free, and
+// The receiver is in r0, the argument in r1 (prepareCall); r2, r3, ip and lr are free (the
+// buffer's charAt and append take r2, r3 and lr alone, ip being a loop's register), and
 // nothing here polls or calls, so no thread runs and the collector moves nothing until the
 // call. Answers the condition under which the method is called; where it is not, the
 // result is in r0 as the call would leave it. System.arraycopy's five arguments are all
@@ -69,15 +70,16 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below) {
       return Cond::CS;
     case Inline::BufferAppendChar:
       // No thread holds the lock (as charAt) and there is room for one more character: it
-      // goes at the count, which the strings made by toString never share.
+      // goes at the count, which the strings made by toString never share. ip is left alone
+      // for a loop register (loop_registers.h).
       emit(loadWord(r2, Address::imm(r0, kBufferValue)));
       emit(loadWord(r3, Address::imm(r0, kBufferCount)));
-      emit(loadWord(ip, Address::imm(r2, kLength)));
       emit(loadWord(lr, Address::imm(r0, kLock)));
       dp(DpOp::CMP, 0, lr, Operand2::imm(0), Cond::AL, true);
-      dp(DpOp::CMP, 0, r3, Operand2::reg(ip), Cond::EQ, true);
-      dp(DpOp::ADD, ip, r2, Operand2::reg(r3, Shift::LSL, 1), Cond::CC);
-      emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(ip, kElements), Cond::CC));
+      emit(loadWord(lr, Address::imm(r2, kLength), Cond::EQ));
+      dp(DpOp::CMP, 0, r3, Operand2::reg(lr), Cond::EQ, true);
+      dp(DpOp::ADD, r2, r2, Operand2::reg(r3, Shift::LSL, 1), Cond::CC);
+      emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(r2, kElements), Cond::CC));
       dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);
       emit(storeWord(r3, Address::imm(r0, kBufferCount), Cond::CC));
       return Cond::CS;

@@ -99,11 +99,12 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     std::optional<size_t> from = map.positionOf(first), to = map.positionOf(last);
     if (!from || !to) continue;
     auto inside = [&](uint32_t pc) { return pc >= first && pc <= last; };
-    bool clean = true;
+    bool clean = true, rareCalls = false;
     for (size_t p = *from; p <= *to && clean; ++p) {
       const StringUse use = code[pcs[p]] >= op::invokevirtual && code[pcs[p]] <= op::invokeinterface
                                 ? strings(pcs[p]) : StringUse::None;
-      clean = (use == StringUse::CharacterRead || use == StringUse::Length ||
+      rareCalls = rareCalls || use == StringUse::BufferInPlace;
+      clean = (use == StringUse::CharacterRead || use == StringUse::Length || use == StringUse::BufferInPlace ||
                callFree(code, pcs[p], p > 0 ? std::optional(pcs[p - 1]) : std::nullopt)) &&
               !handlerAt[pcs[p]];
     }
@@ -222,7 +223,9 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
       candidates.push_back({value, w});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.weight > b.weight; });
-    for (size_t k = 0; k < candidates.size() && k < most; ++k) loop.values.push_back(candidates[k].value);
+    // A buffer's method run in place takes r2, r3 and lr: one value only, in ip.
+    const size_t kept = rareCalls ? std::min<size_t>(most, 1) : most;
+    for (size_t k = 0; k < candidates.size() && k < kept; ++k) loop.values.push_back(candidates[k].value);
     if (!loop.values.empty()) found.push_back(std::move(loop));
   }
   return found;

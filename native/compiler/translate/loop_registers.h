@@ -1,6 +1,7 @@
-// Values kept in spare scratch registers across a loop that makes no call, found before a
-// method is translated: locals that live in the frame's memory words, and the lengths of
-// arrays the loop does not store.
+// Values kept in spare scratch registers across a loop that makes no call (but a
+// StringBuffer method's rare case, after which they are loaded again), found before a method
+// is translated: locals that live in the frame's memory words, and the lengths of arrays the
+// loop does not store.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,10 @@ namespace brevanic::compiler::translate {
 // calls (no invoke but String's inline length and character reads, no allocation, type check,
 // monitor, division, array store of references, long, float or double operation) and no
 // handler starts in it, so the scratch registers survive everything but a trap, which does
-// not return, and the reschedule poll, which keeps them. The values are loaded where the
+// not return, the reschedule poll, which keeps them, and the rare case of a StringBuffer's
+// charAt or append(char) run in place: that call is branched around, and after it every kept
+// value is loaded again (a loop with such a call keeps one value, in ip: the expansions take
+// r2, r3 and lr). The values are loaded where the
 // loop is entered; a store to a local kept so goes to its register and its frame word alike,
 // so the frame always holds the local's value (for a handler outside the loop, the code after
 // it and the collector); a reference kept so is loaded again after a poll's call, since the

@@ -311,11 +311,27 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     gen_.callRuntime(RuntimeEntry::StringIndexOfChar, below);
   } else {
     Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below);
+    // Inside a loop that keeps values in registers (loop_registers.h) the buffer's rare case
+    // is branched around: the call and the loads that put the kept values back after it run
+    // only when the common case did not.
+    const bool aroundRare = activeLoop_ && called != Cond::AL &&
+                            (m.inlined == Inline::BufferAppendChar || m.inlined == Inline::BufferCharAt);
+    codegen::Label common;
+    if (aroundRare) {
+      gen_.branch(Cond(uint8_t(called) ^ 1), common);
+      called = Cond::AL;
+      rareCall_ = true;
+    }
     if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
     switch (m.dispatch) {
       case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
       case Dispatch::Virtual: gen_.virtualCall(m.slot, below, called); break;
       case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
+    }
+    if (aroundRare) {
+      rareCall_ = false;
+      reloadLoopRegisters();
+      gen_.bind(common);
     }
   }
   drop(args);

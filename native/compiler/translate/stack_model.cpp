@@ -388,8 +388,9 @@ void Translation::nullCheck(size_t i) {
 
 void Translation::recordCallSite(uint32_t returnAddress, int depth, codegen::CallSiteKind kind) {
   using codegen::CallSiteKind;
-  // A call that returns would find the loop registers changed.
-  if (activeLoop_ && !trapping_ && !polling_) throw LoopRegistersRefused();
+  // A call that returns would find the loop registers changed, but one after which they are
+  // loaded again.
+  if (activeLoop_ && !trapping_ && !polling_ && !rareCall_) throw LoopRegistersRefused();
   std::vector<uint32_t> words(1, 0);
   auto setBit = [&](uint32_t b) {
     if (words.size() <= b / 31) words.resize(b / 31 + 1, 0);
@@ -481,26 +482,11 @@ const LoopRegisters* Translation::loopEnteredAt(uint32_t pc) const {
 // Where control enters the loop nothing else holds the registers: the stack is empty or in
 // its block-boundary shape (r0, r1 and homes).
 void Translation::enterLoopRegisters(const LoopRegisters& loop) {
-  using kernel::StringObject;
   static_assert(std::size(kLoopRegisters) == kLoopRegisterCount);
   std::vector<uint32_t> reloads;
   uint16_t taken = 0;
   for (size_t k = 0; k < loop.values.size(); ++k) taken |= bit(kLoopRegisters[k]);
   if (busy() & taken) throw LoopRegistersRefused();
-  // The address of character 0 of the String in s, into reg, with lr for the value word; a
-  // null s leaves reg undefined, and every read checks s first. The same words load it where
-  // the loop is entered and again after a poll's call (s from its home, which holds the
-  // object where the collector moved it; lr is free at both places).
-  auto characters = [&](Reg reg, const Home& s) {
-    std::vector<uint32_t> words;
-    Reg string = s.inRegister ? s.reg : reg;
-    if (!s.inRegister) words.push_back(loadWord(reg, Address::imm(sp, int32_t(s.spOffset))));
-    words.push_back(dataProcessing(DpOp::CMP, 0, string, Operand2::imm(0), true));
-    words.push_back(loadWord(lr, Address::imm(string, int32_t(offsetof(StringObject, value))), Cond::NE));
-    words.push_back(loadWord(reg, Address::imm(string, int32_t(offsetof(StringObject, offset))), Cond::NE));
-    words.push_back(dataProcessing(DpOp::ADD, reg, reg, Operand2::reg(lr), false, Cond::NE));
-    return words;
-  };
   // The locals first: a length may be read through its array's register, a String's
   // characters through its register.
   for (int lengths = 0; lengths < 2; ++lengths) {
@@ -508,32 +494,8 @@ void Translation::enterLoopRegisters(const LoopRegisters& loop) {
       const LoopRegisters::Value& value = loop.values[k];
       const Reg reg = kLoopRegisters[k];
       if ((value.length || value.characters) != (lengths == 1)) continue;
-      if (value.constant) {
-        // Outside the heap: the address holds across polls.
-        const Target string = *constantString(value.local);
-        gen_.loadLiteral(reg, LiteralKind::Reference, string);
-        gen_.emit(loadWord(reg, Address::imm(reg, int32_t(offsetof(StringObject, offset)))));
-        constantCharacters_.emplace_back(string, reg);
-        loopValues_.emplace_back(value, reg);
-        continue;
-      }
-      Home array = localHome(value.local);
-      if (value.characters) {
-        std::vector<uint32_t> words = characters(reg, array);
-        for (uint32_t w : words) gen_.emit(w);
-        reloads.insert(reloads.end(), words.begin(), words.end());
-      } else if (!value.length) {
-        loadHomeWord(reg, array);
-        if (value.reference) reloads.push_back(loadWord(reg, Address::imm(sp, int32_t(array.spOffset))));
-      } else {
-        // The array may still be null here: its length is read only when it is not, and
-        // every use checks the array first.
-        Reg a = array.inRegister ? array.reg : reg;
-        loadHomeWord(a, array);
-        gen_.cmpImm(a, 0);
-        const int32_t word = value.count ? int32_t(offsetof(StringObject, count)) : int32_t(kernel::kArrayLengthOffset);
-        gen_.emit(loadWord(reg, Address::imm(a, word), Cond::NE));
-      }
+      loadLoopValue(value, reg, &reloads);
+      if (value.constant) constantCharacters_.emplace_back(*constantString(value.local), reg);
       loopValues_.emplace_back(value, reg);
     }
   }
@@ -541,6 +503,62 @@ void Translation::enterLoopRegisters(const LoopRegisters& loop) {
   reservedScratch_ |= taken;
   gen_.setPollReloads(std::move(reloads));
   ++owner_.stats_.loopRegisters;
+}
+
+// Loads one kept value into reg, from the frame word of its local (which always holds the
+// local) or from the object in it; the words a poll's call must run again to find a moved
+// object go to pollReloads as well. lr is taken as scratch: it is free where the loop is
+// entered and after a call.
+void Translation::loadLoopValue(const LoopRegisters::Value& value, Reg reg, std::vector<uint32_t>* pollReloads) {
+  using kernel::StringObject;
+  if (value.constant) {
+    // Outside the heap: the address holds across polls.
+    gen_.loadLiteral(reg, LiteralKind::Reference, *constantString(value.local));
+    gen_.emit(loadWord(reg, Address::imm(reg, int32_t(offsetof(StringObject, offset)))));
+    return;
+  }
+  if (!value.length && !value.characters) {
+    const Home local = frame_.local(value.local);
+    loadHomeWord(reg, local);
+    if (value.reference) pollReloads->push_back(loadWord(reg, Address::imm(sp, int32_t(local.spOffset))));
+    return;
+  }
+  // The array or String itself from its home, or from its own loop register (loaded first).
+  const Home array = localHome(value.local);
+  if (value.characters) {
+    // The address of character 0 into reg, with lr for the value word; a null s leaves reg
+    // undefined, and every read checks s first.
+    const Reg string = array.inRegister ? array.reg : reg;
+    std::vector<uint32_t> words;
+    if (!array.inRegister) words.push_back(loadWord(reg, Address::imm(sp, int32_t(array.spOffset))));
+    words.push_back(dataProcessing(DpOp::CMP, 0, string, Operand2::imm(0), true));
+    words.push_back(loadWord(lr, Address::imm(string, int32_t(offsetof(StringObject, value))), Cond::NE));
+    words.push_back(loadWord(reg, Address::imm(string, int32_t(offsetof(StringObject, offset))), Cond::NE));
+    words.push_back(dataProcessing(DpOp::ADD, reg, reg, Operand2::reg(lr), false, Cond::NE));
+    for (uint32_t w : words) gen_.emit(w);
+    pollReloads->insert(pollReloads->end(), words.begin(), words.end());
+    return;
+  }
+  // The array may still be null here: its length is read only when it is not, and every
+  // use checks the array first.
+  const Reg a = array.inRegister ? array.reg : reg;
+  loadHomeWord(a, array);
+  gen_.cmpImm(a, 0);
+  const int32_t word = value.count ? int32_t(offsetof(StringObject, count)) : int32_t(kernel::kArrayLengthOffset);
+  gen_.emit(loadWord(reg, Address::imm(a, word), Cond::NE));
+}
+
+// After a call that returns inside the loop (an inline library method's rare case), which
+// leaves r0-r3, ip and lr changed and may have let the collector move objects: every kept
+// value is loaded again as where the loop was entered, locals before the values read
+// through them. r0 and r1 (a result) are left alone.
+void Translation::reloadLoopRegisters() {
+  std::vector<uint32_t> unused;
+  for (int lengths = 0; lengths < 2; ++lengths) {
+    for (const auto& [value, reg] : loopValues_) {
+      if ((value.length || value.characters) == (lengths == 1)) loadLoopValue(value, reg, &unused);
+    }
+  }
 }
 
 void Translation::leaveLoopRegisters() {

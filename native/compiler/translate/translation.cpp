@@ -71,6 +71,8 @@ namespace {
 
 // Bytecode length up to which a method is tried with stack homes in registers alone.
 constexpr size_t kStackInRegistersCode = 64;
+// The bytecode bytes of a guarded loop given a third copy, without its poll, for few turns.
+constexpr uint32_t kShortCopyCode = 64;
 
 }  // namespace
 
@@ -561,6 +563,9 @@ StringUse Translation::stringUse(uint32_t pc) {
     Result<ResolvedMethod> m = env_.method(verify::u2At(code_, pc + 1), opcode);
     if (m && m->inlined == Inline::StringCharAt) return StringUse::CharacterRead;
     if (m && m->inlined == Inline::StringLength) return StringUse::Length;
+    if (m && (m->inlined == Inline::BufferCharAt || m->inlined == Inline::BufferAppendChar)) {
+      return StringUse::BufferInPlace;
+    }
     return StringUse::None;
   }
   return constantString(pc) ? StringUse::Constant : StringUse::None;
@@ -723,19 +728,57 @@ void Translation::versionLoop(const GuardedLoop& loop) {
       held &= uint16_t(~bit(length));
     }
   }
+  // A small loop whose step runs on every turn and cannot carry i past 2^31 - 1 makes at
+  // most bound - s turns (GuardedLoop::fewTurnsCounted): with at most kUnpolledTurns of them
+  // it runs a second copy without the back edge's poll, as a short loop does (a difference
+  // below 0 makes no turn; compared unsigned, one that wraps, below 0 or beyond 2^31, is not
+  // small unless no turn is made). A short loop polls in no copy.
+  const bool shortCopy = loop.fewTurnsCounted && loop.end - loop.body <= kShortCopyCode &&
+                         std::none_of(unpolledBranches_.begin(), unpolledBranches_.end(),
+                                      [&](uint32_t at) { return at >= loop.test && at < loop.end; });
+  Label fewTurns;
+  if (shortCopy) {
+    held = 0;
+    const auto [start, limit] = loadIndexAndBound();
+    const Reg turns = temp(held);
+    if (boundInRegister) {
+      gen_.dp(DpOp::SUB, turns, limit, Operand2::reg(start));
+    } else if (isImmediate(uint32_t(loop.bound))) {
+      gen_.dp(DpOp::RSB, turns, start, Operand2::imm(uint32_t(loop.bound)));
+    } else {
+      gen_.loadConstant(turns, uint32_t(loop.bound));
+      gen_.dp(DpOp::SUB, turns, turns, Operand2::reg(start));
+    }
+    gen_.cmpImm(turns, uint32_t(kUnpolledTurns));
+    gen_.branch(Cond::LS, fewTurns);
+  }
   gen_.branch(Cond::AL, labels_[loop.test]);
   reachable_ = false;
   gen_.afterUnconditionalTransfer();
 
+  // The copies without checks: the one that polls, then the one for few turns.
   uncheckedCopy_ = &loop;
-  for (pc_ = loop.body; pc_ < loop.end; pc_ = next_) translateStep();
-  uncheckedCopy_ = nullptr;
-  for (uint32_t at = loop.body; at < loop.end; ++at) {
-    if (!labels_[at].bound() && labels_[at].head != 0) throw CodeGenerationError("branch to an offset without a frame");
+  for (int copy = 0; copy < (shortCopy ? 2 : 1); ++copy) {
+    if (copy == 1) {
+      std::fill(labels_.begin() + loop.body, labels_.begin() + loop.end, Label{});
+      std::copy(edges.begin(), edges.end(), edgeSets_.begin() + loop.body);
+      nextFrame_ = frameAtBody;
+      gen_.bind(fewTurns);
+      gen_.branch(Cond::AL, labels_[loop.test]);
+      reachable_ = false;
+      gen_.afterUnconditionalTransfer();
+      unpolledCopy_ = true;
+    }
+    for (pc_ = loop.body; pc_ < loop.end; pc_ = next_) translateStep();
+    unpolledCopy_ = false;
+    for (uint32_t at = loop.body; at < loop.end; ++at) {
+      if (!labels_[at].bound() && labels_[at].head != 0) throw CodeGenerationError("branch to an offset without a frame");
+    }
+    loopExits_.emplace_back(loop.end, Label{});
+    gen_.branch(Cond::AL, loopExits_.back().second);
+    gen_.afterUnconditionalTransfer();
   }
-  loopExits_.emplace_back(loop.end, Label{});
-  gen_.branch(Cond::AL, loopExits_.back().second);
-  gen_.afterUnconditionalTransfer();
+  uncheckedCopy_ = nullptr;
 
   std::copy(own.begin(), own.end(), labels_.begin() + loop.body);
   std::copy(edges.begin(), edges.end(), edgeSets_.begin() + loop.body);
@@ -1045,8 +1088,8 @@ constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::G
 }  // namespace
 
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
-  const bool polls = target <= pc_ && std::find(unpolledBranches_.begin(), unpolledBranches_.end(), pc_) ==
-                                          unpolledBranches_.end();
+  const bool polls = target <= pc_ && !unpolledCopy_ &&
+                     std::find(unpolledBranches_.begin(), unpolledBranches_.end(), pc_) == unpolledBranches_.end();
   if (polls && foldedPollBranch(opcode, target)) return;
   if (target > pc_ && select(opcode, target)) return;
   if (target > pc_ && rangeBranch(opcode, target)) return;

@@ -315,6 +315,8 @@ class Translation {
   // registers until the loop's last instruction has been translated.
   void enterLoopRegisters(const LoopRegisters& loop);
   void leaveLoopRegisters();
+  void loadLoopValue(const LoopRegisters::Value& value, Reg reg, std::vector<uint32_t>* pollReloads);
+  void reloadLoopRegisters();
   const LoopRegisters* loopEnteredAt(uint32_t pc) const;
 
   // ---- switches (switches.cpp) ----
@@ -391,6 +393,7 @@ class Translation {
   // The loop whose copy without guarded checks is being translated, and the places where
   // such a copy's exit joins the code after the loop as written.
   const GuardedLoop* uncheckedCopy_ = nullptr;
+  bool unpolledCopy_ = false;  // translating a guarded loop's copy for at most kUnpolledTurns turns
   std::vector<std::pair<uint32_t, codegen::Label>> loopExits_;
   int32_t elementOffset_ = 0;  // added to the index of the element access being translated
   bool useLoopRegisters_ = true;
@@ -404,6 +407,8 @@ class Translation {
   bool reachable_ = true;
   uint32_t exitPollCalls_ = 0;
   bool trapping_ = false;  // the call being emitted is a trap that does not return
+  bool rareCall_ = false;  // the call being emitted is an inline method's rare case, after
+                           // which the loop registers are loaded again
   uint32_t stackHomesUsed_ = 0;  // stack positions below the highest whose home was used
 };
 

@@ -36,6 +36,20 @@ public class StringTest implements Test {
             Check.equal("indexOf " + what, c[3], strings[c[0]].indexOf(c[1], c[2]));
             Check.equal("lastIndexOf " + what, c[4], strings[c[0]].lastIndexOf(c[1], c[2]));
         }
+        // Every length up to 11 over the middle of a heap array, each character found from
+        // each start: the search reads one, two or four characters a step.
+        String letters = "abcdefghijk";
+        String padded = new StringBuffer("--" + letters + "--").toString();
+        for (int n = 0; n <= letters.length(); n++) {
+            String t = padded.substring(2, 2 + n);
+            for (int from = -1; from <= n; from++) {
+                for (int k = 0; k < n; k++) {
+                    Check.equal("indexOf " + letters.charAt(k) + " in " + t + " from " + from,
+                            k >= from ? k : -1, t.indexOf(letters.charAt(k), from));
+                }
+                Check.equal("indexOf z in " + t + " from " + from, -1, t.indexOf('z', from));
+            }
+        }
         Check.equal("indexOf char", 2, s.indexOf('c'));
         Check.equal("lastIndexOf char", 5, s.lastIndexOf('c'));
         String[] needles = {"bc", "bc", "bc", "abc", "abc", "abc", "", "", "", "abcabcx", "ca", "ca"};

@@ -6,14 +6,21 @@ import harness.Test;
 /**
  * Threads give way to each other whatever the running one does: each form below spins until
  * another thread, which must come to run first, opens its way out. A loop of a few turns
- * whose step some turns skip, a recursive search of eight directions a turn and recursion
- * without a loop each end once the other thread ran; so do loops whose only calls compile to
- * code that never gives way itself (a character search, Object's constructor, a buffer's
- * append).
+ * whose step some turns skip, one whose index wraps past the largest int, loops of a few
+ * turns inside one that ends once ready, a recursive search of eight directions a turn and
+ * recursion without a loop each end once the other thread ran; so do loops whose only calls
+ * compile to code that never gives way itself (a character search, Object's constructor, a
+ * buffer's append).
  */
 public class YieldTest implements Test {
     static volatile boolean ready;
     static volatile boolean stop;
+    static final Latch LATCH = new Latch();
+    static int top = Integer.MAX_VALUE;
+
+    static class Latch {
+        volatile boolean open;
+    }
 
     public void run() throws Throwable {
         Check.equal("a step taken once ready", 10, waitFor(new Form() {
@@ -37,6 +44,34 @@ public class YieldTest implements Test {
                     i++;
                 }
                 return i;
+            }
+        }, true));
+        // The guard of a loop that checks only its latch for null counts n - i = 20 turns, but
+        // the index passes 2^31 - 1 and wraps on its third step, so the loop goes round until
+        // the latch opens.
+        Check.equal("an index stepped past the largest int until the latch opens", 1, waitFor(new Form() {
+            int spin() {
+                Latch latch = LATCH;
+                int n = top;
+                for (int i = n - 20; i < n; i += 8) {
+                    if (latch.open) {
+                        return 1;
+                    }
+                }
+                return 0;
+            }
+        }, true));
+        // A loop of a few turns inside one that ends only once ready: the outer loop gives way.
+        Check.equal("loops of few turns repeated until ready", 1, waitFor(new Form() {
+            int spin() {
+                int[] a = new int[4];
+                int n = a.length;
+                do {
+                    for (int i = 0; i < n; i++) {
+                        a[i]++;
+                    }
+                } while (!ready);
+                return a[0] == a[3] ? 1 : 0;
             }
         }, true));
         Check.equal("a search stopped from outside", 1, waitFor(new Form() {
@@ -92,6 +127,7 @@ public class YieldTest implements Test {
     static int waitFor(Form form, final boolean opens) throws InterruptedException {
         ready = false;
         stop = false;
+        LATCH.open = false;
         Thread opener = new Thread() {
             public void run() {
                 try {
@@ -101,6 +137,7 @@ public class YieldTest implements Test {
                 }
                 if (opens) {
                     ready = true;
+                    LATCH.open = true;
                 } else {
                     stop = true;
                 }

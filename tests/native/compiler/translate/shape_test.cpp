@@ -247,17 +247,18 @@ TEST_F(Shapes, RotationsAreOneOperandAndShiftsFoldIntoTheirUse) {
 
 TEST_F(Shapes, GuardedLoopsCheckOnlyInTheLoopAsWritten) {
   // window() reads a[i - 1] and a[i + 2] and stores a[i]: the loop as written checks the
-  // three, the copy the guard enters checks none; both close with a branch back.
+  // three, the copies the guard enters (one polling, one for at most 32 turns) check none;
+  // the three close with a branch back.
   std::vector<uint32_t> code = words("snippets.Snippets", "window");
   auto boundsTraps = [](uint32_t w) { return isCall(w, Cond::LS); };
   EXPECT_EQ(count(code, boundsTraps), 3);
-  EXPECT_EQ(count(code, [](uint32_t w) { return isBranch(w) && !(w >> 24 & 1) && Cond(w >> 28) == Cond::LT && (w & 0x800000); }), 2);
+  EXPECT_EQ(count(code, [](uint32_t w) { return isBranch(w) && !(w >> 24 & 1) && Cond(w >> 28) == Cond::LT && (w & 0x800000); }), 3);
   EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
   // The copy knows a non-null, and reads a[i - 1] and a[i + 2] at offsets 12 and 24 from
   // a + 4i; the loop as written checks a once, computes i - 1 and i + 2 and reads at 16.
   EXPECT_EQ(count(code, [](uint32_t w) { return isCall(w, Cond::EQ); }), 1);
   auto wordLoad = [](uint32_t w, uint32_t offset) { return (w & 0x0FF00000) == 0x05900000 && (w & 0xFFF) == offset; };
-  EXPECT_EQ(count(code, [&](uint32_t w) { return wordLoad(w, 24); }), 1);
+  EXPECT_EQ(count(code, [&](uint32_t w) { return wordLoad(w, 24); }), 2);
   auto immediate = [](uint32_t w, DpOp o, uint32_t value) {
     return (w & 0x0E000000) == 0x02000000 && DpOp(w >> 21 & 15) == o && (w & 0xFFF) == value;
   };
@@ -265,9 +266,34 @@ TEST_F(Shapes, GuardedLoopsCheckOnlyInTheLoopAsWritten) {
   EXPECT_EQ(count(code, [&](uint32_t w) { return immediate(w, DpOp::ADD, 2); }), 1);
 }
 
+TEST_F(Shapes, GuardedLoopsOfFewTurnsRunACopyWithoutPoll) {
+  // window's guard counts the turns, n - start, and enters a third copy, whose back edge does
+  // not poll, when there are at most 32 (compared unsigned: a difference below 0 makes no
+  // turn, and one that wraps is not few); the loop as written and the other copy poll.
+  const uint32_t flag = loadWord(lr, Address::imm(sl, kernel::kPollFlagOffset));
+  auto polls = [&](const std::vector<uint32_t>& code) { return count(code, [&](uint32_t w) { return w == flag; }); };
+  auto turnsCompared = [](const std::vector<uint32_t>& code) {
+    for (size_t k = 0; k + 1 < code.size(); ++k) {
+      if ((code[k] & 0xFFF0FFFF) == 0xE3500020 && isBranch(code[k + 1]) && Cond(code[k + 1] >> 28) == Cond::LS) return true;
+    }
+    return false;
+  };
+  std::vector<uint32_t> window = words("snippets.Snippets", "window");
+  EXPECT_TRUE(turnsCompared(window));
+  EXPECT_EQ(polls(window), 2);
+  // No third copy for lagPack, whose index steps on some turns only (its turns are not
+  // bounded by the guard: every back edge polls), for a loop that is not guarded, nor for
+  // rowShifted, a short loop whose back edges poll in no copy.
+  for (const char* name : {"lagPack", "squares", "rowShifted"}) {
+    std::vector<uint32_t> code = words("snippets.Snippets", name);
+    EXPECT_FALSE(turnsCompared(code)) << name;
+  }
+  EXPECT_EQ(polls(words("snippets.Snippets", "lagPack")), 2);
+}
+
 TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
   // packWords reads block[offset + k] with offset += 4 beside i++: the loop as written checks
-  // the three reads, the copy none, reading at 16 + k from block + offset (LDRSB #19 for k = 3).
+  // the three reads, the copies none, reading at 16 + k from block + offset (LDRSB #19 for k = 3).
   auto boundsTraps = [](uint32_t w) { return isCall(w, Cond::LS); };
   auto signedByteLoad = [](uint32_t w, uint32_t offset) {
     return (w & 0x0FF000F0) == 0x01D000D0 && ((w >> 4 & 0xF0) | (w & 0xF)) == offset;
@@ -275,10 +301,10 @@ TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
   std::vector<uint32_t> code = words("snippets.Snippets", "packWords");
   EXPECT_EQ(world.compiler().stats().guardedLoops, 1u);
   EXPECT_EQ(count(code, boundsTraps), 3);
-  EXPECT_EQ(count(code, [&](uint32_t w) { return signedByteLoad(w, 19); }), 1);
+  EXPECT_EQ(count(code, [&](uint32_t w) { return signedByteLoad(w, 19); }), 2);
   // skipPack steps offset on some turns: block[offset + 2] before the step is guarded,
-  // block[offset - 1] after it checked in both copies.
-  EXPECT_EQ(count(words("snippets.Snippets", "skipPack"), boundsTraps), 3);
+  // block[offset - 1] after it checked in all three copies.
+  EXPECT_EQ(count(words("snippets.Snippets", "skipPack"), boundsTraps), 4);
   EXPECT_EQ(world.compiler().stats().guardedLoops, 2u);
   // lagPack's index steps on some turns only: the bound does not count the turns. The loop
   // is copied for block's null check alone, and both copies check block[offset].
@@ -319,10 +345,11 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, value))), 6);
   EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, offset))), 7);
   EXPECT_EQ(world.compiler().stats().loopRegisters, 2u);
-  // The second loop keeps s's count too: its test reads the register in both copies, as
+  // The second loop keeps s's count too: its test reads the register in every copy, as
   // does the read the loop as written checks, so the count is loaded for the first loop's
-  // guard and checked reads (4), the second's guard (2) and where it is entered (1).
-  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 7);
+  // guard and checked reads (4), the second's guard (2, and 1 for its turns) and where it is
+  // entered (1).
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 8);
 }
 
 TEST_F(Shapes, AConstantsCharactersStayInALoopRegister) {

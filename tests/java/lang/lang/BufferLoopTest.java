@@ -1,0 +1,210 @@
+package lang;
+
+import harness.Check;
+import harness.Test;
+
+/**
+ * Loops around a StringBuffer's append(char) and charAt: their common case runs in place, the
+ * rare one (a buffer to grow, a lock held, an index past the end) is a call, after which what
+ * the loop keeps in registers must be read again. Each form sends the rare call through a
+ * different way: a buffer that grows while a heap String, a constant, an array's length or an
+ * int of the frame is kept; a buffer locked by the loop's own thread or by another one; a
+ * read that throws out of the loop; another thread appending to the same buffer.
+ */
+public class BufferLoopTest implements Test {
+    static final String TEXT = "The harbour was quiet when the last ferry came in; the gulls had given up.";
+
+    public void run() throws Throwable {
+        String heap = new StringBuffer(TEXT).reverse().toString() + TEXT;
+        Check.equal("a heap String copied into a growing buffer", heap, copy(heap, new StringBuffer(1)));
+        // Up to 32 characters the loop runs its copy without a poll: the rare call there too.
+        for (int n = 0; n <= 33; n++) {
+            String part = heap.substring(7, 7 + n);
+            Check.equal("a heap String of " + n + " copied into a growing buffer", part,
+                    copy(part, new StringBuffer(1)));
+        }
+        Check.equal("a constant copied into a growing buffer", TEXT, copyConstant(new StringBuffer(1)));
+        char[] chars = heap.toCharArray();
+        Check.equal("an array copied into a growing buffer", heap, copyArray(chars, new StringBuffer(1)));
+        Check.equal("ints of the frame read beside the growth", expectedMix(40), mix(40));
+
+        StringBuffer held = new StringBuffer(1);
+        synchronized (held) {
+            Check.equal("a buffer locked by the loop's thread", heap, copy(heap, held));
+        }
+        Check.equal("a buffer locked by another thread a while", heap, copyWhileLocked(heap));
+
+        StringBuffer read = new StringBuffer(TEXT);
+        int[] at = new int[1];
+        try {
+            sumPast(read, read.length() + 5, at);
+            Check.fail("a read past the end did not throw");
+        } catch (StringIndexOutOfBoundsException expected) {
+            Check.equal("the read past the end throws at the length", read.length(), at[0]);
+        }
+        Check.equal("reads below the length", sumOf(TEXT), sumPast(read, read.length(), at));
+
+        // Locals changed every turn, read by the handler once the rare call threw: the frame
+        // holds what the registers held.
+        for (int n = 0; n <= 3; n++) {
+            Check.equal("locals read by the handler after " + n + " turns", expectedStepped(n),
+                    steppedUntilThrown(new StringBuffer(TEXT.substring(0, n)), 'a', 7));
+        }
+        Check.equal("two buffers read and written in one turn", heap + heap,
+                interleave(new StringBuffer(heap), new StringBuffer(1), new StringBuffer(1)));
+
+        Check.equal("two threads appending to one buffer", "40000 20000 20000", twoWriters(20000));
+    }
+
+    static String copy(String s, StringBuffer b) {
+        for (int i = 0; i < s.length(); i++) {
+            b.append(s.charAt(i));
+        }
+        return b.toString();
+    }
+
+    static String copyConstant(StringBuffer b) {
+        for (int i = 0; i < TEXT.length(); i++) {
+            b.append(TEXT.charAt(i));
+        }
+        return b.toString();
+    }
+
+    static String copyArray(char[] chars, StringBuffer b) {
+        for (int i = 0; i < chars.length; i++) {
+            b.append(chars[i]);
+        }
+        return b.toString();
+    }
+
+    // More ints than the callee registers hold: some live in frame words, one of them kept
+    // in a register across the loop.
+    static String mix(int n) {
+        int a = n, c = n + 1, d = n + 2, e = n + 3, f = n + 4, g = n + 5, h = n + 6, k = n + 7;
+        StringBuffer b = new StringBuffer(1);
+        for (int i = 0; i < n; i++) {
+            b.append((char) ('a' + ((i + a + c + d + e + f + g + h + k + a * c) & 15)));
+        }
+        return b.toString() + (a + c + d + e + f + g + h + k);
+    }
+
+    static String expectedMix(int n) {
+        char[] out = new char[n];
+        int sum = 8 * n + 28;
+        for (int i = 0; i < n; i++) {
+            out[i] = (char) ('a' + ((i + sum + n * (n + 1)) & 15));
+        }
+        return new String(out) + sum;
+    }
+
+    static int sumPast(StringBuffer b, int n, int[] at) {
+        int sum = 0;
+        for (int i = 0; i < n; i++) {
+            at[0] = i;
+            sum += b.charAt(i);
+        }
+        return sum;
+    }
+
+    static String steppedUntilThrown(StringBuffer b, char base, int step) {
+        int i = 0, k = 1, sum = 0, odd = 0;
+        try {
+            for (i = 0; i < 100; i++) {
+                k += step;
+                odd = odd * 3 + i;
+                sum += b.charAt(i) - base;
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return i + " " + k + " " + sum + " " + odd;
+        }
+        return "no throw";
+    }
+
+    static String expectedStepped(int n) {
+        int sum = 0, odd = 0;
+        for (int i = 0; i <= n; i++) {
+            odd = odd * 3 + i;
+            sum += i < n ? TEXT.charAt(i) - 'a' : 0;
+        }
+        return n + " " + (1 + 7 * (n + 1)) + " " + sum + " " + odd;
+    }
+
+    // Each turn reads one buffer and writes two, each able to take the rare call.
+    static String interleave(StringBuffer in, StringBuffer first, StringBuffer second) {
+        int n = in.length();
+        for (int i = 0; i < n; i++) {
+            first.append(in.charAt(i));
+            second.append(in.charAt(n - 1 - i));
+        }
+        return first.toString() + second.reverse().toString();
+    }
+
+    static int sumOf(String s) {
+        int sum = 0;
+        char[] chars = s.toCharArray();
+        for (int i = 0; i < chars.length; i++) {
+            sum += chars[i];
+        }
+        return sum;
+    }
+
+    // Another thread holds the buffer's lock when the copy starts and gives it back later:
+    // the first append waits in the call.
+    static String copyWhileLocked(String s) throws InterruptedException {
+        final StringBuffer b = new StringBuffer(1);
+        final Object gate = new Object();
+        final boolean[] holding = new boolean[1];
+        Thread holder = new Thread() {
+            public void run() {
+                synchronized (b) {
+                    synchronized (gate) {
+                        holding[0] = true;
+                        gate.notifyAll();
+                    }
+                    try {
+                        Thread.sleep(20);
+                    } catch (InterruptedException e) {
+                        // gives the lock back at once
+                    }
+                }
+            }
+        };
+        synchronized (gate) {
+            holder.start();
+            while (!holding[0]) {
+                gate.wait();
+            }
+        }
+        String copied = copy(s, b);
+        holder.join();
+        return copied;
+    }
+
+    static String twoWriters(final int n) throws InterruptedException {
+        final StringBuffer b = new StringBuffer(1);
+        Thread other = new Thread() {
+            public void run() {
+                fill(b, 'y', n);
+            }
+        };
+        other.start();
+        fill(b, 'x', n);
+        other.join();
+        int xs = 0, ys = 0;
+        for (int i = 0; i < b.length(); i++) {
+            if (b.charAt(i) == 'x') {
+                xs++;
+            } else if (b.charAt(i) == 'y') {
+                ys++;
+            }
+        }
+        return b.length() + " " + xs + " " + ys;
+    }
+
+    static void fill(StringBuffer b, char c, int n) {
+        String letters = new StringBuffer().append(c).append(c).toString();
+        for (int i = 0; i < n; i++) {
+            b.append(letters.charAt(i & 1));
+        }
+    }
+}
