@@ -64,7 +64,8 @@ ENTRY arrayCopyPrimitive
 END arrayCopyPrimitive
 
 @ copyForward(source, destination, bytes): any alignment, lowest address first. Word
-@ moves when both addresses can be aligned, eight words per step for long runs.
+@ moves when both addresses can be aligned, eight words per step for long runs, and the
+@ last 31 bytes or fewer by the bits of the count (16, 8, 4, 2, 1) without a loop.
 ENTRY copyForward
         eor     r3, r0, r1
         tst     r3, #3
@@ -77,21 +78,30 @@ ENTRY copyForward
         strb    r3, [r1], #1
         sub     r2, r2, #1
         b       1b
-2:      cmp     r2, #32
-        blo     4f
+2:      subs    r2, r2, #32                 @ the count less 32 each step keeps its low
+        blo     4f                          @ five bits, which the tail reads
         push    {r4-r9}
 3:      ldmia   r0!, {r3-r9, ip}
         stmia   r1!, {r3-r9, ip}
-        sub     r2, r2, #32
-        cmp     r2, #32
+        subs    r2, r2, #32
         bhs     3b
         pop     {r4-r9}
-4:      cmp     r2, #4
-        blo     5f
-        ldr     r3, [r0], #4
-        str     r3, [r1], #4
-        sub     r2, r2, #4
-        b       4b
+4:      movs    r2, r2, lsl #28             @ under 32 left: C = 16 bytes, N = 8 bytes
+        ldmiacs r0!, {r3, ip}
+        stmiacs r1!, {r3, ip}
+        ldmiacs r0!, {r3, ip}
+        stmiacs r1!, {r3, ip}
+        ldmiami r0!, {r3, ip}
+        stmiami r1!, {r3, ip}
+        movs    r2, r2, lsl #2              @ C = a word, N = a halfword
+        ldrcs   r3, [r0], #4
+        strcs   r3, [r1], #4
+        ldrhmi  r3, [r0], #2
+        strhmi  r3, [r1], #2
+        movs    r2, r2, lsl #2              @ C = a byte
+        ldrbcs  r3, [r0]
+        strbcs  r3, [r1]
+        bx      lr
 5:      cmp     r2, #0
         bxeq    lr
         ldrb    r3, [r0], #1
@@ -116,21 +126,30 @@ ENTRY copyBackward
         strb    r3, [r1, #-1]!
         sub     r2, r2, #1
         b       1b
-2:      cmp     r2, #32
-        blo     4f
+2:      subs    r2, r2, #32                 @ the count less 32 each step keeps its low
+        blo     4f                          @ five bits, which the tail reads
         push    {r4-r9}
 3:      ldmdb   r0!, {r3-r9, ip}
         stmdb   r1!, {r3-r9, ip}
-        sub     r2, r2, #32
-        cmp     r2, #32
+        subs    r2, r2, #32
         bhs     3b
         pop     {r4-r9}
-4:      cmp     r2, #4
-        blo     5f
-        ldr     r3, [r0, #-4]!
-        str     r3, [r1, #-4]!
-        sub     r2, r2, #4
-        b       4b
+4:      movs    r2, r2, lsl #28             @ under 32 left: C = 16 bytes, N = 8 bytes
+        ldmdbcs r0!, {r3, ip}
+        stmdbcs r1!, {r3, ip}
+        ldmdbcs r0!, {r3, ip}
+        stmdbcs r1!, {r3, ip}
+        ldmdbmi r0!, {r3, ip}
+        stmdbmi r1!, {r3, ip}
+        movs    r2, r2, lsl #2              @ C = a word, N = a halfword
+        ldrcs   r3, [r0, #-4]!
+        strcs   r3, [r1, #-4]!
+        ldrhmi  r3, [r0, #-2]!
+        strhmi  r3, [r1, #-2]!
+        movs    r2, r2, lsl #2              @ C = a byte
+        ldrbcs  r3, [r0, #-1]
+        strbcs  r3, [r1, #-1]
+        bx      lr
 5:      cmp     r2, #0
         bxeq    lr
         ldrb    r3, [r0, #-1]!

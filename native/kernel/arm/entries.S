@@ -281,9 +281,8 @@ END monitorExit
         ldr     r6, [ip, #CURSOR_ALLOCATED]
         add     r6, r6, r2
         str     r6, [ip, #CURSOR_ALLOCATED]
-        ldr     r6, [ip, #CURSOR_COLLECT_EVERY]
-        cmp     r6, #0
-        strne   r4, [ip, #CURSOR_COLLECT_COUNTDOWN]
+        cmp     r4, #0                      @ 0 without the collect torture, else the
+        strne   r4, [ip, #CURSOR_COLLECT_COUNTDOWN] @ countdown less one, at least 1
         add     r2, r3, r2                  @ the end
         add     ip, r3, #8
         mov     r4, #0

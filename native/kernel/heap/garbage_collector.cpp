@@ -195,6 +195,16 @@ void GarbageCollector::queueDeadNativeResources(HeapMarker& marker) {
   }
 }
 
+namespace {
+
+// A free chunk, or an object the marking did not reach.
+bool isDead(Address p) {
+  const ObjectHeader& header = *at<ObjectHeader>(p);
+  return isFreeChunk(p, header.classWord) || (header.status & kStatusMark) == 0;
+}
+
+}  // namespace
+
 void GarbageCollector::sweep() {
   heap_.resetFreeList();
   std::uint32_t live = 0;
@@ -203,41 +213,27 @@ void GarbageCollector::sweep() {
     const Address end = segment.usableBase + segment.usableSize;
     auto kept = std::lower_bound(keptInPlace_.begin(), keptInPlace_.end(), segment.usableBase);
     bool pinned = false;
-    Address runStart = 0;
     freeRuns_.clear();
     // Free chunks are written only after the walk: a dead object's class record may lie in
-    // the same run, and its size word is still needed.
+    // the same run, and its size word is still needed. A chunk's footprint reads like an
+    // object's, so a run of dead objects and chunks asks each only that and its mark.
     for (Address p = segment.usableBase; p < end;) {
-      ObjectHeader& header = *at<ObjectHeader>(p);
-      std::uint32_t size;
-      bool free;
-      if (isFreeChunk(p, header.classWord)) {
-        size = at<FreeChunk>(p)->size;
-        free = true;
-      } else {
-        size = objectFootprint(p);
-        free = (header.status & kStatusMark) == 0;
-        if (!free) {
-          header.status &= ~(kStatusMark | kStatusKeepInPlace);
-          if (kept != keptInPlace_.end() && *kept == p) {
-            header.status |= kStatusKeepInPlace;
-            ++kept;
-          }
-          if (pinCount(header.status) != 0) pinned = true;
-          live += size;
-        }
-      }
-      if (free && runStart == 0) runStart = p;
-      if (!free && runStart != 0) {
+      const Address runStart = p;
+      while (p < end && isDead(p)) p += objectFootprint(p);
+      if (p != runStart) {
         freeRuns_.push_back(runStart);
         freeRuns_.push_back(p);
-        runStart = 0;
       }
-      p += size;
-    }
-    if (runStart != 0) {
-      freeRuns_.push_back(runStart);
-      freeRuns_.push_back(end);
+      for (; p < end && !isDead(p); p += objectFootprint(p)) {
+        ObjectHeader& header = *at<ObjectHeader>(p);
+        header.status &= ~(kStatusMark | kStatusKeepInPlace);
+        if (kept != keptInPlace_.end() && *kept == p) {
+          header.status |= kStatusKeepInPlace;
+          ++kept;
+        }
+        if (pinCount(header.status) != 0) pinned = true;
+        live += objectFootprint(p);
+      }
     }
     for (std::size_t i = 0; i < freeRuns_.size(); i += 2) {
       heap_.appendFreeChunk(freeRuns_[i], freeRuns_[i + 1] - freeRuns_[i]);

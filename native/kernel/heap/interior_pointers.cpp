@@ -16,15 +16,19 @@ std::vector<Address> objectsHitBy(const Heap& heap, std::vector<Address>& words)
     const HeapSegment& segment = *at<HeapSegment>(s);
     const Address end = segment.usableBase + segment.usableSize;
     auto word = std::lower_bound(words.begin(), words.end(), segment.usableBase);
-    for (Address p = segment.usableBase; p < end && word != words.end() && *word < end;) {
-      const ObjectHeader& header = *at<ObjectHeader>(p);
-      const bool chunk = isFreeChunk(p, header.classWord);
-      const std::uint32_t size = chunk ? at<FreeChunk>(p)->size : objectFootprint(p);
-      if (*word < p + size) {
-        if (!chunk) hits.push_back(p);
-        while (word != words.end() && *word < p + size) ++word;
+    // Objects and chunks tile the segment, and a chunk's footprint reads like an object's,
+    // so the walk to each word's holder asks nothing but the footprint.
+    Address p = segment.usableBase;
+    while (word != words.end() && *word < end) {
+      const Address target = *word;
+      std::uint32_t size = objectFootprint(p);
+      while (p + size <= target) {
+        p += size;
+        size = objectFootprint(p);
       }
+      if (!isFreeChunk(p, at<ObjectHeader>(p)->classWord)) hits.push_back(p);
       p += size;
+      while (word != words.end() && *word < p) ++word;
     }
   }
   std::sort(hits.begin(), hits.end());

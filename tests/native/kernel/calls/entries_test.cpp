@@ -595,8 +595,17 @@ TEST_F(EntriesTest, CopyAndZeroRoutinesHandleEveryAlignment) {
   struct Case {
     std::uint32_t from, to, count;
   };
-  const Case cases[] = {{0, 256, 0}, {0, 256, 3}, {1, 257, 100}, {3, 258, 200}, {0, 256, 31},
-                        {4, 260, 64}, {2, 260, 77}, {0, 4, 200}, {5, 9, 150}, {1, 0, 130}};
+  std::vector<Case> cases = {{0, 256, 0}, {0, 256, 3}, {1, 257, 100}, {3, 258, 200},
+                             {0, 256, 31}, {4, 260, 64}, {2, 260, 77}, {0, 4, 200},
+                             {5, 9, 150}, {1, 0, 130}};
+  // Every count's last 31 bytes go by the bits of the count: each tail after whole blocks,
+  // apart and overlapping by less than a step in either direction.
+  for (std::uint32_t count = 0; count < 72; ++count) {
+    for (Case c : {Case{0, 256, count}, Case{12, 4, count}, Case{4, 12, count},
+                   Case{2, 258, count}}) {
+      cases.push_back(c);
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << ", " << c.count);
     for (const char* routine : {copyForward, copyBackward}) {

@@ -16,6 +16,7 @@
 #include "kernel/heap/gc_roots.h"
 #include "kernel/heap/gc_torture.h"
 #include "kernel/heap/heap_verifier.h"
+#include "kernel/heap/interior_pointers.h"
 #include "kernel/heap/kernel_roots.h"
 #include "kernel/heap/memory_entries.h"
 #include "kernel/threads/execution_context.h"
@@ -235,6 +236,43 @@ TEST_F(CollectorTest, ConservativeWordsKeepObjectsInPlaceAndAcceptInteriorPointe
   EXPECT_EQ(live(), 2 * 32u);
   EXPECT_EQ(at<ObjectHeader>(exact.get())->status & 3, 0u);
   roots.removeSource(stack);
+}
+
+// Every word of a stretch of objects of several sizes and of the chunks between them, and
+// words outside the segment, resolve as a search from the segment's start for each word
+// alone would resolve them.
+TEST_F(CollectorTest, ConservativeWordsResolveAsAWalkForEachWordAlone) {
+  std::vector<Address> kept;
+  for (std::int32_t i = 0; i < 24; ++i) {
+    Address object = i % 3 == 0 ? heap.newArray(i * 5, intArray) : newNode(0, i);
+    if (i % 4 != 1) kept.push_back(object);
+  }
+  Handle survivors(roots, heap.newArray(static_cast<std::int32_t>(kept.size()), objectArray));
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    wordAt(survivors.get() + kArrayElementsOffset + 4 * i) = kept[i];
+  }
+  heap.runCollector();  // the others leave chunks behind
+  const HeapSegment& segment = *at<HeapSegment>(heap.firstSegment());
+  const Address base = segment.usableBase;
+  // Every word, and words a stride apart that land at starts, inside and at last bytes.
+  for (std::uint32_t stride : {4u, 32u, 36u, 60u, 100u, 252u}) {
+    SCOPED_TRACE(stride);
+    std::vector<Address> words = {0, 4, base - 4, segment.usableBase + segment.usableSize};
+    for (Address word = base; word < survivors.get() + 64; word += stride) words.push_back(word);
+
+    std::vector<Address> expected;
+    for (Address word : words) {
+      if (word < base || word >= base + segment.usableSize) continue;
+      Address p = base;
+      while (p + objectFootprint(p) <= word) p += objectFootprint(p);
+      if (!isFreeChunk(p, wordAt(p)) && (expected.empty() || expected.back() != p)) {
+        expected.push_back(p);
+      }
+    }
+    std::vector<Address> shuffled(words.rbegin(), words.rend());
+    EXPECT_EQ(objectsHitBy(heap, shuffled), expected);
+    if (stride == 4) EXPECT_GT(expected.size(), kept.size());
+  }
 }
 
 TEST_F(CollectorTest, WeakReferencesAreClearedExactlyWhenTheReferentDies) {
