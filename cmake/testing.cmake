@@ -111,6 +111,8 @@ function(brevanic_add_fuzzer name)
       endif()
     endforeach()
     add_library(${copy} OBJECT ${sources})
+    # Sources the library generates are made by the library's own rules, before the copy.
+    add_dependencies(${copy} ${lib})
     # The copies compile in batches when the library's own files do.
     get_target_property(unity ${lib} UNITY_BUILD)
     set_target_properties(${copy} PROPERTIES UNITY_BUILD ${unity})
