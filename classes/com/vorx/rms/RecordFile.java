@@ -275,7 +275,17 @@ public final class RecordFile {
         }
         int position = HEADER_SIZE + dataOffset;
         failedGrowing = position + count > file.getLength();
-        file.writeAt(position, buffer, bufferOffset, count);
+        if (journal != null && journal.hasPending()) {
+            // The first write over saved bytes: the rollback file's waiting write goes first,
+            // in the same call.
+            int done = journal.flushWith(file, position, buffer, bufferOffset, count);
+            if (done < 2) {
+                failedGrowing |= done == 0;
+                throw new IOException(path);
+            }
+        } else {
+            file.writeAt(position, buffer, bufferOffset, count);
+        }
         failedGrowing = false;
     }
 
@@ -318,6 +328,33 @@ public final class RecordFile {
             ending = buffer;
             endingKnown = true;
         }
+    }
+
+    /**
+     * writeEnding(0, buffer) and endChange: when the change has saved bytes and written them
+     * all, the store header's write and the rollback file's clearing go in one call of the
+     * file layer.
+     */
+    public void commitEnding(byte[] buffer) throws IOException {
+        if (journal == null || !journal.hasSaved() || journal.hasPending()) {
+            writeEnding(0, buffer);
+            endChange();
+            return;
+        }
+        endingKnown = false;
+        if (!journal.savedEnding(buffer.length)) {
+            try {
+                journal.save(this, 0, buffer.length);
+            } catch (IOException e) {
+                failedGrowing = true;
+                throw e;
+            }
+        }
+        failedGrowing = HEADER_SIZE + buffer.length > file.getLength();
+        journal.commitWith(file, HEADER_SIZE, buffer, buffer.length);
+        failedGrowing = false;
+        ending = buffer;
+        endingKnown = true;
     }
 
     /**
