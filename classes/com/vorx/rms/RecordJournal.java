@@ -184,8 +184,11 @@ final class RecordJournal {
      */
     private byte[] entryBuffer(int dataOffset, int length) {
         if (saved) {
-            if (entryBytes.length < pending + ENTRY_HEAD_SIZE + length) {
-                byte[] grown = new byte[2 * (pending + ENTRY_HEAD_SIZE + length)];
+            int need = pending + ENTRY_HEAD_SIZE + length;
+            if (entryBytes.length < need) {
+                // Kept while the file is open: exactly as long as one entry needs, a half more
+                // when it joins others (a packing's windows saved between two writes).
+                byte[] grown = new byte[pending == 0 ? need : need + (need >> 1)];
                 System.arraycopy(entryBytes, 0, grown, 0, pending);
                 entryBytes = grown;
             }
@@ -280,8 +283,8 @@ final class RecordJournal {
      * Ends the running change, whose saved bytes are all written (none pending), with the
      * store's write of count bytes from bytes[0...] at file position position (its store
      * header, whose bytes are saved): that write and the clearing of the head in one call of
-     * the file layer. IOException when either fails; the
-     * change is then still open, to be rolled back.
+     * the file layer. IOException when either fails; the change is then still open, to be
+     * rolled back.
      */
     void commitWith(NativeFile store, int position, byte[] bytes, int count) throws IOException {
         if (store.writeBothAt(position, bytes, 0, count, file, 0, CLEARED, 0, 4) < 2) {
