@@ -331,25 +331,19 @@ public final class RecordFile {
     }
 
     /**
-     * writeEnding(0, buffer) and endChange: when the change has saved bytes and written them
-     * all, the store header's write and the rollback file's clearing go in one call of the
-     * file layer.
+     * writeEnding(0, buffer) and endChange: when the change has saved bytes, written them all
+     * and saved buffer's old bytes with its head, the store header's write and the rollback
+     * file's clearing go in one call of the file layer. Old bytes still to save must reach the
+     * rollback file before the store header goes over them: writeEnding sends them with it.
      */
     public void commitEnding(byte[] buffer) throws IOException {
-        if (journal == null || !journal.hasSaved() || journal.hasPending()) {
+        if (journal == null || !journal.hasSaved() || journal.hasPending()
+                || !journal.savedEnding(buffer.length)) {
             writeEnding(0, buffer);
             endChange();
             return;
         }
         endingKnown = false;
-        if (!journal.savedEnding(buffer.length)) {
-            try {
-                journal.save(this, 0, buffer.length);
-            } catch (IOException e) {
-                failedGrowing = true;
-                throw e;
-            }
-        }
         failedGrowing = HEADER_SIZE + buffer.length > file.getLength();
         journal.commitWith(file, HEADER_SIZE, buffer, buffer.length);
         failedGrowing = false;

@@ -22,6 +22,64 @@ public final class FileTest implements Test {
         creationCutShort();
         prefixesKeepStoresApart();
         pairedWrites();
+        endingSavedLate();
+    }
+
+    /**
+     * A change whose first save lay below the ending's bytes (so its head did not save them)
+     * and that then ends: the ending's bytes must reach the rollback file before they are
+     * overwritten. For every file-layer change of that end failing (once, then rolled back;
+     * or for good, then found by the next opening), the area is the old one or the new one.
+     */
+    private void endingSavedLate() throws Exception {
+        String prefix = Stores.newSuite("late");
+        byte[] old = Stores.bytes(100, 1);
+        byte[] written = Stores.bytes(40, 2);
+        byte[] ending = Stores.bytes(40, 3);
+        byte[] changed = new byte[100];
+        System.arraycopy(old, 0, changed, 0, 100);
+        System.arraycopy(written, 0, changed, 10, 40);
+        System.arraycopy(ending, 0, changed, 0, 40);
+        for (int dies = 0; dies < 2; dies++) {
+            for (int n = 1; n <= 4; n++) {
+                String what = (dies == 1 ? "dying at change " : "failing change ") + n;
+                String name = "s" + dies + n;
+                RecordFile file = new RecordFile();
+                file.open(prefix, name, true);
+                file.write(0, old);
+                file.beginChange(100, 40);
+                file.write(10, written);
+                Volume.failChangesFrom(n, dies == 0);
+                boolean ended = true;
+                try {
+                    file.commitEnding(ending);
+                } catch (java.io.IOException e) {
+                    ended = false;
+                    try {
+                        file.rollBack();
+                    } catch (java.io.IOException stillFailing) {
+                        Check.that(dies == 1, what + ": a rollback fails only while dying");
+                    }
+                } finally {
+                    Volume.failChangesFrom(0, false);
+                }
+                if (dies == 1) {
+                    file = new RecordFile();
+                    file.open(prefix, name, false);
+                }
+                byte[] area = new byte[100];
+                file.read(0, area);
+                String found = Stores.hex(area, 0, 100);
+                if (dies == 0) {
+                    Check.equal(what, Stores.hex(ended ? changed : old, 0, 100), found);
+                } else {
+                    Check.that(found.equals(Stores.hex(old, 0, 100))
+                            || found.equals(Stores.hex(changed, 0, 100)),
+                            what + ": the old area or the new one: " + found);
+                }
+                file.close();
+            }
+        }
     }
 
     /**
