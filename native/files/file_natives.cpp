@@ -227,6 +227,33 @@ k::NativeResult brevanic_files_write(k::NativeWords words) {
   });
 }
 
+// (handle, position, buffer, offset, count, secondHandle, secondPosition, secondBuffer,
+// secondOffset, secondCount): the writes made whole, in order, the second only after the
+// first; both ranges are checked against their buffers before either write.
+// @native com.vorx.io.NativeFile.nativeWriteBoth (II[BIIII[BII)I
+k::NativeResult brevanic_files_writeBoth(k::NativeWords words) {
+  return k::nativeCall<10>(words, [](const auto& args) -> std::int32_t {
+    const std::int32_t count = args.intAt(4);
+    const std::int32_t secondCount = args.intAt(9);
+    // arrayRange, inline, where checkedArrayRange is a call of its own for each range.
+    const auto first = k::arrayRange<const std::uint8_t>(args.referenceAt(2), args.intAt(3),
+                                                         count);
+    const auto second = k::arrayRange<const std::uint8_t>(args.referenceAt(7), args.intAt(8),
+                                                          secondCount);
+    if (!first || !second) {
+      k::throwByCode(args.referenceAt(2) == 0 || args.referenceAt(7) == 0
+                         ? k::kErrorNullPointer
+                         : k::kErrorArrayIndexOutOfBounds);
+    }
+    files::FileLayer& files = layer();
+    if (files.write(args.intAt(0), args.intAt(1), first->data(), count) != count) return 0;
+    if (files.write(args.intAt(5), args.intAt(6), second->data(), secondCount) != secondCount) {
+      return 1;
+    }
+    return 2;
+  });
+}
+
 // @native com.vorx.io.NativeFile.closeHandle (I)I
 k::NativeResult brevanic_files_close(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {

@@ -19,9 +19,11 @@ template <unsigned Words>
 class NativeFrame {
  public:
   NativeFrame(const ExecutionContext& context, std::uint32_t r0, std::uint32_t r1,
-              std::uint32_t r2, std::uint32_t r3)
-      : words_{} {
+              std::uint32_t r2, std::uint32_t r3) {
+    // Every word is set below: zeroing them first cost a call of memset for the longer lists,
+    // and the loop left rolled cost seven instructions a word.
     const std::uint32_t registers[4] = {r0, r1, r2, r3};
+#pragma GCC unroll 16
     for (unsigned n = 0; n < Words; ++n) {
       words_[n] = n < 4 ? registers[n] : stackArgumentWord(context, n);
     }

@@ -306,6 +306,34 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     }
 
     /**
+     * writeAt of count bytes at position here, then of secondCount bytes at secondPosition of
+     * second, the second only once the first is whole: one call of the file layer when both
+     * lie inside the files' lengths, as a record store's rewrite and its rollback file's
+     * entries do. For owners as writeAt. Answers how many of the two writes were made whole
+     * (2 when both were); a range outside a buffer is an ArrayIndexOutOfBoundsException.
+     */
+    public int writeBothAt(int position, byte[] buffer, int offset, int count, NativeFile second,
+            int secondPosition, byte[] secondBuffer, int secondOffset, int secondCount) {
+        // The native checks both ranges before it writes.
+        if (position >= 0 && count > 0 && count <= length - position && secondPosition >= 0
+                && secondCount > 0 && secondCount <= second.length - secondPosition) {
+            return nativeWriteBoth(nativeHandle, position, buffer, offset, count,
+                    second.nativeHandle, secondPosition, secondBuffer, secondOffset, secondCount);
+        }
+        try {
+            writeAt(position, buffer, offset, count);
+        } catch (IOException e) {
+            return 0;
+        }
+        try {
+            second.writeAt(secondPosition, secondBuffer, secondOffset, secondCount);
+        } catch (IOException e) {
+            return 1;
+        }
+        return 2;
+    }
+
+    /**
      * readAt for such an owner (see writeAt), without the monitor or the stream positions: the
      * bytes read, 0 for none asked, -1 at the end of the file.
      */
@@ -683,6 +711,16 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     /** Bytes written from buffer[offset...], or -1. */
     private static native int nativeWrite(int handle, int position, byte[] buffer, int offset,
             int count);
+
+    /**
+     * Writes count bytes from buffer[offset...] at position of the file of handle, then
+     * secondCount bytes from secondBuffer[secondOffset...] at secondPosition of secondHandle's
+     * once the first were all written: how many of the two were written whole. A range
+     * outside its buffer is an ArrayIndexOutOfBoundsException before either write.
+     */
+    private static native int nativeWriteBoth(int handle, int position, byte[] buffer,
+            int offset, int count, int secondHandle, int secondPosition, byte[] secondBuffer,
+            int secondOffset, int secondCount);
 
     private static native int closeHandle(int handle);
 

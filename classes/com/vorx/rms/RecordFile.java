@@ -275,7 +275,17 @@ public final class RecordFile {
         }
         int position = HEADER_SIZE + dataOffset;
         failedGrowing = position + count > file.getLength();
-        file.writeAt(position, buffer, bufferOffset, count);
+        if (journal != null && journal.hasPending()) {
+            // The first write over saved bytes: the rollback file's waiting write goes first,
+            // in the same call.
+            int done = journal.flushWith(file, position, buffer, bufferOffset, count);
+            if (done < 2) {
+                failedGrowing |= done == 0;
+                throw new IOException(path);
+            }
+        } else {
+            file.writeAt(position, buffer, bufferOffset, count);
+        }
         failedGrowing = false;
     }
 
@@ -318,6 +328,27 @@ public final class RecordFile {
             ending = buffer;
             endingKnown = true;
         }
+    }
+
+    /**
+     * writeEnding(0, buffer) and endChange: when the change has saved bytes, written them all
+     * and saved buffer's old bytes with its head, the store header's write and the rollback
+     * file's clearing go in one call of the file layer. Old bytes still to save must reach the
+     * rollback file before the store header goes over them: writeEnding sends them with it.
+     */
+    public void commitEnding(byte[] buffer) throws IOException {
+        if (journal == null || !journal.hasSaved() || journal.hasPending()
+                || !journal.savedEnding(buffer.length)) {
+            writeEnding(0, buffer);
+            endChange();
+            return;
+        }
+        endingKnown = false;
+        failedGrowing = HEADER_SIZE + buffer.length > file.getLength();
+        journal.commitWith(file, HEADER_SIZE, buffer, buffer.length);
+        failedGrowing = false;
+        ending = buffer;
+        endingKnown = true;
     }
 
     /**

@@ -45,13 +45,25 @@ final class RecordJournal {
     private NativeFile file;
     /** Whether a change is running (begin .. commit or rollBack). */
     private boolean changing;
+    /** Whether the running change has saved something (its head is made). */
+    private boolean saved;
     /** Whether the head of the running change is written: there is something to undo. */
     private boolean open;
+    /**
+     * The bytes of entries saved and not written yet, in entryBytes from 0, which go at
+     * pendingAt in the file: they go out with the store's next write in one call of the file
+     * layer (flushWith), the write that overwrites what they save. The change's first such
+     * bytes are its head and first entries, at 0.
+     */
+    private int pending;
+    private int pendingAt;
     private int number;
     private int committedEnd;
     private int startLength;
     /** The bytes from data offset 0 that the running change ends by writing. */
     private int endingCount;
+    /** The bytes from data offset 0 that the change's first save saved with its head. */
+    private int endingSaved;
     private int end;
     /**
      * What the running change has saved: disjoint ranges [savedFrom[i], savedTo[i]) in
@@ -61,10 +73,11 @@ final class RecordJournal {
     private int[] savedFrom = new int[16];
     private int[] savedTo = new int[16];
     private int savedCount;
-    /** An entry being saved: head and bytes, kept for the next save while the file is open. */
-    private byte[] buffer = new byte[0];
-    /** The first write of a change (head, store header, first entry), kept the same way. */
-    private byte[] firstBuffer = new byte[0];
+    /**
+     * The entries waiting to be written (after a change's head), kept for the next ones while
+     * the file is open.
+     */
+    private byte[] entryBytes = new byte[0];
     /** Where in the buffer entryBuffer answered the entry's head goes. */
     private int entryAt;
     private static final byte[] CLEARED = new byte[4];
@@ -86,7 +99,17 @@ final class RecordJournal {
 
     /** Whether the running change has saved any bytes yet. */
     boolean hasSaved() {
-        return open;
+        return saved;
+    }
+
+    /** Whether this change saved the first count bytes with its head. */
+    boolean savedEnding(int count) {
+        return count <= endingSaved;
+    }
+
+    /** Whether saved bytes wait to be written with the store's next write. */
+    boolean hasPending() {
+        return pending > 0;
     }
 
     /**
@@ -96,7 +119,10 @@ final class RecordJournal {
      */
     void begin(int committedEnd, int startLength, int endingCount) {
         changing = true;
+        saved = false;
         open = false;
+        pending = 0;
+        endingSaved = 0;
         this.committedEnd = committedEnd;
         this.startLength = startLength;
         this.endingCount = endingCount < committedEnd ? endingCount : committedEnd;
@@ -152,23 +178,29 @@ final class RecordJournal {
 
     /**
      * The buffer the entry of length bytes saved from dataOffset is written from, its head at
-     * entryAt: the change's first write, in its place after the head (and the ending's entry),
-     * or the entry buffer. The saved bytes go straight where they are written from.
+     * entryAt: behind the entries waiting (pending), or for the change's first write in its
+     * place after the head (and the ending's entry). The saved bytes go straight where they
+     * are written from.
      */
     private byte[] entryBuffer(int dataOffset, int length) {
-        if (open) {
-            if (buffer.length < ENTRY_HEAD_SIZE + length) {
-                buffer = new byte[ENTRY_HEAD_SIZE + length];
+        if (saved) {
+            int need = pending + ENTRY_HEAD_SIZE + length;
+            if (entryBytes.length < need) {
+                // Kept while the file is open: exactly as long as one entry needs, a half more
+                // when it joins others (a packing's windows saved between two writes).
+                byte[] grown = new byte[pending == 0 ? need : need + (need >> 1)];
+                System.arraycopy(entryBytes, 0, grown, 0, pending);
+                entryBytes = grown;
             }
-            entryAt = 0;
-            return buffer;
+            entryAt = pending;
+            return entryBytes;
         }
         int ending = dataOffset >= endingCount ? endingCount : 0;
         entryAt = HEAD_SIZE + (ending > 0 ? ENTRY_HEAD_SIZE + ending : 0);
-        if (firstBuffer.length < entryAt + ENTRY_HEAD_SIZE + length) {
-            firstBuffer = new byte[entryAt + ENTRY_HEAD_SIZE + length];
+        if (entryBytes.length < entryAt + ENTRY_HEAD_SIZE + length) {
+            entryBytes = new byte[entryAt + ENTRY_HEAD_SIZE + length];
         }
-        return firstBuffer;
+        return entryBytes;
     }
 
     /**
@@ -176,28 +208,34 @@ final class RecordJournal {
      * entry of a change goes out in one write with the head and, unless it overlaps them, the
      * bytes the change ends by writing: one write of the kernel, which the process dying
      * cannot cut in two, where there were three, and the ending write later finds its bytes
-     * saved.
+     * saved. Every entry waits for the store's next write (flushWith), and entries saved
+     * meanwhile join it in one write.
      */
     private void append(RecordFile store, int dataOffset, int length) throws IOException {
-        if (open) {
-            seal(buffer, 0, dataOffset, length, number);
-            write(end, buffer, 0, ENTRY_HEAD_SIZE + length);
+        if (saved) {
+            seal(entryBytes, entryAt, dataOffset, length, number);
+            if (pending == 0) {
+                pendingAt = end;
+            }
+            pending = entryAt + ENTRY_HEAD_SIZE + length;
             remember(dataOffset, dataOffset + length);
             return;
         }
         openFile();
         number++;
-        byte[] first = firstBuffer;
+        byte[] first = entryBytes;
         int at = entryAt;
         int ending = at > HEAD_SIZE ? endingCount : 0;
         if (ending > 0) {
             store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
         }
         sealFirst(first, at, dataOffset, length, number, startLength, ending);
-        write(0, first, 0, at + ENTRY_HEAD_SIZE + length);
-        open = true;
+        pending = at + ENTRY_HEAD_SIZE + length;
+        pendingAt = 0;
+        saved = true;
         if (ending > 0) {
             remember(0, ending);
+            endingSaved = ending;
         }
         remember(dataOffset, dataOffset + length);
     }
@@ -217,13 +255,44 @@ final class RecordJournal {
     private static native void sealFirst(byte[] bytes, int at, int dataOffset, int count,
             int number, int startLength, int ending);
 
-    /** Writes count bytes at position, which must be the end of what the change wrote. */
-    private void write(int position, byte[] bytes, int from, int count) throws IOException {
-        file.writeAt(position, bytes, from, count);
-        end = position + count;
+    /**
+     * The store's write of count bytes from bytes[from...] at file position position, after
+     * the saved entries waiting, which it overwrites: both in one call of the file layer.
+     * Answers the writes made whole: 0 (the rollback file's failed), 1 (the store's failed)
+     * or 2.
+     */
+    int flushWith(NativeFile store, int position, byte[] bytes, int from, int count) {
+        int written = pending;
+        pending = 0;
+        int done = file.writeBothAt(pendingAt, entryBytes, 0, written, store, position, bytes,
+                from, count);
+        if (done == 0) {
+            // Without its head written the change has nothing to undo.
+            saved = open;
+            return 0;
+        }
+        open = true;
+        end = pendingAt + written;
         if (end > reserved) {
             reserved = end;
         }
+        return done;
+    }
+
+    /**
+     * Ends the running change, whose saved bytes are all written (none pending), with the
+     * store's write of count bytes from bytes[0...] at file position position (its store
+     * header, whose bytes are saved): that write and the clearing of the head in one call of
+     * the file layer. IOException when either fails; the change is then still open, to be
+     * rolled back.
+     */
+    void commitWith(NativeFile store, int position, byte[] bytes, int count) throws IOException {
+        if (store.writeBothAt(position, bytes, 0, count, file, 0, CLEARED, 0, 4) < 2) {
+            throw new IOException(path);
+        }
+        saved = false;
+        open = false;
+        changing = false;
     }
 
     /**
@@ -249,6 +318,9 @@ final class RecordJournal {
 
     /** Ends the running change: it is kept. */
     void commit() throws IOException {
+        // Entries still waiting saved bytes that were never overwritten.
+        pending = 0;
+        saved = false;
         if (open) {
             file.writeAt(0, CLEARED, 0, 4);
             open = false;
@@ -258,6 +330,9 @@ final class RecordJournal {
 
     /** Undoes the running change. */
     void rollBack(RecordFile store) throws IOException {
+        // Entries still waiting saved bytes that were never overwritten.
+        pending = 0;
+        saved = false;
         if (open) {
             undo(store, number, startLength);
             open = false;
@@ -294,9 +369,10 @@ final class RecordJournal {
         NativeFile held = file;
         file = null;
         changing = false;
+        saved = false;
+        pending = 0;
         reserved = -1;
-        buffer = new byte[0];
-        firstBuffer = buffer;
+        entryBytes = new byte[0];
         if (held != null) {
             try {
                 if (!open && held.getLength() > kept) {
@@ -313,6 +389,8 @@ final class RecordJournal {
         NativeFile open = file;
         file = null;
         this.open = false;
+        saved = false;
+        pending = 0;
         changing = false;
         reserved = -1;
         if (open != null) {

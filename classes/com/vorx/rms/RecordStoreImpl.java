@@ -65,6 +65,13 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private byte[] window;
     /** Bytes read ahead for runs of reads through the area (a sort, an enumeration). */
     private final ReadAhead ahead = new ReadAhead();
+    /**
+     * The changes of setRecord and deleteRecord and the block a change is about, made once:
+     * the engine runs one change at a time, under the store's lock.
+     */
+    private final Replacement replacement = new Replacement();
+    private final Deletion deletion = new Deletion();
+    private RecordBlock changed;
     /** A failed change whose rollback has not been completed yet. */
     private boolean damaged;
     /** The header fields as the running change found them. */
@@ -161,47 +168,72 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         });
     }
 
-    public void setRecord(final int id, final byte[] data, final int offset, final int numBytes)
+    public void setRecord(int id, byte[] data, int offset, int numBytes)
             throws RecordStoreException {
         checkUsable();
         checkRoom(numBytes, false);
         file.reserveForRecord(numBytes);
-        apply(new Change() {
-            int run() throws IOException, RecordStoreException {
-                RecordBlock block = findSaving(id, true);
-                if (numBytes <= block.size - RecordBlock.HEADER_SIZE) {
-                    int need = RecordBlock.sizeFor(numBytes);
-                    if (block.size - need >= MIN_SPLIT) {
-                        split(block, need);
-                    }
-                    block.length = numBytes;
-                    // Header and data are neighbours: one write, and one range saved.
-                    block.writeWithData(data, offset);
-                } else {
-                    RecordBlock moved = allocate(id, numBytes, data, offset);
-                    // Cutting the new block from a free block just before the old one changes
-                    // the old block's link: read it again before freeing it.
-                    block.load(block.offset);
-                    index.put(id, moved.offset);
-                    free(block);
-                }
-                version++;
-                return 0;
-            }
-        });
+        Replacement work = replacement;
+        work.id = id;
+        work.data = data;
+        work.offset = offset;
+        work.numBytes = numBytes;
+        try {
+            apply(work);
+        } finally {
+            // The caller's array is not kept past the call.
+            work.data = null;
+        }
     }
 
-    public void deleteRecord(final int id) throws RecordStoreException {
-        apply(new Change() {
-            int run() throws IOException, RecordStoreException {
-                RecordBlock block = findSaving(id, false);
-                index.remove(id);
+    /** setRecord's change; one per store, used under the store's lock. */
+    private final class Replacement extends Change {
+        int id;
+        byte[] data;
+        int offset;
+        int numBytes;
+
+        int run() throws IOException, RecordStoreException {
+            RecordBlock block = findSaving(id, true);
+            if (numBytes <= block.size - RecordBlock.HEADER_SIZE) {
+                int need = RecordBlock.sizeFor(numBytes);
+                if (block.size - need >= MIN_SPLIT) {
+                    split(block, need);
+                }
+                block.length = numBytes;
+                // Header and data are neighbours: one write, and one range saved.
+                block.writeWithData(data, offset);
+            } else {
+                RecordBlock moved = allocate(id, numBytes, data, offset);
+                // Cutting the new block from a free block just before the old one changes
+                // the old block's link: read it again before freeing it.
+                block.load(block.offset);
+                index.put(id, moved.offset);
                 free(block);
-                numRecords--;
-                version++;
-                return 0;
             }
-        });
+            version++;
+            return 0;
+        }
+    }
+
+    public void deleteRecord(int id) throws RecordStoreException {
+        Deletion work = deletion;
+        work.id = id;
+        apply(work);
+    }
+
+    /** deleteRecord's change; one per store, used under the store's lock. */
+    private final class Deletion extends Change {
+        int id;
+
+        int run() throws IOException, RecordStoreException {
+            RecordBlock block = findSaving(id, false);
+            index.remove(id);
+            free(block);
+            numRecords--;
+            version++;
+            return 0;
+        }
     }
 
     public int getRecordSize(int id) throws RecordStoreException {
@@ -577,7 +609,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         if (at == lastBlock) {
             return find(id);
         }
-        RecordBlock block = new RecordBlock(file);
+        if (changed == null) {
+            changed = new RecordBlock(file);
+        }
+        RecordBlock block = changed;
         int count = whole ? PEEK : RecordBlock.HEADER_SIZE;
         peek(at, count);
         try {
@@ -724,6 +759,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /** The work of one change, done by apply between its start and its store header. */
     private abstract class Change {
+        Change() {
+        }
+
         /** Set by work that found nothing to do: the change ends without a new store header. */
         boolean untouched;
 
@@ -808,8 +846,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         if (dataEnd != packed[9]) {
             pack(9, dataEnd);
         }
-        file.writeEnding(0, headerBuffer);
-        file.endChange();
+        file.commitEnding(headerBuffer);
     }
 
     /** Word i of the store header becomes word, in the buffer and in packedWords. */

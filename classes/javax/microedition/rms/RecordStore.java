@@ -76,6 +76,11 @@ public class RecordStore {
      * lets it, outside the store's lock; what a listener throws is dropped.
      */
     void notifyListeners(int kind, int id) {
+        // Without a listener no monitor: a listener added meanwhile may miss this change either
+        // way, as it may when it comes just after the copy below.
+        if (listeners.size() == 0) {
+            return;
+        }
         Object[] called;
         synchronized (listeners) {
             if (listeners.size() == 0) {

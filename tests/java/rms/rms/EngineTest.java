@@ -231,10 +231,11 @@ public final class EngineTest implements Test {
             if (failAt == 0) {
                 changes = Volume.changeCount() - before;
                 // Several writes, so that the middle one is inside the packing: the head
-                // of the rollback file, the store header's and the first window's saves go
-                // out as one write, and the windows, the store header, the clearing and the
-                // cut follow.
-                Check.that(changes > 6, "a packing of several writes: " + changes);
+                // of the rollback file with the saves made before the first block write (the
+                // store header's and the windows') go out as one write, then that block
+                // write, the later block writes (each after the saves made since it, in one
+                // write, when there are any), the store header, the clearing and the cut.
+                Check.that(changes >= 6, "a packing of several writes: " + changes);
                 Check.equal("packed", 0, file.freeBlocks);
             }
             store = RecordStore.openRecordStore("s", false);

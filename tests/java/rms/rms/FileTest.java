@@ -9,6 +9,7 @@ import java.util.Vector;
 import javax.microedition.rms.RecordStore;
 import javax.microedition.rms.RecordStoreNotFoundException;
 import rmstest.StoreFile;
+import rmstest.Volume;
 
 /** The store file: names in the header, file numbers, reservations, damaged files, bytes. */
 public final class FileTest implements Test {
@@ -20,6 +21,129 @@ public final class FileTest implements Test {
         damagedFilesAreSkipped();
         creationCutShort();
         prefixesKeepStoresApart();
+        pairedWrites();
+        endingSavedLate();
+    }
+
+    /**
+     * A change whose first save lay below the ending's bytes (so its head did not save them)
+     * and that then ends: the ending's bytes must reach the rollback file before they are
+     * overwritten. For every file-layer change of that end failing (once, then rolled back;
+     * or for good, then found by the next opening), the area is the old one or the new one.
+     */
+    private void endingSavedLate() throws Exception {
+        String prefix = Stores.newSuite("late");
+        byte[] old = Stores.bytes(100, 1);
+        byte[] written = Stores.bytes(40, 2);
+        byte[] ending = Stores.bytes(40, 3);
+        byte[] changed = new byte[100];
+        System.arraycopy(old, 0, changed, 0, 100);
+        System.arraycopy(written, 0, changed, 10, 40);
+        System.arraycopy(ending, 0, changed, 0, 40);
+        for (int dies = 0; dies < 2; dies++) {
+            for (int n = 1; n <= 4; n++) {
+                String what = (dies == 1 ? "dying at change " : "failing change ") + n;
+                String name = "s" + dies + n;
+                RecordFile file = new RecordFile();
+                file.open(prefix, name, true);
+                file.write(0, old);
+                file.beginChange(100, 40);
+                file.write(10, written);
+                Volume.failChangesFrom(n, dies == 0);
+                boolean ended = true;
+                try {
+                    file.commitEnding(ending);
+                } catch (java.io.IOException e) {
+                    ended = false;
+                    try {
+                        file.rollBack();
+                    } catch (java.io.IOException stillFailing) {
+                        Check.that(dies == 1, what + ": a rollback fails only while dying");
+                    }
+                } finally {
+                    Volume.failChangesFrom(0, false);
+                }
+                if (dies == 1) {
+                    file = new RecordFile();
+                    file.open(prefix, name, false);
+                }
+                byte[] area = new byte[100];
+                file.read(0, area);
+                String found = Stores.hex(area, 0, 100);
+                if (dies == 0) {
+                    Check.equal(what, Stores.hex(ended ? changed : old, 0, 100), found);
+                } else {
+                    Check.that(found.equals(Stores.hex(old, 0, 100))
+                            || found.equals(Stores.hex(changed, 0, 100)),
+                            what + ": the old area or the new one: " + found);
+                }
+                file.close();
+            }
+        }
+    }
+
+    /**
+     * NativeFile.writeBothAt, which writes a rollback file's entries and the store's bytes
+     * they save in one call: the second write only after the first is whole, the answer the
+     * writes made whole, by the file layer failing at its first or second change; past a
+     * file's end it writes (and extends) all the same; a range outside a buffer writes
+     * nothing.
+     */
+    private void pairedWrites() throws Exception {
+        String prefix = Stores.newSuite("pair");
+        // {fail at change (0: none), second position, answer, first written, second written}
+        int[][] cases = {{0, 4, 2, 1, 1}, {1, 4, 0, 0, 0}, {2, 4, 1, 1, 0}, {0, 14, 2, 1, 1},
+            {2, 14, 1, 1, 0}};
+        for (int c = 0; c < cases.length; c++) {
+            int[] k = cases[c];
+            String what = "paired write " + c;
+            NativeFile a = filled(prefix + "_a" + c);
+            NativeFile b = filled(prefix + "_b" + c);
+            Volume.failChangesFrom(k[0], true);
+            int answer;
+            try {
+                answer = a.writeBothAt(2, new byte[] {1, 2, 3}, 0, 3, b, k[1],
+                        new byte[] {9, 8, 7, 6}, 1, 3);
+            } finally {
+                Volume.failChangesFrom(0, false);
+            }
+            Check.equal(what + ": writes made", k[2], answer);
+            Check.equal(what + ": first file", k[3] == 1 ? "0000010203000000" : "0000000000000000",
+                    Stores.hex(read(a), 0, 8));
+            byte[] second = read(b);
+            String expected = k[4] == 0 ? "0000000000000000" : k[1] == 4 ? "0000000008070600"
+                    : "0000000000000000000000000000080706";
+            Check.equal(what + ": second file", expected, Stores.hex(second, 0, second.length));
+            a.close();
+            b.close();
+        }
+        NativeFile a = filled(prefix + "_ra");
+        NativeFile b = filled(prefix + "_rb");
+        try {
+            a.writeBothAt(0, new byte[2], 0, 2, b, 0, new byte[2], 1, 2);
+            Check.that(false, "a range outside the second buffer is refused");
+        } catch (ArrayIndexOutOfBoundsException expected) {
+            // Before either write.
+        }
+        Check.equal("nothing written before the refusal", 0, Volume.changeCount() - changes);
+        a.close();
+        b.close();
+    }
+
+    private int changes;
+
+    /** A file of 8 zero bytes, open for reading and writing. */
+    private NativeFile filled(String path) throws Exception {
+        NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+        file.writeAt(0, new byte[8], 0, 8);
+        changes = Volume.changeCount();
+        return file;
+    }
+
+    private static byte[] read(NativeFile file) throws Exception {
+        byte[] bytes = new byte[(int) file.getLength()];
+        file.readAtOwned(0, bytes, 0, bytes.length);
+        return bytes;
     }
 
     /**
