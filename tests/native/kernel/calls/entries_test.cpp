@@ -626,6 +626,38 @@ TEST_F(EntriesTest, CopyAndZeroRoutinesHandleEveryAlignment) {
   }
 }
 
+// Every length to 300 from every source alignment to every destination alignment, apart,
+// and overlapping at every distance to 40 bytes either way (the direction the callers
+// choose), against memmove; the bytes around the destination are compared as well.
+TEST_F(EntriesTest, CopyRoutinesMatchMemmoveForEveryLengthAlignmentAndOverlap) {
+  Address buffer = w.world.take(1024);
+  auto* bytes = at<std::uint8_t>(buffer);
+  std::vector<std::uint8_t> pattern(1024), expected(1024);
+  for (std::size_t n = 0; n < pattern.size(); ++n) pattern[n] = static_cast<std::uint8_t>(n * 7 + 3);
+  int failures = 0;
+  auto copy = [&](const char* routine, std::uint32_t from, std::uint32_t to, std::uint32_t count) {
+    std::memcpy(bytes, pattern.data(), pattern.size());
+    expected = pattern;
+    std::memmove(expected.data() + to, pattern.data() + from, count);
+    callJava(w.context, code(routine), {buffer + from, buffer + to, count});
+    if (std::memcmp(bytes, expected.data(), expected.size()) != 0 && ++failures <= 10) {
+      ADD_FAILURE() << (routine == copyForward ? "forward " : "backward ") << from << " -> " << to
+                    << ", " << count;
+    }
+  };
+  for (std::uint32_t count = 0; count <= 300; ++count) {
+    for (std::uint32_t from = 16; from < 24; ++from) {
+      for (std::uint32_t to = 600; to < 608; ++to) {
+        copy(copyForward, from, to, count);
+        copy(copyBackward, from, to, count);
+      }
+      for (int distance = -40; distance <= 40; ++distance) {
+        copy(distance <= 0 ? copyForward : copyBackward, from + 200, from + 200 + distance, count);
+      }
+    }
+  }
+}
+
 TEST_F(EntriesTest, ArgumentWordsBeyondFourAreReadFromTheCallersStack) {
   JavaCall call = callJava(w.context, code(fixture_sixArguments));
   EXPECT_EQ(static_cast<std::uint32_t>(call.result), 654321u);

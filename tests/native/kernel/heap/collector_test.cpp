@@ -275,6 +275,64 @@ TEST_F(CollectorTest, ConservativeWordsResolveAsAWalkForEachWordAlone) {
   }
 }
 
+// Heaps whose objects all die, all live, alternate, or end or start in a dead run, with
+// pinned objects among them and conservative words at objects' first and last words and
+// one past their ends: every run of dead objects and chunks becomes one chunk, the
+// survivors keep their contents, and the heap verifies.
+TEST_F(CollectorTest, SweepMergesEveryRunOfDeadObjectsAndChunks) {
+  struct Pattern {
+    const char* name;
+    bool (*keep)(int);
+  };
+  const Pattern patterns[] = {{"all dead", [](int) { return false; }},
+                              {"all live", [](int) { return true; }},
+                              {"alternating", [](int i) { return i % 2 == 0; }},
+                              {"alternating, ending dead", [](int i) { return i % 2 == 1; }},
+                              {"ending in a dead run", [](int i) { return i < 20; }},
+                              {"starting with a dead run", [](int i) { return i >= 10; }},
+                              {"pairs", [](int i) { return i % 4 < 2; }}};
+  for (const Pattern& pattern : patterns) {
+    for (bool pin : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << pattern.name << (pin ? ", pinned" : ""));
+      ConservativeWords stack;
+      roots.addSource(stack);
+      Handle survivors(roots, heap.newArray(40, objectArray));
+      std::vector<Address> all;
+      for (std::int32_t i = 0; i < 40; ++i) {
+        if (pin && i % 7 == 3) heap.pinNextAllocation();
+        Address object = i % 3 == 0 ? heap.newArray(i * 5 + 1, intArray) : newNode(0, i);
+        all.push_back(object);
+        if (pattern.keep(i)) wordAt(survivors.get() + kArrayElementsOffset + 4 * i) = object;
+      }
+      for (std::size_t i = 0; i < all.size(); i += 5) {
+        const std::uint32_t size = objectFootprint(all[i]);
+        stack.words.insert(stack.words.end(), {all[i], all[i] + size - 4, all[i] + size});
+      }
+      for (int collection = 0; collection < 2; ++collection) {
+        heap.runCollector();
+        EXPECT_EQ(verifyHeap(heap, &roots), "");
+        bool lastFree = false;
+        for (Address p = segment().usableBase; p < segment().usableBase + segment().usableSize;
+             p += objectFootprint(p)) {
+          const bool free = isFreeChunk(p, wordAt(p));
+          EXPECT_FALSE(free && lastFree) << "two chunks in a row at " << p;
+          lastFree = free;
+        }
+        for (std::int32_t i = 0; i < 40; ++i) {
+          if (pattern.keep(i) && i % 3 != 0) {
+            EXPECT_EQ(wordAt(all[i] + kValue), static_cast<std::uint32_t>(i));
+          }
+        }
+      }
+      survivors.set(0);
+      roots.removeSource(stack);
+      heap.runCollector();
+      EXPECT_EQ(verifyHeap(heap, &roots), "");
+      EXPECT_EQ(live(), 0u);
+    }
+  }
+}
+
 TEST_F(CollectorTest, WeakReferencesAreClearedExactlyWhenTheReferentDies) {
   ConservativeWords stack;
   roots.addSource(stack);
