@@ -273,6 +273,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      * rounds; what is left then waits for the next listener call or rebuild.
      */
     private void work() {
+        boolean stopped = false;
         try {
             for (int round = 0; ; round++) {
                 RecordStore of;
@@ -286,6 +287,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                     boolean more = round == 0 || changed
                             || (round < ROUNDS && (ownChanges || rebuildAsked));
                     if (of == null || !more) {
+                        // Let go in the same hold of the lock as the look at what arrived:
+                        // a listener call after it finds no worker and works itself.
+                        stop();
+                        stopped = true;
                         return;
                     }
                     changed = false;
@@ -317,12 +322,20 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 }
             }
         } finally {
-            synchronized (lock) {
-                worker = null;
-                ownChanges = false;
-                lock.notifyAll();
+            if (!stopped) {
+                // Ended by an error thrown out of a round (memory running out).
+                synchronized (lock) {
+                    stop();
+                }
             }
         }
+    }
+
+    /** No thread works on the snapshot any more; under the lock. */
+    private void stop() {
+        worker = null;
+        ownChanges = false;
+        lock.notifyAll();
     }
 
     /** The IDs of count changes from change number from, each once; under the store's lock. */

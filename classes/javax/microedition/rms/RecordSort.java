@@ -107,11 +107,12 @@ final class RecordSort {
 
     /**
      * Sorts ids[lo..hi]. inMemory: an enclosing range holds every record of this one and lets
-     * them go itself; otherwise none of lo..hi is held any more on return. Each pass recurses
-     * into its smaller part and goes on with the larger one, so the stack stays within
-     * log2(n) frames; depth counts the passes above this range, and past DEPTH times log2 of
-     * the whole the range is merge sorted instead (a comparator that always answers PRECEDES
-     * or FOLLOWS makes every pass split off one record).
+     * them go itself; otherwise none of lo..hi is held any more on return. A pass over held
+     * records recurses into its smaller part and goes on with the larger one, so the stack
+     * stays within log2(n) frames there; past the budget it recurses into its first part.
+     * depth counts the passes above this range, and past DEPTH times log2 of the whole the
+     * range is merge sorted instead (a comparator that always answers PRECEDES or FOLLOWS
+     * makes every pass split off one record), so no path goes deeper than that.
      */
     private void sort(int lo, int hi, boolean inMemory, int depth) throws RecordStoreException {
         while (hi > lo) {
@@ -128,10 +129,12 @@ final class RecordSort {
             int i = next;
             if (!inMemory) {
                 // Past the budget: what is held of the first part stays for it, the rest goes,
-                // and each part takes what it can hold in turn.
+                // and each part takes what it can hold in turn, the first one first (the
+                // second then has the whole budget); the depth bounds the stack here.
                 release(j + 1, hi);
-            }
-            if (j - lo < hi - i) {
+                sort(lo, j, false, depth);
+                lo = i;
+            } else if (j - lo < hi - i) {
                 sort(lo, j, inMemory, depth);
                 lo = i;
             } else {
