@@ -1,6 +1,7 @@
 package javax.microedition.rms;
 
 import com.vorx.ams.AmsUtil;
+import java.util.Hashtable;
 
 /**
  * The enumeration of a store's records: a snapshot of record IDs, filtered and sorted, with a
@@ -18,8 +19,11 @@ import com.vorx.ams.AmsUtil;
  * the records (the store's lock for each read alone) and calls the filter and the comparator
  * holding no lock at all, then puts the result in place under the enumeration's lock and goes
  * round again for the changes made meanwhile. So filters and comparators of two stores may
- * read each other's store, and one that blocks stalls this enumeration only (a rebuild on
- * another thread waits for it; a thread changing the store never does).
+ * read each other's store, and one that blocks stalls this enumeration and whoever waits for
+ * it: a rebuild, or a change of the store, on another thread, so that the enumeration holds the
+ * change when the store's call returns. A thread that runs an enumeration's callback itself
+ * never waits for another worker (their callbacks could be waiting for each other): its
+ * change or rebuild is left to the worker.
  */
 final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     /**
@@ -28,6 +32,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      * leaves is taken up by the next change's listener call.
      */
     private static final int ROUNDS = 4;
+    /**
+     * The threads rebuilding or catching up an enumeration, each with how many it works on at
+     * once (a callback that changes another store works on that store's enumeration inside).
+     */
+    private static final Hashtable WORKING = new Hashtable();
     /** What a record that the store no longer holds or cannot give reads as. */
     private static final byte[] GONE = new byte[0];
 
@@ -153,29 +162,54 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     public void rebuild() {
         checkLive();
         Thread self = Thread.currentThread();
-        boolean interrupted = false;
         synchronized (lock) {
             if (worker == self) {
                 // Called by the filter or the comparator: the round under way rebuilds next.
                 rebuildAsked = true;
                 return;
             }
-            while (worker != null && store != null) {
-                try {
-                    lock.wait();
-                } catch (InterruptedException e) {
-                    interrupted = true;
-                }
+            if (worker != null && inCallback(self)) {
+                // From another enumeration's callback: the worker rebuilds in a round to come.
+                rebuildAsked = true;
+                changed = true;
+                return;
             }
-            if (store == null) {
+            if (!awaitWorker(self)) {
                 return;
             }
             worker = self;
             rebuildAsked = true;
         }
         work();
+    }
+
+    /**
+     * Waits until no thread works on the snapshot; whether the enumeration is still live.
+     * Under the lock.
+     */
+    private boolean awaitWorker(Thread self) {
+        boolean interrupted = false;
+        while (worker != null && store != null) {
+            try {
+                lock.wait();
+            } catch (InterruptedException e) {
+                interrupted = true;
+            }
+        }
         if (interrupted) {
             self.interrupt();
+        }
+        return store != null;
+    }
+
+    /**
+     * Whether thread runs an enumeration's rebuild or catch-up (so its filter or comparator
+     * may be what calls): it must not wait for another worker, whose callbacks may be waiting
+     * for it.
+     */
+    private static boolean inCallback(Thread thread) {
+        synchronized (WORKING) {
+            return WORKING.containsKey(thread);
         }
     }
 
@@ -240,8 +274,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
 
     /**
      * Catches up with the store, or leaves it to the thread doing so already: that one goes
-     * round again before it stops, so a change is never left behind and a changing thread
-     * never waits for another's filter or comparator.
+     * round again before it stops, so a change is never left behind.
      */
     private void follow() {
         Thread self = Thread.currentThread();
@@ -249,11 +282,17 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             if (store == null || !keptUpdated) {
                 return;
             }
+            if (worker == self) {
+                ownChanges = true;
+                return;
+            }
             if (worker != null) {
-                if (worker == self) {
-                    ownChanges = true;
-                } else {
-                    changed = true;
+                // The worker goes round again for this change; the changing thread waits for
+                // that, so the enumeration holds the change when the store's call returns,
+                // unless it runs a callback itself.
+                changed = true;
+                if (!inCallback(self)) {
+                    awaitWorker(self);
                 }
                 return;
             }
@@ -273,6 +312,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      * rounds; what is left then waits for the next listener call or rebuild.
      */
     private void work() {
+        Thread self = Thread.currentThread();
+        synchronized (WORKING) {
+            Integer depth = (Integer) WORKING.get(self);
+            WORKING.put(self, new Integer(depth == null ? 1 : depth.intValue() + 1));
+        }
         boolean stopped = false;
         try {
             for (int round = 0; ; round++) {
@@ -326,6 +370,14 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 // Ended by an error thrown out of a round (memory running out).
                 synchronized (lock) {
                     stop();
+                }
+            }
+            synchronized (WORKING) {
+                int depth = ((Integer) WORKING.get(self)).intValue();
+                if (depth == 1) {
+                    WORKING.remove(self);
+                } else {
+                    WORKING.put(self, new Integer(depth - 1));
                 }
             }
         }

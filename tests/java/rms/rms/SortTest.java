@@ -24,6 +24,7 @@ public final class SortTest implements Test {
         shapes("held", 4);
         shapes("past the budget", 260);
         storesThatReadEachOther();
+        changesHeldOnReturn();
     }
 
     /** Record i: its index in the first four bytes, then padding. */
@@ -159,6 +160,66 @@ public final class SortTest implements Test {
             count++;
         }
         return count == RECORDS ? "" : count + " listed";
+    }
+
+    /**
+     * One thread rebuilds a kept-updated sorted enumeration over and over while another adds
+     * and deletes records: when an addition or deletion returns, the enumeration holds it,
+     * though the rebuilding thread was working on the snapshot when the listener call came.
+     */
+    private void changesHeldOnReturn() throws Exception {
+        final RecordStore s = RecordStore.openRecordStore("held on return", true);
+        for (int i = 0; i < 40; i++) {
+            s.addRecord(new byte[] {(byte) (i % 9)}, 0, 1);
+        }
+        RecordComparator byFirst = new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                // Gives way, so that the changes come while a rebuild is under way.
+                Thread.yield();
+                return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+            }
+        };
+        final RecordEnumeration e = s.enumerateRecords(null, byFirst, true);
+        final boolean[] stop = {false};
+        final Throwable[] failed = {null};
+        Thread rebuilder = new Thread() {
+            public void run() {
+                try {
+                    while (true) {
+                        synchronized (stop) {
+                            if (stop[0]) {
+                                return;
+                            }
+                        }
+                        e.rebuild();
+                    }
+                } catch (Throwable t) {
+                    failed[0] = t;
+                }
+            }
+        };
+        rebuilder.start();
+        int stale = 0;
+        for (int k = 0; k < 300; k++) {
+            int id = s.addRecord(new byte[] {(byte) (k % 9)}, 0, 1);
+            if (e.numRecords() != 41) {
+                stale++;
+            }
+            s.deleteRecord(id);
+            if (e.numRecords() != 40) {
+                stale++;
+            }
+        }
+        synchronized (stop) {
+            stop[0] = true;
+        }
+        rebuilder.join();
+        Check.that(failed[0] == null, "the rebuilding thread: " + failed[0]);
+        Check.equal("changes the enumeration did not hold when their call returned", 0, stale);
+        Check.equal("the enumeration after", "", EnumerationTest.mismatch(s, e, null, byFirst));
+        e.destroy();
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("held on return");
     }
 
     // Two stores whose callbacks read each other's store.
