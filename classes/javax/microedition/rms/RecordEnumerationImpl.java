@@ -313,12 +313,15 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      */
     private void work() {
         Thread self = Thread.currentThread();
-        synchronized (WORKING) {
-            Integer depth = (Integer) WORKING.get(self);
-            WORKING.put(self, new Integer(depth == null ? 1 : depth.intValue() + 1));
-        }
         boolean stopped = false;
+        boolean entered = false;
         try {
+            // Inside the try: memory running out here must let the next worker in all the same.
+            synchronized (WORKING) {
+                Integer depth = (Integer) WORKING.get(self);
+                WORKING.put(self, new Integer(depth == null ? 1 : depth.intValue() + 1));
+                entered = true;
+            }
             for (int round = 0; ; round++) {
                 RecordStore of;
                 RecordFilter matcher;
@@ -367,17 +370,19 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             }
         } finally {
             if (!stopped) {
-                // Ended by an error thrown out of a round (memory running out).
+                // Ended by an error thrown (memory running out).
                 synchronized (lock) {
                     stop();
                 }
             }
-            synchronized (WORKING) {
-                int depth = ((Integer) WORKING.get(self)).intValue();
-                if (depth == 1) {
-                    WORKING.remove(self);
-                } else {
-                    WORKING.put(self, new Integer(depth - 1));
+            if (entered) {
+                synchronized (WORKING) {
+                    int depth = ((Integer) WORKING.get(self)).intValue();
+                    if (depth == 1) {
+                        WORKING.remove(self);
+                    } else {
+                        WORKING.put(self, new Integer(depth - 1));
+                    }
                 }
             }
         }

@@ -25,6 +25,7 @@ public final class SortTest implements Test {
         shapes("past the budget", 260);
         storesThatReadEachOther();
         changesHeldOnReturn();
+        hostileStorm();
     }
 
     /** Record i: its index in the first four bytes, then padding. */
@@ -220,6 +221,172 @@ public final class SortTest implements Test {
         e.destroy();
         s.closeRecordStore();
         RecordStore.deleteRecordStore("held on return");
+    }
+
+    private static final int WRITERS = 50;
+    private static final int ENUMERATIONS = 10;
+
+    /**
+     * A callback of one of the storm's enumerations: a filter on the first byte and a
+     * comparator that, by its kind, orders by the first byte, answers at random, throws
+     * RuntimeExceptions, Errors and OutOfMemoryErrors, or asks its own or another
+     * enumeration to rebuild from inside.
+     */
+    private static final class Hostile implements RecordComparator, RecordFilter {
+        final int kind;
+        final java.util.Random random;
+        RecordEnumeration other;
+        RecordEnumeration own;
+        int calls;
+
+        Hostile(int kind) {
+            this.kind = kind;
+            random = new java.util.Random(kind);
+        }
+
+        public boolean matches(byte[] record) {
+            return record[0] % 3 != 0;
+        }
+
+        public int compare(byte[] a, byte[] b) {
+            int call;
+            synchronized (this) {
+                call = ++calls;
+            }
+            switch (kind % 5) {
+                case 1:
+                    synchronized (random) {
+                        return random.nextInt(3) - 1;
+                    }
+                case 2:
+                    if (call % 3 == 0) {
+                        throw new RuntimeException("comparator");
+                    } else if (call % 3 == 1) {
+                        throw new OutOfMemoryError();
+                    }
+                    throw new Error("comparator");
+                case 3:
+                    // Neither is known while the enumerations are made.
+                    if (call % 40 == 0 && other != null) {
+                        other.rebuild();
+                    }
+                    break;
+                case 4:
+                    if (call % 40 == 0 && own != null) {
+                        own.keepUpdated(true);
+                        own.rebuild();
+                    }
+                    break;
+                default:
+                    Thread.yield();
+            }
+            return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+        }
+
+        /** The order a fresh read can be held to: none for answers at random or throws. */
+        RecordComparator checkedOrder() {
+            return kind % 5 == 1 || kind % 5 == 2 ? null : new RecordComparator() {
+                public int compare(byte[] a, byte[] b) {
+                    return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+                }
+            };
+        }
+    }
+
+    /**
+     * Fifty threads add, change and delete records of one store while ten kept-updated
+     * enumerations with hostile filters and comparators follow it and a thread interrupts the
+     * writers now and then: no writer fails or stops for good, and each enumeration matches a
+     * fresh read of the store after (each record once; in order where the comparator has one).
+     */
+    private void hostileStorm() throws Exception {
+        final RecordStore s = RecordStore.openRecordStore("storm", true);
+        for (int i = 0; i < 40; i++) {
+            s.addRecord(new byte[] {(byte) ((i * 7) % 31)}, 0, 1);
+        }
+        Hostile[] callbacks = new Hostile[ENUMERATIONS];
+        RecordEnumeration[] es = new RecordEnumeration[ENUMERATIONS];
+        for (int k = 0; k < ENUMERATIONS; k++) {
+            callbacks[k] = new Hostile(k);
+            es[k] = s.enumerateRecords(k % 2 == 0 ? callbacks[k] : null, callbacks[k], true);
+            callbacks[k].own = es[k];
+        }
+        for (int k = 0; k < ENUMERATIONS; k++) {
+            callbacks[k].other = es[(k + 1) % ENUMERATIONS];
+        }
+        final Thread[] writers = new Thread[WRITERS];
+        final Throwable[] failed = new Throwable[WRITERS];
+        final int[] finished = {0};
+        for (int w = 0; w < WRITERS; w++) {
+            final int me = w;
+            writers[w] = new Thread() {
+                public void run() {
+                    try {
+                        for (int k = 0; k < 8; k++) {
+                            byte[] data = {(byte) ((me * 5 + k * 11) % 31)};
+                            int id = s.addRecord(data, 0, 1);
+                            data[0] = (byte) ((data[0] + 13) % 31);
+                            s.setRecord(id, data, 0, 1);
+                            if (k % 2 == 0) {
+                                s.deleteRecord(id);
+                            }
+                        }
+                    } catch (Throwable t) {
+                        failed[me] = t;
+                    } finally {
+                        synchronized (finished) {
+                            finished[0]++;
+                            finished.notifyAll();
+                        }
+                    }
+                }
+            };
+        }
+        Thread interrupter = new Thread() {
+            public void run() {
+                for (int k = 0; ; k++) {
+                    synchronized (finished) {
+                        if (finished[0] == WRITERS) {
+                            return;
+                        }
+                    }
+                    writers[k % WRITERS].interrupt();
+                    Thread.yield();
+                }
+            }
+        };
+        for (int w = 0; w < WRITERS; w++) {
+            writers[w].start();
+        }
+        interrupter.start();
+        long lastMove = System.currentTimeMillis();
+        int lastCount = -1;
+        synchronized (finished) {
+            while (finished[0] < WRITERS) {
+                long now = System.currentTimeMillis();
+                if (finished[0] != lastCount) {
+                    lastCount = finished[0];
+                    lastMove = now;
+                } else if (now - lastMove > 120000) {
+                    Check.fail("stuck for two minutes: " + finished[0] + " of " + WRITERS
+                            + " writers done");
+                    return;
+                }
+                finished.wait(5000);
+            }
+        }
+        interrupter.join();
+        for (int w = 0; w < WRITERS; w++) {
+            Check.that(failed[w] == null, "writer " + w + ": " + failed[w]);
+        }
+        for (int k = 0; k < ENUMERATIONS; k++) {
+            Check.equal("enumeration " + k + " against the store", "",
+                    EnumerationTest.mismatch(s, es[k], k % 2 == 0 ? callbacks[k] : null,
+                            callbacks[k].checkedOrder()));
+            es[k].destroy();
+        }
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("storm");
     }
 
     // Two stores whose callbacks read each other's store.
