@@ -1,6 +1,7 @@
 package javax.microedition.rms;
 
 import com.vorx.ams.AmsUtil;
+import java.util.Hashtable;
 
 /**
  * The enumeration of a store's records: a snapshot of record IDs, filtered and sorted, with a
@@ -11,11 +12,18 @@ import com.vorx.ams.AmsUtil;
  * sort fetches each record once while it runs (RecordSort); each call of the filter or the
  * comparator waits at the application manager's gate.
  *
- * Locks: the store's, then the enumeration's own (a private object, which suite code cannot
- * hold). The snapshot and the cursor change only under both; the cursor's own calls take the
- * enumeration's alone, and nextRecord asks the store for the record after letting it go. The
- * filter and the comparator run under the store's lock (and, catching up, the enumeration's),
- * so a filter or comparator that blocks stalls that store and this enumeration only.
+ * Locks: the enumeration's own (a private object, which suite code cannot hold) guards the
+ * snapshot, the cursor and who works on them; nothing is called and no other lock but the
+ * store's listener list is taken under it. One thread at a time rebuilds or catches up (the
+ * worker): it takes the change count and the IDs under the store's lock, lets it go, reads
+ * the records (the store's lock for each read alone) and calls the filter and the comparator
+ * holding no lock at all, then puts the result in place under the enumeration's lock and goes
+ * round again for the changes made meanwhile. So filters and comparators of two stores may
+ * read each other's store, and one that blocks stalls this enumeration and whoever waits for
+ * it: a rebuild, or a change of the store, on another thread, so that the enumeration holds the
+ * change when the store's call returns. A thread that runs an enumeration's callback itself
+ * never waits for another worker (their callbacks could be waiting for each other): its
+ * change or rebuild is left to the worker.
  */
 final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     /**
@@ -24,6 +32,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      * leaves is taken up by the next change's listener call.
      */
     private static final int ROUNDS = 4;
+    /**
+     * The threads rebuilding or catching up an enumeration, each with how many it works on at
+     * once (a callback that changes another store works on that store's enumeration inside).
+     */
+    private static final Hashtable WORKING = new Hashtable();
     /** What a record that the store no longer holds or cannot give reads as. */
     private static final byte[] GONE = new byte[0];
 
@@ -41,11 +54,15 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     /** The store's change count the snapshot has caught up with. */
     private int seen;
     /**
-     * A rebuild or catch-up is under way, on the thread that holds the store's lock: a call
-     * from its own filter or comparator leaves the work to it.
+     * The thread rebuilding the snapshot or catching it up, while one does (under the lock):
+     * one at a time, another rebuild waits for it, a listener call leaves the work to it.
      */
-    private boolean busy;
-    /** The filter or the comparator asked for a rebuild while one was under way. */
+    private Thread worker;
+    /** A change's listener call arrived on another thread while the worker worked. */
+    private boolean changed;
+    /** The worker's own filter or comparator changed the store while it worked. */
+    private boolean ownChanges;
+    /** A rebuild is asked for: by the filter or the comparator, or by a sort cut short. */
     private boolean rebuildAsked;
 
     RecordEnumerationImpl(RecordStore store, RecordFilter filter, RecordComparator comparator,
@@ -143,36 +160,82 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     }
 
     public void rebuild() {
-        RecordStore of = checkLive();
-        synchronized (of.lock) {
-            if (busy) {
+        checkLive();
+        Thread self = Thread.currentThread();
+        synchronized (lock) {
+            if (worker == self) {
+                // Called by the filter or the comparator: the round under way rebuilds next.
                 rebuildAsked = true;
                 return;
             }
-            busy = true;
-            try {
-                refill(of);
-                catchUp(of);
-            } finally {
-                busy = false;
+            if (worker != null && inCallback(self)) {
+                // From another enumeration's callback: the worker rebuilds in a round to come.
+                rebuildAsked = true;
+                changed = true;
+                return;
             }
+            if (!awaitWorker(self)) {
+                return;
+            }
+            worker = self;
+            rebuildAsked = true;
+        }
+        work();
+    }
+
+    /**
+     * Waits until no thread works on the snapshot; whether the enumeration is still live.
+     * Under the lock.
+     */
+    private boolean awaitWorker(Thread self) {
+        boolean interrupted = false;
+        while (worker != null && store != null) {
+            try {
+                lock.wait();
+            } catch (InterruptedException e) {
+                interrupted = true;
+            }
+        }
+        if (interrupted) {
+            self.interrupt();
+        }
+        return store != null;
+    }
+
+    /**
+     * Whether thread runs an enumeration's rebuild or catch-up (so its filter or comparator
+     * may be what calls): it must not wait for another worker, whose callbacks may be waiting
+     * for it.
+     */
+    private static boolean inCallback(Thread thread) {
+        synchronized (WORKING) {
+            return WORKING.containsKey(thread);
         }
     }
 
     public void keepUpdated(boolean keep) {
         RecordStore of = checkLive();
-        synchronized (of.lock) {
+        if (keep) {
+            synchronized (of.lock) {
+                of.keepChanges();
+            }
+        }
+        synchronized (lock) {
             if (store == null || keep == keptUpdated) {
                 return;
             }
             keptUpdated = keep;
             if (keep) {
-                of.keepChanges();
+                // Whoever works first builds the snapshot anew: what was listed before the
+                // store was followed is not known to the change count.
+                rebuildAsked = true;
                 of.addRecordListener(this);
-                rebuild();
             } else {
                 of.removeRecordListener(this);
             }
+        }
+        if (keep) {
+            rebuild();
         }
     }
 
@@ -182,18 +245,16 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     }
 
     public void destroy() {
-        RecordStore of = checkLive();
-        synchronized (of.lock) {
-            synchronized (lock) {
-                checkLive();
-                if (keptUpdated) {
-                    of.removeRecordListener(this);
-                }
-                store = null;
-                filter = null;
-                comparator = null;
-                ids = null;
+        synchronized (lock) {
+            RecordStore of = checkLive();
+            if (keptUpdated) {
+                of.removeRecordListener(this);
             }
+            store = null;
+            filter = null;
+            comparator = null;
+            ids = null;
+            lock.notifyAll();
         }
     }
 
@@ -211,45 +272,176 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         follow();
     }
 
+    /**
+     * Catches up with the store, or leaves it to the thread doing so already: that one goes
+     * round again before it stops, so a change is never left behind.
+     */
     private void follow() {
-        RecordStore of = store;
-        if (of == null) {
-            return;
-        }
-        synchronized (of.lock) {
-            if (busy || store == null || !keptUpdated) {
+        Thread self = Thread.currentThread();
+        synchronized (lock) {
+            if (store == null || !keptUpdated) {
                 return;
             }
-            busy = true;
-            try {
-                catchUp(of);
-            } finally {
-                busy = false;
+            if (worker == self) {
+                ownChanges = true;
+                return;
+            }
+            if (worker != null) {
+                // The worker goes round again for this change; the changing thread waits for
+                // that, so the enumeration holds the change when the store's call returns,
+                // unless it runs a callback itself.
+                changed = true;
+                if (!inCallback(self)) {
+                    awaitWorker(self);
+                }
+                return;
+            }
+            worker = self;
+        }
+        work();
+    }
+
+    // Building and changing the snapshot: by the one worker thread, the filter and the
+    // comparator called with no lock held, what they give put in place under the
+    // enumeration's lock.
+
+    /**
+     * Rounds of rebuilding or catching up until the snapshot is level with every change whose
+     * listener call arrived meanwhile, then lets the next worker in. The changes and the
+     * rebuilds the filter or the comparator asked for themselves are taken up for ROUNDS
+     * rounds; what is left then waits for the next listener call or rebuild.
+     */
+    private void work() {
+        Thread self = Thread.currentThread();
+        boolean stopped = false;
+        boolean entered = false;
+        try {
+            // Inside the try: memory running out here must let the next worker in all the same.
+            synchronized (WORKING) {
+                Integer depth = (Integer) WORKING.get(self);
+                WORKING.put(self, new Integer(depth == null ? 1 : depth.intValue() + 1));
+                entered = true;
+            }
+            for (int round = 0; ; round++) {
+                RecordStore of;
+                RecordFilter matcher;
+                RecordComparator order;
+                boolean rebuilding;
+                boolean following;
+                int from;
+                synchronized (lock) {
+                    of = store;
+                    boolean more = round == 0 || changed
+                            || (round < ROUNDS && (ownChanges || rebuildAsked));
+                    if (of == null || !more) {
+                        // Let go in the same hold of the lock as the look at what arrived:
+                        // a listener call after it finds no worker and works itself.
+                        stop();
+                        stopped = true;
+                        return;
+                    }
+                    changed = false;
+                    ownChanges = false;
+                    rebuilding = rebuildAsked;
+                    rebuildAsked = false;
+                    following = keptUpdated;
+                    matcher = filter;
+                    order = comparator;
+                    from = seen;
+                }
+                int count;
+                int[] touched = null;
+                synchronized (of.lock) {
+                    count = of.changeCount();
+                    if (!rebuilding && following && of.isOpen()) {
+                        int behind = count - from;
+                        if (behind > RecordStore.CHANGES_KEPT) {
+                            rebuilding = true;
+                        } else if (behind > 0) {
+                            touched = changedIds(of, from, behind);
+                        }
+                    }
+                }
+                if (rebuilding) {
+                    refill(of, matcher, order, following);
+                } else if (touched != null) {
+                    apply(of, matcher, order, touched, from, count);
+                }
+            }
+        } finally {
+            if (!stopped) {
+                // Ended by an error thrown (memory running out).
+                synchronized (lock) {
+                    stop();
+                }
+            }
+            if (entered) {
+                synchronized (WORKING) {
+                    int depth = ((Integer) WORKING.get(self)).intValue();
+                    if (depth == 1) {
+                        WORKING.remove(self);
+                    } else {
+                        WORKING.put(self, new Integer(depth - 1));
+                    }
+                }
             }
         }
     }
 
-    // Building and changing the snapshot (under the store's lock, busy).
+    /** No thread works on the snapshot any more; under the lock. */
+    private void stop() {
+        worker = null;
+        ownChanges = false;
+        lock.notifyAll();
+    }
 
-    /** The snapshot built anew from the store; the cursor reset. */
-    private void refill(RecordStore of) {
-        RecordFilter matcher = filter;
-        RecordComparator order = comparator;
-        int mark = of.changeCount();
-        int[] all = of.getRecordIDs();
+    /** The IDs of count changes from change number from, each once; under the store's lock. */
+    private static int[] changedIds(RecordStore of, int from, int count) {
+        int[] touched = new int[count];
+        int n = 0;
+        for (int k = 0; k < count; k++) {
+            int id = of.changedId(from + k);
+            int t = 0;
+            while (t < n && touched[t] != id) {
+                t++;
+            }
+            if (t == n) {
+                touched[n++] = id;
+            }
+        }
+        int[] exact = new int[n];
+        System.arraycopy(touched, 0, exact, 0, n);
+        return exact;
+    }
+
+    /**
+     * The snapshot built anew from the store, the cursor reset. A sort that a record gone
+     * meanwhile cut short keeps the order reached; a following enumeration builds again in
+     * the next round (the change's listener call, or the comparator itself, deleted it), and
+     * so does one that does not follow when another thread changed the store meanwhile.
+     */
+    private void refill(RecordStore of, RecordFilter matcher, RecordComparator order,
+            boolean following) {
+        int mark;
+        int[] all;
+        synchronized (of.lock) {
+            mark = of.changeCount();
+            all = of.getRecordIDs();
+        }
         if (all == null) {
             all = new int[0];
         }
         if (matcher != null) {
             all = matching(of, matcher, all);
         }
+        boolean again = false;
         if (order != null) {
             try {
                 RecordSort.sort(of, order, all);
             } catch (RecordStoreException e) {
-                // The order reached so far stays; following the store, the snapshot is built
-                // again (the comparator may have deleted a record the sort was to read).
-                rebuildAsked = keptUpdated;
+                synchronized (of.lock) {
+                    again = following || of.changeCount() != mark;
+                }
             }
         }
         synchronized (lock) {
@@ -258,94 +450,88 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 nextIndex = -1;
                 prevIndex = -1;
                 seen = mark;
+                rebuildAsked |= again;
             }
         }
     }
 
     /**
-     * Brings a kept-updated snapshot level with the store: the changes since it last caught
-     * up, then those its filter or comparator made meanwhile; a rebuild when the store no
-     * longer knows every change since (more than RecordStore.CHANGES_KEPT behind) or one was
-     * asked for meanwhile.
+     * Places anew the records touched by the changes from change number from up to count,
+     * each as the store holds it now. Without a comparator a listed
+     * record stays in place (a record moved would come again in a walk, or be skipped); with
+     * one, every changed record leaves the snapshot first (the rest, which no change touched,
+     * stays in order) and goes back in by the order. Where each goes is found on a copy with
+     * no lock held; the removals and insertions are then made under the enumeration's lock,
+     * the cursor kept on its elements.
      */
-    private void catchUp(RecordStore of) {
-        for (int round = 0; round < ROUNDS; round++) {
-            if (store == null || !keptUpdated || !of.isOpen()) {
-                return;
-            }
-            int behind = of.changeCount() - seen;
-            if (rebuildAsked || behind > RecordStore.CHANGES_KEPT) {
-                rebuildAsked = false;
-                refill(of);
-            } else if (behind > 0) {
-                apply(of, seen, behind);
-            } else {
-                return;
-            }
-        }
-    }
-
-    /**
-     * Places anew the records of count changes from change number from, each as the store
-     * holds it now. Without a comparator a listed record stays in place (a record moved would
-     * come again in a walk, or be skipped); with one, every changed record leaves the snapshot
-     * first (the rest, which no change touched, stays in order) and goes back in by the order.
-     */
-    private void apply(RecordStore of, int from, int count) {
+    private void apply(RecordStore of, RecordFilter matcher, RecordComparator order,
+            int[] touched, int from, int count) {
+        int[] base;
         synchronized (lock) {
-            seen = from + count;
-            int[] touched = new int[count];
-            int n = 0;
-            for (int k = 0; k < count; k++) {
-                int id = of.changedId(from + k);
-                int t = 0;
-                while (t < n && touched[t] != id) {
-                    t++;
-                }
-                if (t == n) {
-                    touched[n++] = id;
+            base = ids;
+        }
+        if (base == null) {
+            return;
+        }
+        int n = touched.length;
+        // at[t]: where touched[t] goes in (by the order of touched), or -1: it stays out;
+        // listed[t]: it is listed now and leaves first.
+        int[] at = new int[n];
+        boolean[] listed = new boolean[n];
+        int[] work = base;
+        if (order == null) {
+            for (int t = 0; t < n; t++) {
+                // Without a filter only whether the record is there counts: its bytes,
+                // which may be long, are not read.
+                byte[] record = matcher != null ? fetch(of, touched[t])
+                        : holds(of, touched[t]) ? null : GONE;
+                boolean in = record != GONE && accepts(matcher, record);
+                boolean listedNow = indexOf(base, touched[t]) >= 0;
+                // A listed record that stays in is neither taken out nor put back.
+                listed[t] = listedNow && !in;
+                at[t] = !listedNow && in ? 0 : -1;
+            }
+        } else {
+            for (int t = 0; t < n; t++) {
+                int index = indexOf(work, touched[t]);
+                if (index >= 0) {
+                    listed[t] = true;
+                    work = without(work, index);
                 }
             }
-            RecordFilter matcher = filter;
-            RecordComparator order = comparator;
-            if (order == null) {
-                for (int t = 0; t < n && store != null; t++) {
-                    // Without a filter only whether the record is there counts: its bytes,
-                    // which may be long, are not read.
-                    byte[] record = matcher != null ? fetch(of, touched[t])
-                            : holds(of, touched[t]) ? null : GONE;
-                    boolean in = record != GONE && accepts(matcher, record);
-                    if (store == null) {
-                        return;
-                    }
-                    int index = indexOf(touched[t]);
-                    if (index >= 0 && !in) {
-                        remove(index);
-                    } else if (index < 0 && in) {
-                        insert(of, null, touched[t], record, false);
-                    }
+            for (int t = 0; t < n; t++) {
+                at[t] = -1;
+                byte[] record = fetch(of, touched[t]);
+                if (record != GONE && accepts(matcher, record)) {
+                    at[t] = place(of, order, work, record);
+                    work = with(work, at[t], touched[t]);
                 }
+            }
+        }
+        int now;
+        synchronized (of.lock) {
+            now = of.changeCount();
+        }
+        synchronized (lock) {
+            if (store == null || ids != base) {
                 return;
             }
+            // Records changed while they were placed (by the filter or the comparator, or by
+            // another thread) may have moved or gone from the places walked over: the records
+            // of this round are placed anew with those changes in the next round.
+            seen = now == count ? count : from;
             boolean[] passed = new boolean[n];
             for (int t = 0; t < n; t++) {
-                int index = indexOf(touched[t]);
-                if (index >= 0) {
+                if (listed[t]) {
+                    int index = indexOf(ids, touched[t]);
                     passed[t] = index < nextIndex;
                     remove(index);
                 }
             }
-            for (int t = 0; t < n && store != null; t++) {
-                byte[] record = fetch(of, touched[t]);
-                if (record != GONE && accepts(matcher, record) && store != null) {
-                    insert(of, order, touched[t], record, passed[t]);
+            for (int t = 0; t < n; t++) {
+                if (at[t] >= 0) {
+                    insert(at[t], touched[t], passed[t]);
                 }
-            }
-            if (of.changeCount() != seen) {
-                // The filter or the comparator changed records the placing walked over (or
-                // deleted one in its way): the records of this round are placed anew with
-                // those changes in the next round.
-                seen = from;
             }
         }
     }
@@ -410,48 +596,43 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     }
 
     /**
-     * Puts a new or changed record's ID in front and, with a comparator, moves it towards the
-     * end by adjacent swaps while it follows the next one, keeping the cursor on its
-     * elements: one placed before the element nextRecordId answers next is behind the
-     * cursor, and so is one placed right at it that the cursor had passed already.
+     * Where a new or changed record goes in list: put in front, it moves towards the end
+     * while it follows the next record (each record it passes fetched once; one that cannot be
+     * read stops it, a comparator that throws passes it over without a swap).
      */
-    private void insert(RecordStore of, RecordComparator order, int id, byte[] record,
-            boolean passed) {
-        int[] grown = new int[ids.length + 1];
-        grown[0] = id;
-        System.arraycopy(ids, 0, grown, 1, ids.length);
+    private static int place(RecordStore of, RecordComparator order, int[] list,
+            byte[] record) {
         int position = 0;
-        if (order != null) {
-            // The record moving towards the end is fetched once; each record it passes once
-            // too.
-            byte[] first = record;
-            for (; position + 1 < grown.length; position++) {
-                byte[] second;
-                try {
-                    second = of.getRecord(grown[position + 1]);
-                } catch (RecordStoreException e) {
-                    break;
-                }
-                int answer;
-                AmsUtil.passGate();
-                try {
-                    answer = order.compare(first, second);
-                } catch (Throwable e) {
-                    first = second;
-                    continue;
-                }
-                if (answer != RecordComparator.FOLLOWS) {
-                    break;
-                }
-                int swapped = grown[position];
-                grown[position] = grown[position + 1];
-                grown[position + 1] = swapped;
+        byte[] first = record;
+        for (; position < list.length; position++) {
+            byte[] second;
+            try {
+                second = of.getRecord(list[position]);
+            } catch (RecordStoreException e) {
+                break;
             }
-            if (store == null) {
-                return;
+            int answer;
+            AmsUtil.passGate();
+            try {
+                answer = order.compare(first, second);
+            } catch (Throwable e) {
+                first = second;
+                continue;
+            }
+            if (answer != RecordComparator.FOLLOWS) {
+                break;
             }
         }
-        ids = grown;
+        return position;
+    }
+
+    /**
+     * Puts id in at position, keeping the cursor on its elements: one placed before the
+     * element nextRecordId answers next is behind the cursor, and so is one placed right at
+     * it that the cursor had passed already. Under the enumeration's lock.
+     */
+    private void insert(int position, int id, boolean passed) {
+        ids = with(ids, position, id);
         if (position < nextIndex) {
             prevIndex++;
             nextIndex++;
@@ -464,13 +645,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      * Takes the element out. The cursor keeps its elements: the one nextRecordId answers
      * next moves down only when an element before it goes (when it goes itself, the one
      * after it takes its place), the one previousRecordId answers when it or one before it
-     * goes.
+     * goes. Under the enumeration's lock.
      */
     private void remove(int index) {
-        int[] fewer = new int[ids.length - 1];
-        System.arraycopy(ids, 0, fewer, 0, index);
-        System.arraycopy(ids, index + 1, fewer, index, fewer.length - index);
-        ids = fewer;
+        ids = without(ids, index);
         if (index < nextIndex) {
             nextIndex--;
         }
@@ -479,9 +657,24 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         }
     }
 
-    private int indexOf(int id) {
-        for (int i = ids.length - 1; i >= 0; i--) {
-            if (ids[i] == id) {
+    private static int[] with(int[] list, int position, int id) {
+        int[] grown = new int[list.length + 1];
+        System.arraycopy(list, 0, grown, 0, position);
+        grown[position] = id;
+        System.arraycopy(list, position, grown, position + 1, list.length - position);
+        return grown;
+    }
+
+    private static int[] without(int[] list, int index) {
+        int[] fewer = new int[list.length - 1];
+        System.arraycopy(list, 0, fewer, 0, index);
+        System.arraycopy(list, index + 1, fewer, index, fewer.length - index);
+        return fewer;
+    }
+
+    private static int indexOf(int[] list, int id) {
+        for (int i = list.length - 1; i >= 0; i--) {
+            if (list[i] == id) {
                 return i;
             }
         }

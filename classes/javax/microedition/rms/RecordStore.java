@@ -12,8 +12,9 @@ import com.vorx.util.ObjectList;
  * listeners are called on the changing thread after the change, with no lock held.
  *
  * Lock order: the class, then the open-store list; a store's lock, then the open-store list
- * (closing); a store's lock, then an enumeration's, then the listener list. Nothing takes a
- * store's lock while it holds the open-store list. A store's openings are counted under the
+ * (closing); an enumeration's lock, then the listener list. Nothing takes a store's lock
+ * while it holds the open-store list or an enumeration's lock, and no suite code (listener,
+ * filter, comparator) runs under a store's lock. A store's openings are counted under the
  * open-store list; its last close keeps it listed until the file is closed, and an open or
  * delete of it waits for that. The store counts its record changes and, once an enumeration
  * follows it, keeps the IDs of the last CHANGES_KEPT, from which a kept-updated enumeration
@@ -31,8 +32,9 @@ public class RecordStore {
 
     private RecordStoreImpl engine;
     /**
-     * Every record operation of the store runs under it; enumerations take it before their own
-     * and hold it while they call their filter and comparator.
+     * Every record operation of the store runs under it; enumerations take it only to read the
+     * change count, the changed IDs and the record IDs together, never while they call their
+     * filter or comparator or hold their own lock.
      */
     final Object lock = new Object();
     private final String ownerPrefix;

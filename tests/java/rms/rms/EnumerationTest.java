@@ -492,7 +492,7 @@ public final class EnumerationTest implements Test {
      * How the enumeration differs from a fresh read of the store: every record the filter
      * accepts listed once, none missing, in order (when there is one); "" when it does not.
      */
-    private static String mismatch(RecordStore s, RecordEnumeration e, RecordFilter filter,
+    static String mismatch(RecordStore s, RecordEnumeration e, RecordFilter filter,
             RecordComparator order) throws Exception {
         int last = s.getNextRecordID();
         boolean[] listed = new boolean[last];
