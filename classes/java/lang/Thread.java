@@ -1,5 +1,6 @@
 package java.lang;
 
+import com.vorx.midp.CallbackLane;
 import com.vorx.midp.MIDletMap;
 
 /**
@@ -93,6 +94,10 @@ public class Thread implements Runnable {
     public final void setPriority(int newPriority) {
         if (newPriority < MIN_PRIORITY || newPriority > MAX_PRIORITY) {
             throw new IllegalArgumentException();
+        }
+        if (!CallbackLane.mayAlter(this)) {
+            // a listener worker running another task's call
+            return;
         }
         storePriority(newPriority, scheduledPriority(newPriority));
     }
