@@ -1,7 +1,9 @@
 package midp;
 
 import com.vorx.midp.CallbackLane;
+import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
+import com.vorx.midp.MIDletProxy;
 import harness.Check;
 import harness.Test;
 import java.util.Vector;
@@ -403,7 +405,8 @@ public final class LanesTest implements Test {
     /**
      * Hostile launches one after another: each MIDlet's lanes block for good in calls that
      * ignore interrupts, eight at once with more queued behind, and then the MIDlet is
-     * destroyed. After four, another MIDlet's lane still runs all its calls, in order, as that
+     * destroyed (in turn by notifyDestroyed, by a destroyApp that returns, or by the lanes'
+     * own end of its task). After four, another MIDlet's lane still runs all its calls, in order, as that
      * MIDlet; after eight the lane threads alive stay within their bound and a thread still
      * starts; the ended MIDlets' queued calls, and their later posts, never run.
      */
@@ -417,6 +420,7 @@ public final class LanesTest implements Test {
         try {
             for (int launch = 0; launch < 8; launch++) {
                 MIDletMap hostile = new MIDletMap(false);
+                ScriptedMidlet midlet = Fixtures.newMidlet(hostile);
                 CallbackLane[] lanes = new CallbackLane[10];
                 for (int i = 0; i < lanes.length; i++) {
                     lanes[i] = new CallbackLane(hostile);
@@ -426,7 +430,17 @@ public final class LanesTest implements Test {
                 blocked = Math.min(blocked + 8, 48);
                 Check.that(gate.await(blocked), "launch " + launch + ": calls blocked "
                         + gate.entered + " of " + blocked);
-                CallbackLane.taskEnded(hostile);
+                MIDletProxy proxy = Fixtures.proxyOf(midlet);
+                if (launch % 3 == 0) {
+                    midlet.notifyDestroyed();
+                } else if (launch % 3 == 1) {
+                    proxy.requestState(MIDletLifecycleState.DESTROYING);
+                    Fixtures.awaitState("launch " + launch + " destroyed", proxy,
+                            MIDletLifecycleState.DESTROYED);
+                } else {
+                    CallbackLane.taskEnded(hostile);
+                    proxy.notifyDestroyed();
+                }
                 lanes[0].post(late.call(launch * 100 + 99, hostile));
                 if (launch == 3) {
                     CallbackLane lane = new CallbackLane(other);
