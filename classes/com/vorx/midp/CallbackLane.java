@@ -9,8 +9,8 @@ import java.util.Vector;
  * the order they were posted, each as the task the lane belongs to; lanes never wait for one
  * another. A worker thread runs one call at a time, then puts its lane behind the others that
  * have work and takes the first of them that may run. There are always at least as many
- * workers between calls as lanes waiting that may run (below MAX_WORKERS): a post that makes
- * those lanes outnumber them starts a worker.
+ * workers between calls as lanes waiting that may run (within MAX_WORKERS and MAX_THREADS): a
+ * post that makes those lanes outnumber them starts a worker.
  * A worker ends as soon as no lane waits. So a call that blocks, waits or spins holds its own
  * lane and the worker it runs on, nothing else; a lane holds nothing once its calls ran, and
  * no thread stays for a source that closed.
