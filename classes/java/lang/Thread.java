@@ -95,11 +95,18 @@ public class Thread implements Runnable {
         if (newPriority < MIN_PRIORITY || newPriority > MAX_PRIORITY) {
             throw new IllegalArgumentException();
         }
-        if (!CallbackLane.mayAlter(this)) {
-            // a listener worker running another task's call
+        int scheduled = scheduledPriority(newPriority);
+        Object lanes = CallbackLane.alterLock(this);
+        if (lanes == null) {
+            storePriority(newPriority, scheduled);
             return;
         }
-        storePriority(newPriority, scheduledPriority(newPriority));
+        synchronized (lanes) {
+            // a listener worker: changed only by its call or that call's task
+            if (CallbackLane.mayAlter(this)) {
+                storePriority(newPriority, scheduled);
+            }
+        }
     }
 
     /**

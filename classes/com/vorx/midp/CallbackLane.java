@@ -151,6 +151,15 @@ public final class CallbackLane {
                 || ((Worker) thread).reachedFrom();
     }
 
+    /**
+     * What to hold while asking mayAlter(thread) and then altering it: the lanes' lock for a
+     * lane worker, so that its call cannot end between the two and its next call starts
+     * clear of what the check let through; null for any other thread.
+     */
+    public static Object alterLock(Thread thread) {
+        return thread instanceof Worker ? LOCK : null;
+    }
+
     /** Lane threads alive now, written-off ones included: the tests look at what stays. */
     public static int workers() {
         synchronized (LOCK) {
@@ -267,8 +276,10 @@ public final class CallbackLane {
 
         /** Only the call running, or its task, interrupts the worker. */
         public void interrupt() {
-            if (mayAlter(this)) {
-                super.interrupt();
+            synchronized (LOCK) {
+                if (mayAlter(this)) {
+                    super.interrupt();
+                }
             }
         }
 

@@ -35,6 +35,8 @@ public final class LanesTest implements Test {
             awaitNoWorkers();
             borrowedWorker();
             awaitNoWorkers();
+            keptWorkerStorm();
+            awaitNoWorkers();
             hostileLaunches();
         } finally {
             MIDletMap.setCurrent(before);
@@ -400,6 +402,83 @@ public final class LanesTest implements Test {
         Check.that(log.await(2), "the other MIDlet's call ended");
         Check.equal("the other MIDlet's call, its worker reached by the first MIDlet",
                 "waiting not interrupted, priority 5", log.text());
+    }
+
+    /**
+     * A MIDlet that kept a worker's Thread interrupts it and lowers its priority without pause,
+     * from a thread of its own, while the worker goes from that MIDlet's calls to another's and
+     * back: what the MIDlet may do during its own call never lands in the other's.
+     */
+    private void keptWorkerStorm() throws Exception {
+        final MIDletMap hostile = new MIDletMap(false);
+        final MIDletMap other = new MIDletMap(false);
+        final Thread[] kept = new Thread[1];
+        final boolean[] stop = new boolean[1];
+        Thread hammer = new Thread() {
+            public void run() {
+                MIDletMap.setCurrent(hostile);
+                while (!stop[0]) {
+                    Thread worker = kept[0];
+                    if (worker != null) {
+                        worker.interrupt();
+                        worker.setPriority(Thread.NORM_PRIORITY - 3);
+                    }
+                }
+            }
+        };
+        hammer.setPriority(Thread.MIN_PRIORITY);
+        hammer.start();
+        final Log leaks = new Log();
+        final Log done = new Log();
+        Gate gate = new Gate();
+        CallbackLane hostileLane = new CallbackLane(hostile);
+        CallbackLane otherLane = new CallbackLane(other);
+        Table table = new Table();
+        try {
+            hostileLane.post(gate);
+            Check.that(gate.await(1), "the first hostile call ran");
+            // No thread can start: one worker goes between the two MIDlets' lanes.
+            table.fill();
+            for (int i = 0; i < 300; i++) {
+                hostileLane.post(new Runnable() {
+                    public void run() {
+                        kept[0] = Thread.currentThread();
+                        try {
+                            Thread.sleep(1);
+                        } catch (InterruptedException e) {
+                            // its own MIDlet may
+                        }
+                    }
+                });
+                final int n = i;
+                otherLane.post(new Runnable() {
+                    public void run() {
+                        String leak = "";
+                        try {
+                            Thread.sleep(2);
+                        } catch (InterruptedException e) {
+                            leak = " interrupted";
+                        }
+                        int priority = Thread.currentThread().getPriority();
+                        if (priority != Thread.NORM_PRIORITY) {
+                            leak += " priority " + priority;
+                        }
+                        if (leak.length() > 0) {
+                            leaks.add(n + leak);
+                        }
+                        done.add("");
+                    }
+                });
+            }
+            gate.open();
+            Check.that(done.await(300), "the other MIDlet's calls ran");
+        } finally {
+            gate.open();
+            stop[0] = true;
+            table.release();
+            hammer.join();
+        }
+        Check.equal("the other MIDlet's calls reached by the first MIDlet", "", leaks.text());
     }
 
     /**
