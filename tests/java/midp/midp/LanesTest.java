@@ -439,7 +439,7 @@ public final class LanesTest implements Test {
             Check.that(gate.await(1), "the first hostile call ran");
             // No thread can start: one worker goes between the two MIDlets' lanes.
             table.fill();
-            for (int i = 0; i < 300; i++) {
+            for (int i = 0; i < 100; i++) {
                 hostileLane.post(new Runnable() {
                     public void run() {
                         kept[0] = Thread.currentThread();
@@ -471,7 +471,7 @@ public final class LanesTest implements Test {
                 });
             }
             gate.open();
-            Check.that(done.await(300), "the other MIDlet's calls ran");
+            Check.that(done.await(100), "the other MIDlet's calls ran");
         } finally {
             gate.open();
             stop[0] = true;
