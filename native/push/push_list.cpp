@@ -336,7 +336,6 @@ std::int32_t PushList::nextEvent(PushEntry** out, bool immediate, std::int64_t n
 
 void PushList::launched(std::int32_t handle) {
   PushEntry* entry = byHandle(handle);
-  dispatched_ = nullptr;
   if (entry == nullptr) return;
   if (entry->kind == kAlarm) {
     entry->kind = kDeleted;
@@ -349,7 +348,6 @@ void PushList::launched(std::int32_t handle) {
 
 void PushList::release(std::int32_t handle) {
   PushEntry* entry = byHandle(handle);
-  dispatched_ = nullptr;
   if (entry == nullptr) return;
   entry->dispatch = kFree;
   if (entry->kind == kAlarm) {
@@ -434,7 +432,6 @@ void PushList::load(bool listen) {
 
 void PushList::startAll() {
   for (const auto& entry : entries_) changeState(*entry, kStart);
-  dispatched_ = nullptr;
   waiter_ = nullptr;
 }
 
@@ -475,7 +472,6 @@ void PushList::reviveEntries() {
     entry->dispatch = entry->dispatch == kLaunched || entry->dispatch == kHeld ? kHeld : kFree;
   }
   freeDeletedAndPending();
-  dispatched_ = nullptr;
   waiter_ = nullptr;
   saveWhenDirty();
 }

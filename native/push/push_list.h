@@ -132,10 +132,10 @@ class PushList {
   void reviveEntries();
   void shutdown();
 
-  // Dispatch. nextEvent answers kFound with *out set, kNothing, or how long to wait.
+  // Dispatch. nextEvent answers kFound with *out set, kNothing, or how long to wait; only
+  // free entries come, so an entry handed to the dispatcher (its question standing, its
+  // launch under way) holds back no other entry's input.
   std::int32_t nextEvent(PushEntry** out, bool immediate, std::int64_t nowMs);
-  PushEntry* dispatched() const { return dispatched_; }
-  void setDispatched(PushEntry* entry) { dispatched_ = entry; }
   // The dispatcher's waiter: woken by a listener's input, a registration or a save.
   void setDispatcherWaiter(std::function<void()> wake) { waiter_ = std::move(wake); }
   void wakeWaiter();
@@ -177,7 +177,6 @@ class PushList {
   std::int32_t nextHandle_ = 1;
   bool dirty_ = false;
   int skipped_ = 0;
-  PushEntry* dispatched_ = nullptr;
   std::function<void()> waiter_;
 };
 

@@ -180,15 +180,15 @@ k::NativeResult brevanic_push_listAll(k::NativeWords words) {
   });
 }
 
-// The entry to dispatch, or 0: at once while another entry is dispatched or with
-// immediate; otherwise the calling thread's asynchronous call waits until an event may have
-// come (a listener's input, a registration, a save) or the nearest alarm's time.
+// The entry to dispatch, or 0: at once with immediate; otherwise the calling thread's
+// asynchronous call waits until an event may have come (a listener's input, a registration,
+// a save) or the nearest alarm's time. Entries dispatched before and not yet launched or
+// released (their question stands) are not found again, and hold back no other.
 // @native com.vorx.ams.session.PushDispatcher.pushWaitForEvent (Z)I
 k::NativeResult brevanic_push_waitForEvent(k::NativeWords words) {
   return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
     const std::int32_t immediate = args.intAt(0);
     push::PushList& list = push::processPushList();
-    if (list.dispatched() != nullptr) return 0;
     k::AsyncNativeCall call = k::AsyncNativeCall::ofCurrentThread(k::ThreadScheduler::instance());
     const k::Address event = call.event();
     list.setDispatcherWaiter([event] {
@@ -199,7 +199,6 @@ k::NativeResult brevanic_push_waitForEvent(k::NativeWords words) {
     const std::int32_t next = list.nextEvent(&found, immediate != 0, OPL_os_currentTimeMillis());
     if (next == push::PushList::kFound) {
       found->dispatch = push::kDispatched;
-      list.setDispatched(found);
       list.setDispatcherWaiter(nullptr);
       return found->handle;
     }

@@ -1,5 +1,6 @@
 package java.lang;
 
+import com.vorx.midp.CallbackLane;
 import com.vorx.midp.MIDletMap;
 
 /**
@@ -94,7 +95,18 @@ public class Thread implements Runnable {
         if (newPriority < MIN_PRIORITY || newPriority > MAX_PRIORITY) {
             throw new IllegalArgumentException();
         }
-        storePriority(newPriority, scheduledPriority(newPriority));
+        int scheduled = scheduledPriority(newPriority);
+        Object lanes = CallbackLane.alterLock(this);
+        if (lanes == null) {
+            storePriority(newPriority, scheduled);
+            return;
+        }
+        synchronized (lanes) {
+            // a listener worker: changed only by its call or that call's task
+            if (CallbackLane.mayAlter(this)) {
+                storePriority(newPriority, scheduled);
+            }
+        }
     }
 
     /**

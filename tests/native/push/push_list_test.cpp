@@ -255,14 +255,17 @@ TEST_F(PushListTest, AlarmsComeDueInTurn) {
   EXPECT_EQ(list.nextEvent(&due, true, 4000), PushList::kNothing);
   ASSERT_EQ(list.nextEvent(&due, false, 4000), PushList::kFound);
   EXPECT_EQ(due->field(kMidlet), "A");
-  due->dispatch = kDispatched;
-  list.setDispatched(due);
+  PushEntry* asked = due;
+  asked->dispatch = kDispatched;  // its question stands
   EXPECT_EQ(list.nextEvent(&due, false, 4000), 5000);  // B's time; A is dispatched
-  list.launched(list.dispatched()->handle);
-  EXPECT_EQ(list.dispatched(), nullptr);
+  // B comes due while A's question stands: B is dispatched, A is not found again.
+  ASSERT_EQ(list.nextEvent(&due, false, 10000), PushList::kFound);
+  EXPECT_EQ(due->field(kMidlet), "B");
+  due->dispatch = kDispatched;
+  EXPECT_EQ(list.nextEvent(&due, false, 10000), PushList::kDefaultWaitMs);
+  list.launched(asked->handle);
 
   // A refused alarm goes too; one in the past comes due at once.
-  ASSERT_EQ(list.nextEvent(&due, false, 10000), PushList::kFound);
   list.release(due->handle);
   EXPECT_EQ(list.registerAlarm(1, "C", "s0_"), 0);
   ASSERT_EQ(list.nextEvent(&due, false, 10000), PushList::kFound);

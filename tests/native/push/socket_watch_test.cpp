@@ -113,7 +113,6 @@ TEST_F(SocketWatchTest, FilterDecidesWhichConnectionLaunches) {
   PushEntry* due = nullptr;
   ASSERT_EQ(list_.nextEvent(&due, false, nowMs()), PushList::kFound);
   due->dispatch = kDispatched;
-  list_.setDispatched(due);
 
   // Refused by the user: the connection is closed and the entry listens again.
   list_.release(due->handle);

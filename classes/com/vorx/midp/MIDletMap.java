@@ -14,6 +14,8 @@ public final class MIDletMap {
     /** The display bound to this context. */
     public Display display;
     public int trustflags;
+    /** The task has ended for its callback lanes (CallbackLane, under its lock). */
+    boolean lanesEnded;
 
     public MIDletMap(boolean trusted) {
         trustflags = trusted ? 1 : 0;

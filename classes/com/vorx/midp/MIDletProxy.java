@@ -91,7 +91,25 @@ public final class MIDletProxy implements Runnable, MIDletLifecycleState {
         }
         if (newState == DESTROYED) {
             Scheduler.removeMidlet(this);
+            endLanes();
         }
+    }
+
+    /**
+     * The listener lanes of the MIDlet's task end with the task's last MIDlet: their calls
+     * waiting go, and those that do not return give their workers' places back.
+     */
+    private void endLanes() {
+        if (context == null) {
+            return;
+        }
+        MIDletProxy[] left = Scheduler.midlets();
+        for (int i = 0; i < left.length; i++) {
+            if (left[i].context == context) {
+                return;
+            }
+        }
+        CallbackLane.taskEnded(context);
     }
 
     /** Takes the transition to newState when the current state allows it. */

@@ -24,9 +24,13 @@ final class Fixtures {
 
     /** A MIDlet built as the scheduler builds one: a fresh context, a display made first. */
     static ScriptedMidlet newMidlet() {
+        return newMidlet(new MIDletMap(false));
+    }
+
+    /** The same with the context given. */
+    static ScriptedMidlet newMidlet(MIDletMap context) {
         setUp();
         MIDletMap previous = MIDletMap.getCurrent();
-        MIDletMap context = new MIDletMap(false);
         MIDletMap.setCurrent(context);
         try {
             Display display = LcduiAccess.lcdui().displayGetOrCreate("midp.ScriptedMidlet", false);

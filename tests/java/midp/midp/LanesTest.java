@@ -1,7 +1,9 @@
 package midp;
 
 import com.vorx.midp.CallbackLane;
+import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletMap;
+import com.vorx.midp.MIDletProxy;
 import harness.Check;
 import harness.Test;
 import java.util.Vector;
@@ -15,8 +17,8 @@ import javax.microedition.media.PlayerListener;
  * seventy calls that block at once (more than the thread table holds) all run once they may
  * return, and the post never fails; a call that throws, interrupts its thread, lowers its
  * priority or runs its worker's body again passes nothing on to the next call; players of two
- * MIDlets, one with a blocked listener, the other hearing all its events as itself; and no
- * worker stays.
+ * MIDlets, one with a blocked listener, the other hearing all its events as itself; MIDlets
+ * destroyed while their calls block for good give their workers back; and no worker stays.
  */
 public final class LanesTest implements Test {
     public void run() throws Exception {
@@ -33,6 +35,9 @@ public final class LanesTest implements Test {
             awaitNoWorkers();
             borrowedWorker();
             awaitNoWorkers();
+            keptWorkerStorm();
+            awaitNoWorkers();
+            hostileLaunches();
         } finally {
             MIDletMap.setCurrent(before);
         }
@@ -344,7 +349,8 @@ public final class LanesTest implements Test {
 
     /**
      * A worker that ran one MIDlet's call and then runs another's: the first MIDlet, which
-     * kept the worker's Thread, cannot interrupt the second's call.
+     * kept the worker's Thread, can neither interrupt the second's call nor change its
+     * priority, and the worker's own platform side is not reached either.
      */
     private void borrowedWorker() throws Exception {
         final MIDletMap hostile = new MIDletMap(false);
@@ -359,6 +365,7 @@ public final class LanesTest implements Test {
             }
         });
         final Log log = new Log();
+        final Gate otherGate = new Gate();
         Check.that(gate.await(1), "the hostile call ran");
         // No thread can start: the other MIDlet's call waits for the hostile call's worker.
         Table table = new Table();
@@ -367,14 +374,15 @@ public final class LanesTest implements Test {
             new CallbackLane(other).post(new Runnable() {
                 public void run() {
                     log.add("waiting");
-                    synchronized (this) {
-                        try {
-                            wait(3000);
-                            log.add("waited");
-                        } catch (InterruptedException e) {
-                            log.add("interrupted");
-                        }
+                    otherGate.run();
+                    String interrupted;
+                    try {
+                        Thread.sleep(1);
+                        interrupted = "not interrupted";
+                    } catch (InterruptedException e) {
+                        interrupted = "interrupted";
                     }
+                    log.add(interrupted + ", priority " + Thread.currentThread().getPriority());
                 }
             });
             gate.open();
@@ -386,12 +394,163 @@ public final class LanesTest implements Test {
         MIDletMap.setCurrent(hostile);
         try {
             kept[0].interrupt();
+            kept[0].setPriority(Thread.MIN_PRIORITY);
         } finally {
             MIDletMap.setCurrent(null);
         }
+        otherGate.open();
         Check.that(log.await(2), "the other MIDlet's call ended");
-        Check.equal("the other MIDlet's call, its worker interrupted by the first MIDlet",
-                "waiting waited", log.text());
+        Check.equal("the other MIDlet's call, its worker reached by the first MIDlet",
+                "waiting not interrupted, priority 5", log.text());
+    }
+
+    /**
+     * A MIDlet that kept a worker's Thread interrupts it and lowers its priority without pause,
+     * from a thread of its own, while the worker goes from that MIDlet's calls to another's and
+     * back: what the MIDlet may do during its own call never lands in the other's.
+     */
+    private void keptWorkerStorm() throws Exception {
+        final MIDletMap hostile = new MIDletMap(false);
+        final MIDletMap other = new MIDletMap(false);
+        final Thread[] kept = new Thread[1];
+        final boolean[] stop = new boolean[1];
+        Thread hammer = new Thread() {
+            public void run() {
+                MIDletMap.setCurrent(hostile);
+                while (!stop[0]) {
+                    Thread worker = kept[0];
+                    if (worker != null) {
+                        worker.interrupt();
+                        worker.setPriority(Thread.NORM_PRIORITY - 3);
+                    }
+                }
+            }
+        };
+        hammer.setPriority(Thread.MIN_PRIORITY);
+        hammer.start();
+        final Log leaks = new Log();
+        final Log done = new Log();
+        Gate gate = new Gate();
+        CallbackLane hostileLane = new CallbackLane(hostile);
+        CallbackLane otherLane = new CallbackLane(other);
+        Table table = new Table();
+        try {
+            hostileLane.post(gate);
+            Check.that(gate.await(1), "the first hostile call ran");
+            // No thread can start: one worker goes between the two MIDlets' lanes.
+            table.fill();
+            for (int i = 0; i < 100; i++) {
+                hostileLane.post(new Runnable() {
+                    public void run() {
+                        kept[0] = Thread.currentThread();
+                        try {
+                            Thread.sleep(1);
+                        } catch (InterruptedException e) {
+                            // its own MIDlet may
+                        }
+                    }
+                });
+                final int n = i;
+                otherLane.post(new Runnable() {
+                    public void run() {
+                        String leak = "";
+                        try {
+                            Thread.sleep(2);
+                        } catch (InterruptedException e) {
+                            leak = " interrupted";
+                        }
+                        int priority = Thread.currentThread().getPriority();
+                        if (priority != Thread.NORM_PRIORITY) {
+                            leak += " priority " + priority;
+                        }
+                        if (leak.length() > 0) {
+                            leaks.add(n + leak);
+                        }
+                        done.add("");
+                    }
+                });
+            }
+            gate.open();
+            Check.that(done.await(100), "the other MIDlet's calls ran");
+        } finally {
+            gate.open();
+            stop[0] = true;
+            table.release();
+            hammer.join();
+        }
+        Check.equal("the other MIDlet's calls reached by the first MIDlet", "", leaks.text());
+    }
+
+    /**
+     * Hostile launches one after another: each MIDlet's lanes block for good in calls that
+     * ignore interrupts, eight at once with more queued behind, and then the MIDlet is
+     * destroyed (in turn by notifyDestroyed, by a destroyApp that returns, or by the lanes'
+     * own end of its task). After four, another MIDlet's lane still runs all its calls, in order, as that
+     * MIDlet; after eight the lane threads alive stay within their bound and a thread still
+     * starts; the ended MIDlets' queued calls, and their later posts, never run.
+     */
+    private void hostileLaunches() throws Exception {
+        Gate gate = new Gate();
+        Log late = new Log();
+        MIDletMap other = new MIDletMap(false);
+        Log log = new Log();
+        int blocked = 0;
+        String started = "started";
+        try {
+            for (int launch = 0; launch < 8; launch++) {
+                MIDletMap hostile = new MIDletMap(false);
+                ScriptedMidlet midlet = Fixtures.newMidlet(hostile);
+                CallbackLane[] lanes = new CallbackLane[10];
+                for (int i = 0; i < lanes.length; i++) {
+                    lanes[i] = new CallbackLane(hostile);
+                    lanes[i].post(gate);
+                    lanes[i].post(late.call(launch * 100 + i, hostile));
+                }
+                blocked = Math.min(blocked + 8, 48);
+                Check.that(gate.await(blocked), "launch " + launch + ": calls blocked "
+                        + gate.entered + " of " + blocked);
+                MIDletProxy proxy = Fixtures.proxyOf(midlet);
+                if (launch % 3 == 0) {
+                    midlet.notifyDestroyed();
+                } else if (launch % 3 == 1) {
+                    proxy.requestState(MIDletLifecycleState.DESTROYING);
+                    Fixtures.awaitState("launch " + launch + " destroyed", proxy,
+                            MIDletLifecycleState.DESTROYED);
+                } else {
+                    CallbackLane.taskEnded(hostile);
+                    proxy.notifyDestroyed();
+                }
+                lanes[0].post(late.call(launch * 100 + 99, hostile));
+                if (launch == 3) {
+                    CallbackLane lane = new CallbackLane(other);
+                    for (int i = 0; i < 20; i++) {
+                        lane.post(log.call(i, other));
+                    }
+                    Check.that(log.await(20), "calls beside four ended launches: " + log.text());
+                    Check.equal("another MIDlet's calls beside four ended launches",
+                            numbers(20), log.text());
+                }
+            }
+            Check.equal("lane threads after eight ended launches", 48, CallbackLane.workers());
+            Table table = new Table();
+            try {
+                Thread t = new Thread(table);
+                t.start();
+                table.threads.addElement(t);
+            } catch (Throwable full) {
+                started = full.toString();
+            } finally {
+                table.release();
+            }
+        } finally {
+            gate.open();
+        }
+        Check.equal("a thread beside eight ended launches", "started", started);
+        awaitNoWorkers();
+        Check.equal("calls of ended MIDlets that ran", "", late.text());
+        Check.equal("blocking calls that ran", 48, gate.entered);
+        new CallbackLane(other).post(log.call(20, other));
+        Check.that(log.await(21), "a lane once the written-off calls returned");
     }
 
     private void awaitNoWorkers() throws InterruptedException {

@@ -13,6 +13,7 @@ import com.vorx.security.SuitePermissions;
 import com.vorx.util.SuiteText;
 import com.vorx.vm.KNISupport;
 import java.io.IOException;
+import java.util.Vector;
 import javax.microedition.io.ConnectionNotFoundException;
 
 /**
@@ -27,6 +28,12 @@ public final class PushDispatcher implements Runnable {
     public static final String PUSH_PERMISSION = "javax.microedition.io.PushRegistry";
     /** The pause after each look for an event: at most one launch per five seconds. */
     private static final int PAUSE_MS = 5000;
+    /** The entries (Integer) whose question waits its turn; under its own lock, a leaf. */
+    private static final Vector QUESTIONS = new Vector(4);
+    /** Under QUESTIONS: the questions' thread runs. */
+    private static boolean asking;
+    /** Under the scheduler lock: this class side launched an entry's MIDlet. */
+    private static boolean launched;
 
     private PushDispatcher() {
     }
@@ -277,7 +284,11 @@ public final class PushDispatcher implements Runnable {
         thread.start();
     }
 
-    /** The dispatcher thread: waits for the next event and hands it to the scheduler. */
+    /**
+     * The dispatcher thread: waits for the next event and hands it to the scheduler. It never
+     * waits for a question: an entry whose suite must be asked joins the questions, asked one
+     * at a time on a thread of their own, so a question standing holds back only its own entry.
+     */
     public void run() {
         for (;;) {
             int entry = 0;
@@ -295,13 +306,37 @@ public final class PushDispatcher implements Runnable {
         }
     }
 
+    /** The push questions' thread: asks each waiting entry's question in turn, then ends. */
+    private static final class Questions implements Runnable {
+        public void run() {
+            for (;;) {
+                int entry;
+                synchronized (QUESTIONS) {
+                    if (QUESTIONS.isEmpty()) {
+                        asking = false;
+                        return;
+                    }
+                    entry = ((Integer) QUESTIONS.elementAt(0)).intValue();
+                    QUESTIONS.removeElementAt(0);
+                }
+                decide(entry, true);
+            }
+        }
+    }
+
     /**
      * The push permission of the entry's suite, from its stored settings, decides: a grant
      * launches, a denial releases the entry, and otherwise the user is asked through
-     * PermissionPrompts (without a task manager "Ams.permission-answer" answers): only a yes
-     * launches; a no, or a question that ends without an answer, releases the entry.
+     * PermissionPrompts (without a task manager "Ams.permission-answer" answers) on the
+     * questions' thread: only a yes launches; a no, or a question that ends without an answer,
+     * releases the entry, unless the question ended because the session does (another entry
+     * was launched, the program stops): then the entry keeps its input for the next class side.
      */
     static void launchIfPermitted(int entry) {
+        decide(entry, false);
+    }
+
+    private static void decide(int entry, boolean ask) {
         String storageName = pushEntryField(entry, PushProtocol.FIELD_STORAGE_NAME);
         String midlet = pushEntryField(entry, PushProtocol.FIELD_MIDLET);
         SelectorEntry suite = SelectorStream.findSuite(storageName);
@@ -319,11 +354,19 @@ public final class PushDispatcher implements Runnable {
             pushRelease(entry);
             return;
         }
+        if (decision != 1 && !ask) {
+            queueQuestion(entry);
+            return;
+        }
         // The question names the MIDlet as the user knows it: its name in the suite.
         SelectorEntry midletEntry = SelectorStream.findChildByField(suite, midlet);
         String name = midletEntry != null && midletEntry.name != null ? midletEntry.name : midlet;
         String text;
         synchronized (Scheduler.lock) {
+            if (launched) {
+                // the session ends: the entry waits for the next class side
+                return;
+            }
             if (decision == 1) {
                 launch(entry);
                 return;
@@ -349,15 +392,40 @@ public final class PushDispatcher implements Runnable {
                     Main.state.grantNextRun = true;
                 }
                 launch(entry);
-            } else {
+            } else if (question.answered() || !sessionEnds()) {
                 pushRelease(entry);
             }
         }
     }
 
+    /** Queues the entry's question behind those waiting; starts their thread when none runs. */
+    private static void queueQuestion(int entry) {
+        synchronized (QUESTIONS) {
+            QUESTIONS.addElement(new Integer(entry));
+            if (asking) {
+                return;
+            }
+            asking = true;
+        }
+        try {
+            new Thread(new Questions()).start();
+        } catch (Throwable noThread) {
+            // No thread to be had: the questions are asked here, as they come.
+            new Questions().run();
+        }
+    }
+
+    /** Whether the session is ending: a push launch was made, or the program stops. */
+    private static boolean sessionEnds() {
+        synchronized (Scheduler.lock) {
+            return launched || Session.state == Session.ENDING;
+        }
+    }
+
     /**
      * Starts the MIDlet of a dispatched entry: the session ends and the next class side runs
-     * it.
+     * it. Once one was launched, the entries dispatched after it keep their input for the next
+     * class side.
      */
     public static void launch(int entry) {
         String midlet = pushEntryField(entry, PushProtocol.FIELD_MIDLET);
@@ -370,8 +438,12 @@ public final class PushDispatcher implements Runnable {
             pushRelease(entry);
             return;
         }
-        Scheduler.record("push launch " + midlet + " of " + storageName);
         synchronized (Scheduler.lock) {
+            if (launched) {
+                return;
+            }
+            launched = true;
+            Scheduler.record("push launch " + midlet + " of " + storageName);
             CommandState state = Main.state;
             state.midletNumber = 0;
             state.midletName = midletEntry.name;
