@@ -319,7 +319,11 @@ public final class PushDispatcher implements Runnable {
                     entry = ((Integer) QUESTIONS.elementAt(0)).intValue();
                     QUESTIONS.removeElementAt(0);
                 }
-                decide(entry, true);
+                try {
+                    decide(entry, true);
+                } catch (Throwable failed) {
+                    // decide released the entry: the thread goes on to the next question
+                }
             }
         }
     }
@@ -337,12 +341,26 @@ public final class PushDispatcher implements Runnable {
     }
 
     private static void decide(int entry, boolean ask) {
+        boolean settled = false;
+        try {
+            settled = settle(entry, ask);
+        } finally {
+            // Anything that fails before the entry's fate is known (the suite's lookup, the
+            // question made under a full heap) is a question failed: a no, which releases it.
+            if (!settled) {
+                pushRelease(entry);
+            }
+        }
+    }
+
+    /** Launches, releases, queues or keeps the entry; true once one of them was done. */
+    private static boolean settle(int entry, boolean ask) {
         String storageName = pushEntryField(entry, PushProtocol.FIELD_STORAGE_NAME);
         String midlet = pushEntryField(entry, PushProtocol.FIELD_MIDLET);
         SelectorEntry suite = SelectorStream.findSuite(storageName);
         if (suite == null) {
             pushRelease(entry);
-            return;
+            return true;
         }
         SuitePermissions settings = new SuitePermissions(suite.domain, suite.permissions,
                 suite.fgPermissions);
@@ -352,11 +370,11 @@ public final class PushDispatcher implements Runnable {
             decision = SecurityPolicy.checkLevel(level);
         } catch (SecurityException e) {
             pushRelease(entry);
-            return;
+            return true;
         }
         if (decision != 1 && !ask) {
             queueQuestion(entry);
-            return;
+            return true;
         }
         // The question names the MIDlet as the user knows it: its name in the suite.
         SelectorEntry midletEntry = SelectorStream.findChildByField(suite, midlet);
@@ -365,11 +383,11 @@ public final class PushDispatcher implements Runnable {
         synchronized (Scheduler.lock) {
             if (launched) {
                 // the session ends: the entry waits for the next class side
-                return;
+                return true;
             }
             if (decision == 1) {
                 launch(entry);
-                return;
+                return true;
             }
             MIDletProxy front = Scheduler.foregroundApplication();
             // The manager's own MIDlet has no name in the suite database.
@@ -386,16 +404,18 @@ public final class PushDispatcher implements Runnable {
         int answer = SecurityPolicy.ONESHOT_REFUSAL;
         try {
             answer = PermissionPrompts.confirmPush(question, "push question " + midlet);
-        } finally {
-            if (answer >= SecurityPolicy.ONESHOT) {
-                if (answer == SecurityPolicy.SESSION && Main.state != null) {
-                    Main.state.grantNextRun = true;
-                }
-                launch(entry);
-            } else if (question.answered() || !sessionEnds()) {
-                pushRelease(entry);
-            }
+        } catch (Throwable failed) {
+            // a question that fails is a no
         }
+        if (answer >= SecurityPolicy.ONESHOT) {
+            if (answer == SecurityPolicy.SESSION && Main.state != null) {
+                Main.state.grantNextRun = true;
+            }
+            launch(entry);
+        } else if (question.answered() || !sessionEnds()) {
+            pushRelease(entry);
+        }
+        return true;
     }
 
     /** Queues the entry's question behind those waiting; starts their thread when none runs. */
