@@ -111,15 +111,7 @@ public final class CallbackLane {
                     before = lane;
                     continue;
                 }
-                if (before == null) {
-                    readyHead = lane.nextReady;
-                } else {
-                    before.nextReady = lane.nextReady;
-                }
-                if (readyTail == lane) {
-                    readyTail = before;
-                }
-                ready--;
+                unlink(before, lane);
                 lane.calls.removeAllElements();
                 lane.scheduled = false;
             }
@@ -215,6 +207,19 @@ public final class CallbackLane {
         return n;
     }
 
+    /** Takes the lane out of the ready list; before is the lane ahead of it (null: none). */
+    private static void unlink(CallbackLane before, CallbackLane lane) {
+        if (before == null) {
+            readyHead = lane.nextReady;
+        } else {
+            before.nextReady = lane.nextReady;
+        }
+        if (readyTail == lane) {
+            readyTail = before;
+        }
+        ready--;
+    }
+
     /** Takes the first ready lane whose task may run one more call, and counts the call. */
     private static CallbackLane takeReady() {
         CallbackLane before = null;
@@ -222,16 +227,8 @@ public final class CallbackLane {
             if (!mayRun(lane)) {
                 continue;
             }
-            if (before == null) {
-                readyHead = lane.nextReady;
-            } else {
-                before.nextReady = lane.nextReady;
-            }
-            if (readyTail == lane) {
-                readyTail = before;
-            }
+            unlink(before, lane);
             lane.nextReady = null;
-            ready--;
             Object key = key(lane.owner);
             int[] count = (int[]) running.get(key);
             if (count == null) {
