@@ -9,8 +9,8 @@ import java.util.Hashtable;
  * and in whatever order the calls of several changing threads arrive, catches the snapshot up
  * with the store: every record changed since the snapshot last caught up (the store keeps the
  * IDs of its last changes by a change count) is placed anew as the store holds it now. The
- * sort fetches each record once while it runs (RecordSort); each call of the filter or the
- * comparator waits at the application manager's gate.
+ * sort reads each record once, twice past its budget (RecordSort); each call of the filter or
+ * the comparator waits at the application manager's gate.
  *
  * Locks: the enumeration's own (a private object, which suite code cannot hold) guards the
  * snapshot, the cursor and who works on them; nothing is called and no other lock but the
@@ -161,33 +161,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
 
     public void rebuild() {
         checkLive();
-        Thread self = Thread.currentThread();
-        synchronized (lock) {
-            if (worker == self) {
-                // Called by the filter or the comparator: the round under way rebuilds next.
-                rebuildAsked = true;
-                return;
-            }
-            if (worker != null && inCallback(self)) {
-                // From another enumeration's callback: the worker rebuilds in a round to come.
-                rebuildAsked = true;
-                changed = true;
-                return;
-            }
-            if (!awaitWorker(self)) {
-                return;
-            }
-            worker = self;
-            rebuildAsked = true;
-        }
-        work();
+        catchUp(true);
     }
 
-    /**
-     * Waits until no thread works on the snapshot; whether the enumeration is still live.
-     * Under the lock.
-     */
-    private boolean awaitWorker(Thread self) {
+    /** Waits until no thread works on the snapshot or the enumeration is destroyed; under the lock. */
+    private void awaitWorker(Thread self) {
         boolean interrupted = false;
         while (worker != null && store != null) {
             try {
@@ -199,7 +177,6 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         if (interrupted) {
             self.interrupt();
         }
-        return store != null;
     }
 
     /**
@@ -261,35 +238,39 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     // Listening to the store: each call catches up with every change made since the last.
 
     public void recordAdded(RecordStore recordStore, int recordId) {
-        follow();
+        catchUp(false);
     }
 
     public void recordChanged(RecordStore recordStore, int recordId) {
-        follow();
+        catchUp(false);
     }
 
     public void recordDeleted(RecordStore recordStore, int recordId) {
-        follow();
+        catchUp(false);
     }
 
     /**
-     * Catches up with the store, or leaves it to the thread doing so already: that one goes
-     * round again before it stops, so a change is never left behind.
+     * Catches the snapshot up with the store (a listener call) or builds it anew (a rebuild),
+     * or leaves that to the thread working on it already: that one goes round again before it
+     * stops, so nothing asked for is left behind. The calling thread waits for that, so the
+     * enumeration holds a change when the store's call returns and is rebuilt when rebuild
+     * returns, unless it runs a callback itself. Called by the worker's own filter or
+     * comparator, it is taken up when the round under way ends.
      */
-    private void follow() {
+    private void catchUp(boolean rebuild) {
         Thread self = Thread.currentThread();
         synchronized (lock) {
-            if (store == null || !keptUpdated) {
+            if (store == null || !(rebuild || keptUpdated)) {
                 return;
             }
+            if (rebuild) {
+                rebuildAsked = true;
+            }
             if (worker == self) {
-                ownChanges = true;
+                ownChanges |= !rebuild;
                 return;
             }
             if (worker != null) {
-                // The worker goes round again for this change; the changing thread waits for
-                // that, so the enumeration holds the change when the store's call returns,
-                // unless it runs a callback itself.
                 changed = true;
                 if (!inCallback(self)) {
                     awaitWorker(self);
@@ -547,14 +528,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             } catch (RecordStoreException e) {
                 continue;
             }
-            boolean matches;
-            AmsUtil.passGate();
-            try {
-                matches = matcher.matches(record);
-            } catch (Throwable e) {
-                matches = false;
-            }
-            if (matches) {
+            if (accepts(matcher, record)) {
                 kept[count++] = all[i];
             }
         }
@@ -582,7 +556,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         }
     }
 
-    /** Whether the filter lets a new or changed record in; a failing filter lets it in. */
+    /**
+     * Whether the filter takes the record, on every path (a build and a change followed):
+     * only an answer of true does, so a filter that throws leaves the record out.
+     */
     private static boolean accepts(RecordFilter matcher, byte[] record) {
         if (matcher == null) {
             return true;
@@ -591,7 +568,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         try {
             return matcher.matches(record);
         } catch (Throwable e) {
-            return true;
+            return false;
         }
     }
 

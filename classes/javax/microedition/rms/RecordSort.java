@@ -3,56 +3,69 @@ package javax.microedition.rms;
 import com.vorx.ams.AmsUtil;
 
 /**
- * The quicksort of an enumeration's IDs by its comparator, in bounded memory. A range whose
- * records fit in the budget (a share of the free heap, at most BUDGET bytes) is fetched
- * once and sorted with its records held beside the IDs. A larger range is partitioned with
- * each record fetched as the scans reach it (the records held of its first part stay for
- * that part), and its two parts are sorted the same way; so a record is read once for each
- * partition above the budget plus once more, never once per comparison. The comparisons, and
- * so the order (ties and a comparator that throws included), are those of the plain quicksort:
- * only the number of reads of the store changes, and the stack, as each pass recurses into its
- * smaller part only. A range that lies more than DEPTH times log2(n) passes down (a comparator
- * that answers PRECEDES or FOLLOWS whatever it is given splits one record off a pass) is merge
- * sorted instead, so the comparisons stay within a multiple of n log n. The sort runs with no
- * lock held; each read takes the store's lock alone. The records are read where one walk of the
- * store found their blocks, not looked up by ID. What the sort moves is a permutation of the
- * places the IDs came in: an ID, its block's offset and its record stay in their slots. The
- * application manager's gate is passed once a partition pass, not before every comparison.
+ * The merge sort of an enumeration's IDs by its comparator, in bounded memory. The sort is
+ * the plain top-down one (a range of n places: its first n / 2 sorted, then the rest, then
+ * the two merged, each merge taking from the first part unless the comparator says its head
+ * follows the second's), so the comparisons and the order depend on the records alone, not on
+ * the heap: it is stable (ties keep the order the IDs came in), a comparator that throws
+ * counts as a tie, and any comparator costs at most n log2(n) comparisons and log2(n) frames.
+ *
+ * A range whose records fit in the budget (a share of the free heap, at most BUDGET bytes) is
+ * fetched once and sorted with its records held beside the IDs. A larger range is halved until
+ * its parts fit; each part is sorted that way and its records let go, and then all the parts
+ * are merged at once by a tree of merges shaped as the halvings were, which holds the head
+ * record of each part and of each merge: so past the budget a record is read twice (and the
+ * records a halving held beyond its first half once more), never once per comparison.
+ *
+ * The sort runs with no lock held; each read takes the store's lock alone. The records are
+ * read where one walk of the store found their blocks, not looked up by ID. What the sort
+ * moves is a permutation of the places the IDs came in, put in place at the end, so a
+ * RecordStoreException ends it with a permutation all the same. The application manager's gate
+ * is passed before each part sorted in memory and each merge of GATE places or more in it, and
+ * every GATE places the tree of merges gives.
  */
 final class RecordSort {
     /** The most record bytes a sort keeps at once. */
     private static final int BUDGET = 4 << 20;
     /** What a held record costs beyond its bytes: its array's header and its slot. */
     private static final int OVERHEAD = 16;
-    /**
-     * How many times log2(n) passes the quicksort makes down to a range before it merge sorts
-     * it: far more than a comparator that orders ever needs with the middle as pivot.
-     */
-    private static final int DEPTH = 2;
+    /** Merges smaller than this run under the gate pass of the merge or part they are in. */
+    private static final int GATE = 16;
 
     private final RecordStore store;
     private final RecordComparator comparator;
-    /** The application manager's gate, passed before every partition pass. */
+    /** The application manager's gate. */
     private final Object gate = AmsUtil.instance();
     /** The IDs to sort, in their slots until the end. */
     private final int[] ids;
-    /** order[i]: the slot of the ID at place i of the sorted order as far as it is reached. */
-    private final int[] order;
     /** Where the block of the ID in a slot lies (0: not known). */
     private final int[] offsets;
-    /** The record of the ID in a slot when held. */
+    /** order[p]: the slot of the ID at place p. */
+    private final int[] order;
+    /** records[p]: the record of place p, for the places heldFrom up to heldTo. */
     private final byte[][] records;
-    private final boolean[] held;
+    private int heldFrom;
+    private int heldTo;
+    /** The merges' second copy of a part's slots and records (as long as the longest part). */
+    private int[] spareSlots;
+    private byte[][] spareRecords;
     /** The bytes the records held may take: BUDGET or a quarter of the free heap. */
     private int limit;
     /** What the budget still allows; never below zero. */
     private int room;
     /** Whether the heap was collected to find the budget's room. */
     private boolean collected;
-    /** The passes a range may lie below before it is merge sorted: DEPTH times log2(n). */
-    private final int maxDepth;
-    /** Where the second part of the last partition pass begins. */
-    private int next;
+
+    // The tree of merges past the budget. A node is a part (left -1: it gives order[next] up
+    // to order[end - 1]) or the merge of two nodes; head is the slot it gives next (-1: none
+    // left) and headRecord that slot's record.
+    private int nodes;
+    private int[] left;
+    private int[] right;
+    private int[] next;
+    private int[] end;
+    private int[] head;
+    private byte[][] headRecord;
 
     private RecordSort(RecordStore store, RecordComparator comparator, int[] ids) {
         this.store = store;
@@ -64,14 +77,8 @@ final class RecordSort {
         }
         offsets = store.recordOffsets(ids);
         records = new byte[ids.length][];
-        held = new boolean[ids.length];
         limit = share(0);
         room = limit;
-        int log = 1;
-        while ((1 << log) < ids.length && log < 31) {
-            log++;
-        }
-        maxDepth = DEPTH * log + 4;
     }
 
     /**
@@ -83,14 +90,20 @@ final class RecordSort {
     }
 
     /**
-     * Sorts ids in place; a RecordStoreException ends the sort and leaves the order reached.
-     * A comparator that throws gives the answer the scan looks for.
+     * Sorts ids in place; a RecordStoreException ends the sort and leaves the order reached
+     * (the parts sorted so far). A comparator that throws counts as a tie.
      */
     static void sort(RecordStore store, RecordComparator comparator, int[] ids)
             throws RecordStoreException {
+        if (ids.length < 2) {
+            return;
+        }
         RecordSort sort = new RecordSort(store, comparator, ids);
         try {
-            sort.sort(0, ids.length - 1, false, 0);
+            int root = sort.part(0, ids.length);
+            if (sort.left[root] >= 0) {
+                sort.mergeParts(root, ids.length);
+            }
         } finally {
             sort.placeIds();
         }
@@ -106,187 +119,43 @@ final class RecordSort {
     }
 
     /**
-     * Sorts ids[lo..hi]. inMemory: an enclosing range holds every record of this one and lets
-     * them go itself; otherwise none of lo..hi is held any more on return. A pass over held
-     * records recurses into its smaller part and goes on with the larger one, so the stack
-     * stays within log2(n) frames there; past the budget it recurses into its first part.
-     * depth counts the passes above this range, and past DEPTH times log2 of the whole the
-     * range is merge sorted instead (a comparator that always answers PRECEDES or FOLLOWS
-     * makes every pass split off one record), so no path goes deeper than that.
+     * Sorts the n places from lo in memory when their records fit (a node that gives them),
+     * else halves them (the node merging the halves' nodes).
      */
-    private void sort(int lo, int hi, boolean inMemory, int depth) throws RecordStoreException {
-        while (hi > lo) {
-            if (depth >= maxDepth) {
-                merge(lo, hi);
-                break;
+    private int part(int lo, int n) throws RecordStoreException {
+        if (n < 2 || hold(lo, n)) {
+            if (n >= 2) {
+                sortHeld(lo, n);
             }
-            depth++;
-            if (!inMemory && hold(lo, hi)) {
-                sort(lo, hi, true, depth - 1);
-                break;
-            }
-            int j = partition(lo, hi);
-            int i = next;
-            if (!inMemory) {
-                // Past the budget: what is held of the first part stays for it, the rest goes,
-                // and each part takes what it can hold in turn, the first one first (the
-                // second then has the whole budget); the depth bounds the stack here.
-                release(j + 1, hi);
-                sort(lo, j, false, depth);
-                lo = i;
-            } else if (j - lo < hi - i) {
-                sort(lo, j, inMemory, depth);
-                lo = i;
-            } else {
-                sort(i, hi, inMemory, depth);
-                hi = j;
-            }
+            drop(heldFrom);
+            return node(-1, -1, lo, lo + n);
         }
-        if (!inMemory) {
-            release(lo, hi);
-        }
+        int half = n >>> 1;
+        // What is held of the first half stays for it.
+        drop(lo + half);
+        int first = part(lo, half);
+        int second = part(lo + half, n - half);
+        return node(first, second, 0, 0);
     }
 
     /**
-     * One partition pass of lo..hi (hi above lo) around the record in its middle: on return
-     * the places up to the answer come before the pivot or tie with it, those from next on
-     * follow it or tie with it, and any place in between is the pivot's.
+     * Fetches the records of the n places from lo not held yet, while the budget allows;
+     * whether every one of them is held now. The record that does not fit is not kept.
      */
-    private int partition(int lo, int hi) throws RecordStoreException {
-        byte[] pivot = record((lo + hi) / 2);
-        // The record of each place looked up here, and the comparator called here, not by
-        // calls: they are most of a comparison's own cost.
-        int[] order = this.order;
-        boolean[] held = this.held;
-        byte[][] records = this.records;
-        RecordComparator comparator = this.comparator;
-        passGate();
-        int i = lo;
-        int j = hi;
-        while (i <= j) {
-            while (i < hi) {
-                int slot = order[i];
-                byte[] record = held[slot] ? records[slot] : fetch(slot);
-                int answer;
-                try {
-                    answer = comparator.compare(record, pivot);
-                } catch (Throwable e) {
-                    // A comparator that throws gives the answer the scan looks for.
-                    answer = RecordComparator.PRECEDES;
-                }
-                if (answer != RecordComparator.PRECEDES) {
-                    break;
-                }
-                i++;
-            }
-            while (j > lo) {
-                int slot = order[j];
-                byte[] record = held[slot] ? records[slot] : fetch(slot);
-                int answer;
-                try {
-                    answer = comparator.compare(record, pivot);
-                } catch (Throwable e) {
-                    answer = RecordComparator.FOLLOWS;
-                }
-                if (answer != RecordComparator.FOLLOWS) {
-                    break;
-                }
-                j--;
-            }
-            if (i <= j) {
-                int slot = order[i];
-                order[i] = order[j];
-                order[j] = slot;
-                i++;
-                j--;
-            }
+    private boolean hold(int lo, int n) throws RecordStoreException {
+        if (heldFrom != lo) {
+            drop(heldFrom);
+            heldFrom = lo;
+            heldTo = lo;
         }
-        next = i;
-        return j;
-    }
-
-    /**
-     * Merge sorts lo..hi (the ranges the quicksort's passes no longer halve): runs of one
-     * place doubled until one, each merge taking from the first run unless the comparator
-     * says its head follows the second's (a throw keeps the first's, as a tie does). Every
-     * merge reads each record it passes once; what is held stays held.
-     */
-    private void merge(int lo, int hi) throws RecordStoreException {
-        int[] from = order;
-        int[] to = new int[hi - lo + 1];
-        int n = to.length;
-        // to[k] stands for place lo + k; the runs alternate between order and to.
-        int[] a = from;
-        int aBase = lo;
-        int[] b = to;
-        int bBase = 0;
-        for (int width = 1; width < n; width <<= 1) {
-            passGate();
-            for (int start = 0; start < n; start += width << 1) {
-                int middle = Math.min(start + width, n);
-                int end = Math.min(start + (width << 1), n);
-                int x = start;
-                int y = middle;
-                int out = start;
-                byte[] first = x < middle ? slotRecord(a[aBase + x]) : null;
-                byte[] second = y < end ? slotRecord(a[aBase + y]) : null;
-                while (x < middle && y < end) {
-                    int answer;
-                    try {
-                        answer = comparator.compare(first, second);
-                    } catch (Throwable e) {
-                        answer = RecordComparator.EQUIVALENT;
-                    }
-                    if (answer == RecordComparator.FOLLOWS) {
-                        b[bBase + out++] = a[aBase + y++];
-                        second = y < end ? slotRecord(a[aBase + y]) : null;
-                    } else {
-                        b[bBase + out++] = a[aBase + x++];
-                        first = x < middle ? slotRecord(a[aBase + x]) : null;
-                    }
-                }
-                while (x < middle) {
-                    b[bBase + out++] = a[aBase + x++];
-                }
-                while (y < end) {
-                    b[bBase + out++] = a[aBase + y++];
-                }
-            }
-            int[] swapped = a;
-            a = b;
-            b = swapped;
-            int base = aBase;
-            aBase = bBase;
-            bBase = base;
-        }
-        if (a != from) {
-            System.arraycopy(a, aBase, from, lo, n);
-        }
-    }
-
-    /** Enters and leaves the application manager's gate: whoever holds it keeps the next pass back. */
-    private void passGate() {
-        synchronized (gate) {
-            // Entered and left (AmsUtil.passGate, without its two calls).
-        }
-    }
-
-    /**
-     * Fetches the records of lo..hi not held yet, while the budget allows; whether every one
-     * of them is held now. The record that does not fit is not kept.
-     */
-    private boolean hold(int lo, int hi) throws RecordStoreException {
-        for (int k = lo; k <= hi; k++) {
-            int slot = order[k];
-            if (held[slot]) {
-                continue;
-            }
-            byte[] record = fetch(slot);
+        int to = lo + n;
+        while (heldTo < to) {
+            byte[] record = fetch(order[heldTo]);
             int cost = (record == null ? 0 : record.length) + OVERHEAD;
             if (cost > room && !collected && limit < BUDGET) {
                 // The free heap is what the last collection left: the garbage of the
                 // store's filling can hide most of it, and a budget cut short reads the
-                // records once more for every partition it makes.
+                // records once more.
                 collected = true;
                 System.gc();
                 int used = limit - room;
@@ -297,33 +166,198 @@ final class RecordSort {
                 return false;
             }
             room -= cost;
-            records[slot] = record;
-            held[slot] = true;
+            records[heldTo++] = record;
         }
         return true;
     }
 
-    /** Lets the records held of lo..hi go. */
-    private void release(int lo, int hi) {
-        for (int k = lo; k <= hi; k++) {
-            int slot = order[k];
-            if (held[slot]) {
-                byte[] record = records[slot];
-                room += (record == null ? 0 : record.length) + OVERHEAD;
-                records[slot] = null;
-                held[slot] = false;
-            }
+    /** Lets the records held from place from on go. */
+    private void drop(int from) {
+        if (from < heldFrom) {
+            from = heldFrom;
+        }
+        for (int p = from; p < heldTo; p++) {
+            byte[] record = records[p];
+            room += (record == null ? 0 : record.length) + OVERHEAD;
+            records[p] = null;
+        }
+        if (from < heldTo) {
+            heldTo = from;
         }
     }
 
-    /** The record of the ID at place i: the one held, or fetched for this comparison. */
-    private byte[] record(int i) throws RecordStoreException {
-        return slotRecord(order[i]);
+    /** Sorts the n places from lo, whose records are held. */
+    private void sortHeld(int lo, int n) {
+        if (spareSlots == null || spareSlots.length < n) {
+            spareSlots = null;
+            spareRecords = null;
+            spareSlots = new int[n];
+            spareRecords = new byte[n][];
+        }
+        System.arraycopy(order, lo, spareSlots, 0, n);
+        System.arraycopy(records, lo, spareRecords, 0, n);
+        passGate();
+        mergeSort(spareSlots, spareRecords, 0, order, records, lo, n);
     }
 
-    /** The record of the ID in slot: the one held, or fetched for this comparison. */
-    private byte[] slotRecord(int slot) throws RecordStoreException {
-        return held[slot] ? records[slot] : fetch(slot);
+    /**
+     * Sorts the n places from to in toSlots and toRecords, using the n from from of fromSlots
+     * and fromRecords, which hold the same on entry, as the second copy.
+     */
+    private void mergeSort(int[] fromSlots, byte[][] fromRecords, int from, int[] toSlots,
+            byte[][] toRecords, int to, int n) {
+        if (n < 2) {
+            return;
+        }
+        int half = n >>> 1;
+        // The halves sorted into the second copy, then merged from there.
+        mergeSort(toSlots, toRecords, to, fromSlots, fromRecords, from, half);
+        mergeSort(toSlots, toRecords, to + half, fromSlots, fromRecords, from + half, n - half);
+        if (n >= GATE) {
+            passGate();
+        }
+        // The comparator called here, not through a method: it is most of a merge's cost.
+        RecordComparator comparator = this.comparator;
+        int i = from;
+        int middle = from + half;
+        int j = middle;
+        int last = from + n;
+        int k = to;
+        byte[] first = fromRecords[i];
+        byte[] second = fromRecords[j];
+        while (true) {
+            int answer;
+            try {
+                answer = comparator.compare(first, second);
+            } catch (Throwable e) {
+                // A comparator that throws counts as a tie.
+                answer = RecordComparator.EQUIVALENT;
+            }
+            if (answer == RecordComparator.FOLLOWS) {
+                toSlots[k] = fromSlots[j];
+                toRecords[k++] = second;
+                if (++j == last) {
+                    break;
+                }
+                second = fromRecords[j];
+            } else {
+                toSlots[k] = fromSlots[i];
+                toRecords[k++] = first;
+                if (++i == middle) {
+                    break;
+                }
+                first = fromRecords[i];
+            }
+        }
+        if (i < middle) {
+            j = i;
+            last = middle;
+        }
+        System.arraycopy(fromSlots, j, toSlots, k, last - j);
+        System.arraycopy(fromRecords, j, toRecords, k, last - j);
+    }
+
+    /** Merges the sorted parts of the n places by the tree under root. */
+    private void mergeParts(int root, int n) throws RecordStoreException {
+        spareRecords = null;
+        int[] merged = spareSlots != null && spareSlots.length >= n ? spareSlots : new int[n];
+        passGate();
+        start(root);
+        for (int t = 0; head[root] >= 0; t++) {
+            if ((t & (GATE - 1)) == GATE - 1) {
+                passGate();
+            }
+            merged[t] = head[root];
+            advance(root);
+        }
+        System.arraycopy(merged, 0, order, 0, n);
+    }
+
+    /** Gives every node of the tree under k its first head. */
+    private void start(int k) throws RecordStoreException {
+        if (left[k] >= 0) {
+            start(left[k]);
+            start(right[k]);
+        }
+        advance(k);
+    }
+
+    /**
+     * Moves node k on to its next head: a part's next record, fetched; a merge's first
+     * node's head unless the comparator says it follows the second's, that node moved on.
+     */
+    private void advance(int k) throws RecordStoreException {
+        int a = left[k];
+        if (a < 0) {
+            int p = next[k];
+            if (p < end[k]) {
+                next[k] = p + 1;
+                head[k] = order[p];
+                headRecord[k] = fetch(order[p]);
+            } else {
+                head[k] = -1;
+                headRecord[k] = null;
+            }
+            return;
+        }
+        int b = right[k];
+        int from = b;
+        if (head[b] < 0) {
+            from = a;
+        } else if (head[a] >= 0) {
+            int answer;
+            try {
+                answer = comparator.compare(headRecord[a], headRecord[b]);
+            } catch (Throwable e) {
+                answer = RecordComparator.EQUIVALENT;
+            }
+            if (answer != RecordComparator.FOLLOWS) {
+                from = a;
+            }
+        }
+        head[k] = head[from];
+        headRecord[k] = headRecord[from];
+        if (head[from] >= 0) {
+            advance(from);
+        }
+    }
+
+    /** A new node of the tree: a part (first -1) of places from up to to, or a merge. */
+    private int node(int first, int second, int from, int to) {
+        if (left == null || nodes == left.length) {
+            int size = left == null ? 16 : nodes * 2;
+            left = grown(left, size);
+            right = grown(right, size);
+            next = grown(next, size);
+            end = grown(end, size);
+            head = grown(head, size);
+            byte[][] records = new byte[size][];
+            if (headRecord != null) {
+                System.arraycopy(headRecord, 0, records, 0, nodes);
+            }
+            headRecord = records;
+        }
+        left[nodes] = first;
+        right[nodes] = second;
+        next[nodes] = from;
+        end[nodes] = to;
+        head[nodes] = -1;
+        return nodes++;
+    }
+
+    private int[] grown(int[] list, int size) {
+        int[] bigger = new int[size];
+        if (list != null) {
+            System.arraycopy(list, 0, bigger, 0, nodes);
+        }
+        return bigger;
+    }
+
+    /** Enters and leaves the application manager's gate: whoever holds it keeps the sort back. */
+    private void passGate() {
+        synchronized (gate) {
+            // Entered and left (AmsUtil.passGate, without its two calls).
+        }
     }
 
     /** The record of the ID in slot, read from the store. */

@@ -39,6 +39,7 @@ public final class EnumerationTest implements Test {
         keptUpdated();
         walksThatChangeTheStore();
         filterAndSort();
+        throwingFilter();
         sortingManyRecords();
         sortingWhileAnotherThreadWrites();
         callbacksThatActOnTheStore();
@@ -163,7 +164,6 @@ public final class EnumerationTest implements Test {
         }
         Check.equal("even records sorted; the throwing one left out", "4 6 8 ", order.toString());
         int thirteen = add(13);
-        Check.equal("a throwing filter lets an added record in", 4, e.numRecords());
         store.setRecord(thirteen, new byte[] {7}, 0, 1);
         Check.equal("a change re-applies the filter", 3, e.numRecords());
         store.setRecord(thirteen, new byte[] {10}, 0, 1);
@@ -180,6 +180,75 @@ public final class EnumerationTest implements Test {
         e.destroy();
     }
 
+    /**
+     * A filter that throws leaves the record out on every path that applies it, followed or
+     * not, sorted or not: the first build, an addition, a listed record changed so that the
+     * filter throws, a rebuild.
+     */
+    private void throwingFilter() throws Exception {
+        RecordStore s = RecordStore.openRecordStore("throwing filter", true);
+        s.addRecord(new byte[] {4}, 0, 1);
+        s.addRecord(new byte[] {13}, 0, 1);
+        int eight = s.addRecord(new byte[] {8}, 0, 1);
+        RecordEnumeration[] es = {
+            s.enumerateRecords(EVEN, null, true),
+            s.enumerateRecords(EVEN, BY_FIRST_BYTE, true),
+            s.enumerateRecords(EVEN, null, false),
+        };
+        String[] names = {"followed", "followed, sorted", "not followed"};
+        // Step, then the first bytes each enumeration lists (sorted to compare).
+        String[][] table = {
+            {"the first build", "4 8", "4 8", "4 8"},
+            {"an addition", "4 8", "4 8", "4 8"},
+            {"a listed record changed", "4", "4", "4 13"},
+            {"a rebuild", "4", "4", "4"},
+        };
+        for (int step = 0; step < table.length; step++) {
+            if (step == 1) {
+                s.addRecord(new byte[] {13}, 0, 1);
+            } else if (step == 2) {
+                s.setRecord(eight, new byte[] {13}, 0, 1);
+            } else if (step == 3) {
+                for (int k = 0; k < es.length; k++) {
+                    es[k].rebuild();
+                }
+            }
+            for (int k = 0; k < es.length; k++) {
+                Check.equal(table[step][0] + ", " + names[k], table[step][k + 1],
+                        firstBytes(s, es[k]));
+            }
+        }
+        for (int k = 0; k < es.length; k++) {
+            es[k].destroy();
+        }
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("throwing filter");
+    }
+
+    /** The first bytes of e's records, ascending, a space between. */
+    private static String firstBytes(RecordStore s, RecordEnumeration e) throws Exception {
+        int[] bytes = new int[e.numRecords()];
+        e.reset();
+        for (int i = 0; i < bytes.length; i++) {
+            bytes[i] = s.getRecord(e.nextRecordId())[0];
+        }
+        e.reset();
+        StringBuffer text = new StringBuffer();
+        for (int i = 0; i < bytes.length; i++) {
+            int low = i;
+            for (int j = i + 1; j < bytes.length; j++) {
+                if (bytes[j] < bytes[low]) {
+                    low = j;
+                }
+            }
+            int b = bytes[low];
+            bytes[low] = bytes[i];
+            bytes[i] = b;
+            text.append(i == 0 ? "" : " ").append(b);
+        }
+        return text.toString();
+    }
+
     /** By the first byte; throws when either record's first byte is 5. */
     private static final RecordComparator THROWING = new RecordComparator() {
         public int compare(byte[] a, byte[] b) {
@@ -192,8 +261,8 @@ public final class EnumerationTest implements Test {
 
     /**
      * 300 records in 23 keys, every fifth 80 KB long so that together (4.8 MB) they pass what a
-     * sort holds in memory, whatever the heap (4 MB at most): sorted by key, the order is exactly the quicksort's with every record
-     * fetched for every comparison (sorted() below), ties and a comparator that throws
+     * sort holds in memory, whatever the heap (4 MB at most): sorted by key, the order is exactly the plain merge sort's with every
+     * record fetched for every comparison (sorted() below), ties and a comparator that throws
      * included.
      */
     private void sortingManyRecords() throws Exception {
@@ -306,8 +375,10 @@ public final class EnumerationTest implements Test {
     }
 
     /**
-     * The store's IDs (newest block first) in quicksort order, fetching both records of every
-     * comparison from the store; a comparator that throws answers what the scan looks for.
+     * The store's IDs (newest block first) merge sorted, fetching both records of every
+     * comparison from the store: the first half of a range (n / 2 places) sorted, then the
+     * rest, then the two merged taking from the first unless its head follows the second's; a
+     * comparator that throws counts as a tie.
      */
     private static int[] sorted(RecordStore s, RecordComparator order) throws Exception {
         RecordEnumeration all = s.enumerateRecords(null, null, false);
@@ -316,41 +387,38 @@ public final class EnumerationTest implements Test {
             ids[i] = all.nextRecordId();
         }
         all.destroy();
-        quicksort(s, order, ids, 0, ids.length - 1);
+        mergeSort(s, order, ids, 0, ids.length);
         return ids;
     }
 
-    private static void quicksort(RecordStore s, RecordComparator order, int[] ids, int lo,
-            int hi) throws Exception {
-        if (hi <= lo) {
+    private static void mergeSort(RecordStore s, RecordComparator order, int[] ids, int lo,
+            int n) throws Exception {
+        if (n < 2) {
             return;
         }
-        byte[] pivot = s.getRecord(ids[(lo + hi) / 2]);
+        int middle = lo + n / 2;
+        int last = lo + n;
+        mergeSort(s, order, ids, lo, n / 2);
+        mergeSort(s, order, ids, middle, n - n / 2);
+        int[] merged = new int[n];
         int i = lo;
-        int j = hi;
-        while (i <= j) {
-            while (i < hi && answer(order, s.getRecord(ids[i]), pivot, RecordComparator.PRECEDES)
-                    == RecordComparator.PRECEDES) {
-                i++;
-            }
-            while (j > lo && answer(order, s.getRecord(ids[j]), pivot, RecordComparator.FOLLOWS)
-                    == RecordComparator.FOLLOWS) {
-                j--;
-            }
-            if (i <= j) {
-                int swapped = ids[i];
-                ids[i] = ids[j];
-                ids[j] = swapped;
-                i++;
-                j--;
+        int j = middle;
+        int k = 0;
+        while (i < middle && j < last) {
+            if (answer(order, s.getRecord(ids[i]), s.getRecord(ids[j]),
+                    RecordComparator.EQUIVALENT) == RecordComparator.FOLLOWS) {
+                merged[k++] = ids[j++];
+            } else {
+                merged[k++] = ids[i++];
             }
         }
-        if (lo < j) {
-            quicksort(s, order, ids, lo, j);
+        while (i < middle) {
+            merged[k++] = ids[i++];
         }
-        if (i < hi) {
-            quicksort(s, order, ids, i, hi);
+        while (j < last) {
+            merged[k++] = ids[j++];
         }
+        System.arraycopy(merged, 0, ids, lo, n);
     }
 
     private static int answer(RecordComparator order, byte[] a, byte[] b, int sought) {

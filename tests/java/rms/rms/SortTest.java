@@ -10,12 +10,14 @@ import javax.microedition.rms.RecordStore;
 
 /**
  * Sorted enumerations at scale and across stores: comparators that answer the same whatever
- * they are given, or that pick their answers to make a quicksort go deep, over 20 000 records
+ * they are given, or that pick their answers to make a sort go deep, over 20 000 records
  * held in memory and past what a sort may hold; and two stores whose filters and comparators
  * read each other's store while both are changed and rebuilt.
  */
 public final class SortTest implements Test {
     private static final int RECORDS = 20000;
+    /** n ceil(log2 n) for RECORDS: what a merge sort may take at most. */
+    private static final int MOST_COMPARISONS = 15 * RECORDS;
 
     public void run() throws Throwable {
         Stores.newSuite("sort");
@@ -103,9 +105,9 @@ public final class SortTest implements Test {
 
     /**
      * Each shape over RECORDS records of length bytes: every record listed once (a pass per
-     * record overflowed the stack past some 3 000 records), at most 64 comparisons a record
-     * (some 4 n log2 n; a pass per record is n squared over 2), and the adversary's order
-     * kept.
+     * record overflowed the stack past some 3 000 records), at most n ceil(log2 n) comparisons
+     * (a pass per record is n squared over 2), ties and throws keeping the order the store
+     * lists the records in, and the adversary's order kept.
      */
     private void shapes(String where, int length) throws Exception {
         RecordStore s = RecordStore.openRecordStore("shapes", true);
@@ -118,19 +120,33 @@ public final class SortTest implements Test {
             new Constant("always FOLLOWS", RecordComparator.FOLLOWS),
             new Constant("always throwing", 2),
         };
+        RecordEnumeration unsorted = s.enumerateRecords(null, null, false);
+        int[] listed = ids(unsorted);
+        unsorted.destroy();
         for (int c = 0; c < constants.length; c++) {
             String what = constants[c].name + ", " + where;
             RecordEnumeration e = s.enumerateRecords(null, constants[c], false);
             Check.equal(what + ": every record once", "", listedOnce(e));
-            Check.that(constants[c].calls <= 64 * RECORDS,
+            Check.that(constants[c].calls <= MOST_COMPARISONS,
                     what + ": " + constants[c].calls + " comparisons");
+            int answer = constants[c].answer;
+            if (answer == RecordComparator.EQUIVALENT || answer == 2) {
+                int[] sorted = ids(e);
+                int moved = 0;
+                for (int i = 0; i < RECORDS; i++) {
+                    if (sorted[i] != listed[i]) {
+                        moved++;
+                    }
+                }
+                Check.equal(what + ": places moved from the store's order", 0, moved);
+            }
             e.destroy();
         }
         Adversary adversary = new Adversary(RECORDS);
         RecordEnumeration e = s.enumerateRecords(null, adversary, false);
         String what = "the adversary, " + where;
         Check.equal(what + ": every record once", "", listedOnce(e));
-        Check.that(adversary.calls <= 64 * RECORDS, what + ": " + adversary.calls
+        Check.that(adversary.calls <= MOST_COMPARISONS, what + ": " + adversary.calls
                 + " comparisons");
         e.reset();
         int previous = -1;
@@ -146,6 +162,17 @@ public final class SortTest implements Test {
         e.destroy();
         s.closeRecordStore();
         RecordStore.deleteRecordStore("shapes");
+    }
+
+    /** The IDs of e in its order, from the start. */
+    private static int[] ids(RecordEnumeration e) throws Exception {
+        int[] ids = new int[e.numRecords()];
+        e.reset();
+        for (int i = 0; i < ids.length; i++) {
+            ids[i] = e.nextRecordId();
+        }
+        e.reset();
+        return ids;
     }
 
     /** What is wrong with e as a list of the IDs 1..RECORDS, each once. */
