@@ -42,13 +42,12 @@ final class RecordSort {
     private final int[] offsets;
     /** order[p]: the slot of the ID at place p. */
     private final int[] order;
-    /** records[p]: the record of place p, for the places heldFrom up to heldTo. */
+    /** The record of the ID in a slot, for the slots of places heldFrom up to heldTo. */
     private final byte[][] records;
     private int heldFrom;
     private int heldTo;
-    /** The merges' second copy of a part's slots and records (as long as the longest part). */
+    /** The merges' second copy of a part's slots (as long as the longest part). */
     private int[] spareSlots;
-    private byte[][] spareRecords;
     /** The bytes the records held may take: BUDGET or a quarter of the free heap. */
     private int limit;
     /** What the budget still allows; never below zero. */
@@ -166,7 +165,7 @@ final class RecordSort {
                 return false;
             }
             room -= cost;
-            records[heldTo++] = record;
+            records[order[heldTo++]] = record;
         }
         return true;
     }
@@ -177,9 +176,10 @@ final class RecordSort {
             from = heldFrom;
         }
         for (int p = from; p < heldTo; p++) {
-            byte[] record = records[p];
+            int slot = order[p];
+            byte[] record = records[slot];
             room += (record == null ? 0 : record.length) + OVERHEAD;
-            records[p] = null;
+            records[slot] = null;
         }
         if (from < heldTo) {
             heldTo = from;
@@ -190,43 +190,57 @@ final class RecordSort {
     private void sortHeld(int lo, int n) {
         if (spareSlots == null || spareSlots.length < n) {
             spareSlots = null;
-            spareRecords = null;
             spareSlots = new int[n];
-            spareRecords = new byte[n][];
         }
         System.arraycopy(order, lo, spareSlots, 0, n);
-        System.arraycopy(records, lo, spareRecords, 0, n);
         passGate();
-        mergeSort(spareSlots, spareRecords, 0, order, records, lo, n);
+        mergeSort(spareSlots, 0, order, lo, n);
     }
 
     /**
-     * Sorts the n places from to in toSlots and toRecords, using the n from from of fromSlots
-     * and fromRecords, which hold the same on entry, as the second copy.
+     * Sorts the n slots from to in toSlots, using the n from from in fromSlots, which hold the
+     * same on entry, as the second copy. Only slots move: the records stay in theirs.
      */
-    private void mergeSort(int[] fromSlots, byte[][] fromRecords, int from, int[] toSlots,
-            byte[][] toRecords, int to, int n) {
+    private void mergeSort(int[] fromSlots, int from, int[] toSlots, int to, int n) {
+        byte[][] records = this.records;
+        // The comparator called here, not through a method: it is most of a merge's cost.
+        RecordComparator comparator = this.comparator;
+        int answer;
+        if (n == 2) {
+            // The merge of two single places, without the calls.
+            int a = fromSlots[from];
+            int b = fromSlots[from + 1];
+            try {
+                answer = comparator.compare(records[a], records[b]);
+            } catch (Throwable e) {
+                answer = RecordComparator.EQUIVALENT;
+            }
+            if (answer == RecordComparator.FOLLOWS) {
+                toSlots[to] = b;
+                toSlots[to + 1] = a;
+            }
+            return;
+        }
         if (n < 2) {
             return;
         }
         int half = n >>> 1;
         // The halves sorted into the second copy, then merged from there.
-        mergeSort(toSlots, toRecords, to, fromSlots, fromRecords, from, half);
-        mergeSort(toSlots, toRecords, to + half, fromSlots, fromRecords, from + half, n - half);
+        mergeSort(toSlots, to, fromSlots, from, half);
+        mergeSort(toSlots, to + half, fromSlots, from + half, n - half);
         if (n >= GATE) {
             passGate();
         }
-        // The comparator called here, not through a method: it is most of a merge's cost.
-        RecordComparator comparator = this.comparator;
         int i = from;
         int middle = from + half;
         int j = middle;
         int last = from + n;
         int k = to;
-        byte[] first = fromRecords[i];
-        byte[] second = fromRecords[j];
+        int a = fromSlots[i];
+        int b = fromSlots[j];
+        byte[] first = records[a];
+        byte[] second = records[b];
         while (true) {
-            int answer;
             try {
                 answer = comparator.compare(first, second);
             } catch (Throwable e) {
@@ -234,32 +248,32 @@ final class RecordSort {
                 answer = RecordComparator.EQUIVALENT;
             }
             if (answer == RecordComparator.FOLLOWS) {
-                toSlots[k] = fromSlots[j];
-                toRecords[k++] = second;
+                toSlots[k++] = b;
                 if (++j == last) {
                     break;
                 }
-                second = fromRecords[j];
+                b = fromSlots[j];
+                second = records[b];
             } else {
-                toSlots[k] = fromSlots[i];
-                toRecords[k++] = first;
+                toSlots[k++] = a;
                 if (++i == middle) {
                     break;
                 }
-                first = fromRecords[i];
+                a = fromSlots[i];
+                first = records[a];
             }
         }
-        if (i < middle) {
-            j = i;
-            last = middle;
+        // What is left of either half: a few places most often.
+        while (i < middle) {
+            toSlots[k++] = fromSlots[i++];
         }
-        System.arraycopy(fromSlots, j, toSlots, k, last - j);
-        System.arraycopy(fromRecords, j, toRecords, k, last - j);
+        while (j < last) {
+            toSlots[k++] = fromSlots[j++];
+        }
     }
 
     /** Merges the sorted parts of the n places by the tree under root. */
     private void mergeParts(int root, int n) throws RecordStoreException {
-        spareRecords = null;
         int[] merged = spareSlots != null && spareSlots.length >= n ? spareSlots : new int[n];
         passGate();
         start(root);
