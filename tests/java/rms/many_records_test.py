@@ -12,7 +12,8 @@ and a second process with
 the same heap reads every record it accepted; then, with that heap (and so the smallest
 tables of where records lie), records are replaced, deleted and added at random in a store of
 a few thousand, and every record is checked, and the close packs the store within that
-heap."""
+heap. Last, with that heap, 24 records of 48 000 bytes (each about as long as what a sort
+may hold) are sorted."""
 import os
 import shutil
 import subprocess
@@ -57,6 +58,11 @@ def main():
         sys.exit("FAIL: the small heap's store ended with %r" % " ".join(added))
     expect("reading", "read " + added[1], run(home, runtime, SMALLEST_HEAP, "read", added[1], "12"))
     expect("churning", "churned 4000", run(home, runtime, SMALLEST_HEAP, "churn", "4000", "-"))
+
+    shutil.rmtree(home)
+    os.makedirs(home)
+    expect("sorting long records", "longsorted 24",
+           run(home, runtime, SMALLEST_HEAP, "longsort", "24", "-"))
     print("PASS")
 
 

@@ -14,8 +14,9 @@ import com.vorx.ams.AmsUtil;
  * fetched once and sorted with its records held beside the IDs. A larger range is halved until
  * its parts fit; each part is sorted that way and its records let go, and then all the parts
  * are merged at once by a tree of merges shaped as the halvings were, which holds the head
- * record of each part and of each merge: so past the budget a record is read twice (and the
- * records a halving held beyond its first half once more), never once per comparison.
+ * record of each part while the budget allows: so past the budget a record is read twice (and
+ * the records a halving held beyond its first half once more), never once per comparison but
+ * for heads the budget cannot hold (parts of records nearly as long as the budget).
  *
  * The sort runs with no lock held; each read takes the store's lock alone. The records are
  * read where one walk of the store found their blocks, not looked up by ID. What the sort
@@ -56,14 +57,17 @@ final class RecordSort {
     private boolean collected;
 
     // The tree of merges past the budget. A node is a part (left -1: it gives order[next] up
-    // to order[end - 1]) or the merge of two nodes; head is the slot it gives next (-1: none
-    // left) and headRecord that slot's record.
+    // to order[end - 1], head the slot it gives now, -1 when none is left, and headRecord
+    // that slot's record while the budget holds it, else null) or the merge of two nodes
+    // (winner: the part whose head it gives now, -1 when none); up is a node's merge.
     private int nodes;
     private int[] left;
     private int[] right;
+    private int[] up;
     private int[] next;
     private int[] end;
     private int[] head;
+    private int[] winner;
     private byte[][] headRecord;
 
     private RecordSort(RecordStore store, RecordComparator comparator, int[] ids) {
@@ -272,68 +276,90 @@ final class RecordSort {
         }
     }
 
-    /** Merges the sorted parts of the n places by the tree under root. */
+    /**
+     * Merges the sorted parts of the n places by the tree under root: each merge gives the
+     * head of its first node unless the comparator says it follows the second's, as the plain
+     * merge of the two would. The parts' heads are held while the budget allows (its whole
+     * room is free again here); a head it does not hold is read for each comparison.
+     */
     private void mergeParts(int root, int n) throws RecordStoreException {
         int[] merged = spareSlots != null && spareSlots.length >= n ? spareSlots : new int[n];
         passGate();
+        up[root] = -1;
         start(root);
-        for (int t = 0; head[root] >= 0; t++) {
+        for (int t = 0; winner[root] >= 0; t++) {
             if ((t & (GATE - 1)) == GATE - 1) {
                 passGate();
             }
-            merged[t] = head[root];
-            advance(root);
+            int part = winner[root];
+            merged[t] = head[part];
+            advance(part);
+            for (int k = up[part]; k >= 0; k = up[k]) {
+                winner[k] = winner(left[k], right[k]);
+            }
         }
         System.arraycopy(merged, 0, order, 0, n);
     }
 
     /** Gives every node of the tree under k its first head. */
     private void start(int k) throws RecordStoreException {
-        if (left[k] >= 0) {
-            start(left[k]);
-            start(right[k]);
-        }
-        advance(k);
-    }
-
-    /**
-     * Moves node k on to its next head: a part's next record, fetched; a merge's first
-     * node's head unless the comparator says it follows the second's, that node moved on.
-     */
-    private void advance(int k) throws RecordStoreException {
-        int a = left[k];
-        if (a < 0) {
-            int p = next[k];
-            if (p < end[k]) {
-                next[k] = p + 1;
-                head[k] = order[p];
-                headRecord[k] = fetch(order[p]);
-            } else {
-                head[k] = -1;
-                headRecord[k] = null;
-            }
+        if (left[k] < 0) {
+            advance(k);
             return;
         }
-        int b = right[k];
-        int from = b;
-        if (head[b] < 0) {
-            from = a;
-        } else if (head[a] >= 0) {
-            int answer;
-            try {
-                answer = comparator.compare(headRecord[a], headRecord[b]);
-            } catch (Throwable e) {
-                answer = RecordComparator.EQUIVALENT;
-            }
-            if (answer != RecordComparator.FOLLOWS) {
-                from = a;
-            }
+        up[left[k]] = k;
+        up[right[k]] = k;
+        start(left[k]);
+        start(right[k]);
+        winner[k] = winner(left[k], right[k]);
+    }
+
+    /** Moves part k on to its next record, fetched, and held while the budget allows. */
+    private void advance(int k) throws RecordStoreException {
+        byte[] record = headRecord[k];
+        if (record != null) {
+            room += record.length + OVERHEAD;
+            headRecord[k] = null;
         }
-        head[k] = head[from];
-        headRecord[k] = headRecord[from];
-        if (head[from] >= 0) {
-            advance(from);
+        int p = next[k];
+        if (p == end[k]) {
+            head[k] = -1;
+            winner[k] = -1;
+            return;
         }
+        next[k] = p + 1;
+        head[k] = order[p];
+        winner[k] = k;
+        record = fetch(order[p]);
+        if (record != null && record.length + OVERHEAD <= room) {
+            room -= record.length + OVERHEAD;
+            headRecord[k] = record;
+        }
+    }
+
+    /** Of the parts whose heads the nodes a and b give now, the one their merge gives first. */
+    private int winner(int a, int b) throws RecordStoreException {
+        int first = winner[a];
+        int second = winner[b];
+        if (first < 0) {
+            return second;
+        }
+        if (second < 0) {
+            return first;
+        }
+        int answer;
+        try {
+            answer = comparator.compare(headOf(first), headOf(second));
+        } catch (Throwable e) {
+            answer = RecordComparator.EQUIVALENT;
+        }
+        return answer == RecordComparator.FOLLOWS ? second : first;
+    }
+
+    /** The head record of part k: the one held, or read for this comparison. */
+    private byte[] headOf(int k) throws RecordStoreException {
+        byte[] record = headRecord[k];
+        return record != null ? record : fetch(head[k]);
     }
 
     /** A new node of the tree: a part (first -1) of places from up to to, or a merge. */
@@ -342,6 +368,8 @@ final class RecordSort {
             int size = left == null ? 16 : nodes * 2;
             left = grown(left, size);
             right = grown(right, size);
+            up = grown(up, size);
+            winner = grown(winner, size);
             next = grown(next, size);
             end = grown(end, size);
             head = grown(head, size);

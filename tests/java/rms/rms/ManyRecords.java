@@ -2,6 +2,7 @@ package rms;
 
 import java.util.Random;
 import javax.microedition.rms.InvalidRecordIDException;
+import javax.microedition.rms.RecordComparator;
 import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
 import javax.microedition.rms.RecordStoreFullException;
@@ -15,7 +16,8 @@ import rmstest.StoreFile;
  * enumeration, and that reading them all left no lasting share of the heap per record (a
  * store at its bound then makes room for one more by a deletion); it prints "read N";
  * "sample COUNT SIZE" reads a spread of the records by ID, as a run with a smaller heap than
- * the writer's can, and prints "sampled N". SIZE is a record's length, or "mixed" for 10 to
+ * the writer's can, and prints "sampled N"; "longsort COUNT -" sorts COUNT records of 48 000
+ * bytes and prints "longsorted N". SIZE is a record's length, or "mixed" for 10 to
  * 100 bytes by ID. The
  * first failure ends the program with an exception.
  */
@@ -31,6 +33,10 @@ public final class ManyRecords {
         StoreFile.runAs("many_");
         if (args[0].equals("churn")) {
             churn(count);
+            return;
+        }
+        if (args[0].equals("longsort")) {
+            longSort(count);
             return;
         }
         int size = args[2].equals("mixed") ? -1 : Integer.parseInt(args[2]);
@@ -118,6 +124,57 @@ public final class ManyRecords {
         check(store, 1, size);
         store.closeRecordStore();
         System.out.println("sampled " + count);
+    }
+
+    /** A record of longSort: its key in the first byte, LONG bytes in all. */
+    private static final int LONG = 48000;
+
+    /**
+     * COUNT records of LONG bytes each, far more than a sort with the smallest heap may hold,
+     * sorted by a key that repeats: every record listed once, keys ascending, and equal keys
+     * in the order of their IDs' listing without a comparator (the sort is stable).
+     */
+    private static void longSort(int count) throws Exception {
+        RecordStore store = RecordStore.openRecordStore("longsort", true);
+        byte[] data = new byte[LONG];
+        for (int i = 0; i < count; i++) {
+            data[0] = (byte) (i * 7 % 5);
+            store.addRecord(data, 0, LONG);
+        }
+        data = null;
+        RecordEnumeration plain = store.enumerateRecords(null, null, false);
+        int[] listed = new int[count];
+        for (int i = 0; i < count; i++) {
+            listed[i] = plain.nextRecordId();
+        }
+        plain.destroy();
+        RecordEnumeration sorted = store.enumerateRecords(null, new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+            }
+        }, false);
+        if (sorted.numRecords() != count) {
+            throw new RuntimeException("sorted " + sorted.numRecords() + " of " + count);
+        }
+        // The IDs of each key in the order the store lists them.
+        StringBuffer expected = new StringBuffer();
+        for (int key = 0; key < 5; key++) {
+            for (int i = 0; i < count; i++) {
+                if (store.getRecord(listed[i])[0] == key) {
+                    expected.append(listed[i]).append(' ');
+                }
+            }
+        }
+        StringBuffer actual = new StringBuffer();
+        while (sorted.hasNextElement()) {
+            actual.append(sorted.nextRecordId()).append(' ');
+        }
+        if (!expected.toString().equals(actual.toString())) {
+            throw new RuntimeException("sorted " + actual + "where " + expected);
+        }
+        sorted.destroy();
+        store.closeRecordStore();
+        System.out.println("longsorted " + count);
     }
 
     private static void churn(int count) throws Exception {
