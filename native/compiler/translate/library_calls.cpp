@@ -16,6 +16,7 @@ using kernel::VectorObject;
 
 constexpr int32_t kBufferValue = offsetof(StringBufferObject, value);
 constexpr int32_t kBufferCount = offsetof(StringBufferObject, count);
+constexpr int32_t kBufferShared = offsetof(StringBufferObject, shared);
 constexpr int32_t kVectorData = offsetof(VectorObject, elementData);
 constexpr int32_t kVectorCount = offsetof(VectorObject, elementCount);
 constexpr int32_t kLock = offsetof(kernel::ObjectHeader, lock);
@@ -84,6 +85,19 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver) {
       dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);
       emit(storeWord(r3, Address::imm(receiver, kBufferCount), Cond::CC));
       return Cond::CS;
+    case Inline::BufferSetLength:
+      // No thread holds the lock (as charAt) and the new length lies from the shared
+      // characters' end to the count: the method would only store it. Both comparisons are
+      // unsigned, so that a negative length fails, and ask LS, which a held lock's comparison
+      // (C set, Z clear) and a first one that failed leave false.
+      emit(loadWord(r2, Address::imm(receiver, kLock)));
+      emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
+      dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
+      dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
+      emit(loadWord(r2, Address::imm(receiver, kBufferShared), Cond::LS));
+      dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::LS, true);
+      emit(storeWord(r1, Address::imm(receiver, kBufferCount), Cond::LS));
+      return Cond::HI;
     case Inline::ArrayCopy:
       gen_.callRuntime(RuntimeEntry::ArrayCopyPrimitive, below);
       return Cond::NE;
