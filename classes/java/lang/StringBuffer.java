@@ -12,7 +12,7 @@ package java.lang;
  * as one step for every other thread, whatever it calls or allocates on the way (a
  * reverse that gives way in its loop cannot hand another thread's toString a string that
  * later swaps change). length() and capacity() read one word and need none. The
- * compiler's in-place charAt and append(char) run only while no thread holds the lock.
+ * compiler's in-place charAt, append(char) and setLength run only while the lock is free.
  */
 public final class StringBuffer {
     /** The longest contents a reused buffer's toString copies rather than shares. */

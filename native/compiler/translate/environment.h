@@ -61,6 +61,7 @@ enum class Inline : uint8_t {
   BufferLength,
   BufferCharAt,
   BufferAppendChar,
+  BufferSetLength,
   ArrayCopy,
   VectorSize,
   VectorElementAt,

@@ -16,6 +16,7 @@ using kernel::VectorObject;
 
 constexpr int32_t kBufferValue = offsetof(StringBufferObject, value);
 constexpr int32_t kBufferCount = offsetof(StringBufferObject, count);
+constexpr int32_t kBufferShared = offsetof(StringBufferObject, shared);
 constexpr int32_t kVectorData = offsetof(VectorObject, elementData);
 constexpr int32_t kVectorCount = offsetof(VectorObject, elementCount);
 constexpr int32_t kLock = offsetof(kernel::ObjectHeader, lock);
@@ -33,14 +34,15 @@ void Translation::bufferLength() {
   loadFrom(b, kBufferCount, 'I', 0);
 }
 
-// The receiver is in r0, the argument in r1 (prepareCall); r2, r3, ip and lr are free (the
+// The receiver is in r0 (a buffer's may stay in the register that holds its local: `receiver`,
+// set into r0 before the call), the argument in r1 (prepareCall); r2, r3, ip and lr are free (the
 // buffer's charAt and append take r2, r3 and lr alone, ip being a loop's register), and
 // nothing here polls or calls, so no thread runs and the collector moves nothing until the
 // call. Answers the condition under which the method is called; where it is not, the
 // result is in r0 as the call would leave it. System.arraycopy's five arguments are all
 // taken (r0-r3 and the outgoing word at sp): its expansion is a call of a runtime routine
 // that keeps them when it declines.
-Cond Translation::commonCase(const ResolvedMethod& m, int below) {
+Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver) {
   auto emit = [&](uint32_t word) { gen_.emit(word); };
   auto dp = [&](DpOp op, Reg d, Reg n, Operand2 o, Cond c = Cond::AL, bool flags = false) {
     gen_.dp(op, d, n, o, flags, c);
@@ -60,11 +62,11 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below) {
       // halfway, a reverse, must not be seen halfway), and the index lies below the count,
       // compared unsigned so that a negative one fails too. A held lock leaves CS (a
       // comparison with 0 borrows nothing), so the method is called and waits for it.
-      emit(loadWord(r2, Address::imm(r0, kLock)));
-      emit(loadWord(r3, Address::imm(r0, kBufferCount)));
+      emit(loadWord(r2, Address::imm(receiver, kLock)));
+      emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
       dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
       dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
-      emit(loadWord(r2, Address::imm(r0, kBufferValue), Cond::CC));
+      emit(loadWord(r2, Address::imm(receiver, kBufferValue), Cond::CC));
       dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), Cond::CC);
       emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), Cond::CC));
       return Cond::CS;
@@ -72,17 +74,30 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below) {
       // No thread holds the lock (as charAt) and there is room for one more character: it
       // goes at the count, which the strings made by toString never share. ip is left alone
       // for a loop register (loop_registers.h).
-      emit(loadWord(r2, Address::imm(r0, kBufferValue)));
-      emit(loadWord(r3, Address::imm(r0, kBufferCount)));
-      emit(loadWord(lr, Address::imm(r0, kLock)));
+      emit(loadWord(r2, Address::imm(receiver, kBufferValue)));
+      emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
+      emit(loadWord(lr, Address::imm(receiver, kLock)));
       dp(DpOp::CMP, 0, lr, Operand2::imm(0), Cond::AL, true);
       emit(loadWord(lr, Address::imm(r2, kLength), Cond::EQ));
       dp(DpOp::CMP, 0, r3, Operand2::reg(lr), Cond::EQ, true);
       dp(DpOp::ADD, r2, r2, Operand2::reg(r3, Shift::LSL, 1), Cond::CC);
       emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(r2, kElements), Cond::CC));
       dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);
-      emit(storeWord(r3, Address::imm(r0, kBufferCount), Cond::CC));
+      emit(storeWord(r3, Address::imm(receiver, kBufferCount), Cond::CC));
       return Cond::CS;
+    case Inline::BufferSetLength:
+      // No thread holds the lock (as charAt) and the new length lies from the shared
+      // characters' end to the count: the method would only store it. Both comparisons are
+      // unsigned, so that a negative length fails, and ask LS, which a held lock's comparison
+      // (C set, Z clear) and a first one that failed leave false.
+      emit(loadWord(r2, Address::imm(receiver, kLock)));
+      emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
+      dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
+      dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
+      emit(loadWord(r2, Address::imm(receiver, kBufferShared), Cond::LS));
+      dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::LS, true);
+      emit(storeWord(r1, Address::imm(receiver, kBufferCount), Cond::LS));
+      return Cond::HI;
     case Inline::ArrayCopy:
       gen_.callRuntime(RuntimeEntry::ArrayCopyPrimitive, below);
       return Cond::NE;

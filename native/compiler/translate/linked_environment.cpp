@@ -112,6 +112,7 @@ Inline inlined(const link::MethodDesc& m, const classfile::MemberRef& ref) {
     if (name == "length" && descriptor == "()I") return Inline::BufferLength;
     if (name == "charAt" && descriptor == "(I)C") return Inline::BufferCharAt;
     if (name == "append" && descriptor == "(C)Ljava/lang/StringBuffer;") return Inline::BufferAppendChar;
+    if (name == "setLength" && descriptor == "(I)V") return Inline::BufferSetLength;
   } else if (m.owner->name == "java.util.Vector") {
     if (name == "size" && descriptor == "()I") return Inline::VectorSize;
     if (name == "elementAt" && descriptor == "(I)Ljava/lang/Object;") return Inline::VectorElementAt;

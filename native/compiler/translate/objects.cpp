@@ -300,27 +300,37 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
   if (m.countsForExitPoll) ++exitPollCalls_;
   bool checkReceiver = receiver && stack_[depth() - args].check < 0 &&
                        !(opcode == op::invokespecial && ref->name == "<init>");
-  prepareCall(args);
+  // Inside a loop that keeps values in registers, a buffer whose local lives in a register
+  // is read and written there by charAt and append(char) run in place; r0 gets it only on
+  // the way to the rare call, which is branched around (below).
+  const bool bufferInPlace = activeLoop_ && (m.inlined == Inline::BufferAppendChar || m.inlined == Inline::BufferCharAt);
+  const StackEntry receiverEntry = receiver ? stack_[depth() - args] : StackEntry{};
+  Reg inPlace = r0;
+  if (bufferInPlace && receiverEntry.loc == Location::Local) {
+    const Home h = localHome(receiverEntry.value);
+    if (h.inRegister && h.reg > r3 && h.reg != ip && h.reg != lr) inPlace = h.reg;
+  }
+  prepareCall(args, inPlace == r0 ? 0 : 1);
   int below = int(depth() - args);
   if (checkReceiver) {
     trapping_ = true;
-    gen_.nullCheck(r0, below);
+    gen_.nullCheck(inPlace, below);
     trapping_ = false;
   }
   if (m.inlined == Inline::StringIndexOfChar) {
     gen_.callRuntime(RuntimeEntry::StringIndexOfChar, below);
   } else {
-    Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below);
+    Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below, inPlace);
     // Inside a loop that keeps values in registers (loop_registers.h) the buffer's rare case
     // is branched around: the call and the loads that put the kept values back after it run
     // only when the common case did not.
-    const bool aroundRare = activeLoop_ && called != Cond::AL &&
-                            (m.inlined == Inline::BufferAppendChar || m.inlined == Inline::BufferCharAt);
+    const bool aroundRare = bufferInPlace && called != Cond::AL;
     codegen::Label common;
     if (aroundRare) {
       gen_.branch(Cond(uint8_t(called) ^ 1), common);
       called = Cond::AL;
       rareCall_ = true;
+      if (inPlace != r0) gen_.dp(DpOp::MOV, r0, 0, Operand2::reg(inPlace));
     }
     if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
     switch (m.dispatch) {
@@ -336,8 +346,14 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
   }
   drop(args);
   afterCall();
-  pushResult(call.result);
-  // append answers its own buffer.
+  // append answers its own buffer: the receiver's local when r0 did not get it.
+  if (m.inlined == Inline::BufferAppendChar && inPlace != r0) {
+    StackEntry self = receiverEntry;
+    self.origin = 0;
+    push(self);
+  } else {
+    pushResult(call.result);
+  }
   if (m.inlined == Inline::BufferAppendChar) top().check = 0;
 }
 

@@ -312,7 +312,7 @@ void Translation::moveInto(std::span<const StackEntry> entries, std::span<const 
   }
 }
 
-void Translation::prepareCall(uint32_t args) {
+void Translation::prepareCall(uint32_t args, uint32_t first) {
   size_t base = stack_.size() - args;
   for (size_t i = 0; i < base; ++i) {
     if (stack_[i].inScratch()) spillToHome(i, true);
@@ -336,8 +336,9 @@ void Translation::prepareCall(uint32_t args) {
   }
   static constexpr Reg kArgs[4] = {r0, r1, r2, r3};
   uint32_t inRegs = std::min<uint32_t>(args, 4);
-  std::vector<StackEntry> words(stack_.begin() + base, stack_.begin() + base + inRegs);
-  moveInto(words, std::span<const Reg>(kArgs, inRegs));
+  if (first >= inRegs) return;
+  std::vector<StackEntry> words(stack_.begin() + base + first, stack_.begin() + base + inRegs);
+  moveInto(words, std::span<const Reg>(kArgs + first, inRegs - first));
 }
 
 void Translation::callOut(const Target& target, uint32_t args) {

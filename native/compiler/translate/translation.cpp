@@ -601,13 +601,25 @@ const GuardedLoop* Translation::guardedLoopAt(uint32_t pc) const {
 // program would. Copy and loop both start at their test.
 void Translation::versionLoop(const GuardedLoop& loop) {
   noteEdge(loop.test);
-  // The copy branches among labels of its own; the loop's own are unused so far (nothing
-  // enters the loop but this goto).
-  std::vector<Label> own(labels_.begin() + loop.body, labels_.begin() + loop.end);
-  std::fill(labels_.begin() + loop.body, labels_.begin() + loop.end, Label{});
+  // Each copy branches among labels of its own; the loop's own are unused so far (nothing
+  // enters the loop but this goto) and are put back for the loop as written.
+  const std::vector<Label> own(labels_.begin() + loop.body, labels_.begin() + loop.end);
   std::vector<std::optional<std::vector<uint32_t>>> edges(edgeSets_.begin() + loop.body,
                                                           edgeSets_.begin() + loop.end);
   const size_t frameAtBody = nextFrame_;
+  // Each copy, and the loop as written, starts as the loop did at its goto: the edges and the
+  // frame at the body, the given labels, entered at its test from entry (or from the code
+  // before, which falls into the branch).
+  auto enterAtTest = [&](const std::vector<Label>& labels, Label* entry) {
+    std::copy(labels.begin(), labels.end(), labels_.begin() + loop.body);
+    std::copy(edges.begin(), edges.end(), edgeSets_.begin() + loop.body);
+    nextFrame_ = frameAtBody;
+    if (entry != nullptr) gen_.bind(*entry);
+    gen_.branch(Cond::AL, labels_[loop.test]);
+    reachable_ = false;
+    gen_.afterUnconditionalTransfer();
+  };
+  const std::vector<Label> fresh(own.size());
 
   Label slow;
   auto local = [&](uint32_t n, uint8_t type, uint16_t exclude) {
@@ -752,23 +764,12 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.cmpImm(turns, uint32_t(kUnpolledTurns));
     gen_.branch(Cond::LS, fewTurns);
   }
-  gen_.branch(Cond::AL, labels_[loop.test]);
-  reachable_ = false;
-  gen_.afterUnconditionalTransfer();
 
   // The copies without checks: the one that polls, then the one for few turns.
   uncheckedCopy_ = &loop;
   for (int copy = 0; copy < (shortCopy ? 2 : 1); ++copy) {
-    if (copy == 1) {
-      std::fill(labels_.begin() + loop.body, labels_.begin() + loop.end, Label{});
-      std::copy(edges.begin(), edges.end(), edgeSets_.begin() + loop.body);
-      nextFrame_ = frameAtBody;
-      gen_.bind(fewTurns);
-      gen_.branch(Cond::AL, labels_[loop.test]);
-      reachable_ = false;
-      gen_.afterUnconditionalTransfer();
-      unpolledCopy_ = true;
-    }
+    enterAtTest(fresh, copy == 1 ? &fewTurns : nullptr);
+    unpolledCopy_ = copy == 1;
     for (pc_ = loop.body; pc_ < loop.end; pc_ = next_) translateStep();
     unpolledCopy_ = false;
     for (uint32_t at = loop.body; at < loop.end; ++at) {
@@ -779,14 +780,7 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.afterUnconditionalTransfer();
   }
   uncheckedCopy_ = nullptr;
-
-  std::copy(own.begin(), own.end(), labels_.begin() + loop.body);
-  std::copy(edges.begin(), edges.end(), edgeSets_.begin() + loop.body);
-  nextFrame_ = frameAtBody;
-  gen_.bind(slow);
-  gen_.branch(Cond::AL, labels_[loop.test]);
-  reachable_ = false;
-  gen_.afterUnconditionalTransfer();
+  enterAtTest(own, &slow);
   ++owner_.stats_.guardedLoops;
   pc_ = loop.jump;
   next_ = loop.body;

@@ -162,8 +162,9 @@ class Translation {
   // Parallel move of entries into registers (calls, returns).
   void moveInto(std::span<const StackEntry> entries, std::span<const Reg> targets);
   // Before a call taking `args` words from the stack: entries below them leave scratch
-  // registers; argument words go to r0-r3 and the outgoing words.
-  void prepareCall(uint32_t args);
+  // registers; argument words from `first` on go to their registers of r0-r3 and the
+  // outgoing words (the words before `first` are left where they are).
+  void prepareCall(uint32_t args, uint32_t first = 0);
   // Emits a call (runtime entry or method) with its mask; pops the arguments.
   void callOut(const Target& target, uint32_t args);
   void callEntry(RuntimeEntry entry, uint32_t args, char result);
@@ -276,7 +277,7 @@ class Translation {
   // The common case of an expanded library method (Inline), its arguments placed for the
   // call (`below` the stack depth under them): answers the condition under which the method
   // is still called.
-  Cond commonCase(const ResolvedMethod& m, int below);
+  Cond commonCase(const ResolvedMethod& m, int below, Reg receiver);
   void classInitialization(const std::optional<Target>& initializer);
   void newObject(uint16_t index);
   void newArray(uint8_t opcode, uint16_t index, uint8_t dimensions);

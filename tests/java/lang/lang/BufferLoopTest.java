@@ -54,6 +54,40 @@ public class BufferLoopTest implements Test {
                 interleave(new StringBuffer(heap), new StringBuffer(1), new StringBuffer(1)));
 
         Check.equal("two threads appending to one buffer", "40000 20000 20000", twoWriters(20000));
+        for (int n = 0; n <= 3; n++) {
+            String part = heap.substring(0, 37 + n);
+            Check.equal("what append answers, used in the turn, over " + part.length(),
+                    expectedChained(part), chained(part, new StringBuffer(1), new StringBuffer(1)));
+        }
+    }
+
+    // append answers its buffer: chained, compared with the receiver, and the receiver's
+    // local swapped with another's after each turn's appends (which grow both buffers).
+    static String chained(String s, StringBuffer a, StringBuffer b) {
+        int same = 0;
+        for (int i = 0; i < s.length(); i++) {
+            StringBuffer r = a.append(s.charAt(i)).append('.');
+            if (r == a && r != b) {
+                same++;
+            }
+            StringBuffer t = a;
+            a = b;
+            b = t;
+        }
+        return a + "|" + b + "|" + same;
+    }
+
+    static String expectedChained(String s) {
+        char[][] out = {new char[s.length() + 1], new char[s.length() + 1]};
+        int[] used = new int[2];
+        for (int i = 0; i < s.length(); i++) {
+            char[] o = out[i & 1];
+            o[used[i & 1]++] = s.charAt(i);
+            o[used[i & 1]++] = '.';
+        }
+        int first = s.length() & 1;
+        return new String(out[first], 0, used[first]) + "|" + new String(out[1 - first], 0, used[1 - first])
+                + "|" + s.length();
     }
 
     static String copy(String s, StringBuffer b) {

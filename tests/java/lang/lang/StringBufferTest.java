@@ -11,6 +11,7 @@ public class StringBufferTest implements Test {
     public void run() throws InterruptedException {
         growth();
         sharing();
+        lengths();
         editing();
         failures();
         threads();
@@ -65,6 +66,31 @@ public class StringBufferTest implements Test {
         b.deleteCharAt(0);
         Check.equal("string after deleteCharAt", "<lXY", w);
         Check.equal("new String(buffer)", "lXY", new String(b));
+    }
+
+    // setLength below, at and above the end of the characters a string shares ("abc") and
+    // the count ("abcdef"), the lock free and held by the caller: the string keeps its text,
+    // the buffer its first characters, and a longer buffer reads zeros.
+    static void lengths() {
+        int[] lengths = {0, 2, 3, 4, 6, 8};
+        for (int locked = 0; locked < 2; locked++) {
+            for (int i = 0; i < lengths.length; i++) {
+                StringBuffer b = new StringBuffer("abc");
+                String s = b.toString();
+                b.append("def");
+                if (locked == 1) {
+                    synchronized (b) {
+                        b.setLength(lengths[i]);
+                    }
+                } else {
+                    b.setLength(lengths[i]);
+                }
+                b.append('X');
+                String what = "setLength(" + lengths[i] + ")" + (locked == 1 ? " locked" : "");
+                Check.equal(what, "abcdef\0\0".substring(0, lengths[i]) + "X", b.toString());
+                Check.equal("the string after " + what, "abc", s);
+            }
+        }
     }
 
     static void editing() {

@@ -19,7 +19,7 @@ public class StringTest implements Test {
         // A constant, a string over part of a heap array, an odd length, none, the greatest
         // character.
         String[] strings = {s, new StringBuffer("--abcabc").toString().substring(2), "abcab", "",
-            "a\uffffb"};
+            "a\uffffb", "a\ud83d\ude00b"};
         int[][] chars = {
             // string, char, from, indexOf, lastIndexOf
             {0, 'b', 0, 1, -1}, {0, 'b', 2, 4, 1}, {0, 'b', -5, 1, -1}, {0, 'b', 6, -1, 4},
@@ -29,6 +29,8 @@ public class StringTest implements Test {
             {2, 'b', 2, 4, 1}, {2, 'b', 4, 4, 4}, {2, 'c', 3, -1, 2}, {2, 'z', 0, -1, -1},
             {3, 'a', 0, -1, -1}, {3, 'a', -1, -1, -1},
             {4, 0xffff, 0, 1, -1}, {4, 0xffff, 1, 1, 1}, {4, 'b', 2, 2, 2},
+            // A surrogate pair's halves are characters like any other.
+            {5, 0xde00, 0, 2, -1}, {5, 0xd83d, 2, -1, 1}, {5, 'b', 0, 3, -1}, {5, 0xde00, 3, -1, 2},
         };
         for (int i = 0; i < chars.length; i++) {
             int[] c = chars[i];
