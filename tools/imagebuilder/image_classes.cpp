@@ -35,6 +35,18 @@ std::vector<std::vector<std::uint8_t>> runTimeNames(const NameTable& table) {
   return names;
 }
 
+// Platform packages whose internals are initialised on first use: no start runs their
+// initialisers (PIM's field and value tables), and only their own package and its API use
+// them. Such a class must be neither visible by name (a suite would then name it, and suite
+// code checks no image class's initialisation) nor the superclass of a class initialised at
+// start-up (that one's initialiser would run first); load() refuses both.
+constexpr std::string_view kOnUsePackages[] = {"com.vorx.pim."};
+
+bool inOnUsePackage(std::string_view name) {
+  return std::any_of(std::begin(kOnUsePackages), std::end(kOnUsePackages),
+                     [&](std::string_view p) { return name.starts_with(p); });
+}
+
 bool fillImagePart(const NameTable& from, ImageTableBuilder& to, std::vector<std::string>& errors) {
   for (const auto& name : runTimeNames(from)) {
     auto added = to.add(name);
@@ -162,15 +174,29 @@ bool ImageClasses::load(const ClassInputs& inputs, std::vector<std::string>& err
       if (programNames.count(c->name)) {
         ic.kind = ClassKind::Program;
         ic.visibleByName = true;
+        ic.initialisedOnUse = true;
       } else {
         ic.kind = isApiClassName(c->name) && !c->isArray() && !c->isPrimitive() ? ClassKind::Api
                                                                                  : ClassKind::Internal;
         ic.visibleByName = visible.count(c->name) != 0;
+        ic.initialisedOnUse = ic.kind == ClassKind::Internal && inOnUsePackage(c->name);
+        if (ic.initialisedOnUse && ic.visibleByName)
+          errors.push_back(c->name + " is initialised on first use and cannot be visible by name");
       }
     }
     classes_.push_back(ic);
   }
-  return true;
+  std::set<const LinkClass*> onUse;
+  for (const ImageClass& ic : classes_)
+    if (ic.link && ic.initialisedOnUse) onUse.insert(ic.link);
+  for (const ImageClass& ic : classes_) {
+    if (!ic.link || ic.initialisedOnUse) continue;
+    for (const LinkClass* s = ic.link->super; s; s = s->super)
+      if (onUse.count(s))
+        errors.push_back(ic.link->name + " is initialised at start-up, its superclass " + s->name +
+                         " on first use");
+  }
+  return errors.empty();
 }
 
 void ImageClasses::addNewClasses() {

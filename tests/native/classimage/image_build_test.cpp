@@ -101,6 +101,33 @@ TEST(ImageBuild, ProgramClassesAreVisibleAndInitialisedLazily) {
   EXPECT_EQ(output.assembly.find("initorder", list), std::string::npos);
 }
 
+// PIM's internals are initialised on first use: no start-up initialiser of theirs, hidden
+// by name all the same; one that is asked to be visible by name is refused.
+TEST(ImageBuild, PlatformInternalsInitialisedOnFirstUse) {
+  namespace f = brevanic::kernel::class_flags;
+  ClassInputs inputs;
+  inputs.platform = {PLATFORM_CLASSES};
+  ImageOutput output = build(inputs);
+  std::vector<std::string> record = wordsAfter(output.assembly, "ci_class_com_vorx_pim_FieldTables", 4);
+  ASSERT_EQ(record.size(), 4u);
+  const std::uint32_t flags = std::stoul(record[3], nullptr, 16);
+  EXPECT_EQ(flags & (f::kLoaded | f::kInitNotFailed), f::kLoaded | f::kInitNotFailed);
+  EXPECT_EQ(flags & (f::kInitStarted | f::kInitialized | f::kNoInitCheck | f::kVisibleByName), 0u);
+  const std::size_t list = output.assembly.find("\nci_static_initializers:\n");
+  ASSERT_NE(list, std::string::npos);
+  const std::string initializers = output.assembly.substr(list, output.assembly.find(":\n", list + 25) - list);
+  EXPECT_EQ(initializers.find("com_vorx_pim_"), std::string::npos);
+  EXPECT_NE(initializers.find("javax_microedition_pim_PIM___5clinit"), std::string::npos);
+
+  inputs.visibleNames = {"com.vorx.pim.FieldTables"};
+  ImageClasses classes;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(classes.load(inputs, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("com.vorx.pim.FieldTables is initialised on first use"), std::string::npos)
+      << errors[0];
+}
+
 TEST(ImageBuild, MissingClassesAreReported) {
   ClassInputs inputs;
   inputs.platform = {INIT_ORDER_CLASSES};  // without java.lang.Object and the rest
