@@ -36,11 +36,12 @@ std::vector<std::vector<std::uint8_t>> runTimeNames(const NameTable& table) {
 }
 
 // Platform packages whose internals are initialised on first use: no start runs their
-// initialisers (PIM's field and value tables), and only their own package and its API use
-// them. Such a class must be neither visible by name (a suite would then name it, and suite
-// code checks no image class's initialisation) nor the superclass of a class initialised at
-// start-up (that one's initialiser would run first); load() refuses both.
-constexpr std::string_view kOnUsePackages[] = {"com.vorx.pim."};
+// initialisers (PIM's field and value tables, TLS's cipher suite list), and only their own
+// package and its API use them. A class of theirs that is visible by name, and every
+// superclass of one, is initialised at start-up all the same: a suite may name it, and suite
+// code checks no image class's initialisation. No class initialised at start-up may have a
+// superclass initialised on first use (its initialiser would run first); load() refuses one.
+constexpr std::string_view kOnUsePackages[] = {"com.vorx.pim.", "com.vorx.tls."};
 
 bool inOnUsePackage(std::string_view name) {
   return std::any_of(std::begin(kOnUsePackages), std::end(kOnUsePackages),
@@ -180,15 +181,19 @@ bool ImageClasses::load(const ClassInputs& inputs, std::vector<std::string>& err
                                                                                  : ClassKind::Internal;
         ic.visibleByName = visible.count(c->name) != 0;
         ic.initialisedOnUse = ic.kind == ClassKind::Internal && inOnUsePackage(c->name);
-        if (ic.initialisedOnUse && ic.visibleByName)
-          errors.push_back(c->name + " is initialised on first use and cannot be visible by name");
       }
     }
     classes_.push_back(ic);
   }
-  std::set<const LinkClass*> onUse;
+  std::set<const LinkClass*> atStartUp;
   for (const ImageClass& ic : classes_)
+    if (ic.link && ic.visibleByName)
+      for (const LinkClass* s = ic.link; s; s = s->super) atStartUp.insert(s);
+  std::set<const LinkClass*> onUse;
+  for (ImageClass& ic : classes_) {
+    if (ic.kind != ClassKind::Program && atStartUp.count(ic.link)) ic.initialisedOnUse = false;
     if (ic.link && ic.initialisedOnUse) onUse.insert(ic.link);
+  }
   for (const ImageClass& ic : classes_) {
     if (!ic.link || ic.initialisedOnUse) continue;
     for (const LinkClass* s = ic.link->super; s; s = s->super)
