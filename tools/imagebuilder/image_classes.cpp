@@ -36,12 +36,13 @@ std::vector<std::vector<std::uint8_t>> runTimeNames(const NameTable& table) {
 }
 
 // Platform packages whose internals are initialised on first use: no start runs their
-// initialisers (PIM's field and value tables, TLS's cipher suite list), and only their own
-// package and its API use them. A class of theirs that is visible by name, and every
+// initialisers (PIM's field and value tables, TLS's cipher suite list, the cryptographic
+// library's tables and constants), and only their own package, their API and each other use
+// them. A class of theirs that is visible by name, and every
 // superclass of one, is initialised at start-up all the same: a suite may name it, and suite
 // code checks no image class's initialisation. No class initialised at start-up may have a
 // superclass initialised on first use (its initialiser would run first); load() refuses one.
-constexpr std::string_view kOnUsePackages[] = {"com.vorx.pim.", "com.vorx.tls."};
+constexpr std::string_view kOnUsePackages[] = {"com.vorx.pim.", "com.vorx.tls.", "com.vorx.crypto."};
 
 bool inOnUsePackage(std::string_view name) {
   return std::any_of(std::begin(kOnUsePackages), std::end(kOnUsePackages),
