@@ -35,10 +35,9 @@ std::vector<std::vector<std::uint8_t>> runTimeNames(const NameTable& table) {
   return names;
 }
 
-// Platform packages whose internals are initialised on first use: no start runs their
+// Platform packages whose internals are initialised on first use: no start needs their
 // initialisers (PIM's field and value tables, TLS's cipher suite list, the cryptographic
-// library's tables and constants), and only their own package, their API and each other use
-// them. A class of theirs that is visible by name, and every
+// library's tables and constants). A class of theirs that is visible by name, and every
 // superclass of one, is initialised at start-up all the same: a suite may name it, and suite
 // code checks no image class's initialisation. No class initialised at start-up may have a
 // superclass initialised on first use (its initialiser would run first); load() refuses one.
