@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 
 namespace brevanic::platform {
 
@@ -13,6 +13,6 @@ int64_t available_physical_memory();
 // The "MemAvailable" figure of a /proc/meminfo text, in bytes (a figure too large for the
 // bytes counts as the most there can be); -1 when the line is missing, holds no number or
 // a negative one.
-int64_t available_memory_in(std::FILE* meminfo);
+int64_t available_memory_in(std::string_view meminfo);
 
 }  // namespace brevanic::platform

@@ -1,7 +1,10 @@
 // Entry point of the Brevanic Java runtime. The heap area is mapped first of all, at its
-// fixed address; then a first thread is made, and the process starts
+// fixed address (a first thread has been made before `main`), and the process starts
 // (startup/process_start.h) and runs the VM thread.
-#include <pthread.h>
+#include <linux/futex.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string_view>
@@ -27,14 +30,25 @@ int deviceFileType(std::u16string_view path) {
 }
 
 // Under qemu-arm the process's first thread makes the emulator drop every translation it has
-// made (its code then changes to the form threads need), so everything the start ran
-// before that thread is translated again when it runs once more. A first thread made here,
-// before the start's work, leaves only the C library's start to translate twice.
+// made (its code then changes to the form threads need), so everything run before that thread
+// is translated again when it runs once more. So the first thread is made before any C++
+// constructor and before `main`, and bare: a clone that runs nothing, on a stack of its own,
+// so that not even the thread library's creation path (its allocations, the thread's TLS)
+// runs before the drop. Only the C library's own start is translated twice.
+int noWork(void*) { return 0; }
+
 void firstThread() {
-  pthread_t thread;
-  if (pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
-    pthread_join(thread, nullptr);
+  alignas(16) static char stack[4096];
+  static pid_t child = 1;  // cleared by the kernel when the thread has ended
+  constexpr int kFlags = CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD |
+                         CLONE_SYSVSEM | CLONE_CHILD_CLEARTID;
+  if (clone(noWork, stack + sizeof stack, kFlags, nullptr, nullptr, nullptr, &child) == -1)
+    return;
+  while (__atomic_load_n(&child, __ATOMIC_ACQUIRE) != 0)
+    syscall(SYS_futex, &child, FUTEX_WAIT, 1, nullptr, nullptr, 0);
 }
+
+__attribute__((section(".preinit_array"), used)) void (*const firstThreadEntry)() = firstThread;
 
 }  // namespace
 
@@ -45,7 +59,6 @@ int main(int argc, char** argv) {
                  brevanic::runtime::kHeapAreaAddress, error);
     return 1;
   }
-  firstThread();
   brevanic::startup::ProcessSetup setup;
   setup.instanceDirectory = brevanic::platform::instance_directory();
   setup.fileType = deviceFileType;

@@ -1,7 +1,5 @@
 #include "startup/help_text.h"
 
-#include <cstdio>
-
 namespace brevanic::startup {
 
 std::string helpText() {
@@ -72,8 +70,10 @@ command line.
 }
 
 std::string buildIdentifierText(std::uint32_t buildIdentifier) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(buildIdentifier));
+  // Eight lower-case hex digits, without the C library's formatting (the start would run it
+  // for this alone).
+  std::string text(8, '0');
+  for (int i = 0; i < 8; ++i) text[7 - i] = "0123456789abcdef"[(buildIdentifier >> (4 * i)) & 0xF];
   return text;
 }
 

@@ -358,20 +358,26 @@ void saveStore(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }
 
 std::vector<std::uint8_t> loadStoreFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) throw StoreError(0, "store missing");
+  // Plain system calls: the C library's streams run nowhere else on the way to a first frame.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw StoreError(0, "store missing");
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[8192];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      throw StoreError(0, "store missing");
+    }
+    if (n == 0) break;
     bytes.insert(bytes.end(), buffer, buffer + n);
     if (bytes.size() > kMaxBody * 2) {
-      std::fclose(f);
+      ::close(fd);
       throw StoreError(0, "damaged store: too large");
     }
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw StoreError(0, "store missing");
+  ::close(fd);
   return bytes;
 }
 

@@ -81,9 +81,11 @@ ImageViews::ImageViews(const kernel::ImageHeader& image)
     if (a == 0 || record(a).name == 0) continue;
     const std::uint32_t f = record(a).flags;
     allNames_.insert(nameOf(a));
-    // Platform classes are initialised with the image; program classes of the image (which
-    // run lazily initialised) leave their packages open.
-    if ((f & flags::kNoInitCheck) && !(f & (flags::kArray | flags::kPrimitive)))
+    // Platform classes are initialised with the image, or on first use and then never visible
+    // by name; program classes of the image (initialised lazily, visible by name) leave their
+    // packages open.
+    const bool platform = (f & flags::kNoInitCheck) || !(f & flags::kVisibleByName);
+    if (platform && !(f & (flags::kArray | flags::kPrimitive)))
       platformPackages_.insert(std::string(packageOf(nameOf(a))));
     if (f & flags::kArray) {
       arrays.emplace_back(nameOf(a), a);

@@ -1,7 +1,6 @@
 #include "system/text_library.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "platform/regular_file.h"
 #include "system/text_conversion.h"
@@ -34,8 +33,11 @@ std::optional<std::string> unescape(std::string_view text) {
 }  // namespace
 
 std::string TextLibrary::fileName(int languageId) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s.%04x.mui", "vorx.exe", static_cast<unsigned>(languageId) & 0xFFFF);
+  // "vorx.exe.<language in four lower-case hex digits>.mui", without the C library's
+  // formatting, which nothing else runs at start-up.
+  std::string name = "vorx.exe.0000.mui";
+  const unsigned id = static_cast<unsigned>(languageId) & 0xFFFF;
+  for (int i = 0; i < 4; ++i) name[12 - i] = "0123456789abcdef"[(id >> (4 * i)) & 0xF];
   return name;
 }
 

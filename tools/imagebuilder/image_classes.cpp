@@ -35,6 +35,19 @@ std::vector<std::vector<std::uint8_t>> runTimeNames(const NameTable& table) {
   return names;
 }
 
+// Platform packages whose internals are initialised on first use: no start needs their
+// initialisers (PIM's field and value tables, TLS's cipher suite list, the cryptographic
+// library's tables and constants). A class of theirs that is visible by name, and every
+// superclass of one, is initialised at start-up all the same: a suite may name it, and suite
+// code checks no image class's initialisation. No class initialised at start-up may have a
+// superclass initialised on first use (its initialiser would run first); load() refuses one.
+constexpr std::string_view kOnUsePackages[] = {"com.vorx.pim.", "com.vorx.tls.", "com.vorx.crypto."};
+
+bool inOnUsePackage(std::string_view name) {
+  return std::any_of(std::begin(kOnUsePackages), std::end(kOnUsePackages),
+                     [&](std::string_view p) { return name.starts_with(p); });
+}
+
 bool fillImagePart(const NameTable& from, ImageTableBuilder& to, std::vector<std::string>& errors) {
   for (const auto& name : runTimeNames(from)) {
     auto added = to.add(name);
@@ -162,15 +175,33 @@ bool ImageClasses::load(const ClassInputs& inputs, std::vector<std::string>& err
       if (programNames.count(c->name)) {
         ic.kind = ClassKind::Program;
         ic.visibleByName = true;
+        ic.initialisedOnUse = true;
       } else {
         ic.kind = isApiClassName(c->name) && !c->isArray() && !c->isPrimitive() ? ClassKind::Api
                                                                                  : ClassKind::Internal;
         ic.visibleByName = visible.count(c->name) != 0;
+        ic.initialisedOnUse = ic.kind == ClassKind::Internal && inOnUsePackage(c->name);
       }
     }
     classes_.push_back(ic);
   }
-  return true;
+  std::set<const LinkClass*> atStartUp;
+  for (const ImageClass& ic : classes_)
+    if (ic.link && ic.visibleByName)
+      for (const LinkClass* s = ic.link; s; s = s->super) atStartUp.insert(s);
+  std::set<const LinkClass*> onUse;
+  for (ImageClass& ic : classes_) {
+    if (ic.kind != ClassKind::Program && atStartUp.count(ic.link)) ic.initialisedOnUse = false;
+    if (ic.link && ic.initialisedOnUse) onUse.insert(ic.link);
+  }
+  for (const ImageClass& ic : classes_) {
+    if (!ic.link || ic.initialisedOnUse) continue;
+    for (const LinkClass* s = ic.link->super; s; s = s->super)
+      if (onUse.count(s))
+        errors.push_back(ic.link->name + " is initialised at start-up, its superclass " + s->name +
+                         " on first use");
+  }
+  return errors.empty();
 }
 
 void ImageClasses::addNewClasses() {

@@ -27,6 +27,9 @@ struct ImageClass {
   compiler::link::LinkClass* link = nullptr;  // null: an index that names no loaded class
   ClassKind kind = ClassKind::Internal;
   bool visibleByName = false;
+  // Initialised by the first code that uses it rather than at start-up: program classes, and
+  // the platform internals that nothing but their own feature uses (kOnUsePackages).
+  bool initialisedOnUse = false;
 };
 
 struct ClassInputs {

@@ -1,6 +1,7 @@
 #include "image_writer.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 #include <stdexcept>
 
@@ -100,9 +101,9 @@ bool ImageWriter::recorded(const ImageClass& ic, std::uint32_t accessFlags) cons
 }
 
 void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
-  std::map<const LinkClass*, ClassKind> kinds;
+  std::set<const LinkClass*> onUse;
   for (const ImageClass& ic : classes_.classes()) {
-    if (ic.link) kinds[ic.link] = ic.kind;
+    if (ic.link && ic.initialisedOnUse) onUse.insert(ic.link);
   }
   compiler::translate::LinkNaming naming;
   auto symbol = [&](const std::string& name, std::int32_t offset) {
@@ -126,8 +127,7 @@ void ImageWriter::compileMethods(std::vector<std::string>& warnings) {
   naming.initializer = [&](const LinkClass& used,
                            const LinkClass& current) -> std::optional<codegen::Target> {
     for (const LinkClass* c = &used; c; c = c->super) {
-      auto kind = kinds.find(c);
-      if (kind == kinds.end() || kind->second != ClassKind::Program) return std::nullopt;
+      if (!onUse.count(c)) return std::nullopt;
       if (const MethodDesc* clinit = staticInitializer(*c)) {
         if (compiler::link::Linker::isSubclassOf(&current, c)) return std::nullopt;
         return naming.methodEntry(*clinit);
@@ -230,7 +230,7 @@ Word ImageWriter::staticAddress(const FieldDesc& f) const {
 }
 
 std::uint32_t ImageWriter::recordFlags(const ImageClass& ic) const {
-  return compiler::link::recordFlags(*ic.link, {.initialisedLazily = ic.kind == ClassKind::Program,
+  return compiler::link::recordFlags(*ic.link, {.initialisedLazily = ic.initialisedOnUse,
                                                 .named = ic.kind == ClassKind::Api,
                                                 .visibleByName = ic.visibleByName});
 }
@@ -496,7 +496,7 @@ ImageOutput ImageWriter::write() {
 
   std::vector<const LinkClass*> withInitializer;
   for (const ImageClass& ic : classes_.classes()) {
-    if (ic.link && ic.kind != ClassKind::Program && staticInitializer(*ic.link)) {
+    if (ic.link && !ic.initialisedOnUse && staticInitializer(*ic.link)) {
       withInitializer.push_back(ic.link);
     }
   }

@@ -101,6 +101,44 @@ TEST(ImageBuild, ProgramClassesAreVisibleAndInitialisedLazily) {
   EXPECT_EQ(output.assembly.find("initorder", list), std::string::npos);
 }
 
+// The internals of PIM and TLS are initialised on first use: no start-up initialiser of
+// theirs, hidden by name all the same; one visible by name (TLS's connection classes, or
+// FieldTables when asked for) and its superclasses are initialised at start-up.
+TEST(ImageBuild, PlatformInternalsInitialisedOnFirstUse) {
+  namespace f = brevanic::kernel::class_flags;
+  ClassInputs inputs;
+  inputs.platform = {PLATFORM_CLASSES};
+  const struct {
+    std::vector<std::string> visible;
+    const char* name;
+    bool onUse;
+    bool hasInitializer;
+  } cases[] = {
+      {{}, "com_vorx_pim_FieldTables", true, true},
+      {{}, "com_vorx_tls_CipherSuite", true, true},
+      {{}, "com_vorx_tls_SslConnectionImpl", false, false},    // visible by name
+      {{}, "com_vorx_tls_SslStreamConnection", false, false},  // its superclass
+      {{"com.vorx.pim.FieldTables"}, "com_vorx_pim_FieldTables", false, true},
+  };
+  for (const auto& c : cases) {
+    inputs.visibleNames = c.visible;
+    ImageOutput output = build(inputs);
+    std::vector<std::string> record = wordsAfter(output.assembly, std::string("ci_class_") + c.name, 4);
+    ASSERT_EQ(record.size(), 4u) << c.name;
+    const std::uint32_t flags = std::stoul(record[3], nullptr, 16);
+    EXPECT_EQ(flags & (f::kLoaded | f::kInitNotFailed), f::kLoaded | f::kInitNotFailed) << c.name;
+    EXPECT_EQ((flags & (f::kInitialized | f::kNoInitCheck)) == 0, c.onUse) << c.name;
+    const std::size_t list = output.assembly.find("\nci_static_initializers:\n");
+    ASSERT_NE(list, std::string::npos);
+    const std::string initializers =
+        output.assembly.substr(list, output.assembly.find(":\n", list + 25) - list);
+    EXPECT_NE(initializers.find("javax_microedition_pim_PIM___5clinit"), std::string::npos);
+    if (c.hasInitializer)
+      EXPECT_EQ(initializers.find(std::string(c.name) + "___5clinit") == std::string::npos, c.onUse)
+          << c.name;
+  }
+}
+
 TEST(ImageBuild, MissingClassesAreReported) {
   ClassInputs inputs;
   inputs.platform = {INIT_ORDER_CLASSES};  // without java.lang.Object and the rest

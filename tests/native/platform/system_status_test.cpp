@@ -62,13 +62,7 @@ TEST(SystemStatus, MemAvailableOfMeminfoTexts) {
       {std::string("Mem\0Available: 5 kB\nMemAvailable: 6 kB\n", 39), 6 * 1024},
       {"MemAvailable: 12\xff\xfe kB\n", 12 * 1024},
   };
-  for (const auto& c : cases) {
-    std::string text = c.text;
-    std::FILE* file = fmemopen(text.data(), text.size() + (text.empty() ? 1 : 0), "r");
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(available_memory_in(file), c.bytes) << c.text;
-    std::fclose(file);
-  }
+  for (const auto& c : cases) EXPECT_EQ(available_memory_in(c.text), c.bytes) << c.text;
 }
 
 }  // namespace

@@ -123,6 +123,8 @@ TEST_F(SuiteLink, ASuiteCannotStandInForAnImageClassNorJoinAPlatformPackage) {
       {"java.lang.Evil", true},     {"javax.anything.At.All", true}, {"com.vorx.vm.Sneak", true},
       {"com.vorx.io.Sneak", true},  {"com.vorx.Sneak", false},       {"suite.Main", false},
       {"Unnamed", false},
+      // Every class of this package is initialised on first use: still a platform package.
+      {"com.vorx.pim.Sneak", true},
   };
   for (auto [name, system] : names) EXPECT_EQ(image.inSystemPackage(name), system) << name;
 

@@ -58,7 +58,8 @@ public final class Main {
         } else {
             state.parse(args);
         }
-        FileSystemRegistryImpl.startRootEvents(0);
+        // The file roots' events start with the registry's first use (FileSystemRegistryImpl.
+        // getInstance), which lists the roots of that moment: nothing before it listens.
         if (!resolveSuiteNumber()) {
             reported("Illegal suite number: " + state.suite);
             state.command = CommandState.IDLE;

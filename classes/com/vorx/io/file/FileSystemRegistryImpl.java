@@ -22,7 +22,7 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
     public static final int ROOT_EVENT = UpcallEvents.STORAGE_CARD_EVENT;
 
     private static final FileSystemRegistryImpl INSTANCE = new FileSystemRegistryImpl();
-    /** Whether the root events run: the manager starts them, else the first use does. */
+    /** Whether the root events run: the registry's first use starts them. */
     private static boolean started;
 
     private final ObjectList listeners = new ObjectList(10, 10);
@@ -38,7 +38,7 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
     private FileSystemRegistryImpl() {
     }
 
-    /** The registry, with its root events started (a program run without the manager starts them here). */
+    /** The registry, with its root events started (its first use starts them). */
     public static FileSystemRegistryImpl getInstance() {
         synchronized (INSTANCE) {
             if (!started) {
@@ -48,7 +48,7 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
         return INSTANCE;
     }
 
-    /** Registers for card changes and lists the roots known now; once per start of the manager. */
+    /** Registers for card changes and lists the roots known now; once until stopRootEvents. */
     public static synchronized void startRootEvents(int mode) {
         if (started) {
             return;
