@@ -633,6 +633,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             count = block.size;
         }
         file.saveRead(at, oneRead, 0, count);
+        // Nothing reads into oneRead before the change writes the block.
+        block.hold(oneRead);
         return block;
     }
 
