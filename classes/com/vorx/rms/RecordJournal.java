@@ -221,7 +221,9 @@ final class RecordJournal {
             remember(dataOffset, dataOffset + length);
             return;
         }
-        openFile();
+        if (file == null) {
+            openFile();
+        }
         number++;
         byte[] first = entryBytes;
         int at = entryAt;
@@ -300,6 +302,10 @@ final class RecordJournal {
      * changes. IOException when the volume has no room for them; what was written stays.
      */
     void reserve(int bytes) throws IOException {
+        if (bytes <= reserved && bytes <= kept) {
+            // Open (reserved is -1 while closed) and long enough: every replacement asks.
+            return;
+        }
         openFile();
         if (bytes > kept) {
             kept = bytes;
