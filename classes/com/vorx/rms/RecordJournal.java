@@ -236,8 +236,29 @@ final class RecordJournal {
         pendingAt = 0;
         saved = true;
         if (ending > 0) {
-            remember(0, ending);
             endingSaved = ending;
+        }
+        if (savedCount == 0) {
+            // The change's first ranges, set in place: the ending's bytes lie below the first
+            // range's (entryBuffer saves them only then), joined when the two touch.
+            int n = 0;
+            if (ending > 0) {
+                savedFrom[0] = 0;
+                savedTo[0] = ending;
+                n = 1;
+            }
+            if (n == 1 && dataOffset == ending) {
+                savedTo[0] = dataOffset + length;
+            } else {
+                savedFrom[n] = dataOffset;
+                savedTo[n] = dataOffset + length;
+                n++;
+            }
+            savedCount = n;
+            return;
+        }
+        if (ending > 0) {
+            remember(0, ending);
         }
         remember(dataOffset, dataOffset + length);
     }

@@ -862,8 +862,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * offset the file's words can hold.
      */
     private void checkRoom(int numBytes, boolean adding) throws RecordStoreFullException {
+        // dataEnd + numBytes + 32 > Integer.MAX_VALUE, without long arithmetic (0 <= dataEnd).
         if ((adding && numRecords >= MAX_RECORDS)
-                || (long) dataEnd + numBytes + 2 * RecordBlock.HEADER_SIZE > Integer.MAX_VALUE) {
+                || numBytes > Integer.MAX_VALUE - 2 * RecordBlock.HEADER_SIZE - dataEnd) {
             throw new RecordStoreFullException();
         }
     }
