@@ -102,9 +102,13 @@ final class RecordJournal {
         return saved;
     }
 
-    /** Whether this change saved the first count bytes with its head. */
-    boolean savedEnding(int count) {
-        return count <= endingSaved;
+    /**
+     * Whether the running change has saved bytes, written them all (none pending) and saved
+     * the first count bytes with its head: its ending write of those can go with the
+     * clearing (commitWith).
+     */
+    boolean endsWith(int count) {
+        return saved && pending == 0 && count <= endingSaved;
     }
 
     /** Whether saved bytes wait to be written with the store's next write. */

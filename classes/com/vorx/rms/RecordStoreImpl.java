@@ -39,8 +39,12 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public String prefix;
     public int openCount;
     private RecordFile file;
-    /** Where some of the records lie, and which stretch of the file holds which IDs. */
-    private RecordIndex index;
+    /**
+     * Where some of the records lie, and which stretch of the file holds which IDs. Not
+     * private, as findSaving, allocate, split and free: the changes' inner classes reach them
+     * without an accessor method.
+     */
+    RecordIndex index;
     private final RecordRanges ranges = new RecordRanges();
     public int nextId;
     public int version;
@@ -603,7 +607,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * is found without saving: a deletion cuts it off without writing to it, and a change
      * that saves nothing leaves the rollback file alone.
      */
-    private RecordBlock findSaving(int id, boolean whole) throws IOException, RecordStoreException {
+    RecordBlock findSaving(int id, boolean whole) throws IOException, RecordStoreException {
         int at = locate(id);
         if (at == lastBlock) {
             return find(id);
@@ -642,7 +646,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * A block for record id with n data bytes (from data[from...], or left as they are when data
      * is null): the first free block that fits, else a new one at the end.
      */
-    private RecordBlock allocate(int id, int n, byte[] data, int from)
+    RecordBlock allocate(int id, int n, byte[] data, int from)
             throws IOException, RecordStoreException {
         int need = RecordBlock.sizeFor(n);
         RecordBlock block = new RecordBlock(file);
@@ -701,7 +705,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /** Shrinks a block to need bytes; the rest becomes a free block unless it was the last. */
-    private void split(RecordBlock block, int need) throws IOException {
+    void split(RecordBlock block, int need) throws IOException {
         int oldSize = block.size;
         block.size = need;
         if (block.offset == lastBlock) {
@@ -723,7 +727,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /** Frees a block: the last one is cut off, any other joins the free list. */
-    private void free(RecordBlock block) throws IOException {
+    void free(RecordBlock block) throws IOException {
         if (block.offset == lastBlock) {
             lastBlock = block.prev;
             dataEnd = block.offset;
