@@ -801,7 +801,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /** Starts a change; a store whose last failed change is still not undone refuses. */
     private void change() throws RecordStoreException {
-        checkUsable();
+        // Tested here: every change passes, and the call was a replacement's second.
+        if (damaged) {
+            checkUsable();
+        }
         // What was read ahead may be overwritten now.
         ahead.drop();
         savedNumRecords = numRecords;
