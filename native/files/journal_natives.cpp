@@ -35,12 +35,17 @@ __attribute__((aligned(256))) std::uint32_t fnv1a(std::uint32_t hash, const std:
   std::uint32_t prime = kPrime;
   asm("" : "+r"(prime));
   std::size_t i = 0;
-  // Four bytes a turn: the loop's own counting and branch were half of each byte's cost.
-  for (; i + 4 <= n; i += 4) {
+  // Eight bytes a turn: the loop's own counting and branch were half of each byte's cost at
+  // one a turn, and at four a turn still a byte's 1.25 of 4.25 instructions.
+  for (; i + 8 <= n; i += 8) {
     hash = (hash ^ b[i]) * prime;
     hash = (hash ^ b[i + 1]) * prime;
     hash = (hash ^ b[i + 2]) * prime;
     hash = (hash ^ b[i + 3]) * prime;
+    hash = (hash ^ b[i + 4]) * prime;
+    hash = (hash ^ b[i + 5]) * prime;
+    hash = (hash ^ b[i + 6]) * prime;
+    hash = (hash ^ b[i + 7]) * prime;
   }
   for (; i < n; ++i) hash = (hash ^ b[i]) * prime;
   return hash;

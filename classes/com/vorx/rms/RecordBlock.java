@@ -18,6 +18,16 @@ final class RecordBlock {
     int length;
     /** The bytes of the header when it is read on its own; made at first use. */
     private byte[] header;
+    /**
+     * Bytes that hold this block's header at 0 as it was read (hold), with the values they
+     * encode; null when there are none. The next write packs only the words that changed
+     * there and writes from them, where a whole header cost sixteen checked byte stores.
+     */
+    private byte[] held;
+    private int heldId;
+    private int heldPrev;
+    private int heldSize;
+    private int heldLength;
 
     RecordBlock(RecordFile file) {
         this.file = file;
@@ -38,6 +48,7 @@ final class RecordBlock {
     void parse(byte[] bytes, int position, int at) throws IOException {
         // The four big-endian words read in place: a packing parses every block of the store.
         int p = position;
+        held = null;
         offset = at;
         id = (bytes[p] << 24) | ((bytes[p + 1] & 0xff) << 16) | ((bytes[p + 2] & 0xff) << 8)
                 | (bytes[p + 3] & 0xff);
@@ -53,10 +64,53 @@ final class RecordBlock {
         }
     }
 
+    /**
+     * The header was just parsed from bytes[0..15], which the caller leaves as they are until
+     * this block's next write: that write goes out from bytes.
+     */
+    void hold(byte[] bytes) {
+        held = bytes;
+        heldId = id;
+        heldPrev = prev;
+        heldSize = size;
+        heldLength = length;
+    }
+
     void write() throws IOException {
-        byte[] bytes = file.scratch(HEADER_SIZE);
-        putHeader(bytes);
+        byte[] bytes;
+        if (held != null) {
+            bytes = packHeld();
+        } else {
+            bytes = file.scratch(HEADER_SIZE);
+            putHeader(bytes);
+        }
         file.write(offset, bytes, 0, HEADER_SIZE);
+    }
+
+    /** The held bytes with the words that changed since they were read packed; let go. */
+    private byte[] packHeld() {
+        byte[] bytes = held;
+        held = null;
+        if (id != heldId) {
+            putWord(bytes, 0, id);
+        }
+        if (prev != heldPrev) {
+            putWord(bytes, 4, prev);
+        }
+        if (size != heldSize) {
+            putWord(bytes, 8, size);
+        }
+        if (length != heldLength) {
+            putWord(bytes, 12, length);
+        }
+        return bytes;
+    }
+
+    private static void putWord(byte[] bytes, int at, int word) {
+        bytes[at] = (byte) (word >> 24);
+        bytes[at + 1] = (byte) (word >> 16);
+        bytes[at + 2] = (byte) (word >> 8);
+        bytes[at + 3] = (byte) word;
     }
 
     /** The header's four big-endian words into bytes[0..15]. */
@@ -106,8 +160,14 @@ final class RecordBlock {
             write();
             return;
         }
-        byte[] bytes = file.scratch(HEADER_SIZE + length);
-        putHeader(bytes);
+        byte[] bytes;
+        if (held != null && held.length >= HEADER_SIZE + length) {
+            bytes = packHeld();
+        } else {
+            held = null;
+            bytes = file.scratch(HEADER_SIZE + length);
+            putHeader(bytes);
+        }
         System.arraycopy(data, from, bytes, HEADER_SIZE, length);
         file.write(offset, bytes, 0, HEADER_SIZE + length);
     }

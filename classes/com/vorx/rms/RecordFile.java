@@ -337,8 +337,7 @@ public final class RecordFile {
      * rollback file before the store header goes over them: writeEnding sends them with it.
      */
     public void commitEnding(byte[] buffer) throws IOException {
-        if (journal == null || !journal.hasSaved() || journal.hasPending()
-                || !journal.savedEnding(buffer.length)) {
+        if (journal == null || !journal.endsWith(buffer.length)) {
             writeEnding(0, buffer);
             endChange();
             return;

@@ -102,9 +102,13 @@ final class RecordJournal {
         return saved;
     }
 
-    /** Whether this change saved the first count bytes with its head. */
-    boolean savedEnding(int count) {
-        return count <= endingSaved;
+    /**
+     * Whether the running change has saved bytes, written them all (none pending) and saved
+     * the first count bytes with its head: its ending write of those can go with the
+     * clearing (commitWith).
+     */
+    boolean endsWith(int count) {
+        return saved && pending == 0 && count <= endingSaved;
     }
 
     /** Whether saved bytes wait to be written with the store's next write. */
@@ -221,7 +225,9 @@ final class RecordJournal {
             remember(dataOffset, dataOffset + length);
             return;
         }
-        openFile();
+        if (file == null) {
+            openFile();
+        }
         number++;
         byte[] first = entryBytes;
         int at = entryAt;
@@ -234,8 +240,29 @@ final class RecordJournal {
         pendingAt = 0;
         saved = true;
         if (ending > 0) {
-            remember(0, ending);
             endingSaved = ending;
+        }
+        if (savedCount == 0) {
+            // The change's first ranges, set in place: the ending's bytes lie below the first
+            // range's (entryBuffer saves them only then), joined when the two touch.
+            int n = 0;
+            if (ending > 0) {
+                savedFrom[0] = 0;
+                savedTo[0] = ending;
+                n = 1;
+            }
+            if (n == 1 && dataOffset == ending) {
+                savedTo[0] = dataOffset + length;
+            } else {
+                savedFrom[n] = dataOffset;
+                savedTo[n] = dataOffset + length;
+                n++;
+            }
+            savedCount = n;
+            return;
+        }
+        if (ending > 0) {
+            remember(0, ending);
         }
         remember(dataOffset, dataOffset + length);
     }
@@ -300,6 +327,10 @@ final class RecordJournal {
      * changes. IOException when the volume has no room for them; what was written stays.
      */
     void reserve(int bytes) throws IOException {
+        if (bytes <= reserved && bytes <= kept) {
+            // Open (reserved is -1 while closed) and long enough: every replacement asks.
+            return;
+        }
         openFile();
         if (bytes > kept) {
             kept = bytes;

@@ -27,6 +27,8 @@ final class RecordRanges {
     private int end;
     /** Blocks a stretch takes before the next one begins; doubled when MAX are taken. */
     private int perStretch;
+    /** perStretch is 1 << stretchShift. */
+    private int stretchShift;
     /** Blocks in the last stretch. */
     private int inLast;
     private boolean built;
@@ -43,6 +45,7 @@ final class RecordRanges {
         count = 0;
         end = dataStart;
         perStretch = 16;
+        stretchShift = 4;
     }
 
     /** Forgets everything; the next search needs a walk of the area first. */
@@ -121,7 +124,13 @@ final class RecordRanges {
         if (k < count && lows[k] <= id && (k + 1 == count || lows[k + 1] > id)) {
             return k;
         }
-        k = lastAtMost(lows, id);
+        // In a store filled by additions each stretch holds perStretch IDs in turn: the
+        // stretch that puts id there is tried before the search (a replacement at random
+        // paid the search's ten steps).
+        k = (id - lows[0]) >> stretchShift;
+        if (k < 0 || k >= count || lows[k] > id || (k + 1 < count && lows[k + 1] <= id)) {
+            k = lastAtMost(lows, id);
+        }
         lastGuess = k;
         return k;
     }
@@ -195,6 +204,7 @@ final class RecordRanges {
         }
         count = MAX / 2;
         perStretch *= 2;
+        stretchShift++;
     }
 
     /** The last of values[0..count-1] (ascending) that is at most key; 0 when none is. */

@@ -20,6 +20,7 @@ import javax.microedition.rms.RecordStoreNotFoundException;
  */
 public final class RecordStoreImpl extends RecordStoreBackend {
     public static final int STORE_HEADER_SIZE = 40;
+    /** Where the first block starts; stampHeader (store_header_natives.cpp) packs the same. */
     private static final int DATA_START = 40;
     /** Blocks are split only when at least this much would remain. */
     private static final int MIN_SPLIT = 32;
@@ -38,8 +39,12 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public String prefix;
     public int openCount;
     private RecordFile file;
-    /** Where some of the records lie, and which stretch of the file holds which IDs. */
-    private RecordIndex index;
+    /**
+     * Where some of the records lie, and which stretch of the file holds which IDs. Not
+     * private, as findSaving, allocate, split and free: the changes' inner classes reach them
+     * without an accessor method.
+     */
+    RecordIndex index;
     private final RecordRanges ranges = new RecordRanges();
     public int nextId;
     public int version;
@@ -55,8 +60,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * only commitChange and readStoreHeader write to it.
      */
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
-    /** The ten words headerBuffer holds. */
-    private final int[] packedWords = new int[STORE_HEADER_SIZE / 4];
     /** The header and data of a record read at once; made at first use. */
     private byte[] oneRead;
     /** The header of a record read, parsed from oneRead; made at first use. */
@@ -604,7 +607,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * is found without saving: a deletion cuts it off without writing to it, and a change
      * that saves nothing leaves the rollback file alone.
      */
-    private RecordBlock findSaving(int id, boolean whole) throws IOException, RecordStoreException {
+    RecordBlock findSaving(int id, boolean whole) throws IOException, RecordStoreException {
         int at = locate(id);
         if (at == lastBlock) {
             return find(id);
@@ -634,6 +637,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             count = block.size;
         }
         file.saveRead(at, oneRead, 0, count);
+        // Nothing reads into oneRead before the change writes the block.
+        block.hold(oneRead);
         return block;
     }
 
@@ -641,7 +646,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * A block for record id with n data bytes (from data[from...], or left as they are when data
      * is null): the first free block that fits, else a new one at the end.
      */
-    private RecordBlock allocate(int id, int n, byte[] data, int from)
+    RecordBlock allocate(int id, int n, byte[] data, int from)
             throws IOException, RecordStoreException {
         int need = RecordBlock.sizeFor(n);
         RecordBlock block = new RecordBlock(file);
@@ -700,7 +705,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /** Shrinks a block to need bytes; the rest becomes a free block unless it was the last. */
-    private void split(RecordBlock block, int need) throws IOException {
+    void split(RecordBlock block, int need) throws IOException {
         int oldSize = block.size;
         block.size = need;
         if (block.offset == lastBlock) {
@@ -722,7 +727,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /** Frees a block: the last one is cut off, any other joins the free list. */
-    private void free(RecordBlock block) throws IOException {
+    void free(RecordBlock block) throws IOException {
         if (block.offset == lastBlock) {
             lastBlock = block.prev;
             dataEnd = block.offset;
@@ -796,7 +801,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /** Starts a change; a store whose last failed change is still not undone refuses. */
     private void change() throws RecordStoreException {
-        checkUsable();
+        // Tested here: every change passes, and the call was a replacement's second.
+        if (damaged) {
+            checkUsable();
+        }
         // What was read ahead may be overwritten now.
         ahead.drop();
         savedNumRecords = numRecords;
@@ -812,53 +820,19 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /** Writes the store header and ends the change. */
     private void commitChange() throws IOException {
-        lastModified = System.currentTimeMillis();
-        // Only the words that changed are packed: a change alters three to five of the ten.
-        // A test a field, where a loop over an array of the ten paid two checked loads and a
-        // store each.
-        int[] packed = packedWords;
-        if (numRecords != packed[0]) {
-            pack(0, numRecords);
-        }
-        if (mode != packed[1]) {
-            pack(1, mode);
-        }
-        if (version != packed[2]) {
-            pack(2, version);
-        }
-        if (nextId != packed[3]) {
-            pack(3, nextId);
-        }
-        if (lastBlock != packed[4]) {
-            pack(4, lastBlock);
-        }
-        if (freeHead != packed[5]) {
-            pack(5, freeHead);
-        }
-        int high = (int) (lastModified >>> 32);
-        if (high != packed[6]) {
-            pack(6, high);
-        }
-        pack(7, (int) lastModified);
-        if (dataStart != packed[8]) {
-            pack(8, dataStart);
-        }
-        if (dataEnd != packed[9]) {
-            pack(9, dataEnd);
-        }
+        // The data start is always DATA_START (readStoreHeader refuses any other).
+        lastModified = stampHeader(headerBuffer, numRecords, mode, version, nextId, lastBlock,
+                freeHead, dataEnd);
         file.commitEnding(headerBuffer);
     }
 
-    /** Word i of the store header becomes word, in the buffer and in packedWords. */
-    private void pack(int i, int word) {
-        packedWords[i] = word;
-        byte[] header = headerBuffer;
-        int at = 4 * i;
-        header[at] = (byte) (word >> 24);
-        header[at + 1] = (byte) (word >> 16);
-        header[at + 2] = (byte) (word >> 8);
-        header[at + 3] = (byte) word;
-    }
+    /**
+     * Packs the store header into header[0..39] with the system time as the time of the last
+     * change, and answers that time: one native call where the ten words cost four checked
+     * byte stores each and the clock a call of its own.
+     */
+    private static native long stampHeader(byte[] header, int numRecords, int mode, int version,
+            int nextId, int lastBlock, int freeHead, int dataEnd);
 
     /** The exception of a failed change: full when a write needed more space. */
     private RecordStoreException failure() {
@@ -895,8 +869,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * offset the file's words can hold.
      */
     private void checkRoom(int numBytes, boolean adding) throws RecordStoreFullException {
+        // dataEnd + numBytes + 32 > Integer.MAX_VALUE, without long arithmetic (0 <= dataEnd).
         if ((adding && numRecords >= MAX_RECORDS)
-                || (long) dataEnd + numBytes + 2 * RecordBlock.HEADER_SIZE > Integer.MAX_VALUE) {
+                || numBytes > Integer.MAX_VALUE - 2 * RecordBlock.HEADER_SIZE - dataEnd) {
             throw new RecordStoreFullException();
         }
     }
@@ -920,9 +895,6 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private boolean readStoreHeader() throws IOException {
         byte[] header = headerBuffer;
         int read = file.read(0, header);
-        for (int i = 0; i < packedWords.length; i++) {
-            packedWords[i] = RecordFile.readInt(header, 4 * i);
-        }
         int start = RecordFile.readInt(header, 32);
         int end = RecordFile.readInt(header, 36);
         if (read < STORE_HEADER_SIZE || (start == 0 && end == 0)) {

@@ -190,7 +190,10 @@ public class RecordStore {
             engine.deleteRecord(recordId);
             noteChange(recordId);
         }
-        notifyListeners(RECORD_DELETED, recordId);
+        // The common case, no listener, without the call.
+        if (listeners.size() != 0) {
+            notifyListeners(RECORD_DELETED, recordId);
+        }
     }
 
     public void closeRecordStore() throws RecordStoreNotOpenException, RecordStoreException {
@@ -261,7 +264,10 @@ public class RecordStore {
             engine.setRecord(recordId, newData, offset, numBytes);
             noteChange(recordId);
         }
-        notifyListeners(RECORD_CHANGED, recordId);
+        // The common case, no listener, without the call.
+        if (listeners.size() != 0) {
+            notifyListeners(RECORD_CHANGED, recordId);
+        }
     }
 
     public RecordEnumeration enumerateRecords(RecordFilter filter, RecordComparator comparator,

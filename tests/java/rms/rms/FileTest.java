@@ -147,8 +147,9 @@ public final class FileTest implements Test {
     }
 
     /**
-     * A small store, byte for byte (the time of the last change masked); the last block is
-     * written whole, its slack as zeros.
+     * A small store, byte for byte (the time of the last change masked, after it is checked
+     * against the clock around the change); the last block is written whole, its slack as
+     * zeros.
      */
     private void goldenBytes() throws Exception {
         String prefix = Stores.newSuite("gold");
@@ -157,8 +158,14 @@ public final class FileTest implements Test {
         store.addRecord(null, 0, 0);
         byte[] seventeen = "0123456789abcdefX".getBytes();
         store.addRecord(seventeen, 0, seventeen.length);
+        long before = System.currentTimeMillis();
         store.deleteRecord(2);
+        long after = System.currentTimeMillis();
         byte[] bytes = StoreFile.read((String) StoreFile.paths(prefix).elementAt(0));
+        long stamped = RecordFile.readLong(bytes, 96);
+        Check.that(before <= stamped && stamped <= after,
+                "the change's time " + stamped + " within " + before + ".." + after);
+        Check.equal("the time the store answers", stamped, store.getLastModified());
         for (int i = 96; i < 104 && i < bytes.length; i++) {
             bytes[i] = (byte) 0xee;
         }
