@@ -276,7 +276,15 @@ void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
     if (!acceptChar(constraints_, c, rest, from)) return;
   }
   if (!masked()) {
+    // The maximum size counts a line break once, the control's limit counts "\r\n" twice: the
+    // size is checked here on the class side's text, and the limit is lifted for the
+    // character the control takes.
+    const LResult limit = sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0);
+    const bool inserts = c == 13 || (c >= 32 && c != 127);
+    if (inserts && text().size() - (toClass(end) - toClass(start)) >= static_cast<std::size_t>(limit)) return;
+    sendMessage(getHwnd(), EM_LIMITTEXT, 0, 0);
     base(WM_CHAR, c, lParam);
+    sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
     return;
   }
   // The true text's units of the selection; the stars stand for whole characters.

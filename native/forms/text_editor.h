@@ -14,7 +14,8 @@
 //   mean the same characters in the control. The class side edits units: a replacement
 //   that starts or ends between the halves of a pair is made as asked (the control's
 //   selection takes the pair whole, the halves outside the range are put back), and the
-//   control's limit, which counts "\r\n" twice, cuts nothing of it.
+//   control's limit, which counts "\r\n" twice, cuts nothing of it. The user's typing is
+//   held to the maximum size with a line break counted once as well.
 // - Every change the user makes is reported to the class side with the whole text (line
 //   breaks as "\n"): native-form event 8 for a text box, 13 for a text field. Only changes
 //   are reported: a refused character, a caret movement, or a text the class side set

@@ -39,6 +39,15 @@ PushEntry* PushList::findConnection(std::string_view connection) const {
   return nullptr;
 }
 
+PushEntry* PushList::findAlarm(std::string_view midlet, std::string_view storageName) const {
+  for (const auto& entry : entries_) {
+    if (entry->kind == kAlarm && entry->fieldEquals(kMidlet, midlet) &&
+        entry->fieldEquals(kStorageName, storageName))
+      return entry.get();
+  }
+  return nullptr;
+}
+
 PushEntry* PushList::byHandle(std::int32_t handle) const {
   for (const auto& entry : entries_)
     if (entry->handle == handle) return entry.get();
@@ -92,13 +101,9 @@ std::int64_t PushList::registerAlarm(std::int64_t time, std::string_view midlet,
                                     std::string_view storageName) {
   if (tooLong(midlet) || tooLong(storageName)) return 0;
   std::int64_t previous = 0;
-  bool found = false;
-  for (const auto& entry : entries_) {
-    if (entry->kind != kAlarm || !entry->fieldEquals(kMidlet, midlet) ||
-        !entry->fieldEquals(kStorageName, storageName))
-      continue;
+  PushEntry* const entry = findAlarm(midlet, storageName);
+  if (entry != nullptr) {
     previous = entry->alarmTime;
-    found = true;
     if (time != 0) {
       entry->fields[kFilter] = alarmDigits(time);
       parseEntry(*entry);
@@ -106,13 +111,11 @@ std::int64_t PushList::registerAlarm(std::int64_t time, std::string_view midlet,
       entry->kind = kDeleted;
     }
     dirty_ = true;
-    break;
-  }
-  if (!found && time != 0) {
-    PushEntry& entry = linkNew({std::string(kAlarmConnection), alarmDigits(time),
+  } else if (time != 0) {
+    PushEntry& added = linkNew({std::string(kAlarmConnection), alarmDigits(time),
                                 std::string(midlet), std::string(storageName),
                                 std::string(kNoFlags)});
-    parseEntry(entry);
+    parseEntry(added);
     dirty_ = true;
   }
   wakeWaiter();
@@ -395,6 +398,10 @@ void PushList::load(bool listen) {
                    findConnection(entry->field(kConnection)) != nullptr) {
           // One connection, one registration: a second would launch for the same input.
           skipLine(number, "its connection is registered on an earlier line");
+        } else if (entry->kind == kAlarm &&
+                   findAlarm(entry->field(kMidlet), entry->field(kStorageName)) != nullptr) {
+          // One alarm per MIDlet, as registerAlarm keeps it: a second would launch it twice.
+          skipLine(number, "its MIDlet's alarm is set on an earlier line");
         } else {
           entry->handle = nextHandle_++;
           entries_.insert(entries_.begin(), std::move(entry));

@@ -162,6 +162,8 @@ class PushList {
 
  private:
   PushEntry* findConnection(std::string_view connection) const;
+  // The alarm of that MIDlet of that suite: a MIDlet has one.
+  PushEntry* findAlarm(std::string_view midlet, std::string_view storageName) const;
   PushEntry* byHandle(std::int32_t handle) const;
   PushEntry& linkNew(Fields fields);
   void skipLine(int number, const char* why);

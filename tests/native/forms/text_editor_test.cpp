@@ -332,6 +332,23 @@ TEST_F(TextEditorTest, TheControlsLimitCutsNothingTheClassSideInserts) {
   EXPECT_TRUE(events().empty());
 }
 
+// The user's typing counts a line break once too: a box or a field whose text holds line
+// breaks takes characters up to its maximum size, Enter and the keypad included, and no more.
+TEST_F(TextEditorTest, TypingFillsTheMaximumSizeWhateverTheLineBreaks) {
+  for (const bool box : {true, false}) {
+    form_resetScreen();
+    if (!box) form_setDisplayable(3, kFormScreen);
+    const std::int32_t id = box ? textBox(u"a\nb", 0, 6) : textField(u"", u"a\nb", 0, 6);
+    select(id, 4, 4);  // the end: "a\r\nb" in the control
+    type(u"c");
+    keypad(u"2");  // "a", still pending
+    press(VK_RETURN, 13);
+    EXPECT_EQ(text(id), "a\nbca\n") << box;
+    type(u"xy");  // full
+    EXPECT_EQ(text(id), "a\nbca\n") << box;
+  }
+}
+
 // The keypad types letters by multi-tap on the window system's clock: the same key within a
 // second takes the next letter of its series, a pause or another key keeps the letter.
 TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {

@@ -381,5 +381,26 @@ TEST_F(PushListTest, AConnectionOnTwoLinesIsReadOnce) {
   EXPECT_EQ(list.nextEvent(&due, false, 0), PushList::kDefaultWaitMs) << "launched once";
 }
 
+TEST_F(PushListTest, AnAlarmOnTwoLinesIsReadOnce) {
+  // A MIDlet has one alarm: its first line is kept, a copy (same time or another) is
+  // skipped, and another suite's alarm of a MIDlet of the same name stays. (Times in hex ms.)
+  writeFile(path(), "Palarm://,0000000000001000,A,s0_,0000\n"
+                    "Palarm://,0000000000001000,A,s0_,0000\n"
+                    "Palarm://,0000000000000800,A,s0_,0000\n"
+                    "Palarm://,0000000000001000,A,s1_,0000\n");
+  PushList list(path(), listeners_);
+  list.load(true);
+  EXPECT_EQ(list.skippedLines(), 2);
+  EXPECT_EQ(list.listHandles(false, true, "s0_").size(), 1u);
+  EXPECT_EQ(list.listHandles(false, true, "s1_").size(), 1u);
+  PushEntry* due = nullptr;
+  int launches = 0;
+  while (list.nextEvent(&due, false, 5000) == PushList::kFound) {
+    ++launches;
+    list.launched(due->handle);
+  }
+  EXPECT_EQ(launches, 2) << "each suite's MIDlet launched once at its due time";
+}
+
 }  // namespace
 }  // namespace brevanic::push

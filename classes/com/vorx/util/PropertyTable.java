@@ -114,7 +114,23 @@ public class PropertyTable {
         }
     }
 
-    /** Writes every pair as two writeUTF strings, in table order, and closes the stream. */
+    /** The most encoded bytes of one key or value: what one writeUTF string holds. */
+    public static final int MAX_STORED_BYTES = 65535;
+
+    /** Whether store can write the text: its writeUTF form fits MAX_STORED_BYTES. */
+    public static boolean storable(String text) {
+        int bytes = 0;
+        for (int i = 0; i < text.length() && bytes <= MAX_STORED_BYTES; i++) {
+            char c = text.charAt(i);
+            bytes += c >= 1 && c <= 0x7F ? 1 : c <= 0x7FF ? 2 : 3;
+        }
+        return bytes <= MAX_STORED_BYTES;
+    }
+
+    /**
+     * Writes every pair as two writeUTF strings, in table order, and closes the stream; a key
+     * or value that is not storable fails it (UTFDataFormatException).
+     */
     public synchronized void store(DataOutputStream out) throws IOException {
         try {
             for (int i = 0; i < keys.size(); i++) {

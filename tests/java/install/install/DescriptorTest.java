@@ -67,6 +67,22 @@ public final class DescriptorTest implements Test {
             int expected = ((Integer) cases[i][1]).intValue();
             Check.equal("JAD rule " + i, expected, jadReason(REQUIRED + cases[i][0]));
         }
+        // The installed suite keeps its attributes as writeUTF strings (at most 65535 bytes
+        // each): a value it could not store is refused with the descriptor, not after the
+        // download at the install's commit.
+        StringBuffer accents = new StringBuffer();
+        for (int i = 0; i < 33000; i++) {
+            accents.append('\u00e9');
+        }
+        Check.equal("value of 66000 bytes", 29,
+            jadReason(REQUIRED + "MIDlet-Description: " + accents + "\n"));
+        String fits = accents.toString().substring(0, 32000) + "abc";
+        DescriptorParser stored = jad(REQUIRED + "MIDlet-Description: " + fits + "\n");
+        java.io.ByteArrayOutputStream file = new java.io.ByteArrayOutputStream();
+        stored.store(new java.io.DataOutputStream(file));
+        DescriptorParser back = new DescriptorParser(false);
+        back.load(new java.io.DataInputStream(new ByteArrayInputStream(file.toByteArray())));
+        Check.equal("value of 64003 bytes stored", fits, back.get("MIDlet-Description"));
         Check.equal("JAR size missing", 21, jadReason("MIDlet-Name: Demo\nMIDlet-Vendor: V\n"
             + "MIDlet-Version: 1.0\nMIDlet-Jar-URL: demo.jar\n"));
         Check.equal("JAR URL empty", 18, jadReason("MIDlet-Jar-URL:\n" + REQUIRED

@@ -8,9 +8,21 @@ import java.util.Vector;
 final class Sounds implements SoundListener {
     private final Vector heard = new Vector();
 
+    /** The longest wait for the events a step awaits; a loaded machine starts sounds late. */
+    private static final long BOUND_MS = 30000;
+
     public synchronized void soundStateChanged(Sound sound, int event) {
         heard.addElement(new Integer(event));
         notifyAll();
+    }
+
+    /** Waits until count events were heard (at most BOUND_MS). */
+    synchronized void await(int count) throws InterruptedException {
+        long end = System.currentTimeMillis() + BOUND_MS;
+        for (long left = BOUND_MS; heard.size() < count && left > 0;
+                left = end - System.currentTimeMillis()) {
+            wait(left);
+        }
     }
 
     synchronized String heard() {
@@ -30,7 +42,7 @@ final class Sounds implements SoundListener {
         Sounds toneEvents = new Sounds();
         tone.setSoundListener(toneEvents);
         tone.play(1);
-        Thread.sleep(2000);
+        toneEvents.await(2);
         Check.equal("tone states", Sound.SOUND_PLAYING + " " + Sound.SOUND_STOPPED, toneEvents.heard());
         Check.equal("tone stopped", Sound.SOUND_STOPPED, tone.getState());
         notes();
@@ -47,11 +59,15 @@ final class Sounds implements SoundListener {
         Sounds events = new Sounds();
         a.setSoundListener(events);
         a.play(1);
-        Thread.sleep(1800);
+        // Each sound ends before the next starts (one plays at a time): its stop is awaited,
+        // not a time that a loaded machine may overrun.
+        events.await(2);
         Check.equal("ringing tone states", Sound.SOUND_PLAYING + " " + Sound.SOUND_STOPPED, events.heard());
         Sound c = new Sound(262, 600);
+        Sounds cEvents = new Sounds();
+        c.setSoundListener(cEvents);
         c.play(1);
-        Thread.sleep(1400);
+        cEvents.await(2);
         Check.equal("tone of 262 Hz ended", Sound.SOUND_STOPPED, c.getState());
     }
 
@@ -123,9 +139,10 @@ final class Sounds implements SoundListener {
         a.setSoundListener(aEvents);
         b.setSoundListener(bEvents);
         a.play(1);
-        Thread.sleep(300);
+        aEvents.await(1);  // A plays (for 3 s)
         b.play(1);
-        Thread.sleep(1000);
+        bEvents.await(2);
+        aEvents.await(3);
         Check.equal("A pre-empted", Sound.SOUND_PLAYING + " " + Sound.SOUND_STOPPED + " "
                 + Sound.SOUND_UNINITIALIZED, aEvents.heard());
         Check.equal("B played", Sound.SOUND_PLAYING + " " + Sound.SOUND_STOPPED, bEvents.heard());

@@ -14,7 +14,8 @@ import java.io.Reader;
  * and value may be through addAttribute.
  *
  * Descriptors come from anyone: a descriptor of more than MAX_BYTES, a logical line of more
- * than MAX_LINE characters or more than MAX_ATTRIBUTES lines is refused at once (reason 29,
+ * than MAX_LINE characters, a name or value that the installed suite's attribute file cannot
+ * hold (PropertyTable.storable) or more than MAX_ATTRIBUTES lines is refused at once (reason 29,
  * InvalidJadException thrown by load) rather than read on into memory the device lacks.
  * Real descriptors stay far below: a certificate attribute takes a few kilobytes.
  */
@@ -67,8 +68,15 @@ public abstract class DescriptorTable extends PropertyTable {
                 if (colon <= 0) {
                     result = InvalidJadException.INVALID_KEY;
                 } else {
-                    result = addAttribute(text.substring(0, colon),
-                        text.substring(colon + 1).trim());
+                    String name = text.substring(0, colon);
+                    String value = text.substring(colon + 1).trim();
+                    if (!storable(name) || !storable(value)) {
+                        // The installed suite's attributes are kept by store, which could
+                        // not write it.
+                        throw new InvalidJadException(InvalidJadException.INVALID_VALUE,
+                            "an attribute longer than " + MAX_STORED_BYTES + " bytes");
+                    }
+                    result = addAttribute(name, value);
                 }
                 if (reason == 0) {
                     reason = result;
