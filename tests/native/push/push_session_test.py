@@ -102,6 +102,27 @@ def wait_for(seen, text, seconds):
     return False
 
 
+# The suite sets its alarm a day ahead, so that no run comes upon it by the machine's pace;
+# the test brings it due, as the clock would, by writing the present time into its line
+# (the filter field of an alarm: its time in milliseconds as 16 hex digits).
+ALARM_DELAY_MS = 24 * 3600 * 1000
+
+
+def bring_alarm_due(pushlist):
+    with open(pushlist) as f:
+        lines = f.read().splitlines()
+    due = 0
+    for i, line in enumerate(lines):
+        fields = line.split(",")
+        if fields[0] == "Palarm://":
+            fields[1] = "%016x" % int(time.time() * 1000)
+            lines[i] = ",".join(fields)
+            due += 1
+    with open(pushlist, "w") as f:
+        f.write("".join(line + "\n" for line in lines))
+    return due
+
+
 def main():
     work, push_jar, canvas_jar = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
@@ -114,7 +135,7 @@ def main():
     dynamic, static = free_port(), free_port()
     push_jad = os.path.join(jars, "push.jad")
     write_jad(os.path.join(jars, "push.jar"), push_jad,
-              ["Push-Port: %d" % dynamic, "Push-Alarm-Delay: 3000",
+              ["Push-Port: %d" % dynamic, "Push-Alarm-Delay: %d" % ALARM_DELAY_MS,
                "MIDlet-Push-1: socket://:%d, WokenMidlet, 127.0.0.1" % static])
     hostile_port = free_port()
     renamed_jar(os.path.join(jars, "push.jar"), os.path.join(jars, "hostile.jar"), "Push Hostile")
@@ -197,6 +218,7 @@ def main():
         time.sleep(2)
         process.send_signal(signal.SIGTERM)
 
+    r.expect("alarm brought due", bring_alarm_due(pushlist) == 1, "")
     status, out = r.run("-DAms.permission-answer=no", "-run", "s1_", during=refuse)
     with open(pushlist) as f:
         saved = f.read().splitlines()
@@ -208,6 +230,7 @@ def main():
     r.expect("alarm again", "push alarm 0" in out, "\n".join(out))
 
     # The alarm ends the other suite's session and starts the Woken MIDlet.
+    r.expect("alarm brought due again", bring_alarm_due(pushlist) == 1, "")
     start = time.time()
     status, out = r.run("-run", "s1_", timeout=240)
     # (On a slow machine the alarm may be due before the other suite's MIDlet is shown.)
