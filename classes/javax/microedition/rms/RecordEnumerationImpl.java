@@ -272,10 +272,15 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             }
             if (worker != null) {
                 changed = true;
-                if (!inCallback(self)) {
-                    awaitWorker(self);
+                if (inCallback(self)) {
+                    return;
                 }
-                return;
+                awaitWorker(self);
+                if (store == null || !changed) {
+                    return;
+                }
+                // The worker was ended by an error (memory running out) and left what was
+                // asked: this thread takes it up.
             }
             worker = self;
         }
@@ -296,6 +301,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         Thread self = Thread.currentThread();
         boolean stopped = false;
         boolean entered = false;
+        boolean rebuilding = false;
         try {
             // Inside the try: memory running out here must let the next worker in all the same.
             synchronized (WORKING) {
@@ -307,7 +313,6 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 RecordStore of;
                 RecordFilter matcher;
                 RecordComparator order;
-                boolean rebuilding;
                 boolean following;
                 int from;
                 synchronized (lock) {
@@ -351,8 +356,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             }
         } finally {
             if (!stopped) {
-                // Ended by an error thrown (memory running out).
+                // Ended by an error thrown (memory running out): the round's work is left
+                // asked for, to the next worker (a thread waiting for this one takes it up).
                 synchronized (lock) {
+                    changed = true;
+                    rebuildAsked |= rebuilding;
                     stop();
                 }
             }

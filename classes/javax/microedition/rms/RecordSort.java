@@ -347,9 +347,13 @@ final class RecordSort {
         if (second < 0) {
             return first;
         }
+        // Read outside the handler: a record the store no longer gives ends the sort, it is
+        // no tie.
+        byte[] firstHead = headOf(first);
+        byte[] secondHead = headOf(second);
         int answer;
         try {
-            answer = comparator.compare(headOf(first), headOf(second));
+            answer = comparator.compare(firstHead, secondHead);
         } catch (Throwable e) {
             answer = RecordComparator.EQUIVALENT;
         }
