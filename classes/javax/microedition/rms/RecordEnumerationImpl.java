@@ -407,7 +407,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      * The snapshot built anew from the store, the cursor reset. A sort that a record gone
      * meanwhile cut short keeps the order reached; a following enumeration builds again in
      * the next round (the change's listener call, or the comparator itself, deleted it), and
-     * so does one that does not follow when another thread changed the store meanwhile.
+     * so does one that does not follow when another thread changed the store meanwhile. A
+     * sort past its budget, which reads records twice, is made again when the store changed
+     * while it ran: a record changed between its reads leaves the others out of order, which
+     * catching up with the change alone would not mend.
      */
     private void refill(RecordStore of, RecordFilter matcher, RecordComparator order,
             boolean following) {
@@ -425,11 +428,17 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         }
         boolean again = false;
         if (order != null) {
+            boolean cutShort = false;
+            boolean readAgain;
             try {
-                RecordSort.sort(of, order, all);
+                readAgain = RecordSort.sort(of, order, all);
             } catch (RecordStoreException e) {
+                cutShort = true;
+                readAgain = false;
+            }
+            if (cutShort || readAgain) {
                 synchronized (of.lock) {
-                    again = following || of.changeCount() != mark;
+                    again = (cutShort && following) || of.changeCount() != mark;
                 }
             }
         }
