@@ -13,7 +13,8 @@ the same heap reads every record it accepted; then, with that heap (and so the s
 tables of where records lie), records are replaced, deleted and added at random in a store of
 a few thousand, and every record is checked, and the close packs the store within that
 heap. Last, with that heap, 24 records of 48 000 bytes (each about as long as what a sort
-may hold) are sorted."""
+may hold) are sorted, then sorted again with a record changed, then one deleted, by the
+comparator while the parts are merged."""
 import os
 import shutil
 import subprocess

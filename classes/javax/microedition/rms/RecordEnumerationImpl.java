@@ -272,10 +272,15 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             }
             if (worker != null) {
                 changed = true;
-                if (!inCallback(self)) {
-                    awaitWorker(self);
+                if (inCallback(self)) {
+                    return;
                 }
-                return;
+                awaitWorker(self);
+                if (store == null || !changed) {
+                    return;
+                }
+                // The worker was ended by an error (memory running out) and left what was
+                // asked: this thread takes it up.
             }
             worker = self;
         }
@@ -296,6 +301,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         Thread self = Thread.currentThread();
         boolean stopped = false;
         boolean entered = false;
+        boolean rebuilding = false;
         try {
             // Inside the try: memory running out here must let the next worker in all the same.
             synchronized (WORKING) {
@@ -307,7 +313,6 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 RecordStore of;
                 RecordFilter matcher;
                 RecordComparator order;
-                boolean rebuilding;
                 boolean following;
                 int from;
                 synchronized (lock) {
@@ -351,8 +356,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             }
         } finally {
             if (!stopped) {
-                // Ended by an error thrown (memory running out).
+                // Ended by an error thrown (memory running out): the round's work is left
+                // asked for, to the next worker (a thread waiting for this one takes it up).
                 synchronized (lock) {
+                    changed = true;
+                    rebuildAsked |= rebuilding;
                     stop();
                 }
             }
@@ -399,7 +407,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
      * The snapshot built anew from the store, the cursor reset. A sort that a record gone
      * meanwhile cut short keeps the order reached; a following enumeration builds again in
      * the next round (the change's listener call, or the comparator itself, deleted it), and
-     * so does one that does not follow when another thread changed the store meanwhile.
+     * so does one that does not follow when another thread changed the store meanwhile. A
+     * sort past its budget, which reads records twice, is made again when the store changed
+     * while it ran: a record changed between its reads leaves the others out of order, which
+     * catching up with the change alone would not mend.
      */
     private void refill(RecordStore of, RecordFilter matcher, RecordComparator order,
             boolean following) {
@@ -417,11 +428,17 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         }
         boolean again = false;
         if (order != null) {
+            boolean cutShort = false;
+            boolean readAgain;
             try {
-                RecordSort.sort(of, order, all);
+                readAgain = RecordSort.sort(of, order, all);
             } catch (RecordStoreException e) {
+                cutShort = true;
+                readAgain = false;
+            }
+            if (cutShort || readAgain) {
                 synchronized (of.lock) {
-                    again = following || of.changeCount() != mark;
+                    again = (cutShort && following) || of.changeCount() != mark;
                 }
             }
         }

@@ -94,19 +94,24 @@ final class RecordSort {
 
     /**
      * Sorts ids in place; a RecordStoreException ends the sort and leaves the order reached
-     * (the parts sorted so far). A comparator that throws counts as a tie.
+     * (the parts sorted so far). A comparator that throws counts as a tie. Whether the sort
+     * read records again (past the budget): a record changed between its reads may have
+     * been merged by other bytes than its part was sorted by, and the others out of order
+     * around it.
      */
-    static void sort(RecordStore store, RecordComparator comparator, int[] ids)
+    static boolean sort(RecordStore store, RecordComparator comparator, int[] ids)
             throws RecordStoreException {
         if (ids.length < 2) {
-            return;
+            return false;
         }
         RecordSort sort = new RecordSort(store, comparator, ids);
         try {
             int root = sort.part(0, ids.length);
-            if (sort.left[root] >= 0) {
-                sort.mergeParts(root, ids.length);
+            if (sort.left[root] < 0) {
+                return false;
             }
+            sort.mergeParts(root, ids.length);
+            return true;
         } finally {
             sort.placeIds();
         }
@@ -347,9 +352,13 @@ final class RecordSort {
         if (second < 0) {
             return first;
         }
+        // Read outside the handler: a record the store no longer gives ends the sort, it is
+        // no tie.
+        byte[] firstHead = headOf(first);
+        byte[] secondHead = headOf(second);
         int answer;
         try {
-            answer = comparator.compare(headOf(first), headOf(second));
+            answer = comparator.compare(firstHead, secondHead);
         } catch (Throwable e) {
             answer = RecordComparator.EQUIVALENT;
         }

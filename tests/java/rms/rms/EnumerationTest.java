@@ -47,6 +47,7 @@ public final class EnumerationTest implements Test {
         listenerCallsOutOfOrder();
         callbacksThatMoveOtherRecords();
         blockedComparator();
+        rebuildCutShortByMemory();
         destroyed();
         store.closeRecordStore();
     }
@@ -776,6 +777,68 @@ public final class EnumerationTest implements Test {
             s.closeRecordStore();
             RecordStore.deleteRecordStore("moves");
         }
+    }
+
+    /** What fills the heap while a sort runs; let go by the test. */
+    private static Object hoard;
+
+    /** Fills the heap down to its last few bytes, keeping what it took in hoard. */
+    private static void fillHeap() {
+        Object[] chain = null;
+        for (int size = 16 * 1024; size > 0; size /= 4) {
+            try {
+                for (;;) {
+                    Object[] block = new Object[size];
+                    block[0] = chain;
+                    chain = block;
+                }
+            } catch (OutOfMemoryError full) {
+                // On with smaller blocks.
+            }
+        }
+        hoard = chain;
+    }
+
+    /**
+     * The heap running out in the sort of a rebuild (here the one of keepUpdated(true), the
+     * comparator filling it): the error reaches the caller, but the rebuild stays asked for,
+     * so the next change's listener call builds the snapshot anew, with the record added
+     * while the store was not followed.
+     */
+    private void rebuildCutShortByMemory() throws Exception {
+        RecordStore s = RecordStore.openRecordStore("memory", true);
+        for (int i = 0; i < 6; i++) {
+            s.addRecord(new byte[] {(byte) (i % 4)}, 0, 1);
+        }
+        final boolean[] armed = {false};
+        RecordComparator filling = new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                if (armed[0]) {
+                    armed[0] = false;
+                    fillHeap();
+                }
+                return BY_FIRST_BYTE.compare(a, b);
+            }
+        };
+        RecordEnumeration e = s.enumerateRecords(null, filling, false);
+        s.addRecord(new byte[] {9}, 0, 1);
+        armed[0] = true;
+        String thrown = "none";
+        try {
+            e.keepUpdated(true);
+        } catch (OutOfMemoryError full) {
+            hoard = null;
+            thrown = "java.lang.OutOfMemoryError";
+        }
+        hoard = null;
+        Check.equal("keepUpdated(true) with the heap filled", "java.lang.OutOfMemoryError",
+                thrown);
+        s.addRecord(new byte[] {2}, 0, 1);
+        Check.equal("the enumeration after the next change", 8, e.numRecords());
+        Check.equal("in order", "", mismatch(s, e, null, BY_FIRST_BYTE));
+        e.destroy();
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("memory");
     }
 
     private void destroyed() throws Exception {

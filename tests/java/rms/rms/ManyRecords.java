@@ -17,7 +17,7 @@ import rmstest.StoreFile;
  * store at its bound then makes room for one more by a deletion); it prints "read N";
  * "sample COUNT SIZE" reads a spread of the records by ID, as a run with a smaller heap than
  * the writer's can, and prints "sampled N"; "longsort COUNT -" sorts COUNT records of 48 000
- * bytes and prints "longsorted N". SIZE is a record's length, or "mixed" for 10 to
+ * bytes (again with one changed, then one deleted, while the parts are merged) and prints "longsorted N". SIZE is a record's length, or "mixed" for 10 to
  * 100 bytes by ID. The
  * first failure ends the program with an exception.
  */
@@ -173,8 +173,68 @@ public final class ManyRecords {
             throw new RuntimeException("sorted " + actual + "where " + expected);
         }
         sorted.destroy();
+        actedOnWhileMerged(store, count);
         store.closeRecordStore();
         System.out.println("longsorted " + count);
+    }
+
+    /**
+     * Kept-updated enumerations whose comparator, once every part's head is read, changes
+     * the last listed record of the lowest key (a head the sort cannot hold) to the highest
+     * key, or deletes it: the sort must not merge the other parts out of order around it
+     * (a store error read as a tie, a record merged by other bytes than it was sorted by);
+     * what is listed after is every record of the store once, keys ascending.
+     */
+    private static void actedOnWhileMerged(final RecordStore store, int count)
+            throws Exception {
+        for (int round = 0; round < 2; round++) {
+            final boolean delete = round == 1;
+            int victim = 0;
+            RecordEnumeration plain = store.enumerateRecords(null, null, false);
+            while (plain.hasNextElement()) {
+                int id = plain.nextRecordId();
+                if (store.getRecord(id)[0] == 0) {
+                    victim = id;
+                }
+            }
+            plain.destroy();
+            final int acted = victim;
+            final int when = count;
+            final int[] calls = {0};
+            RecordEnumeration sorted = store.enumerateRecords(null, new RecordComparator() {
+                public int compare(byte[] a, byte[] b) {
+                    if (++calls[0] == when) {
+                        try {
+                            if (delete) {
+                                store.deleteRecord(acted);
+                            } else {
+                                byte[] data = new byte[LONG];
+                                data[0] = 4;
+                                store.setRecord(acted, data, 0, LONG);
+                            }
+                        } catch (Exception e) {
+                            throw new RuntimeException("changing " + acted + ": " + e);
+                        }
+                    }
+                    return a[0] < b[0] ? PRECEDES : a[0] > b[0] ? FOLLOWS : EQUIVALENT;
+                }
+            }, true);
+            StringBuffer keys = new StringBuffer();
+            int last = 0;
+            boolean inOrder = true;
+            while (sorted.hasNextElement()) {
+                int id = sorted.nextRecordId();
+                int key = store.getRecord(id)[0];
+                inOrder &= key >= last;
+                last = key;
+                keys.append(id).append(':').append(key).append(' ');
+            }
+            if (calls[0] < when || sorted.numRecords() != store.getNumRecords() || !inOrder) {
+                throw new RuntimeException("after " + acted + (delete ? " was deleted" : " changed")
+                        + " while merged (" + calls[0] + " calls): " + keys);
+            }
+            sorted.destroy();
+        }
     }
 
     private static void churn(int count) throws Exception {
