@@ -113,10 +113,20 @@ TEST(ClassImage, ClassRecordsAreConsistent) {
     EXPECT_EQ(c.header.status & 3, 3u);
     EXPECT_EQ(at<kernel::VTable>(c.header.classWord)->classRecord, classClass);
     largestLock = std::max(largestLock, c.header.lock);
-    EXPECT_EQ(c.flags & kernel::class_flags::kImageClassState,
-              kernel::class_flags::kImageClassState);
     ASSERT_NE(c.name, 0u);
-    names.insert(ascii(stringText(c.name)));
+    const std::string name = ascii(stringText(c.name));
+    names.insert(name);
+    // Initialised at start-up, or (the platform's PIM, TLS and cryptographic internals only,
+    // none visible by name) loaded and initialised on first use, with the check that asks.
+    namespace f = kernel::class_flags;
+    const std::uint32_t state = c.flags & (f::kImageClassState | f::kNoInitCheck);
+    if (state != (f::kImageClassState | f::kNoInitCheck)) {
+      EXPECT_EQ(state, f::kStateImage16 | f::kInitNotFailed | f::kLoaded) << name;
+      EXPECT_FALSE(c.flags & f::kVisibleByName) << name;
+      EXPECT_TRUE(name.starts_with("com.vorx.pim.") || name.starts_with("com.vorx.tls.") ||
+                  name.starts_with("com.vorx.crypto."))
+          << name;
+    }
     if (c.vtable) {
       EXPECT_EQ(at<kernel::VTable>(c.vtable)->classRecord, record);
       EXPECT_GE(kernel::virtualSlotCount(c), 3u);
