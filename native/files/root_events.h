@@ -1,8 +1,8 @@
 // The native side of the file-system roots: the table of mounted roots (the storage cards and
 // the local root) and the storage-card changes posted to the class side as event 201.
 //
-// The class side starts the root events when the application manager starts and stops them
-// at its shutdown. The first start enumerates the roots: every card folder present in the
+// The class side starts the root events at the registry's first use and the application
+// manager stops them at its shutdown. The first start enumerates the roots: every card folder present in the
 // device root, then the local root "/" on the device path of "File.localroots". While
 // started, a card inserted or removed (the UI thread's notification) is posted as event 201
 // (root_events.txt: sub-code 0 added or 1 removed, with the root's name and device path),

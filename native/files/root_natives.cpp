@@ -48,7 +48,13 @@ k::NativeResult brevanic_files_startRootEvents(k::NativeWords words) {
       joined += root.devicePath;
       joined += u'\0';
     }
-    return k::newString(joined);
+    // A full heap leaves the events as they were, for the class side's next start.
+    const k::Address text = k::newStringOrNull(joined);
+    if (text == 0) {
+      files::processRootEvents().stop();
+      k::throwByCode(k::kErrorOutOfMemory);
+    }
+    return text;
   });
 }
 

@@ -36,6 +36,14 @@ Address runInitializers(ExecutionContext& context, Address classRecord) {
   throwJava(newException(kernel().classes.error));
 }
 
+// A platform class initialised on first use (an image class not visible by name) whose
+// initialiser failed is not failed for good: what failed it came from the code that used it
+// first (a heap it had filled, a stack it had used up), which an initialisation at start-up
+// never met, so its next use runs the initialiser again.
+bool triedAgainAfterFailure(const ClassRecord& c) {
+  return (c.flags & class_flags::kVisibleByName) == 0;
+}
+
 [[noreturn]] void failedEarlier(ExecutionContext& context, Address classRecord) {
   monitorExit(context, classRecord);
   throwJava(newException(kernel().classes.noClassDefFoundError));
@@ -67,7 +75,7 @@ void ensureInitialized(ExecutionContext& context, Address classRecord) {
   if ((c.flags & class_flags::kInitStarted) == 0) {
     c.flags |= class_flags::kInitStarted;
     if (Address thrown = runInitializers(context, classRecord)) {
-      c.flags &= ~class_flags::kInitNotFailed;
+      c.flags &= triedAgainAfterFailure(c) ? ~class_flags::kInitStarted : ~class_flags::kInitNotFailed;
       fail(context, classRecord, thrown);
     }
     c.flags |= class_flags::kInitialized;

@@ -549,16 +549,21 @@ TEST_F(EntriesTest, AllocationEntriesAnswerObjectsOrRaise) {
   EXPECT_EQ(at<ArrayHeader>(third)->length, 5);
 }
 
+// A class's initialiser runs once and a failure sticks (NoClassDefFoundError from then on),
+// for a run-time class (its state byte) and a program class of the image (visible by name);
+// a platform class initialised on first use (not visible by name) runs its initialiser again
+// at its next use after a failure.
 TEST_F(EntriesTest, StaticInitialiserRunsOnceAndAFailureSticks) {
   const std::uint32_t fresh = class_flags::kInitNotFailed | class_flags::kLoaded;
+  enum Kind { kRunTime, kProgram, kPlatformOnUse };
   Address stateByte = w.world.take(4);
-  for (bool runtimeClass : {false, true}) {
+  for (Kind kind : {kRunTime, kProgram, kPlatformOnUse}) {
     for (bool fails : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << (runtimeClass ? "run-time" : "image") << " class, "
-                                        << (fails ? "failing" : "succeeding"));
-      Address cls = w.world.makeClass(fresh, 16, w.world.objectClass());
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << (fails ? ", failing" : ", succeeding"));
+      Address cls = w.world.makeClass(fresh | (kind == kPlatformOnUse ? 0 : class_flags::kVisibleByName),
+                                      16, w.world.objectClass());
       classRecordAt(cls).staticInitializer = code(fixture_initializerBody);
-      if (runtimeClass) {
+      if (kind == kRunTime) {
         *at<std::uint8_t>(stateByte) = 0;
         classRecordAt(cls).initState = stateByte;
       }
@@ -567,12 +572,12 @@ TEST_F(EntriesTest, StaticInitialiserRunsOnceAndAFailureSticks) {
       fixture_initFails = fails;
       JavaCall first = callJava(w.context, code(fixture_initializerGuard));
       JavaCall second = callJava(w.context, code(fixture_initializerGuard));
-      EXPECT_EQ(fixture_initRuns, 1u);
+      EXPECT_EQ(fixture_initRuns, fails && kind == kPlatformOnUse ? 2u : 1u);
       EXPECT_FALSE(isHeldByCurrentThread(w.context, cls));
       if (!fails) {
         EXPECT_EQ(first.thrown, 0u);
         EXPECT_EQ(second.thrown, 0u);
-        if (runtimeClass) {
+        if (kind == kRunTime) {
           EXPECT_EQ(*at<std::uint8_t>(stateByte), 0xFF);
         } else {
           EXPECT_NE(classRecordAt(cls).flags & class_flags::kInitialized, 0u);
@@ -581,7 +586,13 @@ TEST_F(EntriesTest, StaticInitialiserRunsOnceAndAFailureSticks) {
         ASSERT_NE(first.thrown, 0u);
         EXPECT_EQ(classOf(first.thrown), w.classes.error);  // the ArithmeticException wrapped
         ASSERT_NE(second.thrown, 0u);
-        EXPECT_EQ(classOf(second.thrown), w.classes.noClassDefFoundError);
+        EXPECT_EQ(classOf(second.thrown),
+                  kind == kPlatformOnUse ? w.classes.error : w.classes.noClassDefFoundError);
+      }
+      if (kind == kPlatformOnUse && fails) {
+        fixture_initFails = false;
+        EXPECT_EQ(callJava(w.context, code(fixture_initializerGuard)).thrown, 0u);
+        EXPECT_NE(classRecordAt(cls).flags & class_flags::kInitialized, 0u);
       }
     }
   }

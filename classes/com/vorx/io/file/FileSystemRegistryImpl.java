@@ -13,9 +13,9 @@ import javax.microedition.io.file.FileSystemListener;
 
 /**
  * The mounted roots that file URLs name, each with its device path, and the listeners told of
- * storage cards coming and going (native event 201). The application manager starts the root
- * events when it starts and stops them when it ends; card changes arrive on the dispatcher's
- * thread.
+ * storage cards coming and going (native event 201). The registry's first use starts the
+ * root events and the application manager stops them when it ends; card changes arrive on the
+ * dispatcher's thread.
  */
 public final class FileSystemRegistryImpl extends RootEvents implements NativeEventListener {
     /** The native event of a root added (sub-code 0) or removed (1). */
@@ -48,23 +48,44 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
         return INSTANCE;
     }
 
-    /** Registers for card changes and lists the roots known now; once until stopRootEvents. */
+    /**
+     * Registers for card changes and lists the roots known now; once until stopRootEvents. A
+     * start that fails (a full heap at the first use) leaves the events stopped, for the next
+     * use to start.
+     */
     public static synchronized void startRootEvents(int mode) {
         if (started) {
             return;
         }
-        started = true;
-        NativeEventDispatcher.getInstance().register(ROOT_EVENT, INSTANCE);
-        String joined = startNative();
-        if (joined == null) {
-            throw new RuntimeException();
-        }
-        int start = 0;
-        while (start < joined.length()) {
-            int nameEnd = joined.indexOf('\0', start);
-            int pathEnd = joined.indexOf('\0', nameEnd + 1);
-            INSTANCE.add(joined.substring(start, nameEnd), joined.substring(nameEnd + 1, pathEnd));
-            start = pathEnd + 1;
+        boolean nativeStarted = false;
+        try {
+            NativeEventDispatcher.getInstance().register(ROOT_EVENT, INSTANCE);
+            // The roots listed are in the table before a card change posted after the listing
+            // reaches it (the dispatcher's add or remove waits for the table's lock): a card
+            // pulled at a first use while a MIDlet runs does not stay listed.
+            synchronized (INSTANCE.roots) {
+                String joined = startNative();
+                if (joined == null) {
+                    throw new RuntimeException();
+                }
+                nativeStarted = true;
+                int start = 0;
+                while (start < joined.length()) {
+                    int nameEnd = joined.indexOf('\0', start);
+                    int pathEnd = joined.indexOf('\0', nameEnd + 1);
+                    INSTANCE.add(joined.substring(start, nameEnd), joined.substring(nameEnd + 1, pathEnd));
+                    start = pathEnd + 1;
+                }
+            }
+            started = true;
+        } finally {
+            if (!started) {
+                NativeEventDispatcher.getInstance().unregister(ROOT_EVENT);
+                if (nativeStarted) {
+                    stopNative();
+                }
+                INSTANCE.clear();
+            }
         }
     }
 
@@ -138,6 +159,13 @@ public final class FileSystemRegistryImpl extends RootEvents implements NativeEv
                 roots.addElement(name);
                 deviceRoots.addElement(devicePath);
             }
+        }
+    }
+
+    private void clear() {
+        synchronized (roots) {
+            roots.removeAllElements();
+            deviceRoots.removeAllElements();
         }
     }
 
