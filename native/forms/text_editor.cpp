@@ -72,6 +72,17 @@ std::size_t unitOfCharacter(std::u16string_view text, std::size_t n) {
 // A password as the control shows it: one "*" per character.
 std::u16string stars(std::u16string_view text) { return std::u16string(charactersBefore(text, text.size()), u'*'); }
 
+// Whether a typed unit goes into text at position, kept units staying of it (the selection
+// removed), within limit units. A pair arrives as its two halves: the high one needs room
+// for both, and a low one goes in only after a high one, so no lone half is left.
+bool typedUnitFits(char16_t c, std::u16string_view text, std::size_t position, std::size_t kept,
+                   std::size_t limit) {
+  if (graphics::isLowSurrogate(c) &&
+      (position == 0 || position > text.size() || !graphics::isHighSurrogate(text[position - 1])))
+    return false;
+  return kept + (graphics::isHighSurrogate(c) ? 2 : 1) <= limit;
+}
+
 }  // namespace
 
 bool acceptChar(std::int32_t constraints, char16_t c, std::u16string_view text, std::size_t position) {
@@ -281,7 +292,10 @@ void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
     // character the control takes.
     const LResult limit = sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0);
     const bool inserts = c == 13 || (c >= 32 && c != 127);
-    if (inserts && text().size() - (toClass(end) - toClass(start)) >= static_cast<std::size_t>(limit)) return;
+    const std::u16string now = text();
+    const std::size_t from = toClass(start);
+    if (inserts && !typedUnitFits(c, now, from, now.size() - (toClass(end) - from), static_cast<std::size_t>(limit)))
+      return;
     sendMessage(getHwnd(), EM_LIMITTEXT, 0, 0);
     base(WM_CHAR, c, lParam);
     sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
@@ -297,12 +311,9 @@ void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
     return;
   }
   if (c < 32 || c == 127) return;
-  if (from < to) {
-    hidden_.erase(from, to - from);
-  } else if (hidden_.size() >= static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0))) {
-    return;
-  }
-  hidden_.insert(from, 1, c);
+  const auto limit = static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0));
+  if (!typedUnitFits(c, hidden_, from, hidden_.size() - (to - from), limit)) return;
+  hidden_.replace(from, to - from, 1, c);
   showMasked(from + 1);
 }
 

@@ -15,7 +15,9 @@
 //   that starts or ends between the halves of a pair is made as asked (the control's
 //   selection takes the pair whole, the halves outside the range are put back), and the
 //   control's limit, which counts "\r\n" twice, cuts nothing of it. The user's typing is
-//   held to the maximum size with a line break counted once as well.
+//   held to the maximum size with a line break counted once as well, and a pair typed as its
+//   two halves goes in whole or not at all: a high half needs room for both, a low half goes
+//   in only after a high one.
 // - Every change the user makes is reported to the class side with the whole text (line
 //   breaks as "\n"): native-form event 8 for a text box, 13 for a text field. Only changes
 //   are reported: a refused character, a caret movement, or a text the class side set

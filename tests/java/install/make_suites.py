@@ -264,6 +264,8 @@ def main():
         "largejad": ok + ["X-Filler-%d: %s" % (i, "f" * 90) for i in range(6000)],
         "attributes9000": ok + ["X-A%d: v" % i for i in range(9000)],
         "attributes8000": ok + ["X-A%d: v" % i for i in range(8000)],
+        # A JAR URL whose spaces, kept as "%20", pass what the suite's attribute file holds.
+        "spacedlong": replace(ok, "MIDlet-Jar-URL", "a " * 16500 + "ok.jar"),
     })
     for name, lines in jads.items():
         with open(os.path.join(out, name + ".jad"), "w", newline="") as f:

@@ -349,6 +349,40 @@ TEST_F(TextEditorTest, TypingFillsTheMaximumSizeWhateverTheLineBreaks) {
   }
 }
 
+// A pair is typed as its two halves: at the maximum size it goes in whole or not at all, so
+// the text never keeps a lone half (a high half with room for itself alone, a low half whose
+// high one was refused). The same in a password, with a selection replaced, and with a
+// line break in the text.
+TEST_F(TextEditorTest, ATypedPairAtTheMaximumSizeGoesInWholeOrNotAtAll) {
+  struct Case {
+    std::u16string text;
+    std::int32_t constraints;
+    std::int32_t maxSize;
+    std::uint32_t start, end;  // the control's selection
+    std::u16string after;
+  };
+  const Case cases[] = {
+      {u"abcd", kConstraintAny, 5, 4, 4, u"abcd"},                    // room for one unit
+      {u"abcd", kConstraintAny, 6, 4, 4, u"abcd\U0001F600"},          // room for the pair
+      {u"a\nb", kConstraintAny, 4, 4, 4, u"a\nb"},                    // "a\r\nb": room for one
+      {u"abcd", kConstraintAny, 4, 3, 4, u"abcd"},                    // "d" selected
+      {u"abcd", kConstraintPassword, 5, 4, 4, u"abcd"},
+      {u"abcd", kConstraintPassword, 4, 3, 4, u"abcd"},
+      {u"abcd", kConstraintPassword, 5, 3, 4, u"abc\U0001F600"},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t id = textBox(c.text, c.constraints, c.maxSize);
+    select(id, c.start, c.end);
+    type(u"\U0001F600");
+    EXPECT_EQ(text(id), utf8(c.after)) << utf8(c.text) << " " << c.maxSize << " " << c.constraints;
+  }
+  // A low half alone joins nothing: it is refused, short of the maximum size too.
+  const std::int32_t id = textBox(u"ab", kConstraintAny, 10);
+  select(id, 2, 2);
+  type(u"\xDE00");
+  EXPECT_EQ(text(id), "ab");
+}
+
 // The keypad types letters by multi-tap on the window system's clock: the same key within a
 // second takes the next letter of its series, a pause or another key keeps the letter.
 TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {

@@ -80,6 +80,7 @@ public final class InstallTest implements Test {
             {"continued.jad", "29", "906 Invalid Descriptor"},
             {"largejad.jad", "29", "906 Invalid Descriptor"},
             {"attributes9000.jad", "29", "906 Invalid Descriptor"},
+            {"spacedlong.jad", "29", "906 Invalid Descriptor"},
             {"manifestline.jad", "36", "907 Invalid JAR"},
             {"bomb.jad", "36", "907 Invalid JAR"},
             {"badcrc.jad", "36", "907 Invalid JAR"},
@@ -99,6 +100,22 @@ public final class InstallTest implements Test {
             Check.equal(cases[i][0] + ": push registrations", 0,
                 PushDispatcher.listSuiteConnections(false, true, job.getStorageName()).length);
         }
+        // The URL a suite is kept under goes into its attribute file as well: one the file
+        // cannot hold is refused before anything is read, not at the commit.
+        StringBuffer far = new StringBuffer("http://www.example.com/");
+        for (int i = 0; i < 65600; i++) {
+            far.append('x');
+        }
+        SuiteDescriptor published = job("ok.jad", true);
+        published.originalJadUrl = far + "/ok.jad";
+        try {
+            installer.install(published);
+            Check.fail("a JAD URL of 65 630 bytes installed");
+        } catch (InvalidJadException e) {
+            Check.equal("JAD URL of 65 630 bytes", InvalidJadException.INVALID_JAD_URL,
+                e.getReason());
+        }
+        Check.equal("JAD URL of 65 630 bytes: suites", 0, SelectorStream.listAllSuites().size());
         Volume.setFreeBytes(800000);
         try {
             installer.install(job("datasize.jad", true));

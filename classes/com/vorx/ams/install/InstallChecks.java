@@ -6,6 +6,7 @@ import com.vorx.ams.registry.InvalidJadException;
 import com.vorx.io.JarFile;
 import com.vorx.suite.LinkLimits;
 import com.vorx.suite.SuiteCompiler;
+import com.vorx.util.PropertyTable;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.InputStream;
@@ -96,6 +97,11 @@ final class InstallChecks {
                     InvalidJadException.MISSING_JAR_URL, ".jad");
             }
             url = encodeSpaces(url);
+            if (!PropertyTable.storable(url)) {
+                // Each space became three characters: the suite's attributes could not keep it.
+                throw fail(job, InstallStatusReport.INVALID_DESCRIPTOR,
+                    InvalidJadException.INVALID_VALUE, DescriptorParser.JAR_URL);
+            }
             table.put(DescriptorParser.JAR_URL, url);
             resolveJarUrl(job, url);
             checkLength(job, INSTALL_NOTIFY, InvalidJadException.INSTALL_NOTIFY_TOO_LONG);

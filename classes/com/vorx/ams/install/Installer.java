@@ -14,6 +14,7 @@ import com.vorx.io.JarFile;
 import com.vorx.io.NativeFile;
 import com.vorx.suite.CompileException;
 import com.vorx.suite.SuiteCompiler;
+import com.vorx.util.PropertyTable;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.util.Vector;
@@ -292,6 +293,11 @@ public final class Installer {
     private void start(SuiteDescriptor job) throws IOException {
         if (job.url == null || job.url.length() == 0) {
             throw new InvalidJadException(InvalidJadException.INVALID_JAD_URL);
+        }
+        if (!PropertyTable.storable(job.originalJadUrl != null ? job.originalJadUrl : job.url)) {
+            // The commit keeps it among the suite's attributes, which could not hold it.
+            throw new InvalidJadException(InvalidJadException.INVALID_JAD_URL,
+                "a URL longer than " + PropertyTable.MAX_STORED_BYTES + " bytes");
         }
         if (!job.url.toLowerCase().endsWith(".jar")) {
             job.state = 1;
