@@ -114,17 +114,9 @@ public class PropertyTable {
         }
     }
 
-    /** The most encoded bytes of one key or value: what one writeUTF string holds. */
-    public static final int MAX_STORED_BYTES = 65535;
-
-    /** Whether store can write the text: its writeUTF form fits MAX_STORED_BYTES. */
+    /** Whether store can write the text as a key or value (WriteUtf.fits). */
     public static boolean storable(String text) {
-        int bytes = 0;
-        for (int i = 0; i < text.length() && bytes <= MAX_STORED_BYTES; i++) {
-            char c = text.charAt(i);
-            bytes += c >= 1 && c <= 0x7F ? 1 : c <= 0x7FF ? 2 : 3;
-        }
-        return bytes <= MAX_STORED_BYTES;
+        return WriteUtf.fits(text);
     }
 
     /**

@@ -15,6 +15,7 @@ import com.vorx.io.NativeFile;
 import com.vorx.suite.CompileException;
 import com.vorx.suite.SuiteCompiler;
 import com.vorx.util.PropertyTable;
+import com.vorx.util.WriteUtf;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.util.Vector;
@@ -297,7 +298,7 @@ public final class Installer {
         if (!PropertyTable.storable(job.originalJadUrl != null ? job.originalJadUrl : job.url)) {
             // The commit keeps it among the suite's attributes, which could not hold it.
             throw new InvalidJadException(InvalidJadException.INVALID_JAD_URL,
-                "a URL longer than " + PropertyTable.MAX_STORED_BYTES + " bytes");
+                "a URL longer than " + WriteUtf.MAX_BYTES + " bytes");
         }
         if (!job.url.toLowerCase().endsWith(".jar")) {
             job.state = 1;

@@ -1,6 +1,7 @@
 package com.vorx.ams.registry;
 
 import com.vorx.util.PropertyTable;
+import com.vorx.util.WriteUtf;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
@@ -74,7 +75,7 @@ public abstract class DescriptorTable extends PropertyTable {
                         // The installed suite's attributes are kept by store, which could
                         // not write it.
                         throw new InvalidJadException(InvalidJadException.INVALID_VALUE,
-                            "an attribute longer than " + MAX_STORED_BYTES + " bytes");
+                            "an attribute longer than " + WriteUtf.MAX_BYTES + " bytes");
                     }
                     result = addAttribute(name, value);
                 }

@@ -3,6 +3,7 @@ package com.vorx.ams.registry;
 import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.session.Scheduler;
+import com.vorx.util.WriteUtf;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.EOFException;
@@ -32,8 +33,6 @@ import java.util.Vector;
 public final class SelectorStream {
     static final String FILE = "selector.utf";
     static final String TEMPORARY = "selector.wrt";
-    /** The bytes of modified UTF-8 one writeUTF string can hold. */
-    static final int UTF_LIMIT = 65535;
     private static final String SEPARATOR = ", \\\n\t";
 
     /** The database lock; taken before the scheduler lock. */
@@ -472,8 +471,8 @@ public final class SelectorStream {
         int length = text.length();
         for (int i = 0; i < length; i++) {
             char c = text.charAt(i);
-            int size = c >= 1 && c <= 0x7f ? 1 : c <= 0x7ff ? 2 : 3;
-            if (bytes + size > UTF_LIMIT) {
+            int size = WriteUtf.bytesOf(c);
+            if (bytes + size > WriteUtf.MAX_BYTES) {
                 out.writeUTF(text.substring(start, i));
                 start = i;
                 bytes = 0;

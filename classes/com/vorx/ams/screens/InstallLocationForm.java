@@ -2,6 +2,7 @@ package com.vorx.ams.screens;
 
 import com.vorx.ams.Localizer;
 import com.vorx.ams.registry.AmsStorage;
+import com.vorx.util.WriteUtf;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
@@ -28,8 +29,6 @@ import javax.microedition.lcdui.TextField;
  */
 public class InstallLocationForm implements CommandListener {
     static final String FILE = "inst_loc.utf";
-    /** The most encoded bytes the file's one string holds (writeUTF's 16-bit count). */
-    static final int MAX_BYTES = 65535;
     /** Why an entry was not stored. */
     private static final String FULL =
         "The download locations cannot hold this entry: the list would pass 65535 bytes.";
@@ -286,7 +285,7 @@ public class InstallLocationForm implements CommandListener {
 
     /**
      * Writes every entry to the file: to a temporary file first, which then replaces it. A
-     * list whose text passes the one string's limit of MAX_BYTES encoded bytes is not
+     * list whose text passes one writeUTF string's limit (WriteUtf.fits) is not
      * written, and a failed write leaves the file as it was: false.
      */
     public boolean save() {
@@ -295,7 +294,7 @@ public class InstallLocationForm implements CommandListener {
             text.append("name=").append(locations[i][0]).append(", url=").append(locations[i][1])
                 .append('\n');
         }
-        if (encodedLength(text) > MAX_BYTES) {
+        if (!WriteUtf.fits(text.toString())) {
             return false;
         }
         String temporary = AmsStorage.path(FILE + ".tmp");
@@ -312,15 +311,5 @@ public class InstallLocationForm implements CommandListener {
             AmsStorage.delete(temporary);
             return false;
         }
-    }
-
-    /** The bytes writeUTF writes for the text, without its count. */
-    private static int encodedLength(StringBuffer text) {
-        int bytes = 0;
-        for (int i = 0; i < text.length(); i++) {
-            char c = text.charAt(i);
-            bytes += c >= 1 && c <= 0x7f ? 1 : c <= 0x7ff ? 2 : 3;
-        }
-        return bytes;
     }
 }
