@@ -116,8 +116,10 @@ final class RecordRanges {
     }
 
     /**
-     * The stretch that holds id when IDs rise with the offset, as they mostly do (a binary
-     * search by the lowest IDs); whether it truly may hold id is holds' to say.
+     * The stretch that holds id when IDs rise with the offset, as they mostly do (the one
+     * answered last, the one the ID itself gives when each stretch holds perStretch IDs in
+     * turn, else a binary search by the lowest IDs); whether it truly may hold id is holds'
+     * to say.
      */
     int guess(int id) {
         int k = lastGuess;
