@@ -69,6 +69,8 @@ public class BufferLoopTest implements Test {
             Check.equal("one of two buffers chosen every turn, over " + n,
                     chosen(part, new Chars().append('<'), new Chars()),
                     chosen(part, new StringBuffer("<"), new StringBuffer(1)));
+            Check.equal("buffers passed on in an inner loop, over " + n, rotated(part, new Chars(), new Chars()),
+                    rotated(part, new StringBuffer(1), new StringBuffer(1)));
             Check.equal("two buffers swapped beside longs, over " + n,
                     crowded(part, new Chars(), new Chars(), n), crowded(part, new StringBuffer(1), new StringBuffer(1), n));
         }
@@ -144,6 +146,31 @@ public class BufferLoopTest implements Test {
             Chars c = (i & 1) == 0 ? a : b;
             c.append(s.charAt(i)).append(a.charAt(i >> 1));
             b.append(c.charAt(c.length() - 1));
+        }
+        return a + "|" + b;
+    }
+
+    // An inner loop whose buffer's local takes append's answer and is passed on every turn.
+    static String rotated(String s, StringBuffer a, StringBuffer b) {
+        for (int i = 0; i < s.length(); i++) {
+            StringBuffer t = a;
+            for (int j = 0; j < 3; j++) {
+                t = t.append(s.charAt(i));
+                a = b;
+                b = t;
+            }
+        }
+        return a + "|" + b;
+    }
+
+    static String rotated(String s, Chars a, Chars b) {
+        for (int i = 0; i < s.length(); i++) {
+            Chars t = a;
+            for (int j = 0; j < 3; j++) {
+                t = t.append(s.charAt(i));
+                a = b;
+                b = t;
+            }
         }
         return a + "|" + b;
     }
