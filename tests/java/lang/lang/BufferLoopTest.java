@@ -59,6 +59,220 @@ public class BufferLoopTest implements Test {
             Check.equal("what append answers, used in the turn, over " + part.length(),
                     expectedChained(part), chained(part, new StringBuffer(1), new StringBuffer(1)));
         }
+        for (int n = 0; n <= 40; n += 8) {
+            String part = heap.substring(3, 3 + n);
+            Check.equal("buffers swapped every turn, over " + n, swapped(part, new Chars(), new Chars()),
+                    swapped(part, new StringBuffer(1), new StringBuffer(1)));
+            Check.equal("a buffer's local assigned while append's answer waits, over " + n,
+                    assignedWhileCompared(part, new Chars(), new Chars()),
+                    assignedWhileCompared(part, new StringBuffer(1), new StringBuffer(1)));
+            Check.equal("one of two buffers chosen every turn, over " + n,
+                    chosen(part, new Chars().append('<'), new Chars()),
+                    chosen(part, new StringBuffer("<"), new StringBuffer(1)));
+            Check.equal("buffers passed on in an inner loop, over " + n, rotated(part, new Chars(), new Chars()),
+                    rotated(part, new StringBuffer(1), new StringBuffer(1)));
+            Check.equal("two buffers swapped beside longs, over " + n,
+                    crowded(part, new Chars(), new Chars(), n), crowded(part, new StringBuffer(1), new StringBuffer(1), n));
+        }
+        for (int n = 0; n <= 4; n++) {
+            Check.equal("buffers swapped until a read throws, from " + n,
+                    untilThrown(heap, new Chars().append(TEXT.substring(0, n)), new Chars().append('#')),
+                    untilThrown(heap, new StringBuffer(TEXT.substring(0, n)), new StringBuffer("#")));
+        }
+    }
+
+    // What append answers kept in a local and used after the other buffer's rare call, the
+    // buffers' locals swapped every turn. Its twin on a plain model of a buffer (Chars, whose
+    // calls keep the loop out of registers) gives what it should.
+    static String swapped(String s, StringBuffer a, StringBuffer b) {
+        for (int i = 0; i < s.length(); i++) {
+            StringBuffer r = a.append(s.charAt(i));
+            b.append(r.charAt(0));
+            r.append('.');
+            StringBuffer t = a;
+            a = b;
+            b = t;
+        }
+        return a + "|" + b;
+    }
+
+    static String swapped(String s, Chars a, Chars b) {
+        for (int i = 0; i < s.length(); i++) {
+            Chars r = a.append(s.charAt(i));
+            b.append(r.charAt(0));
+            r.append('.');
+            Chars t = a;
+            a = b;
+            b = t;
+        }
+        return a + "|" + b;
+    }
+
+    // What append answers waits on the stack while its receiver's local is assigned.
+    static String assignedWhileCompared(String s, StringBuffer a, StringBuffer b) {
+        int same = 0;
+        for (int i = 0; i < s.length(); i++) {
+            if (a.append(s.charAt(i)) == (a = b)) {
+                same++;
+            }
+            b = b.append('-');
+        }
+        return a + "|" + b + "|" + same;
+    }
+
+    static String assignedWhileCompared(String s, Chars a, Chars b) {
+        int same = 0;
+        for (int i = 0; i < s.length(); i++) {
+            if (a.append(s.charAt(i)) == (a = b)) {
+                same++;
+            }
+            b = b.append('-');
+        }
+        return a + "|" + b + "|" + same;
+    }
+
+    // One of two buffers chosen in the turn, written and read beside the other.
+    static String chosen(String s, StringBuffer a, StringBuffer b) {
+        for (int i = 0; i < s.length(); i++) {
+            StringBuffer c = (i & 1) == 0 ? a : b;
+            c.append(s.charAt(i)).append(a.charAt(i >> 1));
+            b.append(c.charAt(c.length() - 1));
+        }
+        return a + "|" + b;
+    }
+
+    static String chosen(String s, Chars a, Chars b) {
+        for (int i = 0; i < s.length(); i++) {
+            Chars c = (i & 1) == 0 ? a : b;
+            c.append(s.charAt(i)).append(a.charAt(i >> 1));
+            b.append(c.charAt(c.length() - 1));
+        }
+        return a + "|" + b;
+    }
+
+    // An inner loop whose buffer's local takes append's answer and is passed on every turn.
+    static String rotated(String s, StringBuffer a, StringBuffer b) {
+        for (int i = 0; i < s.length(); i++) {
+            StringBuffer t = a;
+            for (int j = 0; j < 3; j++) {
+                t = t.append(s.charAt(i));
+                a = b;
+                b = t;
+            }
+        }
+        return a + "|" + b;
+    }
+
+    static String rotated(String s, Chars a, Chars b) {
+        for (int i = 0; i < s.length(); i++) {
+            Chars t = a;
+            for (int j = 0; j < 3; j++) {
+                t = t.append(s.charAt(i));
+                a = b;
+                b = t;
+            }
+        }
+        return a + "|" + b;
+    }
+
+    // Longs and ints live across the loop take the callee registers: the buffers' locals
+    // may live in frame words.
+    static String crowded(String s, StringBuffer a, StringBuffer b, int n) {
+        long x = n * 3L, y = x << 33, z = y - 7;
+        int p = n + 1, q = n + 2, u = n + 3, v = n + 4, w = n + 5;
+        for (int i = 0; i < s.length(); i++) {
+            StringBuffer r = a.append(s.charAt(i));
+            b.append((char) ('a' + ((i + p + q + u + v + w) & 15))).append(r.charAt(i >> 1));
+            StringBuffer t = a;
+            a = b;
+            b = t;
+        }
+        return a + "|" + b + "|" + (x + y + z + p + q + u + v + w);
+    }
+
+    static String crowded(String s, Chars a, Chars b, int n) {
+        long x = n * 3L, y = x << 33, z = y - 7;
+        int p = n + 1, q = n + 2, u = n + 3, v = n + 4, w = n + 5;
+        for (int i = 0; i < s.length(); i++) {
+            Chars r = a.append(s.charAt(i));
+            b.append((char) ('a' + ((i + p + q + u + v + w) & 15))).append(r.charAt(i >> 1));
+            Chars t = a;
+            a = b;
+            b = t;
+        }
+        return a + "|" + b + "|" + (x + y + z + p + q + u + v + w);
+    }
+
+    // The buffers swapped every turn until a read past one's end throws out of the loop: the
+    // handler finds the locals and append's last answer as the turn left them.
+    static String untilThrown(String s, StringBuffer a, StringBuffer b) {
+        StringBuffer r = null;
+        int i = 0;
+        try {
+            for (i = 0; i < 1000; i++) {
+                r = a.append(b.charAt(i)).append(s.charAt(i));
+                StringBuffer t = a;
+                a = b;
+                b = t;
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return i + " " + a + "|" + b + "|" + (r == a ? "a" : r == b ? "b" : "?");
+        }
+        return "no throw";
+    }
+
+    static String untilThrown(String s, Chars a, Chars b) {
+        Chars r = null;
+        int i = 0;
+        try {
+            for (i = 0; i < 1000; i++) {
+                r = a.append(b.charAt(i)).append(s.charAt(i));
+                Chars t = a;
+                a = b;
+                b = t;
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return i + " " + a + "|" + b + "|" + (r == a ? "a" : r == b ? "b" : "?");
+        }
+        return "no throw";
+    }
+
+    /** A plain buffer of characters, for what a StringBuffer should hold. */
+    static final class Chars {
+        private char[] chars = new char[0];
+        private int count;
+
+        Chars append(char c) {
+            if (count == chars.length) {
+                char[] grown = new char[2 * count + 1];
+                System.arraycopy(chars, 0, grown, 0, count);
+                chars = grown;
+            }
+            chars[count++] = c;
+            return this;
+        }
+
+        Chars append(String s) {
+            for (int i = 0; i < s.length(); i++) {
+                append(s.charAt(i));
+            }
+            return this;
+        }
+
+        char charAt(int i) {
+            if (i < 0 || i >= count) {
+                throw new StringIndexOutOfBoundsException();
+            }
+            return chars[i];
+        }
+
+        int length() {
+            return count;
+        }
+
+        public String toString() {
+            return new String(chars, 0, count);
+        }
     }
 
     // append answers its buffer: chained, compared with the receiver, and the receiver's

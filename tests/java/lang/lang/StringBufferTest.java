@@ -15,6 +15,7 @@ public class StringBufferTest implements Test {
         editing();
         failures();
         threads();
+        heldElsewhere();
         racing();
     }
 
@@ -90,6 +91,103 @@ public class StringBufferTest implements Test {
                 Check.equal(what, "abcdef\0\0".substring(0, lengths[i]) + "X", b.toString());
                 Check.equal("the string after " + what, "abc", s);
             }
+        }
+        // A negative length throws and leaves the buffer as it was, whether a string shares its
+        // characters or not.
+        int[] negative = {-1, -3, Integer.MIN_VALUE};
+        for (int i = 0; i < negative.length; i++) {
+            for (int shared = 0; shared < 2; shared++) {
+                final StringBuffer b = new StringBuffer("abc");
+                String s = shared == 1 ? b.toString() : null;
+                final int n = negative[i];
+                String what = "setLength(" + n + ")" + (shared == 1 ? " shared" : "");
+                Check.equal(what, "java.lang.StringIndexOutOfBoundsException", new Failure() {
+                    void run() {
+                        b.setLength(n);
+                    }
+                }.thrown());
+                Check.equal("the buffer after " + what, "abc", b.append("").toString());
+                Check.equal("the string after " + what, shared == 1 ? "abc" : null, s);
+            }
+        }
+        // A buffer whose string shares its characters, then grown onto an array of its own,
+        // shortened, written and shared again.
+        StringBuffer b = new StringBuffer("abc");
+        String first = b.toString();
+        b.append("defghijklmnopqrstuvwxyz");
+        b.setLength(1);
+        b.setCharAt(0, 'Z');
+        String second = b.toString();
+        b.setLength(1);
+        b.append('Y');
+        b.setLength(0);
+        b.append('W');
+        Check.equal("a shared buffer grown, shortened and written", "abc Z W", first + " " + second + " " + b);
+    }
+
+    /**
+     * Another thread holds the buffer's lock, taken at once or again after a wait on the
+     * buffer, and gives way while it holds it: this thread's setLength and append, which
+     * run in place while the lock is free, wait for it, so the holder reads the same length
+     * and characters at every turn.
+     */
+    static void heldElsewhere() throws InterruptedException {
+        for (int waiting = 0; waiting < 2; waiting++) {
+            final StringBuffer b = new StringBuffer("0123456789");
+            final boolean waitFirst = waiting == 1;
+            final boolean[] state = new boolean[2];  // holding, done
+            final int[] changes = new int[1];
+            Thread holder = new Thread() {
+                public void run() {
+                    synchronized (b) {
+                        if (waitFirst) {
+                            state[0] = true;
+                            b.notifyAll();
+                            try {
+                                b.wait();
+                            } catch (InterruptedException e) {
+                                return;
+                            }
+                        }
+                        state[0] = true;
+                        int length = b.length();
+                        char last = b.charAt(length - 1);
+                        for (int i = 0; i < 100; i++) {
+                            Thread.yield();
+                            if (b.length() != length || b.charAt(length - 1) != last) {
+                                changes[0]++;
+                            }
+                        }
+                    }
+                    synchronized (state) {
+                        state[1] = true;
+                    }
+                }
+            };
+            synchronized (b) {
+                holder.start();
+                if (waitFirst) {
+                    while (!state[0]) {
+                        b.wait();
+                    }
+                    b.notifyAll();
+                }
+            }
+            // Every turn shortens the buffer and lengthens it again.
+            while (!finished(state)) {
+                b.setLength(1);
+                b.append('m').append('n');
+                Thread.yield();
+            }
+            holder.join();
+            Check.equal("a buffer changed while another thread held it" + (waitFirst ? " after a wait" : ""),
+                    0, changes[0]);
+        }
+    }
+
+    static boolean finished(boolean[] state) {
+        synchronized (state) {
+            return state[1];
         }
     }
 
