@@ -56,16 +56,21 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver) {
     dp(DpOp::EOR, ip, ip, Operand2::reg(r3));
     dp(DpOp::ORR, ip, ip, Operand2::reg(r2), Cond::AL, true);
   };
+  // Compares r1 with the buffer's count (r3), unsigned, only when no thread holds its lock
+  // (r2 == 0): a held lock leaves C set and Z clear, so that neither CC nor LS holds.
+  auto unlockedAgainstCount = [&] {
+    emit(loadWord(r2, Address::imm(receiver, kLock)));
+    emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
+    dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
+    dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
+  };
   switch (m.inlined) {
     case Inline::BufferCharAt:
       // No thread holds the buffer's lock (its methods are synchronized: one that gives way
       // halfway, a reverse, must not be seen halfway), and the index lies below the count,
       // compared unsigned so that a negative one fails too. A held lock leaves CS (a
       // comparison with 0 borrows nothing), so the method is called and waits for it.
-      emit(loadWord(r2, Address::imm(receiver, kLock)));
-      emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
-      dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
-      dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
+      unlockedAgainstCount();
       emit(loadWord(r2, Address::imm(receiver, kBufferValue), Cond::CC));
       dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), Cond::CC);
       emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), Cond::CC));
@@ -90,10 +95,7 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver) {
       // characters' end to the count: the method would only store it. Both comparisons are
       // unsigned, so that a negative length fails, and ask LS, which a held lock's comparison
       // (C set, Z clear) and a first one that failed leave false.
-      emit(loadWord(r2, Address::imm(receiver, kLock)));
-      emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
-      dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
-      dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
+      unlockedAgainstCount();
       emit(loadWord(r2, Address::imm(receiver, kBufferShared), Cond::LS));
       dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::LS, true);
       emit(storeWord(r1, Address::imm(receiver, kBufferCount), Cond::LS));
