@@ -264,7 +264,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     public byte[] getRecord(int id) throws RecordStoreException {
         checkUsable();
         try {
-            return readAt(id, locate(id));
+            return readAt(id, locate(id), false);
         } catch (IOException e) {
             throw new RecordStoreException();
         }
@@ -272,15 +272,16 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /**
      * Record id as getRecord answers it, its block looked for first at data offset at (from
-     * offsetsOf; 0 when not known).
+     * offsetsOf; 0 when not known). Reads that go through the area at random (alone) pass the
+     * read-ahead windows by: they would find nothing there.
      */
-    public byte[] getRecordAt(int id, int at) throws RecordStoreException {
+    public byte[] getRecordAt(int id, int at, boolean alone) throws RecordStoreException {
         if (at == 0) {
             return getRecord(id);
         }
         checkUsable();
         try {
-            return readAt(id, at);
+            return readAt(id, at, alone);
         } catch (IOException e) {
             throw new RecordStoreException();
         }
@@ -316,9 +317,11 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /**
      * Record id from its block at data offset at: the header and a small record come in one
-     * read; a header that does not name the record there sends the read through find.
+     * read (through the read-ahead windows unless alone); a header that does not name the
+     * record there sends the read through find.
      */
-    private byte[] readAt(int id, int at) throws IOException, InvalidRecordIDException {
+    private byte[] readAt(int id, int at, boolean alone)
+            throws IOException, InvalidRecordIDException {
         if (peeked == null) {
             peeked = new RecordBlock(file);
         }
@@ -326,7 +329,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         byte[] bytes;
         int p = 0;
         int inPeek = PEEK - RecordBlock.HEADER_SIZE;
-        if (ahead.holds(file, dataEnd, at, RecordBlock.HEADER_SIZE, PEEK)) {
+        if (!alone && ahead.holds(file, dataEnd, at, RecordBlock.HEADER_SIZE, PEEK)) {
             bytes = ahead.window;
             p = ahead.at;
             inPeek = ahead.available - RecordBlock.HEADER_SIZE;

@@ -539,13 +539,8 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         int[] kept = new int[all.length];
         int count = 0;
         for (int i = 0; i < all.length; i++) {
-            byte[] record;
-            try {
-                record = of.getRecord(all[i]);
-            } catch (RecordStoreException e) {
-                continue;
-            }
-            if (accepts(matcher, record)) {
+            byte[] record = fetch(of, all[i]);
+            if (record != GONE && accepts(matcher, record)) {
                 kept[count++] = all[i];
             }
         }

@@ -135,7 +135,11 @@ final class RecordSort {
             if (n >= 2) {
                 sortHeld(lo, n);
             }
-            drop(heldFrom);
+            if (lo + n < ids.length) {
+                drop(heldFrom);
+            }
+            // The last part stays held: the tree of merges gives its records without
+            // reading them again.
             return node(-1, -1, lo, lo + n);
         }
         int half = n >>> 1;
@@ -333,12 +337,29 @@ final class RecordSort {
             return;
         }
         next[k] = p + 1;
-        head[k] = order[p];
+        int slot = order[p];
+        head[k] = slot;
         winner[k] = k;
-        record = fetch(order[p]);
-        if (record != null && record.length + OVERHEAD <= room) {
-            room -= record.length + OVERHEAD;
-            headRecord[k] = record;
+        if (p >= heldFrom && p < heldTo) {
+            // Of the last part, still held.
+            record = records[slot];
+            records[slot] = null;
+            heldFrom = p + 1;
+            room += (record == null ? 0 : record.length) + OVERHEAD;
+        } else {
+            record = fetchAlone(slot);
+        }
+        if (record != null) {
+            int cost = record.length + OVERHEAD;
+            // A head not held is read for each comparison: the last part's records that
+            // come last make room for it first, to be read again when they come.
+            while (cost > room && heldFrom < heldTo) {
+                drop(heldTo - 1);
+            }
+            if (cost <= room) {
+                room -= cost;
+                headRecord[k] = record;
+            }
         }
     }
 
@@ -368,7 +389,7 @@ final class RecordSort {
     /** The head record of part k: the one held, or read for this comparison. */
     private byte[] headOf(int k) throws RecordStoreException {
         byte[] record = headRecord[k];
-        return record != null ? record : fetch(head[k]);
+        return record != null ? record : fetchAlone(head[k]);
     }
 
     /** A new node of the tree: a part (first -1) of places from up to to, or a merge. */
@@ -411,8 +432,13 @@ final class RecordSort {
         }
     }
 
-    /** The record of the ID in slot, read from the store. */
+    /** The record of the ID in slot, read from the store as the places go (in store order). */
     private byte[] fetch(int slot) throws RecordStoreException {
-        return store.recordAt(ids[slot], offsets[slot]);
+        return store.recordAt(ids[slot], offsets[slot], false);
+    }
+
+    /** The record of the ID in slot for the tree of merges, whose reads go at random. */
+    private byte[] fetchAlone(int slot) throws RecordStoreException {
+        return store.recordAt(ids[slot], offsets[slot], true);
     }
 }

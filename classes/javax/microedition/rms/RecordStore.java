@@ -294,11 +294,14 @@ public class RecordStore {
         }
     }
 
-    /** getRecord(recordId), its block looked for first at the offset recordOffsets gave. */
-    byte[] recordAt(int recordId, int offset) throws RecordStoreException {
+    /**
+     * getRecord(recordId), its block looked for first at the offset recordOffsets gave; a
+     * read alone is one of reads that go through the store at random.
+     */
+    byte[] recordAt(int recordId, int offset, boolean alone) throws RecordStoreException {
         synchronized (lock) {
             checkOpen();
-            return engine.getRecordAt(recordId, offset);
+            return engine.getRecordAt(recordId, offset, alone);
         }
     }
 
