@@ -64,6 +64,12 @@ def main():
     os.makedirs(home)
     expect("sorting long records", "longsorted 24",
            run(home, runtime, SMALLEST_HEAP, "longsort", "24", "-"))
+    # A third as long: parts of two records, the last of which stays held for the merges
+    # and lets its records go for the other parts' heads.
+    shutil.rmtree(home)
+    os.makedirs(home)
+    expect("sorting records a third as long", "longsorted 24",
+           run(home, runtime, SMALLEST_HEAP, "longsort", "24", "16000"))
     print("PASS")
 
 

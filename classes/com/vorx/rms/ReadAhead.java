@@ -4,16 +4,16 @@ import java.io.IOException;
 
 /**
  * Windows of the record area for reads that go through it in order, several runs of reads at
- * once: an enumeration reads one run, a sort's partition scans read from both ends of a range
- * towards each other, and past the sort's memory budget its parts weave runs from both. A
- * read near the last read of a run (within half a window) fills that run's window in the
- * direction the run goes; a read near none starts a run there, in the place of the run
- * started longest ago. Each refill is one read of the file where each record read alone
- * was one: under qemu a system call costs microseconds of the host, most of a sort's fetch.
- * The windows are good until the next change of the store (drop).
+ * once: an enumeration reads one run, and a sort reads the records of each part it holds in
+ * the order of the walk that found their blocks. A read near the last read of a run (within
+ * half a window) fills that run's window in the direction the run goes; a read near none
+ * starts a run there, in the place of the run started longest ago. Each refill is one read of
+ * the file where each record read alone was one: under qemu a system call costs microseconds
+ * of the host. Reads that go through the area at random (a sort's tree of merges) do not ask
+ * the windows. The windows are good until the next change of the store (drop).
  */
 final class ReadAhead {
-    /** The runs followed at once: two scans, and the two of each that a partition weaves. */
+    /** The runs followed at once. */
     private static final int RUNS = 4;
 
     private final byte[][] windows = new byte[RUNS][];

@@ -9,8 +9,8 @@ import java.util.Hashtable;
  * and in whatever order the calls of several changing threads arrive, catches the snapshot up
  * with the store: every record changed since the snapshot last caught up (the store keeps the
  * IDs of its last changes by a change count) is placed anew as the store holds it now. The
- * sort reads each record once, twice past its budget (RecordSort); each call of the filter or
- * the comparator waits at the application manager's gate.
+ * sort reads each record once, at most twice past its budget (RecordSort); each call of the
+ * filter or the comparator waits at the application manager's gate.
  *
  * Locks: the enumeration's own (a private object, which suite code cannot hold) guards the
  * snapshot, the cursor and who works on them; nothing is called and no other lock but the

@@ -14,9 +14,10 @@ import com.vorx.ams.AmsUtil;
  * fetched once and sorted with its records held beside the IDs. A larger range is halved until
  * its parts fit; each part is sorted that way and its records let go, and then all the parts
  * are merged at once by a tree of merges shaped as the halvings were, which holds the head
- * record of each part while the budget allows: so past the budget a record is read twice (and
- * the records a halving held beyond its first half once more), never once per comparison but
- * for heads the budget cannot hold (parts of records nearly as long as the budget).
+ * record of each part while the budget allows, and gives the last part's records from memory,
+ * as its sort left them held: so past the budget a record of the other parts is read twice
+ * (and the records a halving held beyond its first half once more), never once per comparison
+ * but for heads the budget cannot hold (parts of records nearly as long as the budget).
  *
  * The sort runs with no lock held; each read takes the store's lock alone. The records are
  * read where one walk of the store found their blocks, not looked up by ID. What the sort
@@ -296,7 +297,12 @@ final class RecordSort {
         passGate();
         up[root] = -1;
         start(root);
-        for (int t = 0; winner[root] >= 0; t++) {
+        // The node arrays stay as they are from here on.
+        int[] winner = this.winner;
+        int[] up = this.up;
+        int[] left = this.left;
+        int[] right = this.right;
+        for (int t = 0; t < n; t++) {
             if ((t & (GATE - 1)) == GATE - 1) {
                 passGate();
             }
@@ -304,7 +310,7 @@ final class RecordSort {
             merged[t] = head[part];
             advance(part);
             for (int k = up[part]; k >= 0; k = up[k]) {
-                winner[k] = winner(left[k], right[k]);
+                winner[k] = winner(winner[left[k]], winner[right[k]]);
             }
         }
         System.arraycopy(merged, 0, order, 0, n);
@@ -320,7 +326,7 @@ final class RecordSort {
         up[right[k]] = k;
         start(left[k]);
         start(right[k]);
-        winner[k] = winner(left[k], right[k]);
+        winner[k] = winner(winner[left[k]], winner[right[k]]);
     }
 
     /** Moves part k on to its next record, fetched, and held while the budget allows. */
@@ -363,20 +369,24 @@ final class RecordSort {
         }
     }
 
-    /** Of the parts whose heads the nodes a and b give now, the one their merge gives first. */
-    private int winner(int a, int b) throws RecordStoreException {
-        int first = winner[a];
-        int second = winner[b];
+    /** Of the parts first and second (-1: none), the one whose head their merge gives first. */
+    private int winner(int first, int second) throws RecordStoreException {
         if (first < 0) {
             return second;
         }
         if (second < 0) {
             return first;
         }
-        // Read outside the handler: a record the store no longer gives ends the sort, it is
-        // no tie.
-        byte[] firstHead = headOf(first);
-        byte[] secondHead = headOf(second);
+        // A head the budget does not hold is read for this comparison, outside the handler:
+        // a record the store no longer gives ends the sort, it is no tie.
+        byte[] firstHead = headRecord[first];
+        if (firstHead == null) {
+            firstHead = fetchAlone(head[first]);
+        }
+        byte[] secondHead = headRecord[second];
+        if (secondHead == null) {
+            secondHead = fetchAlone(head[second]);
+        }
         int answer;
         try {
             answer = comparator.compare(firstHead, secondHead);
@@ -384,12 +394,6 @@ final class RecordSort {
             answer = RecordComparator.EQUIVALENT;
         }
         return answer == RecordComparator.FOLLOWS ? second : first;
-    }
-
-    /** The head record of part k: the one held, or read for this comparison. */
-    private byte[] headOf(int k) throws RecordStoreException {
-        byte[] record = headRecord[k];
-        return record != null ? record : fetchAlone(head[k]);
     }
 
     /** A new node of the tree: a part (first -1) of places from up to to, or a merge. */

@@ -16,8 +16,9 @@ import rmstest.StoreFile;
  * enumeration, and that reading them all left no lasting share of the heap per record (a
  * store at its bound then makes room for one more by a deletion); it prints "read N";
  * "sample COUNT SIZE" reads a spread of the records by ID, as a run with a smaller heap than
- * the writer's can, and prints "sampled N"; "longsort COUNT -" sorts COUNT records of 48 000
- * bytes (again with one changed, then one deleted, while the parts are merged) and prints "longsorted N". SIZE is a record's length, or "mixed" for 10 to
+ * the writer's can, and prints "sampled N"; "longsort COUNT SIZE" sorts COUNT records of SIZE
+ * bytes ("-": 48 000), again with one changed, then one deleted, while the parts are merged,
+ * and prints "longsorted N". SIZE is a record's length, or "mixed" for 10 to
  * 100 bytes by ID. The
  * first failure ends the program with an exception.
  */
@@ -36,7 +37,7 @@ public final class ManyRecords {
             return;
         }
         if (args[0].equals("longsort")) {
-            longSort(count);
+            longSort(count, args[2].equals("-") ? LONG : Integer.parseInt(args[2]));
             return;
         }
         int size = args[2].equals("mixed") ? -1 : Integer.parseInt(args[2]);
@@ -126,20 +127,21 @@ public final class ManyRecords {
         System.out.println("sampled " + count);
     }
 
-    /** A record of longSort: its key in the first byte, LONG bytes in all. */
+    /** A record of longSort by default: about what a sort with the smallest heap may hold. */
     private static final int LONG = 48000;
 
     /**
-     * COUNT records of LONG bytes each, far more than a sort with the smallest heap may hold,
-     * sorted by a key that repeats: every record listed once, keys ascending, and equal keys
-     * in the order of their IDs' listing without a comparator (the sort is stable).
+     * COUNT records of length bytes each, their key in the first byte, far more than a sort
+     * with the smallest heap may hold, sorted by a key that repeats: every record listed once,
+     * keys ascending, and equal keys in the order of their IDs' listing without a comparator
+     * (the sort is stable).
      */
-    private static void longSort(int count) throws Exception {
+    private static void longSort(int count, int length) throws Exception {
         RecordStore store = RecordStore.openRecordStore("longsort", true);
-        byte[] data = new byte[LONG];
+        byte[] data = new byte[length];
         for (int i = 0; i < count; i++) {
             data[0] = (byte) (i * 7 % 5);
-            store.addRecord(data, 0, LONG);
+            store.addRecord(data, 0, length);
         }
         data = null;
         RecordEnumeration plain = store.enumerateRecords(null, null, false);
@@ -173,7 +175,7 @@ public final class ManyRecords {
             throw new RuntimeException("sorted " + actual + "where " + expected);
         }
         sorted.destroy();
-        actedOnWhileMerged(store, count);
+        actedOnWhileMerged(store, count, length);
         store.closeRecordStore();
         System.out.println("longsorted " + count);
     }
@@ -185,8 +187,8 @@ public final class ManyRecords {
      * (a store error read as a tie, a record merged by other bytes than it was sorted by);
      * what is listed after is every record of the store once, keys ascending.
      */
-    private static void actedOnWhileMerged(final RecordStore store, int count)
-            throws Exception {
+    private static void actedOnWhileMerged(final RecordStore store, int count,
+            final int length) throws Exception {
         for (int round = 0; round < 2; round++) {
             final boolean delete = round == 1;
             int victim = 0;
@@ -208,9 +210,9 @@ public final class ManyRecords {
                             if (delete) {
                                 store.deleteRecord(acted);
                             } else {
-                                byte[] data = new byte[LONG];
+                                byte[] data = new byte[length];
                                 data[0] = 4;
-                                store.setRecord(acted, data, 0, LONG);
+                                store.setRecord(acted, data, 0, length);
                             }
                         } catch (Exception e) {
                             throw new RuntimeException("changing " + acted + ": " + e);
