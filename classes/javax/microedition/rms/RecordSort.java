@@ -153,7 +153,10 @@ final class RecordSort {
 
     /**
      * Fetches the records of the n places from lo not held yet, while the budget allows;
-     * whether every one of them is held now. The record that does not fit is not kept.
+     * whether every one of them is held now. The record that does not fit is not kept. Once
+     * the budget is set for good, a range whose records held so far say it will not fit (the
+     * rest as long as they on average) is given up before more are read: its halves would
+     * let go of what it held beyond the first, to read them again.
      */
     private boolean hold(int lo, int n) throws RecordStoreException {
         if (heldFrom != lo) {
@@ -162,7 +165,12 @@ final class RecordSort {
             heldTo = lo;
         }
         int to = lo + n;
+        // What a place may cost on average for the range to fit; 0 until the budget is set.
+        int perPlace = collected || limit >= BUDGET ? limit / n : 0;
         while (heldTo < to) {
+            if (perPlace > 0 && limit - room > perPlace * (heldTo - lo)) {
+                return false;
+            }
             byte[] record = fetch(order[heldTo]);
             int cost = (record == null ? 0 : record.length) + OVERHEAD;
             if (cost > room && !collected && limit < BUDGET) {
@@ -174,6 +182,7 @@ final class RecordSort {
                 int used = limit - room;
                 limit = share(used);
                 room = limit - used;
+                perPlace = limit / n;
             }
             if (cost > room) {
                 return false;
