@@ -351,6 +351,36 @@ public final class RecordFile {
     }
 
     /**
+     * Whether the ending write of count bytes at data offset 0 (the store header) and what
+     * ends the change with it can go in one call of the file layer that writes them and
+     * nothing else: the rollback file, whose magic that call clears, when commitEnding would
+     * write the ending with the clearing; this file itself when the change saved nothing
+     * (writeEnding's one write, and endChange then writes nothing); null otherwise, and when
+     * the ending would reach past the file's end: the caller then ends with commitEnding.
+     */
+    NativeFile endingPartner(int count) {
+        if (journal == null || HEADER_SIZE + count > file.getLength()) {
+            return null;
+        }
+        return journal.endingPartner(count, file);
+    }
+
+    /**
+     * The call endingPartner allowed has written done of its writes whole (2: all): the
+     * change ends as commitEnding ends it, or IOException, the change still open.
+     */
+    void endedInOneCall(byte[] buffer, NativeFile partner, int done) throws IOException {
+        endingKnown = false;
+        if (partner != file) {
+            // As commitEnding: the store header lies inside the file.
+            failedGrowing = false;
+        }
+        journal.endedInOneCall(done);
+        ending = buffer;
+        endingKnown = true;
+    }
+
+    /**
      * Reads count bytes from data offset 0 into bytes[at...], zeros past the file's end: from
      * the copy of the last ending write while nothing has written there since, so that saving
      * the store header costs no read of the file.

@@ -323,6 +323,34 @@ final class RecordJournal {
     }
 
     /**
+     * What the running change's ending write of count bytes at offset 0 of store goes with in
+     * one call of the file layer (RecordFile.endingPartner): this file, cleared with it, as
+     * commitWith does; store itself when the change saved nothing (so commit writes nothing);
+     * null when neither holds.
+     */
+    NativeFile endingPartner(int count, NativeFile store) {
+        if (endsWith(count)) {
+            return file.getLength() >= CLEARED.length ? file : null;
+        }
+        return changing && !saved ? store : null;
+    }
+
+    /**
+     * The call RecordFile.endingPartner allowed has written done of its writes whole (2: all):
+     * the change has ended as commitWith or commit end it; else IOException, the change still
+     * open.
+     */
+    void endedInOneCall(int done) throws IOException {
+        if (done < 2) {
+            throw new IOException(path);
+        }
+        pending = 0;
+        saved = false;
+        open = false;
+        changing = false;
+    }
+
+    /**
      * Makes the file hold at least bytes, written with zeros where it was shorter, between
      * changes. IOException when the volume has no room for them; what was written stays.
      */

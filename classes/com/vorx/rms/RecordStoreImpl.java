@@ -1,5 +1,6 @@
 package com.vorx.rms;
 
+import com.vorx.io.NativeFile;
 import java.io.IOException;
 import javax.microedition.rms.InvalidRecordIDException;
 import javax.microedition.rms.RecordStoreException;
@@ -821,10 +822,24 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     /** Writes the store header and ends the change. */
     private void commitChange() throws IOException {
         // The data start is always DATA_START (readStoreHeader refuses any other).
+        NativeFile partner = file.endingPartner(STORE_HEADER_SIZE);
+        if (partner != null) {
+            file.endedInOneCall(headerBuffer, partner, commitHeader(file.file, partner));
+            return;
+        }
         lastModified = stampHeader(headerBuffer, numRecords, mode, version, nextId, lastBlock,
                 freeHead, dataEnd);
         file.commitEnding(headerBuffer);
     }
+
+    /**
+     * stampHeader with this engine's fields, lastModified set to the time, then the header's
+     * write at data offset 0 of store and, once that is whole, the clearing of the rollback
+     * file partner's magic (none when partner is store itself), in one native call: the
+     * writes made whole, 0 to 2 (2 when there was nothing to clear). The caller has made sure
+     * both writes lie inside the files (RecordFile.endingPartner).
+     */
+    private native int commitHeader(NativeFile store, NativeFile partner);
 
     /**
      * Packs the store header into header[0..39] with the system time as the time of the last
