@@ -15,6 +15,8 @@
 namespace k = brevanic::kernel;
 namespace engine = brevanic::image::com_vorx_rms_RecordStoreImpl;
 namespace native_file = brevanic::image::com_vorx_io_NativeFile;
+namespace record_file = brevanic::image::com_vorx_rms_RecordFile;
+namespace journal = brevanic::image::com_vorx_rms_RecordJournal;
 
 namespace {
 
@@ -62,9 +64,24 @@ std::int32_t intField(k::Address object, std::uint32_t offset) {
   return *k::at<std::int32_t>(object + offset);
 }
 
+// Elements [from, from + count) of the byte array at the reference field of object, or an
+// ArrayIndexOutOfBoundsException.
+std::uint8_t* bytesOf(k::Address object, std::uint32_t field, std::int32_t from,
+                      std::int32_t count) {
+  // arrayRange, inline, where checkedArrayRange is a call of its own.
+  const k::Address array = k::wordAt(object + field);
+  const auto range = k::arrayRange<std::uint8_t>(array, from, count);
+  if (!range) {
+    k::throwByCode(array == 0 ? k::kErrorNullPointer : k::kErrorArrayIndexOutOfBounds);
+  }
+  return range->data();
+}
+
 // Where the store header lies in its file: behind the file's 72-byte header
 // (RecordFile.HEADER_SIZE).
 constexpr std::int64_t kStoreHeaderPosition = 72;
+// What clears a rollback file's magic.
+constexpr std::uint8_t kCleared[4] = {};
 
 }  // namespace
 
@@ -96,10 +113,52 @@ k::NativeResult brevanic_rms_commitHeader(k::NativeWords words) {
       return 0;
     }
     if (partner == store) return 2;
-    static const std::uint8_t kCleared[4] = {};
     return files.write(intField(partner, native_file::kField_nativeHandle), 0, kCleared, 4) == 4
                ? 2
                : 1;
+  });
+}
+
+// (engine, store, partner, file): commitHeader after two writes: first the rollback file's
+// entries waiting (partner's, from 0 of the journal's entryBytes: pending bytes at pendingAt),
+// then the store's write waiting with them (file's lastBytes from lastFrom: lastCount bytes
+// at lastPosition), each only once the one before is whole. Answers the writes made whole, 0
+// to 4. The caller has checked that every write lies inside its file.
+// @native com.vorx.rms.RecordStoreImpl.commitAfter (Lcom/vorx/io/NativeFile;Lcom/vorx/io/NativeFile;Lcom/vorx/rms/RecordFile;)I
+k::NativeResult brevanic_rms_commitAfter(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address store = args.referenceAt(1);
+    const k::Address partner = args.referenceAt(2);
+    const k::Address file = args.referenceAt(3);
+    if (store == 0 || partner == 0 || file == 0) k::throwByCode(k::kErrorNullPointer);
+    const k::Address saves = k::wordAt(file + record_file::kField_journal);
+    if (saves == 0) k::throwByCode(k::kErrorNullPointer);
+    const std::int32_t savedCount = intField(saves, journal::kField_pending);
+    const std::int32_t count = intField(file, record_file::kField_lastCount);
+    const std::uint8_t* const saved = bytesOf(saves, journal::kField_entryBytes, 0, savedCount);
+    const std::uint8_t* const bytes =
+        bytesOf(file, record_file::kField_lastBytes, intField(file, record_file::kField_lastFrom),
+                count);
+    std::uint8_t* const at = headerBytes(k::wordAt(self + engine::kField_headerBuffer));
+    brevanic::files::FileLayer& files = brevanic::files::processFileLayer();
+    const int journalHandle = intField(partner, native_file::kField_nativeHandle);
+    const int storeHandle = intField(store, native_file::kField_nativeHandle);
+    if (files.write(journalHandle, intField(saves, journal::kField_pendingAt), saved,
+                    savedCount) != savedCount) {
+      return 0;
+    }
+    if (files.write(storeHandle, intField(file, record_file::kField_lastPosition), bytes, count) !=
+        count) {
+      return 1;
+    }
+    *k::at<std::int64_t>(self + engine::kField_lastModified) = packHeader(
+        at, intField(self, engine::kField_numRecords), intField(self, engine::kField_mode),
+        intField(self, engine::kField_version), intField(self, engine::kField_nextId),
+        intField(self, engine::kField_lastBlock), intField(self, engine::kField_freeHead),
+        intField(self, engine::kField_dataEnd));
+    if (files.write(storeHandle, kStoreHeaderPosition, at, kStoreHeader) != kStoreHeader) return 2;
+    return files.write(journalHandle, 0, kCleared, 4) == 4 ? 4 : 3;
   });
 }
 

@@ -87,6 +87,19 @@ final class RecordBlock {
         file.write(offset, bytes, 0, HEADER_SIZE);
     }
 
+    /**
+     * write, as the change's last write before its store header: from the held bytes, it may
+     * wait for that (RecordFile.writeLast).
+     */
+    void writeLast() throws IOException {
+        if (held == null) {
+            // The file's scratch buffer may be handed out again before the ending.
+            write();
+            return;
+        }
+        file.writeLast(offset, packHeld(), 0, HEADER_SIZE);
+    }
+
     /** The held bytes with the words that changed since they were read packed; let go. */
     private byte[] packHeld() {
         byte[] bytes = held;

@@ -330,9 +330,54 @@ final class RecordJournal {
      */
     NativeFile endingPartner(int count, NativeFile store) {
         if (endsWith(count)) {
-            return file.getLength() >= CLEARED.length ? file : null;
+            return reserved >= CLEARED.length ? file : null;
         }
         return changing && !saved ? store : null;
+    }
+
+    /**
+     * endingPartner when a store write waits with the saved entries (RecordFile.writeLast):
+     * this file when the running change saved the first count bytes with its head and the
+     * entries waiting lie inside the file, so that the one call writes them, the store's
+     * write, its ending and this file's clearing; else null.
+     */
+    NativeFile endingPartnerAfter(int count) {
+        return saved && pending > 0 && count <= endingSaved && pendingAt + pending <= reserved
+                ? file : null;
+    }
+
+    /** The entries waiting: bytes from 0 of this buffer, pendingCount() of them. */
+    byte[] pendingBytes() {
+        return entryBytes;
+    }
+
+    int pendingAt() {
+        return pendingAt;
+    }
+
+    int pendingCount() {
+        return pending;
+    }
+
+    /**
+     * The call endingPartnerAfter allowed has written done of its four writes whole (the
+     * entries waiting, the store's, its ending, the clearing): each as flushWith and
+     * commitWith would have left the change; IOException unless all four were.
+     */
+    void endedAfter(int done) throws IOException {
+        int written = pending;
+        pending = 0;
+        if (done == 0) {
+            // Without its head written the change has nothing to undo.
+            saved = open;
+            throw new IOException(path);
+        }
+        open = true;
+        end = pendingAt + written;
+        if (end > reserved) {
+            reserved = end;
+        }
+        endedInOneCall(done - 2);
     }
 
     /**
