@@ -55,8 +55,10 @@ __attribute__((aligned(256))) std::uint32_t fnv1a(std::uint32_t hash, const std:
 // not lie inside the array.
 std::span<std::uint8_t> entryRange(k::Address bytes, std::int32_t at, std::int32_t count) {
   if (count < 0 || count > INT32_MAX - kEntryHead) k::throwByCode(k::kErrorIndexOutOfBounds);
-  return k::checkedArrayRange<std::uint8_t>(bytes, at, kEntryHead + count,
-                                            k::kErrorIndexOutOfBounds);
+  // arrayRange, inline, where checkedArrayRange is a call of its own (two a first save).
+  const auto range = k::arrayRange<std::uint8_t>(bytes, at, kEntryHead + count);
+  if (!range) k::throwByCode(bytes == 0 ? k::kErrorNullPointer : k::kErrorIndexOutOfBounds);
+  return *range;
 }
 
 std::uint32_t entrySum(std::span<const std::uint8_t> entry) {
