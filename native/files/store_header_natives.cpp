@@ -6,6 +6,7 @@
 // layout header): three crossings of the class side's layers were one fifth of a deletion.
 #include <cstdint>
 
+#include "files/journal_seal.h"
 #include "files/process_files.h"
 #include "image_layout.h"
 #include "kernel/calls/native_call.h"
@@ -120,7 +121,8 @@ k::NativeResult brevanic_rms_commitHeader(k::NativeWords words) {
 }
 
 // (engine, store, partner, file): commitHeader after two writes: first the rollback file's
-// entries waiting (partner's, from 0 of the journal's entryBytes: pending bytes at pendingAt),
+// entries waiting (partner's, from 0 of the journal's entryBytes: pending bytes at pendingAt;
+// sealed here first when the journal's unsealed says the change's first write is not yet),
 // then the store's write waiting with them (file's lastBytes from lastFrom: lastCount bytes
 // at lastPosition), each only once the one before is whole. Answers the writes made whole, 0
 // to 4. The caller has checked that every write lies inside its file.
@@ -136,6 +138,14 @@ k::NativeResult brevanic_rms_commitAfter(k::NativeWords words) {
     if (saves == 0) k::throwByCode(k::kErrorNullPointer);
     const std::int32_t savedCount = intField(saves, journal::kField_pending);
     const std::int32_t count = intField(file, record_file::kField_lastCount);
+    if (intField(saves, journal::kField_unsealed) != 0) {
+      brevanic::files::sealFirstWrite(
+          k::wordAt(saves + journal::kField_entryBytes), intField(saves, journal::kField_unsealedAt),
+          intField(saves, journal::kField_unsealedOffset),
+          intField(saves, journal::kField_unsealedCount), intField(saves, journal::kField_number),
+          intField(saves, journal::kField_startLength),
+          intField(saves, journal::kField_unsealedEnding));
+    }
     const std::uint8_t* const saved = bytesOf(saves, journal::kField_entryBytes, 0, savedCount);
     const std::uint8_t* const bytes =
         bytesOf(file, record_file::kField_lastBytes, intField(file, record_file::kField_lastFrom),

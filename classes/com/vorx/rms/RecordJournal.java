@@ -58,6 +58,16 @@ final class RecordJournal {
     private int pending;
     private int pendingAt;
     private int number;
+    /**
+     * 1 while the change's first write waits unsealed (its head and entries' words and sums
+     * not filled in): sealFirst's arguments for it in unsealedAt.. (commitAfter's native reads
+     * them there).
+     */
+    private int unsealed;
+    private int unsealedAt;
+    private int unsealedOffset;
+    private int unsealedCount;
+    private int unsealedEnding;
     private int committedEnd;
     private int startLength;
     /** The bytes from data offset 0 that the running change ends by writing. */
@@ -122,6 +132,7 @@ final class RecordJournal {
      * header): the first save of the change saves those too, in the same write as the head.
      */
     void begin(int committedEnd, int startLength, int endingCount) {
+        unsealed = 0;
         changing = true;
         saved = false;
         open = false;
@@ -235,7 +246,13 @@ final class RecordJournal {
         if (ending > 0) {
             store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
         }
-        sealFirst(first, at, dataOffset, length, number, startLength, ending);
+        // Sealed when it is written (sealWaiting, or commitAfter's native): a deletion's seal
+        // was a native call of its own.
+        unsealedAt = at;
+        unsealedOffset = dataOffset;
+        unsealedCount = length;
+        unsealedEnding = ending;
+        unsealed = 1;
         pending = at + ENTRY_HEAD_SIZE + length;
         pendingAt = 0;
         saved = true;
@@ -289,6 +306,11 @@ final class RecordJournal {
      * or 2.
      */
     int flushWith(NativeFile store, int position, byte[] bytes, int from, int count) {
+        if (unsealed != 0) {
+            unsealed = 0;
+            sealFirst(entryBytes, unsealedAt, unsealedOffset, unsealedCount, number, startLength,
+                    unsealedEnding);
+        }
         int written = pending;
         pending = 0;
         int done = file.writeBothAt(pendingAt, entryBytes, 0, written, store, position, bytes,
@@ -367,6 +389,7 @@ final class RecordJournal {
     void endedAfter(int done) throws IOException {
         int written = pending;
         pending = 0;
+        unsealed = 0;
         if (done == 0) {
             // Without its head written the change has nothing to undo.
             saved = open;
@@ -422,6 +445,7 @@ final class RecordJournal {
 
     /** Ends the running change: it is kept. */
     void commit() throws IOException {
+        unsealed = 0;
         // Entries still waiting saved bytes that were never overwritten.
         pending = 0;
         saved = false;
@@ -434,6 +458,7 @@ final class RecordJournal {
 
     /** Undoes the running change. */
     void rollBack(RecordFile store) throws IOException {
+        unsealed = 0;
         // Entries still waiting saved bytes that were never overwritten.
         pending = 0;
         saved = false;
@@ -470,6 +495,7 @@ final class RecordJournal {
      * which the next open of the store undoes).
      */
     void close() throws IOException {
+        unsealed = 0;
         NativeFile held = file;
         file = null;
         changing = false;
@@ -490,6 +516,7 @@ final class RecordJournal {
 
     /** Removes the file, with the store. */
     void delete() throws IOException {
+        unsealed = 0;
         NativeFile open = file;
         file = null;
         this.open = false;
