@@ -25,6 +25,7 @@
 // kFreeSpaceMargin left after the write.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -148,6 +149,7 @@ class FileLayer {
   };
 
   struct OpenFile {
+    int handle;
     int fd;
     uint64_t volume;  // the device number of the file's file system
     uint64_t inode;
@@ -163,7 +165,13 @@ class FileLayer {
     int64_t seenAtMs = 0;
   };
 
-  int descriptor(int handle) const;
+  // The open file of a handle, or null: from recent_ when it holds the handle, else the map.
+  OpenFile* find(int handle) {
+    OpenFile* const slot = recent_[static_cast<unsigned>(handle) % kRecentSlots];
+    return slot != nullptr && slot->handle == handle ? slot : findInMap(handle);
+  }
+  OpenFile* findInMap(int handle);
+  int descriptor(int handle);
   std::optional<int64_t> freeSpace(const std::string& hostPath) const;
   std::optional<int64_t> freeSpaceOf(int fd) const;
   // Whether the open file may grow to `end` bytes; notes the growth as made.
@@ -182,6 +190,11 @@ class FileLayer {
   int failFrom_ = 0;  // the change count that fails first; 0 for none
   bool failOnce_ = false;
   std::map<int, OpenFile> files_;  // by handle
+  // The open files by handle modulo kRecentSlots, as a handle was last opened or found:
+  // the map's search was a fifth of a record store's write in the layer. Handles count up,
+  // so the files open at once mostly have a slot each. The map's nodes stay where they are.
+  static constexpr unsigned kRecentSlots = 64;
+  std::array<OpenFile*, kRecentSlots> recent_{};
   std::map<uint64_t, FreeSpaceGlance> glances_;  // by volume
   std::map<int, Listing> listings_;
   int nextHandle_ = 1;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "files/journal_seal.h"
 #include "kernel/calls/native_call.h"
 
 namespace k = brevanic::kernel;
@@ -55,8 +56,10 @@ __attribute__((aligned(256))) std::uint32_t fnv1a(std::uint32_t hash, const std:
 // not lie inside the array.
 std::span<std::uint8_t> entryRange(k::Address bytes, std::int32_t at, std::int32_t count) {
   if (count < 0 || count > INT32_MAX - kEntryHead) k::throwByCode(k::kErrorIndexOutOfBounds);
-  return k::checkedArrayRange<std::uint8_t>(bytes, at, kEntryHead + count,
-                                            k::kErrorIndexOutOfBounds);
+  // arrayRange, inline, where checkedArrayRange is a call of its own (two a first save).
+  const auto range = k::arrayRange<std::uint8_t>(bytes, at, kEntryHead + count);
+  if (!range) k::throwByCode(bytes == 0 ? k::kErrorNullPointer : k::kErrorIndexOutOfBounds);
+  return *range;
 }
 
 std::uint32_t entrySum(std::span<const std::uint8_t> entry) {
@@ -83,6 +86,26 @@ void seal(std::span<std::uint8_t> entry, std::int32_t dataOffset, std::int32_t c
 
 }  // namespace
 
+namespace brevanic::files {
+
+void sealFirstWrite(k::Address bytes, std::int32_t at, std::int32_t dataOffset,
+                    std::int32_t count, std::int32_t number, std::int32_t startLength,
+                    std::int32_t ending) {
+  const auto entry = entryRange(bytes, at, count);
+  if (k::arrayLength(bytes) < kFileHead) k::throwByCode(k::kErrorIndexOutOfBounds);
+  std::uint8_t* const head = k::arrayElements<std::uint8_t>(bytes).data();
+  const auto word = static_cast<std::uint32_t>(number);
+  const auto length = static_cast<std::uint32_t>(startLength);
+  putBigEndian(head, kMagic);
+  putBigEndian(head + 4, word);
+  putBigEndian(head + 8, length);
+  putBigEndian(head + 12, word ^ length ^ kCheck);
+  if (ending > 0) seal(entryRange(bytes, kFileHead, ending), 0, ending, number);
+  seal(entry, dataOffset, count, number);
+}
+
+}  // namespace brevanic::files
+
 extern "C" {
 
 // (bytes, at, count): FNV-1a over the entry's first three words at bytes[at..] and its count
@@ -107,28 +130,12 @@ k::NativeResult brevanic_journal_seal(k::NativeWords words) {
   });
 }
 
-// (bytes, at, dataOffset, count, number, startLength, ending): fills in a change's first
-// write: the file's head at bytes[0..] for change number over a record area startLength
-// long; when ending is above 0, the entry of the ending bytes (saved from data offset 0,
-// already in place) right behind the head; and the entry at bytes[at..] of count bytes
-// saved from dataOffset.
+// (bytes, at, dataOffset, count, number, startLength, ending): sealFirstWrite.
 // @native com.vorx.rms.RecordJournal.sealFirst ([BIIIIII)V
 k::NativeResult brevanic_journal_sealFirst(k::NativeWords words) {
   return k::nativeCall<7>(words, [](const auto& args) {
-    const k::Address bytes = args.referenceAt(0);
-    const std::int32_t count = args.intAt(3);
-    const auto number = static_cast<std::uint32_t>(args.intAt(4));
-    const auto startLength = static_cast<std::uint32_t>(args.intAt(5));
-    const std::int32_t ending = args.intAt(6);
-    const auto entry = entryRange(bytes, args.intAt(1), count);
-    const auto head = k::checkedArrayRange<std::uint8_t>(bytes, 0, kFileHead,
-                                                         k::kErrorIndexOutOfBounds);
-    putBigEndian(head.data(), kMagic);
-    putBigEndian(head.data() + 4, number);
-    putBigEndian(head.data() + 8, startLength);
-    putBigEndian(head.data() + 12, number ^ startLength ^ kCheck);
-    if (ending > 0) seal(entryRange(bytes, kFileHead, ending), 0, ending, args.intAt(4));
-    seal(entry, args.intAt(2), count, args.intAt(4));
+    brevanic::files::sealFirstWrite(args.referenceAt(0), args.intAt(1), args.intAt(2),
+                                    args.intAt(3), args.intAt(4), args.intAt(5), args.intAt(6));
   });
 }
 

@@ -65,9 +65,16 @@ FileLayer::~FileLayer() {
   for (const auto& [handle, file] : files_) ::close(file.fd);
 }
 
-int FileLayer::descriptor(int handle) const {
+FileLayer::OpenFile* FileLayer::findInMap(int handle) {
   const auto found = files_.find(handle);
-  return found == files_.end() ? -1 : found->second.fd;
+  if (found == files_.end()) return nullptr;
+  recent_[static_cast<unsigned>(handle) % kRecentSlots] = &found->second;
+  return &found->second;
+}
+
+int FileLayer::descriptor(int handle) {
+  const OpenFile* const file = find(handle);
+  return file == nullptr ? -1 : file->fd;
 }
 
 bool FileLayer::roomToGrow(OpenFile& file, int64_t end) {
@@ -146,7 +153,7 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
     return kFailure;
   }
   handle = nextHandle_++;
-  OpenFile opened{fd, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+  OpenFile opened{handle, fd, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
                   status.st_size};
   for (auto& [other, file] : files_) {
     if (file.inode == opened.inode && file.volume == opened.volume) {
@@ -154,7 +161,7 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
       opened.shared = true;
     }
   }
-  files_.emplace(handle, opened);
+  recent_[static_cast<unsigned>(handle) % kRecentSlots] = &files_.emplace(handle, opened).first->second;
   return kSuccess;
 }
 
@@ -174,11 +181,11 @@ int FileLayer::read(int handle, int64_t position, uint8_t* bytes, int count) {
 }
 
 int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int count) {
-  const auto found = files_.find(handle);
-  if (found == files_.end() || count < 0 || position < 0) return kFailure;
+  OpenFile* const found = find(handle);
+  if (found == nullptr || count < 0 || position < 0) return kFailure;
   if (count == 0) return 0;
   if (!allowChange()) return kFailure;
-  OpenFile& file = found->second;
+  OpenFile& file = *found;
   // A write inside the known size (a record store's rewrite) needs no look at the space.
   if ((file.size < 0 || position + count > file.size) && !roomToGrow(file, position + count)) {
     return kFailure;
@@ -201,6 +208,8 @@ int FileLayer::close(int handle) {
   const auto found = files_.find(handle);
   if (found == files_.end()) return kFailure;
   const int fd = found->second.fd;
+  OpenFile*& slot = recent_[static_cast<unsigned>(handle) % kRecentSlots];
+  if (slot == &found->second) slot = nullptr;
   files_.erase(found);
   return ::close(fd) == 0 ? kSuccess : kFailure;
 }
@@ -214,19 +223,19 @@ int FileLayer::flush(int handle) {
 }
 
 int FileLayer::truncate(int handle, int length) {
-  const auto found = files_.find(handle);
-  if (found == files_.end() || length < 0) return kFailure;
+  OpenFile* const found = find(handle);
+  if (found == nullptr || length < 0) return kFailure;
   if (!allowChange()) return kFailure;
-  OpenFile& file = found->second;
+  OpenFile& file = *found;
   forgetOtherSizes(file);
   file.size = -1;
   return ::ftruncate(file.fd, length) == 0 ? kSuccess : kFailure;
 }
 
 int FileLayer::setLength(int handle, int length) {
-  const auto found = files_.find(handle);
-  if (found == files_.end() || length < 0) return kFailure;
-  OpenFile& file = found->second;
+  OpenFile* const found = find(handle);
+  if (found == nullptr || length < 0) return kFailure;
+  OpenFile& file = *found;
   const int fd = file.fd;
   forgetOtherSizes(file);
   file.size = -1;

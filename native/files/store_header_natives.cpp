@@ -1,12 +1,23 @@
 // The natives of the record stores' engine: the store header packed for its write at the end
 // of every change. Packed in class code, its words cost four checked byte stores each and the
 // clock a native call of its own; here they are one call, the time read where it is packed.
+// commitHeader also writes it and clears the rollback file's magic, reading the engine's
+// header fields and the files' handles where the class side keeps them (the image builder's
+// layout header): three crossings of the class side's layers were one fifth of a deletion.
 #include <cstdint>
 
+#include "files/journal_seal.h"
+#include "files/process_files.h"
+#include "image_layout.h"
 #include "kernel/calls/native_call.h"
+#include "layout/memory_words.h"
 #include "platform/system_time.h"
 
 namespace k = brevanic::kernel;
+namespace engine = brevanic::image::com_vorx_rms_RecordStoreImpl;
+namespace native_file = brevanic::image::com_vorx_io_NativeFile;
+namespace record_file = brevanic::image::com_vorx_rms_RecordFile;
+namespace journal = brevanic::image::com_vorx_rms_RecordJournal;
 
 namespace {
 
@@ -24,9 +35,142 @@ void putHeaderWord(std::uint8_t* at, std::uint32_t word) {
   at[3] = static_cast<std::uint8_t>(word);
 }
 
+// Packs the header words at `at` with the time now; answers that time.
+std::int64_t packHeader(std::uint8_t* at, std::int32_t records, std::int32_t mode,
+                        std::int32_t version, std::int32_t nextId, std::int32_t lastBlock,
+                        std::int32_t freeHead, std::int32_t dataEnd) {
+  const std::int64_t now = OPL_os_currentTimeMillis();
+  putHeaderWord(at, static_cast<std::uint32_t>(records));
+  putHeaderWord(at + 4, static_cast<std::uint32_t>(mode));
+  putHeaderWord(at + 8, static_cast<std::uint32_t>(version));
+  putHeaderWord(at + 12, static_cast<std::uint32_t>(nextId));
+  putHeaderWord(at + 16, static_cast<std::uint32_t>(lastBlock));
+  putHeaderWord(at + 20, static_cast<std::uint32_t>(freeHead));
+  putHeaderWord(at + 24, static_cast<std::uint32_t>(static_cast<std::uint64_t>(now) >> 32));
+  putHeaderWord(at + 28, static_cast<std::uint32_t>(now));
+  putHeaderWord(at + 32, kDataStart);
+  putHeaderWord(at + 36, static_cast<std::uint32_t>(dataEnd));
+  return now;
+}
+
+// The engine's own 40-byte buffer: the check inline, where checkedArrayRange is a call of its
+// own.
+std::uint8_t* headerBytes(k::Address array) {
+  if (array == 0) k::throwByCode(k::kErrorNullPointer);
+  if (k::arrayLength(array) < kStoreHeader) k::throwByCode(k::kErrorIndexOutOfBounds);
+  return k::arrayElements<std::uint8_t>(array).data();
+}
+
+std::int32_t intField(k::Address object, std::uint32_t offset) {
+  return *k::at<std::int32_t>(object + offset);
+}
+
+// Elements [from, from + count) of the byte array at the reference field of object, or an
+// ArrayIndexOutOfBoundsException.
+std::uint8_t* bytesOf(k::Address object, std::uint32_t field, std::int32_t from,
+                      std::int32_t count) {
+  // arrayRange, inline, where checkedArrayRange is a call of its own.
+  const k::Address array = k::wordAt(object + field);
+  const auto range = k::arrayRange<std::uint8_t>(array, from, count);
+  if (!range) {
+    k::throwByCode(array == 0 ? k::kErrorNullPointer : k::kErrorArrayIndexOutOfBounds);
+  }
+  return range->data();
+}
+
+// Where the store header lies in its file: behind the file's 72-byte header
+// (RecordFile.HEADER_SIZE).
+constexpr std::int64_t kStoreHeaderPosition = 72;
+// What clears a rollback file's magic.
+constexpr std::uint8_t kCleared[4] = {};
+
 }  // namespace
 
 extern "C" {
+
+// (engine, store, partner): packs the engine's store header (its fields records, mode,
+// version, nextId, lastBlock, freeHead and dataEnd) into its headerBuffer with the system
+// time, which goes into its lastModified, and writes it at its place in the store's file;
+// once that write is whole, clears the magic of the rollback file partner (its first four
+// bytes), unless partner is the store's file itself. Answers the writes made whole: 0, 1 or
+// 2 (2 also when there was nothing to clear). The caller has checked that both writes lie
+// inside the files' lengths.
+// @native com.vorx.rms.RecordStoreImpl.commitHeader (Lcom/vorx/io/NativeFile;Lcom/vorx/io/NativeFile;)I
+k::NativeResult brevanic_rms_commitHeader(k::NativeWords words) {
+  return k::nativeCall<3>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address store = args.referenceAt(1);
+    const k::Address partner = args.referenceAt(2);
+    if (store == 0 || partner == 0) k::throwByCode(k::kErrorNullPointer);
+    std::uint8_t* const at = headerBytes(k::wordAt(self + engine::kField_headerBuffer));
+    *k::at<std::int64_t>(self + engine::kField_lastModified) = packHeader(
+        at, intField(self, engine::kField_numRecords), intField(self, engine::kField_mode),
+        intField(self, engine::kField_version), intField(self, engine::kField_nextId),
+        intField(self, engine::kField_lastBlock), intField(self, engine::kField_freeHead),
+        intField(self, engine::kField_dataEnd));
+    brevanic::files::FileLayer& files = brevanic::files::processFileLayer();
+    if (files.write(intField(store, native_file::kField_nativeHandle), kStoreHeaderPosition, at,
+                    kStoreHeader) != kStoreHeader) {
+      return 0;
+    }
+    if (partner == store) return 2;
+    return files.write(intField(partner, native_file::kField_nativeHandle), 0, kCleared, 4) == 4
+               ? 2
+               : 1;
+  });
+}
+
+// (engine, store, partner, file): commitHeader after two writes: first the rollback file's
+// entries waiting (partner's, from 0 of the journal's entryBytes: pending bytes at pendingAt;
+// sealed here first when the journal's unsealed says the change's first write is not yet),
+// then the store's write waiting with them (file's lastBytes from lastFrom: lastCount bytes
+// at lastPosition), each only once the one before is whole. Answers the writes made whole, 0
+// to 4. The caller has checked that every write lies inside its file.
+// @native com.vorx.rms.RecordStoreImpl.commitAfter (Lcom/vorx/io/NativeFile;Lcom/vorx/io/NativeFile;Lcom/vorx/rms/RecordFile;)I
+k::NativeResult brevanic_rms_commitAfter(k::NativeWords words) {
+  return k::nativeCall<4>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address store = args.referenceAt(1);
+    const k::Address partner = args.referenceAt(2);
+    const k::Address file = args.referenceAt(3);
+    if (store == 0 || partner == 0 || file == 0) k::throwByCode(k::kErrorNullPointer);
+    const k::Address saves = k::wordAt(file + record_file::kField_journal);
+    if (saves == 0) k::throwByCode(k::kErrorNullPointer);
+    const std::int32_t savedCount = intField(saves, journal::kField_pending);
+    const std::int32_t count = intField(file, record_file::kField_lastCount);
+    if (intField(saves, journal::kField_unsealed) != 0) {
+      brevanic::files::sealFirstWrite(
+          k::wordAt(saves + journal::kField_entryBytes), intField(saves, journal::kField_unsealedAt),
+          intField(saves, journal::kField_unsealedOffset),
+          intField(saves, journal::kField_unsealedCount), intField(saves, journal::kField_number),
+          intField(saves, journal::kField_startLength),
+          intField(saves, journal::kField_unsealedEnding));
+    }
+    const std::uint8_t* const saved = bytesOf(saves, journal::kField_entryBytes, 0, savedCount);
+    const std::uint8_t* const bytes =
+        bytesOf(file, record_file::kField_lastBytes, intField(file, record_file::kField_lastFrom),
+                count);
+    std::uint8_t* const at = headerBytes(k::wordAt(self + engine::kField_headerBuffer));
+    brevanic::files::FileLayer& files = brevanic::files::processFileLayer();
+    const int journalHandle = intField(partner, native_file::kField_nativeHandle);
+    const int storeHandle = intField(store, native_file::kField_nativeHandle);
+    if (files.write(journalHandle, intField(saves, journal::kField_pendingAt), saved,
+                    savedCount) != savedCount) {
+      return 0;
+    }
+    if (files.write(storeHandle, intField(file, record_file::kField_lastPosition), bytes, count) !=
+        count) {
+      return 1;
+    }
+    *k::at<std::int64_t>(self + engine::kField_lastModified) = packHeader(
+        at, intField(self, engine::kField_numRecords), intField(self, engine::kField_mode),
+        intField(self, engine::kField_version), intField(self, engine::kField_nextId),
+        intField(self, engine::kField_lastBlock), intField(self, engine::kField_freeHead),
+        intField(self, engine::kField_dataEnd));
+    if (files.write(storeHandle, kStoreHeaderPosition, at, kStoreHeader) != kStoreHeader) return 2;
+    return files.write(journalHandle, 0, kCleared, 4) == 4 ? 4 : 3;
+  });
+}
 
 // (header, records, mode, version, nextId, lastBlock, freeHead, dataEnd): packs the store
 // header into header[0..39] with the system time (System.currentTimeMillis's) as the time of
@@ -34,24 +178,8 @@ extern "C" {
 // @native com.vorx.rms.RecordStoreImpl.stampHeader ([BIIIIIII)J
 k::NativeResult brevanic_rms_stampHeader(k::NativeWords words) {
   return k::nativeCall<8>(words, [](const auto& args) -> std::int64_t {
-    // The header is the engine's own 40-byte buffer: the check inline, where checkedArrayRange
-    // is a call of its own.
-    const k::Address array = args.referenceAt(0);
-    if (array == 0) k::throwByCode(k::kErrorNullPointer);
-    if (k::arrayLength(array) < kStoreHeader) k::throwByCode(k::kErrorIndexOutOfBounds);
-    std::uint8_t* const at = k::arrayElements<std::uint8_t>(array).data();
-    const std::int64_t now = OPL_os_currentTimeMillis();
-    putHeaderWord(at, static_cast<std::uint32_t>(args.intAt(1)));
-    putHeaderWord(at + 4, static_cast<std::uint32_t>(args.intAt(2)));
-    putHeaderWord(at + 8, static_cast<std::uint32_t>(args.intAt(3)));
-    putHeaderWord(at + 12, static_cast<std::uint32_t>(args.intAt(4)));
-    putHeaderWord(at + 16, static_cast<std::uint32_t>(args.intAt(5)));
-    putHeaderWord(at + 20, static_cast<std::uint32_t>(args.intAt(6)));
-    putHeaderWord(at + 24, static_cast<std::uint32_t>(static_cast<std::uint64_t>(now) >> 32));
-    putHeaderWord(at + 28, static_cast<std::uint32_t>(now));
-    putHeaderWord(at + 32, kDataStart);
-    putHeaderWord(at + 36, static_cast<std::uint32_t>(args.intAt(7)));
-    return now;
+    return packHeader(headerBytes(args.referenceAt(0)), args.intAt(1), args.intAt(2),
+                      args.intAt(3), args.intAt(4), args.intAt(5), args.intAt(6), args.intAt(7));
   });
 }
 

@@ -3,8 +3,14 @@
 // smoothly through small corrections of the wall clock and takes the wall clock over only
 // when the two differ by more than 2000 ms (so it steps back when the wall clock is set
 // back that far). The tick count may wrap between two readings.
+//
+// Between comparisons a reading takes no lock: the base it extrapolates from changes only at
+// a comparison, which one thread at a time makes under the mutex, and a reader that meets one
+// under way (the sequence odd or moved on) waits for the mutex and reads again. The mutex was
+// half of what a record store's time stamp cost.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -15,11 +21,17 @@ class SystemTime {
   int64_t millis();
 
  private:
+  // The comparison, under mutex_.
+  int64_t compare(uint32_t tick);
+
   std::mutex mutex_;
-  bool has_base_ = false;
-  int64_t base_ms_ = 0;
-  uint32_t tick_at_base_ = 0;
-  int64_t last_comparison_ms_ = 0;
+  // 0 before the first comparison; odd while a comparison writes the base below.
+  std::atomic<uint32_t> sequence_{0};
+  // The time at the tick of the last comparison, in two words (a 64-bit atomic takes a lock
+  // on ARMv5).
+  std::atomic<uint32_t> base_high_{0};
+  std::atomic<uint32_t> base_low_{0};
+  std::atomic<uint32_t> tick_at_base_{0};
 };
 
 }  // namespace brevanic::platform

@@ -87,6 +87,19 @@ final class RecordBlock {
         file.write(offset, bytes, 0, HEADER_SIZE);
     }
 
+    /**
+     * write, as the change's last write before its store header: from the held bytes, it may
+     * wait for that (RecordFile.writeLast).
+     */
+    void writeLast() throws IOException {
+        if (held == null) {
+            // The file's scratch buffer may be handed out again before the ending.
+            write();
+            return;
+        }
+        file.writeLast(offset, packHeld(), 0, HEADER_SIZE);
+    }
+
     /** The held bytes with the words that changed since they were read packed; let go. */
     private byte[] packHeld() {
         byte[] bytes = held;
@@ -153,21 +166,24 @@ final class RecordBlock {
 
     /**
      * Writes the header and, when data is not null, the data from data[from...] after it, in
-     * one write.
+     * one write: the change's last before its store header, so that from the held bytes it
+     * may wait for that (RecordFile.writeLast).
      */
     void writeWithData(byte[] data, int from) throws IOException {
         if (data == null) {
-            write();
+            writeLast();
             return;
         }
-        byte[] bytes;
         if (held != null && held.length >= HEADER_SIZE + length) {
-            bytes = packHeld();
-        } else {
-            held = null;
-            bytes = file.scratch(HEADER_SIZE + length);
-            putHeader(bytes);
+            byte[] bytes = packHeld();
+            System.arraycopy(data, from, bytes, HEADER_SIZE, length);
+            file.writeLast(offset, bytes, 0, HEADER_SIZE + length);
+            return;
         }
+        held = null;
+        // The file's scratch buffer may be handed out again before the ending: written now.
+        byte[] bytes = file.scratch(HEADER_SIZE + length);
+        putHeader(bytes);
         System.arraycopy(data, from, bytes, HEADER_SIZE, length);
         file.write(offset, bytes, 0, HEADER_SIZE + length);
     }

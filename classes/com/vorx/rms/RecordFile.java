@@ -50,6 +50,11 @@ public final class RecordFile {
     private byte[] scratch = new byte[0];
     private static final int SCRATCH_KEPT = 4096 + 32;
     private boolean endingKnown;
+    /** The write that waits for the ending (writeLast): lastCount 0 when none does. */
+    private byte[] lastBytes;
+    private int lastPosition;
+    private int lastFrom;
+    private int lastCount;
 
     private RecordJournal journal;
     /** Whether the write that failed last would have made a file longer. */
@@ -249,6 +254,9 @@ public final class RecordFile {
     /** Reads count bytes at a data offset; answers how many there were. */
     public int read(int dataOffset, byte[] buffer, int bufferOffset, int count)
             throws IOException {
+        if (lastCount != 0) {
+            sendLast();
+        }
         return readFully(file, HEADER_SIZE + dataOffset, buffer, bufferOffset, count);
     }
 
@@ -259,6 +267,9 @@ public final class RecordFile {
     /** Writes count bytes at a data offset, saving what they replace inside a change. */
     public void write(int dataOffset, byte[] buffer, int bufferOffset, int count)
             throws IOException {
+        if (lastCount != 0) {
+            sendLast();
+        }
         if (count == 0) {
             return;
         }
@@ -294,11 +305,49 @@ public final class RecordFile {
     }
 
     /**
+     * write for the change's last write before its ending: when saved bytes wait for it
+     * (they go out with the store's next write) and it lies inside the file, it waits too,
+     * and the ending's one call (endingPartner, endedAfter) makes the four writes, in the
+     * order and with the effect write and commitEnding would. buffer stays as it is until
+     * then; anything else done with the file before sends it on its own first.
+     */
+    void writeLast(int dataOffset, byte[] buffer, int bufferOffset, int count)
+            throws IOException {
+        if (journal == null || !journal.hasPending() || dataOffset < ending.length
+                || HEADER_SIZE + dataOffset + count > file.getLength()) {
+            write(dataOffset, buffer, bufferOffset, count);
+            return;
+        }
+        try {
+            journal.save(this, dataOffset, count);
+        } catch (IOException e) {
+            failedGrowing = true;
+            throw e;
+        }
+        lastBytes = buffer;
+        lastPosition = HEADER_SIZE + dataOffset;
+        lastFrom = bufferOffset;
+        lastCount = count;
+    }
+
+    /** Sends the write that waits for the ending (writeLast) on its own. */
+    private void sendLast() throws IOException {
+        int count = lastCount;
+        lastCount = 0;
+        byte[] bytes = lastBytes;
+        lastBytes = null;
+        write(lastPosition - HEADER_SIZE, bytes, lastFrom, count);
+    }
+
+    /**
      * Inside a change, saves count bytes that were just read at a data offset (held in
      * buffer from bufferOffset) for a write that will replace them later, so that the write
      * does not read them again.
      */
     void saveRead(int dataOffset, byte[] buffer, int bufferOffset, int count) throws IOException {
+        if (lastCount != 0) {
+            sendLast();
+        }
         if (journal != null && journal.isOpen()) {
             try {
                 journal.saveRead(this, dataOffset, buffer, bufferOffset, count);
@@ -318,6 +367,9 @@ public final class RecordFile {
      * ending write.
      */
     public void writeEnding(int dataOffset, byte[] buffer) throws IOException {
+        if (lastCount != 0) {
+            sendLast();
+        }
         endingKnown = false;
         if (journal != null && journal.isOpen() && !journal.hasSaved()) {
             file.writeAt(HEADER_SIZE + dataOffset, buffer, 0, buffer.length);
@@ -337,6 +389,9 @@ public final class RecordFile {
      * rollback file before the store header goes over them: writeEnding sends them with it.
      */
     public void commitEnding(byte[] buffer) throws IOException {
+        if (lastCount != 0) {
+            sendLast();
+        }
         if (journal == null || !journal.endsWith(buffer.length)) {
             writeEnding(0, buffer);
             endChange();
@@ -346,6 +401,97 @@ public final class RecordFile {
         failedGrowing = HEADER_SIZE + buffer.length > file.getLength();
         journal.commitWith(file, HEADER_SIZE, buffer, buffer.length);
         failedGrowing = false;
+        ending = buffer;
+        endingKnown = true;
+    }
+
+    /**
+     * Whether the ending write of count bytes at data offset 0 (the store header) and what
+     * ends the change with it can go in one call of the file layer that writes them and
+     * nothing else: the rollback file, whose magic that call clears, when commitEnding would
+     * write the ending with the clearing; this file itself when the change saved nothing
+     * (writeEnding's one write, and endChange then writes nothing); null otherwise, and when
+     * the ending would reach past the file's end: the caller then ends with commitEnding.
+     */
+    NativeFile endingPartner(int count) throws IOException {
+        if (lastCount != 0) {
+            NativeFile partner = HEADER_SIZE + count <= file.getLength()
+                    ? journal.endingPartnerAfter(count) : null;
+            if (partner != null) {
+                return partner;
+            }
+            sendLast();
+        }
+        if (journal == null || HEADER_SIZE + count > file.getLength()) {
+            return null;
+        }
+        return journal.endingPartner(count, file);
+    }
+
+    /**
+     * Whether a write waits to go with the ending (writeLast): endingPartner has then allowed
+     * the one call that writes the saved entries (lastSaved...), it (last...), the ending and
+     * the clearing.
+     */
+    boolean lastWaits() {
+        return lastCount != 0;
+    }
+
+    byte[] lastBytes() {
+        return lastBytes;
+    }
+
+    int lastPosition() {
+        return lastPosition;
+    }
+
+    int lastFrom() {
+        return lastFrom;
+    }
+
+    int lastCount() {
+        return lastCount;
+    }
+
+    byte[] lastSaved() {
+        return journal.pendingBytes();
+    }
+
+    int lastSavedAt() {
+        return journal.pendingAt();
+    }
+
+    int lastSavedCount() {
+        return journal.pendingCount();
+    }
+
+    /**
+     * The call endingPartner allowed with a write waiting has written done of its four
+     * writes whole (4: all): the change ends as write and commitEnding end it, or
+     * IOException with the change still open.
+     */
+    void endedAfter(byte[] buffer, int done) throws IOException {
+        lastCount = 0;
+        lastBytes = null;
+        endingKnown = false;
+        // As write: only a failure of the rollback file's write counts as needing room.
+        failedGrowing = done == 0;
+        journal.endedAfter(done);
+        ending = buffer;
+        endingKnown = true;
+    }
+
+    /**
+     * The call endingPartner allowed has written done of its writes whole (2: all): the
+     * change ends as commitEnding ends it, or IOException, the change still open.
+     */
+    void endedInOneCall(byte[] buffer, NativeFile partner, int done) throws IOException {
+        endingKnown = false;
+        if (partner != file) {
+            // As commitEnding: the store header lies inside the file.
+            failedGrowing = false;
+        }
+        journal.endedInOneCall(done);
         ending = buffer;
         endingKnown = true;
     }
@@ -367,6 +513,9 @@ public final class RecordFile {
 
     /** Cuts the file to 72 + dataLength bytes, never below the reservation. */
     public void truncate(int dataLength) throws IOException {
+        if (lastCount != 0) {
+            sendLast();
+        }
         int newLength = HEADER_SIZE + dataLength;
         if (newLength < lengthWord) {
             newLength = lengthWord;
@@ -421,6 +570,9 @@ public final class RecordFile {
 
     /** Ends the change: from now on it stays, even when the process dies. */
     public void endChange() throws IOException {
+        if (lastCount != 0) {
+            sendLast();
+        }
         journal.commit();
     }
 
@@ -430,6 +582,8 @@ public final class RecordFile {
      * completes it.
      */
     public void rollBack() throws IOException {
+        lastCount = 0;
+        lastBytes = null;
         journal.rollBack(this);
     }
 
@@ -471,6 +625,8 @@ public final class RecordFile {
 
     /** Sets the file's length back to a record-area length, never below the reservation. */
     void restoreLength(int dataLength) throws IOException {
+        lastCount = 0;
+        lastBytes = null;
         endingKnown = false;
         int length = HEADER_SIZE + dataLength;
         if (length < lengthWord) {

@@ -58,6 +58,16 @@ final class RecordJournal {
     private int pending;
     private int pendingAt;
     private int number;
+    /**
+     * 1 while the change's first write waits unsealed (its head and entries' words and sums
+     * not filled in): sealFirst's arguments for it in unsealedAt.. (commitAfter's native reads
+     * them there).
+     */
+    private int unsealed;
+    private int unsealedAt;
+    private int unsealedOffset;
+    private int unsealedCount;
+    private int unsealedEnding;
     private int committedEnd;
     private int startLength;
     /** The bytes from data offset 0 that the running change ends by writing. */
@@ -122,6 +132,7 @@ final class RecordJournal {
      * header): the first save of the change saves those too, in the same write as the head.
      */
     void begin(int committedEnd, int startLength, int endingCount) {
+        unsealed = 0;
         changing = true;
         saved = false;
         open = false;
@@ -235,7 +246,13 @@ final class RecordJournal {
         if (ending > 0) {
             store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
         }
-        sealFirst(first, at, dataOffset, length, number, startLength, ending);
+        // Sealed when it is written (sealWaiting, or commitAfter's native): a deletion's seal
+        // was a native call of its own.
+        unsealedAt = at;
+        unsealedOffset = dataOffset;
+        unsealedCount = length;
+        unsealedEnding = ending;
+        unsealed = 1;
         pending = at + ENTRY_HEAD_SIZE + length;
         pendingAt = 0;
         saved = true;
@@ -289,6 +306,11 @@ final class RecordJournal {
      * or 2.
      */
     int flushWith(NativeFile store, int position, byte[] bytes, int from, int count) {
+        if (unsealed != 0) {
+            unsealed = 0;
+            sealFirst(entryBytes, unsealedAt, unsealedOffset, unsealedCount, number, startLength,
+                    unsealedEnding);
+        }
         int written = pending;
         pending = 0;
         int done = file.writeBothAt(pendingAt, entryBytes, 0, written, store, position, bytes,
@@ -323,6 +345,80 @@ final class RecordJournal {
     }
 
     /**
+     * What the running change's ending write of count bytes at offset 0 of store goes with in
+     * one call of the file layer (RecordFile.endingPartner): this file, cleared with it, as
+     * commitWith does; store itself when the change saved nothing (so commit writes nothing);
+     * null when neither holds.
+     */
+    NativeFile endingPartner(int count, NativeFile store) {
+        if (endsWith(count)) {
+            return reserved >= CLEARED.length ? file : null;
+        }
+        return changing && !saved ? store : null;
+    }
+
+    /**
+     * endingPartner when a store write waits with the saved entries (RecordFile.writeLast):
+     * this file when the running change saved the first count bytes with its head and the
+     * entries waiting lie inside the file, so that the one call writes them, the store's
+     * write, its ending and this file's clearing; else null.
+     */
+    NativeFile endingPartnerAfter(int count) {
+        return saved && pending > 0 && count <= endingSaved && pendingAt + pending <= reserved
+                ? file : null;
+    }
+
+    /** The entries waiting: bytes from 0 of this buffer, pendingCount() of them. */
+    byte[] pendingBytes() {
+        return entryBytes;
+    }
+
+    int pendingAt() {
+        return pendingAt;
+    }
+
+    int pendingCount() {
+        return pending;
+    }
+
+    /**
+     * The call endingPartnerAfter allowed has written done of its four writes whole (the
+     * entries waiting, the store's, its ending, the clearing): each as flushWith and
+     * commitWith would have left the change; IOException unless all four were.
+     */
+    void endedAfter(int done) throws IOException {
+        int written = pending;
+        pending = 0;
+        unsealed = 0;
+        if (done == 0) {
+            // Without its head written the change has nothing to undo.
+            saved = open;
+            throw new IOException(path);
+        }
+        open = true;
+        end = pendingAt + written;
+        if (end > reserved) {
+            reserved = end;
+        }
+        endedInOneCall(done - 2);
+    }
+
+    /**
+     * The call RecordFile.endingPartner allowed has written done of its writes whole (2: all):
+     * the change has ended as commitWith or commit end it; else IOException, the change still
+     * open.
+     */
+    void endedInOneCall(int done) throws IOException {
+        if (done < 2) {
+            throw new IOException(path);
+        }
+        pending = 0;
+        saved = false;
+        open = false;
+        changing = false;
+    }
+
+    /**
      * Makes the file hold at least bytes, written with zeros where it was shorter, between
      * changes. IOException when the volume has no room for them; what was written stays.
      */
@@ -349,6 +445,7 @@ final class RecordJournal {
 
     /** Ends the running change: it is kept. */
     void commit() throws IOException {
+        unsealed = 0;
         // Entries still waiting saved bytes that were never overwritten.
         pending = 0;
         saved = false;
@@ -361,6 +458,7 @@ final class RecordJournal {
 
     /** Undoes the running change. */
     void rollBack(RecordFile store) throws IOException {
+        unsealed = 0;
         // Entries still waiting saved bytes that were never overwritten.
         pending = 0;
         saved = false;
@@ -397,6 +495,7 @@ final class RecordJournal {
      * which the next open of the store undoes).
      */
     void close() throws IOException {
+        unsealed = 0;
         NativeFile held = file;
         file = null;
         changing = false;
@@ -417,6 +516,7 @@ final class RecordJournal {
 
     /** Removes the file, with the store. */
     void delete() throws IOException {
+        unsealed = 0;
         NativeFile open = file;
         file = null;
         this.open = false;

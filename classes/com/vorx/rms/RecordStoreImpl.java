@@ -1,5 +1,6 @@
 package com.vorx.rms;
 
+import com.vorx.io.NativeFile;
 import java.io.IOException;
 import javax.microedition.rms.InvalidRecordIDException;
 import javax.microedition.rms.RecordStoreException;
@@ -232,7 +233,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         int run() throws IOException, RecordStoreException {
             RecordBlock block = findSaving(id, false);
             index.remove(id);
-            free(block);
+            // The block's header is the change's last write: it goes with the store header.
+            free(block, true);
             numRecords--;
             version++;
             return 0;
@@ -731,6 +733,14 @@ public final class RecordStoreImpl extends RecordStoreBackend {
 
     /** Frees a block: the last one is cut off, any other joins the free list. */
     void free(RecordBlock block) throws IOException {
+        free(block, false);
+    }
+
+    /**
+     * free; last: the block's header is the change's last write before its store header
+     * (RecordFile.writeLast).
+     */
+    void free(RecordBlock block, boolean last) throws IOException {
         if (block.offset == lastBlock) {
             lastBlock = block.prev;
             dataEnd = block.offset;
@@ -740,7 +750,11 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         block.id = -1;
         block.length = freeHead;
         freeHead = block.offset;
-        block.write();
+        if (last) {
+            block.writeLast();
+        } else {
+            block.write();
+        }
     }
 
     /** Moves every record block down over the free blocks before it, keeping their order. */
@@ -824,10 +838,35 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     /** Writes the store header and ends the change. */
     private void commitChange() throws IOException {
         // The data start is always DATA_START (readStoreHeader refuses any other).
+        NativeFile partner = file.endingPartner(STORE_HEADER_SIZE);
+        if (partner != null) {
+            if (file.lastWaits()) {
+                file.endedAfter(headerBuffer, commitAfter(file.file, partner, file));
+            } else {
+                file.endedInOneCall(headerBuffer, partner, commitHeader(file.file, partner));
+            }
+            return;
+        }
         lastModified = stampHeader(headerBuffer, numRecords, mode, version, nextId, lastBlock,
                 freeHead, dataEnd);
         file.commitEnding(headerBuffer);
     }
+
+    /**
+     * stampHeader with this engine's fields, lastModified set to the time, then the header's
+     * write at data offset 0 of store and, once that is whole, the clearing of the rollback
+     * file partner's magic (none when partner is store itself), in one native call: the
+     * writes made whole, 0 to 2 (2 when there was nothing to clear). The caller has made sure
+     * both writes lie inside the files (RecordFile.endingPartner).
+     */
+    private native int commitHeader(NativeFile store, NativeFile partner);
+
+    /**
+     * commitHeader after the rollback file's entries waiting and the store's write waiting
+     * with them (RecordFile.writeLast), each once the one before is whole; the native reads
+     * them where file and its journal keep them. The writes made whole, 0 to 4.
+     */
+    private native int commitAfter(NativeFile store, NativeFile partner, RecordFile file);
 
     /**
      * Packs the store header into header[0..39] with the system time as the time of the last
