@@ -18,7 +18,8 @@ public final class UtfSequence {
 
     /** The stream's bytes to its end, as a stream whose available() is what is left. */
     public static DataInputStream readWhole(InputStream in) throws IOException {
-        ByteArrayOutputStream bytes = new ByteArrayOutputStream(512);
+        // A file's stream knows what is left of it: the buffer then never grows.
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream(Math.max(512, in.available()));
         byte[] block = new byte[512];
         int n;
         while ((n = in.read(block, 0, block.length)) != -1) {
