@@ -103,12 +103,13 @@ public class PropertyTable {
      */
     public synchronized void load(DataInputStream in) throws IOException {
         try {
-            while (true) {
-                String key = in.readUTF();
-                add(key, in.readUTF());
+            DataInputStream pairs = UtfSequence.readWhole(in);
+            while (pairs.available() > 0) {
+                String key = pairs.readUTF();
+                add(key, pairs.readUTF());
             }
         } catch (EOFException e) {
-            // the end of the pairs
+            // a pair cut short at the end
         } finally {
             in.close();
         }

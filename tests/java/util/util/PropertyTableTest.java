@@ -4,10 +4,19 @@ import com.vorx.util.PropertyTable;
 import harness.Check;
 import harness.Failure;
 import harness.Test;
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.IOException;
 
-/** PropertyTable: insertion order, put in place, duplicates by add, case-sensitive keys. */
+/**
+ * PropertyTable: insertion order, put in place, duplicates by add, case-sensitive keys; a stored
+ * table's pairs read back to the stream's end.
+ */
 public class PropertyTableTest implements Test {
     public void run() {
+        loads();
         final PropertyTable t = new PropertyTable();
         t.add("MIDlet-Name", "Game");
         t.add("MIDlet-Version", "1.0");
@@ -63,5 +72,52 @@ public class PropertyTableTest implements Test {
                 t.setValueAt(4, "x");
             }
         }.thrown());
+    }
+
+    /**
+     * load reads pairs to the end of the stream: whole pairs, a key without its value at the
+     * end (dropped), a last string cut short (dropped, the pairs before it kept), nothing.
+     */
+    private void loads() {
+        byte[] pairs = utf(new String[] {"MIDlet-Name", "Game", "Nom", "J\u00e9u", "", ""});
+        byte[] keyOnly = utf(new String[] {"MIDlet-Name", "Game", "MIDlet-Icon"});
+        byte[] cut = new byte[pairs.length + 3];
+        System.arraycopy(pairs, 0, cut, 0, pairs.length);
+        cut[pairs.length + 1] = 10;  // says 10 bytes, holds 1
+        cut[pairs.length + 2] = 'x';
+        Object[][] cases = {
+            {"whole pairs", pairs, "MIDlet-Name=Game;Nom=J\u00e9u;=;"},
+            {"a key without its value", keyOnly, "MIDlet-Name=Game;"},
+            {"a string cut short", cut, "MIDlet-Name=Game;Nom=J\u00e9u;=;"},
+            {"nothing", new byte[0], ""},
+        };
+        for (int c = 0; c < cases.length; c++) {
+            PropertyTable table = new PropertyTable();
+            table.add("before", "1");
+            try {
+                table.load(new DataInputStream(new ByteArrayInputStream((byte[]) cases[c][1])));
+            } catch (IOException e) {
+                throw new RuntimeException(cases[c][0] + ": " + e);
+            }
+            String read = "";
+            for (int i = 1; i < table.size(); i++) {
+                read += table.keyAt(i) + "=" + table.valueAt(i) + ";";
+            }
+            Check.equal((String) cases[c][0], cases[c][2], read);
+            Check.equal(cases[c][0] + ": the pairs come after those there", "before", table.keyAt(0));
+        }
+    }
+
+    private static byte[] utf(String[] strings) {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        DataOutputStream out = new DataOutputStream(bytes);
+        try {
+            for (int i = 0; i < strings.length; i++) {
+                out.writeUTF(strings[i]);
+            }
+        } catch (IOException e) {
+            throw new RuntimeException(e.toString());
+        }
+        return bytes.toByteArray();
     }
 }

@@ -3,6 +3,7 @@ package com.vorx.ams.registry;
 import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.session.Scheduler;
+import com.vorx.util.UtfSequence;
 import com.vorx.util.WriteUtf;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
@@ -106,12 +107,13 @@ public final class SelectorStream {
 
     /** The strings of the file joined: one for every database that fits in one. */
     static String readText(DataInputStream in) throws IOException {
-        String text = in.readUTF();
+        DataInputStream strings = UtfSequence.readWhole(in);
+        String text = strings.readUTF();
         StringBuffer more = null;
-        while (true) {
+        while (strings.available() > 0) {
             String part;
             try {
-                part = in.readUTF();
+                part = strings.readUTF();
             } catch (EOFException e) {
                 break;
             }
