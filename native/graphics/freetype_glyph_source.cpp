@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "graphics/code_points.h"
+#include "platform/user_path.h"
 
 namespace brevanic::graphics {
 
@@ -170,7 +171,7 @@ bool fontFileIdentity(const std::string& path, FontFileIdentity& identity) {
 
 std::string fallbackFontFolder() {
   const char* folder = std::getenv("BREVANIC_FONTS");
-  return folder != nullptr && *folder != '\0' ? folder : kSystemFontFolder;
+  return folder != nullptr && *folder != '\0' ? platform::user_path(folder).string() : kSystemFontFolder;
 }
 
 struct FreeTypeGlyphSource::Drawer {

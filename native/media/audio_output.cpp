@@ -7,6 +7,7 @@
 #include <string>
 
 #include "media/real_time_pacer.h"
+#include "platform/user_path.h"
 
 namespace brevanic::media {
 
@@ -33,7 +34,9 @@ std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
   if (wav || wavFast) {
     const std::string folder = value.substr(wav ? 4 : 9);
     std::string reason;
-    if (std::unique_ptr<AudioOutput> files = makeWavFileOutput(folder, wav, &reason)) return files;
+    if (std::unique_ptr<AudioOutput> files =
+            makeWavFileOutput(platform::user_path(folder).string(), wav, &reason))
+      return files;
     failure = "the folder " + folder + " cannot be written (" + reason + ")";
   } else if (value == "silent") {
     return makeSilentOutput();

@@ -6,6 +6,7 @@
 
 #include "platform/instance_directory.h"
 #include "platform/regular_file.h"
+#include "platform/user_path.h"
 
 namespace brevanic::media {
 
@@ -18,7 +19,7 @@ constexpr std::size_t kLargestConfig = 1 << 20;
 
 std::optional<std::filesystem::path> findPatchConfig() {
   if (const char* named = std::getenv("BREVANIC_MIDI_PATCHES"); named != nullptr && *named != 0)
-    return std::filesystem::path(named);
+    return platform::user_path(named);
   for (const char* path : {"/etc/timidity/freepats.cfg", "/usr/share/midi/freepats/freepats.cfg"}) {
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) return std::filesystem::path(path);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/named_output.h"
+#include "platform/user_path.h"
 
 namespace brevanic::platform {
 namespace {
@@ -37,7 +38,7 @@ class DebugOutput {
     if (!path || !*path)
       return;
     std::string reason;
-    const int fd = open_named_output(path, true, reason);
+    const int fd = open_named_output(user_path(path).string(), true, reason);
     if (fd >= 0) {
       fd_ = fd;
       return;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/user_path.h"
+
 namespace brevanic::platform {
 namespace {
 
@@ -18,14 +20,15 @@ std::string environment(const char* name) {
 // the password database).
 std::filesystem::path home_directory() {
   std::string home = environment("HOME");
-  return home.empty() ? std::filesystem::current_path() : std::filesystem::path(home);
+  return home.empty() ? std::filesystem::current_path() : user_path(home);
 }
 
-std::filesystem::path normal_absolute(const std::filesystem::path& path) {
-  std::filesystem::path normal = std::filesystem::absolute(path).lexically_normal();
-  if (normal.has_relative_path() && !normal.has_filename())
-    normal = normal.parent_path();
-  return normal;
+// The folder as the kernel reaches it; a final "/" is dropped, which changes nothing for a
+// folder, so that the instance is named alike however the variable ends.
+std::filesystem::path folder_path(const std::filesystem::path& named) {
+  std::string text = named.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
 }
 
 }  // namespace
@@ -33,11 +36,11 @@ std::filesystem::path normal_absolute(const std::filesystem::path& path) {
 std::filesystem::path instance_directory() {
   std::string home = environment("BREVANIC_HOME");
   if (!home.empty())
-    return normal_absolute(home);
+    return folder_path(user_path(home));
   std::filesystem::path data = environment("XDG_DATA_HOME");
   if (!data.is_absolute())
     data = home_directory() / ".local" / "share";
-  return normal_absolute(data / "brevanic");
+  return folder_path(data) / "brevanic";
 }
 
 std::error_code create_directory_tree(const std::filesystem::path& directory) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace brevanic::platform {
 
@@ -27,23 +29,59 @@ int open_regular_file(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
-std::optional<std::string> read_regular_file(const std::string& path, std::size_t limit) {
-  const int fd = open_regular_file(path.c_str(), O_RDONLY);
-  if (fd < 0) return std::nullopt;
-  std::string contents;
-  char buffer[4096];
+ssize_t read_some(int fd, void* buffer, std::size_t size) {
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || contents.size() + static_cast<std::size_t>(n) > limit) {
-      ::close(fd);
-      return std::nullopt;
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+namespace {
+
+// The whole regular file into `contents` (a string or a byte vector), as read_regular_file
+// answers it.
+template <typename Bytes>
+bool read_whole(const std::string& path, std::size_t limit, Bytes& contents) {
+  const int fd = open_regular_file(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  // One more than the file's length: the read that finds the end needs no larger buffer.
+  struct stat status;
+  std::size_t capacity = 4096;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0)
+    capacity = static_cast<std::size_t>(status.st_size) + 1;
+  const std::size_t most = limit < SIZE_MAX ? limit + 1 : limit;
+  std::size_t used = 0;
+  int error = 0;
+  for (;;) {
+    if (used == contents.size())
+      contents.resize(std::min(std::max(capacity, used * 2), most));
+    const ssize_t n = read_some(fd, contents.data() + used, contents.size() - used);
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    used += static_cast<std::size_t>(n);
+    if (used > limit) {
+      error = EFBIG;
+      break;
     }
-    if (n == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  contents.resize(error == 0 ? used : 0);
+  errno = error;
+  return error == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t limit) {
+  std::string contents;
+  if (!read_whole(path, limit, contents)) return std::nullopt;
   return contents;
+}
+
+bool read_regular_file(const std::string& path, std::size_t limit,
+                       std::vector<std::uint8_t>& contents) {
+  contents.clear();
+  return read_whole(path, limit, contents);
 }
 
 bool write_private_file(const std::string& path, std::string_view contents) {

@@ -7,9 +7,11 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brevanic::platform {
 
@@ -18,9 +20,19 @@ namespace brevanic::platform {
 // any other kind of file.
 int open_regular_file(const char* path, int flags, mode_t mode = 0);
 
+// read(2) that retries when a signal interrupts it: the bytes read, 0 at the end, or -1 with
+// errno set.
+ssize_t read_some(int fd, void* buffer, std::size_t size);
+
 // The whole contents of a regular file, read through open_regular_file; none when it cannot
 // be opened or read, or holds more than `limit` bytes.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t limit);
+
+// The same into the caller's vector, read in place (sized from the file's length, so a large
+// file is not copied on its way): its contents replaced, true; or false with errno set, EFBIG
+// when the file holds more than `limit` bytes (none beyond limit + 1 are read).
+bool read_regular_file(const std::string& path, std::size_t limit,
+                       std::vector<std::uint8_t>& contents);
 
 // Writes `contents` as the whole of the regular file at `path`, made (or left) readable and
 // writable by its owner alone (0600), whatever the umask: the runtime's own files. False,

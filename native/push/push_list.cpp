@@ -410,8 +410,10 @@ void PushList::load(bool listen) {
       line.clear();
       overLong = false;
     };
-    for (ssize_t n; in >= 0 && ((n = ::read(in, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR));) {
-      const std::string_view data(chunk, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    // Streamed a chunk at a time, not read whole: the list is outside input, and one line
+    // past the longest entry is all it ever holds in memory.
+    for (ssize_t n; in >= 0 && (n = platform::read_some(in, chunk, sizeof chunk)) > 0;) {
+      const std::string_view data(chunk, static_cast<std::size_t>(n));
       std::size_t start = 0;
       for (std::size_t end; start < data.size(); start = end + 1) {
         end = data.find('\n', start);

@@ -12,6 +12,7 @@
 
 #include "platform/instance_directory.h"
 #include "platform/regular_file.h"
+#include "platform/user_path.h"
 #include "system/text_conversion.h"
 
 namespace brevanic::startup {
@@ -126,6 +127,14 @@ std::string jarUrlRefusal(const std::string& url) {
   return {};
 }
 
+// Why a copy cannot be made under the name: the device's file system holds UTF-8 names alone,
+// and a copy under another name would not be the file the user named. Empty when it can.
+std::string deviceNameRefusal(const std::string& name) {
+  if (system::utf8ToUtf16Exact(name)) return {};
+  return "the name " + name + " is not UTF-8, and the device's file system holds only UTF-8 "
+         "names; rename the file";
+}
+
 // Copies with the modes this instance gives its own new files (0600, not the source's).
 std::error_code copyInto(const fs::path& from, const fs::path& to) {
   if (std::error_code error = platform::create_directory_tree(to.parent_path())) return error;
@@ -158,11 +167,11 @@ struct HostSource {
   std::string refusal;
 };
 
-HostSource checkSource(const fs::path& given) {
-  std::error_code error;
-  const fs::path host = fs::absolute(given, error);
+HostSource checkSource(const std::string& given) {
+  const fs::path host = platform::user_path(given);
   HostSource source{host, {}, notAFile(host)};
   if (source.refusal.empty()) source.refusal = leavesFolder(host, host.parent_path());
+  if (source.refusal.empty()) source.refusal = deviceNameRefusal(host.filename().string());
   if (!source.refusal.empty() || lower(host.extension().string()) != ".jad") return source;
   const std::string jar = jarUrlOf(host);
   if (jar.empty()) return source;  // the installer names what the JAD lacks
@@ -175,6 +184,7 @@ HostSource checkSource(const fs::path& given) {
     return source;
   }
   source.refusal = leavesFolder(beside, host.parent_path());
+  if (source.refusal.empty()) source.refusal = deviceNameRefusal(unescape(jar));
   source.along.push_back(unescape(jar));
   return source;
 }
@@ -201,16 +211,19 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       continue;
     }
     if (!scheme.empty() && scheme != "file") continue;
-    fs::path host = value;
+    std::string host = value;
     if (scheme == "file") {
       const std::string_view rest = std::string_view(value).substr(5);
       const size_t start = rest.find_first_not_of('/');
       const std::string devicePath = start == std::string_view::npos ? "" : unescape(rest.substr(start));
       const std::optional<std::u16string> wide = system::utf8ToUtf16Exact(devicePath);
       if (devicePath.empty()) return option + " " + value + ": the URL names no file";
-      if (!wide || deviceFileType(*wide) == kFile) continue;
+      if (wide && deviceFileType(*wide) == kFile) continue;
       // Three slashes and a path are this computer's file URL as well.
       const bool hostForm = rest.starts_with("///") && !rest.starts_with("////");
+      // Bytes that are not UTF-8 name this computer's file byte for byte; as a device URL
+      // they are the installer's to read, by the file connection's own escapes.
+      if (!wide && (!hostForm || !notAFile("/" + devicePath).empty())) continue;
       if (!hostForm || !notAFile("/" + devicePath).empty()) {
         return option + " " + value + ": the device's file system has no file /" + devicePath +
                " (its root is " + deviceRoot.string() + ")" +
@@ -219,15 +232,14 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       host = "/" + devicePath;
     }
     const HostSource source = checkSource(host);
-    host = source.file;
     if (!source.refusal.empty()) return option + " " + value + ": " + source.refusal;
     std::error_code error;
     const std::optional<fs::path> folder = newCopyFolder(copies, error);
     if (!folder) return option + " " + value + ": cannot copy it into the device: " + error.message();
-    const std::string name = host.filename().string();
-    error = copyInto(host, *folder / name);
+    const std::string name = source.file.filename().string();
+    error = copyInto(source.file, *folder / name);
     for (const std::string& along : source.along)
-      if (!error) error = copyInto(host.parent_path() / along, *folder / along);
+      if (!error) error = copyInto(source.file.parent_path() / along, *folder / along);
     if (error) {
       fs::remove_all(*folder, error);
       return option + " " + value + ": cannot copy it into the device: " + error.message();

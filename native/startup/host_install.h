@@ -1,6 +1,7 @@
 // Installs from files of the host: "-install", "-installrun", "-transient" and "-ginstall"
 // take, besides a URL, a path of this computer ("x.jad", "./games/x.jar", "/home/me/x.jad")
-// or a file URL with one ("file:///home/me/x.jad"). Such a file is copied into a folder of its own in the
+// or a file URL with one ("file:///home/me/x.jad"), read as platform/user_path.h reads a path
+// the user names (a file URL's path is absolute, its %-escapes bytes). Such a file is copied into a folder of its own in the
 // device's file system (host_copies.h), and the argument becomes its device URL; a JAD takes
 // the JAR its MIDlet-Jar-URL names beside it along. A "file:///" URL names a device file
 // first: it is taken from the host only when the device has no such file; "file:////" always
@@ -10,7 +11,10 @@
 // path ("file:", "file:///") are refused as well. Refused, with nothing copied: what is no regular file (a folder, a missing file), a file
 // whose symbolic links lead out of the folder it was given in, and a JAD whose
 // MIDlet-Jar-URL is a file URL, an absolute path or a path out of the JAD's folder, or
-// names no regular file there (a JAR URL of another scheme is left to the installer).
+// names no regular file there (a JAR URL of another scheme is left to the installer), and a
+// file whose name is not UTF-8: the device's file system cannot hold it under its own name. A
+// file URL whose path is not UTF-8 is this computer's file when it has one under those bytes;
+// else it is left to the installer, whose file connection reads its escapes.
 // Copies are written with this instance's own modes, not the source's.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/user_path.h"
 #include "system/image_budget_setting.h"
 
 namespace brevanic::startup {
@@ -124,7 +125,7 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
       else
         wrong("a whole number from 1 to 8");
     } else if (argument == "-snapshot") {
-      options.snapshotPath = value;
+      options.snapshotPath = platform::user_path(value).string();
     } else {
       std::optional<int64_t> degrees = decimal(value);
       if (degrees && (*degrees == 0 || *degrees == 90 || *degrees == 180 || *degrees == 270))

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <zlib.h>
 
+#include "platform/regular_file.h"
 #include "suites/raw_inflate.h"
 #include "system/crc32.h"
 
@@ -358,26 +359,11 @@ void saveStore(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }
 
 std::vector<std::uint8_t> loadStoreFile(const std::string& path) {
-  // Plain system calls: the C library's streams run nowhere else on the way to a first frame.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw StoreError(0, "store missing");
+  // Plain system calls, read in place: the C library's streams run nowhere else on the way to
+  // a first frame.
   std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      throw StoreError(0, "store missing");
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-    if (bytes.size() > kMaxBody * 2) {
-      ::close(fd);
-      throw StoreError(0, "damaged store: too large");
-    }
-  }
-  ::close(fd);
+  if (!platform::read_regular_file(path, static_cast<std::size_t>(kMaxBody * 2), bytes))
+    throw StoreError(0, errno == EFBIG ? "damaged store: too large" : "store missing");
   return bytes;
 }
 

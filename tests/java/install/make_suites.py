@@ -217,6 +217,8 @@ def main():
     sizes["truncated"] = len(whole) // 2
     # A JAR whose name has a space, named raw and escaped by the JADs below.
     shutil.copy(os.path.join(out, "ok.jar"), os.path.join(out, "A B.jar"))
+    # One whose name is not ASCII, named by its URL in UTF-8 escapes.
+    shutil.copy(os.path.join(out, "ok.jar"), os.path.join(out, "\u00e9.jar"))
     sizes.update(hostile_jars(out))
 
     ok = jad_lines("ok", sizes["ok"])
@@ -239,6 +241,7 @@ def main():
         "missingjar": replace(ok, "MIDlet-Jar-URL", "absent.jar"),
         "spacedjar": replace(ok, "MIDlet-Jar-URL", "A B.jar"),
         "escapedjar": replace(ok, "MIDlet-Jar-URL", "A%20B.jar"),
+        "utf8jar": replace(ok, "MIDlet-Jar-URL", "%C3%A9.jar"),
         "confirm": ok + ["MIDlet-Install-Confirm: Install the fixture?"],
         "datasize": ok + ["MIDlet-Data-Size: 900000"],
         "signed": ok + ["MIDlet-Jar-RSA-SHA1: c2lnbmF0dXJl",

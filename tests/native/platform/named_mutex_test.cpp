@@ -183,5 +183,23 @@ TEST_F(Environment, InstanceDirectoryComesFromTheEnvironment) {
   }
 }
 
+// BREVANIC_HOME names a folder the way the kernel reaches it from where the runtime started:
+// ".." after a link goes up from where the link leads, not back over the link.
+TEST_F(Environment, InstanceDirectoryIsTheFolderTheKernelReaches) {
+  brevanic::testing::TempDir temp;
+  fs::create_directories(temp.path() / "a");
+  fs::create_directories(temp.path() / "b" / "c");
+  fs::create_directory_symlink(temp.path() / "b" / "c", temp.path() / "a" / "link");
+  const fs::path before = fs::current_path();
+  fs::current_path(temp.path());
+  set("BREVANIC_HOME", "a/link/../home\xff/");
+  const fs::path directory = instance_directory();
+  fs::current_path(before);
+  EXPECT_EQ(directory, temp.path() / "a/link/../home\xff");
+  EXPECT_FALSE(create_directory_tree(directory));
+  EXPECT_TRUE(fs::is_directory(temp.path() / "b" / "home\xff"));
+  EXPECT_FALSE(fs::exists(temp.path() / "a" / "home\xff"));
+}
+
 }  // namespace
 }  // namespace brevanic::platform

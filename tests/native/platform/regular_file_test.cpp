@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "platform/regular_file.h"
@@ -62,6 +65,43 @@ TEST_F(RegularFileTest, ARegularFileOpensBlockingAndReadsWhole) {
   close(fd);
   EXPECT_EQ(read_regular_file((temp.path() / "plain").string(), 8), "contents");
   EXPECT_EQ(read_regular_file((temp.path() / "plain").string(), 7), std::nullopt) << "over the limit";
+}
+
+// Into the caller's vector: a file larger than one read, one whose length the system does
+// not tell (a /proc file says 0), the limit exactly and one under it, and the special files.
+TEST_F(RegularFileTest, AFileReadsWholeIntoTheCallersVector) {
+  std::string big(200000, 0);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+  std::ofstream(temp.path() / "big", std::ios::binary) << big;
+  // Read by the C++ library for comparison (mounts are many lines here: more than one read).
+  std::ifstream in("/proc/self/mountinfo");
+  const std::string mounts{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(mounts.empty());
+  const struct {
+    std::string path;
+    std::size_t limit;
+    std::optional<std::string> read;  // none: refused with `error`
+    int error;
+  } cases[] = {
+      {(temp.path() / "big").string(), big.size(), big, 0},
+      {(temp.path() / "big").string(), big.size() - 1, std::nullopt, EFBIG},
+      {"/proc/self/mountinfo", 1 << 20, mounts, 0},
+      {"/proc/self/mountinfo", mounts.size() - 1, std::nullopt, EFBIG},
+      {(temp.path() / "pipe").string(), 100, std::nullopt, EINVAL},
+      {(temp.path() / "folder").string(), 100, std::nullopt, EISDIR},
+      {(temp.path() / "missing").string(), 100, std::nullopt, ENOENT},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    errno = 0;
+    EXPECT_EQ(read_regular_file(c.path, c.limit, bytes), c.read.has_value()) << c.path;
+    if (!c.read) {
+      EXPECT_EQ(errno, c.error) << c.path;
+      EXPECT_TRUE(bytes.empty()) << c.path;
+      continue;
+    }
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), *c.read) << c.path;
+  }
 }
 
 TEST_F(RegularFileTest, ARegistryThatIsAPipeFailsInsteadOfWaiting) {

@@ -122,6 +122,52 @@ TEST(HostInstall, HostFilesAreCopiedIntoTheDeviceAndInstalledFromThere) {
   fs::current_path(before);
 }
 
+// The path given is read as the kernel reads it from the directory it was given in: ".."
+// after a link, a final "/", "~" as a name; a name that is not UTF-8 is refused, never copied
+// under another name.
+TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
+  brevanic::testing::TempDir temp;
+  const fs::path games = temp.path() / "games";
+  const fs::path root = temp.path() / "root";
+  writeFile(games / "deep" / "inner" / "keep", "");
+  fs::create_directory_symlink(games / "deep" / "inner", games / "hop");
+  writeFile(games / "deep" / "z.jar", "deep z");
+  writeFile(games / "z.jar", "top z");
+  writeFile(games / "~" / "z.jar", "tilde z");
+  writeFile(games / "\xff.jar", "not utf-8");
+  writeFile(games / "ff.jad", "MIDlet-Jar-URL: %FF.jar\n");
+  const FileTypeQuery device = [](std::u16string_view) { return -1; };
+  const fs::path before = fs::current_path();
+  fs::current_path(games);
+  const std::string notUtf8 = ": the name \xff.jar is not UTF-8, and the device's file system "
+                              "holds only UTF-8 names; rename the file";
+  const struct {
+    std::string argument;
+    std::string error;
+    std::string copied;  // the text of root/Host/1/z.jar
+  } cases[] = {
+      {"hop/../z.jar", "", "deep z"},
+      {"~/z.jar", "", "tilde z"},
+      {"z.jar/", "-install z.jar/: no such file on this computer", ""},
+      {"\xff.jar", "-install \xff.jar" + notUtf8, ""},
+      {"file://" + games.string() + "/%FF.jar", "-install file://" + games.string() + "/%FF.jar" + notUtf8, ""},
+      {"ff.jad", "-install ff.jad" + notUtf8, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root / "Host");
+    std::vector<std::string> arguments{"-install", c.argument};
+    EXPECT_EQ(bringHostFiles(arguments, root, device), c.error) << c.argument;
+    if (!c.error.empty()) {
+      EXPECT_EQ(copiedFiles(root), std::vector<std::string>{}) << c.argument;
+      continue;
+    }
+    EXPECT_EQ(arguments[1], "file:////Host/1/z.jar") << c.argument;
+    std::ifstream copy(root / "Host" / "1" / "z.jar");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), c.copied) << c.argument;
+  }
+  fs::current_path(before);
+}
+
 // Two installs of files with the same names each get their own copies, and a read-only
 // source is copied with the modes of the instance's own files, so it can be given again.
 TEST(HostInstall, EachInstallHasItsOwnCopies) {

@@ -3,6 +3,7 @@
 // options; the directory properties; the memory check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,6 +73,19 @@ TEST(Options, ConsumeWhatTheyNameAndLeaveTheRest) {
     }
     EXPECT_EQ(options.heapSize, c.heapSize) << name;
     EXPECT_EQ(options.orientation, c.orientation) << name;
+  }
+}
+
+// The snapshot's file is the path as given, taken from the directory the runtime started in:
+// no step of it collapsed, its bytes kept.
+TEST(Options, TheSnapshotIsThePathAsGivenFromTheStartingDirectory) {
+  const std::string here = std::filesystem::current_path().string();
+  for (const std::string& given : {std::string("a/link/../s.png"), std::string("/x//y/\xff.png")}) {
+    system::PropertyStore properties;
+    NativeOptions options;
+    std::string error;
+    parseOptions({"vorx.exe", "-snapshot", given}, properties, options, error);
+    EXPECT_EQ(options.snapshotPath, given.front() == '/' ? given : here + "/" + given);
   }
 }
 

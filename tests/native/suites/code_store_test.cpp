@@ -4,6 +4,8 @@
 #include "suites/code_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -148,6 +150,17 @@ TEST(CodeStore, AStoreIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(loadStoreFile(path), file);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   EXPECT_THROW(saveStore((dir / "no" / "such.obj").string(), file), StoreError);
+  // A named pipe where the store lies is refused at once: no open waits for a writer.
+  const std::string pipe = (dir / "pipe.obj").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ::alarm(60);  // a test that hangs ends
+  try {
+    loadStoreFile(pipe);
+    ADD_FAILURE() << "a pipe read as a store";
+  } catch (const StoreError& e) {
+    EXPECT_STREQ(e.what(), "store missing");
+  }
+  ::alarm(0);
   std::filesystem::remove_all(dir);
 }
 

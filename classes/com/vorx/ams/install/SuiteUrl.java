@@ -68,19 +68,21 @@ final class SuiteUrl {
 
     /**
      * The device path of a "file:///" URL: the text after those eight characters with its
-     * %-escapes decoded ("A%20B.jar" names the file "A B.jar").
+     * %-escapes decoded as a file connection decodes them ("A%20B.jar" names the file
+     * "A B.jar", "%C3%A9.jar" the file "\u00e9.jar").
      */
     static String filePath(String url) {
         return unescape(url.substring(8));
     }
 
     /**
-     * A URL's path text with its %-escapes decoded; text that is not a valid escape (a '%'
-     * without two hexadecimal digits) stays as it is.
+     * A URL's path text with its %-escapes decoded as UTF-8, as FileConnection reads them, so
+     * the installer and the suites' file connections name the same file; text that is not a
+     * valid escape (a '%' without two hexadecimal digits) stays as it is.
      */
     static String unescape(String text) {
         try {
-            return UriUtil.unescape(text);
+            return UriUtil.unescapeUtf8(text);
         } catch (IllegalArgumentException e) {
             return text;
         }

@@ -1,0 +1,20 @@
+// A path the user names (a command-line argument, an environment variable's value) as the
+// path the runtime hands to the kernel. Every such place converts through user_path, and the
+// one rule is the kernel's own: a relative path is taken against the current directory at the
+// moment it is read (the runtime never changes its directory, so that is the one it was
+// started in); nothing else of it changes. So ".." stays a step the kernel takes after the
+// links before it ("a/link/.." is the folder holding where the link leads, not "a"); "//",
+// "." and a final "/" stay as the kernel reads them (a file named with a final "/" is no
+// folder and does not open); every name keeps its bytes, UTF-8 or not; and "~" is a name
+// like any other (a shell expands it before the runtime sees it, or nobody does).
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace brevanic::platform {
+
+// The absolute path of what the user named; empty for an empty name.
+std::filesystem::path user_path(std::string_view named);
+
+}  // namespace brevanic::platform
