@@ -209,8 +209,8 @@ struct TextOperationArgs {
   std::int32_t op;
   std::int32_t index = 0;  // replace: count characters at index by text (or by nothing)
   std::int32_t count = 0;
-  TextArgs text{u"", false};
-  std::int32_t value = 0;  // constraints, maximum size
+  TextArgs text{u"", false};  // replace: the new text; constraints: the text they leave
+  std::int32_t value = 0;      // constraints, maximum size
 };
 
 // 0x8082 and 0x8083.

@@ -198,14 +198,21 @@ std::int32_t textValue(std::uint32_t message, std::int32_t item, std::int32_t op
   args.value = value;
   return textOperation(message, item, args);
 }
+std::int32_t textConstraints(std::uint32_t message, std::int32_t item, std::int32_t constraints,
+                             bool emptiesText) {
+  TextOperationArgs args{kTextSetConstraints};
+  args.value = constraints;
+  args.text.present = emptiesText;
+  return textOperation(message, item, args);
+}
 }  // namespace
 
 std::int32_t form_updateTextBox(std::int32_t box, std::int32_t position, std::int32_t count,
                                 const TextArgs& text) {
   return updateText(kTextBoxOperation, box, position, count, text);
 }
-std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t constraints) {
-  return textValue(kTextBoxOperation, box, kTextSetConstraints, constraints);
+std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t constraints, bool emptiesText) {
+  return textConstraints(kTextBoxOperation, box, constraints, emptiesText);
 }
 std::int32_t form_setTextBoxInputMode(std::int32_t box) {
   return textValue(kTextBoxOperation, box, kTextSetInputMode, 0);
@@ -220,8 +227,8 @@ std::int32_t form_updateTextField(std::int32_t field, std::int32_t position, std
                                   const TextArgs& text) {
   return updateText(kTextFieldOperation, field, position, count, text);
 }
-std::int32_t form_setTextFieldConstraints(std::int32_t field, std::int32_t constraints) {
-  return textValue(kTextFieldOperation, field, kTextSetConstraints, constraints);
+std::int32_t form_setTextFieldConstraints(std::int32_t field, std::int32_t constraints, bool emptiesText) {
+  return textConstraints(kTextFieldOperation, field, constraints, emptiesText);
 }
 std::int32_t form_setTextFieldInputMode(std::int32_t field) {
   return textValue(kTextFieldOperation, field, kTextSetInputMode, 0);

@@ -249,7 +249,11 @@ void NativeTextEditor::setConstraints(std::int32_t constraints) {
 }
 
 void NativeTextEditor::setMaxSize(std::int32_t maxSize) {
-  sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(maxSize, 0)), 0);
+  const auto limit = static_cast<std::size_t>(std::max(maxSize, 0));
+  const std::size_t length = text().size();
+  if (length > limit)
+    replaceText(static_cast<std::int32_t>(limit), static_cast<std::int32_t>(length - limit), nullptr);
+  sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
 }
 
 bool NativeTextEditor::takesLineBreaks() const {

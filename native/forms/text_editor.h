@@ -83,6 +83,8 @@ class NativeTextEditor : public ItemWindow {
   // Replaces count characters at index (class-side positions) by text (nullptr: deletes).
   void replaceText(std::int32_t index, std::int32_t count, const std::u16string* text);
   void setConstraints(std::int32_t constraints);
+  // The limit of the user's typing; a text past it loses its end, as the class side cut its
+  // own (the user's characters still on their way to the class side within it stay).
   void setMaxSize(std::int32_t maxSize);
   // The caret's class-side position (the selection's start).
   std::int32_t caretPosition() const;

@@ -169,10 +169,12 @@ extern "C" k::NativeResult brevanic_forms_updateTextBox(k::NativeWords words) {
   });
 }
 
-// @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (II)V
+// setTextBoxConstraints(int box, int constraints, boolean emptiesText): the text emptied
+// in the same message when the constraints refused it.
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (IIZ)V
 extern "C" k::NativeResult brevanic_forms_setTextBoxConstraints(k::NativeWords words) {
-  return drawingCall<2>(words, [](const auto& args) {
-    f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1));
+  return drawingCall<3>(words, [](const auto& args) {
+    f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
   });
 }
 
@@ -226,10 +228,12 @@ extern "C" k::NativeResult brevanic_forms_updateTextField(k::NativeWords words) 
   });
 }
 
-// @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (II)V
+// setTextFieldConstraints(int field, int constraints, boolean emptiesText): the text emptied
+// in the same message when the constraints refused it.
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (IIZ)V
 extern "C" k::NativeResult brevanic_forms_setTextFieldConstraints(k::NativeWords words) {
-  return drawingCall<2>(words, [](const auto& args) {
-    f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1));
+  return drawingCall<3>(words, [](const auto& args) {
+    f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
   });
 }
 

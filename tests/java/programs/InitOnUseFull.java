@@ -7,21 +7,13 @@ import com.vorx.crypto.Base64;
 // when they were initialised at start-up.
 public class InitOnUseFull {
   static String firstUse(byte[] data) {
-    Object[] kept = new Object[1];
-    Object[] last = kept;
-    for (int size = 4096; size > 0; ) {
-      try {
-        Object[] block = new Object[size];
-        last[0] = block;
-        last = block;
-      } catch (OutOfMemoryError e) {
-        size /= 2;
-      }
-    }
+    HeapFill.fill();
     try {
       return Base64.encode(data);
     } catch (OutOfMemoryError e) {
       return "OutOfMemoryError";
+    } finally {
+      HeapFill.release();
     }
   }
 

@@ -9,24 +9,13 @@ public class ReenterFull {
   }
 
   synchronized String outer() {
-    Object[] kept = new Object[1];
-    Object[] last = kept;
     try {
-      for (int size = 4096; size > 0; ) {
-        try {
-          Object[] block = new Object[size];
-          last[0] = block;
-          last = block;
-        } catch (OutOfMemoryError e) {
-          size /= 2;
-        }
-      }
+      HeapFill.fill();
       inner();
     } catch (OutOfMemoryError e) {
       // the re-entry's record could not be made
     }
-    kept = null;
-    last = null;
+    HeapFill.release();
     return "returned";
   }
 
@@ -35,24 +24,13 @@ public class ReenterFull {
   }
 
   static synchronized String staticOuter() {
-    Object[] kept = new Object[1];
-    Object[] last = kept;
     try {
-      for (int size = 4096; size > 0; ) {
-        try {
-          Object[] block = new Object[size];
-          last[0] = block;
-          last = block;
-        } catch (OutOfMemoryError e) {
-          size /= 2;
-        }
-      }
+      HeapFill.fill();
       staticInner();
     } catch (OutOfMemoryError e) {
       // the re-entry's record could not be made
     }
-    kept = null;
-    last = null;
+    HeapFill.release();
     return "returned";
   }
 

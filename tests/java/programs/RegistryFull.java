@@ -15,22 +15,14 @@ public class RegistryFull {
   }
 
   static String firstUse() {
-    Object[] kept = new Object[1];
-    Object[] last = kept;
-    for (int size = 4096; size > 0; ) {
-      try {
-        Object[] block = new Object[size];
-        last[0] = block;
-        last = block;
-      } catch (OutOfMemoryError e) {
-        size /= 2;
-      }
-    }
+    HeapFill.fill();
     try {
       FileSystemRegistry.listRoots();
       return "listed";
     } catch (OutOfMemoryError e) {
       return "OutOfMemoryError";
+    } finally {
+      HeapFill.release();
     }
   }
 

@@ -212,16 +212,16 @@ TEST_F(TextEditorTest, ConstraintsRefuseCharactersSilently) {
   select(id, 1, 1);
   type(u"7");
   EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75")}));
-  form_setTextBoxConstraints(id, kConstraintDecimal);
+  form_setTextBoxConstraints(id, kConstraintDecimal, false);
   select(id, 3, 3);
   type(u".5.");
   EXPECT_EQ(text(id), "-75.5");
-  form_setTextBoxConstraints(id, kConstraintAny | kConstraintUneditable);
+  form_setTextBoxConstraints(id, kConstraintAny | kConstraintUneditable, false);
   type(u"x");
   press(VK_BACK, 8);
   press(VK_DELETE);
   EXPECT_EQ(text(id), "-75.5");
-  form_setTextBoxConstraints(id, kConstraintAny);
+  form_setTextBoxConstraints(id, kConstraintAny, false);
   form_setTextBoxMaxSize(id, 6);
   type(u"xy");
   EXPECT_EQ(text(id), "-75.5x");
@@ -252,22 +252,22 @@ TEST_F(TextEditorTest, PasswordsShowStarsAndKeepTheTrueText) {
   form_updateTextBox(id, 2, 0, {u"ef", true});
   EXPECT_EQ(shown(id), "****");
   select(id, 1, 3);
-  form_setTextBoxConstraints(id, kConstraintAny);
+  form_setTextBoxConstraints(id, kConstraintAny, false);
   EXPECT_EQ(shown(id), "cdef");
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
-  form_setTextBoxConstraints(id, kConstraintPassword);
+  form_setTextBoxConstraints(id, kConstraintPassword, false);
   EXPECT_EQ(shown(id), "****");
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
   EXPECT_TRUE(events().empty());
   // The filter reads the true text, not the stars; read-only takes nothing in.
-  form_setTextBoxConstraints(id, kConstraintNumeric | kConstraintPassword);
+  form_setTextBoxConstraints(id, kConstraintNumeric | kConstraintPassword, false);
   form_updateTextBox(id, 0, 4, {u"-5", true});
   select(id, 0, 0);
   type(u"7-");
   select(id, 1, 1);
   type(u"7");
   EXPECT_EQ(text(id), "-75");
-  form_setTextBoxConstraints(id, kConstraintPassword | kConstraintUneditable);
+  form_setTextBoxConstraints(id, kConstraintPassword | kConstraintUneditable, false);
   type(u"x");
   press(VK_BACK, 8);
   press(VK_DELETE);
@@ -330,6 +330,49 @@ TEST_F(TextEditorTest, TheControlsLimitCutsNothingTheClassSideInserts) {
   type(u"x");  // the box is full
   EXPECT_EQ(text(id), utf8(u"a\nb\U0001F600"));
   EXPECT_TRUE(events().empty());
+}
+
+// A new maximum size reaches the editor as one message that also cuts its text, as the class
+// side cuts its own: no character typed around it is held to the old size, and what the user
+// typed before it (its report still on the way to the class side) stays where it falls
+// within the new size. Plain, masked, and with a line break counted once.
+TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
+  struct Case {
+    std::u16string text;
+    std::int32_t constraints;
+    std::uint32_t caret;  // in the control
+    std::int32_t maxSize;
+    std::string cut;    // "X" typed at the caret, then the new size
+    std::string typed;  // "yz" typed after it
+  };
+  const Case cases[] = {
+      {u"abcdefghij", kConstraintAny, 2, 5, "abXcd", "abXcd"},
+      {u"abcdefghij", kConstraintPassword, 2, 5, "abXcd", "abXcd"},
+      {u"a\nbcdefgh", kConstraintAny, 3, 4, "a\nXb", "a\nXb"},
+      {u"abc", kConstraintAny, 2, 5, "abXc", "abXyc"},  // nothing to cut: room for one more
+  };
+  for (const Case& c : cases) {
+    const std::int32_t id = textBox(c.text, c.constraints, 20);
+    select(id, c.caret, c.caret);
+    type(u"X");
+    ASSERT_EQ(events().size(), 1u);
+    form_setTextBoxMaxSize(id, c.maxSize);
+    EXPECT_EQ(text(id), c.cut) << utf8(c.text) << " " << c.maxSize;
+    EXPECT_TRUE(events().empty()) << "the class side cuts its text the same way";
+    type(u"yz");
+    EXPECT_EQ(text(id), c.typed) << utf8(c.text) << " " << c.maxSize;
+  }
+}
+
+// Constraints that refused the text empty it in the same message, so the next character
+// typed meets the new filter on the empty text; the class side emptied its own.
+TEST_F(TextEditorTest, ConstraintsThatRefuseTheTextEmptyItInTheSameMessage) {
+  const std::int32_t id = textBox(u"ab");
+  form_setTextBoxConstraints(id, kConstraintNumeric, true);
+  EXPECT_EQ(text(id), "");
+  EXPECT_TRUE(events().empty());
+  type(u"x5");
+  EXPECT_EQ(text(id), "5");
 }
 
 // The user's typing counts a line break once too: a box or a field whose text holds line
@@ -409,8 +452,8 @@ TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {
   const std::vector<std::string> got = events();
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), changed(kEventTextBoxChanged, id, "hello a!"));
-  form_setTextBoxConstraints(id, kConstraintNumeric);
-  form_setTextBoxConstraints(id, kConstraintPhone);
+  form_setTextBoxConstraints(id, kConstraintNumeric, false);
+  form_setTextBoxConstraints(id, kConstraintPhone, false);
   form_updateTextBox(id, 0, 8, {u"", false});
   keypad(u"555");
   EXPECT_EQ(text(id), "555");

@@ -3,6 +3,7 @@ package com.vorx.ams;
 import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.session.Scheduler;
+import com.vorx.util.WriteUtf;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
@@ -74,10 +75,13 @@ public final class CommandState {
      * so the download follows no redirect to another one.
      */
     public boolean suiteRequest;
+    /** Why the command line was refused (said already), or null. */
+    public String refused;
 
     /**
      * Takes the command line's options; unknown ones are skipped. An option without its
-     * argument is reported and makes the command 1 (do nothing, end).
+     * argument is reported and makes the command 1 (do nothing, end); so does an argument
+     * longer than one writeUTF string, in which the state carries it to the next class side.
      */
     public void parse(String[] args) {
         String suiteName = null;
@@ -93,6 +97,13 @@ public final class CommandState {
                     }
                     missingArgument(option);
                     continue;
+                }
+                for (int k = 1; k <= CommandOptions.arguments(option) && i + k < args.length; k++) {
+                    if (!WriteUtf.fits(args[i + k])) {
+                        refuse("command line option " + option + " with an argument longer than "
+                                + WriteUtf.MAX_BYTES + " bytes");
+                        return;
+                    }
                 }
             }
             if (option.equals("-transient")) {
@@ -227,6 +238,13 @@ public final class CommandState {
 
     private static boolean takesArgument(String option) {
         return CommandOptions.arguments(option) > 0;
+    }
+
+    private void refuse(String reason) {
+        CommandOutput.error("Error: " + reason);
+        refused = reason;
+        result = -1;
+        command = IDLE;
     }
 
     private void missingArgument(String option) {

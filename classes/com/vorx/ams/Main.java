@@ -103,7 +103,9 @@ public final class Main {
             state.removeAfterRun = false;
         }
         int status = 0;
-        if (state.command == CommandState.IDLE && state.result == -1) {
+        if (state.refused != null) {
+            reported(state.refused);
+        } else if (state.command == CommandState.IDLE && state.result == -1) {
             fail(0, "the command line is incomplete");
         }
         try {

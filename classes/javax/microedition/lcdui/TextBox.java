@@ -23,9 +23,9 @@ public class TextBox extends Screen {
                 }
             }
 
-            public void constraints(int c) {
+            public void constraints(int c, boolean emptiesText) {
                 if (textBoxListener != null) {
-                    textBoxListener.setTextBoxConstraints(TextBox.this, c);
+                    textBoxListener.setTextBoxConstraints(TextBox.this, c, emptiesText);
                 }
             }
 

@@ -6,7 +6,10 @@ package javax.microedition.lcdui;
  * buffer (the edit copy) and takes effect only when the result passes the constraint check,
  * after which the two buffers trade places, so an edit allocates nothing while the maximum
  * size stays. A refused edit throws before anything changed. Each operation holds the LCDUI
- * lock and tells the owner's native editor (its Editor) what was accepted, in order.
+ * lock and tells the owner's native editor (its Editor) what was accepted, in order, in one
+ * call: the editor handles the user's typing between calls, so a change of what it accepts
+ * (constraints, maximum size) carries the change of text it makes, and no typed character
+ * falls between the two.
  */
 final class TextContent {
     /** The most characters the native editor holds. */
@@ -17,10 +20,12 @@ final class TextContent {
         /** count characters at position are replaced by text (null: none). */
         void update(int position, int count, String text);
 
-        void constraints(int constraints);
+        /** emptiesText: the constraints refused the text, which is emptied with them. */
+        void constraints(int constraints, boolean emptiesText);
 
         void inputMode(String mode);
 
+        /** The text past the new maximum size goes with it, as setMaxSize cut it here. */
         void maxSize(int size);
     }
 
@@ -177,12 +182,8 @@ final class TextContent {
             if (!isValid(cut.chars, cut.length)) {
                 throw new IllegalArgumentException();
             }
-            int old = buffer.length;
             buffer = cut;
             editBuffer = new TextBuffer((String) null, limited);
-            if (cut.length != old) {
-                editor.update(cut.length, old - cut.length, null);
-            }
             editor.maxSize(limited);
             return limited;
         }
@@ -196,12 +197,11 @@ final class TextContent {
                 return;
             }
             constraints = value;
-            if (!isValid(buffer.chars, buffer.length)) {
-                int old = buffer.length;
+            boolean empties = !isValid(buffer.chars, buffer.length);
+            if (empties) {
                 buffer.length = 0;
-                editor.update(0, old, "");
             }
-            editor.constraints(value);
+            editor.constraints(value, empties);
         }
     }
 
@@ -215,10 +215,15 @@ final class TextContent {
         }
     }
 
-    /** The native editor's text after the user changed it; nothing goes back to the editor. */
+    /**
+     * The native editor's text after the user changed it; nothing goes back to the editor. A
+     * text past the maximum size was typed before a new maximum reached the editor, which cut
+     * it as setMaxSize cuts: it is cut the same way here.
+     */
     void setTextInternal(String text) {
         synchronized (Display.LCDUILock) {
-            edit().setString(text);
+            int size = buffer.capacity();
+            edit().setString(text != null && text.length() > size ? text.substring(0, size) : text);
             commit();
         }
     }

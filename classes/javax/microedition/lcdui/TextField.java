@@ -38,10 +38,10 @@ public class TextField extends Item {
                 }
             }
 
-            public void constraints(int c) {
+            public void constraints(int c, boolean emptiesText) {
                 TextFieldPeer peer = getTextFieldListener();
                 if (peer != null) {
-                    peer.setTextFieldConstraints(TextField.this, c);
+                    peer.setTextFieldConstraints(TextField.this, c, emptiesText);
                 }
             }
 

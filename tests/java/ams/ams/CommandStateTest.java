@@ -32,7 +32,7 @@ public final class CommandStateTest implements Test {
         }
     }
 
-    private void options() {
+    private void options() throws Exception {
         // arguments, command, suite, then a check of one more field
         Object[][] cases = {
             {new String[] {}, new Integer(12), null},
@@ -71,6 +71,51 @@ public final class CommandStateTest implements Test {
         state = new CommandState();
         state.parse(new String[] {"-install"});
         Check.equal("missing argument", -1, state.result);
+        tooLongArguments();
+    }
+
+    /**
+     * An argument past one writeUTF string (65535 bytes as it writes them: "\u00e9" takes 2)
+     * is refused by its option, and nothing of it is left to write; one of 65535 bytes passes
+     * and is carried.
+     */
+    private void tooLongArguments() throws Exception {
+        StringBuffer b = new StringBuffer("http://x/");
+        while (b.length() < 32767) {
+            b.append('\u00e9');
+        }
+        String within = b.toString() + "0123456789";  // 9 + 2 * 32758 + 10 = 65535 bytes
+        String past = within + "a";
+        String[][] refused = {
+            {"-install", past}, {"-installrun", past}, {"-ginstall", past}, {"-transient", past},
+            {"-install", "http://x/a.jad", "-original-jad-url", past},
+            {"-install", "http://x/a.jad", "-descriptor", past}, {"-run", past},
+            {"-rename", "1", past},
+        };
+        for (int i = 0; i < refused.length; i++) {
+            CommandState state = new CommandState();
+            state.parse(refused[i]);
+            String option = null;  // the last one given
+            for (int k = 0; k < refused[i].length; k++) {
+                option = refused[i][k].startsWith("-") ? refused[i][k] : option;
+            }
+            String what = "too long " + option;
+            Check.equal(what + ": command", CommandState.IDLE, state.command);
+            Check.equal(what + ": result", -1, state.result);
+            Check.equal(what + ": reason", "command line option " + option
+                    + " with an argument longer than 65535 bytes", state.refused);
+            state.write(new DataOutputStream(new ByteArrayOutputStream()));
+        }
+        CommandState state = new CommandState();
+        state.parse(new String[] {"-install", within});
+        Check.equal("within the limit", within, state.url);
+        Check.equal("within the limit: nothing refused", null, state.refused);
+        state.nextCommand = CommandState.RUN;
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        state.write(new DataOutputStream(bytes));
+        CommandState next = new CommandState();
+        next.read(new DataInputStream(new ByteArrayInputStream(bytes.toByteArray())));
+        Check.equal("within the limit: carried", within, next.url);
     }
 
     /** Next values become current ones; credentials are not carried. */

@@ -58,11 +58,16 @@ final class FormNatives {
     /** In the text box's editor, count characters at position are replaced by text (null: none). */
     static native void updateTextBox(int box, int position, int count, String text);
 
-    static native void setTextBoxConstraints(int box, int constraints);
+    /**
+     * New constraints for the editor, with its text emptied in the same message when they
+     * refused it: no character the user types falls between the two.
+     */
+    static native void setTextBoxConstraints(int box, int constraints, boolean emptiesText);
 
     /** The input mode: the editor takes it and changes nothing. */
     static native void setTextBoxInputMode(int box);
 
+    /** The editor's new maximum size, its text cut to it in the same message. */
     static native void setTextBoxMaxSize(int box, int size);
 
     static native int textBoxCaretPosition(int box);
@@ -77,11 +82,16 @@ final class FormNatives {
     /** In the text field's editor, count characters at position are replaced by text (null: none). */
     static native void updateTextField(int field, int position, int count, String text);
 
-    static native void setTextFieldConstraints(int field, int constraints);
+    /**
+     * New constraints for the editor, with its text emptied in the same message when they
+     * refused it: no character the user types falls between the two.
+     */
+    static native void setTextFieldConstraints(int field, int constraints, boolean emptiesText);
 
     /** The input mode: the editor takes it and changes nothing. */
     static native void setTextFieldInputMode(int field);
 
+    /** The editor's new maximum size, its text cut to it in the same message. */
     static native void setTextFieldMaxSize(int field, int size);
 
     static native int textFieldCaretPosition(int field);

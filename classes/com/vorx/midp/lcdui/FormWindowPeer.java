@@ -358,9 +358,9 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
-    public void setTextBoxConstraints(TextBox box, int constraints) {
+    public void setTextBoxConstraints(TextBox box, int constraints, boolean emptiesText) {
         if (PeerIds.has(box)) {
-            FormNatives.setTextBoxConstraints(PeerIds.of(box), constraints);
+            FormNatives.setTextBoxConstraints(PeerIds.of(box), constraints, emptiesText);
         }
     }
 

@@ -193,9 +193,9 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
         }
     }
 
-    public void setTextFieldConstraints(Item field, int constraints) {
+    public void setTextFieldConstraints(Item field, int constraints, boolean emptiesText) {
         if (PeerIds.of(field) != 0) {
-            FormNatives.setTextFieldConstraints(PeerIds.of(field), constraints);
+            FormNatives.setTextFieldConstraints(PeerIds.of(field), constraints, emptiesText);
         }
     }
 

@@ -54,8 +54,8 @@ public class TextEntryTest implements Test {
             trace.append("update " + position + " " + count + " " + text + "\n");
         }
 
-        public void setTextBoxConstraints(TextBox box, int constraints) {
-            trace.append("constraints " + constraints + "\n");
+        public void setTextBoxConstraints(TextBox box, int constraints, boolean emptiesText) {
+            trace.append("constraints " + constraints + (emptiesText ? " emptied" : "") + "\n");
         }
 
         public void setTextBoxInputMode(TextBox box, String mode) {
@@ -105,8 +105,9 @@ public class TextEntryTest implements Test {
             trace.append(field.getLabel() + " update " + position + " " + count + " " + text + "\n");
         }
 
-        public void setTextFieldConstraints(Item field, int constraints) {
-            trace.append(field.getLabel() + " constraints " + constraints + "\n");
+        public void setTextFieldConstraints(Item field, int constraints, boolean emptiesText) {
+            trace.append(field.getLabel() + " constraints " + constraints
+                    + (emptiesText ? " emptied" : "") + "\n");
         }
 
         public void setTextFieldInputMode(Item field, String mode) {
@@ -231,18 +232,20 @@ public class TextEntryTest implements Test {
         {new Integer(NUMERIC), new Integer(10), "12", "setString 12a", "IllegalArgumentException", ""},
         {new Integer(NUMERIC), new Integer(10), "12", "insert - 1", "IllegalArgumentException", ""},
         {new Integer(NUMERIC), new Integer(10), "12", "insert - 0", "-12", "update 0 0 -\n"},
-        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 2", "ab", "update 2 1 null\nmaxSize 2\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 2", "ab", "maxSize 2\n"},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 10", "abc", ""},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 50000", "abc", "maxSize 32577\n"},
         {new Integer(NUMERIC), new Integer(10), "-5", "setMaxSize 1", "IllegalArgumentException", ""},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 0", "IllegalArgumentException", ""},
-        {new Integer(ANY), new Integer(10), "abc", "setConstraints 2", "", "update 0 3 \nconstraints 2\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setConstraints 2", "", "constraints 2 emptied\n"},
         {new Integer(NUMERIC), new Integer(10), "12", "setConstraints 5", "12", "constraints 5\n"},
         {new Integer(ANY), new Integer(10), "abc", "setConstraints 0", "abc", ""},
         {new Integer(ANY), new Integer(10), "abc", "setConstraints 6", "IllegalArgumentException", ""},
         {new Integer(ANY), new Integer(10), "abc", "internal hello", "hello", ""},
         {new Integer(NUMERIC), new Integer(10), "12", "internal -", "IllegalArgumentException", ""},
-        {new Integer(ANY), new Integer(3), "abc", "internal abcd", "IllegalArgumentException", ""},
+        // typed before a new maximum size reached the editor, which cut it the same way
+        {new Integer(ANY), new Integer(3), "abc", "internal abXcd", "abX", ""},
+        {new Integer(NUMERIC), new Integer(3), "12", "internal 12-3", "IllegalArgumentException", ""},
     };
 
     private static void edits() {
@@ -348,12 +351,12 @@ public class TextEntryTest implements Test {
         display.setCurrent(form);
         display.handleEvents();
         name.insert("!", 9);
-        pin.setConstraints(TextField.PHONENUMBER);
-        Check.equal("the form's editors hear", "name update 3 0 !\npin constraints 3\n", editors.take());
+        pin.setConstraints(TextField.DECIMAL);
+        Check.equal("the form's editors hear", "name update 3 0 !\npin constraints 5\n", editors.take());
         name.setTextInternal("Bo");
         try {
-            pin.setTextInternal("12345");
-            Check.fail("a text beyond the maximum size");
+            pin.setTextInternal("1.2.");
+            Check.fail("a text the constraints refuse");
         } catch (IllegalArgumentException expected) {
         }
         Check.equal("nothing before the event thread runs", "", heard.toString());
