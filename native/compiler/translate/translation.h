@@ -202,6 +202,8 @@ class Translation {
   StringUse stringUse(uint32_t pc);
   bool invokesAllInPlace();
   std::optional<Target> constantString(uint32_t pc);
+  // The characters of the constant String an `ldc` at pc pushes, known from the class's text.
+  std::optional<std::u16string> constantText(uint32_t pc) const;
   void loadLocal(uint32_t index, uint8_t type, bool wide);
   void storeLocal(uint32_t index, uint8_t type, bool wide);
   void iinc(uint32_t index, int32_t delta);

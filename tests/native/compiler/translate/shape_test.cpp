@@ -347,9 +347,12 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   EXPECT_EQ(world.compiler().stats().loopRegisters, 2u);
   // The second loop keeps s's count too: its test reads the register in every copy, as
   // does the read the loop as written checks, so the count is loaded for the first loop's
-  // guard and checked reads (4), the second's guard (2, and 1 for its turns) and where it is
-  // entered (1).
-  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 8);
+  // guard of s and checked reads (3: the constant's count is known, its guard compares the
+  // bound with it), the second's guard (2, and 1 for its turns) and where it is entered (1).
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 7);
+  // The guard of the constant's read compares the bound with its count, 14, as an
+  // immediate less one (`CMP end, #13`).
+  EXPECT_GE(count(code, [](uint32_t w) { return (w & 0x0FF0F000) == 0x03500000 && (w & 0xFFF) == 13; }), 1);
 }
 
 TEST_F(Shapes, AConstantsCharactersStayInALoopRegister) {
