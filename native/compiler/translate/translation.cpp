@@ -8,6 +8,7 @@
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
+#include "compiler/translate/instruction_reading.h"
 #include "compiler/translate/null_facts.h"
 #include "compiler/translate/short_loops.h"
 #include "compiler/verify/bytecode.h"
@@ -174,7 +175,7 @@ CompiledMethod Translation::run() {
       loopRegisters_ = loopRegisters(
           code_, handlerAt_, map_, storesOf,
           [this](uint32_t local) { return local < shape_.maxLocals && !frame_.local(local).inRegister; },
-          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local); },
+          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local) && !readOnlyAtCharacters(pc, local); },
           [this](uint32_t pc) { return stringUse(pc); }, kLoopRegisterCount);
     }
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
@@ -608,6 +609,23 @@ std::optional<std::u16string> Translation::constantText(uint32_t pc) const {
     return std::nullopt;
   }
   return chars;
+}
+
+bool Translation::readOnlyAtCharacters(uint32_t body, uint32_t local) const {
+  for (const GuardedLoop& loop : guardedLoops_) {
+    if (loop.body != body) continue;
+    const auto reads = std::count_if(loop.characterIndexed.begin(), loop.characterIndexed.end(),
+                                     [&](const GuardedLoop::CharacterIndexed& c) { return c.array == local; });
+    if (reads == 0) return false;
+    std::optional<size_t> from = map_.positionOf(loop.body);
+    if (!from) return false;
+    long loads = 0;
+    for (size_t p = *from; p < map_.pcs.size() && map_.pcs[p] < loop.end; ++p) {
+      if (loadedLocal(code_, map_.pcs[p], op::aload) == local) ++loads;
+    }
+    return loads == reads;
+  }
+  return false;
 }
 
 const GuardedLoop* Translation::guardedLoopAt(uint32_t pc) const {

@@ -187,6 +187,9 @@ class Translation {
   void adoptFrameLocals(const classfile::StackMapFrame& frame);
   // Whether the frame at pc says the local holds an array.
   bool arrayInFrame(uint32_t pc, uint32_t local) const;
+  // Whether the guarded loop whose body starts at `body` reads the array in `local` only at
+  // a constant's characters, which its guard answers for: no copy reads the length.
+  bool readOnlyAtCharacters(uint32_t body, uint32_t local) const;
   // The instruction at pc_, its frame first; sets next_.
   void translateStep();
   void translateInstruction();
