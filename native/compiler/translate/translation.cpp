@@ -836,25 +836,43 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.branch(Cond::LS, few[loop.test - loop.body]);
   }
 
-  // The copies without checks: the one that polls, then the one for few turns.
-  uncheckedCopy_ = &loop;
-  for (int copy = 0; copy < (shortCopy ? 2 : 1); ++copy) {
-    enterAtTest(copy == 1 ? few : fresh, nullptr);
-    unpolledCopy_ = copy == 1;
+  // The copy that polls, the loop as written, then the copy of few turns, which falls into
+  // the code after the loop: the way most loops of few turns take has no branch out. Each of
+  // the others leaves by a branch to that code.
+  auto translateCopy = [&](const std::vector<Label>& labels, Label* entry, const GuardedLoop* unchecked,
+                           bool unpolled, bool last) {
+    enterAtTest(labels, entry);
+    uncheckedCopy_ = unchecked;
+    unpolledCopy_ = unpolled;
     for (pc_ = loop.body; pc_ < loop.end; pc_ = next_) translateStep();
     unpolledCopy_ = false;
+    uncheckedCopy_ = nullptr;
     for (uint32_t at = loop.body; at < loop.end; ++at) {
       if (!labels_[at].bound() && labels_[at].head != 0) throw CodeGenerationError("branch to an offset without a frame");
     }
+    if (last) return;
     loopExits_.emplace_back(loop.end, Label{});
     gen_.branch(Cond::AL, loopExits_.back().second);
     gen_.afterUnconditionalTransfer();
-  }
-  uncheckedCopy_ = nullptr;
-  enterAtTest(own, &slow);
+  };
+  translateCopy(fresh, nullptr, &loop, false, false);
   ++owner_.stats_.guardedLoops;
+  if (!shortCopy) {
+    enterAtTest(own, &slow);
+    pc_ = loop.jump;
+    next_ = loop.body;
+    return;
+  }
+  translateCopy(own, &slow, nullptr, false, false);
+  // The code after the loop knows what every way out knows: what the loop as written left
+  // (the copies know more, what the guard found).
+  const std::vector<uint32_t> nullChecked = nullCheckedSet_;
+  const std::vector<std::pair<uint32_t, uint32_t>> boundsChecked = boundsCheckedSet_;
+  translateCopy(few, nullptr, &loop, true, true);
+  nullCheckedSet_ = nullChecked;
+  boundsCheckedSet_ = boundsChecked;
   pc_ = loop.jump;
-  next_ = loop.body;
+  next_ = loop.end;
 }
 
 void Translation::translateInstruction() {
