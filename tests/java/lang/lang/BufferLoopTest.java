@@ -74,6 +74,18 @@ public class BufferLoopTest implements Test {
             Check.equal("two buffers swapped beside longs, over " + n,
                     crowded(part, new Chars(), new Chars(), n), crowded(part, new StringBuffer(1), new StringBuffer(1), n));
         }
+        // {table length (-1: null), entries filled first, start, end}: a table read at the
+        // constant's characters, checked once against its greatest ('y') where the guard holds.
+        int[][] measures = {
+            {122, 122, 0, 74}, {121, 121, 0, 74}, {121, 121, 0, 10}, {200, 50, 40, 74}, {-1, 0, 0, 74},
+            {-1, 0, 5, 5}, {122, 0, -1, 3}, {122, 122, 70, 76}, {0, 0, 3, 9}, {122, 122, 2, 35},
+        };
+        for (int k = 0; k < measures.length; k++) {
+            int[] m = measures[k];
+            Check.equal("a table read at a constant's characters, row " + k,
+                    measuredByCalls(m[0] < 0 ? null : new int[m[0]], m[1], m[2], m[3], new StringBuffer(1)),
+                    measured(m[0] < 0 ? null : new int[m[0]], m[1], m[2], m[3], new StringBuffer(1)));
+        }
         for (int n = 0; n <= 4; n++) {
             Check.equal("buffers swapped until a read throws, from " + n,
                     untilThrown(heap, new Chars().append(TEXT.substring(0, n)), new Chars().append('#')),
@@ -106,6 +118,50 @@ public class BufferLoopTest implements Test {
             b = t;
         }
         return a + "|" + b;
+    }
+
+    // Word wrap's shape: a table filled, read at a constant's characters, then the characters
+    // copied into a buffer. The table may be null or shorter than the greatest character, and
+    // the range may leave the constant. Its twin reads through a call, which no guard answers
+    // for.
+    static String measured(int[] widths, int fill, int start, int end, StringBuffer line) {
+        int w = 0;
+        try {
+            for (int c = 0; c < fill; c++) {
+                widths[c] = c & 7;
+            }
+            for (int i = start; i < end; i++) {
+                w += widths[TEXT.charAt(i)];
+            }
+            for (int i = start; i < end; i++) {
+                line.append(TEXT.charAt(i));
+            }
+        } catch (RuntimeException e) {
+            return e.getClass().getName() + " " + w + " " + line;
+        }
+        return w + " " + line;
+    }
+
+    static String measuredByCalls(int[] widths, int fill, int start, int end, StringBuffer line) {
+        int w = 0;
+        try {
+            for (int c = 0; c < fill; c++) {
+                widths[c] = c & 7;
+            }
+            for (int i = start; i < end; i++) {
+                w += widths[characterOf(TEXT, i)];
+            }
+            for (int i = start; i < end; i++) {
+                line.append(characterOf(TEXT, i));
+            }
+        } catch (RuntimeException e) {
+            return e.getClass().getName() + " " + w + " " + line;
+        }
+        return w + " " + line;
+    }
+
+    static char characterOf(String s, int i) {
+        return s.charAt(i);
     }
 
     // What append answers waits on the stack while its receiver's local is assigned.
