@@ -176,6 +176,7 @@ CompiledMethod Translation::run() {
           code_, handlerAt_, map_, storesOf,
           [this](uint32_t local) { return local < shape_.maxLocals && !frame_.local(local).inRegister; },
           [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local) && !readOnlyAtCharacters(pc, local); },
+          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local) && readOnlyAtCharacters(pc, local); },
           [this](uint32_t pc) { return stringUse(pc); }, kLoopRegisterCount);
     }
     MethodCode entry = gen_.beginMethod(shape_, &owner_);

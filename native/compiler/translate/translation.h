@@ -315,6 +315,8 @@ class Translation {
   std::optional<Reg> loopRegister(uint32_t local, bool length) const;
   // The loop register holding the address of character 0 of the String in the local.
   std::optional<Reg> charactersRegister(uint32_t local) const;
+  // The register holding the address of element 0 of the array in a local, if a loop keeps it.
+  std::optional<Reg> elementsRegister(uint32_t local) const;
   // The loop register holding the address of character 0 of a constant String.
   std::optional<Reg> constantCharactersRegister(const Target& string) const;
   // Where control enters a loop: its values loaded, its registers kept from the scratch

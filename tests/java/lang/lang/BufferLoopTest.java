@@ -86,6 +86,8 @@ public class BufferLoopTest implements Test {
                     measuredByCalls(m[0] < 0 ? null : new int[m[0]], m[1], m[2], m[3], new StringBuffer(1)),
                     measured(m[0] < 0 ? null : new int[m[0]], m[1], m[2], m[3], new StringBuffer(1)));
         }
+        Check.equal("a table read at a constant's characters while another thread allocates",
+                measuredByCalls(new int[122], 122, 0, 74, new StringBuffer(1)), measuredWhileAllocating(2000));
         for (int n = 0; n <= 4; n++) {
             Check.equal("buffers swapped until a read throws, from " + n,
                     untilThrown(heap, new Chars().append(TEXT.substring(0, n)), new Chars().append('#')),
@@ -158,6 +160,38 @@ public class BufferLoopTest implements Test {
             return e.getClass().getName() + " " + w + " " + line;
         }
         return w + " " + line;
+    }
+
+    // The table read in turns that poll while another thread allocates: a collection there
+    // (one that moves the table, under the move and compact tortures) runs at the loop's poll.
+    // Every round must give the same answer.
+    static String measuredWhileAllocating(int rounds) throws InterruptedException {
+        final boolean[] done = new boolean[1];
+        Thread allocator = new Thread() {
+            public void run() {
+                Object[] kept = new Object[8];
+                for (int k = 0; !done[0]; k++) {
+                    kept[k & 7] = new int[16 + (k & 63)];
+                    Thread.yield();
+                }
+            }
+        };
+        allocator.start();
+        String first = null;
+        try {
+            for (int r = 0; r < rounds; r++) {
+                String got = measured(new int[122], 122, 0, 74, new StringBuffer(1));
+                if (first == null) {
+                    first = got;
+                } else if (!first.equals(got)) {
+                    return "round " + r + ": " + got;
+                }
+            }
+        } finally {
+            done[0] = true;
+            allocator.join();
+        }
+        return first;
     }
 
     static char characterOf(String s, int i) {

@@ -355,6 +355,22 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   EXPECT_GE(count(code, [](uint32_t w) { return (w & 0x0FF0F000) == 0x03500000 && (w & 0xFFF) == 13; }), 1);
 }
 
+TEST_F(Shapes, ATableReadAtAConstantsCharactersKeepsItsElementsAddress) {
+  // textWidth's table is read only at the constant's characters: its loop keeps the address
+  // of element 0 (`ADD r, a, #16` where the loop is entered and after each of its two polls),
+  // and each of the three translations reads an element in one load indexed by the register.
+  std::vector<uint32_t> code = words("snippets.Snippets", "textWidth");
+  auto elementsAddress = [](uint32_t w) {
+    const uint32_t rd = w >> 12 & 15;
+    return (w & 0x0FF00FFF) == (0x02800000u | kernel::kArrayElementsOffset) && (rd == ip || rd == r3);
+  };
+  auto loadByScaledRegister = [](uint32_t w) {
+    return (w & 0x0F700FF0) == 0x07100100;  // LDR rd, [rn, rm, LSL #2]
+  };
+  EXPECT_EQ(count(code, elementsAddress), 3);
+  EXPECT_EQ(count(code, loadByScaledRegister), 3);
+}
+
 TEST_F(Shapes, AConstantsCharactersStayInALoopRegister) {
   // constantKept reads a constant's characters in a guarded copy and the loop as written:
   // their address is loaded once where the loop is entered, and no read loads the offset.
