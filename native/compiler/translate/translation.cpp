@@ -176,7 +176,16 @@ CompiledMethod Translation::run() {
           code_, handlerAt_, map_, storesOf,
           [this](uint32_t local) { return local < shape_.maxLocals && !frame_.local(local).inRegister; },
           [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local) && !readOnlyAtCharacters(pc, local); },
-          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local) && readOnlyAtCharacters(pc, local); },
+          [this](uint32_t pc, uint32_t local) {
+            // Only an int table's reads take the address (`LDR t, [e, c, LSL #2]`).
+            const bool ints = std::all_of(guardedLoops_.begin(), guardedLoops_.end(), [&](const GuardedLoop& l) {
+              return l.body != pc || std::all_of(l.characterIndexed.begin(), l.characterIndexed.end(),
+                                                 [&](const GuardedLoop::CharacterIndexed& c) {
+                                                   return c.array != local || code_[c.at] == op::iaload;
+                                                 });
+            });
+            return ints && arrayInFrame(pc, local) && readOnlyAtCharacters(pc, local);
+          },
           [this](uint32_t pc) { return stringUse(pc); }, kLoopRegisterCount);
     }
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
