@@ -165,6 +165,14 @@ std::vector<GuardedLoop> guardedLoops(std::span<const uint8_t> code, const std::
       if (read) {
         kind = constant ? GuardedLoop::Kind::ConstantString : GuardedLoop::Kind::String;
         loop.characterReads.push_back(pcs[use]);
+        // `aload a` before the constant and an element load of a right after the read: the
+        // element's index is the character read.
+        std::optional<uint32_t> table = p > *from ? loadedLocal(code, pcs[p - 1], op::aload) : std::nullopt;
+        const uint8_t element = pcs[use + 1] < loop.test ? code[pcs[use + 1]] : 0;
+        if (constant && table && !storedInLoop(*table) && element >= op::iaload && element <= op::saload &&
+            !reached(pcs[p - 1], pcs[use + 1])) {
+          loop.characterIndexed.push_back({*table, pcs[p], pcs[use + 1], 0});
+        }
       }
       const uint32_t object = constant ? pcs[p] : *array;
       auto known = std::find_if(loop.accesses.begin(), loop.accesses.end(), [&](const GuardedLoop::Access& a) {

@@ -36,6 +36,11 @@ namespace brevanic::compiler::translate {
 // before the loop, read only at columns tested in range). Such accesses are guarded the
 // same way, by a's length against the limit.
 //
+// An element a[s.charAt(i + k)] read right after such a read of a constant String s is one of
+// s's characters, whatever i is there: it cannot fail when a is non-null and a.length exceeds
+// s's greatest character, which the guard tests (a table of widths indexed by a text's
+// characters).
+//
 // Strings are read the same way: `s.charAt(i + k)` (and String's own `at`) of a String in a
 // local the loop does not store, or of a constant String, is guarded by its count, which
 // never changes. The bound may also be `s.length()` of such a local.
@@ -67,9 +72,17 @@ struct GuardedLoop {
     int32_t limit = 0;
     uint32_t from = 0, to = 0;
   };
+  // xaload of a[c] at `at`, c the character of the constant String pushed at `constant` read
+  // just before; limit: its greatest character + 1 (0 until the method compiler knows it).
+  struct CharacterIndexed {
+    uint32_t array = 0;  // local number
+    uint32_t constant = 0, at = 0;
+    int32_t limit = 0;
+  };
   std::vector<Stepped> stepped;
   std::vector<Access> accesses;
   std::vector<Ranged> ranged;
+  std::vector<CharacterIndexed> characterIndexed;
   std::vector<uint32_t> characterReads;  // the offsets of the character reads guarded
   std::vector<uint32_t> nonNull;         // of a loop without accesses: the locals tested for null
   // i's step runs on every way round (nothing before it branches past it) and cannot carry

@@ -79,6 +79,7 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
                                          const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                          const std::function<bool(uint32_t)>& inMemory,
                                          const std::function<bool(uint32_t, uint32_t)>& isArray,
+                                         const std::function<bool(uint32_t, uint32_t)>& elementsOnly,
                                          const std::function<StringUse(uint32_t)>& strings, size_t most) {
   if (!map.complete) return {};
   const std::vector<uint32_t>& pcs = map.pcs;
@@ -135,7 +136,7 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     };
     // Per local: the weight of its reads as an int and as a reference (stores count for
     // nothing but its kind: a slot used both ways is left alone).
-    std::map<uint32_t, uint64_t> ints, references, lengths, characters, counts;
+    std::map<uint32_t, uint64_t> ints, references, lengths, elements, characters, counts;
     // Constant Strings read for characters, by the constant-pool entry that pushes them:
     // (weight, the offset of one push).
     std::map<uint32_t, std::pair<uint64_t, uint32_t>> constants;
@@ -174,6 +175,7 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
         // An array read for an element or its length: either way its length is read (the
         // element's bounds check), unless the check is left out.
         if (isArray(first, *array)) lengths[*array] += weight(pc);
+        if (elementsOnly(first, *array)) elements[*array] += weight(pc);
       } else if (std::optional<uint32_t> stored = intStored(code, pc)) {
         ints[*stored] += 0;
       } else if (std::optional<uint32_t> reference = referenceStored(code, pc)) {
@@ -198,6 +200,13 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
       const std::vector<uint32_t>& arrayStores = stores(array);
       if (mixed(array) || std::any_of(arrayStores.begin(), arrayStores.end(), inside)) continue;
       candidates.push_back({{array, true, false}, w});
+    }
+    for (auto [array, w] : elements) {
+      const std::vector<uint32_t>& arrayStores = stores(array);
+      if (mixed(array) || std::any_of(arrayStores.begin(), arrayStores.end(), inside)) continue;
+      LoopRegisters::Value value{array, false, false};
+      value.elements = true;
+      candidates.push_back({value, w});
     }
     for (auto [string, w] : characters) {
       const std::vector<uint32_t>& stringStores = stores(string);

@@ -40,6 +40,9 @@ struct LoopRegisters {
     bool constant = false;    // with characters: of a constant String, which lies outside
                               // the heap and never moves; local is the offset of an
                               // instruction that pushes it
+    bool elements = false;    // the address of element 0 of the array in the local (never
+                              // stored in the loop), which the loop reads only where a guard
+                              // answers for the index (a table read at a constant's characters)
   };
   uint32_t entry = 0;  // the goto that enters the stretch, or first when control falls into it
   uint32_t first = 0, last = 0;
@@ -49,13 +52,16 @@ struct LoopRegisters {
 // The outermost such loops with values worth a register. `map` holds the method's
 // instructions and branches, `handlerAt` the handler entries, `stores` the offsets of
 // the stores to a local word (iinc included), `inMemory` whether a local lives in a frame
-// word, `isArray` whether the frame at an offset says a local holds an array, `strings` what
-// the instruction at an offset does with Strings.
+// word, `isArray` whether the frame at an offset says a local holds an array whose length
+// the loop reads, `elementsOnly` whether the loop starting at an offset reads the array in a
+// local only at elements its guard answers for, `strings` what the instruction at an offset
+// does with Strings.
 std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const std::vector<bool>& handlerAt,
                                          const InstructionMap& map,
                                          const std::function<const std::vector<uint32_t>&(uint32_t)>& stores,
                                          const std::function<bool(uint32_t)>& inMemory,
                                          const std::function<bool(uint32_t, uint32_t)>& isArray,
+                                         const std::function<bool(uint32_t, uint32_t)>& elementsOnly,
                                          const std::function<StringUse(uint32_t)>& strings, size_t most);
 
 }  // namespace brevanic::compiler::translate

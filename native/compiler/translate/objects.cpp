@@ -184,6 +184,20 @@ void Translation::arrayAccess(uint8_t opcode) {
   bool checked = boundsChecked(array.origin, index.origin) ||
                  (constantIndex && constant >= 0 && array.check >= 1 && constant < array.check) ||
                  (constantIndex && constantIndexChecked(array.origin, constant));
+  // An int element of a plain local's array whose element 0 a loop keeps the address of:
+  // one load, indexed by the register, once the index is known in range.
+  std::optional<Reg> elements;
+  if (!store && type == 'I' && !constantIndex && elementOffset_ == 0 && array.origin != 0 && array.origin <= 0xFFFF) {
+    elements = elementsRegister(array.origin - 1);
+  }
+  auto loadElement = [&] {
+    Reg i = use(indexAt, bit(*elements));
+    drop(2);
+    Reg d = allocate(depth(), bit(*elements) | bit(i));
+    gen_.emit(loadWord(d, Address::reg(*elements, i, false, Shift::LSL, 2)));
+    pushRegister(d, vt::kInt, -int32_t(vt::kInt));
+  };
+  if (checked && elements) return loadElement();
   Reg a = use(arrayAt);
   if (!checked) {
     // The array of a plain local a loop keeps the length of (never stored in that loop).
@@ -204,6 +218,7 @@ void Translation::arrayAccess(uint8_t opcode) {
     addBoundsChecked(array.origin, index.origin);
     if (constantIndex) addConstantIndexChecked(array.origin, constant);
   }
+  if (elements) return loadElement();
   // A reference store needs the class check unless the value is null or a string literal
   // going into an array this method made to take strings.
   const StackEntry& value = stack_[depth() - 1];

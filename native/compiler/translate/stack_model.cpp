@@ -447,7 +447,14 @@ constexpr Reg kLoopRegisters[] = {ip, r3};
 
 std::optional<Reg> Translation::loopRegister(uint32_t local, bool length) const {
   for (const auto& [value, reg] : loopValues_) {
-    if (value.local == local && value.length == length && !value.characters) return reg;
+    if (value.local == local && value.length == length && !value.characters && !value.elements) return reg;
+  }
+  return std::nullopt;
+}
+
+std::optional<Reg> Translation::elementsRegister(uint32_t local) const {
+  for (const auto& [value, reg] : loopValues_) {
+    if (value.local == local && value.elements) return reg;
   }
   return std::nullopt;
 }
@@ -494,7 +501,7 @@ void Translation::enterLoopRegisters(const LoopRegisters& loop) {
     for (size_t k = 0; k < loop.values.size(); ++k) {
       const LoopRegisters::Value& value = loop.values[k];
       const Reg reg = kLoopRegisters[k];
-      if ((value.length || value.characters) != (lengths == 1)) continue;
+      if ((value.length || value.characters || value.elements) != (lengths == 1)) continue;
       loadLoopValue(value, reg, &reloads);
       if (value.constant) constantCharacters_.emplace_back(*constantString(value.local), reg);
       loopValues_.emplace_back(value, reg);
@@ -518,7 +525,7 @@ void Translation::loadLoopValue(const LoopRegisters::Value& value, Reg reg, std:
     gen_.emit(loadWord(reg, Address::imm(reg, int32_t(offsetof(StringObject, offset)))));
     return;
   }
-  if (!value.length && !value.characters) {
+  if (!value.length && !value.characters && !value.elements) {
     const Home local = frame_.local(value.local);
     loadHomeWord(reg, local);
     if (value.reference) pollReloads->push_back(loadWord(reg, Address::imm(sp, int32_t(local.spOffset))));
@@ -540,6 +547,18 @@ void Translation::loadLoopValue(const LoopRegisters::Value& value, Reg reg, std:
     pollReloads->insert(pollReloads->end(), words.begin(), words.end());
     return;
   }
+  if (value.elements) {
+    // The address of element 0; a null array leaves reg meaningless, and it is read only
+    // where the array was found non-null. A poll's call computes it again from the array's
+    // home, which the collector updates when it moves the array.
+    std::vector<uint32_t> words;
+    if (!array.inRegister) words.push_back(loadWord(reg, Address::imm(sp, int32_t(array.spOffset))));
+    words.push_back(dataProcessing(DpOp::ADD, reg, array.inRegister ? array.reg : reg,
+                                   Operand2::imm(kernel::kArrayElementsOffset), false));
+    for (uint32_t w : words) gen_.emit(w);
+    pollReloads->insert(pollReloads->end(), words.begin(), words.end());
+    return;
+  }
   // The array may still be null here: its length is read only when it is not, and every
   // use checks the array first.
   const Reg a = array.inRegister ? array.reg : reg;
@@ -557,7 +576,7 @@ void Translation::reloadLoopRegisters() {
   std::vector<uint32_t> unused;
   for (int lengths = 0; lengths < 2; ++lengths) {
     for (const auto& [value, reg] : loopValues_) {
-      if ((value.length || value.characters) == (lengths == 1)) loadLoopValue(value, reg, &unused);
+      if ((value.length || value.characters || value.elements) == (lengths == 1)) loadLoopValue(value, reg, &unused);
     }
   }
 }

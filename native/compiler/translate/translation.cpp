@@ -8,10 +8,12 @@
 
 #include "compiler/codegen/code_address.h"
 #include "compiler/codegen/compile_errors.h"
+#include "compiler/translate/instruction_reading.h"
 #include "compiler/translate/null_facts.h"
 #include "compiler/translate/short_loops.h"
 #include "compiler/verify/bytecode.h"
 #include "compiler/verify/verifier.h"
+#include "kernel/strings/modified_utf8.h"
 #include "layout/object_layout.h"
 #include "layout/string_layout.h"
 
@@ -127,6 +129,18 @@ CompiledMethod Translation::run() {
   };
   guardedLoops_ = guardedLoops(code_, handlerAt_, map_, storesOf,
                                [this](uint32_t pc) { return stringUse(pc); }, nonNull);
+  // A table indexed by a constant's characters is guarded by the greatest of them, known
+  // when the class holds the constant's text (ldc).
+  for (GuardedLoop& loop : guardedLoops_) {
+    std::erase_if(loop.characterIndexed, [&](GuardedLoop::CharacterIndexed& c) {
+      std::optional<std::u16string> text = constantText(c.constant);
+      if (!text) return true;
+      int32_t greatest = -1;
+      for (char16_t ch : *text) greatest = std::max<int32_t>(greatest, ch);
+      c.limit = greatest + 1;
+      return false;
+    });
+  }
   unpolledBranches_ = shortLoops(code_, handlerAt_, map_, storesOf);
   localReference_.assign(shape_.maxLocals, 0);
   uint32_t local = 0;
@@ -161,7 +175,17 @@ CompiledMethod Translation::run() {
       loopRegisters_ = loopRegisters(
           code_, handlerAt_, map_, storesOf,
           [this](uint32_t local) { return local < shape_.maxLocals && !frame_.local(local).inRegister; },
-          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local); },
+          [this](uint32_t pc, uint32_t local) { return arrayInFrame(pc, local) && !readOnlyAtCharacters(pc, local); },
+          [this](uint32_t pc, uint32_t local) {
+            // Only an int table's reads take the address (`LDR t, [e, c, LSL #2]`).
+            const bool ints = std::all_of(guardedLoops_.begin(), guardedLoops_.end(), [&](const GuardedLoop& l) {
+              return l.body != pc || std::all_of(l.characterIndexed.begin(), l.characterIndexed.end(),
+                                                 [&](const GuardedLoop::CharacterIndexed& c) {
+                                                   return c.array != local || code_[c.at] == op::iaload;
+                                                 });
+            });
+            return ints && arrayInFrame(pc, local) && readOnlyAtCharacters(pc, local);
+          },
           [this](uint32_t pc) { return stringUse(pc); }, kLoopRegisterCount);
     }
     MethodCode entry = gen_.beginMethod(shape_, &owner_);
@@ -466,6 +490,7 @@ void Translation::enterFrame(const classfile::StackMapFrame& frame) {
     }
     for (uint32_t object : loop->nonNull) addNullChecked(object + 1);
     for (const GuardedLoop::Ranged& r : loop->ranged) addNullChecked(r.array + 1);
+    for (const GuardedLoop::CharacterIndexed& c : loop->characterIndexed) addNullChecked(c.array + 1);
     if (loop->boundKind == GuardedLoop::Bound::StringLength) addNullChecked(uint32_t(loop->bound) + 1);
   }
   placeLoopHead();
@@ -584,6 +609,35 @@ std::optional<Target> Translation::constantString(uint32_t pc) {
   return std::nullopt;
 }
 
+std::optional<std::u16string> Translation::constantText(uint32_t pc) const {
+  const uint8_t opcode = code_[pc];
+  if (opcode != op::ldc && opcode != op::ldc_w) return std::nullopt;
+  const uint16_t index = opcode == op::ldc ? verify::u1At(code_, pc + 1) : verify::u2At(code_, pc + 1);
+  std::u16string chars;
+  if (cls_.pool.tag(index) != classfile::CpTag::String ||
+      !kernel::decodeWellFormedModifiedUtf8(cls_.pool.string(index), &chars)) {
+    return std::nullopt;
+  }
+  return chars;
+}
+
+bool Translation::readOnlyAtCharacters(uint32_t body, uint32_t local) const {
+  for (const GuardedLoop& loop : guardedLoops_) {
+    if (loop.body != body) continue;
+    const auto reads = std::count_if(loop.characterIndexed.begin(), loop.characterIndexed.end(),
+                                     [&](const GuardedLoop::CharacterIndexed& c) { return c.array == local; });
+    if (reads == 0) return false;
+    std::optional<size_t> from = map_.positionOf(loop.body);
+    if (!from) return false;
+    long loads = 0;
+    for (size_t p = *from; p < map_.pcs.size() && map_.pcs[p] < loop.end; ++p) {
+      if (loadedLocal(code_, map_.pcs[p], op::aload) == local) ++loads;
+    }
+    return loads == reads;
+  }
+  return false;
+}
+
 const GuardedLoop* Translation::guardedLoopAt(uint32_t pc) const {
   auto loop = std::find_if(guardedLoops_.begin(), guardedLoops_.end(),
                            [&](const GuardedLoop& l) { return l.jump == pc; });
@@ -610,14 +664,18 @@ void Translation::versionLoop(const GuardedLoop& loop) {
   // Each copy, and the loop as written, starts as the loop did at its goto: the edges and the
   // frame at the body, the given labels, entered at its test from entry (or from the code
   // before, which falls into the branch).
+  // A copy given labels whose test a branch already waits for (the copy of few turns, which
+  // the guard enters at its test) is not branched into.
   auto enterAtTest = [&](const std::vector<Label>& labels, Label* entry) {
     std::copy(labels.begin(), labels.end(), labels_.begin() + loop.body);
     std::copy(edges.begin(), edges.end(), edgeSets_.begin() + loop.body);
     nextFrame_ = frameAtBody;
     if (entry != nullptr) gen_.bind(*entry);
-    gen_.branch(Cond::AL, labels_[loop.test]);
+    if (labels_[loop.test].head == 0) {
+      gen_.branch(Cond::AL, labels_[loop.test]);
+      gen_.afterUnconditionalTransfer();
+    }
     reachable_ = false;
-    gen_.afterUnconditionalTransfer();
   };
   const std::vector<Label> fresh(own.size());
 
@@ -638,6 +696,7 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     gen_.loadConstant(t, uint32_t(c));
     gen_.dp(DpOp::CMP, 0, r, Operand2::reg(t), true);
   };
+  auto encodable = [](int64_t c) { return isImmediate(uint32_t(c)) || isImmediate(uint32_t(-c)); };
   // The length of an access's array or the count of its String (null: the loop as written).
   auto lengthOf = [&](GuardedLoop::Kind kind, uint32_t object) {
     Reg r;
@@ -662,6 +721,10 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     compare(lengthOf(GuardedLoop::Kind::Array, r.array), r.limit);
     gen_.branch(Cond::LT, slow);
   }
+  for (const GuardedLoop::CharacterIndexed& c : loop.characterIndexed) {  // length <= greatest character
+    compare(lengthOf(GuardedLoop::Kind::Array, c.array), c.limit);
+    gen_.branch(Cond::LT, slow);
+  }
   const bool boundInRegister = loop.boundKind != GuardedLoop::Bound::Constant;
   auto loadIndexAndBound = [&] {
     const Reg index = local(loop.index, vt::kInt, held);
@@ -677,6 +740,23 @@ void Translation::versionLoop(const GuardedLoop& loop) {
   const auto [index, bound] = loadIndexAndBound();
   for (const GuardedLoop::Access& access : loop.accesses) {
     if (access.index != loop.index) continue;
+    // A constant's count is known here: the bound is compared with it as an immediate.
+    if (std::optional<std::u16string> text = access.kind == GuardedLoop::Kind::ConstantString
+                                                 ? constantText(access.array)
+                                                 : std::nullopt) {
+      const int64_t count = int64_t(text->size());
+      compare(index, -int64_t(access.low));  // s + low < 0
+      gen_.branch(Cond::LT, slow);
+      if (boundInRegister) {  // bound > count - high, or >= count - high + 1 when that is an immediate
+        const int64_t most = count - access.high;
+        const bool next = !encodable(most) && encodable(most + 1);
+        compare(bound, next ? most + 1 : most);
+        gen_.branch(next ? Cond::GE : Cond::GT, slow);
+      } else if (int64_t(loop.bound) + access.high > count) {
+        gen_.branch(Cond::AL, slow);
+      }
+      continue;
+    }
     Reg length = lengthOf(access.kind, access.array);
     held |= bit(length);
     compare(index, -int64_t(access.low));  // s + low < 0
@@ -748,7 +828,8 @@ void Translation::versionLoop(const GuardedLoop& loop) {
   const bool shortCopy = loop.fewTurnsCounted && loop.end - loop.body <= kShortCopyCode &&
                          std::none_of(unpolledBranches_.begin(), unpolledBranches_.end(),
                                       [&](uint32_t at) { return at >= loop.test && at < loop.end; });
-  Label fewTurns;
+  // The copy of few turns has labels of its own, its test's waited for by the guard.
+  std::vector<Label> few = fresh;
   if (shortCopy) {
     held = 0;
     const auto [start, limit] = loadIndexAndBound();
@@ -762,28 +843,46 @@ void Translation::versionLoop(const GuardedLoop& loop) {
       gen_.dp(DpOp::SUB, turns, turns, Operand2::reg(start));
     }
     gen_.cmpImm(turns, uint32_t(kUnpolledTurns));
-    gen_.branch(Cond::LS, fewTurns);
+    gen_.branch(Cond::LS, few[loop.test - loop.body]);
   }
 
-  // The copies without checks: the one that polls, then the one for few turns.
-  uncheckedCopy_ = &loop;
-  for (int copy = 0; copy < (shortCopy ? 2 : 1); ++copy) {
-    enterAtTest(fresh, copy == 1 ? &fewTurns : nullptr);
-    unpolledCopy_ = copy == 1;
+  // The copy that polls, the loop as written, then the copy of few turns, which falls into
+  // the code after the loop: the way most loops of few turns take has no branch out. Each of
+  // the others leaves by a branch to that code.
+  auto translateCopy = [&](const std::vector<Label>& labels, Label* entry, const GuardedLoop* unchecked,
+                           bool unpolled, bool last) {
+    enterAtTest(labels, entry);
+    uncheckedCopy_ = unchecked;
+    unpolledCopy_ = unpolled;
     for (pc_ = loop.body; pc_ < loop.end; pc_ = next_) translateStep();
     unpolledCopy_ = false;
+    uncheckedCopy_ = nullptr;
     for (uint32_t at = loop.body; at < loop.end; ++at) {
       if (!labels_[at].bound() && labels_[at].head != 0) throw CodeGenerationError("branch to an offset without a frame");
     }
+    if (last) return;
     loopExits_.emplace_back(loop.end, Label{});
     gen_.branch(Cond::AL, loopExits_.back().second);
     gen_.afterUnconditionalTransfer();
-  }
-  uncheckedCopy_ = nullptr;
-  enterAtTest(own, &slow);
+  };
+  translateCopy(fresh, nullptr, &loop, false, false);
   ++owner_.stats_.guardedLoops;
+  if (!shortCopy) {
+    enterAtTest(own, &slow);
+    pc_ = loop.jump;
+    next_ = loop.body;
+    return;
+  }
+  translateCopy(own, &slow, nullptr, false, false);
+  // The code after the loop knows what every way out knows: what the loop as written left
+  // (the copies know more, what the guard found).
+  const std::vector<uint32_t> nullChecked = nullCheckedSet_;
+  const std::vector<std::pair<uint32_t, uint32_t>> boundsChecked = boundsCheckedSet_;
+  translateCopy(few, nullptr, &loop, true, true);
+  nullCheckedSet_ = nullChecked;
+  boundsCheckedSet_ = boundsChecked;
   pc_ = loop.jump;
-  next_ = loop.body;
+  next_ = loop.end;
 }
 
 void Translation::translateInstruction() {
@@ -1339,6 +1438,10 @@ bool Translation::boundsChecked(uint32_t array, uint32_t index) const {
     // a[v] behind the range test of v that the guard's length of a answers for.
     for (const GuardedLoop::Ranged& r : loop->ranged) {
       if (array == r.array + 1 && index == r.index + 1 && pc_ >= r.from && pc_ < r.to) return true;
+    }
+    // a[c] of a constant's character c read just before, below the length the guard tested.
+    for (const GuardedLoop::CharacterIndexed& c : loop->characterIndexed) {
+      if (array == c.array + 1 && pc_ == c.at) return true;
     }
   }
   return array != 0 && index != 0 &&

@@ -187,6 +187,9 @@ class Translation {
   void adoptFrameLocals(const classfile::StackMapFrame& frame);
   // Whether the frame at pc says the local holds an array.
   bool arrayInFrame(uint32_t pc, uint32_t local) const;
+  // Whether the guarded loop whose body starts at `body` reads the array in `local` only at
+  // a constant's characters, which its guard answers for: no copy reads the length.
+  bool readOnlyAtCharacters(uint32_t body, uint32_t local) const;
   // The instruction at pc_, its frame first; sets next_.
   void translateStep();
   void translateInstruction();
@@ -202,6 +205,8 @@ class Translation {
   StringUse stringUse(uint32_t pc);
   bool invokesAllInPlace();
   std::optional<Target> constantString(uint32_t pc);
+  // The characters of the constant String an `ldc` at pc pushes, known from the class's text.
+  std::optional<std::u16string> constantText(uint32_t pc) const;
   void loadLocal(uint32_t index, uint8_t type, bool wide);
   void storeLocal(uint32_t index, uint8_t type, bool wide);
   void iinc(uint32_t index, int32_t delta);
@@ -310,6 +315,8 @@ class Translation {
   std::optional<Reg> loopRegister(uint32_t local, bool length) const;
   // The loop register holding the address of character 0 of the String in the local.
   std::optional<Reg> charactersRegister(uint32_t local) const;
+  // The register holding the address of element 0 of the array in a local, if a loop keeps it.
+  std::optional<Reg> elementsRegister(uint32_t local) const;
   // The loop register holding the address of character 0 of a constant String.
   std::optional<Reg> constantCharactersRegister(const Target& string) const;
   // Where control enters a loop: its values loaded, its registers kept from the scratch

@@ -74,6 +74,20 @@ public class BufferLoopTest implements Test {
             Check.equal("two buffers swapped beside longs, over " + n,
                     crowded(part, new Chars(), new Chars(), n), crowded(part, new StringBuffer(1), new StringBuffer(1), n));
         }
+        // {table length (-1: null), entries filled first, start, end}: a table read at the
+        // constant's characters, checked once against its greatest ('y') where the guard holds.
+        int[][] measures = {
+            {122, 122, 0, 74}, {121, 121, 0, 74}, {121, 121, 0, 10}, {200, 50, 40, 74}, {-1, 0, 0, 74},
+            {-1, 0, 5, 5}, {122, 0, -1, 3}, {122, 122, 70, 76}, {0, 0, 3, 9}, {122, 122, 2, 35},
+        };
+        for (int k = 0; k < measures.length; k++) {
+            int[] m = measures[k];
+            Check.equal("a table read at a constant's characters, row " + k,
+                    measuredByCalls(m[0] < 0 ? null : new int[m[0]], m[1], m[2], m[3], new StringBuffer(1)),
+                    measured(m[0] < 0 ? null : new int[m[0]], m[1], m[2], m[3], new StringBuffer(1)));
+        }
+        Check.equal("a table read at a constant's characters while another thread allocates",
+                measuredByCalls(new int[122], 122, 0, 74, new StringBuffer(1)), measuredWhileAllocating(2000));
         for (int n = 0; n <= 4; n++) {
             Check.equal("buffers swapped until a read throws, from " + n,
                     untilThrown(heap, new Chars().append(TEXT.substring(0, n)), new Chars().append('#')),
@@ -106,6 +120,82 @@ public class BufferLoopTest implements Test {
             b = t;
         }
         return a + "|" + b;
+    }
+
+    // Word wrap's shape: a table filled, read at a constant's characters, then the characters
+    // copied into a buffer. The table may be null or shorter than the greatest character, and
+    // the range may leave the constant. Its twin reads through a call, which no guard answers
+    // for.
+    static String measured(int[] widths, int fill, int start, int end, StringBuffer line) {
+        int w = 0;
+        try {
+            for (int c = 0; c < fill; c++) {
+                widths[c] = c & 7;
+            }
+            for (int i = start; i < end; i++) {
+                w += widths[TEXT.charAt(i)];
+            }
+            for (int i = start; i < end; i++) {
+                line.append(TEXT.charAt(i));
+            }
+        } catch (RuntimeException e) {
+            return e.getClass().getName() + " " + w + " " + line;
+        }
+        return w + " " + line;
+    }
+
+    static String measuredByCalls(int[] widths, int fill, int start, int end, StringBuffer line) {
+        int w = 0;
+        try {
+            for (int c = 0; c < fill; c++) {
+                widths[c] = c & 7;
+            }
+            for (int i = start; i < end; i++) {
+                w += widths[characterOf(TEXT, i)];
+            }
+            for (int i = start; i < end; i++) {
+                line.append(characterOf(TEXT, i));
+            }
+        } catch (RuntimeException e) {
+            return e.getClass().getName() + " " + w + " " + line;
+        }
+        return w + " " + line;
+    }
+
+    // The table read in turns that poll while another thread allocates: a collection there
+    // (one that moves the table, under the move and compact tortures) runs at the loop's poll.
+    // Every round must give the same answer.
+    static String measuredWhileAllocating(int rounds) throws InterruptedException {
+        final boolean[] done = new boolean[1];
+        Thread allocator = new Thread() {
+            public void run() {
+                Object[] kept = new Object[8];
+                for (int k = 0; !done[0]; k++) {
+                    kept[k & 7] = new int[16 + (k & 63)];
+                    Thread.yield();
+                }
+            }
+        };
+        allocator.start();
+        String first = null;
+        try {
+            for (int r = 0; r < rounds; r++) {
+                String got = measured(new int[122], 122, 0, 74, new StringBuffer(1));
+                if (first == null) {
+                    first = got;
+                } else if (!first.equals(got)) {
+                    return "round " + r + ": " + got;
+                }
+            }
+        } finally {
+            done[0] = true;
+            allocator.join();
+        }
+        return first;
+    }
+
+    static char characterOf(String s, int i) {
+        return s.charAt(i);
     }
 
     // What append answers waits on the stack while its receiver's local is assigned.

@@ -591,6 +591,23 @@ public class Snippets {
     }
 
     /**
+     * A table of widths (len < 0: null) read at a constant text's characters from start to
+     * end; counter holds the iteration that was running when a read failed.
+     */
+    static int textWidth(int start, int end, int len) {
+        int[] widths = len < 0 ? null : new int[len];
+        for (int c = 0; c < len; c++) {
+            widths[c] = c & 7;
+        }
+        int w = 0;
+        for (int i = start; i < end; i++) {
+            counter = i;
+            w += widths["Calm sea, wind north-west; the keeper's log, page 42.".charAt(i)];
+        }
+        return w;
+    }
+
+    /**
      * A tile map's render loop: a row, from before the loop (len < 0: null), read at computed
      * columns that are in range; counter holds the column last tested.
      */

@@ -748,6 +748,44 @@ TEST_F(Snippets, GuardedLoopsTrapAtTheIterationJavaDoes) {
   }
 }
 
+TEST_F(Snippets, ATableReadAtAConstantsCharactersTrapsWhereJavaDoes) {
+  // The copies read widths[c] unchecked when the guard found the table longer than the
+  // text's greatest character ('w', 119); a shorter table, a null one and reads of the text
+  // past either end run the loop as written. Short runs take the copy without a poll.
+  const std::u16string text = u"Calm sea, wind north-west; the keeper's log, page 42.";
+  auto textWidth = [&](int32_t start, int32_t end, int32_t len, int& trapKind, int32_t& at) {
+    int32_t w = 0;
+    trapKind = kNoTrap;
+    for (int32_t i = start; i < end; i++) {
+      at = i;
+      if (i < 0 || i >= int32_t(text.size())) return trapKind = kStringIndex, 0;
+      if (len < 0) return trapKind = kNullPointer, 0;
+      if (text[size_t(i)] >= len) return trapKind = kArrayIndex, 0;
+      w += text[size_t(i)] & 7;
+    }
+    return w;
+  };
+  struct Case {
+    int32_t start, end, len;
+  };
+  const Case cases[] = {
+      {0, 53, 120}, {0, 53, 119}, {0, 10, 119}, {3, 9, 119}, {0, 53, -1}, {5, 5, -1},
+      {-1, 5, 120}, {50, 54, 120}, {20, 53, 0},  {20, 53, 47}, {30, 53, 200},
+  };
+  for (const Case& c : cases) {
+    int expectedTrap;
+    int32_t at = 0x5A5A;
+    int32_t result = textWidth(c.start, c.end, c.len, expectedTrap, at);
+    world->statics()[0] = 0x5A5A;
+    int32_t got = call("textWidth", c.start, c.end, c.len);
+    EXPECT_EQ(trap, expectedTrap) << c.start << " " << c.end << " " << c.len;
+    EXPECT_EQ(int32_t(world->statics()[0]), at) << c.start << " " << c.end << " " << c.len;
+    if (expectedTrap == kNoTrap) {
+      EXPECT_EQ(got, result) << c.start << " " << c.end << " " << c.len;
+    }
+  }
+}
+
 // A byte array of the snippets' heap holding `bytes` (none: null).
 uint32_t byteArray(const std::optional<std::vector<int8_t>>& bytes) {
   if (!bytes) return 0;

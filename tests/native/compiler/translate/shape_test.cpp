@@ -347,9 +347,28 @@ TEST_F(Shapes, StringReadsInGuardedLoopsSkipTheCountCheck) {
   EXPECT_EQ(world.compiler().stats().loopRegisters, 2u);
   // The second loop keeps s's count too: its test reads the register in every copy, as
   // does the read the loop as written checks, so the count is loaded for the first loop's
-  // guard and checked reads (4), the second's guard (2, and 1 for its turns) and where it is
-  // entered (1).
-  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 8);
+  // guard of s and checked reads (3: the constant's count is known, its guard compares the
+  // bound with it), the second's guard (2, and 1 for its turns) and where it is entered (1).
+  EXPECT_EQ(count(code, loadsField(offsetof(kernel::StringObject, count))), 7);
+  // The guard of the constant's read compares the bound with its count, 14, as an
+  // immediate less one (`CMP end, #13`).
+  EXPECT_GE(count(code, [](uint32_t w) { return (w & 0x0FF0F000) == 0x03500000 && (w & 0xFFF) == 13; }), 1);
+}
+
+TEST_F(Shapes, ATableReadAtAConstantsCharactersKeepsItsElementsAddress) {
+  // textWidth's table is read only at the constant's characters: its loop keeps the address
+  // of element 0 (`ADD r, a, #16` where the loop is entered and after each of its two polls),
+  // and each of the three translations reads an element in one load indexed by the register.
+  std::vector<uint32_t> code = words("snippets.Snippets", "textWidth");
+  auto elementsAddress = [](uint32_t w) {
+    const uint32_t rd = w >> 12 & 15;
+    return (w & 0x0FF00FFF) == (0x02800000u | kernel::kArrayElementsOffset) && (rd == ip || rd == r3);
+  };
+  auto loadByScaledRegister = [](uint32_t w) {
+    return (w & 0x0F700FF0) == 0x07100100;  // LDR rd, [rn, rm, LSL #2]
+  };
+  EXPECT_EQ(count(code, elementsAddress), 3);
+  EXPECT_EQ(count(code, loadByScaledRegister), 3);
 }
 
 TEST_F(Shapes, AConstantsCharactersStayInALoopRegister) {
