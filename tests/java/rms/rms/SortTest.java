@@ -222,8 +222,9 @@ public final class SortTest implements Test {
             byte[] data = record(0, longest);
             s.addRecord(data, 0, longest);
             data = null;
+            // Bounded, whatever the collector does meanwhile.
             byte[] garbage = null;
-            while (Runtime.getRuntime().freeMemory() > 256 * 1024) {
+            for (int k = 0; k < 4096 && Runtime.getRuntime().freeMemory() > 256 * 1024; k++) {
                 garbage = new byte[16 * 1024];
             }
             garbage = null;
