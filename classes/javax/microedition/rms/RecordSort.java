@@ -70,6 +70,8 @@ final class RecordSort {
     private int[] head;
     private int[] winner;
     private byte[][] headRecord;
+    /** What the head records held take of the budget; the rest is the last part's. */
+    private int heads;
 
     private RecordSort(RecordStore store, RecordComparator comparator, int[] ids) {
         this.store = store;
@@ -154,9 +156,11 @@ final class RecordSort {
     /**
      * Fetches the records of the n places from lo not held yet, while the budget allows;
      * whether every one of them is held now. The record that does not fit is not kept. Once
-     * the budget is set for good, a range whose records held so far say it will not fit (the
-     * rest as long as they on average) is given up before more are read: its halves would
-     * let go of what it held beyond the first, to read them again.
+     * the budget is set for good, a range whose records held so far take half of it and say
+     * it will not fit (the rest as long as they on average) is given up before more are read:
+     * its halves would let go of what it held beyond the first, to read them again. Below
+     * half, the average of a few long records among many short ones would halve a range that
+     * fits.
      */
     private boolean hold(int lo, int n) throws RecordStoreException {
         if (heldFrom != lo) {
@@ -168,7 +172,8 @@ final class RecordSort {
         // What a place may cost on average for the range to fit; 0 until the budget is set.
         int perPlace = collected || limit >= BUDGET ? limit / n : 0;
         while (heldTo < to) {
-            if (perPlace > 0 && limit - room > perPlace * (heldTo - lo)) {
+            int used = limit - room;
+            if (perPlace > 0 && used > limit / 2 && used > perPlace * (heldTo - lo)) {
                 return false;
             }
             byte[] record = fetch(order[heldTo]);
@@ -179,7 +184,6 @@ final class RecordSort {
                 // records once more.
                 collected = true;
                 System.gc();
-                int used = limit - room;
                 limit = share(used);
                 room = limit - used;
                 perPlace = limit / n;
@@ -298,8 +302,9 @@ final class RecordSort {
     /**
      * Merges the sorted parts of the n places by the tree under root: each merge gives the
      * head of its first node unless the comparator says it follows the second's, as the plain
-     * merge of the two would. The parts' heads are held while the budget allows (its whole
-     * room is free again here); a head it does not hold is read for each comparison.
+     * merge of the two would. The parts' heads are held while the budget allows (what the
+     * last part still holds of it lets go of its records for them); a head it does not hold
+     * is read for each comparison.
      */
     private void mergeParts(int root, int n) throws RecordStoreException {
         int[] merged = spareSlots != null && spareSlots.length >= n ? spareSlots : new int[n];
@@ -343,6 +348,7 @@ final class RecordSort {
         byte[] record = headRecord[k];
         if (record != null) {
             room += record.length + OVERHEAD;
+            heads -= record.length + OVERHEAD;
             headRecord[k] = null;
         }
         int p = next[k];
@@ -367,12 +373,16 @@ final class RecordSort {
         if (record != null) {
             int cost = record.length + OVERHEAD;
             // A head not held is read for each comparison: the last part's records that
-            // come last make room for it first, to be read again when they come.
-            while (cost > room && heldFrom < heldTo) {
-                drop(heldTo - 1);
+            // come last make room for it first, to be read again when they come, unless
+            // even all of them would not.
+            if (cost <= limit - heads) {
+                while (cost > room && heldFrom < heldTo) {
+                    drop(heldTo - 1);
+                }
             }
             if (cost <= room) {
                 room -= cost;
+                heads += cost;
                 headRecord[k] = record;
             }
         }

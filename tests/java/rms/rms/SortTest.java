@@ -25,6 +25,7 @@ public final class SortTest implements Test {
         // the heap.
         shapes("held", 4);
         shapes("past the budget", 260);
+        longestFirst();
         storesThatReadEachOther();
         changesHeldOnReturn();
         hostileStorm();
@@ -162,6 +163,93 @@ public final class SortTest implements Test {
         e.destroy();
         s.closeRecordStore();
         RecordStore.deleteRecordStore("shapes");
+    }
+
+    /**
+     * Orders records by their index, highest first, keeping the first array it is given for
+     * each: which came as a second array (read again), and whether any array kept changed.
+     */
+    private static final class Keeping implements RecordComparator {
+        final byte[][] kept;
+        final boolean[] readAgain;
+
+        Keeping(int n) {
+            kept = new byte[n][];
+            readAgain = new boolean[n];
+        }
+
+        public int compare(byte[] a, byte[] b) {
+            int x = keep(a);
+            int y = keep(b);
+            return x > y ? PRECEDES : x < y ? FOLLOWS : EQUIVALENT;
+        }
+
+        private int keep(byte[] record) {
+            int i = index(record);
+            if (kept[i] == null) {
+                kept[i] = record;
+            } else if (kept[i] != record) {
+                readAgain[i] = true;
+            }
+            return i;
+        }
+    }
+
+    /**
+     * Many 8-byte records (indexes 1 up) and, newest, so first in the order a sort is given,
+     * one of longest bytes (index 0), sorted after garbage has filled the heap, so that the
+     * sort's budget is set by a collection; the records of indexes from 1 up to heldTo must
+     * reach the comparator as one array each. Within the budget that is every short record
+     * (a long one first misled the average into halving a range that fits); past it, the
+     * older half, which the last part holds (a head longer than the budget let them all go
+     * although it could not be held either). The order is the comparator's and no kept
+     * array changed.
+     */
+    private void longestFirst() throws Exception {
+        final int n = 2000;
+        Object[][] cases = {
+            {"a long record within the budget", new Integer(100000), new Integer(n)},
+            {"a record past the budget", new Integer(5 << 19), new Integer(n / 2 + 1)},
+        };
+        for (int c = 0; c < cases.length; c++) {
+            String what = (String) cases[c][0];
+            int longest = ((Integer) cases[c][1]).intValue();
+            int heldTo = ((Integer) cases[c][2]).intValue();
+            RecordStore s = RecordStore.openRecordStore("longest first", true);
+            for (int i = 1; i < n; i++) {
+                s.addRecord(record(i, 8), 0, 8);
+            }
+            byte[] data = record(0, longest);
+            s.addRecord(data, 0, longest);
+            data = null;
+            // Bounded, whatever the collector does meanwhile.
+            byte[] garbage = null;
+            for (int k = 0; k < 4096 && Runtime.getRuntime().freeMemory() > 256 * 1024; k++) {
+                garbage = new byte[16 * 1024];
+            }
+            garbage = null;
+            Keeping keeping = new Keeping(n);
+            RecordEnumeration e = s.enumerateRecords(null, keeping, false);
+            int again = 0;
+            for (int i = 1; i < heldTo; i++) {
+                again += keeping.readAgain[i] ? 1 : 0;
+            }
+            Check.equal(what + ": held records read again", 0, again);
+            int changed = 0;
+            for (int i = 1; i < n; i++) {
+                changed += keeping.kept[i] == null || Stores.same(keeping.kept[i], record(i, 8))
+                        ? 0 : 1;
+            }
+            Check.equal(what + ": kept arrays changed", 0, changed);
+            int wrong = 0;
+            for (int i = n - 1; i >= 0; i--) {
+                wrong += index(s.getRecord(e.nextRecordId())) == i ? 0 : 1;
+            }
+            Check.equal(what + ": places out of order", 0, wrong);
+            e.destroy();
+            s.closeRecordStore();
+            RecordStore.deleteRecordStore("longest first");
+        }
     }
 
     /** The IDs of e in its order, from the start. */
