@@ -268,6 +268,10 @@ void NativeTextEditor::setConstraints(std::int32_t constraints, bool classEmptie
   setWindowLong(getHwnd(), GWL_STYLE, static_cast<std::intptr_t>(numeric ? style | ES_NUMBER : style & ~ES_NUMBER));
   sendMessage(getHwnd(), EM_SETREADONLY, readOnly() ? 1 : 0, 0);
   textChanged();
+  emptyRefusedText(classEmptied);
+}
+
+void NativeTextEditor::emptyRefusedText(bool classEmptied) {
   if (textPasses(constraints_, text())) return;
   // Refused: the class side's text, or the user's typing still on its way to it. The empty
   // text is reported after that typing, unless the class side emptied the text the editor had.
@@ -287,6 +291,8 @@ void NativeTextEditor::setMaxSize(std::int32_t maxSize) {
     const bool typed = typedOnItsWay_;
     replaceText(static_cast<std::int32_t>(limit), static_cast<std::int32_t>(length - limit), nullptr);
     typedOnItsWay_ = typed;
+    // The class side's cut passed its constraints; a cut of that typing may not ("-" of "-12").
+    emptyRefusedText(false);
   }
   sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
 }

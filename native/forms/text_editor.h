@@ -88,7 +88,8 @@ class NativeTextEditor : public ItemWindow {
   // the class side judged by its own text. A text they take stays, a report of it on its way.
   void setConstraints(std::int32_t constraints, bool classEmptied = false);
   // The limit of the user's typing; a text past it loses its end, as the class side cut its
-  // own (the user's characters still on their way to the class side within it stay).
+  // own (the user's characters still on their way to the class side within it stay). A cut
+  // the constraints refuse (of that typing: the class side's passed) is emptied, "" reported.
   void setMaxSize(std::int32_t maxSize);
   // The caret's class-side position (the selection's start).
   std::int32_t caretPosition() const;
@@ -120,6 +121,8 @@ class NativeTextEditor : public ItemWindow {
   void select(std::uint32_t start, std::uint32_t end);
   void showMasked(std::size_t caret);
   void reportChange();
+  // Empties a text the constraints refuse (above: setConstraints).
+  void emptyRefusedText(bool classEmptied);
   void typed(char16_t c, window::LParam lParam);
   void typedCharacter(char16_t c, window::LParam lParam);
   bool keyDown(std::uint32_t vk, window::LParam lParam);

@@ -420,6 +420,39 @@ TEST_F(TextEditorTest, NewConstraintsJudgeTheTextTypedOnItsWay) {
   }
 }
 
+// A new maximum size cuts the user's typing on its way too: the class side cut its own text
+// to one its constraints take, and a cut of the editor's they refuse ("-" of "-12" at 1) is
+// emptied and "" reported after the typing's reports, which the class side cuts and refuses.
+TEST_F(TextEditorTest, ANewMaximumSizeEmptiesACutTheConstraintsRefuse) {
+  struct Case {
+    std::u16string text;
+    std::int32_t constraints;
+    std::uint32_t caret;
+    std::u16string typed;
+    std::int32_t maxSize;
+    std::string after;
+    std::vector<std::string> reports;  // after the typing's own
+  };
+  const Case cases[] = {
+      {u"12", kConstraintDecimal, 0, u"-", 1, "", {""}},
+      {u"12", kConstraintNumeric | kConstraintPassword, 0, u"-", 1, "", {""}},
+      {u"15", kConstraintDecimal, 0, u"-.", 2, "", {""}},
+      {u"1.5", kConstraintDecimal, 3, u"2", 2, "1.", {}},
+      {u"12", kConstraintNumeric, 2, u"3", 1, "1", {}},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t id = textBox(c.text, c.constraints, 20);
+    select(id, c.caret, c.caret);
+    type(c.typed);
+    events();
+    form_setTextBoxMaxSize(id, c.maxSize);
+    EXPECT_EQ(text(id), c.after) << utf8(c.text) << " + " << utf8(c.typed);
+    std::vector<std::string> reports;
+    for (const std::string& e : events()) reports.push_back(e.substr(e.find(" s:") + 3));
+    EXPECT_EQ(reports, c.reports) << utf8(c.text) << " + " << utf8(c.typed);
+  }
+}
+
 // The user's typing counts a line break once too: a box or a field whose text holds line
 // breaks takes characters up to its maximum size, Enter and the keypad included, and no more.
 TEST_F(TextEditorTest, TypingFillsTheMaximumSizeWhateverTheLineBreaks) {
