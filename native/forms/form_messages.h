@@ -209,7 +209,8 @@ struct TextOperationArgs {
   std::int32_t op;
   std::int32_t index = 0;  // replace: count characters at index by text (or by nothing)
   std::int32_t count = 0;
-  TextArgs text{u"", false};  // replace: the new text; constraints: the text they leave
+  TextArgs text{u"", false};  // replace: the new text; constraints: present when they emptied
+                              // the class side's text
   std::int32_t value = 0;      // constraints, maximum size
 };
 

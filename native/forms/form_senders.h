@@ -68,8 +68,8 @@ std::int32_t form_getCustomItemWidth(std::int32_t item);
 std::int32_t form_getCustomItemHeight(std::int32_t item);
 std::int32_t form_commitItem(std::int32_t item);
 // A text box's or text field's editor (text_editor.h): replace count characters at position
-// by the text (none: delete them), new constraints (with the text emptied when the class side
-// emptied it for them), input mode (accepted and ignored) and maximum size (the text cut to
+// by the text (none: delete them), new constraints (and whether the class side emptied its
+// text for them), input mode (accepted and ignored) and maximum size (the text cut to
 // it); the caret's position. Each class-side change is one message: the user's typing, which
 // the UI thread handles between messages, never falls between its parts.
 std::int32_t form_updateTextBox(std::int32_t box, std::int32_t position, std::int32_t count,

@@ -689,8 +689,8 @@ LResult FormWindow::customItemOperation(NativeCustomItem* item, const CustomItem
   }
 }
 
-// An edit of the class side, new constraints (the text emptied first when the class side
-// emptied it for them) or a new maximum size, the caret's position; the input mode is taken
+// An edit of the class side, new constraints (and whether the class side emptied its text
+// for them) or a new maximum size, the caret's position; the input mode is taken
 // and changes nothing. A text box or field gone answers 0.
 LResult FormWindow::textOperation(NativeTextEditor* editor, const TextOperationArgs& args) {
   if (editor == nullptr) return 0;
@@ -699,8 +699,7 @@ LResult FormWindow::textOperation(NativeTextEditor* editor, const TextOperationA
       editor->replaceText(args.index, args.count, args.text.present ? &args.text.text : nullptr);
       return 1;
     case kTextSetConstraints:
-      if (args.text.present) editor->setString(u"");
-      editor->setConstraints(args.value);
+      editor->setConstraints(args.value, args.text.present);
       return 1;
     case kTextSetMaxSize:
       editor->setMaxSize(args.value);

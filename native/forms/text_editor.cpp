@@ -83,6 +83,26 @@ bool typedUnitFits(char16_t c, std::u16string_view text, std::size_t position, s
   return kept + (graphics::isHighSurrogate(c) ? 2 : 1) <= limit;
 }
 
+// The class side's check of a whole text (TextBuffer.isNumeric, isDecimal): NUMERIC an
+// optional "-" and then digits, DECIMAL an optional "-", digits and at most one ".", with a
+// digit; the empty text and the other types pass.
+bool textPasses(std::int32_t constraints, std::u16string_view text) {
+  const std::int32_t t = type(constraints);
+  if (text.empty() || (t != kConstraintNumeric && t != kConstraintDecimal)) return true;
+  bool point = false;
+  bool digits = false;
+  for (std::size_t i = text[0] == u'-' ? 1 : 0; i < text.size(); ++i) {
+    if (digit(text[i])) {
+      digits = true;
+    } else if (text[i] != u'.' || t != kConstraintDecimal || point) {
+      return false;
+    } else {
+      point = true;
+    }
+  }
+  return digits;
+}
+
 }  // namespace
 
 bool acceptChar(std::int32_t constraints, char16_t c, std::u16string_view text, std::size_t position) {
@@ -186,6 +206,7 @@ void NativeTextEditor::setString(std::u16string_view text) {
     select(end, end);
   }
   reported_ = this->text();
+  typedOnItsWay_ = false;
   textChanged();
 }
 
@@ -217,10 +238,11 @@ void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const
     sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
   }
   reported_ = this->text();
+  typedOnItsWay_ = false;
   textChanged();
 }
 
-void NativeTextEditor::setConstraints(std::int32_t constraints) {
+void NativeTextEditor::setConstraints(std::int32_t constraints, bool classEmptied) {
   endMultiTap();
   if (masked() != ((constraints & kConstraintPassword) != 0)) {
     // Masking on or off, keeping the text and the selection.
@@ -246,13 +268,32 @@ void NativeTextEditor::setConstraints(std::int32_t constraints) {
   setWindowLong(getHwnd(), GWL_STYLE, static_cast<std::intptr_t>(numeric ? style | ES_NUMBER : style & ~ES_NUMBER));
   sendMessage(getHwnd(), EM_SETREADONLY, readOnly() ? 1 : 0, 0);
   textChanged();
+  emptyRefusedText(classEmptied);
+}
+
+void NativeTextEditor::emptyRefusedText(bool classEmptied) {
+  if (textPasses(constraints_, text())) return;
+  // Refused: the class side's text, or the user's typing still on its way to it. The empty
+  // text is reported after that typing, unless the class side emptied the text the editor had.
+  const bool typed = typedOnItsWay_;
+  const std::u16string classText = reported_;
+  setString(u"");
+  if (classEmptied && !typed) return;
+  reported_ = classText;
+  reportChange();
 }
 
 void NativeTextEditor::setMaxSize(std::int32_t maxSize) {
   const auto limit = static_cast<std::size_t>(std::max(maxSize, 0));
   const std::size_t length = text().size();
-  if (length > limit)
+  if (length > limit) {
+    // The reports of the user's typing on their way are cut as this cut: still on their way.
+    const bool typed = typedOnItsWay_;
     replaceText(static_cast<std::int32_t>(limit), static_cast<std::int32_t>(length - limit), nullptr);
+    typedOnItsWay_ = typed;
+    // The class side's cut passed its constraints; a cut of that typing may not ("-" of "-12").
+    emptyRefusedText(false);
+  }
   sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
 }
 
@@ -272,6 +313,7 @@ void NativeTextEditor::reportChange() {
   std::u16string now = text();
   if (now == reported_) return;
   reported_ = std::move(now);
+  typedOnItsWay_ = true;
   textChanged();
   postChanged(reported_);
 }

@@ -82,9 +82,14 @@ class NativeTextEditor : public ItemWindow {
   void setString(std::u16string_view text);
   // Replaces count characters at index (class-side positions) by text (nullptr: deletes).
   void replaceText(std::int32_t index, std::int32_t count, const std::u16string* text);
-  void setConstraints(std::int32_t constraints);
+  // New constraints. A text they refuse (the class side's check of a whole text) is emptied:
+  // silently when the class side emptied its own (classEmptied) and the user typed nothing
+  // since its last change; else "" is reported after the typing's reports on their way, which
+  // the class side judged by its own text. A text they take stays, a report of it on its way.
+  void setConstraints(std::int32_t constraints, bool classEmptied = false);
   // The limit of the user's typing; a text past it loses its end, as the class side cut its
-  // own (the user's characters still on their way to the class side within it stay).
+  // own (the user's characters still on their way to the class side within it stay). A cut
+  // the constraints refuse (of that typing: the class side's passed) is emptied, "" reported.
   void setMaxSize(std::int32_t maxSize);
   // The caret's class-side position (the selection's start).
   std::int32_t caretPosition() const;
@@ -116,6 +121,8 @@ class NativeTextEditor : public ItemWindow {
   void select(std::uint32_t start, std::uint32_t end);
   void showMasked(std::size_t caret);
   void reportChange();
+  // Empties a text the constraints refuse (above: setConstraints).
+  void emptyRefusedText(bool classEmptied);
   void typed(char16_t c, window::LParam lParam);
   void typedCharacter(char16_t c, window::LParam lParam);
   bool keyDown(std::uint32_t vk, window::LParam lParam);
@@ -129,6 +136,7 @@ class NativeTextEditor : public ItemWindow {
   std::int32_t constraints_ = 0;
   std::u16string hidden_;    // the true text while PASSWORD is set
   std::u16string reported_;  // the text the class side has
+  bool typedOnItsWay_ = false;  // a report posted since the class side's last change of the text
   char16_t tapKey_ = 0;      // the keypad digit of the pending character, 0: none
   std::size_t tapIndex_ = 0;
   std::uint32_t tapPosition_ = 0;  // the pending character's place in the control

@@ -260,8 +260,9 @@ TEST_F(TextEditorTest, PasswordsShowStarsAndKeepTheTrueText) {
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
   EXPECT_TRUE(events().empty());
   // The filter reads the true text, not the stars; read-only takes nothing in.
-  form_setTextBoxConstraints(id, kConstraintNumeric | kConstraintPassword, false);
-  form_updateTextBox(id, 0, 4, {u"-5", true});
+  form_setTextBoxConstraints(id, kConstraintNumeric | kConstraintPassword, true);  // "cdef" refused
+  EXPECT_EQ(text(id), "");
+  form_updateTextBox(id, 0, 0, {u"-5", true});
   select(id, 0, 0);
   type(u"7-");
   select(id, 1, 1);
@@ -342,14 +343,19 @@ TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
     std::int32_t constraints;
     std::uint32_t caret;  // in the control
     std::int32_t maxSize;
-    std::string cut;    // "X" typed at the caret, then the new size
-    std::string typed;  // "yz" typed after it
+    std::u16string cut;    // "X" typed at the caret, then the new size
+    std::u16string typed;  // "yz" typed after it
   };
   const Case cases[] = {
-      {u"abcdefghij", kConstraintAny, 2, 5, "abXcd", "abXcd"},
-      {u"abcdefghij", kConstraintPassword, 2, 5, "abXcd", "abXcd"},
-      {u"a\nbcdefgh", kConstraintAny, 3, 4, "a\nXb", "a\nXb"},
-      {u"abc", kConstraintAny, 2, 5, "abXc", "abXyc"},  // nothing to cut: room for one more
+      {u"abcdefghij", kConstraintAny, 2, 5, u"abXcd", u"abXcd"},
+      {u"abcdefghij", kConstraintPassword, 2, 5, u"abXcd", u"abXcd"},
+      {u"a\nbcdefgh", kConstraintAny, 3, 4, u"a\nXb", u"a\nXb"},
+      {u"abc", kConstraintAny, 2, 5, u"abXc", u"abXyc"},  // nothing to cut: room for one more
+      // a cut between a pair's halves keeps the high one, as the class side's cut of units
+      {u"a\U0001F600bcd", kConstraintAny, 0, 3, u"Xa\xD83D", u"Xa\xD83D"},
+      {u"a\U0001F600bcd", kConstraintPassword, 0, 3, u"Xa\xD83D", u"Xa\xD83D"},
+      {u"a\U0001F600bcd", kConstraintAny, 0, 4, u"Xa\U0001F600", u"Xa\U0001F600"},
+      {u"abc", kConstraintAny, 3, 1, u"a", u"a"},
   };
   for (const Case& c : cases) {
     const std::int32_t id = textBox(c.text, c.constraints, 20);
@@ -357,10 +363,10 @@ TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
     type(u"X");
     ASSERT_EQ(events().size(), 1u);
     form_setTextBoxMaxSize(id, c.maxSize);
-    EXPECT_EQ(text(id), c.cut) << utf8(c.text) << " " << c.maxSize;
+    EXPECT_EQ(text(id), utf8(c.cut)) << utf8(c.text) << " " << c.maxSize;
     EXPECT_TRUE(events().empty()) << "the class side cuts its text the same way";
     type(u"yz");
-    EXPECT_EQ(text(id), c.typed) << utf8(c.text) << " " << c.maxSize;
+    EXPECT_EQ(text(id), utf8(c.typed)) << utf8(c.text) << " " << c.maxSize;
   }
 }
 
@@ -373,6 +379,78 @@ TEST_F(TextEditorTest, ConstraintsThatRefuseTheTextEmptyItInTheSameMessage) {
   EXPECT_TRUE(events().empty());
   type(u"x5");
   EXPECT_EQ(text(id), "5");
+}
+
+// The user's typing still on its way to the class side when new constraints arrive: the class
+// side judged its own text, the editor judges its own. A typed text the constraints refuse is
+// emptied and "" reported after it, whatever the class side's text passed (the refused report
+// is dropped there, "" ends it); a typed text they take stays, and its report brings the
+// class side to it after the class side emptied its older text. The class side's flag alone
+// (nothing typed since its last change) empties silently.
+TEST_F(TextEditorTest, NewConstraintsJudgeTheTextTypedOnItsWay) {
+  struct Case {
+    std::u16string text;
+    std::int32_t constraints;  // the box's, then NUMERIC or DECIMAL (password kept)
+    std::int32_t next;
+    std::u16string typed;
+    bool classEmptied;
+    std::string after;
+    std::vector<std::string> reports;  // after the typing's own
+  };
+  const Case cases[] = {
+      {u"12", kConstraintAny, kConstraintNumeric, u"a", false, "", {""}},
+      {u"12", kConstraintPassword, kConstraintNumeric | kConstraintPassword, u"a", false, "", {""}},
+      {u"1.5", kConstraintAny, kConstraintDecimal, u".", false, "", {""}},
+      {u"-", kConstraintAny, kConstraintNumeric, u"5", true, "-5", {}},
+      {u"ab", kConstraintAny, kConstraintNumeric, u"\b\b5", true, "5", {}},
+      {u"ab", kConstraintAny, kConstraintNumeric, u"\b\b5a", true, "", {""}},  // "5" reported first
+      {u"ab", kConstraintAny, kConstraintNumeric, u"", true, "", {}},
+      {u"12", kConstraintAny, kConstraintPhone, u"a", false, "12a", {}},  // the class side takes it
+  };
+  for (const Case& c : cases) {
+    const std::int32_t id = textBox(c.text, c.constraints, 20);
+    select(id, static_cast<std::uint32_t>(c.text.size()), static_cast<std::uint32_t>(c.text.size()));
+    type(c.typed);
+    events();
+    form_setTextBoxConstraints(id, c.next, c.classEmptied);
+    EXPECT_EQ(text(id), c.after) << utf8(c.text) << " + " << utf8(c.typed);
+    std::vector<std::string> reports;
+    for (const std::string& e : events()) reports.push_back(e.substr(e.find(" s:") + 3));
+    EXPECT_EQ(reports, c.reports) << utf8(c.text) << " + " << utf8(c.typed);
+  }
+}
+
+// A new maximum size cuts the user's typing on its way too: the class side cut its own text
+// to one its constraints take, and a cut of the editor's they refuse ("-" of "-12" at 1) is
+// emptied and "" reported after the typing's reports, which the class side cuts and refuses.
+TEST_F(TextEditorTest, ANewMaximumSizeEmptiesACutTheConstraintsRefuse) {
+  struct Case {
+    std::u16string text;
+    std::int32_t constraints;
+    std::uint32_t caret;
+    std::u16string typed;
+    std::int32_t maxSize;
+    std::string after;
+    std::vector<std::string> reports;  // after the typing's own
+  };
+  const Case cases[] = {
+      {u"12", kConstraintDecimal, 0, u"-", 1, "", {""}},
+      {u"12", kConstraintNumeric | kConstraintPassword, 0, u"-", 1, "", {""}},
+      {u"15", kConstraintDecimal, 0, u"-.", 2, "", {""}},
+      {u"1.5", kConstraintDecimal, 3, u"2", 2, "1.", {}},
+      {u"12", kConstraintNumeric, 2, u"3", 1, "1", {}},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t id = textBox(c.text, c.constraints, 20);
+    select(id, c.caret, c.caret);
+    type(c.typed);
+    events();
+    form_setTextBoxMaxSize(id, c.maxSize);
+    EXPECT_EQ(text(id), c.after) << utf8(c.text) << " + " << utf8(c.typed);
+    std::vector<std::string> reports;
+    for (const std::string& e : events()) reports.push_back(e.substr(e.find(" s:") + 3));
+    EXPECT_EQ(reports, c.reports) << utf8(c.text) << " + " << utf8(c.typed);
+  }
 }
 
 // The user's typing counts a line break once too: a box or a field whose text holds line
