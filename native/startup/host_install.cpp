@@ -78,6 +78,8 @@ std::string escape(std::string_view text) {
 
 // Why the host path cannot be installed from, or empty when it is a regular file.
 std::string notAFile(const fs::path& path) {
+  // A NUL byte (a URL's "%00") ends the name the kernel is handed: no file has one.
+  if (path.native().find('\0') != std::string::npos) return "no such file on this computer";
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (fs::is_regular_file(status)) return {};

@@ -136,6 +136,9 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
   writeFile(games / "~" / "z.jar", "tilde z");
   writeFile(games / "\xff.jar", "not utf-8");
   writeFile(games / "ff.jad", "MIDlet-Jar-URL: %FF.jar\n");
+  // "%00" decodes to a byte no file name holds: the name stops there for every call that
+  // takes it, so "z.jar%00.jad" must not pass as the file "z.jar" and be copied as it.
+  writeFile(games / "nul.jad", "MIDlet-Jar-URL: z.jar%00.txt\n");
   const FileTypeQuery device = [](std::u16string_view) { return -1; };
   const fs::path before = fs::current_path();
   fs::current_path(games);
@@ -152,6 +155,13 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
       {"\xff.jar", "-install \xff.jar" + notUtf8, ""},
       {"file://" + games.string() + "/%FF.jar", "-install file://" + games.string() + "/%FF.jar" + notUtf8, ""},
       {"ff.jad", "-install ff.jad" + notUtf8, ""},
+      {"file://" + games.string() + "/z.jar%00.jad",
+       "-install file://" + games.string() + "/z.jar%00.jad: the device's file system has no file " +
+           games.string() + std::string("/z.jar\0.jad", 11) + " (its root is " + root.string() +
+           "), and this computer has none either",
+       ""},
+      {"nul.jad", "-install nul.jad: its JAR " + fs::current_path().string() + "/" +
+           std::string("z.jar\0.txt", 10) + ": no such file on this computer", ""},
   };
   for (const auto& c : cases) {
     fs::remove_all(root / "Host");
