@@ -129,12 +129,17 @@ std::string jarUrlRefusal(const std::string& url) {
   return {};
 }
 
-// Why a copy cannot be made under the name: the device's file system holds UTF-8 names alone,
-// and a copy under another name would not be the file the user named. Empty when it can.
+// Why a copy cannot be made under the name: the device's file system holds UTF-8 names alone
+// and reads a "\" as a folder separator, and a copy under another name would not be the file
+// the user named. Empty when it can.
 std::string deviceNameRefusal(const std::string& name) {
-  if (system::utf8ToUtf16Exact(name)) return {};
-  return "the name " + name + " is not UTF-8, and the device's file system holds only UTF-8 "
-         "names; rename the file";
+  if (!system::utf8ToUtf16Exact(name))
+    return "the name " + name + " is not UTF-8, and the device's file system holds only UTF-8 "
+           "names; rename the file";
+  if (name.find('\\') != std::string::npos)
+    return "the name " + name + " holds a \"\\\", which the device's file system reads as a "
+           "folder separator; rename the file";
+  return {};
 }
 
 // Copies with the modes this instance gives its own new files (0600, not the source's).

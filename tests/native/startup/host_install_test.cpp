@@ -139,11 +139,16 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
   // "%00" decodes to a byte no file name holds: the name stops there for every call that
   // takes it, so "z.jar%00.jad" must not pass as the file "z.jar" and be copied as it.
   writeFile(games / "nul.jad", "MIDlet-Jar-URL: z.jar%00.txt\n");
+  // The device reads "\" as a folder separator: a copy named so could not be named there.
+  writeFile(games / "a\\b.jar", "backslash");
+  writeFile(games / "slash.jad", "MIDlet-Jar-URL: a%5Cb.jar\n");
   const FileTypeQuery device = [](std::u16string_view) { return -1; };
   const fs::path before = fs::current_path();
   fs::current_path(games);
   const std::string notUtf8 = ": the name \xff.jar is not UTF-8, and the device's file system "
                               "holds only UTF-8 names; rename the file";
+  const std::string separator = ": the name a\\b.jar holds a \"\\\", which the device's file "
+                                "system reads as a folder separator; rename the file";
   const struct {
     std::string argument;
     std::string error;
@@ -162,6 +167,8 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
        ""},
       {"nul.jad", "-install nul.jad: its JAR " + fs::current_path().string() + "/" +
            std::string("z.jar\0.txt", 10) + ": no such file on this computer", ""},
+      {"a\\b.jar", "-install a\\b.jar" + separator, ""},
+      {"slash.jad", "-install slash.jad" + separator, ""},
   };
   for (const auto& c : cases) {
     fs::remove_all(root / "Host");
