@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "files/device_root.h"
 #include "platform/instance_directory.h"
 #include "platform/regular_file.h"
 #include "platform/user_path.h"
@@ -142,6 +143,12 @@ std::string deviceNameRefusal(const std::string& name) {
   return {};
 }
 
+// Whether the device reaches a copy at the path: it names no path longer than its limit.
+bool deviceCanName(const std::string& devicePath) {
+  const std::optional<std::u16string> wide = system::utf8ToUtf16Exact(devicePath);
+  return wide && wide->size() <= files::kMaxPathLength;
+}
+
 // Copies with the modes this instance gives its own new files (0600, not the source's).
 std::error_code copyInto(const fs::path& from, const fs::path& to) {
   if (std::error_code error = platform::create_directory_tree(to.parent_path())) return error;
@@ -244,6 +251,15 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
     const std::optional<fs::path> folder = newCopyFolder(copies, error);
     if (!folder) return option + " " + value + ": cannot copy it into the device: " + error.message();
     const std::string name = source.file.filename().string();
+    const std::string folderPath = std::string(kHostCopiesFolder) + folder->filename().string() + "/";
+    bool reachable = deviceCanName(folderPath + name);
+    for (const std::string& along : source.along) reachable = reachable && deviceCanName(folderPath + along);
+    if (!reachable) {
+      fs::remove_all(*folder, error);
+      return option + " " + value + ": its copy in the device would have a path longer than " +
+             std::to_string(files::kMaxPathLength) + " characters, which the device's file " +
+             "system cannot name; rename the file";
+    }
     error = copyInto(source.file, *folder / name);
     for (const std::string& along : source.along)
       if (!error) error = copyInto(source.file.parent_path() / along, *folder / along);
@@ -252,9 +268,7 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       return option + " " + value + ": cannot copy it into the device: " + error.message();
     }
     if (made != nullptr) made->push_back(*folder);
-    const std::string devicePath = std::string(kHostCopiesFolder) +
-                                   folder->filename().string() + "/" + name;
-    value = "file:///" + escape(devicePath);
+    value = "file:///" + escape(folderPath + name);
   }
   return {};
 }

@@ -142,6 +142,10 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
   // The device reads "\" as a folder separator: a copy named so could not be named there.
   writeFile(games / "a\\b.jar", "backslash");
   writeFile(games / "slash.jad", "MIDlet-Jar-URL: a%5Cb.jar\n");
+  // "/Host/1/" and 251 characters: past the longest path the device names (258).
+  const std::string longName = std::string(247, 'l') + ".jar";
+  writeFile(games / longName, "long");
+  writeFile(games / "long.jad", "MIDlet-Jar-URL: " + longName + "\n");
   const FileTypeQuery device = [](std::u16string_view) { return -1; };
   const fs::path before = fs::current_path();
   fs::current_path(games);
@@ -149,6 +153,9 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
                               "holds only UTF-8 names; rename the file";
   const std::string separator = ": the name a\\b.jar holds a \"\\\", which the device's file "
                                 "system reads as a folder separator; rename the file";
+  const std::string tooLong = ": its copy in the device would have a path longer than 258 "
+                              "characters, which the device's file system cannot name; rename "
+                              "the file";
   const struct {
     std::string argument;
     std::string error;
@@ -169,6 +176,8 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
            std::string("z.jar\0.txt", 10) + ": no such file on this computer", ""},
       {"a\\b.jar", "-install a\\b.jar" + separator, ""},
       {"slash.jad", "-install slash.jad" + separator, ""},
+      {longName, "-install " + longName + tooLong, ""},
+      {"long.jad", "-install long.jad" + tooLong, ""},
   };
   for (const auto& c : cases) {
     fs::remove_all(root / "Host");
