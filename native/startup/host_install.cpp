@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "files/device_root.h"
 #include "platform/instance_directory.h"
 #include "platform/regular_file.h"
 #include "platform/user_path.h"
@@ -78,6 +79,8 @@ std::string escape(std::string_view text) {
 
 // Why the host path cannot be installed from, or empty when it is a regular file.
 std::string notAFile(const fs::path& path) {
+  // A NUL byte (a URL's "%00") ends the name the kernel is handed: no file has one.
+  if (path.native().find('\0') != std::string::npos) return "no such file on this computer";
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (fs::is_regular_file(status)) return {};
@@ -127,12 +130,23 @@ std::string jarUrlRefusal(const std::string& url) {
   return {};
 }
 
-// Why a copy cannot be made under the name: the device's file system holds UTF-8 names alone,
-// and a copy under another name would not be the file the user named. Empty when it can.
+// Why a copy cannot be made under the name: the device's file system holds UTF-8 names alone
+// and reads a "\" as a folder separator, and a copy under another name would not be the file
+// the user named. Empty when it can.
 std::string deviceNameRefusal(const std::string& name) {
-  if (system::utf8ToUtf16Exact(name)) return {};
-  return "the name " + name + " is not UTF-8, and the device's file system holds only UTF-8 "
-         "names; rename the file";
+  if (!system::utf8ToUtf16Exact(name))
+    return "the name " + name + " is not UTF-8, and the device's file system holds only UTF-8 "
+           "names; rename the file";
+  if (name.find('\\') != std::string::npos)
+    return "the name " + name + " holds a \"\\\", which the device's file system reads as a "
+           "folder separator; rename the file";
+  return {};
+}
+
+// Whether the device reaches a copy at the path: it names no path longer than its limit.
+bool deviceCanName(const std::string& devicePath) {
+  const std::optional<std::u16string> wide = system::utf8ToUtf16Exact(devicePath);
+  return wide && wide->size() <= files::kMaxPathLength;
 }
 
 // Copies with the modes this instance gives its own new files (0600, not the source's).
@@ -237,6 +251,15 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
     const std::optional<fs::path> folder = newCopyFolder(copies, error);
     if (!folder) return option + " " + value + ": cannot copy it into the device: " + error.message();
     const std::string name = source.file.filename().string();
+    const std::string folderPath = std::string(kHostCopiesFolder) + folder->filename().string() + "/";
+    bool reachable = deviceCanName(folderPath + name);
+    for (const std::string& along : source.along) reachable = reachable && deviceCanName(folderPath + along);
+    if (!reachable) {
+      fs::remove_all(*folder, error);
+      return option + " " + value + ": its copy in the device would have a path longer than " +
+             std::to_string(files::kMaxPathLength) + " characters, which the device's file " +
+             "system cannot name; rename the file";
+    }
     error = copyInto(source.file, *folder / name);
     for (const std::string& along : source.along)
       if (!error) error = copyInto(source.file.parent_path() / along, *folder / along);
@@ -245,9 +268,7 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       return option + " " + value + ": cannot copy it into the device: " + error.message();
     }
     if (made != nullptr) made->push_back(*folder);
-    const std::string devicePath = std::string(kHostCopiesFolder) +
-                                   folder->filename().string() + "/" + name;
-    value = "file:///" + escape(devicePath);
+    value = "file:///" + escape(folderPath + name);
   }
   return {};
 }

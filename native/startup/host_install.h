@@ -12,8 +12,10 @@
 // whose symbolic links lead out of the folder it was given in, and a JAD whose
 // MIDlet-Jar-URL is a file URL, an absolute path or a path out of the JAD's folder, or
 // names no regular file there (a JAR URL of another scheme is left to the installer), and a
-// file whose name is not UTF-8: the device's file system cannot hold it under its own name. A
-// file URL whose path is not UTF-8 is this computer's file when it has one under those bytes;
+// file whose name is not UTF-8 or holds a "\": the device's file system cannot hold it under
+// its own name (a "\" separates folders there), and one whose copy's device path would be
+// longer than the device names (files/device_root.h). A path with a NUL byte (a URL's "%00") names
+// no file of this computer. A file URL whose path is not UTF-8 is this computer's file when it has one under those bytes;
 // else it is left to the installer, whose file connection reads its escapes.
 // Copies are written with this instance's own modes, not the source's.
 #pragma once

@@ -80,9 +80,10 @@ logged "Error: .*MIDlet class com\.vorx\.ams\.screens\.Manager not found in the 
   || fail "the launch does not name the class"
 brevanic -remove 1 || fail "-remove ended with $?"
 # A JAR whose name has a space, named by the JAD raw ("A B.jar") or escaped ("A%20B.jar"),
-# and one named "\u00e9.jar" in UTF-8 escapes ("%C3%A9.jar", as a file connection reads them),
-# install from their file URLs.
-for file in spacedjar escapedjar utf8jar; do
+# one named "\u00e9.jar" in UTF-8 escapes ("%C3%A9.jar", as a file connection reads them),
+# and "A B%zz.jar" as "A%20B%zz.jar" (the '%' that begins no escape stays, the others are
+# decoded) install from their file URLs.
+for file in spacedjar escapedjar utf8jar strayjar; do
   brevanic -install "file:////fixtures/$file.jad" -force || fail "$file: install ended with $?"
   brevanic -remove 1 || fail "$file: -remove ended with $?"
 done

@@ -219,6 +219,8 @@ def main():
     shutil.copy(os.path.join(out, "ok.jar"), os.path.join(out, "A B.jar"))
     # One whose name is not ASCII, named by its URL in UTF-8 escapes.
     shutil.copy(os.path.join(out, "ok.jar"), os.path.join(out, "\u00e9.jar"))
+    # And one whose name holds a '%' that begins no escape, beside an escaped space.
+    shutil.copy(os.path.join(out, "ok.jar"), os.path.join(out, "A B%zz.jar"))
     sizes.update(hostile_jars(out))
 
     ok = jad_lines("ok", sizes["ok"])
@@ -242,6 +244,7 @@ def main():
         "spacedjar": replace(ok, "MIDlet-Jar-URL", "A B.jar"),
         "escapedjar": replace(ok, "MIDlet-Jar-URL", "A%20B.jar"),
         "utf8jar": replace(ok, "MIDlet-Jar-URL", "%C3%A9.jar"),
+        "strayjar": replace(ok, "MIDlet-Jar-URL", "A%20B%zz.jar"),
         "confirm": ok + ["MIDlet-Install-Confirm: Install the fixture?"],
         "datasize": ok + ["MIDlet-Data-Size: 900000"],
         "signed": ok + ["MIDlet-Jar-RSA-SHA1: c2lnbmF0dXJl",

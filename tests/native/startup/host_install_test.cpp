@@ -136,11 +136,26 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
   writeFile(games / "~" / "z.jar", "tilde z");
   writeFile(games / "\xff.jar", "not utf-8");
   writeFile(games / "ff.jad", "MIDlet-Jar-URL: %FF.jar\n");
+  // "%00" decodes to a byte no file name holds: the name stops there for every call that
+  // takes it, so "z.jar%00.jad" must not pass as the file "z.jar" and be copied as it.
+  writeFile(games / "nul.jad", "MIDlet-Jar-URL: z.jar%00.txt\n");
+  // The device reads "\" as a folder separator: a copy named so could not be named there.
+  writeFile(games / "a\\b.jar", "backslash");
+  writeFile(games / "slash.jad", "MIDlet-Jar-URL: a%5Cb.jar\n");
+  // "/Host/1/" and 251 characters: past the longest path the device names (258).
+  const std::string longName = std::string(247, 'l') + ".jar";
+  writeFile(games / longName, "long");
+  writeFile(games / "long.jad", "MIDlet-Jar-URL: " + longName + "\n");
   const FileTypeQuery device = [](std::u16string_view) { return -1; };
   const fs::path before = fs::current_path();
   fs::current_path(games);
   const std::string notUtf8 = ": the name \xff.jar is not UTF-8, and the device's file system "
                               "holds only UTF-8 names; rename the file";
+  const std::string separator = ": the name a\\b.jar holds a \"\\\", which the device's file "
+                                "system reads as a folder separator; rename the file";
+  const std::string tooLong = ": its copy in the device would have a path longer than 258 "
+                              "characters, which the device's file system cannot name; rename "
+                              "the file";
   const struct {
     std::string argument;
     std::string error;
@@ -152,6 +167,17 @@ TEST(HostInstall, PathsAreTheKernelsAndNamesKeepTheirBytes) {
       {"\xff.jar", "-install \xff.jar" + notUtf8, ""},
       {"file://" + games.string() + "/%FF.jar", "-install file://" + games.string() + "/%FF.jar" + notUtf8, ""},
       {"ff.jad", "-install ff.jad" + notUtf8, ""},
+      {"file://" + games.string() + "/z.jar%00.jad",
+       "-install file://" + games.string() + "/z.jar%00.jad: the device's file system has no file " +
+           games.string() + std::string("/z.jar\0.jad", 11) + " (its root is " + root.string() +
+           "), and this computer has none either",
+       ""},
+      {"nul.jad", "-install nul.jad: its JAR " + fs::current_path().string() + "/" +
+           std::string("z.jar\0.txt", 10) + ": no such file on this computer", ""},
+      {"a\\b.jar", "-install a\\b.jar" + separator, ""},
+      {"slash.jad", "-install slash.jad" + separator, ""},
+      {longName, "-install " + longName + tooLong, ""},
+      {"long.jad", "-install long.jad" + tooLong, ""},
   };
   for (const auto& c : cases) {
     fs::remove_all(root / "Host");

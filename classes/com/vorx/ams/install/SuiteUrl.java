@@ -77,15 +77,27 @@ final class SuiteUrl {
 
     /**
      * A URL's path text with its %-escapes decoded as UTF-8, as FileConnection reads them, so
-     * the installer and the suites' file connections name the same file; text that is not a
-     * valid escape (a '%' without two hexadecimal digits) stays as it is.
+     * the installer and the suites' file connections name the same file; a '%' without two
+     * hexadecimal digits stays as it is, and the escapes around it are decoded still, as the
+     * command line decodes them when it copies a host file ("A%20B%zz.jar" names "A B%zz.jar").
      */
     static String unescape(String text) {
-        try {
-            return UriUtil.unescapeUtf8(text);
-        } catch (IllegalArgumentException e) {
-            return text;
+        StringBuffer out = null;
+        int start = 0;
+        for (int i = text.indexOf('%'); i >= 0; i = text.indexOf('%', i + 1)) {
+            if (i + 2 < text.length() && Character.digit(text.charAt(i + 1), 16) >= 0
+                    && Character.digit(text.charAt(i + 2), 16) >= 0) {
+                i += 2;
+                continue;
+            }
+            if (out == null) {
+                out = new StringBuffer(text.length());
+            }
+            out.append(UriUtil.unescapeUtf8(text.substring(start, i))).append('%');
+            start = i + 1;
         }
+        String rest = UriUtil.unescapeUtf8(text.substring(start));
+        return out == null ? rest : out.append(rest).toString();
     }
 
     /** A reference resolved against a base URL; an absolute one comes back as it is. */
