@@ -18,15 +18,25 @@ public abstract class InputStream {
         if (len == 0) {
             return 0;
         }
-        int n = 0;
-        while (n < len) {
-            int c = read();
-            if (c < 0) {
-                break;
-            }
-            b[off + n++] = (byte) c;
+        int c = read();
+        if (c < 0) {
+            return -1;
         }
-        return n == 0 ? -1 : n;
+        b[off] = (byte) c;
+        int n = 1;
+        try {
+            while (n < len) {
+                c = read();
+                if (c < 0) {
+                    break;
+                }
+                b[off + n++] = (byte) c;
+            }
+        } catch (IOException e) {
+            // A read error after the first byte ends the read as the end would: the bytes
+            // before it are answered.
+        }
+        return n;
     }
 
     public long skip(long n) throws IOException {

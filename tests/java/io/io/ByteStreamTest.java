@@ -117,6 +117,25 @@ public class ByteStreamTest implements Test {
         } catch (IOException e) {
             // expected
         }
+        // A read error after the first byte of a default range read ends it there: the bytes
+        // before it are answered; the next read meets the error.
+        InputStream failing = new InputStream() {
+            int next;
+            public int read() throws IOException {
+                if (next == 2) {
+                    throw new IOException("bad block");
+                }
+                return ++next;
+            }
+        };
+        Check.equal("default range read up to a read error", 2, failing.read(into, 0, 5));
+        Check.equal("its last byte", 2, into[1]);
+        try {
+            failing.read(into, 0, 5);
+            Check.fail("default range read at a read error");
+        } catch (IOException e) {
+            Check.equal("the error", "bad block", e.getMessage());
+        }
         DataInputStream data = new DataInputStream(new Bytes.Trickle(new byte[] {1, 2, 3}, 1));
         byte[] three = new byte[4];
         data.readFully(three, 1, 3);

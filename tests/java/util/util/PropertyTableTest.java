@@ -9,6 +9,7 @@ import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
+import java.io.InputStream;
 
 /**
  * PropertyTable: insertion order, put in place, duplicates by add, case-sensitive keys; a stored
@@ -17,6 +18,7 @@ import java.io.IOException;
 public class PropertyTableTest implements Test {
     public void run() {
         loads();
+        readErrorKeepsThePairsBefore();
         final PropertyTable t = new PropertyTable();
         t.add("MIDlet-Name", "Game");
         t.add("MIDlet-Version", "1.0");
@@ -106,6 +108,50 @@ public class PropertyTableTest implements Test {
             Check.equal((String) cases[c][0], cases[c][2], read);
             Check.equal(cases[c][0] + ": the pairs come after those there", "before", table.keyAt(0));
         }
+    }
+
+    /**
+     * A read error of the file (a bad block) after a whole pair and half a key: the pair read
+     * before it stands, the error reaches the caller as it was raised, the stream is closed.
+     */
+    private void readErrorKeepsThePairsBefore() {
+        final byte[] bytes = utf(new String[] {"MIDlet-Name", "Game", "MIDlet-Vendor"});
+        final IOException fault = new IOException("bad block");
+        final boolean[] closed = new boolean[1];
+        InputStream failing = new InputStream() {
+            private int at;
+
+            public int read() throws IOException {
+                byte[] one = new byte[1];
+                return read(one, 0, 1) < 0 ? -1 : one[0] & 0xFF;
+            }
+
+            /** What is there before the bad block, then the error. */
+            public int read(byte[] b, int off, int len) throws IOException {
+                int n = Math.min(len, bytes.length - 4 - at);
+                if (n == 0) {
+                    throw fault;
+                }
+                System.arraycopy(bytes, at, b, off, n);
+                at += n;
+                return n;
+            }
+
+            public void close() {
+                closed[0] = true;
+            }
+        };
+        PropertyTable table = new PropertyTable();
+        IOException thrown = null;
+        try {
+            table.load(new DataInputStream(failing));
+        } catch (IOException e) {
+            thrown = e;
+        }
+        Check.that(thrown == fault, "the read error reaches the caller: " + thrown);
+        Check.equal("the pair before the error", "Game", table.get("MIDlet-Name"));
+        Check.equal("only that pair", 1, table.size());
+        Check.that(closed[0], "the stream is closed");
     }
 
     private static byte[] utf(String[] strings) {
