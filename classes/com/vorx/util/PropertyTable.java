@@ -103,13 +103,12 @@ public class PropertyTable {
      */
     public synchronized void load(DataInputStream in) throws IOException {
         try {
-            DataInputStream pairs = UtfSequence.readWhole(in);
-            while (pairs.available() > 0) {
-                String key = pairs.readUTF();
-                add(key, pairs.readUTF());
+            while (true) {
+                String key = in.readUTF();
+                add(key, in.readUTF());
             }
         } catch (EOFException e) {
-            // a pair cut short at the end
+            // the end of the pairs
         } finally {
             in.close();
         }

@@ -3,7 +3,6 @@ package com.vorx.ams.registry;
 import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.session.Scheduler;
-import com.vorx.util.UtfSequence;
 import com.vorx.util.WriteUtf;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
@@ -107,13 +106,12 @@ public final class SelectorStream {
 
     /** The strings of the file joined: one for every database that fits in one. */
     static String readText(DataInputStream in) throws IOException {
-        DataInputStream strings = UtfSequence.readWhole(in);
-        String text = strings.readUTF();
+        String text = in.readUTF();
         StringBuffer more = null;
-        while (strings.available() > 0) {
+        while (true) {
             String part;
             try {
-                part = strings.readUTF();
+                part = in.readUTF();
             } catch (EOFException e) {
                 break;
             }
