@@ -57,7 +57,7 @@ k::Address propertyString(k::Address key, Lookup lookup) {
   if (k::encodeModifiedUtf8(k::stringCharacters(key), buffer, kKeyBufferBytes) < 0) return 0;
   const char* value = lookup(reinterpret_cast<const char*>(buffer));
   if (value == nullptr) return 0;
-  return k::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(value), -1, false);
+  return k::newStringFromHostText(value);
 }
 
 }  // namespace

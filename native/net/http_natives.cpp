@@ -40,7 +40,7 @@ k::NativeResult brevanic_net_proxyCredential(k::NativeWords words) {
     const std::int32_t which = args.intAt(0);
     const char* value = brevanic::system::OPL_os_getProperty(
         which == 0 ? "com.sun.midp.io.http.proxy.login" : "com.sun.midp.io.http.proxy.password");
-    return value == nullptr ? 0 : k::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(value), -1, false);
+    return value == nullptr ? 0 : k::newStringFromHostText(value);
   });
 }
 

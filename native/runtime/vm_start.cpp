@@ -28,7 +28,6 @@
 #include "kernel/heap/heap.h"
 #include "kernel/heap/kernel_roots.h"
 #include "kernel/heap/native_memory.h"
-#include "kernel/strings/modified_utf8.h"
 #include "kernel/strings/native_strings.h"
 #include "kernel/threads/thread_scheduler.h"
 #include "kernel/threads/vm_exit.h"
@@ -179,11 +178,6 @@ Address lookupClass(std::u16string_view name) {
   std::_Exit(1);
 }
 
-Address newStringFromUtf8(const std::string& text) {
-  return kernel::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                   static_cast<std::int32_t>(text.size()), false);
-}
-
 // Whether the class record is a subclass of MIDlet.
 bool isMidletClass(Address record) {
   const Address midlet = classAddress(ci_class_javax_microedition_midlet_MIDlet);
@@ -225,13 +219,14 @@ bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
   }
   const Address launch = addressOf(ci_m_com_vorx_suite_SuiteLauncher__launch___7Ljava_lang_String_4Z_8V);
   const kernel::JavaCall call =
-      kernel::callJava(context, launch, {newStringFromUtf8(jarPath), throughStore ? 1u : 0u});
+      kernel::callJava(context, launch,
+                       {kernel::newStringFromHostText(jarPath), throughStore ? 1u : 0u});
   if (call.thrown != 0) {
     lang::reportUncaughtException(context, call.thrown);
     return fail(startup::shownText(jarPath) + ": the suite cannot run");
   }
   const suites::LoadedSuite* suite = runningSuite();
-  const std::u16string dotted = kernel::decodeModifiedUtf8(mainName);
+  const std::u16string dotted = kernel::hostTextCharacters(mainName);
   work.mainName = mainName;
   work.program.mainClassName = work.mainName.c_str();
   work.program.mainClass = suite != nullptr ? suite->find(dotted) : 0;
@@ -256,7 +251,7 @@ Address argumentArray(const std::vector<std::string>& arguments) {
   handles.hold(array) = kernel::kernel().heap->newArray(
       static_cast<std::int32_t>(arguments.size()), classAddress(ci_class__3Ljava_lang_String_4));
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const Address string = newStringFromUtf8(arguments[i]);
+    const Address string = kernel::newStringFromHostText(arguments[i]);
     kernel::wordAt(array + kernel::kArrayElementsOffset + 4 * static_cast<std::uint32_t>(i)) =
         string;
   }

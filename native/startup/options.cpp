@@ -6,6 +6,7 @@
 
 #include "platform/user_path.h"
 #include "system/image_budget_setting.h"
+#include "system/text_conversion.h"
 
 namespace brevanic::startup {
 namespace {
@@ -54,6 +55,10 @@ std::optional<std::pair<int, int>> screenSizeOf(std::string_view text) {
   return std::pair<int, int>(static_cast<int>(*width), static_cast<int>(*height));
 }
 
+// Arguments become the suite's Strings and the properties' values, which must be UTF-8; only
+// the snapshot's path is a file name of this computer, taken as its bytes.
+bool isUtf8(std::string_view text) { return system::utf8ToUtf16Exact(text).has_value(); }
+
 // "-Dkey=value" with neither key nor value empty; the error when the text is no such pair or
 // the value is one the setting does not take.
 std::string defineProperty(std::string_view definition, system::PropertyStore& properties) {
@@ -77,6 +82,10 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
   std::vector<std::string> left;
   for (size_t i = 1; i < arguments.size() && error.empty(); ++i) {
     const std::string& argument = arguments[i];
+    if (!isUtf8(argument)) {
+      error = argument + ": expected UTF-8 text";
+      break;
+    }
     const bool native = argument == "-tck" || argument == "-autotest" || argument == "-tck1" ||
                         argument == "-heapsize" || argument == "-screen" ||
                         argument == "-scale" || argument == "-snapshot" ||
@@ -95,6 +104,10 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
       break;
     }
     const std::string& value = arguments[++i];
+    if (argument != "-snapshot" && !isUtf8(value)) {
+      error = argument + " " + value + ": expected UTF-8 text";
+      break;
+    }
     const auto wrong = [&](const char* expected) {
       error = argument + " " + value + ": expected " + expected;
     };

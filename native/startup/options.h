@@ -45,7 +45,8 @@ struct NativeOptions {
 
 // `arguments` begins with the program name, which is not passed on. Properties go to
 // `properties`; answers the arguments left for the application manager. The first wrong
-// option ends the parse with its text in `error`.
+// option ends the parse with its text in `error`; an argument that is not UTF-8 is wrong
+// ("X: expected UTF-8 text"), except the snapshot's path.
 std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
                                       system::PropertyStore& properties,
                                       NativeOptions& options, std::string& error);

@@ -60,6 +60,13 @@ std::optional<std::string> suiteText(Address string) {
   return system::utf16ToUtf8Exact(charactersOf(string));
 }
 
+std::u16string hostTextCharacters(std::string_view text) {
+  std::optional<std::u16string> chars = system::utf8ToUtf16Exact(text);
+  return chars ? std::move(*chars) : std::u16string(1, u'\uFFFD');
+}
+
+Address newStringFromHostText(std::string_view text) { return newString(hostTextCharacters(text)); }
+
 Address newStringFromUtf8(const std::uint8_t* bytes, std::int32_t length, bool className) {
   std::u16string chars =
       length < 0 ? decodeModifiedUtf8(reinterpret_cast<const char*>(bytes), className)

@@ -1,5 +1,5 @@
 // Java strings for natives: reading their characters, making new ones from UTF-16,
-// modified UTF-8 or Latin-1 text, and writing them into native buffers.
+// modified UTF-8, host text or Latin-1, and writing them into native buffers.
 //
 // Everything here runs on the VM thread. Functions that allocate may run the collector;
 // they keep their own intermediate objects as handles.
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "layout/memory_words.h"
 
@@ -22,6 +23,15 @@ std::u16string stringCharacters(Address string);
 // acts. The class side checked the text already (com.vorx.util.SuiteText).
 std::optional<std::string> suiteText(Address string);
 
+// The characters of a text of the host (a command-line argument, a property's value): standard
+// UTF-8, a four-byte sequence as its surrogate pair, a zero byte as U+0000. Each source checks
+// its text is UTF-8 before keeping it (the start refuses an argument that is not, the registry
+// a value that is not), so a text that is not well-formed is a fault upstream: it is not taken
+// apart but becomes the one character U+FFFD.
+std::u16string hostTextCharacters(std::string_view text);
+// A new String of hostTextCharacters(text).
+Address newStringFromHostText(std::string_view text);
+
 // A new String holding a copy of `chars`. Throws the preallocated OutOfMemoryError when
 // memory is exhausted.
 Address newString(std::u16string_view chars);
@@ -31,7 +41,7 @@ Address newStringOrNull(std::u16string_view chars);
 // From `length` UTF-16 characters: null characters throw NullPointerException, a negative
 // length NegativeArraySizeException.
 Address newStringFromUtf16(const char16_t* chars, std::int32_t length);
-// From modified UTF-8 (kernel/strings/modified_utf8.h); length -1 reads up to a terminating zero.
+// From modified UTF-8 (kernel/strings/modified_utf8.h), the text of class files; length -1 reads up to a terminating zero.
 // With `className`, '/' becomes '.'.
 Address newStringFromUtf8(const std::uint8_t* bytes, std::int32_t length, bool className);
 // A string of n zero characters.

@@ -12,7 +12,9 @@ a file is expected must be refused without holding the VM thread: through a file
 (special-files), as the JAR of -jar (fifo-jar), as the JAD or the JAR of an install
 (fifo-install-jad, fifo-install-jar), as the registry file (fifo-registry) and as the MIDI
 patch configuration (fifo-patches). The bound on each run only catches a runtime that never
-ends. Prints PASS, or FAIL with the reasons."""
+ends. The host-text case starts a program with a four-byte character in an argument and in a
+-D property, which must reach it as the surrogate pair, and with an argument that is not UTF-8,
+which the start must refuse. Prints PASS, or FAIL with the reasons."""
 import os
 import shutil
 import signal
@@ -161,6 +163,16 @@ def main():
         jad(instance, "ends.jad", "pipe.jar", 1000)
         del instance.env["BREVANIC_TEST_EXIT"]
         instance.expect(["-install", "file:////ends.jad"], 1, "Error: /pipe.jar")
+    elif case == "host-text":
+        text = "ab\U0001F600cd\u00e9"
+        code, lines = instance.run("-Dends.text=" + text, "-jar", "/ends.jar", "ends.Units", text, "x")
+        expected = ["argument 0: 61 62 d83d de00 63 64 e9", "argument 1: 78",
+                    "property: 61 62 d83d de00 63 64 e9"]
+        check(code == 0 and all(l in lines for l in expected),
+              "host text: status %r, expected\n%s\nin:\n%s" % (code, "\n".join(expected), "\n".join(lines[-40:])))
+        # "\udcff" is the byte 0xFF on the command line (surrogateescape).
+        instance.expect(["-jar", "/ends.jar", "ends.Units", "ok", "a\udcff"], 2,
+                        "brevanic: a\\xff: expected UTF-8 text (brevanic -help lists the options)")
     elif case == "fifo-registry":
         os.mkfifo(os.path.join(instance.home, "registry.reg"))
         code, lines = instance.run("-jar", "/ends.jar", "ends.Files")

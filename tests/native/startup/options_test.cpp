@@ -106,6 +106,10 @@ TEST(Options, WrongValuesAreErrorsThatNameThem) {
       {{"-D"}, "-D: expected -Dkey=value, key and value not empty"},
       {{"-Dnone", "-Dz=1"}, "-Dnone: expected -Dkey=value, key and value not empty"},
       {{"-tck", ""}, "-tck : expected the test server's URL"},
+      // Text that becomes a property's value or the manager's must be UTF-8.
+      {{"-tck", "http://h/\xFF"}, "-tck http://h/\xFF: expected UTF-8 text"},
+      {{"-snapshot", "/tmp/\xFF.png", "-Dk=\xED\xA0\x80"}, "-Dk=\xED\xA0\x80: expected UTF-8 text"},
+      {{"-list", "\xF0\x9F\x98"}, "\xF0\x9F\x98: expected UTF-8 text"},
       {{"-Dcom.vorx.imagebufferlimit=8MB"},
        "-Dcom.vorx.imagebufferlimit=8MB: expected the image budget, 256K to 2147483647 bytes (a number, K or M after it)"},
       {{"-Dcom.vorx.imagebufferlimit=bogus"},

@@ -377,6 +377,10 @@ TEST(ProcessStart, HelpVersionAndWrongCommandLines) {
        "options)\n"},
       {{"-instal", "x"}, 2, "",
        "brevanic: unknown option -instal (brevanic -help lists the options)\n"},
+      {{"-run", "ab\xED\xA0\x80" "c"}, 2, "",
+       "brevanic: ab\\xed\\xa0\\x80c: expected UTF-8 text (brevanic -help lists the options)\n"},
+      {{"-Dkey=\xC0\x80"}, 2, "",
+       "brevanic: -Dkey=\\xc0\\x80: expected UTF-8 text (brevanic -help lists the options)\n"},
   };
   for (const auto& c : cases) {
     brevanic::testing::TempDir temp;
