@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "file_layer_fixture.h"
 
@@ -180,6 +181,44 @@ TEST_F(FileLayerTest, InjectedFailuresRefuseChangesFromTheNthOnOrOnlyThere) {
   EXPECT_EQ(layer.truncate(handle, 4), kSuccess);
   EXPECT_EQ(contents("f"), "a2ce");
   EXPECT_EQ(layer.changeCount() - start, 8);
+}
+
+// Many files open at once, their handles sharing the layer's slots of recent files: each handle
+// reaches its own file, through a slot another handle took meanwhile too, and a closed handle
+// reaches none, also after its slot went to a file opened later.
+TEST_F(FileLayerTest, HandlesSharingASlotEachReachTheirOwnFile) {
+  std::vector<int> handles;
+  for (int n = 0; n < 150; n++) {
+    const std::u16string name = u"/f" + std::u16string(1, static_cast<char16_t>(u'A' + n / 26)) +
+                                std::u16string(1, static_cast<char16_t>(u'a' + n % 26));
+    handles.push_back(openFile(name, kModeRead | kModeWrite));
+  }
+  for (int round = 0; round < 2; round++) {
+    for (size_t n = 0; n < handles.size(); n++) {
+      const std::string text = std::to_string(n);
+      ASSERT_EQ(layer.write(handles[n], 0, bytesOf(text.c_str()), static_cast<int>(text.size())),
+                static_cast<int>(text.size()));
+    }
+    for (size_t n = handles.size(); n-- > 0;) {
+      EXPECT_EQ(readAll(layer, handles[n], 0, 8), std::to_string(n));
+    }
+  }
+  // Closed in turns of slot sharers: the handle closed is refused, its neighbours still reach
+  // their files, and a file opened after takes the slot without reaching the closed one.
+  for (size_t n = 0; n < handles.size(); n += 3) {
+    EXPECT_EQ(layer.close(handles[n]), kSuccess);
+    const int later = openFile(u"/later", kModeRead | kModeWrite);
+    EXPECT_EQ(layer.write(handles[n], 0, bytesOf("x"), 1), kFailure);
+    EXPECT_EQ(layer.truncate(handles[n], 0), kFailure);
+    uint8_t byte;
+    EXPECT_EQ(layer.read(handles[n], 0, &byte, 1), kFailure);
+    EXPECT_EQ(layer.close(handles[n]), kFailure);
+    if (n + 64 < handles.size()) EXPECT_EQ(readAll(layer, handles[n + 64], 0, 8), std::to_string(n + 64));
+    EXPECT_EQ(layer.close(later), kSuccess);
+  }
+  for (const int handle : {0, -1, -64, 1 << 30}) {
+    EXPECT_EQ(layer.write(handle, 0, bytesOf("x"), 1), kFailure) << handle;
+  }
 }
 
 }  // namespace

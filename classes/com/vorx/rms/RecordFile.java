@@ -430,39 +430,11 @@ public final class RecordFile {
 
     /**
      * Whether a write waits to go with the ending (writeLast): endingPartner has then allowed
-     * the one call that writes the saved entries (lastSaved...), it (last...), the ending and
-     * the clearing.
+     * the one call that writes the saved entries waiting, it (the last... fields, which that
+     * native reads), the ending and the clearing.
      */
     boolean lastWaits() {
         return lastCount != 0;
-    }
-
-    byte[] lastBytes() {
-        return lastBytes;
-    }
-
-    int lastPosition() {
-        return lastPosition;
-    }
-
-    int lastFrom() {
-        return lastFrom;
-    }
-
-    int lastCount() {
-        return lastCount;
-    }
-
-    byte[] lastSaved() {
-        return journal.pendingBytes();
-    }
-
-    int lastSavedAt() {
-        return journal.pendingAt();
-    }
-
-    int lastSavedCount() {
-        return journal.pendingCount();
     }
 
     /**

@@ -246,7 +246,7 @@ final class RecordJournal {
         if (ending > 0) {
             store.readEnding(first, HEAD_SIZE + ENTRY_HEAD_SIZE, ending);
         }
-        // Sealed when it is written (sealWaiting, or commitAfter's native): a deletion's seal
+        // Sealed when it is written (flushWith, or commitAfter's native): a deletion's seal
         // was a native call of its own.
         unsealedAt = at;
         unsealedOffset = dataOffset;
@@ -366,19 +366,6 @@ final class RecordJournal {
     NativeFile endingPartnerAfter(int count) {
         return saved && pending > 0 && count <= endingSaved && pendingAt + pending <= reserved
                 ? file : null;
-    }
-
-    /** The entries waiting: bytes from 0 of this buffer, pendingCount() of them. */
-    byte[] pendingBytes() {
-        return entryBytes;
-    }
-
-    int pendingAt() {
-        return pendingAt;
-    }
-
-    int pendingCount() {
-        return pending;
     }
 
     /**
