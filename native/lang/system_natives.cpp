@@ -57,7 +57,8 @@ namespace {
 // none of them.
 template <typename Lookup>
 k::Address propertyString(k::Address key, Lookup lookup) {
-  const std::optional<std::string> name = brevanic::system::utf16ToUtf8Exact(k::stringCharacters(key));
+  const std::optional<std::string> name =
+      brevanic::system::utf16ToUtf8Exact(k::stringCharacters(key));
   if (!name || name->size() >= kKeyBufferBytes || name->find('\0') != std::string::npos) return 0;
   const char* value = lookup(name->c_str());
   if (value == nullptr) return 0;

@@ -174,6 +174,9 @@ def main():
         # "\udcff" is the byte 0xFF on the command line (surrogateescape).
         instance.expect(["-jar", "/ends.jar", "ends.Units", "ok", "a\udcff"], 2,
                         "brevanic: a\\xff: expected UTF-8 text (brevanic -help lists the options)")
+        # A main class name is shown as other host text is, its control characters escaped.
+        instance.expect(["-jar", "/ends.jar", "\x1b[2Jends.Nope"], 1,
+                        "brevanic: main class not found: \\u001b[2Jends.Nope")
     elif case == "fifo-registry":
         os.mkfifo(os.path.join(instance.home, "registry.reg"))
         code, lines = instance.run("-jar", "/ends.jar", "ends.Files")
