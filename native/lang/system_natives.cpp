@@ -1,20 +1,22 @@
 // System.currentTimeMillis, System.gc, System.nativeProperty and Runtime's memory figures.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "kernel/calls/native_call.h"
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/heap.h"
 #include "kernel/heap/memory_entries.h"
-#include "kernel/strings/modified_utf8.h"
 #include "kernel/strings/native_strings.h"
 #include "platform/system_time.h"
 #include "system/property_store.h"
+#include "system/text_conversion.h"
 
 namespace k = brevanic::kernel;
 
 namespace {
 
-// Keys are looked up as zero-terminated modified UTF-8 in a buffer of this size; a longer
+// Keys are looked up as zero-terminated UTF-8 of at most this size with the zero; a longer
 // key is no property.
 constexpr std::int32_t kKeyBufferBytes = 128;
 
@@ -50,12 +52,15 @@ extern "C" k::NativeResult brevanic_lang_totalMemory(k::NativeWords words) {
 
 namespace {
 
-// The answer of lookup for key as a new string, or 0 when it has none.
+// The answer of lookup for key as a new string, or 0 when it has none. The keys, like the
+// values, are host text: a key that has no UTF-8 (an unpaired surrogate) or holds U+0000 is
+// none of them.
 template <typename Lookup>
 k::Address propertyString(k::Address key, Lookup lookup) {
-  std::uint8_t buffer[kKeyBufferBytes];
-  if (k::encodeModifiedUtf8(k::stringCharacters(key), buffer, kKeyBufferBytes) < 0) return 0;
-  const char* value = lookup(reinterpret_cast<const char*>(buffer));
+  const std::optional<std::string> name =
+      brevanic::system::utf16ToUtf8Exact(k::stringCharacters(key));
+  if (!name || name->size() >= kKeyBufferBytes || name->find('\0') != std::string::npos) return 0;
+  const char* value = lookup(name->c_str());
   if (value == nullptr) return 0;
   return k::newStringFromHostText(value);
 }

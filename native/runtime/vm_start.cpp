@@ -230,7 +230,7 @@ bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
   work.mainName = mainName;
   work.program.mainClassName = work.mainName.c_str();
   work.program.mainClass = suite != nullptr ? suite->find(dotted) : 0;
-  if (work.program.mainClass == 0) return fail("main class not found: " + mainName);
+  if (work.program.mainClass == 0) return fail("main class not found: " + startup::shownText(mainName));
   work.program.mainMethod = suite->mainMethod(work.program.mainClass);
   if (work.program.mainMethod == 0 && isMidletClass(work.program.mainClass)) {
     work.arguments.insert(work.arguments.begin(), mainName);
@@ -239,7 +239,8 @@ bool launchSuite(kernel::ExecutionContext& context, MainThreadWork& work) {
     work.ranMidlet = true;
   }
   if (work.program.mainMethod == 0)
-    return fail(mainName + " has no method public static void main(String[])");
+    return fail(startup::shownText(mainName) +
+                " has no method public static void main(String[])");
   return true;
 }
 
@@ -262,7 +263,7 @@ Address argumentArray(const std::vector<std::string>& arguments) {
 // declare a public static void main(String[]) (an instance method, one that is not public,
 // returns something or is only inherited does not count). Empty when it can.
 std::string mainProblem(const ProgramEntry& program) {
-  const std::string name = program.mainClassName;
+  const std::string name = startup::shownText(program.mainClassName);
   if (program.mainClass == 0) return "main class not found: " + name;
   const std::string noMain = name + " has no method public static void main(String[])";
   if (program.mainMethod == 0) return noMain;

@@ -12,7 +12,11 @@ namespace {
 constexpr size_t kMaxNameUnits = 255;
 constexpr size_t kDataBufferBytes = 256;
 
+// Names and values are kept as zero-terminated text, so one holding a zero byte is refused
+// rather than cut.
 bool fits(const platform::RegistryValue& value) {
+  if (value.name.find('\0') != std::string::npos || value.text.find('\0') != std::string::npos)
+    return false;
   std::optional<std::u16string> name = system::utf8ToUtf16Exact(value.name);
   std::optional<std::u16string> data = system::utf8ToUtf16Exact(value.text);
   return name && data && !name->empty() && name->size() <= kMaxNameUnits &&

@@ -13,7 +13,7 @@ a file is expected must be refused without holding the VM thread: through a file
 (fifo-install-jad, fifo-install-jar), as the registry file (fifo-registry) and as the MIDI
 patch configuration (fifo-patches). The bound on each run only catches a runtime that never
 ends. The host-text case starts a program with a four-byte character in an argument and in a
--D property, which must reach it as the surrogate pair, and with an argument that is not UTF-8,
+-D property's value and key, which must reach it as the surrogate pair, and with an argument that is not UTF-8,
 which the start must refuse. Prints PASS, or FAIL with the reasons."""
 import os
 import shutil
@@ -165,14 +165,18 @@ def main():
         instance.expect(["-install", "file:////ends.jad"], 1, "Error: /pipe.jar")
     elif case == "host-text":
         text = "ab\U0001F600cd\u00e9"
-        code, lines = instance.run("-Dends.text=" + text, "-jar", "/ends.jar", "ends.Units", text, "x")
+        code, lines = instance.run("-Dends.text=" + text, "-Dends.\U0001F600=k", "-jar", "/ends.jar",
+                                   "ends.Units", text, "x")
         expected = ["argument 0: 61 62 d83d de00 63 64 e9", "argument 1: 78",
-                    "property: 61 62 d83d de00 63 64 e9"]
+                    "property: 61 62 d83d de00 63 64 e9", "keyed property: 6b", "zero in the key: null"]
         check(code == 0 and all(l in lines for l in expected),
               "host text: status %r, expected\n%s\nin:\n%s" % (code, "\n".join(expected), "\n".join(lines[-40:])))
         # "\udcff" is the byte 0xFF on the command line (surrogateescape).
         instance.expect(["-jar", "/ends.jar", "ends.Units", "ok", "a\udcff"], 2,
                         "brevanic: a\\xff: expected UTF-8 text (brevanic -help lists the options)")
+        # A main class name is shown as other host text is, its control characters escaped.
+        instance.expect(["-jar", "/ends.jar", "\x1b[2Jends.Nope"], 1,
+                        "brevanic: main class not found: \\u001b[2Jends.Nope")
     elif case == "fifo-registry":
         os.mkfifo(os.path.join(instance.home, "registry.reg"))
         code, lines = instance.run("-jar", "/ends.jar", "ends.Files")

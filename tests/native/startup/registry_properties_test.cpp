@@ -44,7 +44,9 @@ TEST(RegistryProperties, StringValuesThatFitBecomeProperties) {
              "\"accents\"=\"" + accents + "\"\n"
              "\"pair127\"=\"" + pair127 + "\"\n"
              "\"pair128\"=\"" + pair128 + "\"\n"
-             "\"bad\xFF\"=\"not UTF-8\"\n"
+             "\"bad\xFF\"=\"not UTF-8\"\n" +
+             // A zero byte would cut the name or the value where it stands.
+             std::string("\"cut\"=\"at\0zero\"\n\"zero\0name\"=\"x\"\n", 32) +
              "\"File.rootdir\"=\"/Later/\"\n");
   platform::Registry registry(temp.path() / "registry.reg");
   system::PropertyStore properties;
@@ -60,6 +62,8 @@ TEST(RegistryProperties, StringValuesThatFitBecomeProperties) {
   EXPECT_STREQ(properties.get("pair127"), pair127.c_str());
   EXPECT_EQ(properties.get("pair128"), nullptr);
   EXPECT_EQ(properties.get("bad\xFF"), nullptr);
+  EXPECT_EQ(properties.get("cut"), nullptr);
+  EXPECT_EQ(properties.get("zero"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 package ends;
 
-/** The UTF-16 units of each argument and of the property ends.text, in hex; then main returns. */
+/**
+ * The UTF-16 units of each argument, of the property ends.text and of the property whose key
+ * ends in a four-byte character, in hex, and whether a key cut at U+0000 is one; then main
+ * returns.
+ */
 public final class Units {
     private Units() {
     }
@@ -21,5 +25,7 @@ public final class Units {
             System.out.println("argument " + i + ": " + units(args[i]));
         }
         System.out.println("property: " + units(System.getProperty("ends.text")));
+        System.out.println("keyed property: " + units(System.getProperty("ends.\uD83D\uDE00")));
+        System.out.println("zero in the key: " + units(System.getProperty("ends.text\u0000")));
     }
 }
