@@ -196,21 +196,22 @@ std::vector<LoopRegisters> loopRegisters(std::span<const uint8_t> code, const st
     for (auto [local, w] : references) {
       if (!mixed(local) && w > 0 && inMemory(local)) candidates.push_back({{local, false, true}, w});
     }
+    // A local the loop never stores, whose length, elements' or characters' address may stay.
+    auto unstored = [&](uint32_t local) {
+      const std::vector<uint32_t>& localStores = stores(local);
+      return !mixed(local) && std::none_of(localStores.begin(), localStores.end(), inside);
+    };
     for (auto [array, w] : lengths) {
-      const std::vector<uint32_t>& arrayStores = stores(array);
-      if (mixed(array) || std::any_of(arrayStores.begin(), arrayStores.end(), inside)) continue;
-      candidates.push_back({{array, true, false}, w});
+      if (unstored(array)) candidates.push_back({{array, true, false}, w});
     }
     for (auto [array, w] : elements) {
-      const std::vector<uint32_t>& arrayStores = stores(array);
-      if (mixed(array) || std::any_of(arrayStores.begin(), arrayStores.end(), inside)) continue;
+      if (!unstored(array)) continue;
       LoopRegisters::Value value{array, false, false};
       value.elements = true;
       candidates.push_back({value, w});
     }
     for (auto [string, w] : characters) {
-      const std::vector<uint32_t>& stringStores = stores(string);
-      if (mixed(string) || std::any_of(stringStores.begin(), stringStores.end(), inside)) continue;
+      if (!unstored(string)) continue;
       LoopRegisters::Value value{string, false, false};
       value.characters = true;
       candidates.push_back({value, w});
