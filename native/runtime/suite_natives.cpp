@@ -119,8 +119,12 @@ std::string hostPath(k::Address devicePath) {
       k::throwNew("com/vorx/suite/CompilerOutOfMemoryError", error.what());
     case suites::SuiteCompileError::kSwapFile:
       k::throwNew("java/io/IOException", error.what());
-    default:
-      k::throwNew("java/lang/Error", error.what());
+    default: {
+      // A failed compile names classes: class-file text, read as such.
+      const k::Address message =
+          k::newStringFromUtf8(reinterpret_cast<const std::uint8_t*>(error.what()), -1, false);
+      k::throwObject(k::exceptionByName(u"java/lang/Error", message));
+    }
   }
 }
 

@@ -136,10 +136,13 @@ void throwLoadError(std::u16string_view name) {
   if (suite == nullptr) return;
   const suites::FailedClass* failed = suite->failure(name);
   if (failed == nullptr) return;
-  kernel::throwNew(failed->kind == suites::FailureKind::NoClassDefFoundError
-                       ? "java/lang/NoClassDefFoundError"
-                       : "java/lang/Error",
-                   failed->message.c_str());
+  // The message is class-file text (the compile's names), read as such.
+  const Address message = kernel::newStringFromUtf8(
+      reinterpret_cast<const std::uint8_t*>(failed->message.c_str()), -1, false);
+  kernel::throwObject(kernel::exceptionByName(
+      failed->kind == suites::FailureKind::NoClassDefFoundError ? u"java/lang/NoClassDefFoundError"
+                                                                : u"java/lang/Error",
+      message));
 }
 
 // The image class of a dotted name, else the running suite's. An array class ("[LX;",

@@ -8,6 +8,53 @@ namespace {
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// One character of UTF-8 from bytes[i]: its code point and length, or, where the bytes are
+// not well-formed there, no code point and the length of the longest start of a well-formed
+// sequence found (at least 1): an overlong form, a surrogate or a value past U+10FFFF is
+// refused at the byte that makes it so.
+struct Utf8Step {
+  std::optional<char32_t> codePoint;
+  size_t length;
+};
+
+Utf8Step decodeUtf8Step(std::string_view bytes, size_t i) {
+  const auto lead = static_cast<unsigned char>(bytes[i]);
+  if (lead < 0x80) return {lead, 1};
+  int trailing;
+  char32_t codePoint;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trailing = 1, codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trailing = 2, codePoint = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trailing = 3, codePoint = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {std::nullopt, 1};
+  }
+  for (int k = 1; k <= trailing; ++k) {
+    if (i + k >= bytes.size()) return {std::nullopt, static_cast<size_t>(k)};
+    const auto next = static_cast<unsigned char>(bytes[i + k]);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+      return {std::nullopt, static_cast<size_t>(k)};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  return {codePoint, static_cast<size_t>(trailing + 1)};
+}
+
+void appendUtf16(std::u16string& out, char32_t codePoint) {
+  if (codePoint >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(codePoint);
+  }
+}
+
 void appendUtf8(std::string& out, char32_t codePoint) {
   if (codePoint < 0x80) {
     out += static_cast<char>(codePoint);
@@ -109,39 +156,22 @@ std::optional<std::string> utf16ToUtf8Exact(std::u16string_view text) {
 std::optional<std::u16string> utf8ToUtf16Exact(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    int trailing;
-    char32_t codePoint;
-    char32_t smallest;
-    if (lead < 0x80) {
-      trailing = 0, codePoint = lead, smallest = 0;
-    } else if ((lead & 0xE0) == 0xC0) {
-      trailing = 1, codePoint = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      trailing = 2, codePoint = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      trailing = 3, codePoint = lead & 0x07, smallest = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (bytes.size() - i <= static_cast<size_t>(trailing)) return std::nullopt;
-    for (int k = 1; k <= trailing; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    if (codePoint >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(codePoint);
-    }
-    i += trailing + 1;
+  for (size_t i = 0; i < bytes.size();) {
+    const Utf8Step step = decodeUtf8Step(bytes, i);
+    if (!step.codePoint) return std::nullopt;
+    appendUtf16(out, *step.codePoint);
+    i += step.length;
+  }
+  return out;
+}
+
+std::u16string utf8ToUtf16Replacing(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const Utf8Step step = decodeUtf8Step(bytes, i);
+    appendUtf16(out, step.codePoint.value_or(U'\uFFFD'));
+    i += step.length;
   }
   return out;
 }

@@ -33,4 +33,11 @@ std::optional<std::string> utf16ToUtf8Exact(std::u16string_view text);
 // UTF-16 of well-formed UTF-8, or nothing when the bytes are not well-formed.
 std::optional<std::u16string> utf8ToUtf16Exact(std::string_view bytes);
 
+// UTF-16 of UTF-8 that need not be well-formed: each stretch that is not becomes one U+FFFD,
+// a stretch being a byte that cannot start a character or the longest start of a character
+// that is cut short (by the end, or by a byte that cannot follow: an overlong form, a
+// surrogate or a value past U+10FFFF is cut at the byte that makes it so). The bytes "\xF0\x9F"
+// and "\xED\xA0\x80" are one U+FFFD and three. Nothing is refused or dropped.
+std::u16string utf8ToUtf16Replacing(std::string_view bytes);
+
 }  // namespace brevanic::system

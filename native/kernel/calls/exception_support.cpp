@@ -131,9 +131,7 @@ Address exceptionFor(const ThrowRequest& request) {
   }
   // The message is made first and held: the exception's allocation may move it. Short of
   // memory for it, the exception goes without.
-  std::u16string text;
-  for (const char* c = request.message; *c != 0; ++c) text += char16_t(std::uint8_t(*c));
-  Address message = newStringOrNull(text);
+  Address message = newStringOrNull(hostTextCharacters(request.message));
   NativeHandles handles;
   handles.hold(message);
   Address exception = newException(classRecord);

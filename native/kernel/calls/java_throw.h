@@ -19,7 +19,7 @@ enum class ThrowableKind {
 
 struct ThrowRequest {
   ThrowableKind kind;
-  const char* message;  // the exception's message text, or nullptr for none
+  const char* message;  // the exception's message, host text as throwNew's; nullptr for none
 };
 
 }  // namespace brevanic::kernel

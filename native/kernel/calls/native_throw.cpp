@@ -75,7 +75,7 @@ void throwObject(Address throwable) { throwJava(throwable); }
 
 void throwNew(const char* name, const char* message) {
   std::u16string className = decodeModifiedUtf8(name, true);
-  Address messageString = message == nullptr ? 0 : newString(decodeModifiedUtf8(message, false));
+  Address messageString = message == nullptr ? 0 : newStringFromHostText(message);
   throwJava(exceptionByName(className, messageString));
 }
 

@@ -39,7 +39,11 @@ Address exceptionByName(std::u16string_view name, Address message);
 // Throws at once.
 [[noreturn]] void throwByCode(std::int32_t code);
 [[noreturn]] void throwObject(Address throwable);
-// `name` and `message` are zero-terminated modified UTF-8; `message` may be null.
+// `name` is a zero-terminated class name (modified UTF-8). `message`, when not null, is
+// host text (kernel/strings/native_strings.h, hostTextCharacters): a path, a file name or a
+// system error text in it arrives whole, and bytes that are not UTF-8 become U+FFFD, never a
+// lost message. A message of class-file text (modified UTF-8) goes through
+// exceptionByName with its own String instead.
 [[noreturn]] void throwNew(const char* name, const char* message);
 
 // Pending form: makes the exception of the named class pending. Answers 0, or -1 when

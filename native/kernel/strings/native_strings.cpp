@@ -61,8 +61,7 @@ std::optional<std::string> suiteText(Address string) {
 }
 
 std::u16string hostTextCharacters(std::string_view text) {
-  std::optional<std::u16string> chars = system::utf8ToUtf16Exact(text);
-  return chars ? std::move(*chars) : std::u16string(1, u'\uFFFD');
+  return system::utf8ToUtf16Replacing(text);
 }
 
 Address newStringFromHostText(std::string_view text) { return newString(hostTextCharacters(text)); }

@@ -23,11 +23,12 @@ std::u16string stringCharacters(Address string);
 // acts. The class side checked the text already (com.vorx.util.SuiteText).
 std::optional<std::string> suiteText(Address string);
 
-// The characters of a text of the host (a command-line argument, a property's value): standard
-// UTF-8, a four-byte sequence as its surrogate pair, a zero byte as U+0000. Each source checks
-// its text is UTF-8 before keeping it (the start refuses an argument that is not, the registry
-// a value that is not), so a text that is not well-formed is a fault upstream: it is not taken
-// apart but becomes the one character U+FFFD.
+// The characters of a text of the host: a command-line argument, a property's value, and every
+// native message or other text of the host that becomes a Java String (paths, file names,
+// system error texts). Standard UTF-8, a four-byte sequence as its surrogate pair, a zero byte
+// as U+0000. Bytes that are not well-formed never refuse or lose the text: each stretch of them
+// becomes one U+FFFD (system::utf8ToUtf16Replacing), the rest is kept. Arguments and registry
+// values are checked for UTF-8 where they are kept, so this matters for paths and messages.
 std::u16string hostTextCharacters(std::string_view text);
 // A new String of hostTextCharacters(text).
 Address newStringFromHostText(std::string_view text);

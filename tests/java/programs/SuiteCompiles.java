@@ -118,6 +118,21 @@ public class SuiteCompiles implements ProgressListener {
     }
   }
 
+  // The text with each character outside printable ASCII as \\uXXXX.
+  static String escaped(String text) {
+    StringBuffer out = new StringBuffer();
+    for (int i = 0; i < text.length(); i++) {
+      char c = text.charAt(i);
+      if (c >= ' ' && c < 0x7F) {
+        out.append(c);
+      } else {
+        String hex = Integer.toHexString(c + 0x10000).toUpperCase();
+        out.append("\\u").append(hex.substring(1));
+      }
+    }
+    return out.toString();
+  }
+
   static String readFully(byte[] raw, int n) {
     try {
       SeekableInputStream.readFully(new InflateInputStream(new FastByteArrayInputStream(raw)),
@@ -243,6 +258,15 @@ public class SuiteCompiles implements ProgressListener {
     } catch (CompileException e) {
       System.out.println("cancelled: reason " + e.reason + " after " + cancelling.calls
           + " steps, store " + NativeFile.isFile("/cancelled.obj"));
+    }
+    // A store that cannot be written: the message names its path whole, a character outside
+    // the Basic Multilingual Plane as its pair.
+    try {
+      SuiteCompiler.compileToStore(jar, "/suite.jar/\uD83D\uDE00/suite.obj", null);
+      System.out.println("stored under a file");
+    } catch (IOException e) {
+      String message = e.getMessage();
+      System.out.println("store refused: " + escaped(message.substring(message.indexOf("/suite.jar/"))));
     }
     try {
       SuiteCompiler.compileInMemory(JarFile.openPath("/resources.jar"), null, 0);

@@ -125,6 +125,20 @@ TEST_F(NativeInterfaceTest, ThrowsByNameNeverPassSilently) {
   EXPECT_EQ(messageOf(w.context.pendingException), u"gone");
 }
 
+// Native messages are host text: a path with a four-byte character arrives as its pair,
+// bytes that are not UTF-8 as U+FFFD, by every way a native throws with a message.
+TEST_F(NativeInterfaceTest, NativeMessagesArriveAsHostText) {
+  const char* const message = "swap file /h/\xF0\x9F\x98\x80/caf\xE9: cannot open";
+  const std::u16string expected = u"swap file /h/\xD83D\xDE00/caf\uFFFD: cannot open";
+  EXPECT_EQ(messageOf(pendingAfter([&] { throwNew("java/io/IOException", message); })), expected);
+  EXPECT_EQ(messageOf(pendingAfter([&] { throwNew("com/example/Missing", message); })),
+            u"com.example.Missing: " + expected);
+  EXPECT_EQ(messageOf(pendingAfter([&] {
+              throw ThrowRequest{ThrowableKind::kRuntimeException, message};
+            })),
+            expected);
+}
+
 // What the heap refuses reaches class code with the heap's own text.
 TEST_F(NativeInterfaceTest, HeapRefusalsCarryTheirTexts) {
   Heap& heap = w.heap;
