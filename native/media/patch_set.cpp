@@ -1,12 +1,14 @@
 #include "media/patch_set.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/instance_directory.h"
 #include "platform/regular_file.h"
 #include "platform/user_path.h"
+#include "startup/shown_text.h"
 
 namespace brevanic::media {
 
@@ -71,6 +73,11 @@ std::string completedConfig(std::string_view config) {
          added;
 }
 
+std::optional<std::string> directoryLine(std::string_view folder) {
+  if (folder.find_first_of(" \t\r\n") != std::string_view::npos) return std::nullopt;
+  return "dir " + std::string(folder) + "\n";
+}
+
 std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::path& directory) {
   const std::optional<std::filesystem::path> source = findPatchConfig();
   if (!source) return std::nullopt;
@@ -79,8 +86,18 @@ std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::pat
   std::string config = completedConfig(*text);
   if (config.empty()) return std::nullopt;
   // Relative patch names are relative to the source's folder unless it names its own.
-  if (config.find("\ndir ") == std::string::npos && config.rfind("dir ", 0) != 0)
-    config = "dir " + source->parent_path().string() + "\n" + config;
+  if (config.find("\ndir ") == std::string::npos && config.rfind("dir ", 0) != 0) {
+    const std::optional<std::string> line = directoryLine(source->parent_path().string());
+    if (!line) {
+      std::fprintf(stderr,
+                   "brevanic: no MIDI patches: the folder %s holds a space, tab or line break, "
+                   "which the synthesiser's configuration cannot name; MIDI does not play "
+                   "(BREVANIC_MIDI_PATCHES chooses the patch set's configuration)\n",
+                   startup::shownText(source->parent_path().string()).c_str());
+      return std::nullopt;
+    }
+    config = *line + config;
+  }
   const std::filesystem::path target = directory / "midi-patches.cfg";
   if (platform::create_directory_tree(directory) ||
       !platform::write_private_file(target.string(), config))

@@ -19,8 +19,14 @@ std::optional<std::filesystem::path> findPatchConfig();
 // Empty when `config` names no melodic program at all.
 std::string completedConfig(std::string_view config);
 
+// The configuration's line naming the folder relative patch names are found in. The
+// synthesiser reads a line as words between spaces, tabs and carriage returns, so a folder
+// holding one of them, or a line break, cannot be named: nothing then.
+std::optional<std::string> directoryLine(std::string_view folder);
+
 // Writes the completed configuration of the found set into `directory` and answers its
-// path; nothing when no set is found or the file cannot be written.
+// path; nothing when no set is found, its folder cannot be named (said on standard error)
+// or the file cannot be written.
 std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::path& directory);
 
 }  // namespace brevanic::media

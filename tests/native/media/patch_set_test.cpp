@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace brevanic::media {
@@ -32,6 +37,46 @@ TEST(PatchSetTest, MissingProgramsPlayANeighbourOfTheirFamily) {
   EXPECT_EQ(programLine(done, 0), "");                     // present programs are not repeated
   EXPECT_EQ(programLine(done, 35), "grand.pat");           // not the drum set's program 35
   EXPECT_EQ(completedConfig("drumset 0\n 35\tkick.pat\n"), "");
+}
+
+// The folder line of the configuration against what the synthesiser reads: a folder holding a
+// space, tab, carriage return or line break sounds nothing there (each tried with the host's
+// player), so it is refused; other bytes pass as they are.
+TEST(PatchSetTest, FolderLinesCarryOnlyWhatTheSynthesiserReadsAsOneWord) {
+  const struct {
+    std::string folder;
+    bool named;
+  } cases[] = {
+      {"/usr/share/freepats", true},     {"/p/a#b;\"q\\", true},  {"/p/\xC3\xA9\xF0\x9F\x98\x80", true},
+      {"/p/a\vb\fc\x01", true},         {"/p/a b", false},         {"/p/a\tb", false},
+      {"/p/a\rb", false},                {"/p/a\nbank 0", false},   {"/p/trailing ", false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> line = directoryLine(c.folder);
+    EXPECT_EQ(line.has_value(), c.named) << testing::PrintToString(c.folder);
+    if (line) EXPECT_EQ(*line, "dir " + c.folder + "\n");
+  }
+}
+
+// A set whose folder cannot be named writes no configuration and says why.
+TEST(PatchSetTest, AFolderTheConfigurationCannotNameIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::temp_directory_path() / ("patch-set-" + std::to_string(::getpid()));
+  const fs::path set = work / "my\npatches";
+  fs::create_directories(set);
+  std::ofstream(set / "set.cfg") << "bank 0\n 0\tpiano.pat\n";
+  const char* before = std::getenv("BREVANIC_MIDI_PATCHES");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("BREVANIC_MIDI_PATCHES", (set / "set.cfg").c_str(), 1);
+  testing::internal::CaptureStderr();
+  const std::optional<fs::path> written = writeSynthConfig(work / "instance");
+  const std::string said = testing::internal::GetCapturedStderr();
+  if (before != nullptr) ::setenv("BREVANIC_MIDI_PATCHES", saved.c_str(), 1);
+  else ::unsetenv("BREVANIC_MIDI_PATCHES");
+  EXPECT_EQ(written, std::nullopt);
+  EXPECT_FALSE(fs::exists(work / "instance" / "midi-patches.cfg"));
+  EXPECT_NE(said.find("brevanic: no MIDI patches: the folder"), std::string::npos) << said;
+  fs::remove_all(work);
 }
 
 }  // namespace
