@@ -81,7 +81,8 @@ class PipeOutput final : public AudioOutput {
     ::kill(child_, SIGTERM);
     if (reaped(child_, 1000)) return;
     ::kill(child_, SIGKILL);
-    ::waitpid(child_, nullptr, 0);
+    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+    }
   }
 
   void write(std::span<const int16_t> frames) override {
