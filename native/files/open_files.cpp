@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <ctime>
 
 #include "files/file_layer.h"
+#include "platform/descriptor_io.h"
 #include "platform/regular_file.h"
 
 namespace brevanic::files {
@@ -27,29 +27,6 @@ std::optional<int64_t> growthTo(int fd, int64_t end) {
 }
 
 constexpr int64_t kGlanceLifeMs = 1000;
-
-// Positioned transfers go to the kernel directly: the C library's pread and pwrite are
-// cancellation points, whose bookkeeping (two calls and, on ARMv5, an atomic operation each)
-// cost a record store's change more than the layer's own work, and no thread of the runtime
-// is ever cancelled. The 64-bit position travels as two words, low first; on 32-bit ARM the
-// kernel wants the pair in an even register pair, hence the zero word before it.
-ssize_t positionedRead(int fd, uint8_t* bytes, size_t count, int64_t position) {
-#if defined(__arm__)
-  return ::syscall(SYS_pread64, fd, bytes, count, 0, static_cast<uint32_t>(position),
-                   static_cast<uint32_t>(static_cast<uint64_t>(position) >> 32));
-#else
-  return ::syscall(SYS_pread64, fd, bytes, count, static_cast<off_t>(position));
-#endif
-}
-
-ssize_t positionedWrite(int fd, const uint8_t* bytes, size_t count, int64_t position) {
-#if defined(__arm__)
-  return ::syscall(SYS_pwrite64, fd, bytes, count, 0, static_cast<uint32_t>(position),
-                   static_cast<uint32_t>(static_cast<uint64_t>(position) >> 32));
-#else
-  return ::syscall(SYS_pwrite64, fd, bytes, count, static_cast<off_t>(position));
-#endif
-}
 
 int64_t monotonicMs() {
   timespec now{};
@@ -168,15 +145,10 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
 int FileLayer::read(int handle, int64_t position, uint8_t* bytes, int count) {
   const int fd = descriptor(handle);
   if (fd < 0 || count < 0 || position < 0) return kFailure;
-  int total = 0;
-  while (total < count) {
-    const ssize_t n = positionedRead(fd, bytes + total, static_cast<size_t>(count - total),
-                                     position + total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return total > 0 ? total : kFailure;
-    if (n == 0) break;
-    total += static_cast<int>(n);
-  }
+  const platform::Transfer read =
+      platform::read_full(fd, bytes, static_cast<size_t>(count), position);
+  const int total = static_cast<int>(read.done);
+  if (read.error != 0 && total == 0) return kFailure;
   return total == 0 && count > 0 ? kEndOfFile : total;
 }
 
@@ -192,15 +164,11 @@ int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int cou
   }
   const int fd = file.fd;
   forgetOtherSizes(file);
-  int total = 0;
-  while (total < count) {
-    const ssize_t n = positionedWrite(fd, bytes + total, static_cast<size_t>(count - total),
-                                      position + total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return total > 0 ? total : kFailure;
-    total += static_cast<int>(n);
-    file.size = std::max(file.size, position + total);
-  }
+  const platform::Transfer written =
+      platform::write_all(fd, bytes, static_cast<size_t>(count), position);
+  const int total = static_cast<int>(written.done);
+  if (total == 0) return kFailure;
+  file.size = std::max(file.size, position + total);
   return total;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -44,13 +45,25 @@ class AlsaOutput final : public AudioOutput {
   ~AlsaOutput() override { ::close(fd_); }
 
   void write(std::span<const int16_t> frames) override {
-    snd_xferi transfer{};
-    transfer.buf = const_cast<int16_t*>(frames.data());
-    transfer.frames = static_cast<snd_pcm_uframes_t>(frames.size() / kMixChannels);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (::ioctl(fd_, SNDRV_PCM_IOCTL_WRITEI_FRAMES, &transfer) == 0) return;
+    // The device takes fewer frames than offered when a signal or an underrun comes in the
+    // middle (the count it took in `result`): the rest follows. A signal before any frame
+    // is taken is tried again; an underrun or suspension is recovered from up to three times.
+    int16_t* next = const_cast<int16_t*>(frames.data());
+    auto left = static_cast<snd_pcm_uframes_t>(frames.size() / kMixChannels);
+    for (int recoveries = 0; left > 0 && recoveries < 3;) {
+      snd_xferi transfer{};
+      transfer.buf = next;
+      transfer.frames = left;
+      if (::ioctl(fd_, SNDRV_PCM_IOCTL_WRITEI_FRAMES, &transfer) == 0) {
+        if (transfer.result <= 0) return;
+        const auto taken = std::min(static_cast<snd_pcm_uframes_t>(transfer.result), left);
+        next += taken * kMixChannels;
+        left -= taken;
+        continue;
+      }
       if (errno == EINTR) continue;
       if (errno != EPIPE && errno != ESTRPIPE) return;
+      ++recoveries;
       ::ioctl(fd_, SNDRV_PCM_IOCTL_PREPARE);
     }
   }

@@ -6,7 +6,6 @@
 // sound server), leaves the rest of the run silent, said once; the mixer never blocks on it
 // for longer than that.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 
 #include "media/audio_output.h"
 #include "media/real_time_pacer.h"
+#include "platform/descriptor_io.h"
 
 extern char** environ;
 
@@ -56,28 +56,6 @@ std::vector<std::string> words(const std::string& command) {
   return result;
 }
 
-// A write to a pipe whose reader is gone fails with EPIPE instead of ending the process: the
-// SIGPIPE it raises is blocked on this thread for the write and taken back from the pending
-// signals after it.
-ssize_t writeWithoutSigpipe(int fd, const void* bytes, size_t count) {
-  sigset_t pipeSignal, previous;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  ssize_t n;
-  do {
-    n = ::write(fd, bytes, count);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0 && errno == EPIPE) {
-    const timespec now{0, 0};
-    while (sigtimedwait(&pipeSignal, nullptr, &now) == -1 && errno == EINTR) {
-    }
-    errno = EPIPE;
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return n;
-}
-
 // How long a program may take no sound before it counts as ended.
 constexpr int kStallMillis = 1000;
 
@@ -103,31 +81,19 @@ class PipeOutput final : public AudioOutput {
     ::kill(child_, SIGTERM);
     if (reaped(child_, 1000)) return;
     ::kill(child_, SIGKILL);
-    ::waitpid(child_, nullptr, 0);
+    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+    }
   }
 
   void write(std::span<const int16_t> frames) override {
-    const auto* p = reinterpret_cast<const uint8_t*>(frames.data());
-    size_t left = frames.size_bytes();
-    while (fd_ >= 0 && left > 0) {
-      const ssize_t n = writeWithoutSigpipe(fd_, p, left);
-      if (n > 0) {
-        p += n;
-        left -= static_cast<size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EAGAIN) {
-        // The pipe is full: the program has not read for as long as the pipe holds.
-        pollfd writable{fd_, POLLOUT, 0};
-        int ready;
-        do {
-          ready = ::poll(&writable, 1, kStallMillis);
-        } while (ready < 0 && errno == EINTR);
-        if (ready > 0) continue;
+    if (fd_ >= 0) {
+      const int error =
+          platform::write_all(fd_, frames.data(), frames.size_bytes(), -1, kStallMillis).error;
+      // EAGAIN: the pipe stayed full, the program has not read for as long as the pipe holds.
+      if (error == EAGAIN)
         stopped("took no sound for a second");
-        break;
-      }
-      stopped("ended or stopped reading");
+      else if (error != 0)
+        stopped("ended or stopped reading");
     }
     pacer_.wait();
   }

@@ -9,6 +9,7 @@
 
 #include "media/audio_output.h"
 #include "media/real_time_pacer.h"
+#include "platform/descriptor_io.h"
 #include "platform/named_output.h"
 
 namespace brevanic::media {
@@ -57,14 +58,14 @@ class WavFile {
 
  private:
   void writeAll(const void* bytes, size_t count) {
-    (void)platform::write_all(fd_, std::string_view(static_cast<const char*>(bytes), count));
+    (void)platform::write_all(fd_, bytes, count);
   }
   void sizes() {
     uint8_t word[4];
     putLe(word, 36 + data_, 4);
-    (void)::pwrite(fd_, word, 4, 4);
+    (void)platform::write_all(fd_, word, 4, 4);
     putLe(word, data_, 4);
-    (void)::pwrite(fd_, word, 4, 40);
+    (void)platform::write_all(fd_, word, 4, 40);
   }
 
   int fd_ = -1;

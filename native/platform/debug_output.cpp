@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/descriptor_io.h"
 #include "platform/named_output.h"
 #include "platform/user_path.h"
 

@@ -5,11 +5,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor_io.h"
 #include "platform/last_error.h"
 
 namespace brevanic::platform {
@@ -56,11 +59,20 @@ class SocketAddress {
 
 std::string socket_file(std::string_view name) { return std::string(name) + ".socket"; }
 
-// Waits until `fd` is readable; false on time-out, on a stop request or an error.
+int64_t now_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+// Waits until `fd` is readable; false on time-out, on a stop request or an error. A signal
+// during the wait does not start the time-out afresh.
 bool wait_readable(int fd, int stop_fd, int timeout_ms) {
+  const int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
   pollfd fds[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
   for (;;) {
-    int n = poll(fds, stop_fd >= 0 ? 2 : 1, timeout_ms);
+    const int wait = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - now_ms()));
+    int n = poll(fds, stop_fd >= 0 ? 2 : 1, wait);
     if (n < 0 && errno == EINTR)
       continue;
     return n > 0 && fds[0].revents != 0 && (stop_fd < 0 || fds[1].revents == 0);
@@ -73,9 +85,7 @@ bool read_exactly(int fd, void* buffer, size_t size, int stop_fd, int timeout_ms
   while (size > 0) {
     if (!wait_readable(fd, stop_fd, timeout_ms))
       return false;
-    ssize_t n = recv(fd, bytes, size, 0);
-    if (n < 0 && errno == EINTR)
-      continue;
+    ssize_t n = read_some(fd, bytes, size);
     if (n <= 0)
       return false;
     bytes += n;
@@ -85,17 +95,7 @@ bool read_exactly(int fd, void* buffer, size_t size, int stop_fd, int timeout_ms
 }
 
 bool send_all(int fd, const void* buffer, size_t size) {
-  const auto* bytes = static_cast<const char*>(buffer);
-  while (size > 0) {
-    ssize_t n = send(fd, bytes, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    bytes += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  return write_all(fd, buffer, size).error == 0;
 }
 
 struct Header {

@@ -1,8 +1,6 @@
 #include "platform/named_output.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "platform/descriptor_io.h"
 
 namespace brevanic::platform {
 namespace {
@@ -132,7 +132,7 @@ int openWritable(const std::string& path, int flags, std::string& reason) {
 }
 
 std::string writeAndClose(int fd, std::string_view bytes) {
-  const int error = write_all(fd, bytes);
+  const int error = write_all(fd, bytes).error;
   const int closed = ::close(fd) == 0 ? 0 : errno;
   if (error != 0) return std::strerror(error);
   if (closed != 0 && closed != EINTR) return std::strerror(closed);
@@ -212,7 +212,7 @@ std::string write_named_file(const std::string& path, std::string_view bytes) {
   if (route == Route::descriptor) {
     // What the process wrote to the stream before comes first.
     if (fd == STDOUT_FILENO) std::fflush(stdout);
-    const int error = write_all(fd, bytes);
+    const int error = write_all(fd, bytes).error;
     return error == 0 ? std::string() : std::strerror(error);
   }
   fd = openWritable(path, flags, reason);
@@ -243,37 +243,6 @@ int open_named_output(const std::string& path, bool append, std::string& reason)
     return copy;
   }
   return openWritable(path, flags, reason);
-}
-
-int write_all(int fd, std::string_view bytes) {
-  sigset_t pipeSignal, previous;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  int error = 0;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A descriptor handed over non-blocking: wait until it takes more.
-      pollfd ready{fd, POLLOUT, 0};
-      ::poll(&ready, 1, -1);
-      continue;
-    }
-    if (written <= 0) {
-      error = written < 0 ? errno : EIO;
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (error == EPIPE) {
-    // The signal the failed write raised is taken back, so it never reaches the process.
-    const timespec now{0, 0};
-    while (sigtimedwait(&pipeSignal, nullptr, &now) == -1 && errno == EINTR) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return error;
 }
 
 }  // namespace brevanic::platform

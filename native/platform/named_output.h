@@ -45,9 +45,4 @@ std::string named_output_problem(const std::string& path);
 // (close-on-exec, blocking), or -1 with `reason` set.
 int open_named_output(const std::string& path, bool append, std::string& reason);
 
-// Writes all of `bytes` to the descriptor (EINTR retried, a full non-blocking descriptor
-// waited on; a pipe without a reader answers EPIPE instead of raising SIGPIPE). Answers 0 or
-// the errno of the failure.
-int write_all(int fd, std::string_view bytes);
-
 }  // namespace brevanic::platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/descriptor_io.h"
 #include "platform/last_error.h"
 #include "platform/regular_file.h"
 
@@ -33,28 +34,13 @@ std::error_code read_file(const std::filesystem::path& file, std::string& conten
     return errno == ENOENT ? std::error_code() : last_error();
   char buffer[4096];
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      std::error_code error = n < 0 ? last_error() : std::error_code();
+    const Transfer read = read_full(fd, buffer, sizeof buffer);
+    contents.append(buffer, read.done);
+    if (read.error != 0 || read.done < sizeof buffer) {
       close(fd);
-      return error;
+      return std::error_code(read.error, std::generic_category());
     }
-    contents.append(buffer, static_cast<size_t>(n));
   }
-}
-
-std::error_code write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return n < 0 ? last_error() : std::make_error_code(std::errc::io_error);
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return {};
 }
 
 // Replaces the file by one holding `contents`: temporary file, fsync, rename, fsync of the
@@ -65,7 +51,7 @@ std::error_code replace_file(const std::filesystem::path& file, std::string_view
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0)
     return last_error();
-  std::error_code error = write_all(fd, contents);
+  std::error_code error(write_all(fd, contents).error, std::generic_category());
   if (!error && fsync(fd) != 0)
     error = last_error();
   if (close(fd) != 0 && !error)

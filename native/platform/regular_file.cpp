@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/descriptor_io.h"
+
 namespace brevanic::platform {
 
 int open_regular_file(const char* path, int flags, mode_t mode) {
@@ -29,13 +31,6 @@ int open_regular_file(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
-ssize_t read_some(int fd, void* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, size);
-    if (n >= 0 || errno != EINTR) return n;
-  }
-}
-
 namespace {
 
 // The whole regular file into `contents` (a string or a byte vector), as read_regular_file
@@ -55,10 +50,10 @@ bool read_whole(const std::string& path, std::size_t limit, Bytes& contents) {
   for (;;) {
     if (used == contents.size())
       contents.resize(std::min(std::max(capacity, used * 2), most));
-    const ssize_t n = read_some(fd, contents.data() + used, contents.size() - used);
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    used += static_cast<std::size_t>(n);
+    const Transfer read = read_full(fd, contents.data() + used, contents.size() - used);
+    used += read.done;
+    error = read.error;
+    if (error != 0 || used < contents.size()) break;
     if (used > limit) {
       error = EFBIG;
       break;
@@ -88,16 +83,11 @@ bool write_private_file(const std::string& path, std::string_view contents) {
   const int fd = open_regular_file(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return false;
   bool written = ::fchmod(fd, 0600) == 0;
-  for (std::size_t done = 0; written && done < contents.size();) {
-    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  int error = errno;
+  if (written) {
+    error = write_all(fd, contents).error;
+    written = error == 0;
   }
-  const int error = errno;
   if (::close(fd) != 0 && written) return false;
   errno = error;
   return written;

@@ -20,10 +20,6 @@ namespace brevanic::platform {
 // any other kind of file.
 int open_regular_file(const char* path, int flags, mode_t mode = 0);
 
-// read(2) that retries when a signal interrupts it: the bytes read, 0 at the end, or -1 with
-// errno set.
-ssize_t read_some(int fd, void* buffer, std::size_t size);
-
 // The whole contents of a regular file, read through open_regular_file; none when it cannot
 // be opened or read, or holds more than `limit` bytes.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t limit);

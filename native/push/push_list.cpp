@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/descriptor_io.h"
 #include "platform/regular_file.h"
 #include "system/console.h"
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/descriptor_io.h"
 
 namespace brevanic::runloop {
 
@@ -52,7 +53,7 @@ StopWatchdog& stopWatchdog() {
                                 "ended where it stands (record stores are kept whole)\n",
                                 static_cast<int>(StopWatchdog::kAnswerMs / 1000));
     if (n > 0) {
-      [[maybe_unused]] const ssize_t written = ::write(2, line, std::min<size_t>(size_t(n), sizeof line - 1));
+      (void)platform::write_all(STDERR_FILENO, line, std::min<size_t>(size_t(n), sizeof line - 1));
     }
     ::_exit(128 + number);
   });

@@ -14,6 +14,7 @@
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/threads/execution_context.h"
 #include "layout/string_layout.h"
+#include "platform/descriptor_io.h"
 #include "runtime/heap_area.h"
 
 namespace brevanic::runtime {
@@ -66,12 +67,7 @@ class Report {
     return *this;
   }
   void flush() {
-    std::size_t done = 0;
-    while (done < used_) {
-      const ssize_t n = ::write(STDERR_FILENO, buffer_ + done, used_ - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    (void)platform::write_all(STDERR_FILENO, buffer_, used_);  // nowhere left to report a loss
     used_ = 0;
   }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <zlib.h>
 
+#include "platform/descriptor_io.h"
 #include "platform/regular_file.h"
 #include "suites/raw_inflate.h"
 #include "system/crc32.h"
@@ -340,15 +341,10 @@ void saveStore(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   };
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) failed("cannot create");
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      failed("cannot write");
-    }
-    written += std::size_t(n);
+  if (const int error = platform::write_all(fd, bytes.data(), bytes.size()).error; error != 0) {
+    ::close(fd);
+    errno = error;
+    failed("cannot write");
   }
   if (::fsync(fd) != 0) {
     ::close(fd);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor_io.h"
 #include "platform/regular_file.h"
 #include "suites/jar_error.h"
 
@@ -30,15 +31,10 @@ FileSource::FileSource(const std::string& path) {
 FileSource::~FileSource() { ::close(fd_); }
 
 void FileSource::readAt(std::uint64_t offset, std::uint8_t* to, std::size_t count) const {
-  while (count > 0) {
-    ssize_t n = ::pread(fd_, to, count, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) JarError::io(std::strerror(errno));
-    if (n == 0) JarError::endOfFile();
-    to += n;
-    offset += static_cast<std::uint64_t>(n);
-    count -= static_cast<std::size_t>(n);
-  }
+  const platform::Transfer read =
+      platform::read_full(fd_, to, count, static_cast<std::int64_t>(offset));
+  if (read.error != 0) JarError::io(std::strerror(read.error));
+  if (read.done < count) JarError::endOfFile();
 }
 
 }  // namespace brevanic::suites

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/descriptor_io.h"
 #include "platform/instance_directory.h"
 
 namespace brevanic::suites {
@@ -32,15 +33,9 @@ void SwapFile::fail(const char* what) const {
 
 SwapFile::Place SwapFile::append(std::span<const std::uint8_t> record) {
   const Place place{end_, static_cast<std::uint32_t>(record.size())};
-  std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t n = ::pwrite(fd_, record.data() + done, record.size() - done, off_t(end_ + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      fail("cannot write");
-    }
-    done += std::size_t(n);
+  if (const int error = platform::write_all(fd_, record.data(), record.size(), end_).error) {
+    errno = error;
+    fail("cannot write");
   }
   end_ += record.size();
   return place;
@@ -48,15 +43,11 @@ SwapFile::Place SwapFile::append(std::span<const std::uint8_t> record) {
 
 std::vector<std::uint8_t> SwapFile::read(Place place) const {
   std::vector<std::uint8_t> bytes(place.size);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, off_t(place.offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      fail("cannot read");
-    }
-    done += std::size_t(n);
+  const platform::Transfer read = platform::read_full(fd_, bytes.data(), bytes.size(), place.offset);
+  if (read.error != 0 || read.done < bytes.size()) {
+    // A record the file ends before is as damaged as one that cannot be read.
+    errno = read.error != 0 ? read.error : EIO;
+    fail("cannot read");
   }
   return bytes;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_io.h"
 #include "platform/stop_signals.h"
 #include "runloop/stop_watchdog.h"
 
@@ -45,9 +46,7 @@ SignalRequests::SignalRequests(std::function<void(Request)> receive) : receive_(
     pthread_sigmask(SIG_UNBLOCK, &accepted, nullptr);
     for (;;) {
       char byte = kStop;
-      const ssize_t n = read(requestPipe[0], &byte, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || byte == kStop) return;
+      if (platform::read_full(requestPipe[0], &byte, 1).done == 0 || byte == kStop) return;
       // Whatever becomes of the request on its way, the VM answers it or the process ends.
       if (byte != SIGUSR1) runloop::stopWatchdog().stopAsked(byte);
       receive_(byte == SIGUSR1 ? Request::snapshot : Request::close);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/descriptor_io.h"
 #include "platform/regular_file.h"
 
 namespace brevanic::wma {
@@ -23,17 +24,6 @@ constexpr std::size_t kMaxPduBytes = 176;
 
 bool makeFolder(const std::string& path) {
   return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 int hexValue(char c) {
@@ -78,7 +68,7 @@ bool SmsSpool::deliver(const std::string& number, const std::vector<std::uint8_t
   const std::string temporaryPath = inbox + "/" + temporary;
   const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  const bool written = platform::write_all(fd, text).error == 0 && ::fsync(fd) == 0;
   ::close(fd);
   if (!written || ::rename(temporaryPath.c_str(), (inbox + "/" + file).c_str()) != 0) {
     ::unlink(temporaryPath.c_str());
@@ -130,14 +120,11 @@ std::optional<std::vector<std::uint8_t>> SmsSpool::read(const std::string& path)
   const int fd = platform::open_regular_file(path.c_str(), O_RDONLY);
   if (fd < 0) return std::nullopt;
   char buffer[2 * kMaxPduBytes + 8];
-  std::size_t size = 0;
-  while (size < sizeof buffer) {
-    const ssize_t n = ::read(fd, buffer + size, sizeof buffer - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    size += static_cast<std::size_t>(n);
-  }
+  const platform::Transfer read = platform::read_full(fd, buffer, sizeof buffer);
   ::close(fd);
+  // A file that could not be read through is no message, not the part of one that was read.
+  if (read.error != 0) return std::nullopt;
+  std::size_t size = read.done;
   while (size > 0 && (buffer[size - 1] == '\n' || buffer[size - 1] == '\r' || buffer[size - 1] == ' '))
     --size;
   if (size == 0 || size % 2 != 0 || size > 2 * kMaxPduBytes) return std::nullopt;

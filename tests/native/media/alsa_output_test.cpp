@@ -8,6 +8,7 @@
 #include <sound/asound.h>
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -23,6 +24,8 @@ namespace {
 struct FakeDevice {
   bool refuseFormat = false;
   int underruns = 0;
+  int interrupts = 0;           // writes a signal interrupts before any frame is taken
+  snd_pcm_uframes_t most = 0;   // frames one write takes at most (a signal in the middle)
   int prepares = 0;
   int drains = 0;
   snd_pcm_hw_params params{};
@@ -56,9 +59,17 @@ extern "C" int __wrap_ioctl(int fd, unsigned long request, ...) {
         errno = EPIPE;
         return -1;
       }
-      const auto* transfer = static_cast<snd_xferi*>(argument);
+      if (fake.interrupts > 0) {
+        --fake.interrupts;
+        errno = EINTR;
+        return -1;
+      }
+      auto* transfer = static_cast<snd_xferi*>(argument);
       const auto* samples = static_cast<const int16_t*>(transfer->buf);
-      fake.frames.insert(fake.frames.end(), samples, samples + transfer->frames * 2);
+      const snd_pcm_uframes_t taken =
+          fake.most != 0 ? std::min(fake.most, transfer->frames) : transfer->frames;
+      fake.frames.insert(fake.frames.end(), samples, samples + taken * 2);
+      transfer->result = static_cast<snd_pcm_sframes_t>(taken);
       return 0;
     }
     default:
@@ -124,6 +135,20 @@ TEST_F(AlsaOutputTest, AsksForInterleavedStereoAtTheMixingRateAndWritesWholePeri
   output->idle();
   EXPECT_EQ(fake.drains, 1);
   EXPECT_EQ(fake.prepares, 3);
+}
+
+// A signal stops a write before any frame is taken (EINTR) or after some (a short count):
+// the period still reaches the device whole, however many signals come.
+TEST_F(AlsaOutputTest, APeriodReachesTheDeviceWholeThroughSignalsAndShortWrites) {
+  std::unique_ptr<AudioOutput> output = outputFromSetting(("alsa:" + device_).c_str());
+  ASSERT_NE(output, nullptr);
+  std::vector<int16_t> period(kPeriodFrames * kMixChannels);
+  for (size_t i = 0; i < period.size(); ++i) period[i] = static_cast<int16_t>(i * 3 + 1);
+  fake.interrupts = 5;
+  fake.most = kPeriodFrames / 3 + 1;
+  output->write(period);
+  EXPECT_EQ(fake.prepares, 1) << "a signal is no underrun";
+  EXPECT_TRUE(fake.frames == period);
 }
 
 TEST_F(AlsaOutputTest, ADeviceRefusingTheFormatLeavesTheRunSilentWithOneLine) {

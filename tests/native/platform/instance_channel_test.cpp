@@ -7,12 +7,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/instance_channel.h"
+#include "signal_storm.h"
 #include "support/temp_dir.h"
 
 namespace brevanic::platform {
@@ -99,6 +102,33 @@ TEST(InstanceChannel, WorksInADirectoryWhosePathIsTooLongForASocketAddress) {
   InstanceChannelClient client(deep, "Vorx_NativeUI");
   ASSERT_TRUE(client.connected()) << client.error().message();
   EXPECT_EQ(client.send({Kind::copy_data, 1, "abc"}), 3);
+}
+
+// The wait for an answer ends at its time-out however many signals come during it: a signal
+// does not start the time-out afresh.
+TEST(InstanceChannel, SignalsDuringTheWaitForAnAnswerDoNotProlongIt) {
+  brevanic::testing::TempDir temp;
+  std::atomic<bool> release{false};
+  InstanceChannelServer server(temp.path(), "Vorx_NativeUI", [&](const InstanceMessage&) {
+    while (!release) std::this_thread::yield();
+    return 1;
+  });
+  ASSERT_FALSE(server.error());
+  InstanceChannelClient client(temp.path(), "Vorx_NativeUI");
+  ASSERT_TRUE(client.connected()) << client.error().message();
+  // A signal every millisecond against a 100 ms time-out: a wait that starts afresh at each
+  // one outlasts the whole storm.
+  constexpr int kRounds = 5000;
+  std::optional<int32_t> answer;
+  int rounds = 0;
+  {
+    brevanic::testing::SignalStorm storm({pthread_self()}, kRounds);
+    answer = client.send({Kind::foreground, 0, ""}, 100);
+    rounds = storm.stop();
+  }
+  release = true;
+  EXPECT_EQ(answer, std::nullopt);
+  EXPECT_LT(rounds, kRounds) << "the send returned only once the signals stopped";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/descriptor_io.h"
 #include "platform/named_output.h"
 #include "support/temp_dir.h"
 
@@ -152,7 +153,7 @@ TEST_F(NamedOutputTest, ADescriptorsNameIsWrittenThroughTheDescriptor) {
     std::string reason;
     const int copy = open_named_output("/dev/fd/" + n, false, reason);
     ASSERT_GE(copy, 0) << reason;
-    EXPECT_EQ(write_all(copy, "stream\n"), 0);
+    EXPECT_EQ(write_all(copy, "stream\n").error, 0);
     ::close(copy);
     ASSERT_EQ(::write(fd, "after\n", 6), 6);
     EXPECT_EQ(fileContents(log), "earlier\nline\n[/dev/fd/" + n + "][/proc/self/fd/" + n +
@@ -219,7 +220,7 @@ TEST_F(NamedOutputTest, AReaderThatGoesAwayFailsTheWriteNotTheProcess) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   ::close(ends[0]);
-  EXPECT_EQ(write_all(ends[1], "lost"), EPIPE);
+  EXPECT_EQ(write_all(ends[1], "lost").error, EPIPE);
   ::close(ends[1]);
 }
 
@@ -289,7 +290,7 @@ TEST_F(NamedOutputTest, AStreamAppendsOrStartsAfresh) {
   std::string reason;
   int fd = open_named_output(log, true, reason);
   ASSERT_GE(fd, 0) << reason;
-  EXPECT_EQ(write_all(fd, "later\n"), 0);
+  EXPECT_EQ(write_all(fd, "later\n").error, 0);
   ::close(fd);
   EXPECT_EQ(fileContents(log), "earlier\nlater\n");
   fd = open_named_output(log, false, reason);
