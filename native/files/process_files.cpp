@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/instance_directory.h"
+#include "platform/path_text.h"
 
 namespace brevanic::files {
 namespace {
@@ -26,10 +27,10 @@ std::optional<int64_t> freeSpaceFromEnvironment() {
 }  // namespace
 
 int OPL_file_init() {
-  const std::filesystem::path root = platform::instance_directory() / platform::kDeviceRootFolder;
+  const std::string root = platform::join_path(platform::instance_directory(), platform::kDeviceRootFolder);
   if (platform::create_directory_tree(root)) return kFailure;
   try {
-    processLayer = std::make_unique<FileLayer>(root.string());
+    processLayer = std::make_unique<FileLayer>(root);
   } catch (const std::exception&) {
     return kFailure;
   }

@@ -171,7 +171,7 @@ bool fontFileIdentity(const std::string& path, FontFileIdentity& identity) {
 
 std::string fallbackFontFolder() {
   const char* folder = std::getenv("BREVANIC_FONTS");
-  return folder != nullptr && *folder != '\0' ? platform::user_path(folder).string() : kSystemFontFolder;
+  return folder != nullptr && *folder != '\0' ? platform::user_path(folder) : kSystemFontFolder;
 }
 
 struct FreeTypeGlyphSource::Drawer {

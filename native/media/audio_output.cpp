@@ -35,7 +35,7 @@ std::unique_ptr<AudioOutput> outputFromSetting(const char* setting) {
     const std::string folder = value.substr(wav ? 4 : 9);
     std::string reason;
     if (std::unique_ptr<AudioOutput> files =
-            makeWavFileOutput(platform::user_path(folder).string(), wav, &reason))
+            makeWavFileOutput(platform::user_path(folder), wav, &reason))
       return files;
     failure = "the folder " + folder + " cannot be written (" + reason + ")";
   } else if (value == "silent") {

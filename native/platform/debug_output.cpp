@@ -39,7 +39,7 @@ class DebugOutput {
     if (!path || !*path)
       return;
     std::string reason;
-    const int fd = open_named_output(user_path(path).string(), true, reason);
+    const int fd = open_named_output(user_path(path), true, reason);
     if (fd >= 0) {
       fd_ = fd;
       return;

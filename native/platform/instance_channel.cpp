@@ -14,6 +14,7 @@
 
 #include "platform/descriptor_io.h"
 #include "platform/last_error.h"
+#include "platform/path_text.h"
 
 namespace brevanic::platform {
 namespace {
@@ -25,8 +26,8 @@ constexpr int kServerReadTimeoutMs = 5000;
 // address has been used.
 class SocketAddress {
  public:
-  SocketAddress(const std::filesystem::path& directory, const std::string& file) {
-    std::string path = (directory / file).string();
+  SocketAddress(const std::string& directory, const std::string& file) {
+    std::string path = join_path(directory, file);
     address_.sun_family = AF_UNIX;
     if (path.size() >= sizeof address_.sun_path) {
       directory_fd_ = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -106,9 +107,9 @@ struct Header {
 
 }  // namespace
 
-InstanceChannelServer::InstanceChannelServer(const std::filesystem::path& directory,
+InstanceChannelServer::InstanceChannelServer(const std::string& directory,
                                              std::string_view name, Handler handler)
-    : socket_path_(directory / socket_file(name)), handler_(std::move(handler)) {
+    : socket_path_(join_path(directory, socket_file(name))), handler_(std::move(handler)) {
   SocketAddress address(directory, socket_file(name));
   if ((error_ = address.error()))
     return;
@@ -181,7 +182,7 @@ void InstanceChannelServer::serve_connection(int fd) {
   }
 }
 
-InstanceChannelClient::InstanceChannelClient(const std::filesystem::path& directory,
+InstanceChannelClient::InstanceChannelClient(const std::string& directory,
                                              std::string_view name) {
   SocketAddress address(directory, socket_file(name));
   if ((error_ = address.error()))

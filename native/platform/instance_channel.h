@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,7 +35,7 @@ class InstanceChannelServer {
 
   // Binds the socket and starts serving it. A socket left by a process that ended is
   // replaced, so only the holder of the instance's named mutex may call this.
-  InstanceChannelServer(const std::filesystem::path& directory, std::string_view name,
+  InstanceChannelServer(const std::string& directory, std::string_view name,
                         Handler handler);
   // Stops serving (waiting for a message being handled) and removes the socket.
   ~InstanceChannelServer();
@@ -50,7 +49,7 @@ class InstanceChannelServer {
   void serve();
   void serve_connection(int fd);
 
-  std::filesystem::path socket_path_;
+  std::string socket_path_;
   Handler handler_;
   std::error_code error_;
   int listen_fd_ = -1;
@@ -61,7 +60,7 @@ class InstanceChannelServer {
 class InstanceChannelClient {
  public:
   // Connects to the server of the directory.
-  InstanceChannelClient(const std::filesystem::path& directory, std::string_view name);
+  InstanceChannelClient(const std::string& directory, std::string_view name);
   ~InstanceChannelClient();
   InstanceChannelClient(const InstanceChannelClient&) = delete;
   InstanceChannelClient& operator=(const InstanceChannelClient&) = delete;

@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
+#include <filesystem>
 
+#include "platform/path_text.h"
 #include "platform/user_path.h"
 
 namespace brevanic::platform {
@@ -18,44 +19,50 @@ std::string environment(const char* name) {
 
 // $HOME, or the current directory when it is not set (the static runtime cannot consult
 // the password database).
-std::filesystem::path home_directory() {
+std::string home_directory() {
   std::string home = environment("HOME");
-  return home.empty() ? std::filesystem::current_path() : user_path(home);
+  return home.empty() ? std::filesystem::current_path().string() : user_path(home);
 }
 
 // The folder as the kernel reaches it; a final "/" is dropped, which changes nothing for a
 // folder, so that the instance is named alike however the variable ends.
-std::filesystem::path folder_path(const std::filesystem::path& named) {
-  std::string text = named.string();
+std::string folder_path(std::string text) {
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;
 }
 
+bool mkdir_or_exists(const std::string& path) {
+  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 }  // namespace
 
-std::filesystem::path instance_directory() {
+std::string instance_directory() {
   std::string home = environment("BREVANIC_HOME");
   if (!home.empty())
     return folder_path(user_path(home));
-  std::filesystem::path data = environment("XDG_DATA_HOME");
-  if (!data.is_absolute())
-    data = home_directory() / ".local" / "share";
-  return folder_path(data) / "brevanic";
+  std::string data = environment("XDG_DATA_HOME");
+  if (data.empty() || data.front() != '/')
+    data = join_path(join_path(home_directory(), ".local"), "share");
+  return join_path(folder_path(data), "brevanic");
 }
 
-std::error_code create_directory_tree(const std::filesystem::path& directory) {
-  std::error_code error;
-  std::filesystem::path partial;
-  for (const std::filesystem::path& part : directory) {
-    partial /= part;
-    if (partial == partial.root_path())
-      continue;
-    if (mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST)
-      continue;
-    return std::error_code(errno, std::generic_category());
+std::error_code create_directory_tree(const std::string& directory) {
+  // Each folder on the way, from the first below the root; "//" and a final "/" name the
+  // same folders as one "/" and none.
+  for (size_t slash = directory.find('/', 1); slash != std::string::npos;
+       slash = directory.find('/', slash + 1)) {
+    if (directory[slash - 1] == '/') continue;
+    if (!mkdir_or_exists(directory.substr(0, slash)))
+      return std::error_code(errno, std::generic_category());
   }
-  if (!std::filesystem::is_directory(directory, error))
-    return error ? error : std::make_error_code(std::errc::not_a_directory);
+  if (!directory.empty() && directory.back() != '/' && !mkdir_or_exists(directory))
+    return std::error_code(errno, std::generic_category());
+  struct stat status;
+  if (stat(directory.c_str(), &status) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? std::make_error_code(std::errc::not_a_directory)
+                                               : std::error_code(errno, std::generic_category());
+  if (!S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::not_a_directory);
   return {};
 }
 

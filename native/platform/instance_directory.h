@@ -4,18 +4,18 @@
 // an absolute path, else ~/.local/share ($HOME, or the current directory without it).
 #pragma once
 
-#include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace brevanic::platform {
 
 // The directory the environment names, as an absolute path; it may not exist yet.
-std::filesystem::path instance_directory();
+std::string instance_directory();
 
 // The folder of an instance directory that is the root of the device's file system.
 constexpr const char* kDeviceRootFolder = "root";
 
 // Creates `directory` and its missing parents (new ones readable by the user alone).
-std::error_code create_directory_tree(const std::filesystem::path& directory);
+std::error_code create_directory_tree(const std::string& directory);
 
 }  // namespace brevanic::platform

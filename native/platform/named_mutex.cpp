@@ -7,14 +7,16 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/path_text.h"
+
 namespace brevanic::platform {
 
-NamedMutex::NamedMutex(const std::filesystem::path& directory, std::string_view name) {
+NamedMutex::NamedMutex(const std::string& directory, std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
     error_ = EINVAL;
     return;
   }
-  std::filesystem::path file = directory / (std::string(name) + ".lock");
+  const std::string file = join_path(directory, std::string(name) + ".lock");
   int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     error_ = errno;

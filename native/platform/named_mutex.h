@@ -4,7 +4,7 @@
 // process that creates it meanwhile learns that it existed already and holds nothing.
 #pragma once
 
-#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace brevanic::platform {
@@ -13,7 +13,7 @@ class NamedMutex {
  public:
   enum class Outcome { created, existed_already, failed };
 
-  NamedMutex(const std::filesystem::path& directory, std::string_view name);
+  NamedMutex(const std::string& directory, std::string_view name);
   ~NamedMutex();
   NamedMutex(const NamedMutex&) = delete;
   NamedMutex& operator=(const NamedMutex&) = delete;

@@ -27,7 +27,7 @@ std::string comparable_key(std::string_view key) {
 }
 
 // Reads the whole file; a missing file reads as empty.
-std::error_code read_file(const std::filesystem::path& file, std::string& contents) {
+std::error_code read_file(const std::string& file, std::string& contents) {
   contents.clear();
   int fd = open_regular_file(file.c_str(), O_RDONLY);
   if (fd < 0)
@@ -45,9 +45,8 @@ std::error_code read_file(const std::filesystem::path& file, std::string& conten
 
 // Replaces the file by one holding `contents`: temporary file, fsync, rename, fsync of the
 // directory.
-std::error_code replace_file(const std::filesystem::path& file, std::string_view contents) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
+std::error_code replace_file(const std::string& file, std::string_view contents) {
+  const std::string temporary = file + ".tmp";
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0)
     return last_error();
@@ -62,8 +61,9 @@ std::error_code replace_file(const std::filesystem::path& file, std::string_view
     unlink(temporary.c_str());
     return error;
   }
-  std::filesystem::path directory = file.parent_path();
-  int dir_fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const size_t slash = file.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  int dir_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     fsync(dir_fd);
     close(dir_fd);
@@ -74,9 +74,8 @@ std::error_code replace_file(const std::filesystem::path& file, std::string_view
 // Holds the registry's lock file for the life of the object.
 class FileLock {
  public:
-  explicit FileLock(const std::filesystem::path& file) {
-    std::filesystem::path lock = file;
-    lock += ".lock";
+  explicit FileLock(const std::string& file) {
+    const std::string lock = file + ".lock";
     fd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
       error_ = last_error();

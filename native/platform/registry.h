@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,9 +31,9 @@ struct RegistryValue {
 
 class Registry {
  public:
-  explicit Registry(std::filesystem::path file) : file_(std::move(file)) {}
+  explicit Registry(std::string file) : file_(std::move(file)) {}
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::string& file() const { return file_; }
 
   // Creates the key when it does not exist (a missing file counts as an empty registry);
   // `existed` tells which it was. An empty path, or one holding a line end, is
@@ -49,7 +48,7 @@ class Registry {
   int bad_line() const { return bad_line_; }
 
  private:
-  std::filesystem::path file_;
+  std::string file_;
   mutable int bad_line_ = 0;
 };
 

@@ -9,12 +9,12 @@
 // like any other (a shell expands it before the runtime sees it, or nobody does).
 #pragma once
 
-#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace brevanic::platform {
 
 // The absolute path of what the user named; empty for an empty name.
-std::filesystem::path user_path(std::string_view named);
+std::string user_path(std::string_view named);
 
 }  // namespace brevanic::platform

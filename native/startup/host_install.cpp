@@ -205,9 +205,8 @@ HostSource checkSource(const std::string& given) {
 
 }  // namespace
 
-std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& deviceRoot,
+std::string bringHostFiles(std::vector<std::string>& arguments, const std::string& deviceRoot,
                            const FileTypeQuery& deviceFileType, std::vector<fs::path>* made) {
-  const fs::path copies = deviceRoot / kHostCopiesFolder.substr(1);
   for (size_t i = 0; i + 1 < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option != "-install" && option != "-installrun" && option != "-transient" &&
@@ -240,7 +239,7 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
       if (!wide && (!hostForm || !notAFile("/" + devicePath).empty())) continue;
       if (!hostForm || !notAFile("/" + devicePath).empty()) {
         return option + " " + value + ": the device's file system has no file /" + devicePath +
-               " (its root is " + deviceRoot.string() + ")" +
+               " (its root is " + deviceRoot + ")" +
                (hostForm ? ", and this computer has none either" : "");
       }
       host = "/" + devicePath;
@@ -248,7 +247,8 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const fs::path& 
     const HostSource source = checkSource(host);
     if (!source.refusal.empty()) return option + " " + value + ": " + source.refusal;
     std::error_code error;
-    const std::optional<fs::path> folder = newCopyFolder(copies, error);
+    const std::optional<fs::path> folder =
+        newCopyFolder(fs::path(deviceRoot) / kHostCopiesFolder.substr(1), error);
     if (!folder) return option + " " + value + ": cannot copy it into the device: " + error.message();
     const std::string name = source.file.filename().string();
     const std::string folderPath = std::string(kHostCopiesFolder) + folder->filename().string() + "/";

@@ -34,7 +34,7 @@ namespace brevanic::startup {
 // paths; the folders made for copies are added to `made` when given. Empty, or the error
 // that names the argument that is no file of either.
 std::string bringHostFiles(std::vector<std::string>& arguments,
-                           const std::filesystem::path& deviceRoot,
+                           const std::string& deviceRoot,
                            const FileTypeQuery& deviceFileType,
                            std::vector<std::filesystem::path>* made = nullptr);
 

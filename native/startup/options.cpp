@@ -138,7 +138,7 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& arguments,
       else
         wrong("a whole number from 1 to 8");
     } else if (argument == "-snapshot") {
-      options.snapshotPath = platform::user_path(value).string();
+      options.snapshotPath = platform::user_path(value);
     } else {
       std::optional<int64_t> degrees = decimal(value);
       if (degrees && (*degrees == 0 || *degrees == 90 || *degrees == 180 || *degrees == 270))

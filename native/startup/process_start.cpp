@@ -17,6 +17,7 @@
 #include "platform/memory_status.h"
 #include "platform/named_mutex.h"
 #include "platform/named_output.h"
+#include "platform/path_text.h"
 #include "platform/registry.h"
 #include "platform/stop_signals.h"
 #include "startup/help_text.h"
@@ -93,16 +94,16 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
     }
   }
 
-  const std::filesystem::path& directory = setup.instanceDirectory;
+  const std::string& directory = setup.instanceDirectory;
   if (std::error_code error = platform::create_directory_tree(directory))
-    return failure("cannot make the instance directory " + directory.string() + ": " +
+    return failure("cannot make the instance directory " + directory + ": " +
                    error.message());
 
   // First of the records: the registry's and the command line's may still hide it.
   setup.properties->set("vm.buildID", buildIdentifierText(setup.buildIdentifier).c_str());
-  platform::Registry registry(directory / "registry.reg");
+  platform::Registry registry(platform::join_path(directory, "registry.reg"));
   if (std::error_code error = readRegistryProperties(registry, *setup.properties)) {
-    std::string where = registry.file().string();
+    std::string where = registry.file();
     if (registry.bad_line() != 0)
       where += ", line " + std::to_string(registry.bad_line());
     return failure("cannot read the registry " + where + ": " + error.message());
@@ -137,7 +138,7 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
   for (int attempt = 1;; ++attempt) {
     instance.emplace(directory, kInstanceName);
     if (instance->outcome() == platform::NamedMutex::Outcome::failed)
-      return failure("cannot lock the instance directory " + directory.string() + ": " +
+      return failure("cannot lock the instance directory " + directory + ": " +
                      std::strerror(instance->error()));
     if (instance->outcome() == platform::NamedMutex::Outcome::created)
       break;
@@ -146,7 +147,7 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
       std::vector<std::string> ginstall{"-ginstall", url != 0 ? arguments[url] : ""};
       if (url != 0 && setup.checkManagerArguments && setup.fileType) {
         const std::string error = bringHostFiles(
-            ginstall, directory / platform::kDeviceRootFolder, setup.fileType);
+            ginstall, platform::join_path(directory, platform::kDeviceRootFolder), setup.fileType);
         if (!error.empty()) return failure(error);
       }
       handedUrl = ginstall[1];
@@ -155,20 +156,20 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
     if (handOverToRunningInstance(directory, *handedUrl, handOverError)) {
       if (url != 0) {
         writeAnswer("Handed " + *handedUrl + " over to the instance running in " +
-                    directory.string() + "\n");
+                    directory + "\n");
         return 0;
       }
       // Only an install URL is handed over: a command is not carried out, and a plain start
       // brought the running instance to the front (in the test exit mode, a failure too).
       std::fprintf(stderr, "brevanic: another instance is running in %s%s\n",
-                   shownText(directory.string()).c_str(),
+                   shownText(directory).c_str(),
                    block.arguments.empty() ? "" : "; the command is not carried out");
       const char* testExit = std::getenv("BREVANIC_TEST_EXIT");
       const bool testMode = testExit != nullptr && std::string_view(testExit) == "1";
       return block.arguments.empty() && !testMode ? 0 : kFailureStatus;
     }
     if (attempt == 2)
-      return failure("another instance runs on " + directory.string() + ", but " + handOverError);
+      return failure("another instance runs on " + directory + ", but " + handOverError);
     platform::Event never(platform::Event::Reset::manual);
     never.wait_for(kHandOverRetryDelayMs);
   }
@@ -177,13 +178,13 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
       directory, kInstanceName,
       [inbox](const platform::InstanceMessage& message) { return inbox->receive(message); });
   if (channel.error())
-    return failure("cannot serve the instance channel in " + directory.string() + ": " +
+    return failure("cannot serve the instance channel in " + directory + ": " +
                    channel.error().message());
 
   // Install arguments that name files of this computer are checked and brought into the
   // device before anything runs.
   if (setup.checkManagerArguments && setup.fileType) {
-    const std::string error = bringHostFiles(block.arguments, directory / platform::kDeviceRootFolder,
+    const std::string error = bringHostFiles(block.arguments, platform::join_path(directory, platform::kDeviceRootFolder),
                                              setup.fileType, &block.hostCopies);
     if (!error.empty()) return failure(error);
   }

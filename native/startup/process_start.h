@@ -52,7 +52,7 @@ struct StartBlock {
 };
 
 struct ProcessSetup {
-  std::filesystem::path instanceDirectory;
+  std::string instanceDirectory;
   // The kind of a device path, for the preinstall rule; none means no preinstall.
   FileTypeQuery fileType;
   // Runs on the VM thread once the directory properties are set; answers the process's

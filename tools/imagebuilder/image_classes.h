@@ -28,7 +28,7 @@ struct ImageClass {
   ClassKind kind = ClassKind::Internal;
   bool visibleByName = false;
   // Initialised by the first code that uses it rather than at start-up: program classes, and
-  // the platform internals that nothing but their own feature uses (kOnUsePackages).
+  // the platform internals that nothing but their own feature uses (kOnUsePackages, kOnUseClasses).
   bool initialisedOnUse = false;
 };
 

@@ -98,6 +98,21 @@ TEST(ClassImage, HeaderDescribesTheImage) {
   EXPECT_EQ(wordAt(trailer + 4 + 4 * regions), h.imageStart);
 }
 
+// The single internals the image builder initialises on first use (kOnUseClasses).
+const std::set<std::string> kOnUseInternals = {
+    "com.vorx.ams.AmsListeners", "com.vorx.ams.install.SuiteDownload",
+    "com.vorx.ams.install.SuiteRegistry", "com.vorx.ams.registry.DescriptorParser",
+    "com.vorx.ams.registry.SelectorEntry", "com.vorx.ams.screens.InstallLocationForm",
+    "com.vorx.ams.screens.JadLinkFinder", "com.vorx.ams.session.AmsInfoForm",
+    "com.vorx.media.AlertSounds", "com.vorx.media.CoreBasicPlayer",
+    "com.vorx.media.DeviceMediaTypes", "com.vorx.media.MetaDataEntry",
+    "com.vorx.media.NativePlayers", "com.vorx.media.ToneSequenceSource",
+    "com.vorx.midp.DeviceControlNatives", "com.vorx.midp.lcdui.WallClock",
+    "com.vorx.net.Connections", "com.vorx.net.IdleWatch", "com.vorx.net.http.HttpDateParser",
+    "com.vorx.nokia.MidiFileWriter", "com.vorx.nokia.NokiaToneToMidi",
+    "com.vorx.security.CertificateSettingsForm", "com.vorx.security.TrustedCertificateStore",
+};
+
 TEST(ClassImage, ClassRecordsAreConsistent) {
   const Address table = header().classTable;
   ASSERT_EQ(arrayLength(table), image::kImageClassCount);
@@ -116,15 +131,16 @@ TEST(ClassImage, ClassRecordsAreConsistent) {
     ASSERT_NE(c.name, 0u);
     const std::string name = ascii(stringText(c.name));
     names.insert(name);
-    // Initialised at start-up, or (the platform's PIM, TLS and cryptographic internals only,
-    // none visible by name) loaded and initialised on first use, with the check that asks.
+    // Initialised at start-up, or (the platform's PIM, TLS and cryptographic internals and
+    // the table-only internals listed, none visible by name) loaded and initialised on first
+    // use, with the check that asks.
     namespace f = kernel::class_flags;
     const std::uint32_t state = c.flags & (f::kImageClassState | f::kNoInitCheck);
     if (state != (f::kImageClassState | f::kNoInitCheck)) {
       EXPECT_EQ(state, f::kStateImage16 | f::kInitNotFailed | f::kLoaded) << name;
       EXPECT_FALSE(c.flags & f::kVisibleByName) << name;
       EXPECT_TRUE(name.starts_with("com.vorx.pim.") || name.starts_with("com.vorx.tls.") ||
-                  name.starts_with("com.vorx.crypto."))
+                  name.starts_with("com.vorx.crypto.") || kOnUseInternals.count(name))
           << name;
     }
     if (c.vtable) {

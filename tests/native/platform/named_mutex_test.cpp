@@ -129,6 +129,14 @@ TEST_F(ScratchDirectory, CreatesTheDirectoryTreeForTheUserAlone) {
   ASSERT_EQ(stat(nested.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_FALSE(create_directory_tree(nested)) << "an existing tree is fine";
+  // Spellings the kernel reads as the same folders: doubled and final "/", ".", and a
+  // relative path from the current directory.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  for (const std::string& spelled : {dir.string() + "//d//e/", dir.string() + "/f/./g", std::string("r/s")})
+    EXPECT_FALSE(create_directory_tree(spelled)) << spelled;
+  fs::current_path(before);
+  for (const char* made : {"d/e", "f/g", "r/s"}) EXPECT_TRUE(fs::is_directory(dir / made)) << made;
 
   fs::path file = dir / "file";
   std::ofstream(file).put('x');
@@ -173,12 +181,15 @@ TEST_F(Environment, InstanceDirectoryComesFromTheEnvironment) {
       {nullptr, "data", "/home/u", "/home/u/.local/share/brevanic"},
       {nullptr, "", "/home/u", "/home/u/.local/share/brevanic"},
       {nullptr, nullptr, "/home/u", "/home/u/.local/share/brevanic"},
+      {nullptr, "/data/", "/home/u", "/data/brevanic"},
+      {nullptr, nullptr, "/home/u/", "/home/u/.local/share/brevanic"},
+      {nullptr, nullptr, "/", "/.local/share/brevanic"},
   };
   for (const Case& c : cases) {
     set("BREVANIC_HOME", c.brevanic_home);
     set("XDG_DATA_HOME", c.xdg_data_home);
     set("HOME", c.home);
-    EXPECT_EQ(instance_directory(), c.expected)
+    EXPECT_EQ(instance_directory(), c.expected.string())
         << (c.brevanic_home ? c.brevanic_home : "(unset)") << " / " << (c.xdg_data_home ? c.xdg_data_home : "(unset)");
   }
 }
@@ -193,9 +204,9 @@ TEST_F(Environment, InstanceDirectoryIsTheFolderTheKernelReaches) {
   const fs::path before = fs::current_path();
   fs::current_path(temp.path());
   set("BREVANIC_HOME", "a/link/../home\xff/");
-  const fs::path directory = instance_directory();
+  const std::string directory = instance_directory();
   fs::current_path(before);
-  EXPECT_EQ(directory, temp.path() / "a/link/../home\xff");
+  EXPECT_EQ(directory, (temp.path() / "a/link/../home\xff").string());
   EXPECT_FALSE(create_directory_tree(directory));
   EXPECT_TRUE(fs::is_directory(temp.path() / "b" / "home\xff"));
   EXPECT_FALSE(fs::exists(temp.path() / "a" / "home\xff"));

@@ -62,12 +62,13 @@ TEST(UserPath, NamesWhatTheKernelOpensFromTheDirectoryItWasGivenIn) {
     paths.push_back(user_path(c.named));
     EXPECT_TRUE(paths.back().is_absolute()) << c.named;
   }
+  EXPECT_EQ(user_path("./a//x/"), fs::current_path().string() + "/./a//x/") << "one \"/\" added, the bytes kept";
   // Elsewhere now: each path still names what it named where it was given.
   fs::current_path(t / "b" / "c");
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(opened(paths[i]), cases[i].found) << cases[i].named;
-  EXPECT_EQ(user_path((t / "a/link/../x").string()), t / "a/link/../x") << "absolute: as given";
-  EXPECT_EQ(user_path(""), fs::path());
+  EXPECT_EQ(user_path((t / "a/link/../x//").string()), (t / "a/link/../x//").string()) << "absolute: as given";
+  EXPECT_EQ(user_path(""), "");
   fs::current_path(before);
 }
 

@@ -31,7 +31,7 @@ class WaitingClassSide : public runloop::ClassSide {
   int32_t runThreads(int32_t) override {
     if (installed_) return kEnded;
     if (queue_.queue() == nullptr &&
-        std::filesystem::exists(platform::instance_directory() / "go"))
+        std::filesystem::exists(std::filesystem::path(platform::instance_directory()) / "go"))
       queue_.create();
     return 10;
   }
