@@ -4,6 +4,9 @@
 // commitHeader also writes it and clears the rollback file's magic, reading the engine's
 // header fields and the files' handles where the class side keeps them (the image builder's
 // layout header): three crossings of the class side's layers were one fifth of a deletion.
+// readBlock reads the block a change is about and takes its header in the same call, where
+// the read's layers and the header's parse in class code were a sixth of a deletion.
+#include <algorithm>
 #include <cstdint>
 
 #include "files/journal_seal.h"
@@ -18,6 +21,7 @@ namespace engine = brevanic::image::com_vorx_rms_RecordStoreImpl;
 namespace native_file = brevanic::image::com_vorx_io_NativeFile;
 namespace record_file = brevanic::image::com_vorx_rms_RecordFile;
 namespace journal = brevanic::image::com_vorx_rms_RecordJournal;
+namespace block_fields = brevanic::image::com_vorx_rms_RecordBlock;
 
 namespace {
 
@@ -83,6 +87,14 @@ std::uint8_t* bytesOf(k::Address object, std::uint32_t field, std::int32_t from,
 constexpr std::int64_t kStoreHeaderPosition = 72;
 // What clears a rollback file's magic.
 constexpr std::uint8_t kCleared[4] = {};
+// A block's header: {ID, previous block, size, length}, big-endian (RecordBlock).
+constexpr std::int32_t kBlockHeader = 16;
+
+std::int32_t headerWord(const std::uint8_t* at) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(at[0]) << 24) |
+                                   (static_cast<std::uint32_t>(at[1]) << 16) |
+                                   (static_cast<std::uint32_t>(at[2]) << 8) | at[3]);
+}
 
 }  // namespace
 
@@ -169,6 +181,55 @@ k::NativeResult brevanic_rms_commitAfter(k::NativeWords words) {
         intField(self, engine::kField_dataEnd));
     if (files.write(storeHandle, kStoreHeaderPosition, at, kStoreHeader) != kStoreHeader) return 2;
     return files.write(journalHandle, 0, kCleared, 4) == 4 ? 4 : 3;
+  });
+}
+
+// (engine, store, at, count, block): reads count bytes (16 at least) of the block at data
+// offset at of the store's file into the engine's oneRead from 0, zeros past the file's end
+// (its length as the class side knows it), and takes the block's header from there into
+// block as RecordBlock.parse does (its offset, ID, previous block, size and length; no bytes
+// held). Answers 1; 0 when the header cannot be a block's (damage, as parse finds it); -1 when
+// the read failed.
+// @native com.vorx.rms.RecordStoreImpl.readBlock (Lcom/vorx/io/NativeFile;IILcom/vorx/rms/RecordBlock;)I
+k::NativeResult brevanic_rms_readBlock(k::NativeWords words) {
+  return k::nativeCall<5>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address store = args.referenceAt(1);
+    const std::int32_t at = args.intAt(2);
+    const std::int32_t count = args.intAt(3);
+    const k::Address block = args.referenceAt(4);
+    if (store == 0 || block == 0) k::throwByCode(k::kErrorNullPointer);
+    if (at < 0 || count < kBlockHeader) k::throwByCode(k::kErrorIndexOutOfBounds);
+    std::uint8_t* const bytes = bytesOf(self, engine::kField_oneRead, 0, count);
+    const std::int64_t position = kStoreHeaderPosition + at;
+    const std::int64_t length = intField(store, native_file::kField_length);
+    std::int32_t got = 0;
+    if (position < length) {
+      const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, length - position));
+      got = brevanic::files::processFileLayer().read(
+          intField(store, native_file::kField_nativeHandle), position, bytes, want);
+      if (got == brevanic::files::kEndOfFile) {
+        got = 0;
+      } else if (got < 0) {
+        return -1;
+      }
+    }
+    std::fill(bytes + got, bytes + count, std::uint8_t{0});
+    const std::int32_t id = headerWord(bytes);
+    const std::int32_t prev = headerWord(bytes + 4);
+    const std::int32_t size = headerWord(bytes + 8);
+    const std::int32_t recordLength = headerWord(bytes + 12);
+    *k::at<std::int32_t>(block + block_fields::kField_offset) = at;
+    *k::at<std::int32_t>(block + block_fields::kField_id) = id;
+    *k::at<std::int32_t>(block + block_fields::kField_prev) = prev;
+    *k::at<std::int32_t>(block + block_fields::kField_size) = size;
+    *k::at<std::int32_t>(block + block_fields::kField_length) = recordLength;
+    // Nothing held: a null needs no more than the word.
+    *k::at<k::Address>(block + block_fields::kField_held) = 0;
+    return size < kBlockHeader || (size & 15) != 0 || prev < 0 || prev >= at ||
+                   (id >= 0 && (recordLength < 0 || recordLength > size - kBlockHeader))
+               ? 0
+               : 1;
   });
 }
 

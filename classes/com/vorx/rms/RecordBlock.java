@@ -100,30 +100,42 @@ final class RecordBlock {
         file.writeLast(offset, packHeld(), 0, HEADER_SIZE);
     }
 
-    /** The held bytes with the words that changed since they were read packed; let go. */
+    /**
+     * The held bytes with the words that changed since they were read packed; let go. The
+     * stores are written out here: a helper per word was a call of its own for each.
+     */
     private byte[] packHeld() {
         byte[] bytes = held;
         held = null;
-        if (id != heldId) {
-            putWord(bytes, 0, id);
+        int word = id;
+        if (word != heldId) {
+            bytes[0] = (byte) (word >> 24);
+            bytes[1] = (byte) (word >> 16);
+            bytes[2] = (byte) (word >> 8);
+            bytes[3] = (byte) word;
         }
-        if (prev != heldPrev) {
-            putWord(bytes, 4, prev);
+        word = prev;
+        if (word != heldPrev) {
+            bytes[4] = (byte) (word >> 24);
+            bytes[5] = (byte) (word >> 16);
+            bytes[6] = (byte) (word >> 8);
+            bytes[7] = (byte) word;
         }
-        if (size != heldSize) {
-            putWord(bytes, 8, size);
+        word = size;
+        if (word != heldSize) {
+            bytes[8] = (byte) (word >> 24);
+            bytes[9] = (byte) (word >> 16);
+            bytes[10] = (byte) (word >> 8);
+            bytes[11] = (byte) word;
         }
-        if (length != heldLength) {
-            putWord(bytes, 12, length);
+        word = length;
+        if (word != heldLength) {
+            bytes[12] = (byte) (word >> 24);
+            bytes[13] = (byte) (word >> 16);
+            bytes[14] = (byte) (word >> 8);
+            bytes[15] = (byte) word;
         }
         return bytes;
-    }
-
-    private static void putWord(byte[] bytes, int at, int word) {
-        bytes[at] = (byte) (word >> 24);
-        bytes[at + 1] = (byte) (word >> 16);
-        bytes[at + 2] = (byte) (word >> 8);
-        bytes[at + 3] = (byte) word;
     }
 
     /** The header's four big-endian words into bytes[0..15]. */

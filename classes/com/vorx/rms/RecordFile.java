@@ -313,6 +313,10 @@ public final class RecordFile {
      */
     void writeLast(int dataOffset, byte[] buffer, int bufferOffset, int count)
             throws IOException {
+        if (lastCount != 0) {
+            // One write waits at most: an earlier one goes first, as before any other write.
+            sendLast();
+        }
         if (journal == null || !journal.hasPending() || dataOffset < ending.length
                 || HEADER_SIZE + dataOffset + count > file.getLength()) {
             write(dataOffset, buffer, bufferOffset, count);

@@ -146,6 +146,11 @@ final class RecordJournal {
 
     /** Saves the bytes of [dataOffset, dataOffset + count) below the committed end. */
     void save(RecordFile store, int dataOffset, int count) throws IOException {
+        int n = savedCount;
+        if (n > 0 && savedFrom[n - 1] <= dataOffset && dataOffset + count <= savedTo[n - 1]) {
+            // Inside the range saved last: a change mostly writes over what it has just saved.
+            return;
+        }
         int length = unsaved(dataOffset, count);
         if (length == 0) {
             return;
@@ -170,8 +175,15 @@ final class RecordJournal {
      */
     void saveRead(RecordFile store, int dataOffset, byte[] bytes, int from, int count)
             throws IOException {
-        int length = unsaved(dataOffset, count);
-        if (length == 0) {
+        int length;
+        if (savedCount == 0) {
+            // The change's first save (a replacement's or deletion's block): nothing to look up.
+            int stop = dataOffset + count < committedEnd ? dataOffset + count : committedEnd;
+            length = stop - dataOffset;
+        } else {
+            length = unsaved(dataOffset, count);
+        }
+        if (length <= 0) {
             return;
         }
         System.arraycopy(bytes, from, entryBuffer(dataOffset, length), entryAt + ENTRY_HEAD_SIZE,
@@ -387,7 +399,13 @@ final class RecordJournal {
         if (end > reserved) {
             reserved = end;
         }
-        endedInOneCall(done - 2);
+        // As endedInOneCall(done - 2), written out: this is every deletion's ending.
+        if (done < 4) {
+            throw new IOException(path);
+        }
+        saved = false;
+        open = false;
+        changing = false;
     }
 
     /**

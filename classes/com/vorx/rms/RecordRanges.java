@@ -152,14 +152,21 @@ final class RecordRanges {
         if (!built || count == 0) {
             return 0;
         }
-        int stretch = guess(id);
+        // guess, holds and end written out: a deletion run asks once a deletion.
+        int stretch = lastGuess;
+        int n = count;
+        if (stretch >= n || lows[stretch] > id || (stretch + 1 < n && lows[stretch + 1] <= id)) {
+            stretch = guess(id);
+        }
         int size = sizes[stretch];
-        if (size == 0 || !holds(stretch, id)) {
+        int low = lows[stretch];
+        if (size == 0 || low > id || id > highs[stretch]) {
             return 0;
         }
-        int k = id - lows[stretch];
         int start = starts[stretch];
-        return k < (end(stretch) - start) / size ? start + k * size : 0;
+        int stop = stretch + 1 < n ? starts[stretch + 1] : end;
+        int k = id - low;
+        return k < (stop - start) / size ? start + k * size : 0;
     }
 
     int count() {

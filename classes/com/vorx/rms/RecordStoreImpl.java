@@ -364,6 +364,12 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /** Reads count bytes at data offset at into oneRead, zeros past the file's end. */
+    /**
+     * peek(at, count) and block.parse(oneRead, 0, at) in one native call: 1; 0 when the header
+     * read cannot be one (damage); -1 when the read failed.
+     */
+    private native int readBlock(NativeFile store, int at, int count, RecordBlock block);
+
     private void peek(int at, int count) throws IOException {
         if (oneRead == null) {
             oneRead = new byte[RecordBlock.sizeFor(ONE_READ)];
@@ -622,13 +628,15 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         }
         RecordBlock block = changed;
         int count = whole ? PEEK : RecordBlock.HEADER_SIZE;
-        peek(at, count);
-        try {
-            block.parse(oneRead, 0, at);
-        } catch (IOException e) {
-            return find(id);
+        if (oneRead == null) {
+            oneRead = new byte[RecordBlock.sizeFor(ONE_READ)];
         }
-        if (block.id != id) {
+        // Nothing waits to be written at a change's start: the file can be read directly.
+        int read = readBlock(file.file, at, count, block);
+        if (read < 0) {
+            throw new IOException(file.path);
+        }
+        if (read == 0 || block.id != id) {
             return find(id);
         }
         if (whole) {
