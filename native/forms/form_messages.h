@@ -120,9 +120,11 @@ struct CreateItemArgs {
   // CustomItem: its preferred content size
   std::int32_t width = 0;
   std::int32_t height = 0;
-  // TextBox and TextField (with `text`): constraints and maximum size
+  // TextBox and TextField (with `text`): constraints, maximum size and the number of the class
+  // side's last change of the text
   std::int32_t constraints = 0;
   std::int32_t maxSize = 0;
+  std::int32_t change = 0;
   // Gauge: interactive, its maximum (-1: indefinite) and value; DateField: its mode and
   // value (the field's wall-clock milliseconds) when it has one; Spacer: `width`, `height`
   bool interactive = false;
@@ -204,13 +206,17 @@ struct BlitArgs {
 };
 
 // 0x806A and 0x8078: an operation of a text box or text field (text_editor.h) and its
-// values; the item's handle is wParam.
+// values; the item's handle is wParam. Every operation that may change the text carries the
+// class side's number of the change, which the editor's reports echo; the others carry
+// kNoTextChange.
+inline constexpr std::int32_t kWholeText = -1;  // replace: the count of the whole text
+inline constexpr std::int32_t kNoTextChange = 0;
 struct TextOperationArgs {
   std::int32_t op;
+  std::int32_t change = kNoTextChange;
   std::int32_t index = 0;  // replace: count characters at index by text (or by nothing)
   std::int32_t count = 0;
-  TextArgs text{u"", false};  // replace: the new text; constraints: present when they emptied
-                              // the class side's text
+  TextArgs text{u"", false};  // replace: the new text
   std::int32_t value = 0;      // constraints, maximum size
 };
 

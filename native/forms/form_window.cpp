@@ -162,7 +162,6 @@ class FormWindow final : public MessageFilter {
   LResult createItem(std::int32_t kind, const CreateItemArgs* args);
   LResult alertOperation(std::int32_t op, LParam lParam);
   LResult customItemOperation(NativeCustomItem* item, const CustomItemArgs& args);
-  LResult textOperation(NativeTextEditor* editor, const TextOperationArgs& args);
   static void choiceOperation(ChoiceListBase* list, const ChoiceOperationArgs& args);
   bool hasScrollBar() const { return (getWindowLong(hwnd, GWL_STYLE) & WS_VSCROLL) != 0; }
   void setFullScreen(std::int32_t displayableId, bool on);
@@ -572,10 +571,10 @@ LResult FormWindow::createItem(std::int32_t kind, const CreateItemArgs* args) {
       item = itemManager->createCustomItem(args->width, args->height, args->layout);
       break;
     case kCreateTextBox:
-      item = itemManager->createTextBox(args->text, args->constraints, args->maxSize);
+      item = itemManager->createTextBox(args->text, args->constraints, args->maxSize, args->change);
       break;
     case kCreateTextField:
-      item = itemManager->createTextField(args->text, args->constraints, args->maxSize, args->layout);
+      item = itemManager->createTextField(args->text, args->constraints, args->maxSize, args->change, args->layout);
       break;
     case kCreateChoiceGroup:
       item = itemManager->createChoiceGroup(args->type, choiceElements(args->elements), args->layout);
@@ -692,25 +691,6 @@ LResult FormWindow::customItemOperation(NativeCustomItem* item, const CustomItem
 // An edit of the class side, new constraints (and whether the class side emptied its text
 // for them) or a new maximum size, the caret's position; the input mode is taken
 // and changes nothing. A text box or field gone answers 0.
-LResult FormWindow::textOperation(NativeTextEditor* editor, const TextOperationArgs& args) {
-  if (editor == nullptr) return 0;
-  switch (args.op) {
-    case kTextReplace:
-      editor->replaceText(args.index, args.count, args.text.present ? &args.text.text : nullptr);
-      return 1;
-    case kTextSetConstraints:
-      editor->setConstraints(args.value, args.text.present);
-      return 1;
-    case kTextSetMaxSize:
-      editor->setMaxSize(args.value);
-      return 1;
-    case kTextGetCaretPosition:
-      return editor->caretPosition();
-    default:
-      return 1;
-  }
-}
-
 void FormWindow::setFullScreen(std::int32_t displayableId, bool on) {
   if (on == fullScreen) return;
   fullScreen = on;
@@ -885,8 +865,9 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
                                  *reinterpret_cast<const CustomItemArgs*>(lParam));
     case kTextBoxOperation:
     case kTextFieldOperation:
-      return textOperation(itemAs<NativeTextEditor>(static_cast<std::int32_t>(wParam)),
-                           *reinterpret_cast<const TextOperationArgs*>(lParam));
+      if (NativeTextEditor* editor = itemAs<NativeTextEditor>(static_cast<std::int32_t>(wParam)))
+        return editor->operate(*reinterpret_cast<const TextOperationArgs*>(lParam));
+      return 0;
     case kCommitItem:
       if (NativeItem* item = findItem(static_cast<std::int32_t>(wParam))) item->fireStateChanged();
       return 0;

@@ -250,15 +250,15 @@ NativeCustomItem* ItemManager::createCustomItem(std::int32_t width, std::int32_t
 }
 
 NativeTextBox* ItemManager::createTextBox(std::u16string_view text, std::int32_t constraints,
-                                          std::int32_t maxSize) {
-  NativeTextBox* box = NativeTextBox::create(form_, text, constraints, maxSize);
+                                          std::int32_t maxSize, std::int32_t change) {
+  NativeTextBox* box = NativeTextBox::create(form_, text, constraints, maxSize, change);
   if (box != nullptr) appendItem(box);
   return box;
 }
 
 NativeTextField* ItemManager::createTextField(std::u16string_view text, std::int32_t constraints,
-                                              std::int32_t maxSize, std::int32_t layout) {
-  NativeTextField* field = NativeTextField::create(form_, text, constraints, maxSize, itemWidth(), layout);
+                                              std::int32_t maxSize, std::int32_t change, std::int32_t layout) {
+  NativeTextField* field = NativeTextField::create(form_, text, constraints, maxSize, change, itemWidth(), layout);
   if (field == nullptr) return nullptr;
   appendItem(field);
   if (findItemByWindow(getFocus()) == nullptr) setFocus(field->getHwnd());

@@ -78,11 +78,11 @@ class ItemManager {
   NativeImageItem* createImageItem(const graphics::ImageSurface* image, std::int32_t appearance,
                                    std::int32_t layout);
   // A text box fills the client area and takes the focus; a text field takes it when no
-  // item has it.
+  // item has it. change: the number of the class side's last change of the text.
   NativeTextBox* createTextBox(std::u16string_view text, std::int32_t constraints,
-                               std::int32_t maxSize);
+                               std::int32_t maxSize, std::int32_t change);
   NativeTextField* createTextField(std::u16string_view text, std::int32_t constraints,
-                                   std::int32_t maxSize, std::int32_t layout);
+                                   std::int32_t maxSize, std::int32_t change, std::int32_t layout);
   // The List screen over the whole client area, focused.
   NativeList* createList(std::int32_t type, std::vector<ChoiceElement> elements,
                          std::int32_t selectCommand);

@@ -35,13 +35,14 @@ bool multiTapType(std::int32_t constraints) {
   return t == kConstraintAny || t == kConstraintEmail || t == kConstraintUrl;
 }
 
-// "\n" as the control's "\r\n".
+// Every "\n" as the control's "\r\n", a "\r" before it kept as a character of its own:
+// fromControlText gives the same units back.
 std::u16string toControlText(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
-    out += text[i];
+  for (const char16_t c : text) {
+    if (c == u'\n') out += u'\r';
+    out += c;
   }
   return out;
 }
@@ -143,13 +144,65 @@ std::u16string_view multiTapSeries(char16_t key) {
 
 bool NativeTextEditor::createEditor(std::string_view className, std::uint32_t style, const Rect& rect,
                                     Hwnd formWindow, std::int32_t constraints, std::int32_t maxSize,
-                                    std::u16string_view text) {
+                                    std::int32_t change, std::u16string_view text) {
   registerEditControl();
   if (!createItemWindow(className, style, rect, formWindow, kEditClass)) return false;
   setConstraints(constraints);
-  setMaxSize(maxSize);
+  sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(maxSize, 0)), 0);
   setString(text);
+  change_ = change;
+  reported_ = this->text();
   return true;
+}
+
+LResult NativeTextEditor::operate(const TextOperationArgs& args) {
+  bool wholeText = false;
+  switch (args.op) {
+    case kTextReplace:
+      wholeText = args.count == kWholeText;
+      if (wholeText) {
+        setString(args.text.text);
+      } else {
+        replaceText(args.index, args.count, args.text.present ? &args.text.text : nullptr);
+      }
+      break;
+    case kTextSetConstraints:
+      setConstraints(args.value);
+      break;
+    case kTextSetMaxSize:
+      sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(args.value, 0)), 0);
+      break;
+    case kTextGetCaretPosition:
+      return caretPosition();
+    default:
+      return 1;
+  }
+  classChanged(args.change, wholeText);
+  return 1;
+}
+
+// The class side made the same change to its own text, which was the editor's unless the
+// user's typing was on its way to it: then the class side drops that typing's reports (they
+// are older than the change) and takes the editor's result, reported under the change's
+// number. Without typing on its way, the class side's result is the editor's.
+void NativeTextEditor::classChanged(std::int32_t change, bool wholeText) {
+  const bool typed = typedOnItsWay_ && !wholeText;
+  change_ = change;
+  fit();
+  if (typed) {
+    post();
+  } else {
+    reported_ = text();
+    typedOnItsWay_ = false;
+  }
+}
+
+void NativeTextEditor::fit() {
+  const auto limit = static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0));
+  const std::size_t length = text().size();
+  if (length > limit)
+    replaceText(static_cast<std::int32_t>(limit), static_cast<std::int32_t>(length - limit), nullptr);
+  if (!textPasses(constraints_, text())) setString(u"");
 }
 
 LResult NativeTextEditor::base(std::uint32_t message, WParam wParam, LParam lParam) {
@@ -205,8 +258,6 @@ void NativeTextEditor::setString(std::u16string_view text) {
     const auto end = static_cast<std::uint32_t>(controlText().size());
     select(end, end);
   }
-  reported_ = this->text();
-  typedOnItsWay_ = false;
   textChanged();
 }
 
@@ -237,12 +288,10 @@ void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const
     sendMessage(getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LParam>(replacement.c_str()));
     sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
   }
-  reported_ = this->text();
-  typedOnItsWay_ = false;
   textChanged();
 }
 
-void NativeTextEditor::setConstraints(std::int32_t constraints, bool classEmptied) {
+void NativeTextEditor::setConstraints(std::int32_t constraints) {
   endMultiTap();
   if (masked() != ((constraints & kConstraintPassword) != 0)) {
     // Masking on or off, keeping the text and the selection.
@@ -268,33 +317,6 @@ void NativeTextEditor::setConstraints(std::int32_t constraints, bool classEmptie
   setWindowLong(getHwnd(), GWL_STYLE, static_cast<std::intptr_t>(numeric ? style | ES_NUMBER : style & ~ES_NUMBER));
   sendMessage(getHwnd(), EM_SETREADONLY, readOnly() ? 1 : 0, 0);
   textChanged();
-  emptyRefusedText(classEmptied);
-}
-
-void NativeTextEditor::emptyRefusedText(bool classEmptied) {
-  if (textPasses(constraints_, text())) return;
-  // Refused: the class side's text, or the user's typing still on its way to it. The empty
-  // text is reported after that typing, unless the class side emptied the text the editor had.
-  const bool typed = typedOnItsWay_;
-  const std::u16string classText = reported_;
-  setString(u"");
-  if (classEmptied && !typed) return;
-  reported_ = classText;
-  reportChange();
-}
-
-void NativeTextEditor::setMaxSize(std::int32_t maxSize) {
-  const auto limit = static_cast<std::size_t>(std::max(maxSize, 0));
-  const std::size_t length = text().size();
-  if (length > limit) {
-    // The reports of the user's typing on their way are cut as this cut: still on their way.
-    const bool typed = typedOnItsWay_;
-    replaceText(static_cast<std::int32_t>(limit), static_cast<std::int32_t>(length - limit), nullptr);
-    typedOnItsWay_ = typed;
-    // The class side's cut passed its constraints; a cut of that typing may not ("-" of "-12").
-    emptyRefusedText(false);
-  }
-  sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(limit), 0);
 }
 
 bool NativeTextEditor::takesLineBreaks() const {
@@ -309,13 +331,16 @@ std::int32_t NativeTextEditor::caretPosition() const {
   return static_cast<std::int32_t>(toClass(start) & 0xFFFF);
 }
 
-void NativeTextEditor::reportChange() {
-  std::u16string now = text();
-  if (now == reported_) return;
-  reported_ = std::move(now);
+void NativeTextEditor::post() {
+  reported_ = text();
   typedOnItsWay_ = true;
+  postChanged(change_, reported_);
+}
+
+void NativeTextEditor::reportChange() {
+  if (text() == reported_) return;
   textChanged();
-  postChanged(reported_);
+  post();
 }
 
 // A typed character: the constraint filter, the password's own editing, the control.
@@ -460,11 +485,11 @@ LResult NativeTextEditor::handleMessage(std::uint32_t message, WParam wParam, LP
 }
 
 NativeTextBox* NativeTextBox::create(Hwnd formWindow, std::u16string_view text, std::int32_t constraints,
-                                     std::int32_t maxSize) {
+                                     std::int32_t maxSize, std::int32_t change) {
   auto* box = new NativeTextBox;
   box->layout = kLayoutFill;
   if (!box->createEditor(kClassName, kStyle, getClientRect(formWindow), formWindow, constraints, maxSize,
-                         text)) {
+                         change, text)) {
     delete box;
     return nullptr;
   }
@@ -472,7 +497,9 @@ NativeTextBox* NativeTextBox::create(Hwnd formWindow, std::u16string_view text, 
   return box;
 }
 
-void NativeTextBox::postChanged(std::u16string_view text) { NativeUI_postTextBoxChangedEvent(handle(), text); }
+void NativeTextBox::postChanged(std::int32_t change, std::u16string_view text) {
+  NativeUI_postTextBoxChangedEvent(handle(), change, text);
+}
 
 LResult NativeTextBox::handleMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled) {
   if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) return passOn(message, wParam, lParam);
@@ -480,18 +507,21 @@ LResult NativeTextBox::handleMessage(std::uint32_t message, WParam wParam, LPara
 }
 
 NativeTextField* NativeTextField::create(Hwnd formWindow, std::u16string_view text, std::int32_t constraints,
-                                         std::int32_t maxSize, std::int32_t width, std::int32_t layoutWord) {
+                                         std::int32_t maxSize, std::int32_t change, std::int32_t width,
+                                         std::int32_t layoutWord) {
   auto* field = new NativeTextField;
   field->layout = layoutWord;
   if (!field->createEditor(kClassName, kStyle, {0, 1000, std::max(width, 1), 1020}, formWindow, constraints,
-                           maxSize, text)) {
+                           maxSize, change, text)) {
     delete field;
     return nullptr;
   }
   return field;
 }
 
-void NativeTextField::postChanged(std::u16string_view text) { NativeUI_postTextFieldChangedEvent(handle(), text); }
+void NativeTextField::postChanged(std::int32_t change, std::u16string_view text) {
+  NativeUI_postTextFieldChangedEvent(handle(), change, text);
+}
 
 LResult NativeTextField::handleMessage(std::uint32_t message, WParam wParam, LParam lParam, bool& handled) {
   if (message == WM_CHAR && wParam == 13 && !takesLineBreaks()) {

@@ -11,7 +11,9 @@
 //   shown masked again.
 // - The class side numbers a line break as one character ("\n") where the control has two
 //   ("\r\n"): texts and positions are converted both ways, so the class side's positions
-//   mean the same characters in the control. The class side edits units: a replacement
+//   mean the same characters in the control. Every "\n" of the class side is a break of its
+//   own, a "\r" before it included (the control shows "\r\r\n"), so both sides hold the same
+//   units and a maximum size cuts them at the same place. The class side edits units: a replacement
 //   that starts or ends between the halves of a pair is made as asked (the control's
 //   selection takes the pair whole, the halves outside the range are put back), and the
 //   control's limit, which counts "\r\n" twice, cuts nothing of it. The user's typing is
@@ -22,6 +24,13 @@
 //   breaks as "\n"): native-form event 8 for a text box, 13 for a text field. Only changes
 //   are reported: a refused character, a caret movement, or a text the class side set
 //   itself reports nothing. Nothing is sent to the main window: the post wakes the VM.
+// - Every class side's change of the text (or of what it accepts) carries a number, and
+//   every report carries the number of the last change the editor had applied: the class
+//   side drops a report older than its latest change. A change that finds the user's typing
+//   on its way (reported under an older number) is applied over it, the result held to the
+//   maximum size and the constraints, and reported under the change's number, so both sides
+//   end with the same text and the typed characters the change kept stay; a change of the
+//   whole text keeps none, and the class side has its result already.
 // - Multi-tap: a digit of the phone's keypad (kKeypadKey) in an editor of type ANY,
 //   EMAILADDR or URL types the first character of the key's series; the same key again
 //   within kMultiTapMs replaces it by the next one (the pending character is shown
@@ -46,6 +55,8 @@
 #include "forms/item_window.h"
 
 namespace brevanic::forms {
+
+struct TextOperationArgs;
 
 // Constraint words.
 inline constexpr std::int32_t kConstraintMask = 0xFFFF;
@@ -77,20 +88,12 @@ std::u16string_view multiTapSeries(char16_t digit);
 
 class NativeTextEditor : public ItemWindow {
  public:
-  // The whole text (class-side line breaks); the control's text is replaced by it, the caret
-  // at its end.
-  void setString(std::u16string_view text);
-  // Replaces count characters at index (class-side positions) by text (nullptr: deletes).
-  void replaceText(std::int32_t index, std::int32_t count, const std::u16string* text);
-  // New constraints. A text they refuse (the class side's check of a whole text) is emptied:
-  // silently when the class side emptied its own (classEmptied) and the user typed nothing
-  // since its last change; else "" is reported after the typing's reports on their way, which
-  // the class side judged by its own text. A text they take stays, a report of it on its way.
-  void setConstraints(std::int32_t constraints, bool classEmptied = false);
-  // The limit of the user's typing; a text past it loses its end, as the class side cut its
-  // own (the user's characters still on their way to the class side within it stay). A cut
-  // the constraints refuse (of that typing: the class side's passed) is emptied, "" reported.
-  void setMaxSize(std::int32_t maxSize);
+  // A class side's message (form_messages.h, 0x806A and 0x8078): replace (the whole text, the
+  // caret at its end, or count characters at index, class-side positions), new constraints
+  // or maximum size (a text past the size loses its end, a text the constraints refuse is
+  // emptied, as the class side's was), the input mode (nothing changes), the caret's position
+  // (the answer). A change is followed by the protocol's rule (above).
+  window::LResult operate(const TextOperationArgs& args);
   // The caret's class-side position (the selection's start).
   std::int32_t caretPosition() const;
   // The text as the class side sees it.
@@ -105,8 +108,8 @@ class NativeTextEditor : public ItemWindow {
  protected:
   bool createEditor(std::string_view className, std::uint32_t style, const window::Rect& rect,
                     window::Hwnd formWindow, std::int32_t constraints, std::int32_t maxSize,
-                    std::u16string_view text);
-  virtual void postChanged(std::u16string_view text) = 0;
+                    std::int32_t change, std::u16string_view text);
+  virtual void postChanged(std::int32_t change, std::u16string_view text) = 0;
   // After every change of the text, by the user or the class side.
   virtual void textChanged() {}
   window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
@@ -120,9 +123,16 @@ class NativeTextEditor : public ItemWindow {
   void selection(std::uint32_t& start, std::uint32_t& end) const;
   void select(std::uint32_t start, std::uint32_t end);
   void showMasked(std::size_t caret);
+  void setString(std::u16string_view text);
+  void replaceText(std::int32_t index, std::int32_t count, const std::u16string* text);
+  void setConstraints(std::int32_t constraints);
+  // After a class side's change numbered change (above).
+  void classChanged(std::int32_t change, bool wholeText);
+  // Holds the text to the maximum size and the constraints as the class side holds its own.
+  void fit();
+  // Posts the text under the number of the last class side's change.
+  void post();
   void reportChange();
-  // Empties a text the constraints refuse (above: setConstraints).
-  void emptyRefusedText(bool classEmptied);
   void typed(char16_t c, window::LParam lParam);
   void typedCharacter(char16_t c, window::LParam lParam);
   bool keyDown(std::uint32_t vk, window::LParam lParam);
@@ -135,7 +145,8 @@ class NativeTextEditor : public ItemWindow {
 
   std::int32_t constraints_ = 0;
   std::u16string hidden_;    // the true text while PASSWORD is set
-  std::u16string reported_;  // the text the class side has
+  std::u16string reported_;  // the text last reported, or the class side's since its last change
+  std::int32_t change_ = 0;  // the number of the class side's last change applied
   bool typedOnItsWay_ = false;  // a report posted since the class side's last change of the text
   char16_t tapKey_ = 0;      // the keypad digit of the pending character, 0: none
   std::size_t tapIndex_ = 0;
@@ -149,11 +160,11 @@ class NativeTextBox final : public NativeTextEditor {
 
   // Fills the form window's client area and takes the focus; null when it could not be made.
   static NativeTextBox* create(window::Hwnd formWindow, std::u16string_view text,
-                               std::int32_t constraints, std::int32_t maxSize);
+                               std::int32_t constraints, std::int32_t maxSize, std::int32_t change);
 
  private:
   NativeTextBox() = default;
-  void postChanged(std::u16string_view text) override;
+  void postChanged(std::int32_t change, std::u16string_view text) override;
   // Up and Down move the caret between lines: the box is the screen's only item, so there
   // is nothing to traverse to.
   window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
@@ -169,12 +180,12 @@ class NativeTextField final : public NativeTextEditor {
 
   // A new field at (0, 1000), as wide as the form's items and as high as its lines.
   static NativeTextField* create(window::Hwnd formWindow, std::u16string_view text,
-                                 std::int32_t constraints, std::int32_t maxSize,
+                                 std::int32_t constraints, std::int32_t maxSize, std::int32_t change,
                                  std::int32_t width, std::int32_t layout);
 
  private:
   NativeTextField() = default;
-  void postChanged(std::u16string_view text) override;
+  void postChanged(std::int32_t change, std::u16string_view text) override;
   // Enter where it types no line break goes on to the items' shared handling.
   window::LResult handleMessage(std::uint32_t message, window::WParam wParam,
                                 window::LParam lParam, bool& handled) override;

@@ -145,10 +145,10 @@ extern "C" k::NativeResult brevanic_forms_showScreen(k::NativeWords words) {
 }
 
 // showTextBox(String title, String ticker, String[] texts, int[] words, String text,
-// int constraints, int maxSize): the box's id, its editor's handle.
-// @native com.vorx.midp.lcdui.FormNatives.showTextBox (Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;[ILjava/lang/String;II)I
+// int constraints, int maxSize, int change): the box's id, its editor's handle.
+// @native com.vorx.midp.lcdui.FormNatives.showTextBox (Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;[ILjava/lang/String;III)I
 extern "C" k::NativeResult brevanic_forms_showTextBox(k::NativeWords words) {
-  return drawingCall<7>(words, [](const auto& args) {
+  return drawingCall<8>(words, [](const auto& args) {
     f::ScreenDescription screen;
     screen.kind = f::kTextBoxScreen;
     screen.title = text(args.referenceAt(0));
@@ -157,24 +157,25 @@ extern "C" k::NativeResult brevanic_forms_showTextBox(k::NativeWords words) {
     screen.textBox.text = plain(args.referenceAt(4));
     screen.textBox.constraints = args.intAt(5);
     screen.textBox.maxSize = args.intAt(6);
+    screen.textBox.change = args.intAt(7);
     return f::NativeUIPeer_showScreen(screen);
   });
 }
 
-// updateTextBox(int box, int position, int count, String text): null deletes.
-// @native com.vorx.midp.lcdui.FormNatives.updateTextBox (IIILjava/lang/String;)V
+// updateTextBox(int box, int change, int position, int count, String text): null deletes.
+// @native com.vorx.midp.lcdui.FormNatives.updateTextBox (IIIILjava/lang/String;)V
 extern "C" k::NativeResult brevanic_forms_updateTextBox(k::NativeWords words) {
-  return drawingCall<4>(words, [](const auto& args) {
-    f::form_updateTextBox(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
+  return drawingCall<5>(words, [](const auto& args) {
+    f::form_updateTextBox(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3), text(args.referenceAt(4)));
   });
 }
 
-// setTextBoxConstraints(int box, int constraints, boolean emptiesText): the text emptied
-// in the same message when the constraints refused it.
-// @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (IIZ)V
+// setTextBoxConstraints(int box, int change, int constraints): a text they refuse emptied in
+// the same message.
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (III)V
 extern "C" k::NativeResult brevanic_forms_setTextBoxConstraints(k::NativeWords words) {
   return drawingCall<3>(words, [](const auto& args) {
-    f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
+    f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 
@@ -185,10 +186,10 @@ extern "C" k::NativeResult brevanic_forms_setTextBoxInputMode(k::NativeWords wor
   });
 }
 
-// @native com.vorx.midp.lcdui.FormNatives.setTextBoxMaxSize (II)V
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxMaxSize (III)V
 extern "C" k::NativeResult brevanic_forms_setTextBoxMaxSize(k::NativeWords words) {
-  return drawingCall<2>(words, [](const auto& args) {
-    f::form_setTextBoxMaxSize(args.intAt(0), args.intAt(1));
+  return drawingCall<3>(words, [](const auto& args) {
+    f::form_setTextBoxMaxSize(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 
@@ -199,11 +200,11 @@ extern "C" k::NativeResult brevanic_forms_textBoxCaretPosition(k::NativeWords wo
   });
 }
 
-// createTextField(String label, String text, int constraints, int maxSize, int layout,
-// String[] texts, int[] words, int defaultCommand): the field's id.
-// @native com.vorx.midp.lcdui.FormNatives.createTextField (Ljava/lang/String;Ljava/lang/String;III[Ljava/lang/String;[II)I
+// createTextField(String label, String text, int constraints, int maxSize, int change,
+// int layout, String[] texts, int[] words, int defaultCommand): the field's id.
+// @native com.vorx.midp.lcdui.FormNatives.createTextField (Ljava/lang/String;Ljava/lang/String;IIII[Ljava/lang/String;[II)I
 extern "C" k::NativeResult brevanic_forms_createTextField(k::NativeWords words) {
-  return drawingCall<8>(words, [](const auto& args) {
+  return drawingCall<9>(words, [](const auto& args) {
     const f::TextArgs label = text(args.referenceAt(0));
     f::CreateItemArgs item;
     item.label = label.text;
@@ -211,29 +212,29 @@ extern "C" k::NativeResult brevanic_forms_createTextField(k::NativeWords words) 
     item.text = plain(args.referenceAt(1));
     item.constraints = args.intAt(2);
     item.maxSize = args.intAt(3);
-    item.layout = args.intAt(4);
+    item.change = args.intAt(4);
+    item.layout = args.intAt(5);
     f::CommandEntry defaultCommand;
-    defaultCommand.id = args.intAt(7);
+    defaultCommand.id = args.intAt(8);
     return f::NativeUIPeer_createItem(f::kCreateTextField, item,
-                                      commands(args.referenceAt(5), args.referenceAt(6)),
+                                      commands(args.referenceAt(6), args.referenceAt(7)),
                                       defaultCommand.id != 0 ? &defaultCommand : nullptr);
   });
 }
 
-// updateTextField(int field, int position, int count, String text): null deletes.
-// @native com.vorx.midp.lcdui.FormNatives.updateTextField (IIILjava/lang/String;)V
+// updateTextField(int field, int change, int position, int count, String text): as a text box's.
+// @native com.vorx.midp.lcdui.FormNatives.updateTextField (IIIILjava/lang/String;)V
 extern "C" k::NativeResult brevanic_forms_updateTextField(k::NativeWords words) {
-  return drawingCall<4>(words, [](const auto& args) {
-    f::form_updateTextField(args.intAt(0), args.intAt(1), args.intAt(2), text(args.referenceAt(3)));
+  return drawingCall<5>(words, [](const auto& args) {
+    f::form_updateTextField(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3), text(args.referenceAt(4)));
   });
 }
 
-// setTextFieldConstraints(int field, int constraints, boolean emptiesText): the text emptied
-// in the same message when the constraints refused it.
-// @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (IIZ)V
+// setTextFieldConstraints(int field, int change, int constraints): as a text box's.
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (III)V
 extern "C" k::NativeResult brevanic_forms_setTextFieldConstraints(k::NativeWords words) {
   return drawingCall<3>(words, [](const auto& args) {
-    f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1), args.intAt(2) != 0);
+    f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 
@@ -244,10 +245,10 @@ extern "C" k::NativeResult brevanic_forms_setTextFieldInputMode(k::NativeWords w
   });
 }
 
-// @native com.vorx.midp.lcdui.FormNatives.setTextFieldMaxSize (II)V
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldMaxSize (III)V
 extern "C" k::NativeResult brevanic_forms_setTextFieldMaxSize(k::NativeWords words) {
-  return drawingCall<2>(words, [](const auto& args) {
-    f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1));
+  return drawingCall<3>(words, [](const auto& args) {
+    f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 

@@ -29,10 +29,10 @@ TEST(FormEventsTest, EveryEventCarriesTheTargetAndItsArguments) {
       {[] { NativeUI_postCommandEvent(7, 113); }, "3: 1 7 113"},
       {[] { NativeUI_postItemCommandEvent(9, 114); }, "3: 2 9 114"},
       {[] { NativeUI_postFocusEvent(7, 9); }, "3: 4 7 9"},
-      {[] { NativeUI_postTextBoxChangedEvent(5, u"abc"); }, "3: 8 5 s:abc"},
+      {[] { NativeUI_postTextBoxChangedEvent(5, 6, u"abc"); }, "3: 8 5 6 s:abc"},
       {[] { NativeUI_postListSelectionEvent(5, 2, true); }, "3: 11 5 2 1"},
       {[] { NativeUI_postListFocusEvent(5, 2); }, "3: 12 5 2"},
-      {[] { NativeUI_postTextFieldChangedEvent(9, u""); }, "3: 13 9 s:"},
+      {[] { NativeUI_postTextFieldChangedEvent(9, 0, u""); }, "3: 13 9 0 s:"},
       {[] { NativeUI_postDateChangedEvent(9, 0xFFFFFFFF); }, "3: 14 9 0 -1"},
       {[] { NativeUI_postDateChangedEvent(9, -2); }, "3: 14 9 -1 -2"},
       {[] { NativeUI_postGaugeChangedEvent(9, 4); }, "3: 15 9 4"},
@@ -84,8 +84,8 @@ TEST(FormEventsTest, AFullQueueKeepsEveryEventInOrder) {
   NativeUIPeer_enableNativeEvents(0);
   // A text event of 20000 units needs about 10000 words: the second one does not fit.
   const std::u16string text(20000, u'x');
-  NativeUI_postTextBoxChangedEvent(1, text);
-  NativeUI_postTextBoxChangedEvent(2, text);
+  NativeUI_postTextBoxChangedEvent(1, 0, text);
+  NativeUI_postTextBoxChangedEvent(2, 0, text);
   NativeUI_postPaintEvent(3);
   NativeUI_postPaintEvent(3);
   NativeUI_postKeyEvent(3, 49, kPressed);
@@ -96,8 +96,8 @@ TEST(FormEventsTest, AFullQueueKeepsEveryEventInOrder) {
   NativeUI_postPaintEvent(3);
   const std::vector<std::string> events = takeEvents();
   ASSERT_EQ(events.size(), 8u);
-  EXPECT_EQ(events[0].substr(0, 9), "0: 8 1 s:");
-  EXPECT_EQ(events[1].substr(0, 9), "0: 8 2 s:");
+  EXPECT_EQ(events[0].substr(0, 11), "0: 8 1 0 s:");
+  EXPECT_EQ(events[1].substr(0, 11), "0: 8 2 0 s:");
   const std::vector<std::string> rest(events.begin() + 2, events.end());
   EXPECT_EQ(rest, (std::vector<std::string>{"0: 18 3", "0: 20 3 49 0", "0: 21 3 1 1 1",
                                             "0: 21 4 3 3 1", "0: 20 3 49 2", "0: 18 3"}));

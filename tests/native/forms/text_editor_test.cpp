@@ -26,11 +26,16 @@ using testing::utf8;
 
 class TextEditorTest : public testing::FormWindowTest {
  protected:
+  // The class side's numbers of its changes, as a text box's or field's TextContent counts
+  // them: every editor starts at the latest, and every change sent takes the next.
+  std::int32_t changes = 0;
+  std::int32_t next() { return ++changes; }
   std::int32_t textBox(std::u16string text, std::int32_t constraints = 0, std::int32_t maxSize = 100) {
     CreateItemArgs args;
     args.text = std::move(text);
     args.constraints = constraints;
     args.maxSize = maxSize;
+    args.change = changes;
     const std::int32_t id = form_createItem(kCreateTextBox, args);
     form_setDisplayable(id, kTextBoxScreen);
     drain();
@@ -45,6 +50,7 @@ class TextEditorTest : public testing::FormWindowTest {
     args.text = std::move(text);
     args.constraints = constraints;
     args.maxSize = maxSize;
+    args.change = changes;
     const std::int32_t id = form_createItem(kCreateTextField, args);
     drain();
     takeEvents();
@@ -105,8 +111,10 @@ class TextEditorTest : public testing::FormWindowTest {
     std::erase_if(out, [](const std::string& e) { return e.find(": 4 ") != std::string::npos; });  // focus
     return out;
   }
-  std::string changed(std::int32_t code, std::int32_t id, const std::string& text) {
-    return "0: " + std::to_string(code) + " " + std::to_string(id) + " s:" + text;
+  // A report of the text under the class side's change number change (by default its latest).
+  std::string changed(std::int32_t code, std::int32_t id, const std::string& text, std::int32_t change = -1) {
+    return "0: " + std::to_string(code) + " " + std::to_string(id) + " " +
+           std::to_string(change < 0 ? changes : change) + " s:" + text;
   }
 };
 
@@ -191,15 +199,31 @@ TEST_F(TextEditorTest, LineBreaksAndPositionsAgreeWithTheClassSide) {
   onUi([&] { w = editor(id)->getHwnd(); });
   EXPECT_EQ(sendMessage(w, EM_GETLINECOUNT, 0, 0), 2);
   const TextArgs x{u"X\nY", true};
-  form_updateTextBox(id, 5, 1, x);  // "one\ntXYo" with a break in the middle
+  form_updateTextBox(id, next(), 5, 1, x);  // "one\ntXYo" with a break in the middle
   EXPECT_EQ(text(id), "one\ntX\nYo");
-  form_updateTextBox(id, 3, 1, {u"", false});
+  form_updateTextBox(id, next(), 3, 1, {u"", false});
   EXPECT_EQ(text(id), "onetX\nYo");
   EXPECT_TRUE(events().empty());  // the class side's own changes come back as nothing
   select(id, 7, 7);               // "onetX\r\n|Yo" in the control
   EXPECT_EQ(form_getTextBoxCaretPosition(id), 6);
   press(VK_RETURN, 13);
   EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "onetX\n\nYo")}));
+}
+
+// A "\r" before a line break is a character of the class side's text: the editor keeps it
+// (the control shows it before its own "\r\n"), so both sides count the same units, a new
+// maximum size cuts them at the same place, and typing reports it back unchanged.
+TEST_F(TextEditorTest, ACarriageReturnBeforeABreakStaysTheClassSidesCharacter) {
+  const std::int32_t id = textBox(u"ab\r\ncd", 0, 10);
+  EXPECT_EQ(text(id), "ab\r\ncd");
+  EXPECT_EQ(shown(id), "ab\r\r\ncd");
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 6);
+  form_setTextBoxMaxSize(id, next(), 3);
+  EXPECT_EQ(text(id), "ab\r");
+  EXPECT_TRUE(events().empty());
+  form_setTextBoxMaxSize(id, next(), 10);
+  type(u"x\r");
+  EXPECT_EQ(events().back(), changed(kEventTextBoxChanged, id, "ab\rx\n"));
 }
 
 // NUMERIC: the control takes digits only (and no line break) and the filter keeps "-" first;
@@ -212,17 +236,17 @@ TEST_F(TextEditorTest, ConstraintsRefuseCharactersSilently) {
   select(id, 1, 1);
   type(u"7");
   EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75")}));
-  form_setTextBoxConstraints(id, kConstraintDecimal, false);
+  form_setTextBoxConstraints(id, next(), kConstraintDecimal);
   select(id, 3, 3);
   type(u".5.");
   EXPECT_EQ(text(id), "-75.5");
-  form_setTextBoxConstraints(id, kConstraintAny | kConstraintUneditable, false);
+  form_setTextBoxConstraints(id, next(), kConstraintAny | kConstraintUneditable);
   type(u"x");
   press(VK_BACK, 8);
   press(VK_DELETE);
   EXPECT_EQ(text(id), "-75.5");
-  form_setTextBoxConstraints(id, kConstraintAny, false);
-  form_setTextBoxMaxSize(id, 6);
+  form_setTextBoxConstraints(id, next(), kConstraintAny);
+  form_setTextBoxMaxSize(id, next(), 6);
   type(u"xy");
   EXPECT_EQ(text(id), "-75.5x");
   form_setTextBoxInputMode(id);
@@ -249,31 +273,39 @@ TEST_F(TextEditorTest, PasswordsShowStarsAndKeepTheTrueText) {
   EXPECT_EQ(shown(id), "**");
   type(u"\r");
   EXPECT_EQ(text(id), "cd");
-  form_updateTextBox(id, 2, 0, {u"ef", true});
+  // The typing's reports may not have reached the class side: each change reports the text
+  // again under its number (the class side takes the same text).
+  const std::int32_t first = changes + 1;
+  form_updateTextBox(id, next(), 2, 0, {u"ef", true});
   EXPECT_EQ(shown(id), "****");
   select(id, 1, 3);
-  form_setTextBoxConstraints(id, kConstraintAny, false);
+  form_setTextBoxConstraints(id, next(), kConstraintAny);
   EXPECT_EQ(shown(id), "cdef");
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
-  form_setTextBoxConstraints(id, kConstraintPassword, false);
+  form_setTextBoxConstraints(id, next(), kConstraintPassword);
   EXPECT_EQ(shown(id), "****");
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
-  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "cdef", first),
+                                                changed(kEventTextBoxChanged, id, "cdef", first + 1),
+                                                changed(kEventTextBoxChanged, id, "cdef", first + 2)}));
   // The filter reads the true text, not the stars; read-only takes nothing in.
-  form_setTextBoxConstraints(id, kConstraintNumeric | kConstraintPassword, true);  // "cdef" refused
+  form_setTextBoxConstraints(id, next(), kConstraintNumeric | kConstraintPassword);  // "cdef" refused
   EXPECT_EQ(text(id), "");
-  form_updateTextBox(id, 0, 0, {u"-5", true});
+  form_updateTextBox(id, next(), 0, 0, {u"-5", true});
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "", first + 3),
+                                                changed(kEventTextBoxChanged, id, "-5", first + 4)}));
   select(id, 0, 0);
   type(u"7-");
   select(id, 1, 1);
   type(u"7");
   EXPECT_EQ(text(id), "-75");
-  form_setTextBoxConstraints(id, kConstraintPassword | kConstraintUneditable, false);
+  form_setTextBoxConstraints(id, next(), kConstraintPassword | kConstraintUneditable);
   type(u"x");
   press(VK_BACK, 8);
   press(VK_DELETE);
   EXPECT_EQ(text(id), "-75");
-  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75")}));
+  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75", first + 4),
+                                                changed(kEventTextBoxChanged, id, "-75")}));
 }
 
 // A password's surrogate pair is one character: one star, and the caret, Back and Delete
@@ -295,7 +327,7 @@ TEST_F(TextEditorTest, APasswordMasksASurrogatePairAsOneCharacter) {
   select(id, 1, 1);
   press(VK_DELETE);
   EXPECT_EQ(text(id), "ab");
-  form_updateTextBox(id, 2, 0, {u"\U0001F600\U0001F600", true});
+  form_updateTextBox(id, next(), 2, 0, {u"\U0001F600\U0001F600", true});
   EXPECT_EQ(shown(id), "****");
   select(id, 1, 3);  // "b" and the first pair
   type(u"c");
@@ -309,11 +341,11 @@ TEST_F(TextEditorTest, APasswordMasksASurrogatePairAsOneCharacter) {
 TEST_F(TextEditorTest, TheClassSideEditsUnitsInsideAPair) {
   for (const std::int32_t constraints : {kConstraintAny, kConstraintPassword}) {
     const std::int32_t id = textBox(u"a\U0001F600b", constraints, 10);
-    form_updateTextBox(id, 2, 0, {u"x", true});
+    form_updateTextBox(id, next(), 2, 0, {u"x", true});
     EXPECT_EQ(text(id), utf8(u"a\xD83Dx\xDE00" u"b")) << constraints;
-    form_updateTextBox(id, 2, 2, {u"", false});  // "x" and the low half
+    form_updateTextBox(id, next(), 2, 2, {u"", false});  // "x" and the low half
     EXPECT_EQ(text(id), utf8(u"a\xD83D" u"b")) << constraints;
-    form_updateTextBox(id, 2, 0, {u"\xDE00", true});
+    form_updateTextBox(id, next(), 2, 0, {u"\xDE00", true});
     EXPECT_EQ(text(id), utf8(u"a\U0001F600" u"b")) << constraints;
     EXPECT_EQ(shown(id), constraints == kConstraintPassword ? "***" : utf8(u"a\U0001F600" u"b")) << constraints;
     EXPECT_TRUE(events().empty()) << constraints;
@@ -324,9 +356,9 @@ TEST_F(TextEditorTest, TheClassSideEditsUnitsInsideAPair) {
 // control counts it twice ("\r\n"), and its limit must not cut what the class side inserts.
 TEST_F(TextEditorTest, TheControlsLimitCutsNothingTheClassSideInserts) {
   const std::int32_t id = textBox(u"a\nb", 0, 5);
-  form_updateTextBox(id, 3, 0, {u"cd", true});
+  form_updateTextBox(id, next(), 3, 0, {u"cd", true});
   EXPECT_EQ(text(id), "a\nbcd");
-  form_updateTextBox(id, 3, 2, {u"\U0001F600", true});
+  form_updateTextBox(id, next(), 3, 2, {u"\U0001F600", true});
   EXPECT_EQ(text(id), utf8(u"a\nb\U0001F600"));
   type(u"x");  // the box is full
   EXPECT_EQ(text(id), utf8(u"a\nb\U0001F600"));
@@ -336,7 +368,8 @@ TEST_F(TextEditorTest, TheControlsLimitCutsNothingTheClassSideInserts) {
 // A new maximum size reaches the editor as one message that also cuts its text, as the class
 // side cuts its own: no character typed around it is held to the old size, and what the user
 // typed before it (its report still on the way to the class side) stays where it falls
-// within the new size. Plain, masked, and with a line break counted once.
+// within the new size, reported again under the new size's number. Plain, masked, and with
+// a line break counted once.
 TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
   struct Case {
     std::u16string text;
@@ -362,9 +395,9 @@ TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
     select(id, c.caret, c.caret);
     type(u"X");
     ASSERT_EQ(events().size(), 1u);
-    form_setTextBoxMaxSize(id, c.maxSize);
+    form_setTextBoxMaxSize(id, next(), c.maxSize);
     EXPECT_EQ(text(id), utf8(c.cut)) << utf8(c.text) << " " << c.maxSize;
-    EXPECT_TRUE(events().empty()) << "the class side cuts its text the same way";
+    EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, utf8(c.cut))}));
     type(u"yz");
     EXPECT_EQ(text(id), utf8(c.typed)) << utf8(c.text) << " " << c.maxSize;
   }
@@ -374,82 +407,147 @@ TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
 // typed meets the new filter on the empty text; the class side emptied its own.
 TEST_F(TextEditorTest, ConstraintsThatRefuseTheTextEmptyItInTheSameMessage) {
   const std::int32_t id = textBox(u"ab");
-  form_setTextBoxConstraints(id, kConstraintNumeric, true);
+  form_setTextBoxConstraints(id, next(), kConstraintNumeric);
   EXPECT_EQ(text(id), "");
   EXPECT_TRUE(events().empty());
   type(u"x5");
   EXPECT_EQ(text(id), "5");
 }
 
-// The user's typing still on its way to the class side when new constraints arrive: the class
-// side judged its own text, the editor judges its own. A typed text the constraints refuse is
-// emptied and "" reported after it, whatever the class side's text passed (the refused report
-// is dropped there, "" ends it); a typed text they take stays, and its report brings the
-// class side to it after the class side emptied its older text. The class side's flag alone
-// (nothing typed since its last change) empties silently.
-TEST_F(TextEditorTest, NewConstraintsJudgeTheTextTypedOnItsWay) {
-  struct Case {
-    std::u16string text;
-    std::int32_t constraints;  // the box's, then NUMERIC or DECIMAL (password kept)
-    std::int32_t next;
-    std::u16string typed;
-    bool classEmptied;
-    std::string after;
-    std::vector<std::string> reports;  // after the typing's own
-  };
-  const Case cases[] = {
-      {u"12", kConstraintAny, kConstraintNumeric, u"a", false, "", {""}},
-      {u"12", kConstraintPassword, kConstraintNumeric | kConstraintPassword, u"a", false, "", {""}},
-      {u"1.5", kConstraintAny, kConstraintDecimal, u".", false, "", {""}},
-      {u"-", kConstraintAny, kConstraintNumeric, u"5", true, "-5", {}},
-      {u"ab", kConstraintAny, kConstraintNumeric, u"\b\b5", true, "5", {}},
-      {u"ab", kConstraintAny, kConstraintNumeric, u"\b\b5a", true, "", {""}},  // "5" reported first
-      {u"ab", kConstraintAny, kConstraintNumeric, u"", true, "", {}},
-      {u"12", kConstraintAny, kConstraintPhone, u"a", false, "12a", {}},  // the class side takes it
-  };
-  for (const Case& c : cases) {
-    const std::int32_t id = textBox(c.text, c.constraints, 20);
-    select(id, static_cast<std::uint32_t>(c.text.size()), static_cast<std::uint32_t>(c.text.size()));
-    type(c.typed);
-    events();
-    form_setTextBoxConstraints(id, c.next, c.classEmptied);
-    EXPECT_EQ(text(id), c.after) << utf8(c.text) << " + " << utf8(c.typed);
-    std::vector<std::string> reports;
-    for (const std::string& e : events()) reports.push_back(e.substr(e.find(" s:") + 3));
-    EXPECT_EQ(reports, c.reports) << utf8(c.text) << " + " << utf8(c.typed);
-  }
-}
-
-// A new maximum size cuts the user's typing on its way too: the class side cut its own text
-// to one its constraints take, and a cut of the editor's they refuse ("-" of "-12" at 1) is
-// emptied and "" reported after the typing's reports, which the class side cuts and refuses.
-TEST_F(TextEditorTest, ANewMaximumSizeEmptiesACutTheConstraintsRefuse) {
+// New constraints or a new maximum size that find the user's typing on its way: the editor
+// judges its own text as the class side judged its own (a cut past the size, a text the
+// constraints refuse emptied) and reports the result under the change's number; with
+// nothing typed the class side made the same change, and nothing is reported.
+TEST_F(TextEditorTest, ChangesOfWhatTheTextTakesJudgeTheTextTypedOnItsWay) {
   struct Case {
     std::u16string text;
     std::int32_t constraints;
     std::uint32_t caret;
     std::u16string typed;
-    std::int32_t maxSize;
-    std::string after;
-    std::vector<std::string> reports;  // after the typing's own
+    bool maxSize;        // else constraints
+    std::int32_t value;  // the new maximum size or constraints
+    std::string after;   // reported when something was typed
   };
   const Case cases[] = {
-      {u"12", kConstraintDecimal, 0, u"-", 1, "", {""}},
-      {u"12", kConstraintNumeric | kConstraintPassword, 0, u"-", 1, "", {""}},
-      {u"15", kConstraintDecimal, 0, u"-.", 2, "", {""}},
-      {u"1.5", kConstraintDecimal, 3, u"2", 2, "1.", {}},
-      {u"12", kConstraintNumeric, 2, u"3", 1, "1", {}},
+      {u"12", kConstraintAny, 2, u"a", false, kConstraintNumeric, ""},
+      {u"12", kConstraintPassword, 2, u"a", false, kConstraintNumeric | kConstraintPassword, ""},
+      {u"1.5", kConstraintAny, 3, u".", false, kConstraintDecimal, ""},
+      {u"-", kConstraintAny, 1, u"5", false, kConstraintNumeric, "-5"},
+      {u"ab", kConstraintAny, 2, u"\b\b5", false, kConstraintNumeric, "5"},
+      {u"12", kConstraintAny, 2, u"a", false, kConstraintPhone, "12a"},
+      {u"ab", kConstraintAny, 2, u"", false, kConstraintNumeric, ""},
+      // a cut the constraints refuse ("-" of "-12") is emptied
+      {u"12", kConstraintDecimal, 0, u"-", true, 1, ""},
+      {u"12", kConstraintNumeric | kConstraintPassword, 0, u"-", true, 1, ""},
+      {u"15", kConstraintDecimal, 0, u"-.", true, 2, ""},
+      {u"1.5", kConstraintDecimal, 3, u"2", true, 2, "1."},
+      {u"12", kConstraintNumeric, 2, u"3", true, 1, "1"},
   };
   for (const Case& c : cases) {
     const std::int32_t id = textBox(c.text, c.constraints, 20);
     select(id, c.caret, c.caret);
     type(c.typed);
     events();
-    form_setTextBoxMaxSize(id, c.maxSize);
+    if (c.maxSize) {
+      form_setTextBoxMaxSize(id, next(), c.value);
+    } else {
+      form_setTextBoxConstraints(id, next(), c.value);
+    }
     EXPECT_EQ(text(id), c.after) << utf8(c.text) << " + " << utf8(c.typed);
-    std::vector<std::string> reports;
-    for (const std::string& e : events()) reports.push_back(e.substr(e.find(" s:") + 3));
-    EXPECT_EQ(reports, c.reports) << utf8(c.text) << " + " << utf8(c.typed);
+    const std::vector<std::string> reported =
+        c.typed.empty() ? std::vector<std::string>{} : std::vector<std::string>{changed(kEventTextBoxChanged, id, c.after)};
+    EXPECT_EQ(events(), reported) << utf8(c.text) << " + " << utf8(c.typed);
+  }
+}
+
+// The class side of one text box as it keeps its text: its own changes, each sent under the
+// next number, and the editor's reports, dropped when older than its latest change.
+struct ClassSide {
+  std::u16string text;
+  std::int32_t change = 0;
+  void take(const std::vector<std::string>& reports) {
+    for (const std::string& r : reports) {
+      const std::size_t s = r.find(" s:");
+      const std::size_t n = r.rfind(' ', s - 1);
+      if (std::stoi(r.substr(n + 1, s - n - 1)) != change) continue;
+      text.clear();
+      for (const char c : r.substr(s + 3)) text += static_cast<char16_t>(c);  // ASCII
+    }
+  }
+};
+
+// The class side changes the text while a report of the user's typing is on its way to it:
+// whether that report arrives after the change (and is dropped) or before it, both sides
+// end with the same text, the typed characters the change kept included, and typing goes on
+// from there. setMaxSize twice in a row: a larger size after a cut must not let the old,
+// longer report back in.
+TEST_F(TextEditorTest, AClassSideChangeOverTypingOnItsWayEndsBothSidesEqual) {
+  using Change = std::function<void(ClassSide&, std::int32_t id)>;
+  struct Case {
+    const char* name;
+    std::u16string text;  // at most 5 units
+    std::int32_t constraints;
+    std::u16string typed;  // at the end
+    Change change;
+    std::string after;
+  };
+  const Change toNumeric = [this](ClassSide& k, std::int32_t id) {
+    if (k.text.find_first_not_of(u"0123456789") != std::u16string::npos) k.text.clear();
+    form_setTextBoxConstraints(id, k.change = next(), kConstraintNumeric);
+  };
+  const Case cases[] = {
+      {"setString", u"ab", kConstraintAny, u"c",
+       [this](ClassSide& k, std::int32_t id) {
+         k.text = u"xy";
+         form_updateTextBox(id, k.change = next(), 0, kWholeText, {k.text, true});
+       },
+       "xy"},
+      {"insert", u"ab", kConstraintAny, u"c",
+       [this](ClassSide& k, std::int32_t id) {
+         k.text.insert(0, u"X");
+         form_updateTextBox(id, k.change = next(), 0, 0, {u"X", true});
+       },
+       "Xabc"},
+      {"insert into a password", u"ab", kConstraintPassword, u"c",
+       [this](ClassSide& k, std::int32_t id) {
+         k.text.insert(1, u"X");
+         form_updateTextBox(id, k.change = next(), 1, 0, {u"X", true});
+       },
+       "aXbc"},
+      {"delete", u"ab", kConstraintAny, u"c",
+       [this](ClassSide& k, std::int32_t id) {
+         k.text.erase(0, 1);
+         form_updateTextBox(id, k.change = next(), 0, 1, {u"", false});
+       },
+       "bc"},
+      {"setMaxSize twice", u"abc", kConstraintAny, u"de",
+       [this](ClassSide& k, std::int32_t id) {
+         k.text.resize(std::min<std::size_t>(k.text.size(), 4));
+         form_setTextBoxMaxSize(id, k.change = next(), 4);
+         form_setTextBoxMaxSize(id, k.change = next(), 5);
+       },
+       "abcd"},
+      {"setConstraints taking the typing", u"12", kConstraintAny, u"3", toNumeric, "123"},
+      {"setConstraints refusing the typing", u"12", kConstraintAny, u"a", toNumeric, ""},
+  };
+  for (const bool reportFirst : {false, true}) {
+    for (const Case& c : cases) {
+      const std::int32_t id = textBox(c.text, c.constraints, 5);
+      ClassSide k{c.text, changes};
+      select(id, static_cast<std::uint32_t>(c.text.size()), static_cast<std::uint32_t>(c.text.size()));
+      type(c.typed);
+      const std::vector<std::string> typing = events();
+      if (reportFirst) k.take(typing);
+      c.change(k, id);
+      if (!reportFirst) k.take(typing);
+      k.take(events());
+      const std::string what = std::string(c.name) + (reportFirst ? ", the report first" : "");
+      EXPECT_EQ(text(id), c.after) << what;
+      EXPECT_EQ(utf8(k.text), c.after) << what;
+      type(u"z");
+      k.take(events());
+      EXPECT_EQ(utf8(k.text), text(id)) << what << ", typing on";
+    }
   }
 }
 
@@ -530,9 +628,9 @@ TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {
   const std::vector<std::string> got = events();
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), changed(kEventTextBoxChanged, id, "hello a!"));
-  form_setTextBoxConstraints(id, kConstraintNumeric, false);
-  form_setTextBoxConstraints(id, kConstraintPhone, false);
-  form_updateTextBox(id, 0, 8, {u"", false});
+  form_setTextBoxConstraints(id, next(), kConstraintNumeric);
+  form_setTextBoxConstraints(id, next(), kConstraintPhone);
+  form_updateTextBox(id, next(), 0, 8, {u"", false});
   keypad(u"555");
   EXPECT_EQ(text(id), "555");
 }
@@ -595,12 +693,12 @@ TEST_F(TextEditorTest, EnterBreaksLinesOnlyWhereTheTextHoldsThem) {
   press(VK_BACK, 8);
   EXPECT_EQ(height(nameWindow), NativeTextField::kLineFieldHeight);
   EXPECT_EQ(getWindowRect(belowWindow).top, belowTop);
-  form_updateTextField(name, 0, 6, {u"a\nb\nc", true});  // the class side's lines too
+  form_updateTextField(name, next(), 0, 6, {u"a\nb\nc", true});  // the class side's lines too
   EXPECT_EQ(height(nameWindow), NativeTextField::kLineFieldHeight + 2 * line);
   // Never beyond the form's view: a longer text scrolls inside the field.
   std::u16string many;
   for (int i = 0; i < 40; ++i) many += u"line\n";
-  form_updateTextField(name, 0, 5, {many, true});
+  form_updateTextField(name, next(), 0, 5, {many, true});
   Rect view;
   onUi([&] { view = getClientRect(getParent(nameWindow)); });
   EXPECT_EQ(height(nameWindow), view.height() - 10);

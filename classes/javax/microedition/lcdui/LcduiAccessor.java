@@ -29,16 +29,16 @@ final class LcduiAccessor extends LcduiAccess {
     private LcduiAccessor() {
     }
 
-    public void textFieldSetTextInternal(TextField field, String text) {
-        field.setTextInternal(text);
+    public void textFieldSetTextInternal(TextField field, String text, int change) {
+        field.setTextInternal(text, change);
     }
 
     public void textBoxSetTextBoxListener(TextBox box, TextBoxPeer listener) {
         box.setTextBoxListener(listener);
     }
 
-    public void textBoxSetTextInternal(TextBox box, String text) {
-        box.setTextInternal(text);
+    public void textBoxSetTextInternal(TextBox box, String text, int change) {
+        box.setTextInternal(text, change);
     }
 
     public void alertSetAlertListener(Alert alert, DisplayablePeer listener) {
@@ -305,6 +305,10 @@ final class LcduiAccessor extends LcduiAccess {
         return field.content.getMaxSize();
     }
 
+    public int textFieldChange(TextField field) {
+        return field.content.change;
+    }
+
     public String[] choiceTexts(Choice choice) {
         synchronized (Display.LCDUILock) {
             ChoiceModel model = modelOf(choice);
@@ -353,6 +357,10 @@ final class LcduiAccessor extends LcduiAccess {
 
     public int textBoxMaxSize(TextBox box) {
         return box.content.getMaxSize();
+    }
+
+    public int textBoxChange(TextBox box) {
+        return box.content.change;
     }
 
     private static ChoiceModel modelOf(Choice choice) {

@@ -17,15 +17,15 @@ public class TextBox extends Screen {
     public TextBox(String title, String text, int maxSize, int constraints) {
         super(title);
         content = new TextContent(text, maxSize, constraints, new TextContent.Editor() {
-            public void update(int position, int count, String t) {
+            public void update(int change, int position, int count, String t) {
                 if (textBoxListener != null) {
-                    textBoxListener.updateTextBox(TextBox.this, position, count, t);
+                    textBoxListener.updateTextBox(TextBox.this, change, position, count, t);
                 }
             }
 
-            public void constraints(int c, boolean emptiesText) {
+            public void constraints(int change, int c) {
                 if (textBoxListener != null) {
-                    textBoxListener.setTextBoxConstraints(TextBox.this, c, emptiesText);
+                    textBoxListener.setTextBoxConstraints(TextBox.this, change, c);
                 }
             }
 
@@ -35,9 +35,9 @@ public class TextBox extends Screen {
                 }
             }
 
-            public void maxSize(int size) {
+            public void maxSize(int change, int size) {
                 if (textBoxListener != null) {
-                    textBoxListener.setTextBoxMaxSize(TextBox.this, size);
+                    textBoxListener.setTextBoxMaxSize(TextBox.this, change, size);
                 }
             }
         });
@@ -102,9 +102,12 @@ public class TextBox extends Screen {
         return content.size();
     }
 
-    /** The native editor's text after the user changed it; a text refused keeps the old one. */
-    void setTextInternal(String text) {
-        content.setTextInternal(text);
+    /**
+     * The native editor's text after the user changed it, under the number of the last change
+     * it had applied (TextContent.setTextInternal).
+     */
+    void setTextInternal(String text, int change) {
+        content.setTextInternal(text, change);
     }
 
     void setTextBoxListener(TextBoxPeer listener) {

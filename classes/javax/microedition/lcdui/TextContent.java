@@ -10,6 +10,12 @@ package javax.microedition.lcdui;
  * call: the editor handles the user's typing between calls, so a change of what it accepts
  * (constraints, maximum size) carries the change of text it makes, and no typed character
  * falls between the two.
+ * <p>
+ * Every change the editor hears carries a new number (change), and every text the editor
+ * reports carries the number of the last change it had applied: a report typed before the
+ * editor had this side's latest change is dropped here. The editor, having applied a change
+ * over typing whose report was on its way, reports its resulting text with the change's
+ * number, so both sides end with the same text.
  */
 final class TextContent {
     /** The most characters the native editor holds. */
@@ -17,22 +23,27 @@ final class TextContent {
 
     /** The owner's native editor, told of accepted changes; it ignores them while there is none. */
     interface Editor {
-        /** count characters at position are replaced by text (null: none). */
-        void update(int position, int count, String text);
+        /** count characters at position are replaced by text (null: none); count ALL: the whole text. */
+        void update(int change, int position, int count, String text);
 
-        /** emptiesText: the constraints refused the text, which is emptied with them. */
-        void constraints(int constraints, boolean emptiesText);
+        /** A text the constraints refuse is emptied with them, as it was here. */
+        void constraints(int change, int constraints);
 
         void inputMode(String mode);
 
         /** The text past the new maximum size goes with it, as setMaxSize cut it here. */
-        void maxSize(int size);
+        void maxSize(int change, int size);
     }
+
+    /** The count of an update that replaces the whole text, whatever its length in the editor. */
+    static final int ALL = -1;
 
     TextBuffer buffer;
     TextBuffer editBuffer;
     int constraints;
     String initialInputMode;
+    /** The number of the last change the editor was told of. */
+    int change;
     private final Editor editor;
 
     /**
@@ -123,19 +134,17 @@ final class TextContent {
 
     void setString(String text) {
         synchronized (Display.LCDUILock) {
-            int old = buffer.length;
             edit().setString(text);
             commit();
-            editor.update(0, old, buffer.toString());
+            editor.update(++change, 0, ALL, buffer.toString());
         }
     }
 
     void setChars(char[] data, int offset, int count) {
         synchronized (Display.LCDUILock) {
-            int old = buffer.length;
             edit().setChars(data, offset, count);
             commit();
-            editor.update(0, old, buffer.toString());
+            editor.update(++change, 0, ALL, buffer.toString());
         }
     }
 
@@ -144,7 +153,7 @@ final class TextContent {
             int at = buffer.clamp(position);
             edit().insertChars(data, offset, count, at);
             commit();
-            editor.update(at, 0, new String(data, offset, count));
+            editor.update(++change, at, 0, new String(data, offset, count));
         }
     }
 
@@ -153,7 +162,7 @@ final class TextContent {
             int at = buffer.clamp(position);
             edit().insertString(text, at);
             commit();
-            editor.update(at, 0, text);
+            editor.update(++change, at, 0, text);
         }
     }
 
@@ -161,7 +170,7 @@ final class TextContent {
         synchronized (Display.LCDUILock) {
             edit().delete(offset, count);
             commit();
-            editor.update(offset, count, null);
+            editor.update(++change, offset, count, null);
         }
     }
 
@@ -184,7 +193,7 @@ final class TextContent {
             }
             buffer = cut;
             editBuffer = new TextBuffer((String) null, limited);
-            editor.maxSize(limited);
+            editor.maxSize(++change, limited);
             return limited;
         }
     }
@@ -197,11 +206,10 @@ final class TextContent {
                 return;
             }
             constraints = value;
-            boolean empties = !isValid(buffer.chars, buffer.length);
-            if (empties) {
+            if (!isValid(buffer.chars, buffer.length)) {
                 buffer.length = 0;
             }
-            editor.constraints(value, empties);
+            editor.constraints(++change, value);
         }
     }
 
@@ -216,15 +224,20 @@ final class TextContent {
     }
 
     /**
-     * The native editor's text after the user changed it; nothing goes back to the editor. A
-     * text past the maximum size was typed before a new maximum reached the editor, which cut
-     * it as setMaxSize cuts: it is cut the same way here.
+     * The native editor's text after the user changed it, reported under the number of the
+     * last change the editor had applied; nothing goes back to the editor. Answers whether the
+     * text changed: a report older than this side's last change is dropped, and one that
+     * brings the text it has already changes nothing. A text the constraints refuse throws
+     * IllegalArgumentException and the text stays.
      */
-    void setTextInternal(String text) {
+    boolean setTextInternal(String text, int reportChange) {
         synchronized (Display.LCDUILock) {
-            int size = buffer.capacity();
-            edit().setString(text != null && text.length() > size ? text.substring(0, size) : text);
+            if (reportChange != change || buffer.toString().equals(text)) {
+                return false;
+            }
+            edit().setString(text);
             commit();
+            return true;
         }
     }
 }

@@ -31,17 +31,17 @@ public class TextField extends Item {
     public TextField(String label, String text, int maxSize, int constraints) {
         super(label);
         content = new TextContent(text, maxSize, constraints, new TextContent.Editor() {
-            public void update(int position, int count, String t) {
+            public void update(int change, int position, int count, String t) {
                 TextFieldPeer peer = getTextFieldListener();
                 if (peer != null) {
-                    peer.updateTextField(TextField.this, position, count, t);
+                    peer.updateTextField(TextField.this, change, position, count, t);
                 }
             }
 
-            public void constraints(int c, boolean emptiesText) {
+            public void constraints(int change, int c) {
                 TextFieldPeer peer = getTextFieldListener();
                 if (peer != null) {
-                    peer.setTextFieldConstraints(TextField.this, c, emptiesText);
+                    peer.setTextFieldConstraints(TextField.this, change, c);
                 }
             }
 
@@ -52,10 +52,10 @@ public class TextField extends Item {
                 }
             }
 
-            public void maxSize(int size) {
+            public void maxSize(int change, int size) {
                 TextFieldPeer peer = getTextFieldListener();
                 if (peer != null) {
-                    peer.setTextFieldMaxSize(TextField.this, size);
+                    peer.setTextFieldMaxSize(TextField.this, change, size);
                 }
             }
         });
@@ -121,12 +121,13 @@ public class TextField extends Item {
     }
 
     /**
-     * The native editor's text after the user changed it; the form's listener hears of it.
-     * A text refused keeps the old one.
+     * The native editor's text after the user changed it, under the number of the last change
+     * it had applied (TextContent.setTextInternal); the form's listener hears of a change.
      */
-    void setTextInternal(String text) {
-        content.setTextInternal(text);
-        fireItemStateChanged();
+    void setTextInternal(String text, int change) {
+        if (content.setTextInternal(text, change)) {
+            fireItemStateChanged();
+        }
     }
 
     TextFieldPeer getTextFieldListener() {

@@ -50,49 +50,51 @@ final class FormNatives {
 
     /**
      * Shows a text box with its title, ticker and commands, its text, constraints and maximum
-     * size; answers its id (its editor's native handle).
+     * size, and the number of the box's last change (which the editor's reports echo);
+     * answers its id (its editor's native handle).
      */
     static native int showTextBox(String title, String ticker, String[] commandTexts,
-            int[] commandWords, String text, int constraints, int maxSize);
+            int[] commandWords, String text, int constraints, int maxSize, int change);
 
-    /** In the text box's editor, count characters at position are replaced by text (null: none). */
-    static native void updateTextBox(int box, int position, int count, String text);
+    /**
+     * Change number change of the text box: in its editor, count characters at position are
+     * replaced by text (null: none; count -1: the whole text).
+     */
+    static native void updateTextBox(int box, int change, int position, int count, String text);
 
     /**
      * New constraints for the editor, with its text emptied in the same message when they
-     * refused it: no character the user types falls between the two.
+     * refuse it: no character the user types falls between the two.
      */
-    static native void setTextBoxConstraints(int box, int constraints, boolean emptiesText);
+    static native void setTextBoxConstraints(int box, int change, int constraints);
 
     /** The input mode: the editor takes it and changes nothing. */
     static native void setTextBoxInputMode(int box);
 
     /** The editor's new maximum size, its text cut to it in the same message. */
-    static native void setTextBoxMaxSize(int box, int size);
+    static native void setTextBoxMaxSize(int box, int change, int size);
 
     static native int textBoxCaretPosition(int box);
 
     /**
-     * Makes a text field with its text, constraints, maximum size, commands and default
-     * command (0: none) on the form shown, after its last item; answers its id.
+     * Makes a text field with its text, constraints, maximum size, the number of its last
+     * change, commands and default command (0: none) on the form shown, after its last item;
+     * answers its id.
      */
     static native int createTextField(String label, String text, int constraints, int maxSize,
-            int layout, String[] commandTexts, int[] commandWords, int defaultCommand);
+            int change, int layout, String[] commandTexts, int[] commandWords, int defaultCommand);
 
-    /** In the text field's editor, count characters at position are replaced by text (null: none). */
-    static native void updateTextField(int field, int position, int count, String text);
+    /** As updateTextBox, in the text field's editor. */
+    static native void updateTextField(int field, int change, int position, int count, String text);
 
-    /**
-     * New constraints for the editor, with its text emptied in the same message when they
-     * refused it: no character the user types falls between the two.
-     */
-    static native void setTextFieldConstraints(int field, int constraints, boolean emptiesText);
+    /** As setTextBoxConstraints, for the text field's editor. */
+    static native void setTextFieldConstraints(int field, int change, int constraints);
 
     /** The input mode: the editor takes it and changes nothing. */
     static native void setTextFieldInputMode(int field);
 
     /** The editor's new maximum size, its text cut to it in the same message. */
-    static native void setTextFieldMaxSize(int field, int size);
+    static native void setTextFieldMaxSize(int field, int change, int size);
 
     static native int textFieldCaretPosition(int field);
 

@@ -114,7 +114,8 @@ final class ItemCreator {
             TextField t = (TextField) item;
             id = FormNatives.createTextField(LcduiAccess.lcdui().itemLabel(t),
                     LcduiAccess.lcdui().textFieldString(t), LcduiAccess.lcdui().textFieldConstraints(t),
-                    LcduiAccess.lcdui().textFieldMaxSize(t), LcduiAccess.lcdui().itemLayout(t), texts,
+                    LcduiAccess.lcdui().textFieldMaxSize(t), LcduiAccess.lcdui().textFieldChange(t),
+                    LcduiAccess.lcdui().itemLayout(t), texts,
                     words, defaultId);
         } else if (item instanceof StringItem) {
             StringItem s = (StringItem) item;

@@ -187,15 +187,15 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
 
     // Text fields.
 
-    public void updateTextField(Item field, int position, int count, String text) {
+    public void updateTextField(Item field, int change, int position, int count, String text) {
         if (PeerIds.of(field) != 0) {
-            FormNatives.updateTextField(PeerIds.of(field), position, count, text);
+            FormNatives.updateTextField(PeerIds.of(field), change, position, count, text);
         }
     }
 
-    public void setTextFieldConstraints(Item field, int constraints, boolean emptiesText) {
+    public void setTextFieldConstraints(Item field, int change, int constraints) {
         if (PeerIds.of(field) != 0) {
-            FormNatives.setTextFieldConstraints(PeerIds.of(field), constraints, emptiesText);
+            FormNatives.setTextFieldConstraints(PeerIds.of(field), change, constraints);
         }
     }
 
@@ -205,9 +205,9 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
         }
     }
 
-    public void setTextFieldMaxSize(Item field, int size) {
+    public void setTextFieldMaxSize(Item field, int change, int size) {
         if (PeerIds.of(field) != 0) {
-            FormNatives.setTextFieldMaxSize(PeerIds.of(field), size);
+            FormNatives.setTextFieldMaxSize(PeerIds.of(field), change, size);
         }
     }
 }

@@ -47,13 +47,17 @@ public abstract class LcduiAccess {
         lcdui = implementation;
     }
 
-    /** The native editor's text after the user changed it; IllegalArgumentException if refused. */
-    public abstract void textFieldSetTextInternal(TextField field, String text);
+    /**
+     * The native editor's text after the user changed it, under the number of the last change
+     * it had applied (older than the field's last change: dropped); IllegalArgumentException
+     * if refused.
+     */
+    public abstract void textFieldSetTextInternal(TextField field, String text, int change);
 
     public abstract void textBoxSetTextBoxListener(TextBox box, TextBoxPeer listener);
 
-    /** The native editor's text after the user changed it; IllegalArgumentException if refused. */
-    public abstract void textBoxSetTextInternal(TextBox box, String text);
+    /** As textFieldSetTextInternal, for a text box. */
+    public abstract void textBoxSetTextInternal(TextBox box, String text, int change);
 
     public abstract void alertSetAlertListener(Alert alert, DisplayablePeer listener);
 
@@ -209,6 +213,9 @@ public abstract class LcduiAccess {
 
     public abstract int textFieldMaxSize(TextField field);
 
+    /** The number of the field's last change of its text (TextContent). */
+    public abstract int textFieldChange(TextField field);
+
     /** The element texts of a List or ChoiceGroup. */
     public abstract String[] choiceTexts(Choice choice);
 
@@ -228,6 +235,8 @@ public abstract class LcduiAccess {
     public abstract int textBoxConstraints(TextBox box);
 
     public abstract int textBoxMaxSize(TextBox box);
+
+    public abstract int textBoxChange(TextBox box);
 
     /** The size a custom item's native counterpart was last made with, or null. */
     public abstract int[] customItemKeptSize(CustomItem item);

@@ -89,11 +89,11 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         }
     }
 
-    void onTextBoxChanged(int textBox, String text) {
+    void onTextBoxChanged(int textBox, int change, String text) {
         Displayable d = peer.lookupDisplayable(textBox);
         if (d instanceof TextBox) {
             try {
-                LcduiAccess.lcdui().textBoxSetTextInternal((TextBox) d, text);
+                LcduiAccess.lcdui().textBoxSetTextInternal((TextBox) d, text, change);
             } catch (IllegalArgumentException e) {
                 // A text on its way to a valid one ("-" of "-5"): the last valid text stays,
                 // and the item state listener hears nothing.
@@ -122,11 +122,11 @@ final class NativeUIEvent extends FormEvents implements Runnable {
         }
     }
 
-    void onTextFieldChanged(int item, String text) {
+    void onTextFieldChanged(int item, int change, String text) {
         Item found = peer.lookupItem(item);
         if (found instanceof TextField) {
             try {
-                LcduiAccess.lcdui().textFieldSetTextInternal((TextField) found, text);
+                LcduiAccess.lcdui().textFieldSetTextInternal((TextField) found, text, change);
             } catch (IllegalArgumentException e) {
                 // As for a text box: the last valid text stays.
             }

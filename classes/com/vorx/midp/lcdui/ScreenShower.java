@@ -44,7 +44,8 @@ final class ScreenShower {
             TextBox box = (TextBox) d;
             return FormNatives.showTextBox(title, tickerText, CommandTexts.texts(commands),
                     CommandTexts.words(commands), LcduiAccess.lcdui().textBoxString(box),
-                    LcduiAccess.lcdui().textBoxConstraints(box), LcduiAccess.lcdui().textBoxMaxSize(box));
+                    LcduiAccess.lcdui().textBoxConstraints(box), LcduiAccess.lcdui().textBoxMaxSize(box),
+                    LcduiAccess.lcdui().textBoxChange(box));
         }
         int kind;
         if (d instanceof GameCanvas) {

@@ -22,6 +22,7 @@ public class TextEntryTest implements Test {
         constructors();
         validity();
         edits();
+        reportsOnTheirWay();
         getChars();
         inputMode();
         midp.Console.capture();
@@ -50,20 +51,20 @@ public class TextEntryTest implements Test {
             return s;
         }
 
-        public void updateTextBox(TextBox box, int position, int count, String text) {
-            trace.append("update " + position + " " + count + " " + text + "\n");
+        public void updateTextBox(TextBox box, int change, int position, int count, String text) {
+            trace.append(change + " update " + position + " " + count + " " + text + "\n");
         }
 
-        public void setTextBoxConstraints(TextBox box, int constraints, boolean emptiesText) {
-            trace.append("constraints " + constraints + (emptiesText ? " emptied" : "") + "\n");
+        public void setTextBoxConstraints(TextBox box, int change, int constraints) {
+            trace.append(change + " constraints " + constraints + "\n");
         }
 
         public void setTextBoxInputMode(TextBox box, String mode) {
             trace.append("mode " + mode + "\n");
         }
 
-        public void setTextBoxMaxSize(TextBox box, int size) {
-            trace.append("maxSize " + size + "\n");
+        public void setTextBoxMaxSize(TextBox box, int change, int size) {
+            trace.append(change + " maxSize " + size + "\n");
         }
 
         public void setShown(Display display, Displayable displayable, Object item) {
@@ -101,19 +102,18 @@ public class TextEntryTest implements Test {
             return s;
         }
 
-        public void updateTextField(Item field, int position, int count, String text) {
-            trace.append(field.getLabel() + " update " + position + " " + count + " " + text + "\n");
+        public void updateTextField(Item field, int change, int position, int count, String text) {
+            trace.append(field.getLabel() + " " + change + " update " + position + " " + count + " " + text + "\n");
         }
 
-        public void setTextFieldConstraints(Item field, int constraints, boolean emptiesText) {
-            trace.append(field.getLabel() + " constraints " + constraints
-                    + (emptiesText ? " emptied" : "") + "\n");
+        public void setTextFieldConstraints(Item field, int change, int constraints) {
+            trace.append(field.getLabel() + " " + change + " constraints " + constraints + "\n");
         }
 
         public void setTextFieldInputMode(Item field, String mode) {
         }
 
-        public void setTextFieldMaxSize(Item field, int size) {
+        public void setTextFieldMaxSize(Item field, int change, int size) {
         }
 
         public void addItemCommand(Item item, Command command) {
@@ -214,38 +214,37 @@ public class TextEntryTest implements Test {
      * against min(n, 32577)), "setConstraints c", "internal s" (the editor's own text).
      */
     private static final Object[][] EDITS = {
-        {new Integer(ANY), new Integer(10), "abc", "insert x 99", "abcx", "update 3 0 x\n"},
-        {new Integer(ANY), new Integer(10), "abc", "insert x -5", "xabc", "update 0 0 x\n"},
+        {new Integer(ANY), new Integer(10), "abc", "insert x 99", "abcx", "1 update 3 0 x\n"},
+        {new Integer(ANY), new Integer(10), "abc", "insert x -5", "xabc", "1 update 0 0 x\n"},
         {new Integer(ANY), new Integer(4), "abc", "insert xy 1", "IllegalArgumentException", ""},
-        {new Integer(ANY), new Integer(10), "abc", "delete 1 1", "ac", "update 1 1 null\n"},
+        {new Integer(ANY), new Integer(10), "abc", "delete 1 1", "ac", "1 update 1 1 null\n"},
         {new Integer(ANY), new Integer(10), "abc", "delete 2 5", "StringIndexOutOfBoundsException", ""},
         {new Integer(ANY), new Integer(10), "abc", "delete -1 1", "StringIndexOutOfBoundsException", ""},
-        {new Integer(ANY), new Integer(10), "abc", "setChars 2 3", "xyz", "update 0 3 xyz\n"},
-        {new Integer(ANY), new Integer(10), "abc", "setChars -9 0", "", "update 0 3 \n"},
+        {new Integer(ANY), new Integer(10), "abc", "setChars 2 3", "xyz", "1 update 0 -1 xyz\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setChars -9 0", "", "1 update 0 -1 \n"},
         {new Integer(ANY), new Integer(10), "abc", "setChars 3 3", "ArrayIndexOutOfBoundsException", ""},
         {new Integer(ANY), new Integer(10), "abc", "setChars -1 2", "ArrayIndexOutOfBoundsException", ""},
         {new Integer(ANY), new Integer(2), "ab", "setChars 0 3", "IllegalArgumentException", ""},
-        {new Integer(ANY), new Integer(10), "abc", "insertChars 1 2 1", "awxbc", "update 1 0 wx\n"},
+        {new Integer(ANY), new Integer(10), "abc", "insertChars 1 2 1", "awxbc", "1 update 1 0 wx\n"},
         {new Integer(ANY), new Integer(10), "abc", "insertChars 4 2 0", "ArrayIndexOutOfBoundsException", ""},
         {new Integer(ANY), new Integer(10), "abc", "insertChars -9 1 0", "NullPointerException", ""},
         {new Integer(ANY), new Integer(4), "abc", "setString abcde", "IllegalArgumentException", ""},
         {new Integer(NUMERIC), new Integer(10), "12", "setString 12a", "IllegalArgumentException", ""},
         {new Integer(NUMERIC), new Integer(10), "12", "insert - 1", "IllegalArgumentException", ""},
-        {new Integer(NUMERIC), new Integer(10), "12", "insert - 0", "-12", "update 0 0 -\n"},
-        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 2", "ab", "maxSize 2\n"},
+        {new Integer(NUMERIC), new Integer(10), "12", "insert - 0", "-12", "1 update 0 0 -\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 2", "ab", "1 maxSize 2\n"},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 10", "abc", ""},
-        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 50000", "abc", "maxSize 32577\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setMaxSize 50000", "abc", "1 maxSize 32577\n"},
         {new Integer(NUMERIC), new Integer(10), "-5", "setMaxSize 1", "IllegalArgumentException", ""},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 0", "IllegalArgumentException", ""},
-        {new Integer(ANY), new Integer(10), "abc", "setConstraints 2", "", "constraints 2 emptied\n"},
-        {new Integer(NUMERIC), new Integer(10), "12", "setConstraints 5", "12", "constraints 5\n"},
+        {new Integer(ANY), new Integer(10), "abc", "setConstraints 2", "", "1 constraints 2\n"},
+        {new Integer(NUMERIC), new Integer(10), "12", "setConstraints 5", "12", "1 constraints 5\n"},
         {new Integer(ANY), new Integer(10), "abc", "setConstraints 0", "abc", ""},
         {new Integer(ANY), new Integer(10), "abc", "setConstraints 6", "IllegalArgumentException", ""},
         {new Integer(ANY), new Integer(10), "abc", "internal hello", "hello", ""},
         {new Integer(NUMERIC), new Integer(10), "12", "internal -", "IllegalArgumentException", ""},
-        // typed before a new maximum size reached the editor, which cut it the same way
-        {new Integer(ANY), new Integer(3), "abc", "internal abXcd", "abX", ""},
-        {new Integer(NUMERIC), new Integer(3), "12", "internal 12-3", "IllegalArgumentException", ""},
+        // a report under the latest change fits the maximum size the editor had
+        {new Integer(ANY), new Integer(3), "abc", "internal abXcd", "IllegalArgumentException", ""},
     };
 
     private static void edits() {
@@ -292,9 +291,48 @@ public class TextEntryTest implements Test {
         } else if (w[0].equals("setConstraints")) {
             box.setConstraints(Integer.parseInt(w[1]));
         } else if (w[0].equals("internal")) {
-            box.setTextInternal(w[1]);
+            box.setTextInternal(w[1], box.content.change);
         } else {
             throw new Error(op);
+        }
+    }
+
+    /**
+     * The editor's reports against the class side's changes, a table of the calls that change
+     * the text (or what it takes): each tells the editor the next number, a report typed
+     * before the editor had the change (under the number before it) is dropped, and the
+     * editor's report of its result under the change's number is taken. Two new maximum sizes
+     * in a row: the report of the longer typing stays out after the larger one.
+     */
+    private static void reportsOnTheirWay() {
+        // {calls, the text after them, the editor's text reported under their number}
+        String[][] cases = {
+            {"setString xy", "xy", "xy"},
+            {"setChars 0 2", "vw", "vw"},
+            {"insert X 0", "Xab", "Xabc"},
+            {"insertChars 0 1 2", "abv", "abvc"},
+            {"delete 0 1", "b", "bc"},
+            {"setMaxSize 1", "a", "a"},
+            {"setMaxSize 3;setMaxSize 5", "ab", "abc"},
+            {"setConstraints 2", "", ""},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            TextBox box = new TextBox(null, "ab", 10, ANY);
+            Recorder editor = new Recorder();
+            box.setTextBoxListener(editor);
+            int before = box.content.change;
+            String calls = cases[i][0];
+            for (int start = 0, end; start <= calls.length(); start = end + 1) {
+                end = calls.indexOf(';', start) < 0 ? calls.length() : calls.indexOf(';', start);
+                apply(box, calls.substring(start, end));
+            }
+            String what = cases[i][0];
+            Check.that(editor.take().startsWith((before + 1) + " "), what + ": the next number");
+            box.setTextInternal("abcd", before);
+            Check.equal(what + ": the typing before it is dropped", cases[i][1], box.getString());
+            box.setTextInternal(cases[i][2], box.content.change);
+            Check.equal(what + ": the editor's result is taken", cases[i][2], box.getString());
+            Check.equal(what + ": nothing goes back", "", editor.take());
         }
     }
 
@@ -352,10 +390,12 @@ public class TextEntryTest implements Test {
         display.handleEvents();
         name.insert("!", 9);
         pin.setConstraints(TextField.DECIMAL);
-        Check.equal("the form's editors hear", "name update 3 0 !\npin constraints 5\n", editors.take());
-        name.setTextInternal("Bo");
+        Check.equal("the form's editors hear", "name 2 update 3 0 !\npin 1 constraints 5\n", editors.take());
+        name.setTextInternal("Bo", name.content.change);
+        name.setTextInternal("Bo", name.content.change);  // the same text again: no change
+        name.setTextInternal("Al", name.content.change - 1);  // typed before the "!"
         try {
-            pin.setTextInternal("1.2.");
+            pin.setTextInternal("1.2.", pin.content.change);
             Check.fail("a text the constraints refuse");
         } catch (IllegalArgumentException expected) {
         }
