@@ -304,8 +304,9 @@ public class BufferLoopTest implements Test {
     }
 
     // Another thread takes the buffer being filled, reads its length, yields and reads it
-    // again: nothing may append while it holds the lock. The copies are short and grow their
-    // buffer, so the copy of few turns runs and calls now and then.
+    // again: nothing may append while it holds the lock. The copies grow their buffer; every
+    // other one is short, so the copy of few turns runs and calls now and then, the others
+    // run the copy that polls, at whose back edge the other thread takes the lock.
     static String copiesBesideAHolder(String s, int rounds) throws InterruptedException {
         final StringBuffer[] current = new StringBuffer[1];
         final boolean[] done = new boolean[1];
@@ -333,11 +334,11 @@ public class BufferLoopTest implements Test {
                 StringBuffer b = new StringBuffer(1);
                 current[0] = b;
                 int from = r % 40;
-                int to = from + 30;
+                int to = from + (r % 2 == 0 ? 30 : 90);
                 for (int i = from; i < to; i++) {
                     b.append(s.charAt(i));
                 }
-                if (!b.toString().equals(s.substring(from, from + 30))) {
+                if (!b.toString().equals(s.substring(from, to))) {
                     return "round " + r + ": " + b;
                 }
             }
