@@ -42,7 +42,7 @@ void Translation::bufferLength() {
 // result is in r0 as the call would leave it. System.arraycopy's five arguments are all
 // taken (r0-r3 and the outgoing word at sp): its expansion is a call of a runtime routine
 // that keeps them when it declines.
-Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver) {
+Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver, bool lockFree) {
   auto emit = [&](uint32_t word) { gen_.emit(word); };
   auto dp = [&](DpOp op, Reg d, Reg n, Operand2 o, Cond c = Cond::AL, bool flags = false) {
     gen_.dp(op, d, n, o, flags, c);
@@ -70,7 +70,12 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver) {
       // halfway, a reverse, must not be seen halfway), and the index lies below the count,
       // compared unsigned so that a negative one fails too. A held lock leaves CS (a
       // comparison with 0 borrows nothing), so the method is called and waits for it.
-      unlockedAgainstCount();
+      if (lockFree) {  // a lock the loop's guard found free (Translation::lockFreeBuffers_)
+        emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
+        dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::AL, true);
+      } else {
+        unlockedAgainstCount();
+      }
       emit(loadWord(r2, Address::imm(receiver, kBufferValue), Cond::CC));
       dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), Cond::CC);
       emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), Cond::CC));
@@ -81,10 +86,15 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver) {
       // for a loop register (loop_registers.h).
       emit(loadWord(r2, Address::imm(receiver, kBufferValue)));
       emit(loadWord(r3, Address::imm(receiver, kBufferCount)));
-      emit(loadWord(lr, Address::imm(receiver, kLock)));
-      dp(DpOp::CMP, 0, lr, Operand2::imm(0), Cond::AL, true);
-      emit(loadWord(lr, Address::imm(r2, kLength), Cond::EQ));
-      dp(DpOp::CMP, 0, r3, Operand2::reg(lr), Cond::EQ, true);
+      if (lockFree) {
+        emit(loadWord(lr, Address::imm(r2, kLength)));
+        dp(DpOp::CMP, 0, r3, Operand2::reg(lr), Cond::AL, true);
+      } else {
+        emit(loadWord(lr, Address::imm(receiver, kLock)));
+        dp(DpOp::CMP, 0, lr, Operand2::imm(0), Cond::AL, true);
+        emit(loadWord(lr, Address::imm(r2, kLength), Cond::EQ));
+        dp(DpOp::CMP, 0, r3, Operand2::reg(lr), Cond::EQ, true);
+      }
       dp(DpOp::ADD, r2, r2, Operand2::reg(r3, Shift::LSL, 1), Cond::CC);
       emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(r2, kElements), Cond::CC));
       dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);

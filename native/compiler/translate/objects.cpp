@@ -335,25 +335,43 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
   if (m.inlined == Inline::StringIndexOfChar) {
     gen_.callRuntime(RuntimeEntry::StringIndexOfChar, below);
   } else {
-    Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below, inPlace);
+    // In a guarded loop's copy of few turns, a buffer whose lock the guard found free is not
+    // tested again (lockFreeBuffers_), and every rare case goes on in the loop as written.
+    const bool lockFree = bufferInPlace && receiverEntry.loc == Location::Local &&
+                          std::find(lockFreeBuffers_.begin(), lockFreeBuffers_.end(), receiverEntry.value) !=
+                              lockFreeBuffers_.end();
+    Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below, inPlace, lockFree);
     // Inside a loop that keeps values in registers (loop_registers.h) the buffer's rare case
     // is branched around: the call and the loads that put the kept values back after it run
     // only when the common case did not.
     const bool aroundRare = bufferInPlace && called != Cond::AL;
     codegen::Label common;
-    if (aroundRare) {
+    if (aroundRare && !lockFreeBuffers_.empty()) {
+      auto written = std::find_if(writtenRare_.begin(), writtenRare_.end(),
+                                  [&](const auto& w) { return w.first == pc_; });
+      if (written == writtenRare_.end()) throw CodeGenerationError("an in-place call without its loop as written");
+      gen_.branch(called, written->second);
+    } else if (aroundRare) {
       gen_.branch(Cond(uint8_t(called) ^ 1), common);
       called = Cond::AL;
       rareCall_ = true;
+      // The loop as written's rare case, where its copy of few turns goes on (nothing below
+      // the arguments, so that both hold the same values in the same registers there).
+      if (recordRare_ && below == 0) {
+        writtenRare_.emplace_back(pc_, codegen::Label{});
+        gen_.bind(writtenRare_.back().second);
+      }
       if (inPlace != r0) gen_.dp(DpOp::MOV, r0, 0, Operand2::reg(inPlace));
     }
-    if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
-    switch (m.dispatch) {
-      case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
-      case Dispatch::Virtual: gen_.virtualCall(m.slot, below, called); break;
-      case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
+    if (!(aroundRare && !lockFreeBuffers_.empty())) {
+      if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
+      switch (m.dispatch) {
+        case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
+        case Dispatch::Virtual: gen_.virtualCall(m.slot, below, called); break;
+        case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
+      }
     }
-    if (aroundRare) {
+    if (aroundRare && lockFreeBuffers_.empty()) {
       rareCall_ = false;
       reloadLoopRegisters();
       gen_.bind(common);

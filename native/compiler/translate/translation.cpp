@@ -441,6 +441,42 @@ bool Translation::arrayInFrame(uint32_t pc, uint32_t local) const {
   return false;
 }
 
+bool Translation::bufferInFrame(uint32_t pc, uint32_t local) const {
+  auto frame = std::lower_bound(frames_.begin(), frames_.end(), pc,
+                                [](const classfile::StackMapFrame* f, uint32_t at) { return f->offset < at; });
+  if (frame == frames_.end() || (*frame)->offset != pc) return false;
+  uint32_t slot = 0;
+  for (const classfile::VerificationItem& item : (*frame)->locals) {
+    if (slot == local) return item.tag == ItemTag::Object && cls_.pool.className(item.data) == "java.lang.StringBuffer";
+    slot += item.tag == ItemTag::Long || item.tag == ItemTag::Double ? 2 : 1;
+  }
+  return false;
+}
+
+// The StringBuffers whose lock the guard of a loop with in-place buffer calls (inside a
+// loop that keeps values in registers, where they are run in place) tests before its copy
+// of few turns: in locals the loop reads and never stores, known non-null at the goto (at
+// most two; the others keep the test in every turn).
+std::vector<uint32_t> Translation::lockTestedBuffers(const GuardedLoop& loop) {
+  std::vector<uint32_t> out;
+  std::optional<size_t> from = map_.positionOf(loop.body);
+  if (!from || activeLoop_ == nullptr) return out;
+  bool inPlace = false;
+  for (size_t p = *from; p < map_.pcs.size() && map_.pcs[p] < loop.end; ++p) {
+    inPlace |= stringUse(map_.pcs[p]) == StringUse::BufferInPlace;
+  }
+  if (!inPlace) return out;
+  for (size_t p = *from; p < map_.pcs.size() && map_.pcs[p] < loop.end && out.size() < 2; ++p) {
+    std::optional<uint32_t> n = loadedLocal(code_, map_.pcs[p], op::aload);
+    if (!n || std::find(out.begin(), out.end(), *n) != out.end()) continue;
+    const std::vector<uint32_t>& stores = *n < localStores_.size() ? localStores_[*n] : std::vector<uint32_t>{};
+    const bool stored = std::any_of(stores.begin(), stores.end(),
+                                    [&](uint32_t at) { return at >= loop.body && at < loop.end; });
+    if (!stored && nullChecked(*n + 1) && bufferInFrame(loop.body, *n)) out.push_back(*n);
+  }
+  return out;
+}
+
 void Translation::adoptFrameLocals(const classfile::StackMapFrame& frame) {
   std::fill(localReference_.begin(), localReference_.end(), 0);
   uint32_t local = 0;
@@ -830,6 +866,7 @@ void Translation::versionLoop(const GuardedLoop& loop) {
                                       [&](uint32_t at) { return at >= loop.test && at < loop.end; });
   // The copy of few turns has labels of its own, its test's waited for by the guard.
   std::vector<Label> few = fresh;
+  const std::vector<uint32_t> lockTested = shortCopy ? lockTestedBuffers(loop) : std::vector<uint32_t>{};
   if (shortCopy) {
     held = 0;
     const auto [start, limit] = loadIndexAndBound();
@@ -843,7 +880,17 @@ void Translation::versionLoop(const GuardedLoop& loop) {
       gen_.dp(DpOp::SUB, turns, turns, Operand2::reg(start));
     }
     gen_.cmpImm(turns, uint32_t(kUnpolledTurns));
-    gen_.branch(Cond::LS, few[loop.test - loop.body]);
+    // The buffers whose lock the copy of few turns leaves untested: each lock free (LDR and
+    // CMP under LS, then under EQ), else the copy that polls, which tests it every turn.
+    Cond due = Cond::LS;
+    for (uint32_t buffer : lockTested) {
+      const Reg b = local(buffer, vt::kReference, held);
+      const Reg t = temp(held | bit(b));
+      gen_.emit(loadWord(t, Address::imm(b, int32_t(offsetof(kernel::ObjectHeader, lock))), due));
+      gen_.dp(DpOp::CMP, 0, t, Operand2::imm(0), true, due);
+      due = Cond::EQ;
+    }
+    gen_.branch(due, few[loop.test - loop.body]);
   }
 
   // The copy that polls, the loop as written, then the copy of few turns, which falls into
@@ -873,12 +920,25 @@ void Translation::versionLoop(const GuardedLoop& loop) {
     next_ = loop.body;
     return;
   }
+  writtenRare_.clear();
+  recordRare_ = true;
   translateCopy(own, &slow, nullptr, false, false);
+  recordRare_ = false;
+  // The copy of few turns leaves the tested locks alone only if each in-place call of the
+  // loop can go on in the loop as written in its rare case.
+  std::optional<size_t> from = map_.positionOf(loop.body);
+  size_t inPlace = 0;
+  for (size_t p = from.value_or(map_.pcs.size()); p < map_.pcs.size() && map_.pcs[p] < loop.end; ++p) {
+    if (stringUse(map_.pcs[p]) == StringUse::BufferInPlace) ++inPlace;
+  }
+  if (from && inPlace > 0 && writtenRare_.size() == inPlace) lockFreeBuffers_ = lockTested;
   // The code after the loop knows what every way out knows: what the loop as written left
   // (the copies know more, what the guard found).
   const std::vector<uint32_t> nullChecked = nullCheckedSet_;
   const std::vector<std::pair<uint32_t, uint32_t>> boundsChecked = boundsCheckedSet_;
   translateCopy(few, nullptr, &loop, true, true);
+  lockFreeBuffers_.clear();
+  writtenRare_.clear();
   nullCheckedSet_ = nullChecked;
   boundsCheckedSet_ = boundsChecked;
   pc_ = loop.jump;

@@ -187,6 +187,8 @@ class Translation {
   void adoptFrameLocals(const classfile::StackMapFrame& frame);
   // Whether the frame at pc says the local holds an array.
   bool arrayInFrame(uint32_t pc, uint32_t local) const;
+  bool bufferInFrame(uint32_t pc, uint32_t local) const;
+  std::vector<uint32_t> lockTestedBuffers(const GuardedLoop& loop);
   // Whether the guarded loop whose body starts at `body` reads the array in `local` only at
   // a constant's characters, which its guard answers for: no copy reads the length.
   bool readOnlyAtCharacters(uint32_t body, uint32_t local) const;
@@ -282,7 +284,7 @@ class Translation {
   // The common case of an expanded library method (Inline), its arguments placed for the
   // call (`below` the stack depth under them): answers the condition under which the method
   // is still called.
-  Cond commonCase(const ResolvedMethod& m, int below, Reg receiver);
+  Cond commonCase(const ResolvedMethod& m, int below, Reg receiver, bool lockFree);
   void classInitialization(const std::optional<Target>& initializer);
   void newObject(uint16_t index);
   void newArray(uint8_t opcode, uint16_t index, uint8_t dimensions);
@@ -402,6 +404,14 @@ class Translation {
   // such a copy's exit joins the code after the loop as written.
   const GuardedLoop* uncheckedCopy_ = nullptr;
   bool unpolledCopy_ = false;  // translating a guarded loop's copy for at most kUnpolledTurns turns
+  // A guarded loop's StringBuffers whose lock its guard found free before the copy of few
+  // turns, which then appends and reads them without testing the lock: that copy neither
+  // polls nor calls, every rare case of its buffers' in-place calls going on in the loop as
+  // written at the same call (`writtenRare_`, by the call's offset), which tests the lock
+  // every turn. `recordRare_` while the loop as written is translated.
+  std::vector<uint32_t> lockFreeBuffers_;
+  std::vector<std::pair<uint32_t, codegen::Label>> writtenRare_;
+  bool recordRare_ = false;
   std::vector<std::pair<uint32_t, codegen::Label>> loopExits_;
   int32_t elementOffset_ = 0;  // added to the index of the element access being translated
   bool useLoopRegisters_ = true;

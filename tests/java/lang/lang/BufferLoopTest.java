@@ -88,6 +88,25 @@ public class BufferLoopTest implements Test {
         }
         Check.equal("a table read at a constant's characters while another thread allocates",
                 measuredByCalls(new int[122], 122, 0, 74, new StringBuffer(1)), measuredWhileAllocating(2000));
+        // Buffers known non-null where a loop of few turns starts: its guard tests their locks
+        // once, the copy of few turns tests them no more, and a rare call (a grow, a read past
+        // the end) goes on in the loop as written, which tests them every turn.
+        for (int n = 0; n <= 33; n++) {
+            String part = heap.substring(5, 5 + n);
+            Check.equal("a part of " + n + " copied into a buffer made here", part, copyIntoNew(part, false));
+            Check.equal("a part of " + n + " copied into a buffer made here, locked by its thread", part,
+                    copyIntoNew(part, true));
+            Check.equal("a part of " + n + " into two buffers made here",
+                    part + "|" + new StringBuffer(part).reverse(), intoTwo(part));
+            Check.equal("a part of " + n + " read back from a buffer tested before the loop",
+                    readBack(part, n), readBack(new StringBuffer(part), n));
+            Check.equal("a read past a buffer of " + n + " tested before the loop",
+                    readBack(part, n + 1), readBack(new StringBuffer(part), n + 1));
+        }
+        Check.equal("a buffer made here, locked by another thread a while", heap.substring(0, 30),
+                copyIntoNewWhileLocked(heap.substring(0, 30)));
+        Check.equal("short copies while another thread holds the lock across its yields", "",
+                copiesBesideAHolder(heap, 3000));
         for (int n = 0; n <= 4; n++) {
             Check.equal("buffers swapped until a read throws, from " + n,
                     untilThrown(heap, new Chars().append(TEXT.substring(0, n)), new Chars().append('#')),
@@ -192,6 +211,142 @@ public class BufferLoopTest implements Test {
             allocator.join();
         }
         return first;
+    }
+
+    static String copyIntoNew(String s, boolean locked) {
+        StringBuffer b = new StringBuffer(1);
+        if (locked) {
+            synchronized (b) {
+                for (int i = 0; i < s.length(); i++) {
+                    b.append(s.charAt(i));
+                }
+            }
+        } else {
+            for (int i = 0; i < s.length(); i++) {
+                b.append(s.charAt(i));
+            }
+        }
+        return b.toString();
+    }
+
+    static String intoTwo(String s) {
+        StringBuffer a = new StringBuffer(1);
+        StringBuffer b = new StringBuffer(4);
+        int n = s.length();
+        for (int i = 0; i < n; i++) {
+            a.append(s.charAt(i));
+            b.append(s.charAt(n - 1 - i));
+        }
+        return a + "|" + b;
+    }
+
+    // b.length() checks b before the loop; a read past the end throws from the loop as
+    // written, its handler reading the sum the copy of few turns left in the frame. Its twin
+    // reads a String.
+    static String readBack(StringBuffer b, int end) {
+        int sum = 0;
+        int i = 0;
+        b.length();
+        try {
+            for (; i < end; i++) {
+                sum += 3 * b.charAt(i) + TEXT.charAt(i);
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return "past " + sum + " " + i;
+        }
+        return String.valueOf(sum);
+    }
+
+    static String readBack(String b, int end) {
+        int sum = 0;
+        int i = 0;
+        try {
+            for (; i < end; i++) {
+                sum += 3 * b.charAt(i) + TEXT.charAt(i);
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return "past " + sum + " " + i;
+        }
+        return String.valueOf(sum);
+    }
+
+    static String copyIntoNewWhileLocked(String s) throws InterruptedException {
+        final StringBuffer b = new StringBuffer(1);
+        final Object gate = new Object();
+        final boolean[] holding = new boolean[1];
+        Thread holder = new Thread() {
+            public void run() {
+                synchronized (b) {
+                    synchronized (gate) {
+                        holding[0] = true;
+                        gate.notifyAll();
+                    }
+                    try {
+                        Thread.sleep(20);
+                    } catch (InterruptedException e) {
+                        // gives the lock back at once
+                    }
+                    b.append('!');
+                }
+            }
+        };
+        synchronized (gate) {
+            holder.start();
+            while (!holding[0]) {
+                gate.wait();
+            }
+        }
+        for (int i = 0; i < s.length(); i++) {
+            b.append(s.charAt(i));
+        }
+        holder.join();
+        return b.toString().substring(1);
+    }
+
+    // Another thread takes the buffer being filled, reads its length, yields and reads it
+    // again: nothing may append while it holds the lock. The copies grow their buffer; every
+    // other one is short, so the copy of few turns runs and calls now and then, the others
+    // run the copy that polls, at whose back edge the other thread takes the lock.
+    static String copiesBesideAHolder(String s, int rounds) throws InterruptedException {
+        final StringBuffer[] current = new StringBuffer[1];
+        final boolean[] done = new boolean[1];
+        final String[] seen = {""};
+        current[0] = new StringBuffer();
+        Thread holder = new Thread() {
+            public void run() {
+                while (!done[0]) {
+                    StringBuffer b = current[0];
+                    synchronized (b) {
+                        int before = b.length();
+                        Thread.yield();
+                        Thread.yield();
+                        if (b.length() != before && seen[0].length() == 0) {
+                            seen[0] = "appended while locked: " + before + " to " + b.length();
+                        }
+                    }
+                    Thread.yield();
+                }
+            }
+        };
+        holder.start();
+        try {
+            for (int r = 0; r < rounds; r++) {
+                StringBuffer b = new StringBuffer(1);
+                current[0] = b;
+                int from = r % 40;
+                int to = from + (r % 2 == 0 ? 30 : 90);
+                for (int i = from; i < to; i++) {
+                    b.append(s.charAt(i));
+                }
+                if (!b.toString().equals(s.substring(from, to))) {
+                    return "round " + r + ": " + b;
+                }
+            }
+        } finally {
+            done[0] = true;
+            holder.join();
+        }
+        return seen[0];
     }
 
     static char characterOf(String s, int i) {

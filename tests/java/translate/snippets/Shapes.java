@@ -183,6 +183,23 @@ public class Shapes {
     static synchronized Object locked(Object o) {
         return o;
     }
+
+    // b checked before the loop: the guard tests its lock once for the copy of few turns.
+    static int appendChecked(String s, StringBuffer b) {
+        b.length();
+        for (int i = 0; i < s.length(); i++) {
+            b.append(s.charAt(i));
+        }
+        return 0;
+    }
+
+    // b not known non-null where the loop starts: every copy tests its lock.
+    static int appendUnchecked(String s, StringBuffer b) {
+        for (int i = 0; i < s.length(); i++) {
+            b.append(s.charAt(i));
+        }
+        return 0;
+    }
 }
 
 class Gone {

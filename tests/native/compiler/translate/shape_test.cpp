@@ -10,6 +10,7 @@
 
 #include "compiler/codegen/arm_encoding.h"
 #include "compiler/codegen/code_address.h"
+#include "layout/object_layout.h"
 #include "layout/poll_block.h"
 #include "layout/string_layout.h"
 #include "snippet_world.h"
@@ -289,6 +290,23 @@ TEST_F(Shapes, GuardedLoopsOfFewTurnsRunACopyWithoutPoll) {
     EXPECT_FALSE(turnsCompared(code)) << name;
   }
   EXPECT_EQ(polls(words("snippets.Snippets", "lagPack")), 2);
+}
+
+TEST_F(Shapes, ABuffersLockIsTestedOnceForTheCopyOfFewTurns) {
+  // appendChecked's b is checked before the loop: the guard tests its lock (LDRLS) on the
+  // way to the copy of few turns, whose append neither tests it nor calls (its rare case goes
+  // on in the loop as written). appendUnchecked's b may be null there: all three copies test
+  // the lock and call append.
+  auto guardLockLoad = [](uint32_t w) {
+    return (w & 0x0FF00000) == 0x05900000 && (w & 0xFFF) == offsetof(kernel::ObjectHeader, lock) &&
+           Cond(w >> 28) == Cond::LS;
+  };
+  auto calls = [](uint32_t w) { return isCall(w, Cond::AL); };
+  std::vector<uint32_t> checked = words("snippets.Shapes", "appendChecked");
+  std::vector<uint32_t> unchecked = words("snippets.Shapes", "appendUnchecked");
+  EXPECT_EQ(count(checked, guardLockLoad), 1);
+  EXPECT_EQ(count(unchecked, guardLockLoad), 0);
+  EXPECT_EQ(count(checked, calls) + 1, count(unchecked, calls));
 }
 
 TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
