@@ -1,5 +1,7 @@
 #include "media/patch_set.h"
 
+#include <strings.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,23 @@ namespace {
 
 // Far above any real set's configuration (freepats' is 10 KB).
 constexpr std::size_t kLargestConfig = 1 << 20;
+
+// Whether a line of the configuration is a "dir" line as the synthesiser reads it: its first
+// word between spaces, tabs and carriage returns, in any case.
+bool namesItsFolder(std::string_view config) {
+  for (std::size_t start = 0; start < config.size();) {
+    std::size_t end = config.find('\n', start);
+    if (end == std::string_view::npos) end = config.size();
+    const std::string_view line = config.substr(start, end - start);
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string_view::npos) {
+      const std::string_view word = line.substr(first, line.find_first_of(" \t\r", first) - first);
+      if (word.size() == 3 && ::strncasecmp(word.data(), "dir", 3) == 0) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -86,7 +105,7 @@ std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::pat
   std::string config = completedConfig(*text);
   if (config.empty()) return std::nullopt;
   // Relative patch names are relative to the source's folder unless it names its own.
-  if (config.find("\ndir ") == std::string::npos && config.rfind("dir ", 0) != 0) {
+  if (!namesItsFolder(config)) {
     const std::optional<std::string> line = directoryLine(source->parent_path().string());
     if (!line) {
       std::fprintf(stderr,

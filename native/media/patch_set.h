@@ -25,8 +25,8 @@ std::string completedConfig(std::string_view config);
 std::optional<std::string> directoryLine(std::string_view folder);
 
 // Writes the completed configuration of the found set into `directory` and answers its
-// path; nothing when no set is found, its folder cannot be named (said on standard error)
-// or the file cannot be written.
+// path; nothing when no set is found, the set names no folder of its own and its folder
+// cannot be named (said on standard error), or the file cannot be written.
 std::optional<std::filesystem::path> writeSynthConfig(const std::filesystem::path& directory);
 
 }  // namespace brevanic::media

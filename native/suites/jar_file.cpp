@@ -4,6 +4,7 @@
 
 #include "suites/raw_inflate.h"
 #include "system/crc32.h"
+#include "system/text_conversion.h"
 
 namespace brevanic::suites {
 
@@ -94,7 +95,8 @@ void JarFile::readDirectory() {
     source_->readAt(at + kDirectoryRecordSize, reinterpret_cast<std::uint8_t*>(e.name.data()),
                     nameLength);
     at += kDirectoryRecordSize + nameLength + le16(record + 30) + le16(record + 32);
-    entries_.push_back(std::move(e));
+    // Names are UTF-8: an entry whose name is not well-formed is no entry.
+    if (system::utf8ToUtf16Exact(e.name)) entries_.push_back(std::move(e));
   }
 }
 

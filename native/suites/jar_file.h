@@ -2,7 +2,8 @@
 // A JAR (ZIP archive) read through its central directory: one disk, entries stored or
 // deflated, no ZIP64, no encryption. Names, sizes and CRCs come from the directory only; a
 // local header is read for its signature, method and the lengths that lead to the data. Every
-// failure is a JarError with the texts class code shows.
+// failure is a JarError with the texts class code shows. An entry whose name is not
+// well-formed UTF-8 is left out (suites/entry_names.h).
 //
 // On the device a suite's directory is read once, by the class side (com.vorx.io.JarFile):
 // the suite compiler is handed those entries and reads only entry data here. The host tools
@@ -26,7 +27,7 @@ inline constexpr std::uint16_t kDeflated = 8;
 inline constexpr std::uint32_t kMaxEntryBytes = 8u << 20;
 
 struct JarEntry {
-  std::string name;  // the directory's name bytes (UTF-8)
+  std::string name;  // the directory's name bytes, well-formed UTF-8
   std::uint16_t method = kStored;
   std::uint32_t crc = 0;
   std::uint32_t compressedSize = 0;

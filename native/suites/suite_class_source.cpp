@@ -1,6 +1,6 @@
 #include "suites/suite_class_source.h"
 
-#include <algorithm>
+#include "suites/entry_names.h"
 
 namespace brevanic::suites {
 
@@ -11,10 +11,9 @@ bool SuiteClassSource::classBytes(std::string_view dottedName, std::vector<std::
     preloadedName_.clear();
     return true;
   }
-  std::string entry(dottedName);
-  std::replace(entry.begin(), entry.end(), '.', '/');
-  entry += ".class";
-  const JarEntry* e = jar_.findEntry(entry, false);
+  const std::optional<std::string> entry = entryNameOfClass(dottedName);
+  if (!entry) return false;
+  const JarEntry* e = jar_.findEntry(*entry, false);
   if (!e) return false;
   try {
     bytes = jar_.readEntryBytes(*e, true);

@@ -25,9 +25,11 @@
 #include "layout/class_layout.h"
 #include "layout/reference_map.h"
 #include "layout/string_layout.h"
+#include "suites/entry_names.h"
 #include "suites/image_views.h"
 #include "suites/suite_class_source.h"
 #include "suites/swap_file.h"
+#include "system/text_conversion.h"
 
 namespace brevanic::suites {
 
@@ -70,11 +72,10 @@ class SuiteBuilder {
 
   // Defining and linking, entry by entry in directory order.
   bool defineEntry(const JarEntry& entry) {
-    static constexpr std::string_view kSuffix = ".class";
-    if (entry.name.size() <= kSuffix.size() || !entry.name.ends_with(kSuffix)) return false;
+    std::optional<std::string> className = classNameOfEntry(entry.name);
+    if (!className) return false;
     met_ = true;
-    std::string name = entry.name.substr(0, entry.name.size() - kSuffix.size());
-    std::replace(name.begin(), name.end(), '/', '.');
+    const std::string& name = *className;
     entryNames_.insert(name);
     if (views_.holds(name)) {
       target_.console("ZOLT Warning: attempt to override class " + name);
@@ -234,7 +235,8 @@ class SuiteBuilder {
     if (it == swapped_.end()) return;
     const std::vector<std::uint8_t> record = swap_->read(it->second);
     if (!compiler::classfile::readSwapRecord(fileOf(c), record, classData_))
-      throw SuiteCompileError(SuiteCompileError::kSwapFile, "swap file damaged: " + c.name);
+      throw SuiteCompileError(SuiteCompileError::kSwapFile,  // host text, as swap file errors are
+                              "swap file damaged: " + system::utf16ToUtf8String(kernel::decodeModifiedUtf8(c.name)));
     swapped_.erase(it);
   }
 

@@ -79,5 +79,38 @@ TEST(PatchSetTest, AFolderTheConfigurationCannotNameIsRefused) {
   fs::remove_all(work);
 }
 
+// A set that names its own folder needs no folder line, so the folder it lives in may hold a
+// space: the synthesiser takes "dir" in any case, after blanks, followed by a tab (each form
+// tried with the host's player). A word that only begins with "dir" names nothing.
+TEST(PatchSetTest, ASetNamingItsOwnFolderIsTakenWhereverItLives) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::temp_directory_path() / ("patch-own-" + std::to_string(::getpid()));
+  const fs::path set = work / "my patches";
+  fs::create_directories(set);
+  const char* before = std::getenv("BREVANIC_MIDI_PATCHES");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("BREVANIC_MIDI_PATCHES", (set / "set.cfg").c_str(), 1);
+  const struct {
+    std::string own;
+    bool written;
+  } cases[] = {
+      {"dir /usr/share/midi/freepats\n", true},   {"dir\t/usr/share/midi/freepats\n", true},
+      {"  dir /usr/share/midi/freepats\r\n", true}, {"DIR /usr/share/midi/freepats\n", true},
+      {"# x\n\tDir\t/usr/share/midi/freepats\n", true}, {"directory /usr/share\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(set / "set.cfg") << c.own << "bank 0\n 0\tpiano.pat\n";
+    testing::internal::CaptureStderr();
+    const std::optional<fs::path> written = writeSynthConfig(work / "instance");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written.has_value(), c.written) << testing::PrintToString(c.own) << said;
+    if (written) EXPECT_EQ(said, "");
+  }
+  if (before != nullptr) ::setenv("BREVANIC_MIDI_PATCHES", saved.c_str(), 1);
+  else ::unsetenv("BREVANIC_MIDI_PATCHES");
+  fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace brevanic::media

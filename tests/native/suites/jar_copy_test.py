@@ -107,6 +107,20 @@ for cancel_at in (40, 95):
     lines = program("copy", "/suite.jar", "/cancelled.jah", 5, cancel_at)
     check(lines[-2:] == [str(last), "cancelled"], f"cancel at {cancel_at}: {lines}")
 
+# Names are UTF-8, four-byte forms too; an entry whose name is not well-formed (here a
+# surrogate in three bytes) is no entry, so the copy does not keep it.
+with zipfile.ZipFile(os.path.join(root, "names.jar"), "w") as zf:
+    zf.writestr("res/\U00010400\u00e9.txt", b"four and two")
+    zf.writestr("bad/###.txt", b"bad")
+with open(os.path.join(root, "names.jar"), "rb") as f:
+    blob = f.read().replace(b"bad/###", b"bad/\xed\xa0\x81")
+with open(os.path.join(root, "names.jar"), "wb") as f:
+    f.write(blob)
+program("copy", "/names.jar", "/names.jah", 5)
+copied = copy_entries(os.path.join(root, "names.jah"))
+check({name: data for name, (_, data) in copied.items()}
+      == {"res/\U00010400\u00e9.txt": b"four and two"}, f"copy of names: {list(copied)}")
+
 # Seeds from real tools, then damaged at random on the runtime.
 files = os.path.join(work, "files")
 os.makedirs(os.path.join(files, "res"))

@@ -106,6 +106,26 @@ check(jartool("cat", jdk_jar, "meta-inf/manifest.mf").returncode == 3, "exact lo
 check(jartool("cat", py_jar, "res/\u00e4pfel.txt", "ignore-case").returncode == 3,
       "no folding of non-ASCII letters")
 
+# Names are UTF-8 (four-byte forms too); one that is not well-formed is no entry: a byte
+# that starts no form, a surrogate in three bytes (modified UTF-8's form), an overlong '/'.
+names_jar = os.path.join(work, "names.jar")
+bad = [b"\xff\xfe\xfd", b"\xed\xa0\x81", b"\xc0\xaf\x21"]
+with zipfile.ZipFile(names_jar, "w") as zf:
+    zf.writestr("res/\U00010400\u00e9.txt", b"four and two")
+    for k in range(len(bad)):
+        zf.writestr("bad%d/###.txt" % k, b"bad")
+names_bytes = bytearray(open(names_jar, "rb").read())
+for k, form in enumerate(bad):
+    for at in [i for i in range(len(names_bytes)) if names_bytes.startswith(b"bad%d/###" % k, i)]:
+        names_bytes[at + 5:at + 8] = form
+with open(names_jar, "wb") as f:
+    f.write(names_bytes)
+r = jartool("list", names_jar)
+check(r.returncode == 0 and [line.split(" ")[0] for line in r.stdout.decode(errors="replace").splitlines()]
+      == ["res/\U00010400\u00e9.txt"], f"names not UTF-8 are no entries: {r.stdout!r}")
+r = jartool("cat", names_jar, "res/\U00010400\u00e9.txt")
+check(r.returncode == 0 and r.stdout == b"four and two", f"a four-byte name reads: {r.stderr!r}")
+
 empty = os.path.join(work, "empty.jar")
 zipfile.ZipFile(empty, "w").close()
 r = jartool("list", empty)

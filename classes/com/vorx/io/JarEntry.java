@@ -2,7 +2,7 @@ package com.vorx.io;
 
 /** One record of a JAR's central directory. */
 public class JarEntry {
-    /** The entry name, decoded as UTF-8. */
+    /** The entry name: the directory's well-formed UTF-8, decoded. */
     public String name;
     /** Uncompressed size. */
     public int size;

@@ -370,6 +370,7 @@ public class JarFile {
         }
         byte[] directory = SeekableInputStream.readBytes(in, start, end - start);
         JarEntry[] list = new JarEntry[count];
+        int kept = 0;
         int p = 0;
         for (int i = 0; i < count; i++) {
             if (p > directory.length - DIRECTORY_RECORD_SIZE) {
@@ -390,11 +391,39 @@ public class JarFile {
             if (nameLength > directory.length - p) {
                 throw new EOFException();
             }
-            e.name = new String(directory, p, nameLength, "UTF-8");
-            list[i] = e;
+            e.name = entryName(directory, p, nameLength);
+            if (e.name != null) {
+                list[kept++] = e;
+            }
             p += nameLength + skipped;
         }
+        if (kept < count) {
+            JarEntry[] named = new JarEntry[kept];
+            System.arraycopy(list, 0, named, 0, kept);
+            list = named;
+        }
         return list;
+    }
+
+    /**
+     * The entry name of the directory's name bytes, which are UTF-8 (a JAR's names always are,
+     * whether or not the record says so); null when they are not well-formed UTF-8: such an
+     * entry is no entry, found by no name, compiled and copied by no one.
+     */
+    private static String entryName(byte[] directory, int at, int length) throws IOException {
+        String name = new String(directory, at, length, "UTF-8");
+        // Decoding makes U+FFFD of what is not UTF-8 and encoding '?' of an unpaired
+        // surrogate: only well-formed names come back as their own bytes.
+        byte[] again = name.getBytes("UTF-8");
+        if (again.length != length) {
+            return null;
+        }
+        for (int i = 0; i < length; i++) {
+            if (again[i] != directory[at + i]) {
+                return null;
+            }
+        }
+        return name;
     }
 
     /** Offset of the end record: the last signature in the last 22 + 65535 bytes. */
