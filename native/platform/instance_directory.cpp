@@ -58,10 +58,9 @@ std::error_code create_directory_tree(const std::string& directory) {
   }
   if (!directory.empty() && directory.back() != '/' && !mkdir_or_exists(directory))
     return std::error_code(errno, std::generic_category());
+  // What the kernel answers for the folder itself (a link to nothing: no such file).
   struct stat status;
-  if (stat(directory.c_str(), &status) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? std::make_error_code(std::errc::not_a_directory)
-                                               : std::error_code(errno, std::generic_category());
+  if (stat(directory.c_str(), &status) != 0) return std::error_code(errno, std::generic_category());
   if (!S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::not_a_directory);
   return {};
 }

@@ -28,7 +28,8 @@ struct ImageClass {
   ClassKind kind = ClassKind::Internal;
   bool visibleByName = false;
   // Initialised by the first code that uses it rather than at start-up: program classes, and
-  // the platform internals that nothing but their own feature uses (kOnUsePackages, kOnUseClasses).
+  // the platform internals that nothing but their own feature uses
+  // (classimage/first_use_classes.h).
   bool initialisedOnUse = false;
 };
 

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <string_view>
 
+#include "classimage/first_use_classes.h"
 #include "compiler/names/name_table.h"
 #include "image_layout.h"
 #include "layout/class_layout.h"
@@ -98,26 +100,11 @@ TEST(ClassImage, HeaderDescribesTheImage) {
   EXPECT_EQ(wordAt(trailer + 4 + 4 * regions), h.imageStart);
 }
 
-// The single internals the image builder initialises on first use (kOnUseClasses).
-const std::set<std::string> kOnUseInternals = {
-    "com.vorx.ams.AmsListeners", "com.vorx.ams.install.SuiteDownload",
-    "com.vorx.ams.install.SuiteRegistry", "com.vorx.ams.registry.DescriptorParser",
-    "com.vorx.ams.registry.SelectorEntry", "com.vorx.ams.screens.InstallLocationForm",
-    "com.vorx.ams.screens.JadLinkFinder", "com.vorx.ams.session.AmsInfoForm",
-    "com.vorx.media.AlertSounds", "com.vorx.media.CoreBasicPlayer",
-    "com.vorx.media.DeviceMediaTypes", "com.vorx.media.MetaDataEntry",
-    "com.vorx.media.NativePlayers", "com.vorx.media.ToneSequenceSource",
-    "com.vorx.midp.DeviceControlNatives", "com.vorx.midp.lcdui.WallClock",
-    "com.vorx.net.Connections", "com.vorx.net.IdleWatch", "com.vorx.net.http.HttpDateParser",
-    "com.vorx.nokia.MidiFileWriter", "com.vorx.nokia.NokiaToneToMidi",
-    "com.vorx.security.CertificateSettingsForm", "com.vorx.security.TrustedCertificateStore",
-};
-
 TEST(ClassImage, ClassRecordsAreConsistent) {
   const Address table = header().classTable;
   ASSERT_EQ(arrayLength(table), image::kImageClassCount);
   const Address classClass = wordAt(table + 16 + 4 * (image::java_lang_Class::kClassIndex - 16));
-  std::set<std::string> names;
+  std::set<std::string> names, onUse;
   std::uint32_t largestLock = 0;
   for (std::uint32_t i = 0; i < arrayLength(table); ++i) {
     const Address record = element(table, i);
@@ -131,17 +118,15 @@ TEST(ClassImage, ClassRecordsAreConsistent) {
     ASSERT_NE(c.name, 0u);
     const std::string name = ascii(stringText(c.name));
     names.insert(name);
-    // Initialised at start-up, or (the platform's PIM, TLS and cryptographic internals and
-    // the table-only internals listed, none visible by name) loaded and initialised on first
-    // use, with the check that asks.
+    // Initialised at start-up, or (the internals the builder lists, none visible by name)
+    // loaded and initialised on first use, with the check that asks.
     namespace f = kernel::class_flags;
     const std::uint32_t state = c.flags & (f::kImageClassState | f::kNoInitCheck);
     if (state != (f::kImageClassState | f::kNoInitCheck)) {
+      onUse.insert(name);
       EXPECT_EQ(state, f::kStateImage16 | f::kInitNotFailed | f::kLoaded) << name;
       EXPECT_FALSE(c.flags & f::kVisibleByName) << name;
-      EXPECT_TRUE(name.starts_with("com.vorx.pim.") || name.starts_with("com.vorx.tls.") ||
-                  name.starts_with("com.vorx.crypto.") || kOnUseInternals.count(name))
-          << name;
+      EXPECT_TRUE(classimage::initialisedOnFirstUse(name)) << name;
     }
     if (c.vtable) {
       EXPECT_EQ(at<kernel::VTable>(c.vtable)->classRecord, record);
@@ -159,6 +144,11 @@ TEST(ClassImage, ClassRecordsAreConsistent) {
                            "[Ljava.lang.String;"}) {
     EXPECT_TRUE(names.count(name)) << name;
   }
+  // Each single internal listed is a class of the image that waits for its first use: a name
+  // left behind by a renamed class, or a class made visible by name since, would go back to
+  // start-up unseen.
+  for (std::string_view name : classimage::kOnUseClasses)
+    EXPECT_TRUE(onUse.count(std::string(name))) << name;
   const auto& object = *at<kernel::ClassRecord>(element(table, image::java_lang_Object::kClassIndex - 16));
   EXPECT_EQ(object.superclass, 0u);
   EXPECT_LT(kernel::sideTableSlot(largestLock), header().lockSideTableSlots);

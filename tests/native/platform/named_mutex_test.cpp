@@ -138,9 +138,23 @@ TEST_F(ScratchDirectory, CreatesTheDirectoryTreeForTheUserAlone) {
   fs::current_path(before);
   for (const char* made : {"d/e", "f/g", "r/s"}) EXPECT_TRUE(fs::is_directory(dir / made)) << made;
 
+  // What is in the way is named as the kernel names it.
   fs::path file = dir / "file";
   std::ofstream(file).put('x');
-  EXPECT_TRUE(create_directory_tree(file / "below")) << "a file in the way";
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  const struct {
+    std::string path;
+    std::errc error;
+  } refused[] = {
+      {(file / "below").string(), std::errc::not_a_directory},
+      {file.string(), std::errc::not_a_directory},
+      {(dir / "dangling").string(), std::errc::no_such_file_or_directory},
+      {(dir / "dangling/").string(), std::errc::no_such_file_or_directory},
+      {(dir / "dangling/below").string(), std::errc::no_such_file_or_directory},
+      {"", std::errc::no_such_file_or_directory},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(create_directory_tree(c.path), std::make_error_code(c.error)) << c.path;
 }
 
 class Environment : public ::testing::Test {
