@@ -203,16 +203,18 @@ k::NativeResult brevanic_rms_readBlock(k::NativeWords words) {
     std::uint8_t* const bytes = bytesOf(self, engine::kField_oneRead, 0, count);
     const std::int64_t position = kStoreHeaderPosition + at;
     const std::int64_t length = intField(store, native_file::kField_length);
+    const std::int64_t left = position < length ? length - position : 0;
+    const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, left));
+    const std::int32_t handle = intField(store, native_file::kField_nativeHandle);
+    auto& layer = brevanic::files::processFileLayer();
     std::int32_t got = 0;
-    if (position < length) {
-      const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, length - position));
-      got = brevanic::files::processFileLayer().read(
-          intField(store, native_file::kField_nativeHandle), position, bytes, want);
-      if (got == brevanic::files::kEndOfFile) {
-        got = 0;
-      } else if (got < 0) {
-        return -1;
-      }
+    // Read on after a short read, as RecordFile.readFully does: a failure behind the bytes
+    // read fails the read, the file's end ends it.
+    while (got < want) {
+      const std::int32_t n = layer.read(handle, position + got, bytes + got, want - got);
+      if (n == brevanic::files::kEndOfFile || n == 0) break;
+      if (n < 0) return -1;
+      got += n;
     }
     std::fill(bytes + got, bytes + count, std::uint8_t{0});
     const std::int32_t id = headerWord(bytes);

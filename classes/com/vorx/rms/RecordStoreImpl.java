@@ -363,13 +363,13 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         return data;
     }
 
-    /** Reads count bytes at data offset at into oneRead, zeros past the file's end. */
     /**
      * peek(at, count) and block.parse(oneRead, 0, at) in one native call: 1; 0 when the header
      * read cannot be one (damage); -1 when the read failed.
      */
     private native int readBlock(NativeFile store, int at, int count, RecordBlock block);
 
+    /** Reads count bytes at data offset at into oneRead, zeros past the file's end. */
     private void peek(int at, int count) throws IOException {
         if (oneRead == null) {
             oneRead = new byte[RecordBlock.sizeFor(ONE_READ)];

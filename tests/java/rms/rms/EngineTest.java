@@ -23,6 +23,7 @@ public final class EngineTest implements Test {
         compactionAtClose();
         packingALargeStore();
         blockPastTheDataEnd();
+        damagedBlockHeaders();
         sizeAvailableOnLargeVolumes();
     }
 
@@ -271,6 +272,62 @@ public final class EngineTest implements Test {
             // Reported, and undone.
         }
         Check.that(Stores.same(damaged, StoreFile.read(path)), "the file as it was");
+    }
+
+    /**
+     * A replacement and a deletion of a record whose block header is damaged underneath the
+     * open store (another handle writes it, or cuts the file there): each is refused with a
+     * RecordStoreException and leaves the file as it was. Four records of 20 bytes are blocks
+     * of 48 at data offsets 40, 88, 136 and 184; record 2's header (ID, previous, size, length)
+     * is the one damaged, a word at a time, or the file ends inside or before it.
+     */
+    private void damagedBlockHeaders() throws Exception {
+        int big = Integer.MAX_VALUE;
+        // {word, value}; word -1: the file is cut at 72 + 88 + value.
+        int[][] damages = {
+            {2, 0}, {2, 8}, {2, 40}, {2, -16}, {2, big - 15}, {2, 0x80000000},
+            {1, -1}, {1, 88}, {1, 4096}, {1, big},
+            {3, -1}, {3, 33}, {3, big}, {3, 0x80000000},
+            {0, 3}, {0, 0}, {0, -1}, {0, 0x7fff0000},
+            {-1, 8}, {-1, 0},
+        };
+        for (int i = 0; i < damages.length; i++) {
+            int word = damages[i][0];
+            int value = damages[i][1];
+            String what = (word < 0 ? "cut at " : "word " + word + " ") + value;
+            String prefix = Stores.newSuite("header");
+            RecordStore store = RecordStore.openRecordStore("s", true);
+            for (int r = 0; r < 4; r++) {
+                store.addRecord(Stores.bytes(20, r), 0, 20);
+            }
+            String path = (String) StoreFile.paths(prefix).elementAt(0);
+            NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+            if (word < 0) {
+                file.truncate(72 + 88 + value);
+            } else {
+                file.seekWrite(72 + 88 + 4 * word);
+                file.write(new byte[] {(byte) (value >> 24), (byte) (value >> 16),
+                        (byte) (value >> 8), (byte) value}, 0, 4);
+            }
+            file.close();
+            byte[] damaged = StoreFile.read(path);
+            for (int op = 0; op < 2; op++) {
+                String change = what + (op == 0 ? ": the replacement" : ": the deletion");
+                try {
+                    if (op == 0) {
+                        store.setRecord(2, Stores.bytes(20, 9), 0, 20);
+                    } else {
+                        store.deleteRecord(2);
+                    }
+                    Check.fail(change + " succeeded");
+                } catch (RecordStoreException expected) {
+                    // Refused, and undone.
+                }
+                Check.that(Stores.same(damaged, StoreFile.read(path)),
+                        change + ": the file as it was");
+            }
+            store.closeRecordStore();
+        }
     }
 
     /** Free space beyond 2 GB saturates instead of wrapping to a negative figure. */
