@@ -52,8 +52,11 @@ StopWatchdog& stopWatchdog() {
                                 "brevanic: the VM did not answer the stop within %d s; the process is "
                                 "ended where it stands (record stores are kept whole)\n",
                                 static_cast<int>(StopWatchdog::kAnswerMs / 1000));
+    // A standard error that takes nothing (a full non-blocking pipe nobody reads) is waited
+    // on for a second at most: the line is lost, the process still ends.
     if (n > 0) {
-      (void)platform::write_all(STDERR_FILENO, line, std::min<size_t>(size_t(n), sizeof line - 1));
+      (void)platform::write_all(STDERR_FILENO, line, std::min<size_t>(size_t(n), sizeof line - 1),
+                                -1, 1000);
     }
     ::_exit(128 + number);
   });

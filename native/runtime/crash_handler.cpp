@@ -66,8 +66,11 @@ class Report {
     for (int shift = 28; shift >= 0; shift -= 4) put("0123456789abcdef"[(value >> shift) & 15]);
     return *this;
   }
+  // A standard error that takes nothing for kStallMs (a full non-blocking pipe nobody reads)
+  // has the rest of the report given up: nowhere is left to report the loss, and the process
+  // must still end.
   void flush() {
-    (void)platform::write_all(STDERR_FILENO, buffer_, used_);  // nowhere left to report a loss
+    if (!lost_) lost_ = platform::write_all(STDERR_FILENO, buffer_, used_, -1, kStallMs).error != 0;
     used_ = 0;
   }
 
@@ -76,8 +79,10 @@ class Report {
     if (used_ == sizeof buffer_) flush();
     buffer_[used_++] = c;
   }
+  static constexpr int kStallMs = 1000;
   char buffer_[1024];
   std::size_t used_ = 0;
+  bool lost_ = false;
 };
 
 const char* signalName(int number) {

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""A crash report meets a standard error that takes nothing: a non-blocking pipe, full, whose
+reader does not read until the process has ended. The report is given up and the process
+still ends with the crash's status; the bound only catches a process that never ends.
+
+    crash_full_stderr_test.py HOME EMULATOR... -- PROGRAM
+
+Prints PASS, or FAIL with the reason."""
+import fcntl
+import os
+import subprocess
+import sys
+
+BOUND = 120
+
+
+def main():
+    separator = sys.argv.index("--")
+    home, emulator, program = sys.argv[1], sys.argv[2:separator], sys.argv[separator + 1]
+    os.makedirs(home, exist_ok=True)
+    # The program's own line goes to a file: the error output holds the crash report alone.
+    env = dict(os.environ, BREVANIC_HOME=home, BREVANIC_TEST_EXIT="1",
+               BREVANIC_DEBUG_LOG=os.path.join(home, "debug.log"))
+    env.pop("DISPLAY", None)
+    read_end, write_end = os.pipe()
+    fcntl.fcntl(write_end, fcntl.F_SETFL, fcntl.fcntl(write_end, fcntl.F_GETFL) | os.O_NONBLOCK)
+    try:
+        while True:
+            os.write(write_end, b"x" * 4096)
+    except BlockingIOError:
+        pass
+    process = subprocess.Popen(emulator + [program, "write"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=write_end)
+    os.close(write_end)
+    try:
+        status = process.wait(timeout=BOUND)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        print("FAIL the crashed process did not end within %d s with its standard error full" % BOUND)
+        return 1
+    finally:
+        os.close(read_end)
+    if status != 139:
+        print("FAIL exit status %d, expected 139" % status)
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
