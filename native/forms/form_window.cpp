@@ -688,9 +688,6 @@ LResult FormWindow::customItemOperation(NativeCustomItem* item, const CustomItem
   }
 }
 
-// An edit of the class side, new constraints (and whether the class side emptied its text
-// for them) or a new maximum size, the caret's position; the input mode is taken
-// and changes nothing. A text box or field gone answers 0.
 void FormWindow::setFullScreen(std::int32_t displayableId, bool on) {
   if (on == fullScreen) return;
   fullScreen = on;
@@ -865,6 +862,7 @@ LResult FormWindow::privateMessage(std::uint32_t message, WParam wParam, LParam 
                                  *reinterpret_cast<const CustomItemArgs*>(lParam));
     case kTextBoxOperation:
     case kTextFieldOperation:
+      // The editor's operation (NativeTextEditor::operate); a text box or field gone answers 0.
       if (NativeTextEditor* editor = itemAs<NativeTextEditor>(static_cast<std::int32_t>(wParam)))
         return editor->operate(*reinterpret_cast<const TextOperationArgs*>(lParam));
       return 0;

@@ -9,6 +9,7 @@
 #include "graphics/code_points.h"
 #include "window/device_context.h"
 #include "window/edit_control.h"
+#include "window/edit_layout.h"
 #include "window/gdi_text.h"
 #include "window/focus.h"
 #include "window/input.h"
@@ -271,13 +272,14 @@ void NativeTextEditor::replaceText(std::int32_t index, std::int32_t count, const
     hidden_.replace(at, std::min(removed, hidden_.size() - at), inserted);
     showMasked(at + inserted.size());
   } else {
-    // The control selects whole characters only: a range that cuts a pair is widened to the
-    // pair, and the halves outside the range go back in around the new text.
+    // The control selects whole characters and breaks only: a range that cuts a pair, or a
+    // break between its "\r" of the class side and the "\r\n", is widened to it, and the
+    // units outside the range go back in around the new text.
     const std::u16string shown = controlText();
     const std::size_t start = toControl(from);
     const std::size_t end = toControl(from + removed);
-    const std::size_t wideStart = graphics::characterStart(shown, start);
-    const std::size_t wideEnd = graphics::characterStart(shown, end) < end ? end + 1 : end;
+    const std::size_t wideStart = unitStart(shown, start);
+    const std::size_t wideEnd = unitStart(shown, end) < end ? nextPosition(shown, end) : end;
     select(static_cast<std::uint32_t>(wideStart), static_cast<std::uint32_t>(wideEnd));
     const std::u16string replacement =
         shown.substr(wideStart, start - wideStart) + toControlText(inserted) + shown.substr(end, wideEnd - end);

@@ -11,6 +11,13 @@ namespace {
 using graphics::characterStart;
 using graphics::characterUnits;
 
+// The units of the line break starting at position: "\r\n", or "\r\r\n" (a "\r" right before
+// a break is drawn as nothing and taken with it); 0 where none starts.
+std::size_t breakUnits(std::u16string_view text, std::size_t position) {
+  if (text.substr(position, 2) == u"\r\n") return 2;
+  return text.substr(position, 3) == u"\r\r\n" ? 3 : 0;
+}
+
 std::int32_t widthAt(std::u16string_view text, std::size_t i, const CharWidth& width) {
   return width(text.substr(i, characterUnits(text, i)));
 }
@@ -60,7 +67,8 @@ std::vector<EditLine> breakLines(std::u16string_view text, bool multiLine, std::
   std::size_t start = 0;
   for (;;) {
     const std::size_t brk = text.find(u"\r\n", start);
-    const std::size_t end = brk == std::u16string_view::npos ? text.size() : brk;
+    std::size_t end = brk == std::u16string_view::npos ? text.size() : brk;
+    if (brk != std::u16string_view::npos && brk > start && text[brk - 1] == u'\r') --end;
     wrap(text, start, end, wrapWidth, width, lines);
     if (brk == std::u16string_view::npos) break;
     start = brk + 2;
@@ -77,14 +85,16 @@ std::size_t lineOf(const std::vector<EditLine>& lines, std::size_t position) {
 std::size_t unitStart(std::u16string_view text, std::size_t position) {
   position = std::min(position, text.size());
   if (position == 0 || position == text.size()) return position;
-  if (text[position] == u'\n' && text[position - 1] == u'\r') return position - 1;
+  if (text[position] == u'\n' && text[position - 1] == u'\r')
+    return position >= 2 && text[position - 2] == u'\r' ? position - 2 : position - 1;
+  if (breakUnits(text, position - 1) == 3) return position - 1;
   return characterStart(text, position);
 }
 
 std::size_t nextPosition(std::u16string_view text, std::size_t position) {
   position = unitStart(text, position);
   if (position >= text.size()) return text.size();
-  if (text.substr(position, 2) == u"\r\n") return position + 2;
+  if (const std::size_t units = breakUnits(text, position)) return position + units;
   return position + characterUnits(text, position);
 }
 

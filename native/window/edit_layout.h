@@ -12,7 +12,7 @@
 namespace brevanic::window {
 
 // A line's characters are [start, end); what follows end up to the next line's start is
-// its break ("\r\n", or nothing where a long line wraps).
+// its break ("\r\n", "\r\r\n", or nothing where a long line wraps).
 struct EditLine {
   std::size_t start;
   std::size_t end;
@@ -21,7 +21,8 @@ struct EditLine {
 // The width in pixels of one character: its units, two for a surrogate pair.
 using CharWidth = std::function<std::int32_t(std::u16string_view)>;
 
-// Lines end at every "\r\n" when multiLine; with wrapWidth above 0 a line also ends before
+// Lines end at every "\r\n" when multiLine, a "\r" right before it taken into the break (not
+// drawn); with wrapWidth above 0 a line also ends before
 // the word that would cross wrapWidth (after the spaces that end the previous one), or at
 // the character that crosses it when the word alone is too wide. A single line holds the
 // whole text. There is always at least one line.
@@ -31,7 +32,7 @@ std::vector<EditLine> breakLines(std::u16string_view text, bool multiLine, std::
 // The index of the line holding position: the last line starting at or before it.
 std::size_t lineOf(const std::vector<EditLine>& lines, std::size_t position);
 
-// Positions the caret may take: not between the "\r" and "\n" of a break, nor inside a
+// Positions the caret may take: not inside a break ("\r\n", "\r\r\n"), nor inside a
 // surrogate pair. unitStart moves an inner position back to the start of its unit.
 std::size_t unitStart(std::u16string_view text, std::size_t position);
 // The position one unit after (before) position, clamped to the text.

@@ -226,6 +226,50 @@ TEST_F(TextEditorTest, ACarriageReturnBeforeABreakStaysTheClassSidesCharacter) {
   EXPECT_EQ(events().back(), changed(kEventTextBoxChanged, id, "ab\rx\n"));
 }
 
+// The user sees that "\r" nowhere: the box with "ab\r\ncd" looks as the one with "ab\ncd"
+// after each key, the caret steps over the "\r" with the break, Delete takes them together;
+// the class side's edits inside it (between the "\r" and the "\n") are made as asked.
+TEST_F(TextEditorTest, ACarriageReturnBeforeABreakIsNotSeen) {
+  const auto pixels = [] {
+    std::vector<std::uint16_t> out;
+    screen().read([&](const graphics::ImageSurface& s) { out = graphics::testing::fromSurface(s).pixels; });
+    return out;
+  };
+  const std::int32_t id = textBox(u"");
+  // {key, the class side's caret after it, its text after it}
+  struct Step {
+    std::uint32_t vk;
+    std::int32_t caret;
+    const char* text;
+  };
+  const Step steps[] = {{0, 6, "ab\r\ncd"},  {VK_UP, 2, "ab\r\ncd"},     {VK_RIGHT, 4, "ab\r\ncd"},
+                        {VK_LEFT, 2, "ab\r\ncd"}, {VK_END, 2, "ab\r\ncd"}, {VK_DELETE, 2, "abcd"}};
+  std::vector<std::vector<std::uint16_t>> seen;  // the screens of "ab\ncd"
+  for (const bool carriageReturn : {false, true}) {
+    form_updateTextBox(id, next(), 0, kWholeText, TextArgs{carriageReturn ? u"ab\r\ncd" : u"ab\ncd", true});
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      if (steps[i].vk != 0) press(steps[i].vk);
+      settle();
+      if (!carriageReturn) {
+        seen.push_back(pixels());
+        continue;
+      }
+      const std::string key = "key " + std::to_string(steps[i].vk);
+      EXPECT_TRUE(pixels() == seen[i]) << key;
+      EXPECT_EQ(form_getTextBoxCaretPosition(id), steps[i].caret) << key;
+      EXPECT_EQ(text(id), steps[i].text) << key;
+    }
+  }
+  const std::int32_t field = textField(u"", u"ab\r\ncd");
+  form_updateTextField(field, next(), 3, 0, TextArgs{u"X", true});
+  EXPECT_EQ(text(field), "ab\rX\ncd");
+  form_updateTextField(field, next(), 4, 1, TextArgs{u"", false});
+  EXPECT_EQ(text(field), "ab\rXcd");
+  form_updateTextField(field, next(), 0, kWholeText, TextArgs{u"ab\r\ncd", true});
+  form_updateTextField(field, next(), 2, 1, TextArgs{u"", false});
+  EXPECT_EQ(text(field), "ab\ncd");
+}
+
 // NUMERIC: the control takes digits only (and no line break) and the filter keeps "-" first;
 // the refused characters post nothing. UNEDITABLE refuses everything.
 TEST_F(TextEditorTest, ConstraintsRefuseCharactersSilently) {

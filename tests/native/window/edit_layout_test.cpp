@@ -35,6 +35,9 @@ TEST(EditLayout, LinesBreakAtLineBreaksAndWrapBeforeWords) {
   EXPECT_EQ(linesOf(u"abcdefghij", true, 40), (L{"abcd", "efgh", "ij"}));
   EXPECT_EQ(linesOf(u"ab abcdefgh", true, 40), (L{"ab ", "abcd", "efgh"}));
   EXPECT_EQ(linesOf(u"long line\r\nx", true, 40), (L{"long ", "line", "x"}));
+  // A "\r" right before a break is taken into it; one before that is a character.
+  EXPECT_EQ(linesOf(u"ab\r\r\ncd\r\n\r\r\n", true, 0), (L{"ab", "cd", "", ""}));
+  EXPECT_EQ(linesOf(u"a\r\r\r\nb\r", true, 0), (L{"a\r", "b\r"}));
 }
 
 // A pair is measured as one character and a line never ends between its halves; a lone
@@ -62,6 +65,16 @@ TEST(EditLayout, TheCaretSkipsBreaksAndSurrogatePairs) {
   EXPECT_EQ(lineOf(lines, 0), 0u);
   EXPECT_EQ(lineOf(lines, 1), 0u);
   EXPECT_EQ(lineOf(lines, 3), 1u);
+  // A break with a "\r" before it is one step, and the caret never stands inside it.
+  const std::u16string cr = u"a\r\r\nb\r\r\r\n";
+  EXPECT_EQ(nextPosition(cr, 1), 4u);
+  EXPECT_EQ(previousPosition(cr, 4), 1u);
+  EXPECT_EQ(unitStart(cr, 2), 1u);
+  EXPECT_EQ(unitStart(cr, 3), 1u);
+  EXPECT_EQ(nextPosition(cr, 5), 6u);  // the first "\r" after "b" is a character
+  EXPECT_EQ(nextPosition(cr, 6), 9u);
+  EXPECT_EQ(previousPosition(cr, 9), 6u);
+  EXPECT_EQ(unitStart(cr, 7), 6u);
 }
 
 }  // namespace

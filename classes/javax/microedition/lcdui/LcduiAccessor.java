@@ -306,7 +306,7 @@ final class LcduiAccessor extends LcduiAccess {
     }
 
     public int textFieldChange(TextField field) {
-        return field.content.change;
+        return field.content.newEditor();
     }
 
     public String[] choiceTexts(Choice choice) {
@@ -360,7 +360,7 @@ final class LcduiAccessor extends LcduiAccess {
     }
 
     public int textBoxChange(TextBox box) {
-        return box.content.change;
+        return box.content.newEditor();
     }
 
     private static ChoiceModel modelOf(Choice choice) {

@@ -224,6 +224,17 @@ final class TextContent {
     }
 
     /**
+     * The number a new editor starts with. Its making counts as a change: a report of an
+     * editor made before it for the same owner (an item removed and added again while the
+     * user typed) is older and dropped, as the new editor never had that typing.
+     */
+    int newEditor() {
+        synchronized (Display.LCDUILock) {
+            return ++change;
+        }
+    }
+
+    /**
      * The native editor's text after the user changed it, reported under the number of the
      * last change the editor had applied; nothing goes back to the editor. Answers whether the
      * text changed: a report older than this side's last change is dropped, and one that

@@ -213,7 +213,10 @@ public abstract class LcduiAccess {
 
     public abstract int textFieldMaxSize(TextField field);
 
-    /** The number of the field's last change of its text (TextContent). */
+    /**
+     * The number the field's new editor starts with, itself a change (TextContent.newEditor):
+     * asked once per editor made.
+     */
     public abstract int textFieldChange(TextField field);
 
     /** The element texts of a List or ChoiceGroup. */
@@ -236,6 +239,7 @@ public abstract class LcduiAccess {
 
     public abstract int textBoxMaxSize(TextBox box);
 
+    /** As textFieldChange, for a text box's new editor. */
     public abstract int textBoxChange(TextBox box);
 
     /** The size a custom item's native counterpart was last made with, or null. */

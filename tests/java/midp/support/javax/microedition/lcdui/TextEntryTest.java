@@ -3,6 +3,7 @@ package javax.microedition.lcdui;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.DevSimMidpToolkit;
 import com.vorx.midp.MIDPToolkit;
+import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.midp.lcdui.TextBoxPeer;
 import com.vorx.midp.lcdui.TextFieldPeer;
 import harness.Check;
@@ -404,6 +405,21 @@ public class TextEntryTest implements Test {
         Check.equal("the user's change only", "name Bo;", heard.toString());
         Check.equal("the editor's own text is not sent back", "", editors.take());
         Check.equal("caret of a field without an editor", 0, pin.getCaretPosition());
+        // The field removed and added again while the user typed: the new editor is made with
+        // the text, the old one's report of its typing arrives after it.
+        int typed = name.content.change;
+        int made = LcduiAccess.lcdui().textFieldChange(name);
+        name.setTextInternal("Bob", typed);
+        Check.equal("the replaced editor's typing is dropped", "Bo", name.getString());
+        name.setTextInternal("Bot", made);
+        Check.equal("the new editor's typing is taken", "Bot", name.getString());
+        TextBox box = new TextBox(null, "ab", 10, ANY);
+        typed = box.content.change;
+        LcduiAccess.lcdui().textBoxChange(box);
+        box.setTextInternal("abc", typed);
+        Check.equal("a box shown anew drops the old editor's typing", "ab", box.getString());
+        display.handleEvents();
+        Check.equal("the new editor's typing heard", "name Bo;name Bot;", heard.toString());
         display.setCurrent(new Form("other"));
         display.handleEvents();
         RecordingPeer.last.take();
