@@ -355,8 +355,8 @@ public class BufferLoopTest implements Test {
     // started at each depth in turn, so that at some of them append's expandCapacity finds
     // the stack full (every 2048 bytes of growth, about every 73 depths: 315, 388 and 461 on
     // ARM): growing it, the entry takes the switch that the time slice made due while the
-    // loop's method ran without a poll (a wait in a loop of 32 turns). The holder, woken
-    // there, queues for the buffer's lock, which append hands it on its way out, and holds it
+    // loop's method ran without a poll (a wait in a loop of 32 turns). The holder, of a higher
+    // priority and woken there, queues for the buffer's lock, which append hands it on its way out, and holds it
     // across a sleep: the loop must not append meanwhile (going on in its copy, it did).
     static final class GrowthHolder extends Thread {
         volatile StringBuffer armed;
@@ -389,6 +389,7 @@ public class BufferLoopTest implements Test {
     static String growthBesideAHolder(final String s, int from, int to) throws InterruptedException {
         final GrowthHolder holder = new GrowthHolder();
         final String wait = waitText();
+        holder.setPriority(Thread.MAX_PRIORITY);
         holder.start();
         String wrong = "";
         try {
@@ -400,7 +401,6 @@ public class BufferLoopTest implements Test {
                         result[0] = descend(depth, s, wait, holder);
                     }
                 };
-                t.setPriority(Thread.MIN_PRIORITY);
                 t.start();
                 t.join();
                 if (!s.equals(result[0])) wrong = "at depth " + d + ": " + result[0];
