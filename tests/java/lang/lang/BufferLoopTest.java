@@ -107,6 +107,8 @@ public class BufferLoopTest implements Test {
                 copyIntoNewWhileLocked(heap.substring(0, 30)));
         Check.equal("short copies while another thread holds the lock across its yields", "",
                 copiesBesideAHolder(heap, 3000));
+        Check.equal("a grow that lets another thread take the lock, at stack depths 300 to 399", "",
+                growthBesideAHolder(TEXT.substring(0, 8), 300, 400));
         for (int n = 0; n <= 4; n++) {
             Check.equal("buffers swapped until a read throws, from " + n,
                     untilThrown(heap, new Chars().append(TEXT.substring(0, n)), new Chars().append('#')),
@@ -347,6 +349,102 @@ public class BufferLoopTest implements Test {
             holder.join();
         }
         return seen[0];
+    }
+
+    // A grow in the copy of few turns that lets another thread take the lock. A thread is
+    // started at each depth in turn, so that at some of them append's expandCapacity finds
+    // the stack full (every 2048 bytes of growth, about every 73 depths: 315, 388 and 461 on
+    // ARM): growing it, the entry takes the switch that the time slice made due while the
+    // loop's method ran without a poll (a wait in a loop of 32 turns). The holder, of a higher
+    // priority and woken there, queues for the buffer's lock, which append hands it on its way out, and holds it
+    // across a sleep: the loop must not append meanwhile (going on in its copy, it did).
+    static final class GrowthHolder extends Thread {
+        volatile StringBuffer armed;
+        volatile boolean done;
+        volatile String seen = "";
+
+        public void run() {
+            try {
+                while (!done) {
+                    StringBuffer b = armed;
+                    if (b == null) {
+                        Thread.sleep(1);
+                        continue;
+                    }
+                    armed = null;
+                    synchronized (b) {
+                        int before = b.length();
+                        Thread.sleep(5);
+                        if (b.length() != before && seen.length() == 0) {
+                            seen = "appended while locked: " + before + " to " + b.length();
+                        }
+                    }
+                }
+            } catch (InterruptedException e) {
+                seen = "interrupted";
+            }
+        }
+    }
+
+    static String growthBesideAHolder(final String s, int from, int to) throws InterruptedException {
+        final GrowthHolder holder = new GrowthHolder();
+        final String wait = waitText();
+        holder.setPriority(Thread.MAX_PRIORITY);
+        holder.start();
+        String wrong = "";
+        try {
+            for (int d = from; d < to && wrong.length() == 0; d++) {
+                final int depth = d;
+                final String[] result = new String[1];
+                Thread t = new Thread() {
+                    public void run() {
+                        result[0] = descend(depth, s, wait, holder);
+                    }
+                };
+                t.start();
+                t.join();
+                if (!s.equals(result[0])) wrong = "at depth " + d + ": " + result[0];
+            }
+        } finally {
+            holder.done = true;
+            holder.join();
+        }
+        return wrong.length() > 0 ? wrong : holder.seen;
+    }
+
+    static String descend(int d, String s, String wait, GrowthHolder holder) {
+        return d > 0 ? descend(d - 1, s, wait, holder) : grownBesideAHolder(s, wait, holder);
+    }
+
+    static String grownBesideAHolder(String s, String wait, GrowthHolder holder) {
+        StringBuffer b = new StringBuffer(1);
+        int spin = 0;
+        for (int r = 0; r < 32; r++) {
+            spin += wait.indexOf('#');
+        }
+        holder.armed = b;
+        int n = s.length();
+        for (int i = 0; i < n; i++) {
+            b.append(s.charAt(i));
+        }
+        holder.armed = null;
+        return spin == -32 ? b.toString() : "#";
+    }
+
+    // A text whose 32 searches take 20 ms or more (or of 256K characters).
+    static String waitText() {
+        StringBuffer text = new StringBuffer("x");
+        for (;;) {
+            String wait = text.toString();
+            long start = System.currentTimeMillis();
+            for (int r = 0; r < 32; r++) {
+                wait.indexOf('#');
+            }
+            if (System.currentTimeMillis() - start >= 20 || text.length() >= 1 << 18) {
+                return wait;
+            }
+            text.append(text);
+        }
     }
 
     static char characterOf(String s, int i) {
