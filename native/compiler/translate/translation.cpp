@@ -429,28 +429,29 @@ bool Translation::frameWithin(uint32_t from, uint32_t to) const {
   return it != frames_.end() && (*it)->offset < to;
 }
 
-bool Translation::arrayInFrame(uint32_t pc, uint32_t local) const {
+std::optional<std::string_view> Translation::classInFrame(uint32_t pc, uint32_t local) const {
   auto frame = std::lower_bound(frames_.begin(), frames_.end(), pc,
                                 [](const classfile::StackMapFrame* f, uint32_t at) { return f->offset < at; });
-  if (frame == frames_.end() || (*frame)->offset != pc) return false;
+  if (frame == frames_.end() || (*frame)->offset != pc) return std::nullopt;
   uint32_t slot = 0;
   for (const classfile::VerificationItem& item : (*frame)->locals) {
-    if (slot == local) return item.tag == ItemTag::Object && cls_.pool.className(item.data).starts_with('[');
+    if (slot == local) {
+      if (item.tag != ItemTag::Object) return std::nullopt;
+      return cls_.pool.className(item.data);
+    }
     slot += item.tag == ItemTag::Long || item.tag == ItemTag::Double ? 2 : 1;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool Translation::arrayInFrame(uint32_t pc, uint32_t local) const {
+  const auto name = classInFrame(pc, local);
+  return name && name->starts_with('[');
 }
 
 bool Translation::bufferInFrame(uint32_t pc, uint32_t local) const {
-  auto frame = std::lower_bound(frames_.begin(), frames_.end(), pc,
-                                [](const classfile::StackMapFrame* f, uint32_t at) { return f->offset < at; });
-  if (frame == frames_.end() || (*frame)->offset != pc) return false;
-  uint32_t slot = 0;
-  for (const classfile::VerificationItem& item : (*frame)->locals) {
-    if (slot == local) return item.tag == ItemTag::Object && cls_.pool.className(item.data) == "java.lang.StringBuffer";
-    slot += item.tag == ItemTag::Long || item.tag == ItemTag::Double ? 2 : 1;
-  }
-  return false;
+  const auto name = classInFrame(pc, local);
+  return name && *name == "java.lang.StringBuffer";
 }
 
 // The StringBuffers whose lock the guard of a loop with in-place buffer calls (inside a

@@ -185,7 +185,9 @@ class Translation {
   std::vector<LoopSpan> loopSpans() const;
   // Which locals the frame says hold references.
   void adoptFrameLocals(const classfile::StackMapFrame& frame);
-  // Whether the frame at pc says the local holds an array.
+  // The class the frame at pc says the local holds, if the frame says it holds an object.
+  std::optional<std::string_view> classInFrame(uint32_t pc, uint32_t local) const;
+  // Whether the frame at pc says the local holds an array; a StringBuffer.
   bool arrayInFrame(uint32_t pc, uint32_t local) const;
   bool bufferInFrame(uint32_t pc, uint32_t local) const;
   std::vector<uint32_t> lockTestedBuffers(const GuardedLoop& loop);

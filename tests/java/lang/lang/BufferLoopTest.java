@@ -272,8 +272,9 @@ public class BufferLoopTest implements Test {
         return String.valueOf(sum);
     }
 
-    static String copyIntoNewWhileLocked(String s) throws InterruptedException {
-        final StringBuffer b = new StringBuffer(1);
+    // A thread that takes b's lock, holds it a while, appends tail and gives it back; answered
+    // once it holds the lock.
+    static Thread holding(final StringBuffer b, final String tail) throws InterruptedException {
         final Object gate = new Object();
         final boolean[] holding = new boolean[1];
         Thread holder = new Thread() {
@@ -288,7 +289,7 @@ public class BufferLoopTest implements Test {
                     } catch (InterruptedException e) {
                         // gives the lock back at once
                     }
-                    b.append('!');
+                    b.append(tail);
                 }
             }
         };
@@ -298,6 +299,12 @@ public class BufferLoopTest implements Test {
                 gate.wait();
             }
         }
+        return holder;
+    }
+
+    static String copyIntoNewWhileLocked(String s) throws InterruptedException {
+        final StringBuffer b = new StringBuffer(1);
+        Thread holder = holding(b, "!");
         for (int i = 0; i < s.length(); i++) {
             b.append(s.charAt(i));
         }
@@ -743,29 +750,7 @@ public class BufferLoopTest implements Test {
     // the first append waits in the call.
     static String copyWhileLocked(String s) throws InterruptedException {
         final StringBuffer b = new StringBuffer(1);
-        final Object gate = new Object();
-        final boolean[] holding = new boolean[1];
-        Thread holder = new Thread() {
-            public void run() {
-                synchronized (b) {
-                    synchronized (gate) {
-                        holding[0] = true;
-                        gate.notifyAll();
-                    }
-                    try {
-                        Thread.sleep(20);
-                    } catch (InterruptedException e) {
-                        // gives the lock back at once
-                    }
-                }
-            }
-        };
-        synchronized (gate) {
-            holder.start();
-            while (!holding[0]) {
-                gate.wait();
-            }
-        }
+        Thread holder = holding(b, "");
         String copied = copy(s, b);
         holder.join();
         return copied;
