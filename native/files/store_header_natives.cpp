@@ -188,8 +188,8 @@ k::NativeResult brevanic_rms_commitAfter(k::NativeWords words) {
 // offset at of the store's file into the engine's oneRead from 0, zeros past the file's end
 // (its length as the class side knows it), and takes the block's header from there into
 // block as RecordBlock.parse does (its offset, ID, previous block, size and length; no bytes
-// held). Answers 1; 0 when the header cannot be a block's (damage, as parse finds it); -1 when
-// the read failed.
+// held), against the engine's data end. Answers 1; 0 when the header cannot be a block's
+// (damage, as parse finds it); -1 when the read failed.
 // @native com.vorx.rms.RecordStoreImpl.readBlock (Lcom/vorx/io/NativeFile;IILcom/vorx/rms/RecordBlock;)I
 k::NativeResult brevanic_rms_readBlock(k::NativeWords words) {
   return k::nativeCall<5>(words, [](const auto& args) -> std::int32_t {
@@ -228,7 +228,9 @@ k::NativeResult brevanic_rms_readBlock(k::NativeWords words) {
     *k::at<std::int32_t>(block + block_fields::kField_length) = recordLength;
     // Nothing held: a null needs no more than the word.
     *k::at<k::Address>(block + block_fields::kField_held) = 0;
-    return size < kBlockHeader || (size & 15) != 0 || prev < 0 || prev >= at ||
+    const std::int32_t dataEnd = intField(self, engine::kField_dataEnd);
+    return size < kBlockHeader || (size & 15) != 0 || size > dataEnd - at || prev < 0 ||
+                   prev >= at ||
                    (id >= 0 && (recordLength < 0 || recordLength > size - kBlockHeader))
                ? 0
                : 1;

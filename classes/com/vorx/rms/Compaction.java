@@ -61,10 +61,7 @@ final class Compaction {
                     throw new IOException("damaged");
                 }
             }
-            block.parse(in, at - inAt, at);
-            if (block.size > end - at) {
-                throw new IOException("damaged");
-            }
+            block.parse(in, at - inAt, at, end);
             if (block.id == -1) {
                 pending = copyPending(pending, at);
                 if (writeAt == 0) {

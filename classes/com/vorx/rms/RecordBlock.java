@@ -33,19 +33,25 @@ final class RecordBlock {
         this.file = file;
     }
 
-    /** Reads the header at a data offset; a header that cannot be one is damage. */
-    void load(int at) throws IOException {
+    /**
+     * Reads the header at a data offset of a store whose blocks end at data offset end; a header
+     * that cannot be one is damage.
+     */
+    void load(int at, int end) throws IOException {
         if (header == null) {
             header = new byte[HEADER_SIZE];
         }
         if (file.read(at, header, 0, HEADER_SIZE) < HEADER_SIZE) {
             throw new IOException("damaged");
         }
-        parse(header, 0, at);
+        parse(header, 0, at, end);
     }
 
-    /** Takes the header of the block at data offset at from bytes[position...]. */
-    void parse(byte[] bytes, int position, int at) throws IOException {
+    /**
+     * Takes the header of the block at data offset at from bytes[position...]; the store's
+     * blocks end at data offset end, the last one there, so a block that runs past it is damage.
+     */
+    void parse(byte[] bytes, int position, int at, int end) throws IOException {
         // The four big-endian words read in place: a packing parses every block of the store.
         int p = position;
         held = null;
@@ -58,7 +64,7 @@ final class RecordBlock {
                 | ((bytes[p + 10] & 0xff) << 8) | (bytes[p + 11] & 0xff);
         length = (bytes[p + 12] << 24) | ((bytes[p + 13] & 0xff) << 16)
                 | ((bytes[p + 14] & 0xff) << 8) | (bytes[p + 15] & 0xff);
-        if (size < HEADER_SIZE || (size & 15) != 0 || prev < 0 || prev >= at
+        if (size < HEADER_SIZE || (size & 15) != 0 || size > end - at || prev < 0 || prev >= at
                 || (id >= 0 && (length < 0 || length > size - HEADER_SIZE))) {
             throw new IOException("damaged");
         }

@@ -211,7 +211,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 RecordBlock moved = allocate(id, numBytes, data, offset);
                 // Cutting the new block from a free block just before the old one changes
                 // the old block's link: read it again before freeing it.
-                block.load(block.offset);
+                block.load(block.offset, dataEnd);
                 index.put(id, moved.offset);
                 free(block);
             }
@@ -340,7 +340,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             bytes = oneRead;
         }
         try {
-            block.parse(bytes, p, at);
+            block.parse(bytes, p, at, dataEnd);
         } catch (IOException e) {
             block.id = 0;
         }
@@ -364,8 +364,8 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /**
-     * peek(at, count) and block.parse(oneRead, 0, at) in one native call: 1; 0 when the header
-     * read cannot be one (damage); -1 when the read failed.
+     * peek(at, count) and block.parse(oneRead, 0, at, dataEnd) in one native call: 1; 0 when
+     * the header read cannot be one (damage); -1 when the read failed.
      */
     private native int readBlock(NativeFile store, int at, int count, RecordBlock block);
 
@@ -487,7 +487,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             // The index or the stretch gives the place; the header read there must still name
             // the record.
             try {
-                block.load(at);
+                block.load(at, dataEnd);
                 if (block.id == id) {
                     return block;
                 }
@@ -496,7 +496,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             }
             index.remove(id);
         }
-        block.load(search(id));
+        block.load(search(id), dataEnd);
         if (block.id != id) {
             throw new IOException("damaged");
         }
@@ -665,7 +665,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         RecordBlock block = new RecordBlock(file);
         int steps = 0;
         for (int at = freeHead; at != 0; at = block.length) {
-            block.load(at);
+            block.load(at, dataEnd);
             if (block.id != -1 || ++steps > dataEnd / RecordBlock.HEADER_SIZE) {
                 throw new RecordStoreException();
             }
@@ -705,7 +705,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         RecordBlock previous = new RecordBlock(file);
         int steps = 0;
         for (int at = freeHead; at != 0; at = previous.length) {
-            previous.load(at);
+            previous.load(at, dataEnd);
             if (previous.id != -1 || ++steps > dataEnd / RecordBlock.HEADER_SIZE) {
                 throw new RecordStoreException();
             }
@@ -734,7 +734,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         rest.size = oldSize - need;
         free(rest);
         RecordBlock next = new RecordBlock(file);
-        next.load(block.offset + oldSize);
+        next.load(block.offset + oldSize, dataEnd);
         next.prev = rest.offset;
         next.write();
     }

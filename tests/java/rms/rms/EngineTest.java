@@ -286,6 +286,8 @@ public final class EngineTest implements Test {
         // {word, value}; word -1: the file is cut at 72 + 88 + value.
         int[][] damages = {
             {2, 0}, {2, 8}, {2, 40}, {2, -16}, {2, big - 15}, {2, 0x80000000},
+            // Sizes that run past the data end (232).
+            {2, 160}, {2, 4112},
             {1, -1}, {1, 88}, {1, 4096}, {1, big},
             {3, -1}, {3, 33}, {3, big}, {3, 0x80000000},
             {0, 3}, {0, 0}, {0, -1}, {0, 0x7fff0000},
@@ -312,12 +314,13 @@ public final class EngineTest implements Test {
             file.close();
             byte[] damaged = StoreFile.read(path);
             for (int op = 0; op < 2; op++) {
-                String change = what + (op == 0 ? ": the replacement" : ": the deletion");
+                // The deletion first: it finds the block through the index the additions left.
+                String change = what + (op == 0 ? ": the deletion" : ": the replacement");
                 try {
                     if (op == 0) {
-                        store.setRecord(2, Stores.bytes(20, 9), 0, 20);
-                    } else {
                         store.deleteRecord(2);
+                    } else {
+                        store.setRecord(2, Stores.bytes(20, 9), 0, 20);
                     }
                     Check.fail(change + " succeeded");
                 } catch (RecordStoreException expected) {
