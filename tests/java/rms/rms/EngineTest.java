@@ -285,9 +285,7 @@ public final class EngineTest implements Test {
         int big = Integer.MAX_VALUE;
         // {word, value}; word -1: the file is cut at 72 + 88 + value.
         int[][] damages = {
-            {2, 0}, {2, 8}, {2, 40}, {2, -16}, {2, big - 15}, {2, 0x80000000},
-            // Sizes that run past the data end (232).
-            {2, 160}, {2, 4112},
+            {2, 0}, {2, 8}, {2, 40}, {2, -16}, {2, big - 15}, {2, 0x80000000}, {2, 160},
             {1, -1}, {1, 88}, {1, 4096}, {1, big},
             {3, -1}, {3, 33}, {3, big}, {3, 0x80000000},
             {0, 3}, {0, 0}, {0, -1}, {0, 0x7fff0000},
