@@ -42,7 +42,8 @@ void Translation::bufferLength() {
 // result is in r0 as the call would leave it. System.arraycopy's five arguments are all
 // taken (r0-r3 and the outgoing word at sp): its expansion is a call of a runtime routine
 // that keeps them when it declines.
-Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver, bool lockFree) {
+Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver, bool lockFree,
+                              codegen::Label* rare) {
   auto emit = [&](uint32_t word) { gen_.emit(word); };
   auto dp = [&](DpOp op, Reg d, Reg n, Operand2 o, Cond c = Cond::AL, bool flags = false) {
     gen_.dp(op, d, n, o, flags, c);
@@ -64,8 +65,15 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver, b
     dp(DpOp::CMP, 0, r2, Operand2::imm(0), Cond::AL, true);
     dp(DpOp::CMP, 0, r1, Operand2::reg(r3), Cond::EQ, true);
   };
+  // The condition of the common case's work after its comparison: CC, or always once the
+  // rare case has branched away.
+  auto common = [&] {
+    if (!rare) return Cond::CC;
+    gen_.branch(Cond::CS, *rare);
+    return Cond::AL;
+  };
   switch (m.inlined) {
-    case Inline::BufferCharAt:
+    case Inline::BufferCharAt: {
       // No thread holds the buffer's lock (its methods are synchronized: one that gives way
       // halfway, a reverse, must not be seen halfway), and the index lies below the count,
       // compared unsigned so that a negative one fails too. A held lock leaves CS (a
@@ -76,11 +84,13 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver, b
       } else {
         unlockedAgainstCount();
       }
-      emit(loadWord(r2, Address::imm(receiver, kBufferValue), Cond::CC));
-      dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), Cond::CC);
-      emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), Cond::CC));
+      const Cond c = common();
+      emit(loadWord(r2, Address::imm(receiver, kBufferValue), c));
+      dp(DpOp::ADD, r2, r2, Operand2::reg(r1, Shift::LSL, 1), c);
+      emit(loadStoreHalf(HalfOp::LDRH, r0, Address::imm(r2, kElements), c));
       return Cond::CS;
-    case Inline::BufferAppendChar:
+    }
+    case Inline::BufferAppendChar: {
       // No thread holds the lock (as charAt) and there is room for one more character: it
       // goes at the count, which the strings made by toString never share. ip is left alone
       // for a loop register (loop_registers.h).
@@ -95,11 +105,13 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver, b
         emit(loadWord(lr, Address::imm(r2, kLength), Cond::EQ));
         dp(DpOp::CMP, 0, r3, Operand2::reg(lr), Cond::EQ, true);
       }
-      dp(DpOp::ADD, r2, r2, Operand2::reg(r3, Shift::LSL, 1), Cond::CC);
-      emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(r2, kElements), Cond::CC));
-      dp(DpOp::ADD, r3, r3, Operand2::imm(1), Cond::CC);
-      emit(storeWord(r3, Address::imm(receiver, kBufferCount), Cond::CC));
+      const Cond c = common();
+      dp(DpOp::ADD, r2, r2, Operand2::reg(r3, Shift::LSL, 1), c);
+      emit(loadStoreHalf(HalfOp::STRH, r1, Address::imm(r2, kElements), c));
+      dp(DpOp::ADD, r3, r3, Operand2::imm(1), c);
+      emit(storeWord(r3, Address::imm(receiver, kBufferCount), c));
       return Cond::CS;
+    }
     case Inline::BufferSetLength:
       // No thread holds the lock (as charAt) and the new length lies from the shared
       // characters' end to the count: the method would only store it. Both comparisons are

@@ -340,18 +340,22 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     const bool lockFree = bufferInPlace && receiverEntry.loc == Location::Local &&
                           std::find(lockFreeBuffers_.begin(), lockFreeBuffers_.end(), receiverEntry.value) !=
                               lockFreeBuffers_.end();
-    Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below, inPlace, lockFree);
+    // In a copy of few turns the rare case goes on in the loop as written: commonCase
+    // branches there before the common case's work.
+    codegen::Label* toWritten = nullptr;
+    if (bufferInPlace && !lockFreeBuffers_.empty()) {
+      auto written = std::find_if(writtenRare_.begin(), writtenRare_.end(),
+                                  [&](const auto& w) { return w.first == pc_; });
+      if (written == writtenRare_.end()) throw CodeGenerationError("an in-place call without its loop as written");
+      toWritten = &written->second;
+    }
+    Cond called = m.inlined == Inline::None ? Cond::AL : commonCase(m, below, inPlace, lockFree, toWritten);
     // Inside a loop that keeps values in registers (loop_registers.h) the buffer's rare case
     // is branched around: the call and the loads that put the kept values back after it run
     // only when the common case did not.
     const bool aroundRare = bufferInPlace && called != Cond::AL;
     codegen::Label common;
-    if (aroundRare && !lockFreeBuffers_.empty()) {
-      auto written = std::find_if(writtenRare_.begin(), writtenRare_.end(),
-                                  [&](const auto& w) { return w.first == pc_; });
-      if (written == writtenRare_.end()) throw CodeGenerationError("an in-place call without its loop as written");
-      gen_.branch(called, written->second);
-    } else if (aroundRare) {
+    if (aroundRare && !toWritten) {
       gen_.branch(Cond(uint8_t(called) ^ 1), common);
       called = Cond::AL;
       rareCall_ = true;
@@ -363,7 +367,7 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
       }
       if (inPlace != r0) gen_.dp(DpOp::MOV, r0, 0, Operand2::reg(inPlace));
     }
-    if (!(aroundRare && !lockFreeBuffers_.empty())) {
+    if (!toWritten) {
       if (m.nativeDirect) gen_.callRuntime(RuntimeEntry::SaveNativeCallRegisters, below, called);
       switch (m.dispatch) {
         case Dispatch::Direct: gen_.call(m.entry, below, CallSiteKind::Body, called); break;
@@ -371,7 +375,7 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
         case Dispatch::Interface: gen_.interfaceCall(m.interfaceRecord, m.slot, below); break;
       }
     }
-    if (aroundRare && lockFreeBuffers_.empty()) {
+    if (aroundRare && !toWritten) {
       rareCall_ = false;
       reloadLoopRegisters();
       gen_.bind(common);

@@ -285,8 +285,11 @@ class Translation {
   void bufferLength();
   // The common case of an expanded library method (Inline), its arguments placed for the
   // call (`below` the stack depth under them): answers the condition under which the method
-  // is still called.
-  Cond commonCase(const ResolvedMethod& m, int below, Reg receiver, bool lockFree);
+  // is still called. With `rare` (a buffer's charAt or append whose rare case is a branch
+  // away), that branch is taken right after the comparison and the common case's work is
+  // unconditional: qemu translates each conditional instruction as a branch of its own.
+  Cond commonCase(const ResolvedMethod& m, int below, Reg receiver, bool lockFree,
+                  codegen::Label* rare = nullptr);
   void classInitialization(const std::optional<Target>& initializer);
   void newObject(uint16_t index);
   void newArray(uint8_t opcode, uint16_t index, uint8_t dimensions);

@@ -307,6 +307,22 @@ TEST_F(Shapes, ABuffersLockIsTestedOnceForTheCopyOfFewTurns) {
   EXPECT_EQ(count(checked, guardLockLoad), 1);
   EXPECT_EQ(count(unchecked, guardLockLoad), 0);
   EXPECT_EQ(count(checked, calls) + 1, count(unchecked, calls));
+  // The copy of few turns leaves for its rare case (BCS) before the append's work, which is
+  // then unconditional: qemu makes a branch of each conditional instruction. The other
+  // copies store under CC.
+  auto halfStore = [](uint32_t w, Cond c) { return (w & 0x0E5000F0) == 0x004000B0 && Cond(w >> 28) == c; };
+  auto unconditionalStores = [&](const std::vector<uint32_t>& code) {
+    int n = 0;
+    for (size_t i = 0; i < code.size(); ++i) {
+      if (!halfStore(code[i], Cond::AL)) continue;
+      ++n;
+      EXPECT_TRUE(i >= 2 && (code[i - 2] & 0x0F000000) == 0x0A000000 && Cond(code[i - 2] >> 28) == Cond::CS);
+    }
+    return n;
+  };
+  EXPECT_EQ(unconditionalStores(checked), 1);
+  EXPECT_EQ(count(checked, [&](uint32_t w) { return halfStore(w, Cond::CC); }), 2);
+  EXPECT_EQ(unconditionalStores(unchecked), 0);
 }
 
 TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {
