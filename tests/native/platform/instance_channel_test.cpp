@@ -205,8 +205,8 @@ TEST(InstanceChannel, APeerThatHoldsTheServerDelaysTheNextOnlyUntilItsTimeOut) {
     bool trickle;       // a byte at a time, 100 ms apart
   } peers[] = {
       {"trickle", [] {
-         std::string bytes(12 + 200, 'x');
-         const uint32_t header[3] = {static_cast<uint32_t>(Kind::copy_data), 9, 200};
+         std::string bytes(12 + 400, 'x');
+         const uint32_t header[3] = {static_cast<uint32_t>(Kind::copy_data), 9, 400};
          std::memcpy(bytes.data(), header, sizeof header);
          return bytes;
        }(), true},
@@ -239,7 +239,9 @@ TEST(InstanceChannel, APeerThatHoldsTheServerDelaysTheNextOnlyUntilItsTimeOut) {
     });
     InstanceChannelClient client(temp.path(), "Vorx_NativeUI");
     ASSERT_TRUE(client.connected()) << client.error().message();
-    EXPECT_EQ(client.send({Kind::copy_data, 3, "next"}), 4) << "the next start was not served";
+    // 20 s: half the trickle's length, four times the server's time-out.
+    EXPECT_EQ(client.send({Kind::copy_data, 3, "next"}, 20000), 4)
+        << "the next start was not served";
     done = true;
     sender.join();
     close(slow);
