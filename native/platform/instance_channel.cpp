@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,7 +20,10 @@
 namespace brevanic::platform {
 namespace {
 
-constexpr int kServerReadTimeoutMs = 5000;
+// How long a peer has, in all, to send its messages to the server and take the answers (the
+// handler's own time not counted): a peer that sends a byte at a time, or stops reading its
+// answers, holds the server's thread, and every start behind it, no longer than this.
+constexpr int kServerPeerTimeoutMs = 5000;
 
 // The socket's address. A path too long for an address is reached through the directory's
 // descriptor ("/proc/self/fd/<n>/<name>"), which stays open in `directory_fd` until the
@@ -66,25 +70,29 @@ int64_t now_ms() {
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
-// Waits until `fd` is readable; false on time-out, on a stop request or an error. A signal
-// during the wait does not start the time-out afresh.
-bool wait_readable(int fd, int stop_fd, int timeout_ms) {
-  const int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
-  pollfd fds[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+// The milliseconds left until `deadline` (-1: no deadline), never fewer than 0.
+int remaining_ms(int64_t deadline) {
+  return deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - now_ms()));
+}
+
+// Waits until `fd` is ready for `events`; false past the deadline (-1: none), on a stop
+// request or an error. A signal during the wait does not move the deadline.
+bool wait_ready(int fd, short events, int stop_fd, int64_t deadline) {
+  pollfd fds[2] = {{fd, events, 0}, {stop_fd, POLLIN, 0}};
   for (;;) {
-    const int wait = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - now_ms()));
-    int n = poll(fds, stop_fd >= 0 ? 2 : 1, wait);
+    int n = poll(fds, stop_fd >= 0 ? 2 : 1, remaining_ms(deadline));
     if (n < 0 && errno == EINTR)
       continue;
     return n > 0 && fds[0].revents != 0 && (stop_fd < 0 || fds[1].revents == 0);
   }
 }
 
-// Reads exactly `size` bytes; false at the end of the stream, on time-out or error.
-bool read_exactly(int fd, void* buffer, size_t size, int stop_fd, int timeout_ms) {
+// Reads exactly `size` bytes before the deadline; false at the end of the stream, past the
+// deadline or on an error.
+bool read_exactly(int fd, void* buffer, size_t size, int stop_fd, int64_t deadline) {
   auto* bytes = static_cast<char*>(buffer);
   while (size > 0) {
-    if (!wait_readable(fd, stop_fd, timeout_ms))
+    if (!wait_ready(fd, POLLIN, stop_fd, deadline))
       return false;
     ssize_t n = read_some(fd, bytes, size);
     if (n <= 0)
@@ -95,9 +103,23 @@ bool read_exactly(int fd, void* buffer, size_t size, int stop_fd, int timeout_ms
   return true;
 }
 
-bool send_all(int fd, const void* buffer, size_t size) {
-  return write_all(fd, buffer, size).error == 0;
+// Writes all `size` bytes to the non-blocking `fd` before the deadline; false past it or on
+// an error. Whatever the peer takes at each moment is written, so a peer that stops taking
+// them fails the write at the deadline, never later.
+bool send_all(int fd, const void* buffer, size_t size, int stop_fd, int64_t deadline) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  for (;;) {
+    const Transfer sent = write_all(fd, bytes, size, -1, 0);
+    bytes += sent.done;
+    size -= sent.done;
+    if (size == 0)
+      return true;
+    if (sent.error != EAGAIN || !wait_ready(fd, POLLOUT, stop_fd, deadline))
+      return false;
+  }
 }
+
+int64_t deadline_after(int timeout_ms) { return timeout_ms < 0 ? -1 : now_ms() + timeout_ms; }
 
 struct Header {
   uint32_t kind;
@@ -147,9 +169,9 @@ InstanceChannelServer::~InstanceChannelServer() {
 
 void InstanceChannelServer::serve() {
   for (;;) {
-    if (!wait_readable(listen_fd_, stop_pipe_[0], -1))
+    if (!wait_ready(listen_fd_, POLLIN, stop_pipe_[0], -1))
       return;
-    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
       continue;
     ucred peer{};
@@ -161,9 +183,12 @@ void InstanceChannelServer::serve() {
 }
 
 void InstanceChannelServer::serve_connection(int fd) {
+  // One deadline for the peer's whole part, from the connection on: each piece read does
+  // not start it afresh; the handler's time is added to it.
+  int64_t deadline = now_ms() + kServerPeerTimeoutMs;
   for (;;) {
     Header header;
-    if (!read_exactly(fd, &header, sizeof header, stop_pipe_[0], kServerReadTimeoutMs))
+    if (!read_exactly(fd, &header, sizeof header, stop_pipe_[0], deadline))
       return;
     if (header.length > kMaxInstanceMessageData ||
         (header.kind != static_cast<uint32_t>(InstanceMessage::Kind::foreground) &&
@@ -173,17 +198,18 @@ void InstanceChannelServer::serve_connection(int fd) {
     message.kind = static_cast<InstanceMessage::Kind>(header.kind);
     message.code = header.code;
     message.data.resize(header.length);
-    if (!read_exactly(fd, message.data.data(), header.length, stop_pipe_[0],
-                      kServerReadTimeoutMs))
+    if (!read_exactly(fd, message.data.data(), header.length, stop_pipe_[0], deadline))
       return;
+    const int64_t handled_from = now_ms();
     int32_t answer = handler_(message);
-    if (!send_all(fd, &answer, sizeof answer))
+    deadline += now_ms() - handled_from;
+    if (!send_all(fd, &answer, sizeof answer, stop_pipe_[0], deadline))
       return;
   }
 }
 
 InstanceChannelClient::InstanceChannelClient(const std::string& directory,
-                                             std::string_view name) {
+                                             std::string_view name, int timeout_ms) {
   SocketAddress address(directory, socket_file(name));
   if ((error_ = address.error()))
     return;
@@ -192,12 +218,30 @@ InstanceChannelClient::InstanceChannelClient(const std::string& directory,
     error_ = last_error();
     return;
   }
+  // A server whose queue of connections is full (its thread held) is waited for until the
+  // deadline: the socket's send time-out bounds a blocking connect, set to what is left at
+  // each try, so that a signal does not prolong the wait.
+  const int64_t deadline = deadline_after(timeout_ms);
   int result;
-  do
+  for (;;) {
+    const int left = remaining_ms(deadline);
+    if (left == 0) {
+      errno = ETIMEDOUT;
+      result = -1;
+      break;
+    }
+    if (left > 0) {
+      timeval wait{left / 1000, (left % 1000) * 1000};
+      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    }
     result = connect(fd, address.get(), address.size());
-  while (result != 0 && errno == EINTR);
+    if (result == 0 || errno != EINTR)
+      break;
+  }
+  if (result == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0)
+    result = -1;
   if (result != 0) {
-    error_ = last_error();
+    error_ = errno == EAGAIN ? std::make_error_code(std::errc::timed_out) : last_error();
     close(fd);
     return;
   }
@@ -213,12 +257,14 @@ std::optional<int32_t> InstanceChannelClient::send(const InstanceMessage& messag
                                                    int timeout_ms) {
   if (fd_ < 0 || message.data.size() > kMaxInstanceMessageData)
     return std::nullopt;
+  // One deadline for the message's sending and its answer alike.
+  const int64_t deadline = deadline_after(timeout_ms);
   Header header{static_cast<uint32_t>(message.kind), message.code,
                 static_cast<uint32_t>(message.data.size())};
   int32_t answer = 0;
-  if (!send_all(fd_, &header, sizeof header) ||
-      !send_all(fd_, message.data.data(), message.data.size()) ||
-      !read_exactly(fd_, &answer, sizeof answer, -1, timeout_ms))
+  if (!send_all(fd_, &header, sizeof header, -1, deadline) ||
+      !send_all(fd_, message.data.data(), message.data.size(), -1, deadline) ||
+      !read_exactly(fd_, &answer, sizeof answer, -1, deadline))
     return std::nullopt;
   return answer;
 }

@@ -5,6 +5,12 @@
 // A message asks the first process to come to the front, or carries data with a data code;
 // the sender waits until the first process has handled it and answered with a number. The
 // server accepts connections only from processes of its own user.
+//
+// Neither side waits on the other for ever. A sender gives up at its time-out, whether the
+// server does not accept, does not take the message or does not answer. The server serves
+// one connection at a time and gives each peer a few seconds in all to send its messages
+// and take the answers (the handling not counted), so a peer that trickles its bytes or
+// stops reading delays the starts behind it by no more than that.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +65,10 @@ class InstanceChannelServer {
 
 class InstanceChannelClient {
  public:
-  // Connects to the server of the directory.
-  InstanceChannelClient(const std::string& directory, std::string_view name);
+  // Connects to the server of the directory, waiting at most `timeout_ms` for a server
+  // whose queue of connections is full (past it: ETIMEDOUT).
+  InstanceChannelClient(const std::string& directory, std::string_view name,
+                        int timeout_ms = 10000);
   ~InstanceChannelClient();
   InstanceChannelClient(const InstanceChannelClient&) = delete;
   InstanceChannelClient& operator=(const InstanceChannelClient&) = delete;
@@ -69,8 +77,8 @@ class InstanceChannelClient {
   // Why the connection failed.
   std::error_code error() const { return error_; }
 
-  // Sends a message and waits, at most `timeout_ms`, for the answer; nothing when the
-  // message could not be sent or no answer came.
+  // Sends a message and waits for the answer, at most `timeout_ms` for both together;
+  // nothing when the message could not be sent or no answer came in that time.
   std::optional<int32_t> send(const InstanceMessage& message, int timeout_ms = 10000);
 
  private:

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/path_text.h"
 #include "platform/user_path.h"
@@ -15,13 +14,6 @@ namespace {
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-// $HOME, or the current directory when it is not set (the static runtime cannot consult
-// the password database).
-std::string home_directory() {
-  std::string home = environment("HOME");
-  return home.empty() ? std::filesystem::current_path().string() : user_path(home);
 }
 
 // The folder as the kernel reaches it; a final "/" is dropped, which changes nothing for a
@@ -42,9 +34,11 @@ std::string instance_directory() {
   if (!home.empty())
     return folder_path(user_path(home));
   std::string data = environment("XDG_DATA_HOME");
-  if (data.empty() || data.front() != '/')
-    data = join_path(join_path(home_directory(), ".local"), "share");
-  return join_path(folder_path(data), "brevanic");
+  if (!data.empty() && data.front() == '/')
+    return join_path(folder_path(data), "brevanic");
+  // Below $HOME, or below the current directory when it is not set (the static runtime
+  // cannot consult the password database).
+  return user_path(join_path(environment("HOME"), ".local/share/brevanic"));
 }
 
 std::error_code create_directory_tree(const std::string& directory) {

@@ -1,5 +1,6 @@
 #include "platform/user_path.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,7 +17,11 @@ std::string user_path(std::string_view named) {
   // relative path against it, and fails as it must.
   if (!here) return std::string(named);
   // Appended as bytes: one separator and nothing normalised.
-  return join_path(here.get(), named);
+  std::string path = join_path(here.get(), named);
+  // A path past the kernel's limit would not open, where the name the user gave, read from
+  // the current directory, does; it is left as named, and the kernel reads it from there.
+  if (path.size() >= PATH_MAX) return std::string(named);
+  return path;
 }
 
 }  // namespace brevanic::platform

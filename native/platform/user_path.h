@@ -14,7 +14,9 @@
 
 namespace brevanic::platform {
 
-// The absolute path of what the user named; empty for an empty name.
+// The absolute path of what the user named; empty for an empty name. A relative name stays
+// as named where its absolute path would be past the kernel's limit (PATH_MAX), or the
+// current directory is gone: the kernel still reads it from there.
 std::string user_path(std::string_view named);
 
 }  // namespace brevanic::platform

@@ -2,12 +2,16 @@
 // socket's life, a long instance directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -129,6 +133,122 @@ TEST(InstanceChannel, SignalsDuringTheWaitForAnAnswerDoNotProlongIt) {
   release = true;
   EXPECT_EQ(answer, std::nullopt);
   EXPECT_LT(rounds, kRounds) << "the send returned only once the signals stopped";
+}
+
+// A socket bound where the server's would be, for a peer in the server's seat.
+int listenAt(const fs::path& directory, int backlog) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (directory / "Vorx_NativeUI.socket").string();
+  path.copy(address.sun_path, path.size());
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(listen(fd, backlog), 0);
+  return fd;
+}
+
+// A plain connection to the socket of `directory`, blocking unless told otherwise.
+int connectTo(const fs::path& directory, int flags = 0) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (directory / "Vorx_NativeUI.socket").string();
+  path.copy(address.sun_path, path.size());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A peer in the server's seat that does not take its part: the sender gives up at its
+// time-out, whether the peer never accepts or accepts, answers, and stops reading.
+TEST(InstanceChannel, ASenderGivesUpOnAServerThatDoesNotTakeItsPart) {
+  brevanic::testing::TempDir temp;
+  {
+    const int listening = listenAt(temp.path(), 0);
+    std::vector<int> queued;
+    for (int fd; (fd = connectTo(temp.path(), SOCK_NONBLOCK)) >= 0;) queued.push_back(fd);
+    ASSERT_FALSE(queued.empty());
+    InstanceChannelClient client(temp.path(), "Vorx_NativeUI", 200);
+    EXPECT_FALSE(client.connected());
+    EXPECT_EQ(client.error(), std::make_error_code(std::errc::timed_out));
+    for (int fd : queued) close(fd);
+    close(listening);
+    unlink((temp.path() / "Vorx_NativeUI.socket").c_str());
+  }
+  const int listening = listenAt(temp.path(), 4);
+  InstanceChannelClient client(temp.path(), "Vorx_NativeUI");
+  ASSERT_TRUE(client.connected()) << client.error().message();
+  const int peer = accept(listening, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  constexpr int kAnswers = 64;
+  const std::vector<int32_t> answers(kAnswers, 1);
+  ASSERT_EQ(write(peer, answers.data(), kAnswers * sizeof(int32_t)),
+            static_cast<ssize_t>(kAnswers * sizeof(int32_t)));
+  // The peer answers ahead and reads nothing: the messages fill the socket until one no
+  // longer goes.
+  const InstanceMessage large{Kind::copy_data, 7, std::string(kMaxInstanceMessageData, 'x')};
+  int answered = 0;
+  while (answered < kAnswers && client.send(large, 200) == 1) ++answered;
+  EXPECT_LT(answered, kAnswers) << "every message went, though nobody read them";
+  close(peer);
+  close(listening);
+}
+
+// A peer that trickles its message, or sends many and never reads the answers, holds the
+// server's thread for the server's time-out and no longer: a start behind it is answered.
+TEST(InstanceChannel, APeerThatHoldsTheServerDelaysTheNextOnlyUntilItsTimeOut) {
+  const struct {
+    const char* name;
+    std::string bytes;  // what the peer sends
+    bool trickle;       // a byte at a time, 100 ms apart
+  } peers[] = {
+      {"trickle", [] {
+         std::string bytes(12 + 400, 'x');
+         const uint32_t header[3] = {static_cast<uint32_t>(Kind::copy_data), 9, 400};
+         std::memcpy(bytes.data(), header, sizeof header);
+         return bytes;
+       }(), true},
+      {"answers never read", [] {
+         std::string bytes;
+         const uint32_t header[3] = {static_cast<uint32_t>(Kind::foreground), 0, 0};
+         for (int i = 0; i < 4000; ++i) bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+         return bytes;
+       }(), false},
+  };
+  for (const auto& peer : peers) {
+    SCOPED_TRACE(peer.name);
+    brevanic::testing::TempDir temp;
+    Recorder recorder;
+    InstanceChannelServer server(temp.path(), "Vorx_NativeUI", recorder.handler());
+    ASSERT_FALSE(server.error());
+    // Accepted first: the server takes connections in the order they came.
+    const int slow = connectTo(temp.path());
+    ASSERT_GE(slow, 0);
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+      if (!peer.trickle) {
+        (void)!::send(slow, peer.bytes.data(), peer.bytes.size(), MSG_NOSIGNAL);
+        return;
+      }
+      for (char byte : peer.bytes) {
+        if (done || ::send(slow, &byte, 1, MSG_NOSIGNAL) != 1) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    InstanceChannelClient client(temp.path(), "Vorx_NativeUI");
+    ASSERT_TRUE(client.connected()) << client.error().message();
+    // 20 s: half the trickle's length, four times the server's time-out.
+    EXPECT_EQ(client.send({Kind::copy_data, 3, "next"}, 20000), 4)
+        << "the next start was not served";
+    done = true;
+    sender.join();
+    close(slow);
+    std::lock_guard lock(recorder.mutex);
+    for (const InstanceMessage& message : recorder.messages)
+      EXPECT_NE(message.code, 9u) << "the trickled message was taken";
+  }
 }
 
 }  // namespace

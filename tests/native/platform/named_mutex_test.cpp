@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/instance_directory.h"
+#include "platform/user_path.h"
 #include "support/temp_dir.h"
 #include "platform/named_mutex.h"
 
@@ -224,6 +226,64 @@ TEST_F(Environment, InstanceDirectoryIsTheFolderTheKernelReaches) {
   EXPECT_FALSE(create_directory_tree(directory));
   EXPECT_TRUE(fs::is_directory(temp.path() / "b" / "home\xff"));
   EXPECT_FALSE(fs::exists(temp.path() / "a" / "home\xff"));
+}
+
+// The current directory made `length` bytes long as a path, by folders below the one the
+// process is in; left, and taken away again, relative to it, since no path from the root
+// reaches the bottom.
+class DeepDirectory {
+ public:
+  explicit DeepDirectory(size_t length) {
+    size_t at = fs::current_path().string().size();
+    while (at < length) {
+      const std::string name(std::min<size_t>(200, length - at - 1), 'd');
+      EXPECT_EQ(::mkdir(name.c_str(), 0700), 0);
+      EXPECT_EQ(::chdir(name.c_str()), 0);
+      names_.push_back(name);
+      at += 1 + name.size();
+    }
+  }
+  ~DeepDirectory() {
+    for (auto it = names_.rbegin(); it != names_.rend(); ++it) {
+      EXPECT_EQ(::chdir(".."), 0);
+      EXPECT_EQ(::rmdir(it->c_str()), 0) << "all made below it was taken away";
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// A relative name below a current directory whose path from the root is near or past the
+// kernel's limit: the kernel reads it from the current directory, and so does the runtime.
+TEST_F(Environment, RelativeNamesWorkBelowACurrentDirectoryTooDeepToJoin) {
+  brevanic::testing::TempDir temp;
+  const fs::path before = fs::current_path();
+  fs::current_path(temp.path());
+  const std::string home = "home-" + std::string(100, 'h');
+  // Under PATH_MAX itself but not with a name joined; past PATH_MAX itself.
+  for (size_t length : {size_t{4080}, size_t{4300}}) {
+    SCOPED_TRACE(length);
+    DeepDirectory deep(length);
+    std::ofstream(home + ".txt") << "found";
+    std::string text;
+    std::getline(std::ifstream(user_path(home + ".txt")), text);
+    EXPECT_EQ(text, "found");
+
+    set("BREVANIC_HOME", home.c_str());
+    EXPECT_FALSE(create_directory_tree(instance_directory()));
+    EXPECT_TRUE(fs::is_directory(home));
+    // Without HOME: below the current directory.
+    set("BREVANIC_HOME", nullptr);
+    set("XDG_DATA_HOME", nullptr);
+    set("HOME", nullptr);
+    const std::string fallback = instance_directory();
+    EXPECT_FALSE(create_directory_tree(fallback));
+    EXPECT_TRUE(fs::is_directory(".local/share/brevanic"));
+    for (const std::string& made : {home, home + ".txt", std::string(".local")})
+      fs::remove_all(made);
+  }
+  fs::current_path(before);
 }
 
 }  // namespace
