@@ -15,10 +15,10 @@
 // Both answer how many bytes moved and, when the transfer ended early for a failure, the
 // errno of it (0 otherwise).
 //
-// A positioned transfer's first call is made inline (a record store's change makes five, and
-// the call of the loop cost each about a fifth of the file layer's work for it); whatever
-// that call leaves undone (a short count, a signal, a stall, an error) goes on out of line
-// in the same loop as every other transfer.
+// A positioned transfer's first call is made inline (a record store's deletion makes five,
+// and the call of the out-of-line loop cost each about 35 guest instructions); whatever that
+// call leaves undone (a short count, a signal, a stall, an error) goes on out of line in the
+// same loop as every other transfer.
 #pragma once
 
 #include <sys/syscall.h>
