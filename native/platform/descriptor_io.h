@@ -14,9 +14,16 @@
 //
 // Both answer how many bytes moved and, when the transfer ended early for a failure, the
 // errno of it (0 otherwise).
+//
+// A positioned transfer's first call is made inline (a record store's deletion makes five,
+// and the call of the out-of-line loop cost each about 35 guest instructions); whatever that
+// call leaves undone (a short count, a signal, a stall, an error) goes on out of line in the
+// same loop as every other transfer.
 #pragma once
 
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,18 +36,67 @@ struct Transfer {
   int error = 0;
 };
 
+namespace descriptor_io {
+
+// Positioned transfers go to the kernel directly: the C library's pread and pwrite are
+// cancellation points, whose bookkeeping (two calls and, on ARMv5, an atomic operation each)
+// cost a record store's change more than the transfer itself, and no thread of the runtime
+// is ever cancelled. The 64-bit position travels as two words, low first; on 32-bit ARM the
+// kernel wants the pair in an even register pair, hence the zero word before it.
+inline ssize_t positionedRead(int fd, void* bytes, std::size_t count, std::int64_t position) {
+#if defined(__arm__)
+  return ::syscall(SYS_pread64, fd, bytes, count, 0, static_cast<std::uint32_t>(position),
+                   static_cast<std::uint32_t>(static_cast<std::uint64_t>(position) >> 32));
+#else
+  return ::syscall(SYS_pread64, fd, bytes, count, static_cast<off_t>(position));
+#endif
+}
+
+inline ssize_t positionedWrite(int fd, const void* bytes, std::size_t count,
+                               std::int64_t position) {
+#if defined(__arm__)
+  return ::syscall(SYS_pwrite64, fd, bytes, count, 0, static_cast<std::uint32_t>(position),
+                   static_cast<std::uint32_t>(static_cast<std::uint64_t>(position) >> 32));
+#else
+  return ::syscall(SYS_pwrite64, fd, bytes, count, static_cast<off_t>(position));
+#endif
+}
+
+// The transfer's loop, out of line. `first`: the answer of the transfer's first call when the
+// caller has made it (errno as that call left it when the answer is negative), else null.
+Transfer readLoop(int fd, void* buffer, std::size_t size, std::int64_t at, int stall_ms,
+                  const ssize_t* first);
+Transfer writeLoop(int fd, const void* bytes, std::size_t size, std::int64_t at, int stall_ms,
+                   const ssize_t* first);
+
+}  // namespace descriptor_io
+
 // One read(2), made again when a signal interrupts it: the bytes read (fewer than asked for
 // whenever fewer are there), 0 at the end, or -1 with errno set. For a reader that waits
 // between reads itself and takes whatever has come.
 ssize_t read_some(int fd, void* buffer, std::size_t size);
 
 // Reads `size` bytes into `buffer`, or as many as there are before the end.
-Transfer read_full(int fd, void* buffer, std::size_t size, std::int64_t at = -1,
-                   int stall_ms = -1);
+inline Transfer read_full(int fd, void* buffer, std::size_t size, std::int64_t at = -1,
+                          int stall_ms = -1) {
+  if (at >= 0 && size > 0) {
+    const ssize_t n = descriptor_io::positionedRead(fd, buffer, size, at);
+    if (n == static_cast<ssize_t>(size)) return {size, 0};
+    return descriptor_io::readLoop(fd, buffer, size, at, stall_ms, &n);
+  }
+  return descriptor_io::readLoop(fd, buffer, size, at, stall_ms, nullptr);
+}
 
 // Writes all `size` bytes.
-Transfer write_all(int fd, const void* bytes, std::size_t size, std::int64_t at = -1,
-                   int stall_ms = -1);
+inline Transfer write_all(int fd, const void* bytes, std::size_t size, std::int64_t at = -1,
+                          int stall_ms = -1) {
+  if (at >= 0 && size > 0) {
+    const ssize_t n = descriptor_io::positionedWrite(fd, bytes, size, at);
+    if (n == static_cast<ssize_t>(size)) return {size, 0};
+    return descriptor_io::writeLoop(fd, bytes, size, at, stall_ms, &n);
+  }
+  return descriptor_io::writeLoop(fd, bytes, size, at, stall_ms, nullptr);
+}
 
 inline Transfer write_all(int fd, std::string_view bytes) {
   return write_all(fd, bytes.data(), bytes.size());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -136,6 +138,30 @@ TEST_F(DescriptorIoTest, PositionedTransfersReachPastFourGigabytes) {
   EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
   // A descriptor without positions refuses a positioned transfer.
   EXPECT_EQ(write_all(ends[1], "x", 1, 0).error, ESPIPE);
+  close(fd);
+}
+
+// A positioned write that the file-size limit cuts short after its first call: what that
+// call wrote is counted and the rest fails with the limit's error, neither written again
+// from the start nor past the limit.
+TEST_F(DescriptorIoTest, APositionedWriteCutShortCountsWhatItsFirstCallWrote) {
+  brevanic::testing::TempDir temp;
+  const int fd = open((temp.path() / "limited").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const rlimit limited{4096, previous.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string sent = pattern(100);
+  const Transfer written = write_all(fd, sent.data(), sent.size(), 4096 - 30);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+  EXPECT_EQ(written.done, 30u);
+  EXPECT_EQ(written.error, EFBIG);
+  char back[100] = {};
+  const Transfer read = read_full(fd, back, sizeof back, 4096 - 30);
+  EXPECT_EQ(read.error, 0);
+  EXPECT_EQ(std::string(back, read.done), sent.substr(0, 30));
   close(fd);
 }
 
