@@ -26,7 +26,9 @@ they break off an install. "-snapshot" replaces only a regular file (a new name,
 link's target) and writes into a named pipe or device stand-in, failing the run when it
 cannot (a full device, a pipe nobody reads); the memory check takes the default heap and
 says so on standard error; a path that is not UTF-8 is shown escaped; a MIDlet whose
-constructor throws is one line, for "-run" as for "-jar"; a "-transient" suite goes when a
+constructor throws is one line, for "-run" as for "-jar", and one whose exception's own text
+throws is named by the exception's class (so is one whose startApp throws it, which still
+stops); a "-transient" suite goes when a
 signal ends its run.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
@@ -1001,6 +1003,29 @@ def main():
     out = lines(output)
     r.expect("startApp throws", process.returncode == 1 and "Error: Probe has stopped. "
              "java.lang.RuntimeException: the probe fails to start" in out,
+             "%d %r" % (process.returncode, out))
+
+    # The same with an exception whose own text throws: the platform names it by its class.
+    # A startApp's killed the MIDlet's worker in its report (no error line, the MIDlet left
+    # starting until its stop abandoned it); a constructor's ended the session with the text's
+    # exception instead of the MIDlet's.
+    write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "construct-text"),),
+                            ("Probe", "ProbeMidlet"), "")])
+    status, out, err = r.run("-run", "1")
+    r.expect("constructor throws an unprintable", status == 1 and out == [] and err == [
+        "Error: ProbeMidlet$Unprintable"], "%r %r" % (status, err))
+    write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start-text"),),
+                            ("Probe", "ProbeMidlet"), "")])
+    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
+    try:
+        output, _ = process.communicate(timeout=240)
+    except subprocess.TimeoutExpired:
+        process.send_signal(signal.SIGTERM)
+        output, _ = process.communicate(timeout=120)
+    out = lines(output)
+    r.expect("startApp throws an unprintable", process.returncode == 1
+             and "Error: Probe has stopped. ProbeMidlet$Unprintable" in out,
              "%d %r" % (process.returncode, out))
 
     # A suite of two MIDlets: without a window nobody could choose one in the manager's list,

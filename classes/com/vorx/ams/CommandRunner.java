@@ -7,6 +7,7 @@ import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.ams.session.ManagerThread;
 import com.vorx.ams.session.Scheduler;
+import com.vorx.util.ThrowableText;
 import java.io.IOException;
 import java.util.Vector;
 
@@ -172,7 +173,7 @@ public final class CommandRunner {
         } catch (Exception e) {
             // What the MIDlet's constructor threw: the command's one error line says it, as
             // a MIDlet run by "-jar" says it (MidletLauncher).
-            throw new IOException(e.toString());
+            throw new IOException(ThrowableText.of(e));
         } finally {
             info.close();
         }

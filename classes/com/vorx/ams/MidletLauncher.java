@@ -3,6 +3,7 @@ package com.vorx.ams;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.midp.lcdui.FormWindowPeer;
+import com.vorx.util.ThrowableText;
 
 /**
  * Runs a MIDlet class given to the runtime by name ("-jar" with a class that is a MIDlet):
@@ -25,7 +26,7 @@ public final class MidletLauncher {
             Scheduler.schedule(suite);
         } catch (Exception e) {
             // What the MIDlet's constructor threw: one error line, as "-run" has.
-            CommandOutput.error("Error: " + CommandOutput.oneLine(e.toString()));
+            CommandOutput.error("Error: " + CommandOutput.oneLine(ThrowableText.of(e)));
             failed = true;
         }
         System.exit(failed || suite.midletFailure != null ? Main.EXIT_FAILED : 0);

@@ -424,8 +424,13 @@ public class RecordStore {
         return null;
     }
 
+    /**
+     * A name the store file's header can hold: 1 to 32 characters, none of them U+0000, which
+     * ends a name there (a name "a" U+0000 would be found again as "a", and U+0000 alone as a
+     * file holding no store).
+     */
     private static void checkName(String name) {
-        if (name.length() == 0 || name.length() > 32) {
+        if (name.length() == 0 || name.length() > 32 || name.indexOf(0) >= 0) {
             throw new IllegalArgumentException();
         }
     }

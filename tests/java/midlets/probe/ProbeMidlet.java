@@ -8,7 +8,8 @@ import javax.microedition.rms.RecordStore;
  * name attribute, the answers of checkPermission for three permissions, and whether a record
  * store of its own keeps a record. Each report is one line "probe <what> <answer>". With the
  * attribute "Probe-Fail: start" its startApp throws instead, with "Probe-Fail: construct" its
- * constructor (the system property "probe.fail" stands in for the attribute when a run has no
+ * constructor; "start-text" and "construct-text" throw an exception whose own text throws
+ * (Unprintable), which the platform must still report (the system property "probe.fail" stands in for the attribute when a run has no
  * suite attributes, as for "-jar"). With "Probe-Browse: <url>" it asks the platform to open the URL, reports the
  * answer ("probe browse <answer>") and stays, for the platform's question to be seen.
  */
@@ -22,6 +23,9 @@ public class ProbeMidlet extends MIDlet {
         if ("construct".equals(failure())) {
             throw new RuntimeException("the probe fails to be made");
         }
+        if ("construct-text".equals(failure())) {
+            throw new Unprintable();
+        }
     }
 
     private String failure() {
@@ -32,6 +36,9 @@ public class ProbeMidlet extends MIDlet {
     protected void startApp() {
         if ("start".equals(failure())) {
             throw new RuntimeException("the probe fails to start");
+        }
+        if ("start-text".equals(failure())) {
+            throw new Unprintable();
         }
         System.out.println("probe name " + getAppProperty("MIDlet-Name"));
         for (int i = 0; i < PERMISSIONS.length; i++) {
@@ -62,5 +69,16 @@ public class ProbeMidlet extends MIDlet {
     }
 
     protected void destroyApp(boolean unconditional) {
+    }
+
+    /** A failure whose text is itself a failure. */
+    static final class Unprintable extends RuntimeException {
+        public String getMessage() {
+            throw new IllegalStateException("no message");
+        }
+
+        public String toString() {
+            throw new IllegalStateException("no text");
+        }
     }
 }

@@ -60,7 +60,10 @@ public final class ApiTest implements Test {
 
     private void names() throws Exception {
         Stores.newSuite("names");
-        String[] bad = {"", "123456789012345678901234567890123"};
+        // U+0000 ends a name in the store file's header: "a" U+0000 came back as "a" and the
+        // next open made a new empty store; U+0000 alone read as a file without a store.
+        String[] bad = {"", "123456789012345678901234567890123", "a" + (char) 0, "" + (char) 0,
+            (char) 0 + "12345678901234567890123456789012".substring(1)};
         for (int i = 0; i < bad.length; i++) {
             try {
                 RecordStore.openRecordStore(bad[i], true);

@@ -2,6 +2,7 @@ package com.vorx.ams.session;
 
 import com.vorx.ams.Localizer;
 import com.vorx.midp.MIDletProxy;
+import com.vorx.util.ThrowableText;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
 
@@ -36,8 +37,9 @@ final class Dialogues {
      * session it is recorded).
      */
     static void lifecycleError(MIDletProxy proxy, Throwable error) {
+        String reason = ThrowableText.of(error);
         if (RunningSuite.current == null) {
-            Scheduler.record("error " + proxy.getDisplayName() + ": " + error);
+            Scheduler.record("error " + proxy.getDisplayName() + ": " + reason);
             return;
         }
         if (RunningSuite.current.midletFailure == null) {
@@ -45,7 +47,7 @@ final class Dialogues {
         }
         String title = Localizer.amsTextNoArgs(49);
         String text = Localizer.amsText(146,
-                new String[] {proxy.getDisplayName(), error.toString()});
+                new String[] {proxy.getDisplayName(), reason});
         System.out.println(title + ": " + text.replace('\n', ' '));
         showError(title, text);
     }

@@ -13,6 +13,7 @@ import com.vorx.midp.MIDletProxy;
 import com.vorx.midp.lcdui.LcduiAccess;
 import com.vorx.midp.lcdui.NetworkIndicatorHandler;
 import com.vorx.suite.SuiteCompiler;
+import com.vorx.util.ThrowableText;
 import com.vorx.vm.NativeEventDispatcher;
 import com.vorx.vm.RunStates;
 import javax.microedition.lcdui.Display;
@@ -234,8 +235,9 @@ final class Session implements MIDletLifecycleState {
             }
             return null;
         } catch (Throwable e) {
+            // The text is the suite's code: made while the thread still carries its task.
+            String text = Localizer.amsTextOneArg(145, ThrowableText.of(e));
             MIDletMap.setCurrent(previous);
-            String text = Localizer.amsTextOneArg(145, e.toString());
             synchronized (Scheduler.lock) {
                 MIDletProxy made = RunningTable.firstApplication();
                 if (made != null) {
