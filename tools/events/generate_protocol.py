@@ -497,6 +497,13 @@ def options_cpp(declaration, output):
     write(output, "\n".join(lines))
 
 
+def option_constant(name):
+    """The Java constant of an option: "-midletNum" MIDLET_NUM, "-original-jad-url"
+    ORIGINAL_JAD_URL."""
+    words = re.sub(r"([a-z])([A-Z])", r"\1_\2", name.lstrip("-")).replace("-", "_")
+    return words.upper()
+
+
 def options_java(declaration, output):
     options = parse_options(declaration)
     lines = [f"// Written by tools/events/generate_protocol.py from {source_name(declaration)}.",
@@ -507,13 +514,20 @@ def options_java(declaration, output):
     lines += [f'        "{name}",' for name, _ in options]
     lines += ["    };", "    private static final int[] ARGUMENTS = {"]
     lines += [f"        {count}," for _, count in options]
-    lines += ["    };", "", "    private CommandOptions() {", "    }", "",
-              "    /** The number of arguments the option takes; -1 when it is none of these. */",
-              "    static int arguments(String option) {",
+    lines += ["    };", ""]
+    lines += [f"    static final int {option_constant(name)} = {i};" for i, (name, _) in
+              enumerate(options)]
+    lines += ["", "    private CommandOptions() {", "    }", "",
+              "    /** The option's place in the table (one of the constants); -1 when it is none. */",
+              "    static int index(String option) {",
               "        for (int i = 0; i < NAMES.length; i++) {",
               "            if (NAMES[i].equals(option)) {",
-              "                return ARGUMENTS[i];",
-              "            }", "        }", "        return -1;", "    }", "}", ""]
+              "                return i;",
+              "            }", "        }", "        return -1;", "    }", "",
+              "    /** The number of arguments the option takes; -1 when it is none of these. */",
+              "    static int arguments(String option) {",
+              "        int i = index(option);",
+              "        return i < 0 ? -1 : ARGUMENTS[i];", "    }", "}", ""]
     write(output, "\n".join(lines))
 
 

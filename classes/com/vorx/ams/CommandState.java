@@ -106,108 +106,142 @@ public final class CommandState {
                     }
                 }
             }
-            if (option.equals("-transient")) {
-                command = TRANSIENT;
-                url = args[++i];
-                force = true;
-                removeAfterRun = true;
-            } else if (option.equals("-installrun")) {
-                command = INSTALL_RUN;
-                url = args[++i];
-            } else if (option.equals("-original-jad-url")) {
-                originalJadUrl = args[++i];
-            } else if (option.equals("-jar")) {
-                jarUrl = args[++i];
-            } else if (option.equals("-ginstall")) {
-                command = GINSTALL;
-                url = args[++i];
-                ginstallSeen = true;
-            } else if (option.equals("-ginstallrun")) {
-                command = TRANSIENT;
-                url = args[++i];
-            } else if (option.equals("-select")) {
-                command = SELECT;
-                select = true;
-                result = 1;
-            } else if (option.equals("-linstall")) {
-                command = LOCAL_INSTALL;
-                jarUrl = args[++i];
-            } else if (option.equals("-descriptor")) {
-                descriptor = args[++i];
-            } else if (option.equals("-install")) {
-                command = INSTALL;
-                url = args[++i];
-            } else if (option.equals("-username")) {
-                userName = args[++i];
-            } else if (option.equals("-password")) {
-                password = args[++i];
-            } else if (option.equals("-preinstall")) {
-                command = PREINSTALL;
-                String dir = args[++i];
-                preinstallDir = dir.startsWith("file:///") ? dir.substring(8) : dir;
-            } else if (option.equals("-dontdelete")) {
-                dontDelete = true;
-            } else if (option.equals("-force")) {
-                force = true;
-            } else if (option.equals("-run")) {
-                command = RUN;
-                if (!args[i + 1].startsWith("-")) {
+            switch (CommandOptions.index(option)) {
+                case CommandOptions.TRANSIENT:
+                    command = TRANSIENT;
+                    url = args[++i];
+                    force = true;
+                    removeAfterRun = true;
+                    break;
+                case CommandOptions.INSTALLRUN:
+                    command = INSTALL_RUN;
+                    url = args[++i];
+                    break;
+                case CommandOptions.ORIGINAL_JAD_URL:
+                    originalJadUrl = args[++i];
+                    break;
+                case CommandOptions.JAR:
+                    jarUrl = args[++i];
+                    break;
+                case CommandOptions.GINSTALL:
+                    command = GINSTALL;
+                    url = args[++i];
+                    ginstallSeen = true;
+                    break;
+                case CommandOptions.GINSTALLRUN:
+                    command = TRANSIENT;
+                    url = args[++i];
+                    break;
+                case CommandOptions.SELECT:
+                    command = SELECT;
+                    select = true;
+                    result = 1;
+                    break;
+                case CommandOptions.LINSTALL:
+                    command = LOCAL_INSTALL;
+                    jarUrl = args[++i];
+                    break;
+                case CommandOptions.DESCRIPTOR:
+                    descriptor = args[++i];
+                    break;
+                case CommandOptions.INSTALL:
+                    command = INSTALL;
+                    url = args[++i];
+                    break;
+                case CommandOptions.USERNAME:
+                    userName = args[++i];
+                    break;
+                case CommandOptions.PASSWORD:
+                    password = args[++i];
+                    break;
+                case CommandOptions.PREINSTALL:
+                    command = PREINSTALL;
+                    String dir = args[++i];
+                    preinstallDir = dir.startsWith("file:///") ? dir.substring(8) : dir;
+                    break;
+                case CommandOptions.DONTDELETE:
+                    dontDelete = true;
+                    break;
+                case CommandOptions.FORCE:
+                    force = true;
+                    break;
+                case CommandOptions.RUN:
+                    command = RUN;
+                    if (!args[i + 1].startsWith("-")) {
+                        suite = args[++i];
+                    }
+                    break;
+                case CommandOptions.SUITE_NAME:
+                    suiteName = args[++i];
+                    break;
+                case CommandOptions.VENDOR:
+                    vendor = args[++i];
+                    vendorGiven = true;
+                    break;
+                case CommandOptions.MIDLET_NUM:
+                    String number = args[++i];
+                    if (isNumber(number)) {
+                        midletNumber = Integer.parseInt(number);
+                    }
+                    break;
+                case CommandOptions.VIEW_FOLDER:
+                    String named = args[++i];
+                    folder = isNumber(named) ? SelectorStream.findFolderById(Integer.parseInt(named))
+                            : null;
+                    if (folder == null) {
+                        folder = SelectorStream.findFolder(named);
+                    }
+                    break;
+                case CommandOptions.VIEW_PREINSTALLED:
+                    viewPreinstalled = true;
+                    break;
+                case CommandOptions.REMOVE:
+                    command = REMOVE;
                     suite = args[++i];
-                }
-            } else if (option.equals("-suiteName")) {
-                suiteName = args[++i];
-            } else if (option.equals("-vendor")) {
-                vendor = args[++i];
-                vendorGiven = true;
-            } else if (option.equals("-midletNum")) {
-                String value = args[++i];
-                if (isNumber(value)) {
-                    midletNumber = Integer.parseInt(value);
-                }
-            } else if (option.equals("-viewFolder")) {
-                String value = args[++i];
-                folder = isNumber(value) ? SelectorStream.findFolderById(Integer.parseInt(value))
-                        : null;
-                if (folder == null) {
-                    folder = SelectorStream.findFolder(value);
-                }
-            } else if (option.equals("-viewPreinstalled")) {
-                viewPreinstalled = true;
-            } else if (option.equals("-remove")) {
-                command = REMOVE;
-                suite = args[++i];
-            } else if (option.equals("-list")) {
-                command = LIST;
-            } else if (option.equals("-storageNames")) {
-                command = STORAGE_NAMES;
-            } else if (option.equals("-rename")) {
-                if (i + 2 >= args.length) {
-                    missingArgument(option);
-                    i = args.length;
-                    continue;
-                }
-                command = RENAME;
-                renameSource = args[++i];
-                midletName = args[++i];
-            } else if (option.equals("-domain")) {
-                String forced = args[++i];
-                if (testSettings()) {
-                    domain = forced;
-                } else {
-                    System.out.println("-domain ignored: it is a test setting ("
-                            + TEST_SETTINGS + "=on)");
-                }
-            } else if (option.equals("-manage")) {
-                manage = true;
-            } else if (option.equals("-hidden")) {
-                hidden = true;
-            } else if (option.equals("-idle")) {
-                command = IDLE;
-                nextCommand = IDLE;
-            } else if (option.equals("-memInstall")) {
-                memInstall = true;
-            } else if (option.equals("-memExec")) {
-                memExec = true;
+                    break;
+                case CommandOptions.LIST:
+                    command = LIST;
+                    break;
+                case CommandOptions.STORAGE_NAMES:
+                    command = STORAGE_NAMES;
+                    break;
+                case CommandOptions.RENAME:
+                    if (i + 2 >= args.length) {
+                        missingArgument(option);
+                        i = args.length;
+                        continue;
+                    }
+                    command = RENAME;
+                    renameSource = args[++i];
+                    midletName = args[++i];
+                    break;
+                case CommandOptions.DOMAIN:
+                    String forced = args[++i];
+                    if (testSettings()) {
+                        domain = forced;
+                    } else {
+                        System.out.println("-domain ignored: it is a test setting ("
+                                + TEST_SETTINGS + "=on)");
+                    }
+                    break;
+                case CommandOptions.MANAGE:
+                    manage = true;
+                    break;
+                case CommandOptions.HIDDEN:
+                    hidden = true;
+                    break;
+                case CommandOptions.IDLE:
+                    command = IDLE;
+                    nextCommand = IDLE;
+                    break;
+                case CommandOptions.MEM_INSTALL:
+                    memInstall = true;
+                    break;
+                case CommandOptions.MEM_EXEC:
+                    memExec = true;
+                    break;
+                default:
+                    break;
             }
         }
         if (vendorGiven) {

@@ -411,6 +411,10 @@ public class JarFile {
      * entry is no entry, found by no name, compiled and copied by no one.
      */
     private static String entryName(byte[] directory, int at, int length) throws IOException {
+        String ascii = asciiName(directory, at, length);
+        if (ascii != null) {
+            return ascii;
+        }
         String name = new String(directory, at, length, "UTF-8");
         // Decoding makes U+FFFD of what is not UTF-8 and encoding '?' of an unpaired
         // surrogate: only well-formed names come back as their own bytes.
@@ -424,6 +428,22 @@ public class JarFile {
             }
         }
         return name;
+    }
+
+    /**
+     * The name of bytes that are all ASCII but NUL (well-formed UTF-8 of the same characters,
+     * the usual entry name), made without a converter; null when one is not.
+     */
+    private static String asciiName(byte[] directory, int at, int length) {
+        char[] chars = new char[length];
+        for (int i = 0; i < length; i++) {
+            byte b = directory[at + i];
+            if (b <= 0) {
+                return null;
+            }
+            chars[i] = (char) b;
+        }
+        return new String(chars);
     }
 
     /** Offset of the end record: the last signature in the last 22 + 65535 bytes. */

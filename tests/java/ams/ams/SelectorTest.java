@@ -139,6 +139,25 @@ public final class SelectorTest implements Test {
         Check.equal("one entry", 1, root.childCount);
         Check.equal("the folder", "F", root.firstChild.name);
         Check.that(root.firstChild.modifiable, "its fields after the unknown key are dropped");
+        // A key of another kind of entry is as unknown: a suite's on a folder or a MIDlet, a
+        // MIDlet's "class" on a suite; "network" is a suite's and read past.
+        root = new SelectorEntry(SelectorEntry.FOLDER, "root");
+        SelectorStream.parse("folder=F" + SEP + "root=s1_" + SEP + "hidden=Y\nendfolder=\n"
+                + "suite=S" + SEP + "root=s2_" + SEP + "num=1" + SEP + "network=Y" + SEP
+                + "class=x.Y" + SEP + "hidden=Y\n"
+                + "midlet=M" + SEP + "vendor=V" + SEP + "hidden=Y\n"
+                + "suite=T" + SEP + "root=s3_" + SEP + "num=0" + SEP + "network=Y" + SEP
+                + "hidden=Y\n", root);
+        SelectorEntry folder = root.firstChild;
+        SelectorEntry suite = folder.next;
+        Check.equal("no storage of a folder", null, folder.root);
+        Check.that(!folder.hidden, "the folder's fields after a suite's key are dropped");
+        Check.equal("the suite's storage", "s2_", suite.root);
+        Check.equal("no class of a suite", null, suite.className);
+        Check.that(!suite.hidden, "the suite's fields after a MIDlet's key are dropped");
+        Check.equal("no vendor of a MIDlet", null, suite.firstChild.vendor);
+        Check.that(!suite.firstChild.hidden, "the MIDlet's fields after a suite's key are dropped");
+        Check.that(suite.next.hidden, "a suite's fields after \"network\" are read");
     }
 
     /** Without a "nextroot" line the counter stays at -1. */

@@ -334,70 +334,141 @@ public final class SelectorStream {
         return entry;
     }
 
+    // The keys of a record's further fields: the first eight of every entry, "class" of a
+    // MIDlet's or command's, the rest of a suite's. A key is found by its place here.
+    private static final String[] KEYS = {
+        "icon", "i18n-name", "hidden", "linked-in", "removable", "preinstalled", "modifiable",
+        "modifiableContent", "class", "root", "num", "permissions", "fg_permissions", "domain",
+        "rootKeyHash", "rootCertHash", "signingInfo", "real-name", "vendor", "install_time",
+        "suiteId", "version", "network",
+    };
+    private static final int ICON = 0;
+    private static final int I18N_NAME = 1;
+    private static final int HIDDEN = 2;
+    private static final int LINKED_IN = 3;
+    private static final int REMOVABLE = 4;
+    private static final int PREINSTALLED = 5;
+    private static final int MODIFIABLE = 6;
+    private static final int MODIFIABLE_CONTENT = 7;
+    private static final int CLASS = 8;
+    private static final int ROOT = 9;
+    private static final int NUM = 10;
+    private static final int PERMISSIONS = 11;
+    private static final int FG_PERMISSIONS = 12;
+    private static final int DOMAIN = 13;
+    private static final int ROOT_KEY_HASH = 14;
+    private static final int ROOT_CERT_HASH = 15;
+    private static final int SIGNING_INFO = 16;
+    private static final int REAL_NAME = 17;
+    private static final int VENDOR = 18;
+    private static final int INSTALL_TIME = 19;
+    private static final int SUITE_ID = 20;
+    private static final int VERSION = 21;
+    private static final int NETWORK = 22;
+
+    /** The place of key in KEYS; -1 when it is none of them. */
+    private static int keyIndex(String key) {
+        for (int i = 0; i < KEYS.length; i++) {
+            if (KEYS[i].equals(key)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
     /** A further field of the current entry's record. */
     private void parseKey(String key, String value) {
         SelectorEntry e = current;
         boolean yes = value.equals("Y");
-        if (key.equals("icon")) {
-            e.icon = value;
-            e.iconState = 1;
-        } else if (key.equals("i18n-name")) {
-            e.nameId = Integer.parseInt(value);
-            e.name = Localizer.selectorText(e.nameId);
-        } else if (key.equals("hidden")) {
-            e.hidden = yes;
-        } else if (key.equals("linked-in")) {
-            e.linkedIn = yes;
-        } else if (key.equals("removable")) {
-            e.removable = yes;
-        } else if (key.equals("preinstalled")) {
-            e.preinstalled = yes;
-        } else if (key.equals("modifiable")) {
-            e.modifiable = yes;
-        } else if (key.equals("modifiableContent")) {
-            e.modifiableContent = yes;
-        } else if (e.kind == SelectorEntry.SUITE || e.kind == SelectorEntry.GCD) {
-            parseSuiteKey(e, key, value);
-        } else if (key.equals("class")) {
-            e.className = value;
-        } else {
-            illegalTag(key);
+        int k = keyIndex(key);
+        switch (k) {
+            case ICON:
+                e.icon = value;
+                e.iconState = 1;
+                break;
+            case I18N_NAME:
+                e.nameId = Integer.parseInt(value);
+                e.name = Localizer.selectorText(e.nameId);
+                break;
+            case HIDDEN:
+                e.hidden = yes;
+                break;
+            case LINKED_IN:
+                e.linkedIn = yes;
+                break;
+            case REMOVABLE:
+                e.removable = yes;
+                break;
+            case PREINSTALLED:
+                e.preinstalled = yes;
+                break;
+            case MODIFIABLE:
+                e.modifiable = yes;
+                break;
+            case MODIFIABLE_CONTENT:
+                e.modifiableContent = yes;
+                break;
+            default:
+                if (e.kind == SelectorEntry.SUITE || e.kind == SelectorEntry.GCD) {
+                    parseSuiteKey(e, k, key, value);
+                } else if (k == CLASS) {
+                    e.className = value;
+                } else {
+                    illegalTag(key);
+                }
         }
     }
 
-    private void parseSuiteKey(SelectorEntry e, String key, String value) {
-        if (key.equals("root")) {
-            e.root = value;
-        } else if (key.equals("num")) {
-            declaredCount = Integer.parseInt(value);
-        } else if (key.equals("permissions")) {
-            e.permissions = value;
-        } else if (key.equals("fg_permissions")) {
-            e.fgPermissions = value;
-        } else if (key.equals("domain")) {
-            e.domain = value;
-        } else if (key.equals("rootKeyHash")) {
-            e.rootKeyHash = value;
-        } else if (key.equals("rootCertHash")) {
-            e.rootCertHash = value;
-        } else if (key.equals("signingInfo")) {
-            e.signingInfo = value;
-        } else if (key.equals("real-name")) {
-            e.realName = value;
-        } else if (key.equals("vendor")) {
-            e.vendor = value;
-        } else if (key.equals("install_time")) {
-            try {
-                e.installTime = Long.parseLong(value);
-            } catch (NumberFormatException ignored) {
-                // the time stays unknown
-            }
-        } else if (key.equals("suiteId")) {
-            e.suiteId = value;
-        } else if (key.equals("version")) {
-            e.version = value;
-        } else if (!key.equals("network")) {
-            illegalTag(key);
+    /** A further field of a suite's record, k its place in KEYS. */
+    private void parseSuiteKey(SelectorEntry e, int k, String key, String value) {
+        switch (k) {
+            case ROOT:
+                e.root = value;
+                break;
+            case NUM:
+                declaredCount = Integer.parseInt(value);
+                break;
+            case PERMISSIONS:
+                e.permissions = value;
+                break;
+            case FG_PERMISSIONS:
+                e.fgPermissions = value;
+                break;
+            case DOMAIN:
+                e.domain = value;
+                break;
+            case ROOT_KEY_HASH:
+                e.rootKeyHash = value;
+                break;
+            case ROOT_CERT_HASH:
+                e.rootCertHash = value;
+                break;
+            case SIGNING_INFO:
+                e.signingInfo = value;
+                break;
+            case REAL_NAME:
+                e.realName = value;
+                break;
+            case VENDOR:
+                e.vendor = value;
+                break;
+            case INSTALL_TIME:
+                try {
+                    e.installTime = Long.parseLong(value);
+                } catch (NumberFormatException ignored) {
+                    // the time stays unknown
+                }
+                break;
+            case SUITE_ID:
+                e.suiteId = value;
+                break;
+            case VERSION:
+                e.version = value;
+                break;
+            case NETWORK:
+                break;
+            default:
+                illegalTag(key);
         }
     }
 
