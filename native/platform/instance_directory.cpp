@@ -23,6 +23,11 @@ std::string folder_path(std::string text) {
   return text;
 }
 
+// Room for the paths the runtime makes inside an instance directory: the device's deepest (its
+// root folder and 258 UTF-16 units of up to three bytes each) and its own files, which are
+// shorter. A relative name left as named below a deep current directory keeps them openable.
+constexpr std::size_t kPathsInside = 1024;
+
 bool mkdir_or_exists(const std::string& path) {
   return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -32,13 +37,13 @@ bool mkdir_or_exists(const std::string& path) {
 std::string instance_directory() {
   std::string home = environment("BREVANIC_HOME");
   if (!home.empty())
-    return folder_path(user_path(home));
+    return folder_path(user_path(home, kPathsInside));
   std::string data = environment("XDG_DATA_HOME");
   if (!data.empty() && data.front() == '/')
     return join_path(folder_path(data), "brevanic");
   // Below $HOME, or below the current directory when it is not set (the static runtime
   // cannot consult the password database).
-  return user_path(join_path(environment("HOME"), ".local/share/brevanic"));
+  return user_path(join_path(environment("HOME"), ".local/share/brevanic"), kPathsInside);
 }
 
 std::error_code create_directory_tree(const std::string& directory) {

@@ -10,8 +10,8 @@
 namespace brevanic::platform {
 
 // The directory the environment names, as an absolute path (relative only where user_path
-// leaves a name relative: below a current directory too deep to join to); it may not exist
-// yet.
+// leaves a name relative: below a current directory too deep for the paths inside the
+// directory to join to); it may not exist yet.
 std::string instance_directory();
 
 // The folder of an instance directory that is the root of the device's file system.

@@ -9,14 +9,16 @@
 // like any other (a shell expands it before the runtime sees it, or nobody does).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace brevanic::platform {
 
 // The absolute path of what the user named; empty for an empty name. A relative name stays
-// as named where its absolute path would be past the kernel's limit (PATH_MAX), or the
-// current directory is gone: the kernel still reads it from there.
-std::string user_path(std::string_view named);
+// as named where its absolute path, with `below` bytes more for the paths the caller makes
+// inside it (a folder's files), would be past the kernel's limit (PATH_MAX), or the current
+// directory is gone: the kernel still reads them from there.
+std::string user_path(std::string_view named, std::size_t below = 0);
 
 }  // namespace brevanic::platform

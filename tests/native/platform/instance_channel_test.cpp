@@ -251,5 +251,57 @@ TEST(InstanceChannel, APeerThatHoldsTheServerDelaysTheNextOnlyUntilItsTimeOut) {
   }
 }
 
+// Signals do not stretch the sender's wait for a server whose queue of connections is full;
+// a peer that sends its message a byte at a time among signals, quickly enough, is served.
+TEST(InstanceChannel, SignalsNeitherStretchAConnectNorBreakAMessageInPieces) {
+  brevanic::testing::TempDir temp;
+  {
+    const int listening = listenAt(temp.path(), 0);
+    std::vector<int> queued;
+    for (int fd; (fd = connectTo(temp.path(), SOCK_NONBLOCK)) >= 0;) queued.push_back(fd);
+    constexpr int kRounds = 5000;
+    std::error_code error;
+    int rounds = 0;
+    {
+      brevanic::testing::SignalStorm storm({pthread_self()}, kRounds);
+      InstanceChannelClient client(temp.path(), "Vorx_NativeUI", 100);
+      error = client.error();
+      rounds = storm.stop();
+    }
+    EXPECT_EQ(error, std::make_error_code(std::errc::timed_out));
+    EXPECT_LT(rounds, kRounds) << "the connect gave up only once the signals stopped";
+    for (int fd : queued) close(fd);
+    close(listening);
+    unlink((temp.path() / "Vorx_NativeUI.socket").c_str());
+  }
+  // The server's thread, as its handler finds it, is signalled too.
+  std::atomic<pthread_t> serving{};
+  InstanceChannelServer server(temp.path(), "Vorx_NativeUI", [&](const InstanceMessage& m) {
+    serving = pthread_self();
+    return static_cast<int32_t>(m.data.size());
+  });
+  ASSERT_FALSE(server.error());
+  ASSERT_EQ(InstanceChannelClient(temp.path(), "Vorx_NativeUI").send({}), 0);
+  const int peer = connectTo(temp.path());
+  ASSERT_GE(peer, 0);
+  std::string bytes(12 + 40, 'y');
+  const uint32_t header[3] = {static_cast<uint32_t>(Kind::copy_data), 5, 40};
+  std::memcpy(bytes.data(), header, sizeof header);
+  int32_t answer = 0;
+  {
+    brevanic::testing::SignalStorm storm({pthread_self(), serving.load()});
+    for (char byte : bytes) {
+      ASSERT_EQ(::send(peer, &byte, 1, MSG_NOSIGNAL), 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ssize_t n;
+    do n = ::read(peer, &answer, sizeof answer);
+    while (n < 0 && errno == EINTR);
+    EXPECT_EQ(n, static_cast<ssize_t>(sizeof answer));
+  }
+  EXPECT_EQ(answer, 40);
+  close(peer);
+}
+
 }  // namespace
 }  // namespace brevanic::platform

@@ -261,8 +261,9 @@ TEST_F(Environment, RelativeNamesWorkBelowACurrentDirectoryTooDeepToJoin) {
   const fs::path before = fs::current_path();
   fs::current_path(temp.path());
   const std::string home = "home-" + std::string(100, 'h');
-  // Under PATH_MAX itself but not with a name joined; past PATH_MAX itself.
-  for (size_t length : {size_t{4080}, size_t{4300}}) {
+  // The home's own path just under PATH_MAX but its lock's past it; under PATH_MAX itself but
+  // not with a name joined; past PATH_MAX itself.
+  for (size_t length : {size_t{PATH_MAX - 2} - home.size(), size_t{4080}, size_t{4300}}) {
     SCOPED_TRACE(length);
     DeepDirectory deep(length);
     std::ofstream(home + ".txt") << "found";
@@ -271,8 +272,10 @@ TEST_F(Environment, RelativeNamesWorkBelowACurrentDirectoryTooDeepToJoin) {
     EXPECT_EQ(text, "found");
 
     set("BREVANIC_HOME", home.c_str());
-    EXPECT_FALSE(create_directory_tree(instance_directory()));
+    const std::string named = instance_directory();
+    EXPECT_FALSE(create_directory_tree(named));
     EXPECT_TRUE(fs::is_directory(home));
+    EXPECT_EQ(NamedMutex(named, "Vorx_NativeUI").outcome(), NamedMutex::Outcome::created);
     // Without HOME: below the current directory.
     set("BREVANIC_HOME", nullptr);
     set("XDG_DATA_HOME", nullptr);
@@ -280,6 +283,7 @@ TEST_F(Environment, RelativeNamesWorkBelowACurrentDirectoryTooDeepToJoin) {
     const std::string fallback = instance_directory();
     EXPECT_FALSE(create_directory_tree(fallback));
     EXPECT_TRUE(fs::is_directory(".local/share/brevanic"));
+    EXPECT_EQ(NamedMutex(fallback, "Vorx_NativeUI").outcome(), NamedMutex::Outcome::created);
     for (const std::string& made : {home, home + ".txt", std::string(".local")})
       fs::remove_all(made);
   }
