@@ -50,6 +50,8 @@ public final class EnumerationTest implements Test {
         rebuildCutShortByMemory();
         destroyed();
         store.closeRecordStore();
+        sharedStoreBlockedCallback(true);
+        sharedStoreBlockedCallback(false);
     }
 
     private int add(int first) throws Exception {
@@ -517,6 +519,9 @@ public final class EnumerationTest implements Test {
                         // Destroyed from inside.
                     }
                 } else if (e.isKeptUpdated()) {
+                    // A change is caught up with when the enumeration is next read: the
+                    // comparator acts there, before the store is read to compare.
+                    e.numRecords();
                     Check.equal(what, "", mismatch(s, e, null, a == 6 ? null : BY_FIRST_BYTE));
                     e.destroy();
                 } else {
@@ -708,6 +713,160 @@ public final class EnumerationTest implements Test {
         sorted[0].destroy();
         s.closeRecordStore();
         RecordStore.deleteRecordStore("blocked");
+    }
+
+    /** A callback's gate: once shut, every pass waits there until it is opened. */
+    private static final class Gate {
+        private boolean shut;
+        private boolean reached;
+
+        synchronized void pass() {
+            reached |= shut;
+            notifyAll();
+            while (shut) {
+                try {
+                    wait();
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
+        }
+
+        synchronized void shut() {
+            shut = true;
+        }
+
+        synchronized void awaitReached() throws InterruptedException {
+            while (!reached) {
+                wait();
+            }
+        }
+
+        synchronized void open() {
+            shut = false;
+            notifyAll();
+        }
+    }
+
+    /**
+     * A store shared between suites: one suite's kept-updated enumeration whose comparator (or
+     * filter) blocks stalls that enumeration only. While it blocks, another suite adds,
+     * replaces and deletes records of the store on a thread of its own, and each call returns,
+     * its listener called after each change. A reader of the enumeration started after those
+     * calls returned answers the store as they left it once the callback goes on, and so does
+     * the enumeration read after. Before, each change waited for the blocked enumeration.
+     */
+    private void sharedStoreBlockedCallback(boolean byComparator) throws Exception {
+        String owner = Stores.newSuite("sharer");
+        final RecordStore mine = RecordStore.openRecordStore("shared", true,
+                RecordStore.AUTHMODE_ANY, true);
+        for (int i = 0; i < 10; i++) {
+            mine.addRecord(new byte[] {(byte) (i * 3 % 7)}, 0, 1);
+        }
+        final Gate gate = new Gate();
+        RecordComparator order = !byComparator ? null : new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                gate.pass();
+                return BY_FIRST_BYTE.compare(a, b);
+            }
+        };
+        RecordFilter filter = byComparator ? null : new RecordFilter() {
+            public boolean matches(byte[] record) {
+                gate.pass();
+                return EVEN.matches(record);
+            }
+        };
+        final RecordFilter plainFilter = byComparator ? null : EVEN;
+        final RecordComparator plainOrder = byComparator ? BY_FIRST_BYTE : null;
+        final RecordEnumeration e = mine.enumerateRecords(filter, order, true);
+        gate.shut();
+        // The owner's thread changes the store and reads its enumeration: the callback blocks.
+        Thread owners = new Thread() {
+            public void run() {
+                try {
+                    mine.addRecord(new byte[] {2}, 0, 1);
+                    e.numRecords();
+                } catch (Exception x) {
+                    Check.fail("the owner's thread: " + x);
+                }
+            }
+        };
+        owners.start();
+        gate.awaitReached();
+
+        Stores.newSuite("user");
+        final RecordStore theirs = RecordStore.openRecordStore("shared", "Brevanic tests",
+                owner.substring(owner.lastIndexOf('/') + 1));
+        final int[] heard = {0};
+        theirs.addRecordListener(new RecordListener() {
+            public void recordAdded(RecordStore s, int id) {
+                heard[0]++;
+            }
+
+            public void recordChanged(RecordStore s, int id) {
+                heard[0]++;
+            }
+
+            public void recordDeleted(RecordStore s, int id) {
+                heard[0]++;
+            }
+        });
+        final boolean[] written = {false};
+        Thread writer = new Thread() {
+            public void run() {
+                try {
+                    theirs.addRecord(new byte[] {4}, 0, 1);
+                    theirs.setRecord(3, new byte[] {6}, 0, 1);
+                    theirs.deleteRecord(4);
+                    theirs.addRecord(new byte[] {0}, 0, 1);
+                } catch (Exception x) {
+                    Check.fail("the other suite's writer: " + x);
+                }
+                synchronized (written) {
+                    written[0] = true;
+                    written.notifyAll();
+                }
+            }
+        };
+        writer.start();
+        // A watchdog only: the changes need not wait for anything.
+        long start = System.currentTimeMillis();
+        boolean returned;
+        synchronized (written) {
+            while (!written[0] && System.currentTimeMillis() - start < 60000) {
+                written.wait(1000);
+            }
+            returned = written[0];
+        }
+        final String[] read = {null};
+        Thread reader = new Thread() {
+            public void run() {
+                try {
+                    read[0] = mismatch(mine, e, plainFilter, plainOrder);
+                } catch (Exception x) {
+                    read[0] = x.toString();
+                }
+            }
+        };
+        if (returned) {
+            reader.start();
+        }
+        gate.open();
+        writer.join();
+        owners.join();
+        if (returned) {
+            reader.join();
+        }
+        Check.that(returned, "another suite's changes wait for the blocked "
+                + (byComparator ? "comparator" : "filter"));
+        Check.equal("the other suite's listener heard each change", 4, heard[0]);
+        if (returned) {
+            Check.equal("a reader started after the changes returned", "", read[0]);
+        }
+        Check.equal("the enumeration after", "", mismatch(mine, e, plainFilter, plainOrder));
+        e.destroy();
+        theirs.closeRecordStore();
+        mine.closeRecordStore();
     }
 
     /**
