@@ -10,18 +10,20 @@ import java.util.Hashtable;
  * as it stands then, so it answers every change whose call returned before the read began,
  * on any thread: every record changed since the snapshot last caught up (the store keeps the
  * IDs of its last changes) is placed anew as the store holds it now, and an enumeration
- * further behind is built anew. A change of the store never waits for the enumeration nor
- * runs its filter or comparator: those run only on the threads that read the enumeration or
- * rebuild it. The sort reads each record once, at most twice past its budget (RecordSort);
- * each call of the filter or the comparator waits at the application manager's gate.
+ * further behind is built anew (its cursor reset). A read with nothing to catch up does no
+ * work: a rebuild the filter or the comparator asked for is taken up by the worker's rounds,
+ * not by reads. A change of the store never waits for the enumeration nor runs its filter or
+ * comparator: those run only on the threads that read the enumeration or rebuild it. The
+ * sort reads each record once, at most twice past its budget (RecordSort); each call of the
+ * filter or the comparator waits at the application manager's gate.
  *
  * Locks: the enumeration's own (a private object, which suite code cannot hold) guards the
  * snapshot, the cursor and who works on them; nothing is called and no other lock but the
- * table of working threads is taken under it. One thread at a time rebuilds or catches up (the worker): it takes the change
- * count and the IDs under the store's lock, lets it go, reads the records (the store's lock
- * for each read alone) and calls the filter and the comparator holding no lock at all, then
- * puts the result in place under the enumeration's lock and goes round again for the changes
- * made meanwhile. So filters and comparators of two stores may read each other's store, and
+ * table of working threads is taken under it. One thread at a time rebuilds or catches up
+ * (the worker): it takes the change count and the IDs under the store's lock, lets it go,
+ * reads the records (the store's lock for each read alone) and calls the filter and the
+ * comparator holding no lock at all, then puts the result in place under the enumeration's
+ * lock and goes round again for the changes made meanwhile. So filters and comparators of two stores may read each other's store, and
  * one that blocks stalls this enumeration's readers and whoever rebuilds it, never a thread
  * that changes its store. A thread that runs an enumeration's callback itself never waits for
  * another worker (their callbacks could be waiting for each other): its read answers the
@@ -62,6 +64,14 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     private Thread worker;
     /** A rebuild is asked for: by the filter or the comparator, or by a sort cut short. */
     private boolean rebuildAsked;
+    /**
+     * Kept updated, the snapshot has not been built since the store was followed: a read
+     * waits for the rebuild, since what was listed before is not known to the change count.
+     * A rebuild asked otherwise (by the filter or the comparator, or by a sort cut short) is
+     * taken up by the worker's rounds, never by a read alone: a read that rebuilt would reset
+     * the cursor, and a callback asking at each call would reset it at each read.
+     */
+    private boolean unbuilt;
 
     RecordEnumerationImpl(RecordStore store, RecordFilter filter, RecordComparator comparator,
             boolean keepUpdated) {
@@ -224,6 +234,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             // Whoever works first builds the snapshot anew: what was listed before the store
             // was followed is not known to the change count.
             rebuildAsked |= keep;
+            unbuilt = keep;
         }
         if (keep) {
             rebuild();
@@ -246,8 +257,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         }
     }
 
-    // What a listener call says is not needed: the store's change count says what changed,
-    // and the next read catches up with it. A suite may call these itself; they change nothing.
+    // Listener methods a suite may call itself (the enumeration is a listener to it): what a
+    // call says is not needed, the store's change count says what changed and the next read
+    // catches up with it. The enumeration is not on the store's listener list: a change
+    // never waits for it.
 
     public void recordAdded(RecordStore recordStore, int recordId) {
     }
@@ -268,6 +281,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     private void catchUp(boolean rebuild) {
         RecordStore of = store;
         if (of == null) {
+            return;
+        }
+        if (!rebuild && !keptUpdated) {
+            // Read without the lock: a read racing with keepUpdated on another thread may
+            // answer either way, and keepUpdated(true) rebuilds before it returns.
             return;
         }
         int target = 0;
@@ -292,7 +310,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                         return;
                     }
                     boolean needed = rebuild ? rebuildAsked
-                            : keptUpdated && open && (rebuildAsked || target - seen > 0);
+                            : keptUpdated && open && (unbuilt || target - seen > 0);
                     if (!needed) {
                         return;
                     }
@@ -368,9 +386,9 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                         stopped = true;
                         return;
                     }
-                    rebuilding = rebuildAsked;
-                    rebuildAsked = false;
                     following = keptUpdated;
+                    rebuilding = rebuildAsked || (following && unbuilt);
+                    rebuildAsked = false;
                     matcher = filter;
                     order = comparator;
                     from = seen;
@@ -488,6 +506,8 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 prevIndex = -1;
                 seen = mark;
                 rebuildAsked |= again;
+                // Built after the store was followed: its changes from mark on are kept.
+                unbuilt &= !following;
                 lock.notifyAll();
             }
         }

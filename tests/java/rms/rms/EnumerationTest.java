@@ -452,7 +452,9 @@ public final class EnumerationTest implements Test {
             if (act.equals("throw")) {
                 return THROWING.compare(a, b);
             }
-            if (armed) {
+            if (armed && act.equals("rebuild at every call")) {
+                e.rebuild();
+            } else if (armed) {
                 armed = false;
                 try {
                     if (act.equals("set")) {
@@ -481,15 +483,18 @@ public final class EnumerationTest implements Test {
      * the enumeration is first built, while it is rebuilt, and while it follows an addition:
      * nothing escapes to the caller or to the thread that changed the store, and an
      * enumeration still following the store lists exactly its records, each once, in order
-     * (against a fresh read of the store).
+     * (against a fresh read of the store). A comparator that asks for a rebuild at every call
+     * leaves one asked for when the worker's rounds end: the reads after must not take it up
+     * (each would reset the cursor, and a walk would never end).
      */
     private void callbacksThatActOnTheStore() throws Exception {
-        String[] acts = {"set", "delete", "add", "rebuild", "stop following", "destroy", "throw"};
+        String[] acts = {"set", "delete", "add", "rebuild", "stop following", "destroy",
+            "rebuild at every call", "throw"};
         String[] phases = {"built", "rebuilt", "following an addition"};
         for (int a = 0; a < acts.length; a++) {
             for (int phase = 0; phase < phases.length; phase++) {
                 String what = acts[a] + " from the comparator while " + phases[phase];
-                boolean onItself = a >= 3 && a < 6;
+                boolean onItself = a >= 3 && a < 7;
                 if (phase == 0 && onItself) {
                     continue;
                 }
@@ -522,7 +527,8 @@ public final class EnumerationTest implements Test {
                     // A change is caught up with when the enumeration is next read: the
                     // comparator acts there, before the store is read to compare.
                     e.numRecords();
-                    Check.equal(what, "", mismatch(s, e, null, a == 6 ? null : BY_FIRST_BYTE));
+                    Check.equal(what, "", mismatch(s, e, null,
+                            acts[a].equals("throw") ? null : BY_FIRST_BYTE));
                     e.destroy();
                 } else {
                     Check.that(acts[a].equals("stop following"), what + ": stopped following");
