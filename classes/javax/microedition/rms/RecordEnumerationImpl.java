@@ -23,11 +23,12 @@ import java.util.Hashtable;
  * (the worker): it takes the change count and the IDs under the store's lock, lets it go,
  * reads the records (the store's lock for each read alone) and calls the filter and the
  * comparator holding no lock at all, then puts the result in place under the enumeration's
- * lock and goes round again for the changes made meanwhile. So filters and comparators of two stores may read each other's store, and
- * one that blocks stalls this enumeration's readers and whoever rebuilds it, never a thread
- * that changes its store. A thread that runs an enumeration's callback itself never waits for
- * another worker (their callbacks could be waiting for each other): its read answers the
- * snapshot as it is, its rebuild is left to the worker.
+ * lock and goes round again for the changes made meanwhile. So filters and comparators of
+ * two stores may read each other's store, and one that blocks stalls this enumeration's
+ * readers and whoever rebuilds it, never a thread that changes its store. A thread that runs
+ * an enumeration's callback itself never waits for another worker (their callbacks could be
+ * waiting for each other): its read answers the snapshot as it is, its rebuild is left to the
+ * worker.
  */
 final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     /**
