@@ -5,31 +5,36 @@ import java.util.Hashtable;
 
 /**
  * The enumeration of a store's records: a snapshot of record IDs, filtered and sorted, with a
- * two-way cursor. Kept updated, it listens to the store; a listener call, whatever its kind
- * and in whatever order the calls of several changing threads arrive, catches the snapshot up
- * with the store: every record changed since the snapshot last caught up (the store keeps the
- * IDs of its last changes by a change count) is placed anew as the store holds it now. The
+ * two-way cursor. Kept updated, it follows the store by the store's change count: each read
+ * (the count, the cursor's moves and questions) first catches the snapshot up with the store
+ * as it stands then, so it answers every change whose call returned before the read began,
+ * on any thread: every record changed since the snapshot last caught up (the store keeps the
+ * IDs of its last changes) is placed anew as the store holds it now, and an enumeration
+ * further behind is built anew (its cursor reset). A read with nothing to catch up does no
+ * work: a rebuild the filter or the comparator asked for is taken up by the worker's rounds,
+ * not by reads. A change of the store never waits for the enumeration nor runs its filter or
+ * comparator: those run only on the threads that read the enumeration or rebuild it. The
  * sort reads each record once, at most twice past its budget (RecordSort); each call of the
  * filter or the comparator waits at the application manager's gate.
  *
  * Locks: the enumeration's own (a private object, which suite code cannot hold) guards the
  * snapshot, the cursor and who works on them; nothing is called and no other lock but the
- * store's listener list is taken under it. One thread at a time rebuilds or catches up (the
- * worker): it takes the change count and the IDs under the store's lock, lets it go, reads
- * the records (the store's lock for each read alone) and calls the filter and the comparator
- * holding no lock at all, then puts the result in place under the enumeration's lock and goes
- * round again for the changes made meanwhile. So filters and comparators of two stores may
- * read each other's store, and one that blocks stalls this enumeration and whoever waits for
- * it: a rebuild, or a change of the store, on another thread, so that the enumeration holds the
- * change when the store's call returns. A thread that runs an enumeration's callback itself
- * never waits for another worker (their callbacks could be waiting for each other): its
- * change or rebuild is left to the worker.
+ * table of working threads is taken under it. One thread at a time rebuilds or catches up
+ * (the worker): it takes the change count and the IDs under the store's lock, lets it go,
+ * reads the records (the store's lock for each read alone) and calls the filter and the
+ * comparator holding no lock at all, then puts the result in place under the enumeration's
+ * lock and goes round again for the changes made meanwhile. So filters and comparators of
+ * two stores may read each other's store, and one that blocks stalls this enumeration's
+ * readers and whoever rebuilds it, never a thread that changes its store. A thread that runs
+ * an enumeration's callback itself never waits for another worker (their callbacks could be
+ * waiting for each other): its read answers the snapshot as it is, its rebuild is left to the
+ * worker.
  */
 final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     /**
-     * Rounds of catching up with the changes the filter or the comparator made to the store
-     * themselves while a round ran; what a comparator that changes the store at every call
-     * leaves is taken up by the next change's listener call.
+     * Rounds of catching up with the changes made to the store (by the filter or the
+     * comparator themselves, or by other threads) while a round ran; what a comparator that
+     * changes the store at every call leaves is taken up by the next read.
      */
     private static final int ROUNDS = 4;
     /**
@@ -55,15 +60,19 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     private int seen;
     /**
      * The thread rebuilding the snapshot or catching it up, while one does (under the lock):
-     * one at a time, another rebuild waits for it, a listener call leaves the work to it.
+     * one at a time, another reader or rebuild waits for it.
      */
     private Thread worker;
-    /** A change's listener call arrived on another thread while the worker worked. */
-    private boolean changed;
-    /** The worker's own filter or comparator changed the store while it worked. */
-    private boolean ownChanges;
     /** A rebuild is asked for: by the filter or the comparator, or by a sort cut short. */
     private boolean rebuildAsked;
+    /**
+     * Kept updated, the snapshot has not been built since the store was followed: a read
+     * waits for the rebuild, since what was listed before is not known to the change count.
+     * A rebuild asked otherwise (by the filter or the comparator, or by a sort cut short) is
+     * taken up by the worker's rounds, never by a read alone: a read that rebuilt would reset
+     * the cursor, and a callback asking at each call would reset it at each read.
+     */
+    private boolean unbuilt;
 
     RecordEnumerationImpl(RecordStore store, RecordFilter filter, RecordComparator comparator,
             boolean keepUpdated) {
@@ -77,6 +86,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     }
 
     public int numRecords() {
+        current();
         synchronized (lock) {
             checkLive();
             return ids.length;
@@ -84,37 +94,50 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     }
 
     public int nextRecordId() throws InvalidRecordIDException {
+        current();
         synchronized (lock) {
-            checkLive();
-            int i = nextIndex < 0 ? 0 : nextIndex;
-            if (i >= ids.length) {
-                throw new InvalidRecordIDException();
-            }
-            nextIndex = i + 1;
-            prevIndex = i - 1;
-            return ids[i];
+            return nextId();
         }
     }
 
-    public int previousRecordId() throws InvalidRecordIDException {
-        synchronized (lock) {
-            checkLive();
-            int i = nextIndex < 0 ? ids.length - 1 : prevIndex;
-            if (i < 0) {
-                throw new InvalidRecordIDException();
-            }
-            prevIndex = i - 1;
-            nextIndex = i + 1;
-            return ids[i];
+    /** The cursor's next ID, moving it; under the lock. */
+    private int nextId() throws InvalidRecordIDException {
+        checkLive();
+        int i = nextIndex < 0 ? 0 : nextIndex;
+        if (i >= ids.length) {
+            throw new InvalidRecordIDException();
         }
+        nextIndex = i + 1;
+        prevIndex = i - 1;
+        return ids[i];
+    }
+
+    public int previousRecordId() throws InvalidRecordIDException {
+        current();
+        synchronized (lock) {
+            return previousId();
+        }
+    }
+
+    /** The cursor's previous ID, moving it; under the lock. */
+    private int previousId() throws InvalidRecordIDException {
+        checkLive();
+        int i = nextIndex < 0 ? ids.length - 1 : prevIndex;
+        if (i < 0) {
+            throw new InvalidRecordIDException();
+        }
+        prevIndex = i - 1;
+        nextIndex = i + 1;
+        return ids[i];
     }
 
     public byte[] nextRecord()
             throws InvalidRecordIDException, RecordStoreNotOpenException, RecordStoreException {
         RecordStore from;
         int id;
+        current();
         synchronized (lock) {
-            id = nextRecordId();
+            id = nextId();
             from = store;
         }
         return from.getRecord(id);
@@ -124,8 +147,9 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             throws InvalidRecordIDException, RecordStoreNotOpenException, RecordStoreException {
         RecordStore from;
         int id;
+        current();
         synchronized (lock) {
-            id = previousRecordId();
+            id = previousId();
             from = store;
         }
         return from.getRecord(id);
@@ -134,6 +158,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     public boolean hasNextElement() {
         RecordStore open;
         boolean more;
+        current();
         synchronized (lock) {
             open = checkLive();
             more = ids.length > 0 && nextIndex < ids.length;
@@ -144,6 +169,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     public boolean hasPreviousElement() {
         RecordStore open;
         boolean more;
+        current();
         synchronized (lock) {
             open = checkLive();
             more = ids.length > 0 && (nextIndex < 0 || prevIndex >= 0);
@@ -164,18 +190,22 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         catchUp(true);
     }
 
-    /** Waits until no thread works on the snapshot or the enumeration is destroyed; under the lock. */
-    private void awaitWorker(Thread self) {
-        boolean interrupted = false;
-        while (worker != null && store != null) {
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                interrupted = true;
-            }
-        }
-        if (interrupted) {
-            self.interrupt();
+    /** Catches a kept-updated snapshot up with the store before a read answers from it. */
+    private void current() {
+        catchUp(false);
+    }
+
+    /**
+     * Waits for the next word of the worker (a round put in place, its end, a destroy); under
+     * the lock. Whether the wait was interrupted: the caller sets the flag again once it is
+     * done waiting.
+     */
+    private boolean awaitWorker() {
+        try {
+            lock.wait();
+            return false;
+        } catch (InterruptedException e) {
+            return true;
         }
     }
 
@@ -202,14 +232,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 return;
             }
             keptUpdated = keep;
-            if (keep) {
-                // Whoever works first builds the snapshot anew: what was listed before the
-                // store was followed is not known to the change count.
-                rebuildAsked = true;
-                of.addRecordListener(this);
-            } else {
-                of.removeRecordListener(this);
-            }
+            // Whoever works first builds the snapshot anew: what was listed before the store
+            // was followed is not known to the change count.
+            rebuildAsked |= keep;
+            unbuilt = keep;
         }
         if (keep) {
             rebuild();
@@ -223,10 +249,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
 
     public void destroy() {
         synchronized (lock) {
-            RecordStore of = checkLive();
-            if (keptUpdated) {
-                of.removeRecordListener(this);
-            }
+            checkLive();
             store = null;
             filter = null;
             comparator = null;
@@ -235,54 +258,82 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         }
     }
 
-    // Listening to the store: each call catches up with every change made since the last.
+    // Listener methods a suite may call itself (the enumeration is a listener to it): what a
+    // call says is not needed, the store's change count says what changed and the next read
+    // catches up with it. The enumeration is not on the store's listener list: a change
+    // never waits for it.
 
     public void recordAdded(RecordStore recordStore, int recordId) {
-        catchUp(false);
     }
 
     public void recordChanged(RecordStore recordStore, int recordId) {
-        catchUp(false);
     }
 
     public void recordDeleted(RecordStore recordStore, int recordId) {
-        catchUp(false);
     }
 
     /**
-     * Catches the snapshot up with the store (a listener call) or builds it anew (a rebuild),
-     * or leaves that to the thread working on it already: that one goes round again before it
-     * stops, so nothing asked for is left behind. The calling thread waits for that, so the
-     * enumeration holds a change when the store's call returns and is rebuilt when rebuild
-     * returns, unless it runs a callback itself. Called by the worker's own filter or
-     * comparator, it is taken up when the round under way ends.
+     * Builds the snapshot anew (a rebuild) or catches a kept-updated one up with the store's
+     * change count as it stands now (a read), or waits while another thread works on it and
+     * then does what that one left. Called by the worker's own filter or comparator, or on a
+     * thread that runs another enumeration's callback, it does not wait: a read answers the
+     * snapshot as it is, a rebuild is taken up when the round under way ends.
      */
     private void catchUp(boolean rebuild) {
+        RecordStore of = store;
+        if (of == null) {
+            return;
+        }
+        if (!rebuild && !keptUpdated) {
+            // Read without the lock: a read racing with keepUpdated on another thread may
+            // answer either way, and keepUpdated(true) rebuilds before it returns.
+            return;
+        }
+        int target = 0;
+        boolean open = false;
+        if (!rebuild) {
+            synchronized (of.lock) {
+                target = of.changeCount();
+                open = of.isOpen();
+            }
+        }
         Thread self = Thread.currentThread();
-        synchronized (lock) {
-            if (store == null || !(rebuild || keptUpdated)) {
-                return;
-            }
-            if (rebuild) {
-                rebuildAsked = true;
-            }
-            if (worker == self) {
-                ownChanges |= !rebuild;
-                return;
-            }
-            if (worker != null) {
-                changed = true;
-                if (inCallback(self)) {
-                    return;
+        boolean interrupted = false;
+        try {
+            synchronized (lock) {
+                if (rebuild) {
+                    rebuildAsked = true;
                 }
-                awaitWorker(self);
-                if (store == null || !changed) {
-                    return;
+                while (true) {
+                    // Looked at again after each round of the worker: the round that reached
+                    // what this thread needs ends the wait, even if the worker goes on.
+                    if (store == null) {
+                        return;
+                    }
+                    boolean needed = rebuild ? rebuildAsked
+                            : keptUpdated && open && (unbuilt || target - seen > 0);
+                    if (!needed) {
+                        return;
+                    }
+                    if (worker == null) {
+                        worker = self;
+                        break;
+                    }
+                    if (worker == self || inCallback(self)) {
+                        return;
+                    }
+                    interrupted |= awaitWorker();
+                    // A rebuild waits for the worker's end: the round it asked for may have
+                    // begun without being in place yet.
+                    while (rebuild && worker != null && store != null) {
+                        interrupted |= awaitWorker();
+                    }
                 }
-                // The worker was ended by an error (memory running out) and left what was
-                // asked: this thread takes it up.
             }
-            worker = self;
+        } finally {
+            if (interrupted) {
+                self.interrupt();
+            }
         }
         work();
     }
@@ -292,10 +343,9 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     // enumeration's lock.
 
     /**
-     * Rounds of rebuilding or catching up until the snapshot is level with every change whose
-     * listener call arrived meanwhile, then lets the next worker in. The changes and the
-     * rebuilds the filter or the comparator asked for themselves are taken up for ROUNDS
-     * rounds; what is left then waits for the next listener call or rebuild.
+     * Rounds of rebuilding or catching up, the first always, then for ROUNDS rounds at most
+     * while the store changed meanwhile or a rebuild was asked for; what is left then waits
+     * for the next read or rebuild. Lets the next worker in.
      */
     private void work() {
         Thread self = Thread.currentThread();
@@ -315,22 +365,31 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 RecordComparator order;
                 boolean following;
                 int from;
+                // After the first round: how far the store has gone since (by the callbacks
+                // themselves or by other threads), to go round again for it.
+                int now = 0;
+                boolean open = false;
+                RecordStore at = store;
+                if (round > 0 && at != null) {
+                    synchronized (at.lock) {
+                        now = at.changeCount();
+                        open = at.isOpen();
+                    }
+                }
                 synchronized (lock) {
                     of = store;
-                    boolean more = round == 0 || changed
-                            || (round < ROUNDS && (ownChanges || rebuildAsked));
+                    boolean more = round == 0 || (round < ROUNDS
+                            && (rebuildAsked || (keptUpdated && open && now - seen > 0)));
                     if (of == null || !more) {
-                        // Let go in the same hold of the lock as the look at what arrived:
-                        // a listener call after it finds no worker and works itself.
+                        // Let go in the same hold of the lock as the look at what was asked:
+                        // a read after it finds no worker and works itself.
                         stop();
                         stopped = true;
                         return;
                     }
-                    changed = false;
-                    ownChanges = false;
-                    rebuilding = rebuildAsked;
-                    rebuildAsked = false;
                     following = keptUpdated;
+                    rebuilding = rebuildAsked || (following && unbuilt);
+                    rebuildAsked = false;
                     matcher = filter;
                     order = comparator;
                     from = seen;
@@ -356,10 +415,10 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             }
         } finally {
             if (!stopped) {
-                // Ended by an error thrown (memory running out): the round's work is left
-                // asked for, to the next worker (a thread waiting for this one takes it up).
+                // Ended by an error thrown (memory running out): a rebuild the round was making
+                // is left asked for (what it was catching up with the change count still
+                // tells), to the next worker (a thread waiting for this one takes it up).
                 synchronized (lock) {
-                    changed = true;
                     rebuildAsked |= rebuilding;
                     stop();
                 }
@@ -380,7 +439,6 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     /** No thread works on the snapshot any more; under the lock. */
     private void stop() {
         worker = null;
-        ownChanges = false;
         lock.notifyAll();
     }
 
@@ -449,6 +507,9 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 prevIndex = -1;
                 seen = mark;
                 rebuildAsked |= again;
+                // Built after the store was followed: its changes from mark on are kept.
+                unbuilt &= !following;
+                lock.notifyAll();
             }
         }
     }
@@ -531,6 +592,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                     insert(at[t], touched[t], passed[t]);
                 }
             }
+            lock.notifyAll();
         }
     }
 

@@ -12,13 +12,13 @@ import com.vorx.util.ObjectList;
  * listeners are called on the changing thread after the change, with no lock held.
  *
  * Lock order: the class, then the open-store list; a store's lock, then the open-store list
- * (closing); an enumeration's lock, then the listener list. Nothing takes a store's lock
+ * (closing). Nothing takes a store's lock
  * while it holds the open-store list or an enumeration's lock, and no suite code (listener,
  * filter, comparator) runs under a store's lock. A store's openings are counted under the
  * open-store list; its last close keeps it listed until the file is closed, and an open or
  * delete of it waits for that. The store counts its record changes and, once an enumeration
  * follows it, keeps the IDs of the last CHANGES_KEPT, from which a kept-updated enumeration
- * catches up whatever order the listener calls of several threads arrive in.
+ * catches up when it is next read: a change never waits for an enumeration.
  */
 public class RecordStore {
     public static final int AUTHMODE_PRIVATE = 0;

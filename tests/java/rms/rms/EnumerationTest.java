@@ -50,6 +50,8 @@ public final class EnumerationTest implements Test {
         rebuildCutShortByMemory();
         destroyed();
         store.closeRecordStore();
+        sharedStoreBlockedCallback(true);
+        sharedStoreBlockedCallback(false);
     }
 
     private int add(int first) throws Exception {
@@ -450,7 +452,9 @@ public final class EnumerationTest implements Test {
             if (act.equals("throw")) {
                 return THROWING.compare(a, b);
             }
-            if (armed) {
+            if (armed && act.equals("rebuild at every call")) {
+                e.rebuild();
+            } else if (armed) {
                 armed = false;
                 try {
                     if (act.equals("set")) {
@@ -479,15 +483,18 @@ public final class EnumerationTest implements Test {
      * the enumeration is first built, while it is rebuilt, and while it follows an addition:
      * nothing escapes to the caller or to the thread that changed the store, and an
      * enumeration still following the store lists exactly its records, each once, in order
-     * (against a fresh read of the store).
+     * (against a fresh read of the store). A comparator that asks for a rebuild at every call
+     * leaves one asked for when the worker's rounds end: the reads after must not take it up
+     * (each would reset the cursor, and a walk would never end).
      */
     private void callbacksThatActOnTheStore() throws Exception {
-        String[] acts = {"set", "delete", "add", "rebuild", "stop following", "destroy", "throw"};
+        String[] acts = {"set", "delete", "add", "rebuild", "stop following", "destroy",
+            "rebuild at every call", "throw"};
         String[] phases = {"built", "rebuilt", "following an addition"};
         for (int a = 0; a < acts.length; a++) {
             for (int phase = 0; phase < phases.length; phase++) {
                 String what = acts[a] + " from the comparator while " + phases[phase];
-                boolean onItself = a >= 3 && a < 6;
+                boolean onItself = a >= 3 && a < 7;
                 if (phase == 0 && onItself) {
                     continue;
                 }
@@ -517,7 +524,11 @@ public final class EnumerationTest implements Test {
                         // Destroyed from inside.
                     }
                 } else if (e.isKeptUpdated()) {
-                    Check.equal(what, "", mismatch(s, e, null, a == 6 ? null : BY_FIRST_BYTE));
+                    // A change is caught up with when the enumeration is next read: the
+                    // comparator acts there, before the store is read to compare.
+                    e.numRecords();
+                    Check.equal(what, "", mismatch(s, e, null,
+                            acts[a].equals("throw") ? null : BY_FIRST_BYTE));
                     e.destroy();
                 } else {
                     Check.that(acts[a].equals("stop following"), what + ": stopped following");
@@ -708,6 +719,160 @@ public final class EnumerationTest implements Test {
         sorted[0].destroy();
         s.closeRecordStore();
         RecordStore.deleteRecordStore("blocked");
+    }
+
+    /** A callback's gate: once shut, every pass waits there until it is opened. */
+    private static final class Gate {
+        private boolean shut;
+        private boolean reached;
+
+        synchronized void pass() {
+            reached |= shut;
+            notifyAll();
+            while (shut) {
+                try {
+                    wait();
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
+        }
+
+        synchronized void shut() {
+            shut = true;
+        }
+
+        synchronized void awaitReached() throws InterruptedException {
+            while (!reached) {
+                wait();
+            }
+        }
+
+        synchronized void open() {
+            shut = false;
+            notifyAll();
+        }
+    }
+
+    /**
+     * A store shared between suites: one suite's kept-updated enumeration whose comparator (or
+     * filter) blocks stalls that enumeration only. While it blocks, another suite adds,
+     * replaces and deletes records of the store on a thread of its own, and each call returns,
+     * its listener called after each change. A reader of the enumeration started after those
+     * calls returned answers the store as they left it once the callback goes on, and so does
+     * the enumeration read after. Before, each change waited for the blocked enumeration.
+     */
+    private void sharedStoreBlockedCallback(boolean byComparator) throws Exception {
+        String owner = Stores.newSuite("sharer");
+        final RecordStore mine = RecordStore.openRecordStore("shared", true,
+                RecordStore.AUTHMODE_ANY, true);
+        for (int i = 0; i < 10; i++) {
+            mine.addRecord(new byte[] {(byte) (i * 3 % 7)}, 0, 1);
+        }
+        final Gate gate = new Gate();
+        RecordComparator order = !byComparator ? null : new RecordComparator() {
+            public int compare(byte[] a, byte[] b) {
+                gate.pass();
+                return BY_FIRST_BYTE.compare(a, b);
+            }
+        };
+        RecordFilter filter = byComparator ? null : new RecordFilter() {
+            public boolean matches(byte[] record) {
+                gate.pass();
+                return EVEN.matches(record);
+            }
+        };
+        final RecordFilter plainFilter = byComparator ? null : EVEN;
+        final RecordComparator plainOrder = byComparator ? BY_FIRST_BYTE : null;
+        final RecordEnumeration e = mine.enumerateRecords(filter, order, true);
+        gate.shut();
+        // The owner's thread changes the store and reads its enumeration: the callback blocks.
+        Thread owners = new Thread() {
+            public void run() {
+                try {
+                    mine.addRecord(new byte[] {2}, 0, 1);
+                    e.numRecords();
+                } catch (Exception x) {
+                    Check.fail("the owner's thread: " + x);
+                }
+            }
+        };
+        owners.start();
+        gate.awaitReached();
+
+        Stores.newSuite("user");
+        final RecordStore theirs = RecordStore.openRecordStore("shared", "Brevanic tests",
+                owner.substring(owner.lastIndexOf('/') + 1));
+        final int[] heard = {0};
+        theirs.addRecordListener(new RecordListener() {
+            public void recordAdded(RecordStore s, int id) {
+                heard[0]++;
+            }
+
+            public void recordChanged(RecordStore s, int id) {
+                heard[0]++;
+            }
+
+            public void recordDeleted(RecordStore s, int id) {
+                heard[0]++;
+            }
+        });
+        final boolean[] written = {false};
+        Thread writer = new Thread() {
+            public void run() {
+                try {
+                    theirs.addRecord(new byte[] {4}, 0, 1);
+                    theirs.setRecord(3, new byte[] {6}, 0, 1);
+                    theirs.deleteRecord(4);
+                    theirs.addRecord(new byte[] {0}, 0, 1);
+                } catch (Exception x) {
+                    Check.fail("the other suite's writer: " + x);
+                }
+                synchronized (written) {
+                    written[0] = true;
+                    written.notifyAll();
+                }
+            }
+        };
+        writer.start();
+        // A watchdog only: the changes need not wait for anything.
+        long start = System.currentTimeMillis();
+        boolean returned;
+        synchronized (written) {
+            while (!written[0] && System.currentTimeMillis() - start < 60000) {
+                written.wait(1000);
+            }
+            returned = written[0];
+        }
+        final String[] read = {null};
+        Thread reader = new Thread() {
+            public void run() {
+                try {
+                    read[0] = mismatch(mine, e, plainFilter, plainOrder);
+                } catch (Exception x) {
+                    read[0] = x.toString();
+                }
+            }
+        };
+        if (returned) {
+            reader.start();
+        }
+        gate.open();
+        writer.join();
+        owners.join();
+        if (returned) {
+            reader.join();
+        }
+        Check.that(returned, "another suite's changes wait for the blocked "
+                + (byComparator ? "comparator" : "filter"));
+        Check.equal("the other suite's listener heard each change", 4, heard[0]);
+        if (returned) {
+            Check.equal("a reader started after the changes returned", "", read[0]);
+        }
+        Check.equal("the enumeration after", "", mismatch(mine, e, plainFilter, plainOrder));
+        e.destroy();
+        theirs.closeRecordStore();
+        mine.closeRecordStore();
     }
 
     /**
