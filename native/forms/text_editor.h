@@ -104,7 +104,6 @@ struct TextEdit {
   // at end of the new one.
   static TextEdit between(std::u16string_view from, std::u16string_view to, std::size_t end);
   void applyTo(std::u16string& text) const;
-  bool operator==(const TextEdit&) const = default;
 };
 
 class NativeTextEditor : public ItemWindow {
