@@ -207,13 +207,15 @@ struct BlitArgs {
 
 // 0x806A and 0x8078: an operation of a text box or text field (text_editor.h) and its
 // values; the item's handle is wParam. Every operation that may change the text carries the
-// class side's number of the change, which the editor's reports echo; the others carry
+// class side's number of the change, which the editor's reports echo, and how many of the
+// editor's reports under the change before it the class side had heard; the others carry
 // kNoTextChange.
 inline constexpr std::int32_t kWholeText = -1;  // replace: the count of the whole text
 inline constexpr std::int32_t kNoTextChange = 0;
 struct TextOperationArgs {
   std::int32_t op;
   std::int32_t change = kNoTextChange;
+  std::int32_t heard = 0;
   std::int32_t index = 0;  // replace: count characters at index by text (or by nothing)
   std::int32_t count = 0;
   TextArgs text{u"", false};  // replace: the new text

@@ -185,53 +185,56 @@ namespace {
 std::int32_t textOperation(std::uint32_t message, std::int32_t item, const TextOperationArgs& args) {
   return result(send(message, id(item), record(&args)));
 }
-std::int32_t updateText(std::uint32_t message, std::int32_t item, std::int32_t change, std::int32_t position,
-                        std::int32_t count, const TextArgs& text) {
-  TextOperationArgs args{kTextReplace, change};
+std::int32_t updateText(std::uint32_t message, std::int32_t item, std::int32_t change, std::int32_t heard,
+                        std::int32_t position, std::int32_t count, const TextArgs& text) {
+  TextOperationArgs args{kTextReplace, change, heard};
   args.index = position;
   args.count = count;
   args.text = text;
   return textOperation(message, item, args);
 }
 std::int32_t textValue(std::uint32_t message, std::int32_t item, std::int32_t op, std::int32_t change,
-                       std::int32_t value) {
-  TextOperationArgs args{op, change};
+                       std::int32_t heard, std::int32_t value) {
+  TextOperationArgs args{op, change, heard};
   args.value = value;
   return textOperation(message, item, args);
 }
 }  // namespace
 
-std::int32_t form_updateTextBox(std::int32_t box, std::int32_t change, std::int32_t position, std::int32_t count,
-                                const TextArgs& text) {
-  return updateText(kTextBoxOperation, box, change, position, count, text);
+std::int32_t form_updateTextBox(std::int32_t box, std::int32_t change, std::int32_t heard, std::int32_t position,
+                                std::int32_t count, const TextArgs& text) {
+  return updateText(kTextBoxOperation, box, change, heard, position, count, text);
 }
-std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t change, std::int32_t constraints) {
-  return textValue(kTextBoxOperation, box, kTextSetConstraints, change, constraints);
+std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t change, std::int32_t heard,
+                                        std::int32_t constraints) {
+  return textValue(kTextBoxOperation, box, kTextSetConstraints, change, heard, constraints);
 }
 std::int32_t form_setTextBoxInputMode(std::int32_t box) {
-  return textValue(kTextBoxOperation, box, kTextSetInputMode, kNoTextChange, 0);
+  return textValue(kTextBoxOperation, box, kTextSetInputMode, kNoTextChange, 0, 0);
 }
-std::int32_t form_setTextBoxMaxSize(std::int32_t box, std::int32_t change, std::int32_t maxSize) {
-  return textValue(kTextBoxOperation, box, kTextSetMaxSize, change, maxSize);
+std::int32_t form_setTextBoxMaxSize(std::int32_t box, std::int32_t change, std::int32_t heard, std::int32_t maxSize) {
+  return textValue(kTextBoxOperation, box, kTextSetMaxSize, change, heard, maxSize);
 }
 std::int32_t form_getTextBoxCaretPosition(std::int32_t box) {
-  return textValue(kTextBoxOperation, box, kTextGetCaretPosition, kNoTextChange, 0);
+  return textValue(kTextBoxOperation, box, kTextGetCaretPosition, kNoTextChange, 0, 0);
 }
-std::int32_t form_updateTextField(std::int32_t field, std::int32_t change, std::int32_t position,
+std::int32_t form_updateTextField(std::int32_t field, std::int32_t change, std::int32_t heard, std::int32_t position,
                                   std::int32_t count, const TextArgs& text) {
-  return updateText(kTextFieldOperation, field, change, position, count, text);
+  return updateText(kTextFieldOperation, field, change, heard, position, count, text);
 }
-std::int32_t form_setTextFieldConstraints(std::int32_t field, std::int32_t change, std::int32_t constraints) {
-  return textValue(kTextFieldOperation, field, kTextSetConstraints, change, constraints);
+std::int32_t form_setTextFieldConstraints(std::int32_t field, std::int32_t change, std::int32_t heard,
+                                          std::int32_t constraints) {
+  return textValue(kTextFieldOperation, field, kTextSetConstraints, change, heard, constraints);
 }
 std::int32_t form_setTextFieldInputMode(std::int32_t field) {
-  return textValue(kTextFieldOperation, field, kTextSetInputMode, kNoTextChange, 0);
+  return textValue(kTextFieldOperation, field, kTextSetInputMode, kNoTextChange, 0, 0);
 }
-std::int32_t form_setTextFieldMaxSize(std::int32_t field, std::int32_t change, std::int32_t maxSize) {
-  return textValue(kTextFieldOperation, field, kTextSetMaxSize, change, maxSize);
+std::int32_t form_setTextFieldMaxSize(std::int32_t field, std::int32_t change, std::int32_t heard,
+                                      std::int32_t maxSize) {
+  return textValue(kTextFieldOperation, field, kTextSetMaxSize, change, heard, maxSize);
 }
 std::int32_t form_getTextFieldCaretPosition(std::int32_t field) {
-  return textValue(kTextFieldOperation, field, kTextGetCaretPosition, kNoTextChange, 0);
+  return textValue(kTextFieldOperation, field, kTextGetCaretPosition, kNoTextChange, 0, 0);
 }
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on) {
   return result(send(kSetFullScreen, id(displayableId), on ? 1 : 0));

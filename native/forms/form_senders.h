@@ -71,19 +71,23 @@ std::int32_t form_commitItem(std::int32_t item);
 // by the text (none: delete them; count kWholeText: the whole text), new constraints (a text
 // they refuse emptied), input mode (accepted and ignored) and maximum size (the text cut to
 // it); the caret's position. Each class-side change is one message, under the number of the
-// change (change; the editor's reports echo it): the user's typing, which the UI thread
-// handles between messages, never falls between its parts.
-std::int32_t form_updateTextBox(std::int32_t box, std::int32_t change, std::int32_t position, std::int32_t count,
-                                const TextArgs& text);
-std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t change, std::int32_t constraints);
+// change (change; the editor's reports echo it) with the count of the editor's reports under
+// the change before that the class side had heard (heard): the user's typing, which the UI
+// thread handles between messages, never falls between its parts.
+std::int32_t form_updateTextBox(std::int32_t box, std::int32_t change, std::int32_t heard, std::int32_t position,
+                                std::int32_t count, const TextArgs& text);
+std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t change, std::int32_t heard,
+                                        std::int32_t constraints);
 std::int32_t form_setTextBoxInputMode(std::int32_t box);
-std::int32_t form_setTextBoxMaxSize(std::int32_t box, std::int32_t change, std::int32_t maxSize);
+std::int32_t form_setTextBoxMaxSize(std::int32_t box, std::int32_t change, std::int32_t heard, std::int32_t maxSize);
 std::int32_t form_getTextBoxCaretPosition(std::int32_t box);
-std::int32_t form_updateTextField(std::int32_t field, std::int32_t change, std::int32_t position,
+std::int32_t form_updateTextField(std::int32_t field, std::int32_t change, std::int32_t heard, std::int32_t position,
                                   std::int32_t count, const TextArgs& text);
-std::int32_t form_setTextFieldConstraints(std::int32_t field, std::int32_t change, std::int32_t constraints);
+std::int32_t form_setTextFieldConstraints(std::int32_t field, std::int32_t change, std::int32_t heard,
+                                          std::int32_t constraints);
 std::int32_t form_setTextFieldInputMode(std::int32_t field);
-std::int32_t form_setTextFieldMaxSize(std::int32_t field, std::int32_t change, std::int32_t maxSize);
+std::int32_t form_setTextFieldMaxSize(std::int32_t field, std::int32_t change, std::int32_t heard,
+                                      std::int32_t maxSize);
 std::int32_t form_getTextFieldCaretPosition(std::int32_t field);
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on);
 std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label);

@@ -56,18 +56,26 @@ std::u16string fromControlText(std::u16string_view text) {
   return out;
 }
 
-// The number of characters in text[0, units), a surrogate pair counted once (and counted when
-// units falls between its halves).
+// A password's characters as the unmasked text shows them: a surrogate pair is one, and so
+// is a "\r" before a line break with its break (the control draws the "\r" as nothing and
+// steps over the two at once). The units of the character that starts at i:
+std::size_t maskedUnits(std::u16string_view text, std::size_t i) {
+  if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') return 2;
+  return graphics::characterUnits(text, i);
+}
+
+// The number of a password's characters in text[0, units) (counted when units falls inside
+// one).
 std::size_t charactersBefore(std::u16string_view text, std::size_t units) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < units && i < text.size(); i += graphics::characterUnits(text, i)) ++n;
+  for (std::size_t i = 0; i < units && i < text.size(); i += maskedUnits(text, i)) ++n;
   return n;
 }
 
-// Where character n of text starts; the end of text past its last.
+// Where a password's character n starts; the end of text past its last.
 std::size_t unitOfCharacter(std::u16string_view text, std::size_t n) {
   std::size_t i = 0;
-  for (; n > 0 && i < text.size(); --n) i += graphics::characterUnits(text, i);
+  for (; n > 0 && i < text.size(); --n) i += maskedUnits(text, i);
   return i;
 }
 
@@ -105,7 +113,45 @@ bool textPasses(std::int32_t constraints, std::u16string_view text) {
   return digits;
 }
 
+// The class side's text held as fit holds the editor's: cut to the limit, emptied when the
+// constraints refuse it.
+void fitText(std::u16string& text, std::size_t limit, std::int32_t constraints) {
+  if (text.size() > limit) text.resize(limit);
+  if (!textPasses(constraints, text)) text.clear();
+}
+
+// Where a position of the text before an edit is after it. An insert at the edit's place goes
+// before what the edit put there, a range that starts there after it; a range that starts
+// inside what the edit removed starts at what it put there, and one that ends inside it
+// takes that with it.
+std::size_t startAfter(const TextEdit& e, std::size_t x, bool insert) {
+  if (x < e.at || (x == e.at && insert)) return x;
+  if (x >= e.at + e.removed) return x - e.removed + e.inserted.size();
+  return e.at;
+}
+std::size_t endAfter(const TextEdit& e, std::size_t x) {
+  if (x <= e.at) return x;
+  if (x >= e.at + e.removed) return x - e.removed + e.inserted.size();
+  return e.at + e.inserted.size();
+}
+
 }  // namespace
+
+TextEdit TextEdit::between(std::u16string_view from, std::u16string_view to, std::size_t end) {
+  // What follows the caret (the end of what was typed or of the pending multi-tap letter) is
+  // the same in both: counting the common end only up to it puts the edit where the user
+  // made it, also within a run of equal characters.
+  const std::size_t most = std::min(from.size(), to.size());
+  std::size_t tail = 0;
+  while (tail < most && tail < to.size() - std::min(end, to.size()) &&
+         from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+    ++tail;
+  std::size_t head = 0;
+  while (head < most - tail && from[head] == to[head]) ++head;
+  return {head, from.size() - tail - head, std::u16string(to.substr(head, to.size() - tail - head))};
+}
+
+void TextEdit::applyTo(std::u16string& text) const { text.replace(at, removed, inserted); }
 
 bool acceptChar(std::int32_t constraints, char16_t c, std::u16string_view text, std::size_t position) {
   if (c < 32 || c == 127) return true;
@@ -152,50 +198,68 @@ bool NativeTextEditor::createEditor(std::string_view className, std::uint32_t st
   sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(maxSize, 0)), 0);
   setString(text);
   change_ = change;
-  reported_ = this->text();
+  theirs_ = this->text();
+  reported_ = theirs_;
   return true;
 }
 
 LResult NativeTextEditor::operate(const TextOperationArgs& args) {
-  bool wholeText = false;
+  if (args.op == kTextGetCaretPosition) return caretPosition();
+  if (args.op != kTextReplace && args.op != kTextSetConstraints && args.op != kTextSetMaxSize) return 1;
+  record();  // an edit of the user's not reported yet is typing on its way too
+  std::size_t lacking = 0;
+  std::u16string theirs = classText(args.heard, lacking);
   switch (args.op) {
     case kTextReplace:
-      wholeText = args.count == kWholeText;
-      if (wholeText) {
-        setString(args.text.text);
+      if (args.count == kWholeText) {
+        theirs = args.text.text;
+        setString(theirs);
       } else {
-        replaceText(args.index, args.count, args.text.present ? &args.text.text : nullptr);
+        const std::u16string inserted = args.text.present ? args.text.text : std::u16string();
+        const std::size_t from = std::min(static_cast<std::size_t>(std::max(args.index, 0)), theirs.size());
+        const std::size_t count = std::min(static_cast<std::size_t>(std::max(args.count, 0)), theirs.size() - from);
+        theirs.replace(from, count, inserted);
+        // The range as the class side saw it, carried through the typing it lacks.
+        std::size_t start = from;
+        std::size_t end = from + count;
+        for (std::size_t i = lacking; i < typing_.size(); ++i) {
+          start = startAfter(typing_[i], start, count == 0);
+          end = std::max(endAfter(typing_[i], end), start);
+        }
+        replaceText(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start), &inserted);
       }
       break;
     case kTextSetConstraints:
       setConstraints(args.value);
       break;
-    case kTextSetMaxSize:
+    default:
       sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(args.value, 0)), 0);
       break;
-    case kTextGetCaretPosition:
-      return caretPosition();
-    default:
-      return 1;
   }
-  classChanged(args.change, wholeText);
+  change_ = args.change;
+  fit();
+  fitText(theirs, static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0)), constraints_);
+  // The class side now holds theirs; what it lacks of the result (the typing the change kept,
+  // or what the holding did to it) is reported under the change's number.
+  theirs_ = std::move(theirs);
+  reported_ = theirs_;
+  typing_.clear();
+  if (text() != theirs_) reportChange();
   return 1;
 }
 
-// The class side made the same change to its own text, which was the editor's unless the
-// user's typing was on its way to it: then the class side drops that typing's reports (they
-// are older than the change) and takes the editor's result, reported under the change's
-// number. Without typing on its way, the class side's result is the editor's.
-void NativeTextEditor::classChanged(std::int32_t change, bool wholeText) {
-  const bool typed = typedOnItsWay_ && !wholeText;
-  change_ = change;
-  fit();
-  if (typed) {
-    post();
-  } else {
-    reported_ = text();
-    typedOnItsWay_ = false;
+std::u16string NativeTextEditor::classText(std::int32_t heard, std::size_t& lacking) const {
+  std::u16string text = theirs_;
+  std::u16string taken = theirs_;
+  lacking = 0;
+  const auto reports = static_cast<std::size_t>(std::max(heard, 0));
+  for (std::size_t i = 0; i < reports && i < typing_.size(); ++i) {
+    typing_[i].applyTo(text);
+    if (!textPasses(constraints_, text)) continue;
+    taken = text;
+    lacking = i + 1;
   }
+  return taken;
 }
 
 void NativeTextEditor::fit() {
@@ -333,16 +397,21 @@ std::int32_t NativeTextEditor::caretPosition() const {
   return static_cast<std::int32_t>(toClass(start) & 0xFFFF);
 }
 
-void NativeTextEditor::post() {
-  reported_ = text();
-  typedOnItsWay_ = true;
-  postChanged(change_, reported_);
+bool NativeTextEditor::record() {
+  const std::u16string now = text();
+  if (now == reported_) return false;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  selection(start, end);
+  typing_.push_back(TextEdit::between(reported_, now, toClass(end)));
+  reported_ = now;
+  return true;
 }
 
 void NativeTextEditor::reportChange() {
-  if (text() == reported_) return;
+  if (!record()) return;
   textChanged();
-  post();
+  postChanged(change_, reported_);
 }
 
 // A typed character: the constraint filter, the password's own editing, the control.
@@ -378,7 +447,7 @@ void NativeTextEditor::typedCharacter(char16_t c, LParam lParam) {
   std::size_t from = toClass(start);
   const std::size_t to = toClass(end);
   if (c == 8) {
-    if (from == to && from > 0) from = graphics::characterStart(hidden_, from - 1);
+    if (from == to && from > 0) from = unitOfCharacter(hidden_, charactersBefore(hidden_, from) - 1);
     hidden_.erase(from, to - from);
     showMasked(from);
     return;
@@ -448,7 +517,7 @@ bool NativeTextEditor::keyDown(std::uint32_t vk, LParam lParam) {
     const std::size_t from = toClass(start);
     const std::size_t to = toClass(end);
     if (from >= hidden_.size()) return false;
-    hidden_.erase(from, to > from ? to - from : graphics::characterUnits(hidden_, from));
+    hidden_.erase(from, to > from ? to - from : maskedUnits(hidden_, from));
     showMasked(from);
   } else {
     base(WM_KEYDOWN, vk, lParam);

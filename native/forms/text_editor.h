@@ -6,9 +6,10 @@
 //   DECIMAL); of the modifiers PASSWORD and UNEDITABLE take effect, the others are kept and
 //   ignored. NUMERIC gives the control its digits-only style, UNEDITABLE makes it read-only.
 //   Typed characters are filtered by acceptChar for NUMERIC, PHONENUMBER and DECIMAL.
-// - PASSWORD: the true text is kept apart and the control shows one "*" per character (a
-//   surrogate pair is one); all edits are made on the true text, a character at a time, and
-//   shown masked again.
+// - PASSWORD: the true text is kept apart and the control shows one "*" per character the
+//   unmasked text shows (a surrogate pair is one, and so is a "\r" before a line break with
+//   its break); all edits are made on the true text, a character at a time, and shown
+//   masked again.
 // - The class side numbers a line break as one character ("\n") where the control has two
 //   ("\r\n"): texts and positions are converted both ways, so the class side's positions
 //   mean the same characters in the control. Every "\n" of the class side is a break of its
@@ -26,11 +27,17 @@
 //   itself reports nothing. Nothing is sent to the main window: the post wakes the VM.
 // - Every class side's change of the text (or of what it accepts) carries a number, and
 //   every report carries the number of the last change the editor had applied: the class
-//   side drops a report older than its latest change. A change that finds the user's typing
-//   on its way (reported under an older number) is applied over it, the result held to the
-//   maximum size and the constraints, and reported under the change's number, so both sides
-//   end with the same text and the typed characters the change kept stay; a change of the
-//   whole text keeps none, and the class side has its result already.
+//   side drops a report older than its latest change. A change also carries how many reports
+//   under the number before it the class side had heard, so the editor knows the text the
+//   change was made on (the last of them the constraints took, or the class side's text of
+//   its own last change) and the user's edits it lacks: that typing is on its way, and will
+//   be dropped. The change is applied over it, its positions carried through those edits
+//   (an insert at the typed place goes before the typed characters, a range starting there
+//   after them), the result held to the maximum size and the constraints; when it differs
+//   from the class side's own result it is reported under the change's number, so both
+//   sides end with the same text and the typed characters stay where they were typed. A
+//   change of the whole text keeps no typing, and one made with every report heard has
+//   nothing to report.
 // - Multi-tap: a digit of the phone's keypad (kKeypadKey) in an editor of type ANY,
 //   EMAILADDR or URL types the first character of the key's series; the same key again
 //   within kMultiTapMs replaces it by the next one (the pending character is shown
@@ -51,6 +58,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/item_window.h"
 
@@ -85,6 +93,18 @@ bool acceptChar(std::int32_t constraints, char16_t c, std::u16string_view text, 
 
 // The characters a keypad digit ('0'-'9') types in turn; empty for another character.
 std::u16string_view multiTapSeries(char16_t digit);
+
+// One change of a text: removed units at `at` replaced by inserted.
+struct TextEdit {
+  std::size_t at;
+  std::size_t removed;
+  std::u16string inserted;
+
+  // The change from one text to the other the user made with the caret (the selection's end)
+  // at end of the new one.
+  static TextEdit between(std::u16string_view from, std::u16string_view to, std::size_t end);
+  void applyTo(std::u16string& text) const;
+};
 
 class NativeTextEditor : public ItemWindow {
  public:
@@ -126,12 +146,15 @@ class NativeTextEditor : public ItemWindow {
   void setString(std::u16string_view text);
   void replaceText(std::int32_t index, std::int32_t count, const std::u16string* text);
   void setConstraints(std::int32_t constraints);
-  // After a class side's change numbered change (above).
-  void classChanged(std::int32_t change, bool wholeText);
+  // The class side's text as it made a change, having heard `heard` reports under its last
+  // one: the last of them its constraints took, or its own text of that change; lacking: the
+  // first of the user's edits it does not have.
+  std::u16string classText(std::int32_t heard, std::size_t& lacking) const;
   // Holds the text to the maximum size and the constraints as the class side holds its own.
   void fit();
-  // Posts the text under the number of the last class side's change.
-  void post();
+  // Adds the user's edit since the last report to the typing; false when there is none.
+  bool record();
+  // Reports the user's edit, if any, under the number of the class side's last change.
   void reportChange();
   void typed(char16_t c, window::LParam lParam);
   void typedCharacter(char16_t c, window::LParam lParam);
@@ -145,9 +168,10 @@ class NativeTextEditor : public ItemWindow {
 
   std::int32_t constraints_ = 0;
   std::u16string hidden_;    // the true text while PASSWORD is set
-  std::u16string reported_;  // the text last reported, or the class side's since its last change
+  std::u16string theirs_;    // the class side's text after its last change
+  std::u16string reported_;  // the text last reported since that change, theirs_ before any
+  std::vector<TextEdit> typing_;  // the edits of those reports (the last maybe not posted yet)
   std::int32_t change_ = 0;  // the number of the class side's last change applied
-  bool typedOnItsWay_ = false;  // a report posted since the class side's last change of the text
   char16_t tapKey_ = 0;      // the keypad digit of the pending character, 0: none
   std::size_t tapIndex_ = 0;
   std::uint32_t tapPosition_ = 0;  // the pending character's place in the control

@@ -162,20 +162,21 @@ extern "C" k::NativeResult brevanic_forms_showTextBox(k::NativeWords words) {
   });
 }
 
-// updateTextBox(int box, int change, int position, int count, String text): null deletes.
-// @native com.vorx.midp.lcdui.FormNatives.updateTextBox (IIIILjava/lang/String;)V
+// updateTextBox(int box, int change, int heard, int position, int count, String text): null deletes.
+// @native com.vorx.midp.lcdui.FormNatives.updateTextBox (IIIIILjava/lang/String;)V
 extern "C" k::NativeResult brevanic_forms_updateTextBox(k::NativeWords words) {
-  return drawingCall<5>(words, [](const auto& args) {
-    f::form_updateTextBox(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3), text(args.referenceAt(4)));
+  return drawingCall<6>(words, [](const auto& args) {
+    f::form_updateTextBox(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3), args.intAt(4),
+                          text(args.referenceAt(5)));
   });
 }
 
-// setTextBoxConstraints(int box, int change, int constraints): a text they refuse emptied in
+// setTextBoxConstraints(int box, int change, int heard, int constraints): a text they refuse emptied in
 // the same message.
-// @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (III)V
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxConstraints (IIII)V
 extern "C" k::NativeResult brevanic_forms_setTextBoxConstraints(k::NativeWords words) {
-  return drawingCall<3>(words, [](const auto& args) {
-    f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1), args.intAt(2));
+  return drawingCall<4>(words, [](const auto& args) {
+    f::form_setTextBoxConstraints(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
   });
 }
 
@@ -186,10 +187,10 @@ extern "C" k::NativeResult brevanic_forms_setTextBoxInputMode(k::NativeWords wor
   });
 }
 
-// @native com.vorx.midp.lcdui.FormNatives.setTextBoxMaxSize (III)V
+// @native com.vorx.midp.lcdui.FormNatives.setTextBoxMaxSize (IIII)V
 extern "C" k::NativeResult brevanic_forms_setTextBoxMaxSize(k::NativeWords words) {
-  return drawingCall<3>(words, [](const auto& args) {
-    f::form_setTextBoxMaxSize(args.intAt(0), args.intAt(1), args.intAt(2));
+  return drawingCall<4>(words, [](const auto& args) {
+    f::form_setTextBoxMaxSize(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
   });
 }
 
@@ -222,19 +223,21 @@ extern "C" k::NativeResult brevanic_forms_createTextField(k::NativeWords words) 
   });
 }
 
-// updateTextField(int field, int change, int position, int count, String text): as a text box's.
-// @native com.vorx.midp.lcdui.FormNatives.updateTextField (IIIILjava/lang/String;)V
+// updateTextField(int field, int change, int heard, int position, int count, String text): as a
+// text box's.
+// @native com.vorx.midp.lcdui.FormNatives.updateTextField (IIIIILjava/lang/String;)V
 extern "C" k::NativeResult brevanic_forms_updateTextField(k::NativeWords words) {
-  return drawingCall<5>(words, [](const auto& args) {
-    f::form_updateTextField(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3), text(args.referenceAt(4)));
+  return drawingCall<6>(words, [](const auto& args) {
+    f::form_updateTextField(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3), args.intAt(4),
+                          text(args.referenceAt(5)));
   });
 }
 
-// setTextFieldConstraints(int field, int change, int constraints): as a text box's.
-// @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (III)V
+// setTextFieldConstraints(int field, int change, int heard, int constraints): as a text box's.
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldConstraints (IIII)V
 extern "C" k::NativeResult brevanic_forms_setTextFieldConstraints(k::NativeWords words) {
-  return drawingCall<3>(words, [](const auto& args) {
-    f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1), args.intAt(2));
+  return drawingCall<4>(words, [](const auto& args) {
+    f::form_setTextFieldConstraints(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
   });
 }
 
@@ -245,10 +248,10 @@ extern "C" k::NativeResult brevanic_forms_setTextFieldInputMode(k::NativeWords w
   });
 }
 
-// @native com.vorx.midp.lcdui.FormNatives.setTextFieldMaxSize (III)V
+// @native com.vorx.midp.lcdui.FormNatives.setTextFieldMaxSize (IIII)V
 extern "C" k::NativeResult brevanic_forms_setTextFieldMaxSize(k::NativeWords words) {
-  return drawingCall<3>(words, [](const auto& args) {
-    f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1), args.intAt(2));
+  return drawingCall<4>(words, [](const auto& args) {
+    f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
   });
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../window/golden_screen.h"
@@ -14,6 +15,7 @@
 #include "forms/text_editor.h"
 #include "platform/clock.h"
 #include "window/edit_control.h"
+#include "window/edit_layout.h"
 #include "window/input.h"
 #include "window/virtual_keys.h"
 
@@ -199,9 +201,9 @@ TEST_F(TextEditorTest, LineBreaksAndPositionsAgreeWithTheClassSide) {
   onUi([&] { w = editor(id)->getHwnd(); });
   EXPECT_EQ(sendMessage(w, EM_GETLINECOUNT, 0, 0), 2);
   const TextArgs x{u"X\nY", true};
-  form_updateTextBox(id, next(), 5, 1, x);  // "one\ntXYo" with a break in the middle
+  form_updateTextBox(id, next(), 0, 5, 1, x);  // "one\ntXYo" with a break in the middle
   EXPECT_EQ(text(id), "one\ntX\nYo");
-  form_updateTextBox(id, next(), 3, 1, {u"", false});
+  form_updateTextBox(id, next(), 0, 3, 1, {u"", false});
   EXPECT_EQ(text(id), "onetX\nYo");
   EXPECT_TRUE(events().empty());  // the class side's own changes come back as nothing
   select(id, 7, 7);               // "onetX\r\n|Yo" in the control
@@ -218,10 +220,10 @@ TEST_F(TextEditorTest, ACarriageReturnBeforeABreakStaysTheClassSidesCharacter) {
   EXPECT_EQ(text(id), "ab\r\ncd");
   EXPECT_EQ(shown(id), "ab\r\r\ncd");
   EXPECT_EQ(form_getTextBoxCaretPosition(id), 6);
-  form_setTextBoxMaxSize(id, next(), 3);
+  form_setTextBoxMaxSize(id, next(), 0, 3);
   EXPECT_EQ(text(id), "ab\r");
   EXPECT_TRUE(events().empty());
-  form_setTextBoxMaxSize(id, next(), 10);
+  form_setTextBoxMaxSize(id, next(), 0, 10);
   type(u"x\r");
   EXPECT_EQ(events().back(), changed(kEventTextBoxChanged, id, "ab\rx\n"));
 }
@@ -246,7 +248,7 @@ TEST_F(TextEditorTest, ACarriageReturnBeforeABreakIsNotSeen) {
                         {VK_LEFT, 2, "ab\r\ncd"}, {VK_END, 2, "ab\r\ncd"}, {VK_DELETE, 2, "abcd"}};
   std::vector<std::vector<std::uint16_t>> seen;  // the screens of "ab\ncd"
   for (const bool carriageReturn : {false, true}) {
-    form_updateTextBox(id, next(), 0, kWholeText, TextArgs{carriageReturn ? u"ab\r\ncd" : u"ab\ncd", true});
+    form_updateTextBox(id, next(), 0, 0, kWholeText, TextArgs{carriageReturn ? u"ab\r\ncd" : u"ab\ncd", true});
     for (std::size_t i = 0; i < std::size(steps); ++i) {
       if (steps[i].vk != 0) press(steps[i].vk);
       settle();
@@ -261,12 +263,12 @@ TEST_F(TextEditorTest, ACarriageReturnBeforeABreakIsNotSeen) {
     }
   }
   const std::int32_t field = textField(u"", u"ab\r\ncd");
-  form_updateTextField(field, next(), 3, 0, TextArgs{u"X", true});
+  form_updateTextField(field, next(), 0, 3, 0, TextArgs{u"X", true});
   EXPECT_EQ(text(field), "ab\rX\ncd");
-  form_updateTextField(field, next(), 4, 1, TextArgs{u"", false});
+  form_updateTextField(field, next(), 0, 4, 1, TextArgs{u"", false});
   EXPECT_EQ(text(field), "ab\rXcd");
-  form_updateTextField(field, next(), 0, kWholeText, TextArgs{u"ab\r\ncd", true});
-  form_updateTextField(field, next(), 2, 1, TextArgs{u"", false});
+  form_updateTextField(field, next(), 0, 0, kWholeText, TextArgs{u"ab\r\ncd", true});
+  form_updateTextField(field, next(), 0, 2, 1, TextArgs{u"", false});
   EXPECT_EQ(text(field), "ab\ncd");
 }
 
@@ -280,17 +282,17 @@ TEST_F(TextEditorTest, ConstraintsRefuseCharactersSilently) {
   select(id, 1, 1);
   type(u"7");
   EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "-75")}));
-  form_setTextBoxConstraints(id, next(), kConstraintDecimal);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintDecimal);
   select(id, 3, 3);
   type(u".5.");
   EXPECT_EQ(text(id), "-75.5");
-  form_setTextBoxConstraints(id, next(), kConstraintAny | kConstraintUneditable);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintAny | kConstraintUneditable);
   type(u"x");
   press(VK_BACK, 8);
   press(VK_DELETE);
   EXPECT_EQ(text(id), "-75.5");
-  form_setTextBoxConstraints(id, next(), kConstraintAny);
-  form_setTextBoxMaxSize(id, next(), 6);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintAny);
+  form_setTextBoxMaxSize(id, next(), 0, 6);
   type(u"xy");
   EXPECT_EQ(text(id), "-75.5x");
   form_setTextBoxInputMode(id);
@@ -317,33 +319,29 @@ TEST_F(TextEditorTest, PasswordsShowStarsAndKeepTheTrueText) {
   EXPECT_EQ(shown(id), "**");
   type(u"\r");
   EXPECT_EQ(text(id), "cd");
-  // The typing's reports may not have reached the class side: each change reports the text
-  // again under its number (the class side takes the same text).
+  // The class side heard the typing's four reports: its changes bring nothing back.
   const std::int32_t first = changes + 1;
-  form_updateTextBox(id, next(), 2, 0, {u"ef", true});
+  form_updateTextBox(id, next(), 4, 2, 0, {u"ef", true});
   EXPECT_EQ(shown(id), "****");
   select(id, 1, 3);
-  form_setTextBoxConstraints(id, next(), kConstraintAny);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintAny);
   EXPECT_EQ(shown(id), "cdef");
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
-  form_setTextBoxConstraints(id, next(), kConstraintPassword);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintPassword);
   EXPECT_EQ(shown(id), "****");
   EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
-  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "cdef", first),
-                                                changed(kEventTextBoxChanged, id, "cdef", first + 1),
-                                                changed(kEventTextBoxChanged, id, "cdef", first + 2)}));
+  EXPECT_EQ(events(), std::vector<std::string>{});
   // The filter reads the true text, not the stars; read-only takes nothing in.
-  form_setTextBoxConstraints(id, next(), kConstraintNumeric | kConstraintPassword);  // "cdef" refused
+  form_setTextBoxConstraints(id, next(), 0, kConstraintNumeric | kConstraintPassword);  // "cdef" refused
   EXPECT_EQ(text(id), "");
-  form_updateTextBox(id, next(), 0, 0, {u"-5", true});
-  EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, "", first + 3),
-                                                changed(kEventTextBoxChanged, id, "-5", first + 4)}));
+  form_updateTextBox(id, next(), 0, 0, 0, {u"-5", true});
+  EXPECT_EQ(events(), std::vector<std::string>{});
   select(id, 0, 0);
   type(u"7-");
   select(id, 1, 1);
   type(u"7");
   EXPECT_EQ(text(id), "-75");
-  form_setTextBoxConstraints(id, next(), kConstraintPassword | kConstraintUneditable);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintPassword | kConstraintUneditable);
   type(u"x");
   press(VK_BACK, 8);
   press(VK_DELETE);
@@ -371,12 +369,46 @@ TEST_F(TextEditorTest, APasswordMasksASurrogatePairAsOneCharacter) {
   select(id, 1, 1);
   press(VK_DELETE);
   EXPECT_EQ(text(id), "ab");
-  form_updateTextBox(id, next(), 2, 0, {u"\U0001F600\U0001F600", true});
+  const auto heard = static_cast<std::int32_t>(events().size());  // the class side has "ab"
+  form_updateTextBox(id, next(), heard, 2, 0, {u"\U0001F600\U0001F600", true});
   EXPECT_EQ(shown(id), "****");
   select(id, 1, 3);  // "b" and the first pair
   type(u"c");
   EXPECT_EQ(text(id), utf8(u"ac\U0001F600"));
   EXPECT_EQ(shown(id), "***");
+}
+
+// A password counts the characters the unmasked text shows: a class side's "\r" before a
+// line break goes with its break (drawn as nothing, one caret step), so it is one star with
+// it, as a pair is; the caret, Back and Delete take the two whole, and masking off and on
+// keeps the caret on the same character.
+TEST_F(TextEditorTest, APasswordMasksTheCharactersTheUnmaskedTextShows) {
+  for (const std::u16string t : {u"a\r\nb", u"\r\n\r\n", u"x\r\r\ny", u"a\nb\r", u"\U0001F600\r\n"}) {
+    const std::int32_t id = textBox(t, kConstraintAny, 20);
+    std::u16string control;
+    onUi([&] { control = getWindowText(editor(id)->getHwnd()); });
+    std::size_t steps = 0;
+    for (std::size_t p = 0; p < control.size(); p = nextPosition(control, p)) ++steps;
+    form_setTextBoxConstraints(id, next(), 0, kConstraintPassword);
+    EXPECT_EQ(shown(id), std::string(steps, '*')) << utf8(t);
+    EXPECT_EQ(text(id), utf8(t)) << utf8(t);
+    EXPECT_TRUE(events().empty()) << utf8(t);
+  }
+  const std::int32_t id = textBox(u"a\r\nb\r\nc", kConstraintPassword, 20);
+  EXPECT_EQ(shown(id), "*****");
+  select(id, 2, 2);
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 3);
+  press(VK_BACK, 8);
+  EXPECT_EQ(text(id), "ab\r\nc");
+  EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{1, 1}));
+  press(VK_DELETE);
+  EXPECT_EQ(text(id), "a\r\nc");
+  EXPECT_EQ(shown(id), "***");
+  select(id, 2, 2);  // after the break
+  form_setTextBoxConstraints(id, next(), 0, kConstraintAny);
+  EXPECT_EQ(form_getTextBoxCaretPosition(id), 3);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintPassword);
+  EXPECT_EQ(selection(id), (std::pair<std::uint32_t, std::uint32_t>{2, 2}));
 }
 
 // The class side edits units: an insert between the halves of a pair and a delete of one
@@ -385,11 +417,11 @@ TEST_F(TextEditorTest, APasswordMasksASurrogatePairAsOneCharacter) {
 TEST_F(TextEditorTest, TheClassSideEditsUnitsInsideAPair) {
   for (const std::int32_t constraints : {kConstraintAny, kConstraintPassword}) {
     const std::int32_t id = textBox(u"a\U0001F600b", constraints, 10);
-    form_updateTextBox(id, next(), 2, 0, {u"x", true});
+    form_updateTextBox(id, next(), 0, 2, 0, {u"x", true});
     EXPECT_EQ(text(id), utf8(u"a\xD83Dx\xDE00" u"b")) << constraints;
-    form_updateTextBox(id, next(), 2, 2, {u"", false});  // "x" and the low half
+    form_updateTextBox(id, next(), 0, 2, 2, {u"", false});  // "x" and the low half
     EXPECT_EQ(text(id), utf8(u"a\xD83D" u"b")) << constraints;
-    form_updateTextBox(id, next(), 2, 0, {u"\xDE00", true});
+    form_updateTextBox(id, next(), 0, 2, 0, {u"\xDE00", true});
     EXPECT_EQ(text(id), utf8(u"a\U0001F600" u"b")) << constraints;
     EXPECT_EQ(shown(id), constraints == kConstraintPassword ? "***" : utf8(u"a\U0001F600" u"b")) << constraints;
     EXPECT_TRUE(events().empty()) << constraints;
@@ -400,9 +432,9 @@ TEST_F(TextEditorTest, TheClassSideEditsUnitsInsideAPair) {
 // control counts it twice ("\r\n"), and its limit must not cut what the class side inserts.
 TEST_F(TextEditorTest, TheControlsLimitCutsNothingTheClassSideInserts) {
   const std::int32_t id = textBox(u"a\nb", 0, 5);
-  form_updateTextBox(id, next(), 3, 0, {u"cd", true});
+  form_updateTextBox(id, next(), 0, 3, 0, {u"cd", true});
   EXPECT_EQ(text(id), "a\nbcd");
-  form_updateTextBox(id, next(), 3, 2, {u"\U0001F600", true});
+  form_updateTextBox(id, next(), 0, 3, 2, {u"\U0001F600", true});
   EXPECT_EQ(text(id), utf8(u"a\nb\U0001F600"));
   type(u"x");  // the box is full
   EXPECT_EQ(text(id), utf8(u"a\nb\U0001F600"));
@@ -439,9 +471,12 @@ TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
     select(id, c.caret, c.caret);
     type(u"X");
     ASSERT_EQ(events().size(), 1u);
-    form_setTextBoxMaxSize(id, next(), c.maxSize);
+    form_setTextBoxMaxSize(id, next(), 0, c.maxSize);
     EXPECT_EQ(text(id), utf8(c.cut)) << utf8(c.text) << " " << c.maxSize;
-    EXPECT_EQ(events(), (std::vector<std::string>{changed(kEventTextBoxChanged, id, utf8(c.cut))}));
+    // Reported unless the typing went with the cut and the class side's cut is the same.
+    const bool same = c.cut == c.text.substr(0, static_cast<std::size_t>(c.maxSize));
+    EXPECT_EQ(events(), same ? std::vector<std::string>{}
+                             : std::vector<std::string>{changed(kEventTextBoxChanged, id, utf8(c.cut))});
     type(u"yz");
     EXPECT_EQ(text(id), utf8(c.typed)) << utf8(c.text) << " " << c.maxSize;
   }
@@ -451,7 +486,7 @@ TEST_F(TextEditorTest, ANewMaximumSizeCutsTheTextInTheSameMessage) {
 // typed meets the new filter on the empty text; the class side emptied its own.
 TEST_F(TextEditorTest, ConstraintsThatRefuseTheTextEmptyItInTheSameMessage) {
   const std::int32_t id = textBox(u"ab");
-  form_setTextBoxConstraints(id, next(), kConstraintNumeric);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintNumeric);
   EXPECT_EQ(text(id), "");
   EXPECT_TRUE(events().empty());
   type(u"x5");
@@ -470,22 +505,23 @@ TEST_F(TextEditorTest, ChangesOfWhatTheTextTakesJudgeTheTextTypedOnItsWay) {
     std::u16string typed;
     bool maxSize;        // else constraints
     std::int32_t value;  // the new maximum size or constraints
-    std::string after;   // reported when something was typed
+    std::string after;
+    bool reported;       // the class side's own result differs: the editor's goes back
   };
   const Case cases[] = {
-      {u"12", kConstraintAny, 2, u"a", false, kConstraintNumeric, ""},
-      {u"12", kConstraintPassword, 2, u"a", false, kConstraintNumeric | kConstraintPassword, ""},
-      {u"1.5", kConstraintAny, 3, u".", false, kConstraintDecimal, ""},
-      {u"-", kConstraintAny, 1, u"5", false, kConstraintNumeric, "-5"},
-      {u"ab", kConstraintAny, 2, u"\b\b5", false, kConstraintNumeric, "5"},
-      {u"12", kConstraintAny, 2, u"a", false, kConstraintPhone, "12a"},
-      {u"ab", kConstraintAny, 2, u"", false, kConstraintNumeric, ""},
+      {u"12", kConstraintAny, 2, u"a", false, kConstraintNumeric, "", true},
+      {u"12", kConstraintPassword, 2, u"a", false, kConstraintNumeric | kConstraintPassword, "", true},
+      {u"1.5", kConstraintAny, 3, u".", false, kConstraintDecimal, "", true},
+      {u"-", kConstraintAny, 1, u"5", false, kConstraintNumeric, "-5", true},
+      {u"ab", kConstraintAny, 2, u"\b\b5", false, kConstraintNumeric, "5", true},
+      {u"12", kConstraintAny, 2, u"a", false, kConstraintPhone, "12a", true},
+      {u"ab", kConstraintAny, 2, u"", false, kConstraintNumeric, "", false},
       // a cut the constraints refuse ("-" of "-12") is emptied
-      {u"12", kConstraintDecimal, 0, u"-", true, 1, ""},
-      {u"12", kConstraintNumeric | kConstraintPassword, 0, u"-", true, 1, ""},
-      {u"15", kConstraintDecimal, 0, u"-.", true, 2, ""},
-      {u"1.5", kConstraintDecimal, 3, u"2", true, 2, "1."},
-      {u"12", kConstraintNumeric, 2, u"3", true, 1, "1"},
+      {u"12", kConstraintDecimal, 0, u"-", true, 1, "", true},
+      {u"12", kConstraintNumeric | kConstraintPassword, 0, u"-", true, 1, "", true},
+      {u"15", kConstraintDecimal, 0, u"-.", true, 2, "", true},
+      {u"1.5", kConstraintDecimal, 3, u"2", true, 2, "1.", false},
+      {u"12", kConstraintNumeric, 2, u"3", true, 1, "1", false},
   };
   for (const Case& c : cases) {
     const std::int32_t id = textBox(c.text, c.constraints, 20);
@@ -493,13 +529,13 @@ TEST_F(TextEditorTest, ChangesOfWhatTheTextTakesJudgeTheTextTypedOnItsWay) {
     type(c.typed);
     events();
     if (c.maxSize) {
-      form_setTextBoxMaxSize(id, next(), c.value);
+      form_setTextBoxMaxSize(id, next(), 0, c.value);
     } else {
-      form_setTextBoxConstraints(id, next(), c.value);
+      form_setTextBoxConstraints(id, next(), 0, c.value);
     }
     EXPECT_EQ(text(id), c.after) << utf8(c.text) << " + " << utf8(c.typed);
     const std::vector<std::string> reported =
-        c.typed.empty() ? std::vector<std::string>{} : std::vector<std::string>{changed(kEventTextBoxChanged, id, c.after)};
+        c.reported ? std::vector<std::string>{changed(kEventTextBoxChanged, id, c.after)} : std::vector<std::string>{};
     EXPECT_EQ(events(), reported) << utf8(c.text) << " + " << utf8(c.typed);
   }
 }
@@ -509,15 +545,19 @@ TEST_F(TextEditorTest, ChangesOfWhatTheTextTakesJudgeTheTextTypedOnItsWay) {
 struct ClassSide {
   std::u16string text;
   std::int32_t change = 0;
+  std::int32_t heard = 0;  // reports under change taken
   void take(const std::vector<std::string>& reports) {
     for (const std::string& r : reports) {
       const std::size_t s = r.find(" s:");
       const std::size_t n = r.rfind(' ', s - 1);
       if (std::stoi(r.substr(n + 1, s - n - 1)) != change) continue;
+      ++heard;
       text.clear();
       for (const char c : r.substr(s + 3)) text += static_cast<char16_t>(c);  // ASCII
     }
   }
+  // The reports heard, which the next change tells the editor; its count starts again.
+  std::int32_t hear() { return std::exchange(heard, 0); }
 };
 
 // The class side changes the text while a report of the user's typing is on its way to it:
@@ -537,38 +577,38 @@ TEST_F(TextEditorTest, AClassSideChangeOverTypingOnItsWayEndsBothSidesEqual) {
   };
   const Change toNumeric = [this](ClassSide& k, std::int32_t id) {
     if (k.text.find_first_not_of(u"0123456789") != std::u16string::npos) k.text.clear();
-    form_setTextBoxConstraints(id, k.change = next(), kConstraintNumeric);
+    form_setTextBoxConstraints(id, k.change = next(), k.hear(), kConstraintNumeric);
   };
   const Case cases[] = {
       {"setString", u"ab", kConstraintAny, u"c",
        [this](ClassSide& k, std::int32_t id) {
          k.text = u"xy";
-         form_updateTextBox(id, k.change = next(), 0, kWholeText, {k.text, true});
+         form_updateTextBox(id, k.change = next(), k.hear(), 0, kWholeText, {k.text, true});
        },
        "xy"},
       {"insert", u"ab", kConstraintAny, u"c",
        [this](ClassSide& k, std::int32_t id) {
          k.text.insert(0, u"X");
-         form_updateTextBox(id, k.change = next(), 0, 0, {u"X", true});
+         form_updateTextBox(id, k.change = next(), k.hear(), 0, 0, {u"X", true});
        },
        "Xabc"},
       {"insert into a password", u"ab", kConstraintPassword, u"c",
        [this](ClassSide& k, std::int32_t id) {
          k.text.insert(1, u"X");
-         form_updateTextBox(id, k.change = next(), 1, 0, {u"X", true});
+         form_updateTextBox(id, k.change = next(), k.hear(), 1, 0, {u"X", true});
        },
        "aXbc"},
       {"delete", u"ab", kConstraintAny, u"c",
        [this](ClassSide& k, std::int32_t id) {
          k.text.erase(0, 1);
-         form_updateTextBox(id, k.change = next(), 0, 1, {u"", false});
+         form_updateTextBox(id, k.change = next(), k.hear(), 0, 1, {u"", false});
        },
        "bc"},
       {"setMaxSize twice", u"abc", kConstraintAny, u"de",
        [this](ClassSide& k, std::int32_t id) {
          k.text.resize(std::min<std::size_t>(k.text.size(), 4));
-         form_setTextBoxMaxSize(id, k.change = next(), 4);
-         form_setTextBoxMaxSize(id, k.change = next(), 5);
+         form_setTextBoxMaxSize(id, k.change = next(), k.hear(), 4);
+         form_setTextBoxMaxSize(id, k.change = next(), k.hear(), 5);
        },
        "abcd"},
       {"setConstraints taking the typing", u"12", kConstraintAny, u"3", toNumeric, "123"},
@@ -584,8 +624,10 @@ TEST_F(TextEditorTest, AClassSideChangeOverTypingOnItsWayEndsBothSidesEqual) {
       if (reportFirst) k.take(typing);
       c.change(k, id);
       if (!reportFirst) k.take(typing);
-      k.take(events());
+      const std::vector<std::string> reports = events();
+      k.take(reports);
       const std::string what = std::string(c.name) + (reportFirst ? ", the report first" : "");
+      if (reportFirst) EXPECT_EQ(reports, std::vector<std::string>{}) << what << ": the class side has it all";
       EXPECT_EQ(text(id), c.after) << what;
       EXPECT_EQ(utf8(k.text), c.after) << what;
       type(u"z");
@@ -593,6 +635,76 @@ TEST_F(TextEditorTest, AClassSideChangeOverTypingOnItsWayEndsBothSidesEqual) {
       EXPECT_EQ(utf8(k.text), text(id)) << what << ", typing on";
     }
   }
+}
+
+// The class side's positions are in its own text: an edit made while the user's typing is on
+// its way lands in the editor where it falls among the class side's characters, and the
+// typed characters stay where they were typed, moved by the edit. An insert at the typed
+// place goes before them, a delete that starts there after them; one around them takes them.
+// A plain text and a password alike; the class side takes the editor's report of the result.
+TEST_F(TextEditorTest, AClassSideEditKeepsTheTypingOnItsWayWhereItWasTyped) {
+  struct Case {
+    std::int32_t position;
+    std::int32_t count;
+    std::u16string inserted;
+    std::string after;  // "abcd" with "X" typed after "ab"
+  };
+  const Case cases[] = {
+      {0, 0, u"Y", "YabXcd"}, {1, 0, u"Y", "aYbXcd"}, {2, 0, u"Y", "abYXcd"}, {3, 0, u"Y", "abXcYd"},
+      {4, 0, u"Y", "abXcdY"}, {1, 1, u"", "aXcd"},    {2, 1, u"", "abXd"},    {2, 2, u"YZ", "abXYZ"},
+      {0, 2, u"Y", "YXcd"},   {1, 2, u"", "ad"},
+  };
+  for (const std::int32_t constraints : {kConstraintAny, kConstraintPassword}) {
+    for (const Case& c : cases) {
+      const std::int32_t id = textBox(u"abcd", constraints, 10);
+      ClassSide k{u"abcd", changes};
+      select(id, 2, 2);
+      type(u"X");
+      k.text.replace(static_cast<std::size_t>(c.position), static_cast<std::size_t>(c.count), c.inserted);
+      form_updateTextBox(id, k.change = next(), k.hear(), c.position, c.count, {c.inserted, !c.inserted.empty()});
+      k.take(events());
+      const std::string what = std::to_string(c.position) + " " + std::to_string(c.count) + " " +
+                               utf8(c.inserted) + (constraints == kConstraintPassword ? ", password" : "");
+      EXPECT_EQ(text(id), c.after) << what;
+      EXPECT_EQ(utf8(k.text), c.after) << what;
+    }
+  }
+}
+
+// After typing, a change the class side made with every report of it heard is reported by
+// nobody; with part of them heard, its positions are in the text of the last one heard and
+// only the result goes back. A report the constraints refused counts as heard and leaves the
+// class side its last valid text.
+TEST_F(TextEditorTest, AChangeReportsOnlyWhatTheClassSideLacks) {
+  const std::int32_t id = textBox(u"ab", kConstraintAny, 10);
+  select(id, 2, 2);
+  type(u"cd");
+  EXPECT_EQ(events().size(), 2u);
+  form_updateTextBox(id, next(), 2, 0, 0, {u"X", true});
+  form_setTextBoxMaxSize(id, next(), 0, 4);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintAny | kConstraintPassword);
+  form_updateTextBox(id, next(), 0, 0, 1, {u"", false});
+  EXPECT_EQ(text(id), "abc");
+  EXPECT_EQ(events(), std::vector<std::string>{});
+
+  const std::int32_t second = textBox(u"ab", kConstraintAny, 10);
+  select(second, 2, 2);
+  type(u"cd");  // "abc" heard, "abcd" on its way
+  events();
+  form_updateTextBox(second, next(), 1, 3, 0, {u"Y", true});
+  EXPECT_EQ(text(second), "abcYd");
+  EXPECT_EQ(events(), std::vector<std::string>{changed(kEventTextBoxChanged, second, "abcYd")});
+
+  const std::int32_t number = textBox(u"1", kConstraintDecimal, 10);
+  select(number, 1, 1);
+  type(u"..");  // "1." taken, the second "." refused at the filter
+  select(number, 0, 0);
+  type(u"-");   // "-1." taken
+  press(VK_DELETE);  // "-." refused by the class side, which keeps "-1."
+  EXPECT_EQ(text(number), "-.");
+  form_updateTextBox(number, next(), 3, 3, 0, {u"5", true});  // "-1.5" there
+  EXPECT_EQ(text(number), "-.5");
+  EXPECT_EQ(events().back(), changed(kEventTextBoxChanged, number, "-.5"));
 }
 
 // The user's typing counts a line break once too: a box or a field whose text holds line
@@ -672,9 +784,9 @@ TEST_F(TextEditorTest, TheKeypadTypesLettersByMultiTap) {
   const std::vector<std::string> got = events();
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), changed(kEventTextBoxChanged, id, "hello a!"));
-  form_setTextBoxConstraints(id, next(), kConstraintNumeric);
-  form_setTextBoxConstraints(id, next(), kConstraintPhone);
-  form_updateTextBox(id, next(), 0, 8, {u"", false});
+  form_setTextBoxConstraints(id, next(), 0, kConstraintNumeric);
+  form_setTextBoxConstraints(id, next(), 0, kConstraintPhone);
+  form_updateTextBox(id, next(), 0, 0, 8, {u"", false});
   keypad(u"555");
   EXPECT_EQ(text(id), "555");
 }
@@ -737,12 +849,12 @@ TEST_F(TextEditorTest, EnterBreaksLinesOnlyWhereTheTextHoldsThem) {
   press(VK_BACK, 8);
   EXPECT_EQ(height(nameWindow), NativeTextField::kLineFieldHeight);
   EXPECT_EQ(getWindowRect(belowWindow).top, belowTop);
-  form_updateTextField(name, next(), 0, 6, {u"a\nb\nc", true});  // the class side's lines too
+  form_updateTextField(name, next(), 0, 0, 6, {u"a\nb\nc", true});  // the class side's lines too
   EXPECT_EQ(height(nameWindow), NativeTextField::kLineFieldHeight + 2 * line);
   // Never beyond the form's view: a longer text scrolls inside the field.
   std::u16string many;
   for (int i = 0; i < 40; ++i) many += u"line\n";
-  form_updateTextField(name, next(), 0, 5, {many, true});
+  form_updateTextField(name, next(), 0, 0, 5, {many, true});
   Rect view;
   onUi([&] { view = getClientRect(getParent(nameWindow)); });
   EXPECT_EQ(height(nameWindow), view.height() - 10);

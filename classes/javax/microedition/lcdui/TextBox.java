@@ -17,15 +17,15 @@ public class TextBox extends Screen {
     public TextBox(String title, String text, int maxSize, int constraints) {
         super(title);
         content = new TextContent(text, maxSize, constraints, new TextContent.Editor() {
-            public void update(int change, int position, int count, String t) {
+            public void update(int change, int heard, int position, int count, String t) {
                 if (textBoxListener != null) {
-                    textBoxListener.updateTextBox(TextBox.this, change, position, count, t);
+                    textBoxListener.updateTextBox(TextBox.this, change, heard, position, count, t);
                 }
             }
 
-            public void constraints(int change, int c) {
+            public void constraints(int change, int heard, int c) {
                 if (textBoxListener != null) {
-                    textBoxListener.setTextBoxConstraints(TextBox.this, change, c);
+                    textBoxListener.setTextBoxConstraints(TextBox.this, change, heard, c);
                 }
             }
 
@@ -35,9 +35,9 @@ public class TextBox extends Screen {
                 }
             }
 
-            public void maxSize(int change, int size) {
+            public void maxSize(int change, int heard, int size) {
                 if (textBoxListener != null) {
-                    textBoxListener.setTextBoxMaxSize(TextBox.this, change, size);
+                    textBoxListener.setTextBoxMaxSize(TextBox.this, change, heard, size);
                 }
             }
         });

@@ -15,7 +15,10 @@ package javax.microedition.lcdui;
  * reports carries the number of the last change it had applied: a report typed before the
  * editor had this side's latest change is dropped here. The editor, having applied a change
  * over typing whose report was on its way, reports its resulting text with the change's
- * number, so both sides end with the same text.
+ * number, so both sides end with the same text. Each change also tells the editor how many
+ * of its reports under the change before had reached this side (heard): the editor knows
+ * from it the text this side made the change on, so it reports only what this side lacks
+ * and places the change among the typing still on its way.
  */
 final class TextContent {
     /** The most characters the native editor holds. */
@@ -24,15 +27,15 @@ final class TextContent {
     /** The owner's native editor, told of accepted changes; it ignores them while there is none. */
     interface Editor {
         /** count characters at position are replaced by text (null: none); count ALL: the whole text. */
-        void update(int change, int position, int count, String text);
+        void update(int change, int heard, int position, int count, String text);
 
         /** A text the constraints refuse is emptied with them, as it was here. */
-        void constraints(int change, int constraints);
+        void constraints(int change, int heard, int constraints);
 
         void inputMode(String mode);
 
         /** The text past the new maximum size goes with it, as setMaxSize cut it here. */
-        void maxSize(int change, int size);
+        void maxSize(int change, int heard, int size);
     }
 
     /** The count of an update that replaces the whole text, whatever its length in the editor. */
@@ -44,6 +47,8 @@ final class TextContent {
     String initialInputMode;
     /** The number of the last change the editor was told of. */
     int change;
+    /** How many of the editor's reports under change reached this side, taken or not. */
+    int heard;
     private final Editor editor;
 
     /**
@@ -136,7 +141,7 @@ final class TextContent {
         synchronized (Display.LCDUILock) {
             edit().setString(text);
             commit();
-            editor.update(++change, 0, ALL, buffer.toString());
+            editor.update(++change, nextHeard(), 0, ALL, buffer.toString());
         }
     }
 
@@ -144,7 +149,7 @@ final class TextContent {
         synchronized (Display.LCDUILock) {
             edit().setChars(data, offset, count);
             commit();
-            editor.update(++change, 0, ALL, buffer.toString());
+            editor.update(++change, nextHeard(), 0, ALL, buffer.toString());
         }
     }
 
@@ -153,7 +158,7 @@ final class TextContent {
             int at = buffer.clamp(position);
             edit().insertChars(data, offset, count, at);
             commit();
-            editor.update(++change, at, 0, new String(data, offset, count));
+            editor.update(++change, nextHeard(), at, 0, new String(data, offset, count));
         }
     }
 
@@ -162,7 +167,7 @@ final class TextContent {
             int at = buffer.clamp(position);
             edit().insertString(text, at);
             commit();
-            editor.update(++change, at, 0, text);
+            editor.update(++change, nextHeard(), at, 0, text);
         }
     }
 
@@ -170,7 +175,7 @@ final class TextContent {
         synchronized (Display.LCDUILock) {
             edit().delete(offset, count);
             commit();
-            editor.update(++change, offset, count, null);
+            editor.update(++change, nextHeard(), offset, count, null);
         }
     }
 
@@ -193,7 +198,7 @@ final class TextContent {
             }
             buffer = cut;
             editBuffer = new TextBuffer((String) null, limited);
-            editor.maxSize(++change, limited);
+            editor.maxSize(++change, nextHeard(), limited);
             return limited;
         }
     }
@@ -209,7 +214,7 @@ final class TextContent {
             if (!isValid(buffer.chars, buffer.length)) {
                 buffer.length = 0;
             }
-            editor.constraints(++change, value);
+            editor.constraints(++change, nextHeard(), value);
         }
     }
 
@@ -230,8 +235,20 @@ final class TextContent {
      */
     int newEditor() {
         synchronized (Display.LCDUILock) {
+            heard = 0;
             return ++change;
         }
+    }
+
+    /**
+     * The reports heard under the change before the one being made, which the editor reads
+     * to tell this side's text from its own when the change reaches it: its typing that none
+     * of them brought is still on its way. The count starts again for the new change.
+     */
+    private int nextHeard() {
+        int reports = heard;
+        heard = 0;
+        return reports;
     }
 
     /**
@@ -243,7 +260,11 @@ final class TextContent {
      */
     boolean setTextInternal(String text, int reportChange) {
         synchronized (Display.LCDUILock) {
-            if (reportChange != change || buffer.toString().equals(text)) {
+            if (reportChange != change) {
+                return false;
+            }
+            heard++;
+            if (buffer.toString().equals(text)) {
                 return false;
             }
             edit().setString(text);

@@ -31,17 +31,17 @@ public class TextField extends Item {
     public TextField(String label, String text, int maxSize, int constraints) {
         super(label);
         content = new TextContent(text, maxSize, constraints, new TextContent.Editor() {
-            public void update(int change, int position, int count, String t) {
+            public void update(int change, int heard, int position, int count, String t) {
                 TextFieldPeer peer = getTextFieldListener();
                 if (peer != null) {
-                    peer.updateTextField(TextField.this, change, position, count, t);
+                    peer.updateTextField(TextField.this, change, heard, position, count, t);
                 }
             }
 
-            public void constraints(int change, int c) {
+            public void constraints(int change, int heard, int c) {
                 TextFieldPeer peer = getTextFieldListener();
                 if (peer != null) {
-                    peer.setTextFieldConstraints(TextField.this, change, c);
+                    peer.setTextFieldConstraints(TextField.this, change, heard, c);
                 }
             }
 
@@ -52,10 +52,10 @@ public class TextField extends Item {
                 }
             }
 
-            public void maxSize(int change, int size) {
+            public void maxSize(int change, int heard, int size) {
                 TextFieldPeer peer = getTextFieldListener();
                 if (peer != null) {
-                    peer.setTextFieldMaxSize(TextField.this, change, size);
+                    peer.setTextFieldMaxSize(TextField.this, change, heard, size);
                 }
             }
         });

@@ -58,21 +58,23 @@ final class FormNatives {
 
     /**
      * Change number change of the text box: in its editor, count characters at position are
-     * replaced by text (null: none; count -1: the whole text).
+     * replaced by text (null: none; count -1: the whole text). heard: how many of the editor's
+     * reports under the change before it had reached the class side (the editor's typing they
+     * did not bring is still on its way). The same with each change below.
      */
-    static native void updateTextBox(int box, int change, int position, int count, String text);
+    static native void updateTextBox(int box, int change, int heard, int position, int count, String text);
 
     /**
      * New constraints for the editor, with its text emptied in the same message when they
      * refuse it: no character the user types falls between the two.
      */
-    static native void setTextBoxConstraints(int box, int change, int constraints);
+    static native void setTextBoxConstraints(int box, int change, int heard, int constraints);
 
     /** The input mode: the editor takes it and changes nothing. */
     static native void setTextBoxInputMode(int box);
 
     /** The editor's new maximum size, its text cut to it in the same message. */
-    static native void setTextBoxMaxSize(int box, int change, int size);
+    static native void setTextBoxMaxSize(int box, int change, int heard, int size);
 
     static native int textBoxCaretPosition(int box);
 
@@ -85,16 +87,17 @@ final class FormNatives {
             int change, int layout, String[] commandTexts, int[] commandWords, int defaultCommand);
 
     /** As updateTextBox, in the text field's editor. */
-    static native void updateTextField(int field, int change, int position, int count, String text);
+    static native void updateTextField(int field, int change, int heard, int position, int count,
+            String text);
 
     /** As setTextBoxConstraints, for the text field's editor. */
-    static native void setTextFieldConstraints(int field, int change, int constraints);
+    static native void setTextFieldConstraints(int field, int change, int heard, int constraints);
 
     /** The input mode: the editor takes it and changes nothing. */
     static native void setTextFieldInputMode(int field);
 
     /** The editor's new maximum size, its text cut to it in the same message. */
-    static native void setTextFieldMaxSize(int field, int change, int size);
+    static native void setTextFieldMaxSize(int field, int change, int heard, int size);
 
     static native int textFieldCaretPosition(int field);
 

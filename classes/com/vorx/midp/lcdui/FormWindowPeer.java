@@ -352,15 +352,15 @@ public final class FormWindowPeer extends NativeUIPeer
 
     // The text box shown.
 
-    public void updateTextBox(TextBox box, int change, int position, int count, String text) {
+    public void updateTextBox(TextBox box, int change, int heard, int position, int count, String text) {
         if (PeerIds.has(box)) {
-            FormNatives.updateTextBox(PeerIds.of(box), change, position, count, text);
+            FormNatives.updateTextBox(PeerIds.of(box), change, heard, position, count, text);
         }
     }
 
-    public void setTextBoxConstraints(TextBox box, int change, int constraints) {
+    public void setTextBoxConstraints(TextBox box, int change, int heard, int constraints) {
         if (PeerIds.has(box)) {
-            FormNatives.setTextBoxConstraints(PeerIds.of(box), change, constraints);
+            FormNatives.setTextBoxConstraints(PeerIds.of(box), change, heard, constraints);
         }
     }
 
@@ -370,9 +370,9 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
-    public void setTextBoxMaxSize(TextBox box, int change, int size) {
+    public void setTextBoxMaxSize(TextBox box, int change, int heard, int size) {
         if (PeerIds.has(box)) {
-            FormNatives.setTextBoxMaxSize(PeerIds.of(box), change, size);
+            FormNatives.setTextBoxMaxSize(PeerIds.of(box), change, heard, size);
         }
     }
 

@@ -187,15 +187,15 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
 
     // Text fields.
 
-    public void updateTextField(Item field, int change, int position, int count, String text) {
+    public void updateTextField(Item field, int change, int heard, int position, int count, String text) {
         if (PeerIds.of(field) != 0) {
-            FormNatives.updateTextField(PeerIds.of(field), change, position, count, text);
+            FormNatives.updateTextField(PeerIds.of(field), change, heard, position, count, text);
         }
     }
 
-    public void setTextFieldConstraints(Item field, int change, int constraints) {
+    public void setTextFieldConstraints(Item field, int change, int heard, int constraints) {
         if (PeerIds.of(field) != 0) {
-            FormNatives.setTextFieldConstraints(PeerIds.of(field), change, constraints);
+            FormNatives.setTextFieldConstraints(PeerIds.of(field), change, heard, constraints);
         }
     }
 
@@ -205,9 +205,9 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
         }
     }
 
-    public void setTextFieldMaxSize(Item field, int change, int size) {
+    public void setTextFieldMaxSize(Item field, int change, int heard, int size) {
         if (PeerIds.of(field) != 0) {
-            FormNatives.setTextFieldMaxSize(PeerIds.of(field), change, size);
+            FormNatives.setTextFieldMaxSize(PeerIds.of(field), change, heard, size);
         }
     }
 }

@@ -24,6 +24,7 @@ public class TextEntryTest implements Test {
         validity();
         edits();
         reportsOnTheirWay();
+        reportsHeard();
         getChars();
         inputMode();
         midp.Console.capture();
@@ -45,6 +46,8 @@ public class TextEntryTest implements Test {
     /** Records the editor's calls, one line each. */
     static final class Recorder implements TextBoxPeer {
         final StringBuffer trace = new StringBuffer();
+        /** The reports heard that the last change carried. */
+        int heard = -1;
 
         String take() {
             String s = trace.toString();
@@ -52,11 +55,13 @@ public class TextEntryTest implements Test {
             return s;
         }
 
-        public void updateTextBox(TextBox box, int change, int position, int count, String text) {
+        public void updateTextBox(TextBox box, int change, int heard, int position, int count, String text) {
+            this.heard = heard;
             trace.append(change + " update " + position + " " + count + " " + text + "\n");
         }
 
-        public void setTextBoxConstraints(TextBox box, int change, int constraints) {
+        public void setTextBoxConstraints(TextBox box, int change, int heard, int constraints) {
+            this.heard = heard;
             trace.append(change + " constraints " + constraints + "\n");
         }
 
@@ -64,7 +69,8 @@ public class TextEntryTest implements Test {
             trace.append("mode " + mode + "\n");
         }
 
-        public void setTextBoxMaxSize(TextBox box, int change, int size) {
+        public void setTextBoxMaxSize(TextBox box, int change, int heard, int size) {
+            this.heard = heard;
             trace.append(change + " maxSize " + size + "\n");
         }
 
@@ -103,18 +109,18 @@ public class TextEntryTest implements Test {
             return s;
         }
 
-        public void updateTextField(Item field, int change, int position, int count, String text) {
+        public void updateTextField(Item field, int change, int heard, int position, int count, String text) {
             trace.append(field.getLabel() + " " + change + " update " + position + " " + count + " " + text + "\n");
         }
 
-        public void setTextFieldConstraints(Item field, int change, int constraints) {
+        public void setTextFieldConstraints(Item field, int change, int heard, int constraints) {
             trace.append(field.getLabel() + " " + change + " constraints " + constraints + "\n");
         }
 
         public void setTextFieldInputMode(Item field, String mode) {
         }
 
-        public void setTextFieldMaxSize(Item field, int change, int size) {
+        public void setTextFieldMaxSize(Item field, int change, int heard, int size) {
         }
 
         public void addItemCommand(Item item, Command command) {
@@ -335,6 +341,39 @@ public class TextEntryTest implements Test {
             Check.equal(what + ": the editor's result is taken", cases[i][2], box.getString());
             Check.equal(what + ": nothing goes back", "", editor.take());
         }
+    }
+
+    /**
+     * Each change tells the editor how many of its reports under the change before reached
+     * this side: a report taken, one that brought the text already and one the constraints
+     * refused count; one under an older number does not; the count starts again with each
+     * change and with a new editor.
+     */
+    private static void reportsHeard() {
+        TextBox box = new TextBox(null, "12", 10, TextField.NUMERIC);
+        Recorder editor = new Recorder();
+        box.setTextBoxListener(editor);
+        box.insert("3", 2);
+        Check.equal("nothing heard before the first change", 0, editor.heard);
+        int older = box.content.change - 1;
+        box.setTextInternal("1234", box.content.change);
+        box.setTextInternal("1234", box.content.change);
+        box.setTextInternal("9", older);
+        try {
+            box.setTextInternal("12x", box.content.change);
+            Check.fail("a text the constraints refuse");
+        } catch (IllegalArgumentException expected) {
+        }
+        box.delete(0, 1);
+        Check.equal("taken, the same, refused; not the older one", 3, editor.heard);
+        Check.equal("the text", "234", box.getString());
+        box.setConstraints(TextField.ANY);
+        Check.equal("the count starts again", 0, editor.heard);
+        box.setTextInternal("2345", box.content.change);
+        LcduiAccess.lcdui().textBoxChange(box);
+        box.setMaxSize(3);
+        Check.equal("a new editor starts it again", 0, editor.heard);
+        editor.take();
     }
 
     private static String[] split(String s) {
