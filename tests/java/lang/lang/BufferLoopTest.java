@@ -114,6 +114,143 @@ public class BufferLoopTest implements Test {
                     untilThrown(heap, new Chars().append(TEXT.substring(0, n)), new Chars().append('#')),
                     untilThrown(heap, new StringBuffer(TEXT.substring(0, n)), new StringBuffer("#")));
         }
+        // The copy of few turns at its edges: a grow on any turn up to the last (capacities
+        // 0 to n + 1), characters a String still shares, a buffer reading its own
+        // characters, the extreme characters, reads from below 0, an inner loop, two buffers
+        // reading each other.
+        for (int n = 0; n <= 33; n++) {
+            String part = heap.substring(11, 11 + n);
+            for (int capacity = Math.max(0, n - 2); capacity <= n + 1; capacity++) {
+                Check.equal("a part of " + n + " into a buffer of capacity " + capacity, part,
+                        copy(part, new StringBuffer(capacity)));
+            }
+            Check.equal("a part of " + n + " past characters a String shares", "abc|ab|ab" + part + "|a" + part,
+                    pastShared(part));
+            Check.equal("a buffer of " + n + " appending its own characters", ownCharacters(new Chars().append("xy"), n),
+                    ownCharacters(new StringBuffer("xy"), n));
+            Check.equal("characters 0 and 0xFFFF, " + n + " of them", (n / 2) + " " + (n / 2 * 0xFFFF), extremes(n));
+            Check.equal("reads from -1 to " + n, readBack(part, -1, n), readBack(new StringBuffer(part), -1, n));
+            Check.equal("an inner loop of " + n + " turns", nested(part, new Chars()), nested(part, new StringBuffer(0)));
+            Check.equal("two buffers reading each other, " + n + " turns", crossed(new Chars(), new Chars(), n),
+                    crossed(new StringBuffer(0), new StringBuffer(0), n));
+        }
+    }
+
+    // Strings made by toString keep their characters while the buffer shrinks below them and
+    // appends there.
+    static String pastShared(String s) {
+        StringBuffer b = new StringBuffer(40);
+        b.append("abc");
+        String whole = b.toString();
+        b.deleteCharAt(2);
+        String two = b.toString();
+        for (int i = 0; i < s.length(); i++) {
+            b.append(s.charAt(i));
+        }
+        String after = b.toString();
+        b.setLength(1);
+        for (int i = 0; i < s.length(); i++) {
+            b.append(s.charAt(i));
+        }
+        return whole + "|" + two + "|" + after + "|" + b;
+    }
+
+    static String ownCharacters(StringBuffer b, int n) {
+        b.length();
+        for (int i = 0; i < n; i++) {
+            b.append(b.charAt(i));
+        }
+        return b.toString();
+    }
+
+    static String ownCharacters(Chars b, int n) {
+        for (int i = 0; i < n; i++) {
+            b.append(b.charAt(i));
+        }
+        return b.toString();
+    }
+
+    static String extremes(int n) {
+        StringBuffer b = new StringBuffer(1);
+        for (int i = 0; i < n; i++) {
+            b.append((char) -(i & 1));
+        }
+        int highest = 0, sum = 0;
+        for (int i = 0; i < n; i++) {
+            sum += b.charAt(i);
+            if (b.charAt(i) == '\uffff') {
+                highest++;
+            }
+        }
+        return highest + " " + sum;
+    }
+
+    static String readBack(StringBuffer b, int from, int end) {
+        int sum = 0;
+        int i = from;
+        b.length();
+        try {
+            for (; i < end; i++) {
+                sum += 3 * b.charAt(i) + i;
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return "past " + sum + " " + i;
+        }
+        return String.valueOf(sum);
+    }
+
+    static String readBack(String b, int from, int end) {
+        int sum = 0;
+        int i = from;
+        try {
+            for (; i < end; i++) {
+                sum += 3 * b.charAt(i) + i;
+            }
+        } catch (StringIndexOutOfBoundsException e) {
+            return "past " + sum + " " + i;
+        }
+        return String.valueOf(sum);
+    }
+
+    static String nested(String s, StringBuffer b) {
+        b.length();
+        for (int r = 0; r < 3; r++) {
+            for (int i = r; i < s.length(); i++) {
+                b.append(s.charAt(i));
+            }
+            b.append('/');
+        }
+        return b.toString();
+    }
+
+    static String nested(String s, Chars b) {
+        for (int r = 0; r < 3; r++) {
+            for (int i = r; i < s.length(); i++) {
+                b.append(s.charAt(i));
+            }
+            b.append('/');
+        }
+        return b.toString();
+    }
+
+    static String crossed(StringBuffer a, StringBuffer b, int n) {
+        a.append('<');
+        b.append('>');
+        for (int i = 0; i < n; i++) {
+            a.append(b.charAt(i));
+            b.append(a.charAt(i));
+        }
+        return a + "|" + b;
+    }
+
+    static String crossed(Chars a, Chars b, int n) {
+        a.append('<');
+        b.append('>');
+        for (int i = 0; i < n; i++) {
+            a.append(b.charAt(i));
+            b.append(a.charAt(i));
+        }
+        return a + "|" + b;
     }
 
     // What append answers kept in a local and used after the other buffer's rare call, the
