@@ -18,7 +18,9 @@
 // A positioned transfer's first call is made inline (a record store's deletion makes five,
 // and the call of the out-of-line loop cost each about 35 guest instructions); whatever that
 // call leaves undone (a short count, a signal, a stall, an error) goes on out of line in the
-// same loop as every other transfer.
+// same loop as every other transfer. That call's answer counts as everything moved only when
+// it is not negative: a size past the largest signed count would otherwise take the kernel's
+// refusal, -1, for the whole size.
 #pragma once
 
 #include <sys/syscall.h>
@@ -81,7 +83,7 @@ inline Transfer read_full(int fd, void* buffer, std::size_t size, std::int64_t a
                           int stall_ms = -1) {
   if (at >= 0 && size > 0) {
     const ssize_t n = descriptor_io::positionedRead(fd, buffer, size, at);
-    if (n == static_cast<ssize_t>(size)) return {size, 0};
+    if (n >= 0 && static_cast<std::size_t>(n) == size) return {size, 0};
     return descriptor_io::readLoop(fd, buffer, size, at, stall_ms, &n);
   }
   return descriptor_io::readLoop(fd, buffer, size, at, stall_ms, nullptr);
@@ -92,7 +94,7 @@ inline Transfer write_all(int fd, const void* bytes, std::size_t size, std::int6
                           int stall_ms = -1) {
   if (at >= 0 && size > 0) {
     const ssize_t n = descriptor_io::positionedWrite(fd, bytes, size, at);
-    if (n == static_cast<ssize_t>(size)) return {size, 0};
+    if (n >= 0 && static_cast<std::size_t>(n) == size) return {size, 0};
     return descriptor_io::writeLoop(fd, bytes, size, at, stall_ms, &n);
   }
   return descriptor_io::writeLoop(fd, bytes, size, at, stall_ms, nullptr);

@@ -165,5 +165,29 @@ TEST_F(DescriptorIoTest, APositionedWriteCutShortCountsWhatItsFirstCallWrote) {
   close(fd);
 }
 
+// A size no buffer can have (a length worked out below zero) fails whole, positioned or not:
+// the kernel's refusal is an error with nothing moved, never the whole size moved.
+TEST_F(DescriptorIoTest, ASizeNoBufferCanHaveFailsWithNothingMoved) {
+  brevanic::testing::TempDir temp;
+  const int fd = open((temp.path() / "small").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write_all(fd, "kept", 4, 0).error, 0);
+  const std::size_t impossible = std::size_t{0} - 1;
+  char bytes[8] = {};
+  for (const std::int64_t at : {std::int64_t{0}, std::int64_t{-1}}) {
+    SCOPED_TRACE(at);
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    const Transfer read = read_full(fd, bytes, impossible, at);
+    EXPECT_EQ(read.done, 0u);
+    EXPECT_NE(read.error, 0);
+    const Transfer written = write_all(fd, bytes, impossible, at);
+    EXPECT_EQ(written.done, 0u);
+    EXPECT_NE(written.error, 0);
+  }
+  char back[8] = {};
+  EXPECT_EQ(std::string(back, read_full(fd, back, sizeof back, 0).done), "kept");
+  close(fd);
+}
+
 }  // namespace
 }  // namespace brevanic::platform
