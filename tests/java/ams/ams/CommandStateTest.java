@@ -71,7 +71,57 @@ public final class CommandStateTest implements Test {
         state = new CommandState();
         state.parse(new String[] {"-install"});
         Check.equal("missing argument", -1, state.result);
+        everyOption();
         tooLongArguments();
+    }
+
+    /**
+     * Each option reaches its own field (the ones the table above leaves out), the last of one
+     * given twice wins, and a name only like an option's (case, prefix, longer, doubled dash,
+     * empty) is skipped as unknown, its argument with it.
+     */
+    private void everyOption() {
+        String[][] cases = {
+            {"-ginstallrun u", "19 u"}, {"-linstall j", "10 jar=j"}, {"-jar j", "12 jar=j"},
+            {"-select", "7 select"}, {"-dontdelete", "12 dontDelete"}, {"-hidden", "12 hidden"},
+            {"-manage", "12 manage"}, {"-memInstall", "12 memInstall"},
+            {"-memExec", "12 memExec"}, {"-viewPreinstalled", "12 viewPreinstalled"},
+            {"-Xexcept", "12"}, {"-install a -install b", "5 b"}, {"-force -force", "12 force"},
+            {"-Install u", "12"}, {"-INSTALL u", "12"}, {"-instal u", "12"},
+            {"-installx u", "12"}, {"--install u", "12"}, {"install u", "12"}, {"- u", "12"},
+            {"-- -list", "2"}, {"-memexec -Select", "12"},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            CommandState state = new CommandState();
+            state.parse(words(cases[i][0]));
+            String got = state.command + (state.url == null ? "" : " " + state.url)
+                    + (state.jarUrl == null ? "" : " jar=" + state.jarUrl)
+                    + (state.select ? " select" : "") + (state.dontDelete ? " dontDelete" : "")
+                    + (state.hidden ? " hidden" : "") + (state.manage ? " manage" : "")
+                    + (state.memInstall ? " memInstall" : "") + (state.memExec ? " memExec" : "")
+                    + (state.viewPreinstalled ? " viewPreinstalled" : "")
+                    + (state.force ? " force" : "");
+            Check.equal(cases[i][0], cases[i][1], got);
+        }
+        CommandState state = new CommandState();
+        state.parse(new String[] {"", "-list", ""});
+        Check.equal("empty arguments skipped", CommandState.LIST, state.command);
+    }
+
+    private static String[] words(String line) {
+        int count = 1;
+        for (int i = 0; i < line.length(); i++) {
+            count += line.charAt(i) == ' ' ? 1 : 0;
+        }
+        String[] words = new String[count];
+        int start = 0;
+        for (int k = 0; k < count; k++) {
+            int end = line.indexOf(' ', start);
+            end = end < 0 ? line.length() : end;
+            words[k] = line.substring(start, end);
+            start = end + 1;
+        }
+        return words;
     }
 
     /**

@@ -334,8 +334,8 @@ public final class SelectorStream {
         return entry;
     }
 
-    // The keys of a record's further fields: the first eight of every entry, "class" of a
-    // MIDlet's or command's, the rest of a suite's. A key is found by its place here.
+    // The keys of a record's further fields: the first eight of every entry, "class" of any
+    // but a suite's, the rest of a suite's. A key is found by its place here.
     private static final String[] KEYS = {
         "icon", "i18n-name", "hidden", "linked-in", "removable", "preinstalled", "modifiable",
         "modifiableContent", "class", "root", "num", "permissions", "fg_permissions", "domain",
