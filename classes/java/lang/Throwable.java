@@ -31,8 +31,10 @@ public class Throwable {
         if (err == null) {
             return;
         }
+        // The text may be a suite's code, which must not run holding the stream's lock.
+        String text = toString();
         synchronized (err) {
-            err.println(toString());
+            err.println(text);
             for (int i = 0;; i++) {
                 int address = stackTraceElement(i);
                 if (address == 0) {

@@ -28,7 +28,8 @@ cannot (a full device, a pipe nobody reads); the memory check takes the default 
 says so on standard error; a path that is not UTF-8 is shown escaped; a MIDlet whose
 constructor throws is one line, for "-run" as for "-jar", and one whose exception's own text
 throws is named by the exception's class (so is one whose startApp throws it, which still
-stops); a "-transient" suite goes when a
+stops), its text made once, in the session, and escaped on the console; a "-transient"
+suite goes when a
 signal ends its run.
 
     command_line_test.py WORK CANVAS_JAR GAME_JAR PROBE_JAR EMULATOR... RUNTIME
@@ -1027,6 +1028,25 @@ def main():
     r.expect("startApp throws an unprintable", process.returncode == 1
              and "Error: Probe has stopped. ProbeMidlet$Unprintable" in out,
              "%d %r" % (process.returncode, out))
+    # The suite's text is made once, in its session: the command's line does not run the
+    # suite's code again after it; and its control characters are escaped on the console.
+    write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "construct-counted"),),
+                            ("Probe", "ProbeMidlet"), "")])
+    status, out, err = r.run("-run", "1")
+    r.expect("constructor's text made once", status == 1 and err == ["Error: text 1"],
+             "%r %r" % (status, err))
+    write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start-controls"),),
+                            ("Probe", "ProbeMidlet"), "")])
+    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+    try:
+        output, _ = process.communicate(timeout=240)
+    except subprocess.TimeoutExpired:
+        process.send_signal(signal.SIGTERM)
+        output, _ = process.communicate(timeout=120)
+    r.expect("startApp's text escaped", process.returncode == 1
+             and b"Error: Probe has stopped. java.lang.RuntimeException: a\\rb\\u001bc\\nd\n"
+             in output, "%d %r" % (process.returncode, output))
 
     # A suite of two MIDlets: without a window nobody could choose one in the manager's list,
     # so "-run" without "-midletNum" fails instead of waiting there for ever.

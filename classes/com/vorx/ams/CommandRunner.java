@@ -173,7 +173,8 @@ public final class CommandRunner {
         } catch (Exception e) {
             // What the MIDlet's constructor threw: the command's one error line says it, as
             // a MIDlet run by "-jar" says it (MidletLauncher).
-            throw new IOException(ThrowableText.of(e));
+            throw new IOException(info.creationFailure != null ? info.creationFailure
+                    : ThrowableText.of(e));
         } finally {
             info.close();
         }

@@ -9,6 +9,7 @@ import com.vorx.ams.screens.Manager;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.io.file.FileSystemRegistryImpl;
 import com.vorx.midp.lcdui.FormWindowPeer;
+import com.vorx.util.ThrowableText;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
@@ -122,8 +123,8 @@ public final class Main {
             status = fail(2, e.getMessage());
         } catch (Throwable e) {
             System.out.println("Exception caught in main:");
-            e.printStackTrace();
-            fail(0, e.toString());
+            ThrowableText.print(e);
+            fail(0, ThrowableText.of(e));
         }
         if (status == 12 && state.command != CommandState.MANAGER
                 && state.nextCommand == CommandState.MANAGER) {
@@ -249,8 +250,12 @@ public final class Main {
         try {
             Scheduler.schedule(suite);
         } catch (Throwable e) {
-            e.printStackTrace();
-            reported(e.toString());
+            if (suite.creationFailure != null) {
+                reported(suite.creationFailure);
+            } else {
+                e.printStackTrace();
+                reported(e.toString());
+            }
         }
         if (suite.midletFailure != null) {
             reported(CommandRunner.reason(CommandRunner.MIDLET_STOPPED, null));

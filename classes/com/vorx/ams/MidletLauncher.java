@@ -26,7 +26,8 @@ public final class MidletLauncher {
             Scheduler.schedule(suite);
         } catch (Exception e) {
             // What the MIDlet's constructor threw: one error line, as "-run" has.
-            CommandOutput.error("Error: " + CommandOutput.oneLine(ThrowableText.of(e)));
+            CommandOutput.error("Error: " + CommandOutput.oneLine(suite.creationFailure != null
+                    ? suite.creationFailure : ThrowableText.of(e)));
             failed = true;
         }
         System.exit(failed || suite.midletFailure != null ? Main.EXIT_FAILED : 0);

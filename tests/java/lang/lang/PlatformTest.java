@@ -45,6 +45,7 @@ public class PlatformTest implements Test {
             Check.equal("parseByte(128) message", null, e.getMessage());
         }
         floatingPoint();
+        slowTraceText();
         Check.equal("array index message", "Array index out of range: 5",
                 new ArrayIndexOutOfBoundsException(5).getMessage());
         Check.equal("string index message", "String index out of range: -1",
@@ -164,6 +165,80 @@ public class PlatformTest implements Test {
             return "parsed " + Integer.parseInt(s);
         } catch (NumberFormatException e) {
             return e.toString();
+        }
+    }
+
+    /**
+     * An exception's text is its own code, which may take as long as it likes: a thread
+     * printing its trace holds nobody else's writes to standard error meanwhile.
+     */
+    static void slowTraceText() {
+        final Object gate = new Object();
+        final boolean[] state = new boolean[3];
+        final RuntimeException slow = new RuntimeException() {
+            public String toString() {
+                synchronized (gate) {
+                    state[0] = true;
+                    gate.notifyAll();
+                    while (!state[1]) {
+                        try {
+                            gate.wait();
+                        } catch (InterruptedException e) {
+                            return "interrupted";
+                        }
+                    }
+                }
+                return "slow text";
+            }
+        };
+        Thread printer = new Thread() {
+            public void run() {
+                slow.printStackTrace();
+            }
+        };
+        Thread writer = new Thread() {
+            public void run() {
+                System.err.print("");
+                synchronized (gate) {
+                    state[2] = true;
+                    gate.notifyAll();
+                }
+            }
+        };
+        java.io.PrintStream saved = System.err;
+        System.err = new java.io.PrintStream(new java.io.ByteArrayOutputStream());
+        printer.start();
+        try {
+            synchronized (gate) {
+                while (!state[0]) {
+                    gate.wait();
+                }
+            }
+            writer.start();
+            // Bounded only so that the fault fails the check instead of hanging the test.
+            long end = System.currentTimeMillis() + 60000;
+            synchronized (gate) {
+                long left;
+                while (!state[2] && (left = end - System.currentTimeMillis()) > 0) {
+                    gate.wait(left);
+                }
+            }
+            Check.that(state[2], "standard error writable while a trace's text runs");
+        } catch (InterruptedException e) {
+            Check.fail("interrupted");
+        } finally {
+            synchronized (gate) {
+                state[1] = true;
+                gate.notifyAll();
+            }
+        }
+        try {
+            printer.join();
+            writer.join();
+        } catch (InterruptedException e) {
+            Check.fail("interrupted");
+        } finally {
+            System.err = saved;
         }
     }
 }

@@ -9,7 +9,8 @@ import javax.microedition.rms.RecordStore;
  * store of its own keeps a record. Each report is one line "probe <what> <answer>". With the
  * attribute "Probe-Fail: start" its startApp throws instead, with "Probe-Fail: construct" its
  * constructor; "start-text" and "construct-text" throw an exception whose own text throws
- * (Unprintable), which the platform must still report (the system property "probe.fail" stands in for the attribute when a run has no
+ * (Unprintable), which the platform must still report; "construct-counted" one whose text
+ * counts how often it was made, "start-controls" one whose text holds control characters (the system property "probe.fail" stands in for the attribute when a run has no
  * suite attributes, as for "-jar"). With "Probe-Browse: <url>" it asks the platform to open the URL, reports the
  * answer ("probe browse <answer>") and stays, for the platform's question to be seen.
  */
@@ -26,6 +27,9 @@ public class ProbeMidlet extends MIDlet {
         if ("construct-text".equals(failure())) {
             throw new Unprintable();
         }
+        if ("construct-counted".equals(failure())) {
+            throw new Counted();
+        }
     }
 
     private String failure() {
@@ -39,6 +43,9 @@ public class ProbeMidlet extends MIDlet {
         }
         if ("start-text".equals(failure())) {
             throw new Unprintable();
+        }
+        if ("start-controls".equals(failure())) {
+            throw new RuntimeException("a\rb\u001bc\nd");
         }
         System.out.println("probe name " + getAppProperty("MIDlet-Name"));
         for (int i = 0; i < PERMISSIONS.length; i++) {
@@ -79,6 +86,16 @@ public class ProbeMidlet extends MIDlet {
 
         public String toString() {
             throw new IllegalStateException("no text");
+        }
+    }
+
+    /** A failure whose text says how many times it was made. */
+    static final class Counted extends RuntimeException {
+        private static int texts;
+
+        public String toString() {
+            texts++;
+            return "text " + texts;
         }
     }
 }

@@ -249,6 +249,22 @@ public class EventLoopTest implements Test {
         Check.equal("its exception reported",
                 "event error java.lang.IllegalStateException: serial call\n",
                 Scheduler.takeTrace());
+        // An exception whose own text throws is named by its class, and the thread goes on.
+        thread.setSerialCall(new Runnable() {
+            public void run() {
+                throw new Untold();
+            }
+        });
+        ManualClock.settle();
+        Check.equal("an untold exception reported", "event error midp.EventLoopTest$Untold\n",
+                Scheduler.takeTrace());
+        thread.setSerialCall(new Runnable() {
+            public void run() {
+                calls.append("after ");
+            }
+        });
+        ManualClock.settle();
+        Check.equal("calls after it", "serial after ", calls.toString());
         try {
             thread.setSerialCall(null);
             Check.fail("a null serial call is refused");
@@ -256,5 +272,12 @@ public class EventLoopTest implements Test {
         }
         NativeEventQueue.put(q, PackedEvent.STOP);
         ManualClock.settle();
+    }
+
+    /** A failure whose text is itself a failure. */
+    static final class Untold extends RuntimeException {
+        public String toString() {
+            throw new IllegalStateException("no text");
+        }
     }
 }

@@ -45,6 +45,8 @@ public class SuiteInfo extends SuiteSecurityRecord {
     public Throwable codeFailure;
     /** The first error a life-cycle call of one of its MIDlets ended with this session, or null. */
     public Throwable midletFailure;
+    /** The text of what made its MIDlet fail to be made, made in its session, or null. */
+    public String creationFailure;
 
     /** The archive of a built-in record given by path, or null. */
     private final String archivePath;

@@ -1,5 +1,6 @@
 package com.vorx.ams.session;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.midp.MIDletProxy;
 import com.vorx.util.ThrowableText;
@@ -48,7 +49,10 @@ final class Dialogues {
         String title = Localizer.amsTextNoArgs(49);
         String text = Localizer.amsText(146,
                 new String[] {proxy.getDisplayName(), reason});
-        System.out.println(title + ": " + text.replace('\n', ' '));
+        // The console's line: the suite's texts escaped, the dialogue's line break a space.
+        String line = Localizer.amsText(146, new String[] {
+            CommandOutput.oneLine(proxy.getDisplayName()), CommandOutput.oneLine(reason)});
+        System.out.println(title + ": " + line.replace('\n', ' '));
         showError(title, text);
     }
 

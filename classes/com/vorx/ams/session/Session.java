@@ -235,8 +235,10 @@ final class Session implements MIDletLifecycleState {
             }
             return null;
         } catch (Throwable e) {
-            // The text is the suite's code: made while the thread still carries its task.
-            String text = Localizer.amsTextOneArg(145, ThrowableText.of(e));
+            // The text is the suite's code: made while the thread still carries its task, and
+            // kept for the command's error line, made after the session.
+            suite.creationFailure = ThrowableText.of(e);
+            String text = Localizer.amsTextOneArg(145, suite.creationFailure);
             MIDletMap.setCurrent(previous);
             synchronized (Scheduler.lock) {
                 MIDletProxy made = RunningTable.firstApplication();
