@@ -531,8 +531,8 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     }
 
     /**
-     * Places anew the records touched by the changes from change number from up to count,
-     * each as the store holds it now. Without a comparator a listed
+     * Places anew the records touched (those a round left unsettled and those of the changes
+     * from change number from up to count), each as the store holds it now. Without a comparator a listed
      * record stays in place (a record moved would come again in a walk, or be skipped); with
      * one, every changed record leaves the snapshot first (the rest, which no change touched,
      * stays in order) and goes back in by the order. Where each goes is found on a copy with
