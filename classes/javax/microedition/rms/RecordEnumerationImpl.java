@@ -59,6 +59,13 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     /** The store's change count the snapshot has caught up with. */
     private int seen;
     /**
+     * With a comparator, the records a round placed while the store changed (their places were
+     * found among records that may have moved meanwhile): the next round places them anew with
+     * the changes after it, so a snapshot read while the store keeps changing does not fall
+     * behind the change count until it must be built anew.
+     */
+    private int[] unsettled;
+    /**
      * The thread rebuilding the snapshot or catching it up, while one does (under the lock):
      * one at a time, another reader or rebuild waits for it.
      */
@@ -311,7 +318,8 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                         return;
                     }
                     boolean needed = rebuild ? rebuildAsked
-                            : keptUpdated && open && (unbuilt || target - seen > 0);
+                            : keptUpdated && open
+                            && (unbuilt || target - seen > 0 || unsettled != null);
                     if (!needed) {
                         return;
                     }
@@ -365,6 +373,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 RecordComparator order;
                 boolean following;
                 int from;
+                int[] carried;
                 // After the first round: how far the store has gone since (by the callbacks
                 // themselves or by other threads), to go round again for it.
                 int now = 0;
@@ -379,7 +388,8 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 synchronized (lock) {
                     of = store;
                     boolean more = round == 0 || (round < ROUNDS
-                            && (rebuildAsked || (keptUpdated && open && now - seen > 0)));
+                            && (rebuildAsked || (keptUpdated && open
+                                    && (now - seen > 0 || unsettled != null))));
                     if (of == null || !more) {
                         // Let go in the same hold of the lock as the look at what was asked:
                         // a read after it finds no worker and works itself.
@@ -393,6 +403,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                     matcher = filter;
                     order = comparator;
                     from = seen;
+                    carried = unsettled;
                 }
                 int count;
                 int[] touched = null;
@@ -402,8 +413,8 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                         int behind = count - from;
                         if (behind > RecordStore.CHANGES_KEPT) {
                             rebuilding = true;
-                        } else if (behind > 0) {
-                            touched = changedIds(of, from, behind);
+                        } else if (behind > 0 || carried != null) {
+                            touched = changedIds(of, carried, from, behind);
                         }
                     }
                 }
@@ -442,12 +453,16 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
         lock.notifyAll();
     }
 
-    /** The IDs of count changes from change number from, each once; under the store's lock. */
-    private static int[] changedIds(RecordStore of, int from, int count) {
-        int[] touched = new int[count];
+    /**
+     * The IDs carried over (null: none) and those of count changes from change number from,
+     * each once; under the store's lock.
+     */
+    private static int[] changedIds(RecordStore of, int[] carried, int from, int count) {
+        int kept = carried == null ? 0 : carried.length;
+        int[] touched = new int[kept + count];
         int n = 0;
-        for (int k = 0; k < count; k++) {
-            int id = of.changedId(from + k);
+        for (int k = 0; k < kept + count; k++) {
+            int id = k < kept ? carried[k] : of.changedId(from + k - kept);
             int t = 0;
             while (t < n && touched[t] != id) {
                 t++;
@@ -506,6 +521,7 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 nextIndex = -1;
                 prevIndex = -1;
                 seen = mark;
+                unsettled = null;
                 rebuildAsked |= again;
                 // Built after the store was followed: its changes from mark on are kept.
                 unbuilt &= !following;
@@ -515,8 +531,8 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     }
 
     /**
-     * Places anew the records touched by the changes from change number from up to count,
-     * each as the store holds it now. Without a comparator a listed
+     * Places anew the records touched (those a round left unsettled and those of the changes
+     * from change number from up to count), each as the store holds it now. Without a comparator a listed
      * record stays in place (a record moved would come again in a walk, or be skipped); with
      * one, every changed record leaves the snapshot first (the rest, which no change touched,
      * stays in order) and goes back in by the order. Where each goes is found on a copy with
@@ -576,9 +592,11 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
                 return;
             }
             // Records changed while they were placed (by the filter or the comparator, or by
-            // another thread) may have moved or gone from the places walked over: the records
-            // of this round are placed anew with those changes in the next round.
-            seen = now == count ? count : from;
+            // another thread) may have moved or gone from the places a comparator walked
+            // over: the records of this round are placed anew with those changes in the next
+            // round. Without a comparator a record's place depends on itself alone.
+            seen = count;
+            unsettled = now != count && order != null ? touched : null;
             boolean[] passed = new boolean[n];
             for (int t = 0; t < n; t++) {
                 if (listed[t]) {

@@ -52,6 +52,9 @@ public final class EnumerationTest implements Test {
         store.closeRecordStore();
         sharedStoreBlockedCallback(true);
         sharedStoreBlockedCallback(false);
+        walkWhileAnotherThreadWrites(null);
+        walkWhileAnotherThreadWrites(BY_FIRST_BYTE);
+        behindByTheWindow();
     }
 
     private int add(int first) throws Exception {
@@ -1037,6 +1040,127 @@ public final class EnumerationTest implements Test {
             case 7: e.keepUpdated(true); break;
             case 8: e.isKeptUpdated(); break;
             default: e.destroy(); break;
+        }
+    }
+
+    /**
+     * A walk of a kept-updated enumeration while another thread replaces one of its records
+     * again and again, each replacement landing while the walk's read catches up (the writer
+     * is let in from the filter): a replaced record keeps its place, so the walk lists each
+     * record once and ends, in order by the comparator if there is one. Catching up must not
+     * fall further behind at each read until the snapshot is built anew and the cursor sent
+     * back to the start.
+     */
+    private void walkWhileAnotherThreadWrites(RecordComparator order) throws Exception {
+        final RecordStore s = RecordStore.openRecordStore("steady", true);
+        final int[] ids = new int[20];
+        for (int i = 0; i < ids.length; i++) {
+            ids[i] = s.addRecord(new byte[] {(byte) i}, 0, 1);
+        }
+        // asked: replacements the filter asked for; made: those the writer made.
+        final int[] turns = {0, 0};
+        final boolean[] armed = {false};
+        final Thread walker = Thread.currentThread();
+        RecordFilter letWriterIn = new RecordFilter() {
+            public boolean matches(byte[] record) {
+                synchronized (turns) {
+                    if (armed[0] && Thread.currentThread() == walker && turns[0] < 400) {
+                        turns[0]++;
+                        turns.notifyAll();
+                        while (turns[1] < turns[0]) {
+                            try {
+                                turns.wait();
+                            } catch (InterruptedException e) {
+                                return true;
+                            }
+                        }
+                    }
+                }
+                return true;
+            }
+        };
+        Thread writer = new Thread() {
+            public void run() {
+                try {
+                    for (int n = 1; n <= 400; n++) {
+                        synchronized (turns) {
+                            while (turns[0] < n) {
+                                turns.wait();
+                            }
+                        }
+                        s.setRecord(ids[7], new byte[] {7}, 0, 1);
+                        synchronized (turns) {
+                            turns[1] = n;
+                            turns.notifyAll();
+                        }
+                    }
+                } catch (Exception x) {
+                    Check.fail("the writer: " + x);
+                }
+            }
+        };
+        RecordEnumeration e = s.enumerateRecords(letWriterIn, order, true);
+        writer.start();
+        s.setRecord(ids[7], new byte[] {7}, 0, 1);
+        armed[0] = true;
+        StringBuffer twice = new StringBuffer();
+        boolean[] listed = new boolean[ids[ids.length - 1] + 1];
+        int walked = 0;
+        while (e.hasNextElement() && walked < 100) {
+            int id = e.nextRecordId();
+            walked++;
+            if (listed[id]) {
+                twice.append(' ').append(id);
+            }
+            listed[id] = true;
+        }
+        synchronized (turns) {
+            armed[0] = false;
+            turns[0] = 400;
+            turns.notifyAll();
+        }
+        writer.join();
+        Check.equal("records the walk listed twice", "", twice.toString());
+        Check.equal("records walked", ids.length, walked);
+        Check.equal("the enumeration after", "", mismatch(s, e, null, order));
+        e.destroy();
+        s.closeRecordStore();
+        RecordStore.deleteRecordStore("steady");
+    }
+
+    /**
+     * An enumeration left unread while the store changes as many times as it keeps, and once
+     * more: at 64 behind it is caught up, its cursor kept on the record it had reached; at 65
+     * it is built anew; either way it lists the store exactly.
+     */
+    private void behindByTheWindow() throws Exception {
+        // Changes behind, whether the cursor is kept.
+        int[][] cases = {{64, 1}, {65, 0}};
+        for (int c = 0; c < cases.length; c++) {
+            String what = cases[c][0] + " changes behind";
+            RecordStore s = RecordStore.openRecordStore("window", true);
+            int[] ids = new int[8];
+            for (int i = 0; i < ids.length; i++) {
+                ids[i] = s.addRecord(new byte[] {(byte) (2 * i)}, 0, 1);
+            }
+            RecordEnumeration e = s.enumerateRecords(null, BY_FIRST_BYTE, true);
+            e.nextRecordId();
+            e.nextRecordId();
+            // 63 or 64 replacements of the last record, its place kept, then one addition
+            // that goes last.
+            for (int k = 1; k < cases[c][0]; k++) {
+                s.setRecord(ids[7], new byte[] {14}, 0, 1);
+            }
+            s.addRecord(new byte[] {20}, 0, 1);
+            int next = e.nextRecordId();
+            if (cases[c][1] == 1) {
+                Check.equal(what + ": the cursor went on", ids[2], next);
+            }
+            Check.equal(what, "", mismatch(s, e, null, BY_FIRST_BYTE));
+            Check.equal(what + ": records", 9, e.numRecords());
+            e.destroy();
+            s.closeRecordStore();
+            RecordStore.deleteRecordStore("window");
         }
     }
 }
