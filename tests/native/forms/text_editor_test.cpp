@@ -840,6 +840,29 @@ TEST_F(TextEditorTest, ABusyClassSideAndATypistEndWithOneText) {
   }
 }
 
+// Typing on its way at two places comes back after a change as one report spanning both,
+// class-side characters between them included; a further insert the class side makes there
+// before hearing it inserts, taking none of the characters the span holds.
+TEST_F(TextEditorTest, AnInsertAmongTypingAtTwoPlacesTakesNothing) {
+  const std::int32_t id = textBox(u"abcd", kConstraintAny, 20);
+  ClassSide k{u"abcd", changes};
+  select(id, 1, 1);
+  type(u"X");
+  select(id, 5, 5);
+  type(u"Y");  // "aXbcdY", neither report heard
+  events();
+  k.text.insert(0, u"Q");
+  form_updateTextBox(id, k.change = next(), k.hear(), 0, 0, {u"Q", true});
+  EXPECT_EQ(text(id), "QaXbcdY");
+  const std::vector<std::string> result = events();  // not heard yet
+  k.text.insert(3, u"Z");
+  form_updateTextBox(id, k.change = next(), k.hear(), 3, 0, {u"Z", true});
+  k.take(result);
+  k.take(events());
+  for (const char c : std::string("QaXbcdYZ")) EXPECT_NE(text(id).find(c), std::string::npos) << c << " in " << text(id);
+  EXPECT_EQ(utf8(k.text), text(id));
+}
+
 // The user's typing counts a line break once too: a box or a field whose text holds line
 // breaks takes characters up to its maximum size, Enter and the keypad included, and no more.
 TEST_F(TextEditorTest, TypingFillsTheMaximumSizeWhateverTheLineBreaks) {
