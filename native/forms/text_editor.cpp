@@ -219,12 +219,14 @@ LResult NativeTextEditor::operate(const TextOperationArgs& args) {
         const std::size_t from = std::min(static_cast<std::size_t>(std::max(args.index, 0)), theirs.size());
         const std::size_t count = std::min(static_cast<std::size_t>(std::max(args.count, 0)), theirs.size() - from);
         theirs.replace(from, count, inserted);
-        // The range as the class side saw it, carried through the typing it lacks.
+        // The range as the class side saw it, carried through the typing it lacks. An insert
+        // stays one: falling inside an edit's span (typing at two places reported as one),
+        // it goes to the span's start and takes none of it.
         std::size_t start = from;
         std::size_t end = from + count;
         for (std::size_t i = lacking; i < typing_.size(); ++i) {
           start = startAfter(typing_[i], start, count == 0);
-          end = std::max(endAfter(typing_[i], end), start);
+          end = count == 0 ? start : std::max(endAfter(typing_[i], end), start);
         }
         replaceText(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start), &inserted);
       }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -705,6 +708,159 @@ TEST_F(TextEditorTest, AChangeReportsOnlyWhatTheClassSideLacks) {
   form_updateTextBox(number, next(), 3, 3, 0, {u"5", true});  // "-1.5" there
   EXPECT_EQ(text(number), "-.5");
   EXPECT_EQ(events().back(), changed(kEventTextBoxChanged, number, "-.5"));
+}
+
+// A busy class side and a fast typist: typing, Back and Delete at random places, and the class
+// side's inserts, deletes, new texts, maximum sizes and constraints (a password on and off,
+// NUMERIC refusing what it cannot take), each made having heard a random part of the reports
+// on their way. Whatever the order, once every report has arrived and the class side changed
+// once more, both sides hold one text.
+TEST_F(TextEditorTest, ABusyClassSideAndATypistEndWithOneText) {
+  struct Side {  // TextContent as it keeps its text, the constraints' refusal included
+    std::u16string text;
+    std::int32_t change = 0;
+    std::int32_t heard = 0;
+    bool numeric = false;
+    static bool isNumeric(const std::u16string& t) {
+      if (t.empty()) return true;
+      const std::size_t start = t[0] == u'-' ? 1 : 0;
+      return start < t.size() && t.find_first_not_of(u"0123456789", start) == std::u16string::npos;
+    }
+    void take(const std::string& r) {
+      const std::size_t s = r.find(" s:");
+      const std::size_t n = r.rfind(' ', s - 1);
+      if (std::stoi(r.substr(n + 1, s - n - 1)) != change) return;
+      ++heard;
+      std::u16string t;
+      for (const char c : r.substr(s + 3)) t += static_cast<char16_t>(c);  // ASCII
+      if (!numeric || isNumeric(t)) text = t;
+    }
+  };
+  std::mt19937 random(7);
+  const auto below = [&](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(random() % n); };
+  const std::u16string typable = u"ab1-\r\b\x7f";
+  const std::u16string insertable[] = {u"X", u"\r\n", u"Y\n", u"\r", u"12"};
+  for (int round = 0; round < 40; ++round) {
+    std::int32_t constraints = round % 2 == 0 ? kConstraintAny : kConstraintPassword;
+    std::int32_t maxSize = 12;
+    const std::int32_t id = textBox(u"ab\ncd", constraints, maxSize);
+    Side k{u"ab\ncd", changes};
+    std::deque<std::string> onItsWay;
+    std::string steps;
+    for (int step = 0; step < 30; ++step) {
+      for (int key = static_cast<int>(below(4)); key > 0; --key) {
+        // A caret at a class-side character of the editor's text, as the control counts it.
+        std::u16string now;
+        onUi([&] { now = editor(id)->text(); });
+        std::size_t at = below(now.size() + 1);
+        if (at > 0 && at < now.size() && now[at - 1] == u'\r' && now[at] == u'\n') --at;
+        std::size_t position = 0;
+        for (std::size_t i = 0; i < at; ++i) {
+          const bool pair = now[i] == u'\r' && i + 1 < now.size() && now[i + 1] == u'\n';
+          if ((constraints & kConstraintPassword) != 0 && pair) continue;
+          position += (constraints & kConstraintPassword) == 0 && now[i] == u'\n' ? 2 : 1;
+        }
+        select(id, static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(position));
+        const char16_t c = typable[below(typable.size())];
+        steps += " @" + std::to_string(at) + (c == u'\r' ? "<enter>" : c == 8 ? "<back>" : c == 127 ? "<del>"
+                                                                                             : utf8(std::u16string(1, c)));
+        if (c == 127) {
+          press(VK_DELETE);
+        } else if (c == u'\r') {
+          press(VK_RETURN, 13);
+        } else if (c == 8) {
+          press(VK_BACK, 8);
+        } else {
+          type(std::u16string(1, c));
+        }
+      }
+      for (const std::string& e : events()) onItsWay.push_back(e);
+      for (std::size_t heard = below(onItsWay.size() + 1); heard > 0; --heard) {
+        k.take(onItsWay.front());
+        onItsWay.pop_front();
+      }
+      const std::size_t size = k.text.size();
+      switch (below(6)) {
+        case 0: {
+          const std::u16string& s = insertable[below(std::size(insertable))];
+          if (size + s.size() > static_cast<std::size_t>(maxSize) || (k.numeric && !Side::isNumeric(k.text + s))) break;
+          const std::size_t at = below(size + 1);
+          if (k.numeric && !Side::isNumeric(std::u16string(k.text).insert(at, s))) break;
+          k.text.insert(at, s);
+          steps += " insert(" + std::to_string(at) + "," + utf8(s) + ")";
+          form_updateTextBox(id, k.change = next(), std::exchange(k.heard, 0), static_cast<std::int32_t>(at), 0,
+                             {s, true});
+          break;
+        }
+        case 1: {
+          const std::size_t at = below(size + 1);
+          const std::size_t count = below(size - at + 1);
+          if (k.numeric && !Side::isNumeric(std::u16string(k.text).erase(at, count))) break;
+          k.text.erase(at, count);
+          steps += " delete(" + std::to_string(at) + "," + std::to_string(count) + ")";
+          form_updateTextBox(id, k.change = next(), std::exchange(k.heard, 0), static_cast<std::int32_t>(at),
+                             static_cast<std::int32_t>(count), {u"", false});
+          break;
+        }
+        case 2:
+          if (maxSize < 5) break;
+          k.text = k.numeric ? u"-3" : u"ab\r\nc";
+          steps += " setString";
+          form_updateTextBox(id, k.change = next(), std::exchange(k.heard, 0), 0, kWholeText, {k.text, true});
+          break;
+        case 3:
+          maxSize = 3 + static_cast<std::int32_t>(below(10));
+          if (k.text.size() > static_cast<std::size_t>(maxSize)) k.text.resize(static_cast<std::size_t>(maxSize));
+          if (k.numeric && !Side::isNumeric(k.text)) k.text.clear();
+          steps += " setMaxSize(" + std::to_string(maxSize) + ")";
+          form_setTextBoxMaxSize(id, k.change = next(), std::exchange(k.heard, 0), maxSize);
+          break;
+        case 4:
+          constraints ^= kConstraintPassword;
+          steps += " password";
+          form_setTextBoxConstraints(id, k.change = next(), std::exchange(k.heard, 0), constraints);
+          break;
+        default:
+          if (below(3) != 0) break;
+          k.numeric = !k.numeric;
+          constraints = (constraints & kConstraintPassword) | (k.numeric ? kConstraintNumeric : kConstraintAny);
+          if (k.numeric && !Side::isNumeric(k.text)) k.text.clear();
+          steps += k.numeric ? " numeric" : " any";
+          form_setTextBoxConstraints(id, k.change = next(), std::exchange(k.heard, 0), constraints);
+          break;
+      }
+    }
+    // Every report arrived; a text the constraints refused waits for the class side's next
+    // change, which holds the editor's text to them.
+    for (const std::string& e : events()) onItsWay.push_back(e);
+    for (const std::string& e : onItsWay) k.take(e);
+    form_setTextBoxMaxSize(id, k.change = next(), std::exchange(k.heard, 0), maxSize);
+    for (const std::string& e : events()) k.take(e);
+    ASSERT_EQ(utf8(k.text), text(id)) << "round " << round << ":" << steps;
+  }
+}
+
+// Typing on its way at two places comes back after a change as one report spanning both,
+// class-side characters between them included; a further insert the class side makes there
+// before hearing it inserts, taking none of the characters the span holds.
+TEST_F(TextEditorTest, AnInsertAmongTypingAtTwoPlacesTakesNothing) {
+  const std::int32_t id = textBox(u"abcd", kConstraintAny, 20);
+  ClassSide k{u"abcd", changes};
+  select(id, 1, 1);
+  type(u"X");
+  select(id, 5, 5);
+  type(u"Y");  // "aXbcdY", neither report heard
+  events();
+  k.text.insert(0, u"Q");
+  form_updateTextBox(id, k.change = next(), k.hear(), 0, 0, {u"Q", true});
+  EXPECT_EQ(text(id), "QaXbcdY");
+  const std::vector<std::string> result = events();  // not heard yet
+  k.text.insert(3, u"Z");
+  form_updateTextBox(id, k.change = next(), k.hear(), 3, 0, {u"Z", true});
+  k.take(result);
+  k.take(events());
+  for (const char c : std::string("QaXbcdYZ")) EXPECT_NE(text(id).find(c), std::string::npos) << c << " in " << text(id);
+  EXPECT_EQ(utf8(k.text), text(id));
 }
 
 // The user's typing counts a line break once too: a box or a field whose text holds line
