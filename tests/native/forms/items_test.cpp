@@ -282,9 +282,11 @@ TEST_F(ItemsTest, TheItemsMatchTheirGoldensUprightAndTurned) {
 }
 
 // A string item of one long word (nothing to wrap it at but the width) takes time linear in
-// its length: four times the text at most eight times the median of five layouts (it was
+// its length: four times the text at most eight times the least of five layouts (it was
 // quadratic, sixteen times: 80 000 characters took two minutes under emulation). The time is
-// the process's CPU time, so that a loaded machine's waits do not count. The layout itself is
+// the process's CPU time, so that a loaded machine's waits do not count, and the least of the
+// rounds, since a loaded machine's cache misses swell a large text's rounds (the median of
+// 80 000 characters came to 8.3 times 20 000's beside two test runs). The layout itself is
 // checked: every line but the last as full as the first, and the item as tall as its lines.
 TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
   form_setDisplayable(35, kFormScreen);
@@ -299,8 +301,7 @@ TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
       spent.push_back(std::clock() - begin);
       shown = item<NativeStringItem>(handle);
     }
-    std::nth_element(spent.begin(), spent.begin() + 2, spent.end());
-    const std::clock_t median = spent[2];
+    const std::clock_t least = *std::min_element(spent.begin(), spent.end());
     ASSERT_NE(shown, nullptr);
     const std::u16string& text = shown->shownText();
     const std::size_t firstLine = text.find(u'\n');
@@ -316,9 +317,9 @@ TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
     onUi([&] { r = getClientRect(shown->getHwnd()); });
     EXPECT_EQ(r.height() % static_cast<std::int32_t>(lines), 0);
     std::printf("string item of %zu characters: %zu lines, %.1f ms of CPU\n", length, lines,
-                1000.0 * median / CLOCKS_PER_SEC);
-    if (first == 0) first = std::max<std::clock_t>(median, 1);
-    last = median;
+                1000.0 * least / CLOCKS_PER_SEC);
+    if (first == 0) first = std::max<std::clock_t>(least, 1);
+    last = least;
   }
   EXPECT_LT(last, first * 8);
 }

@@ -1,6 +1,9 @@
 // Signals delivered to chosen threads again and again while a test's transfer or wait runs:
 // a handler that does nothing, installed without SA_RESTART, so that every blocking call
 // the signal meets returns early (EINTR, or a short count once some bytes have moved).
+// The handler stays installed after the storm: a signal sent in its last round may reach its
+// thread only later (under qemu, at the thread's next return from a system call), and the
+// default action would end the test's process.
 #pragma once
 
 #include <pthread.h>
@@ -20,7 +23,7 @@ class SignalStorm {
     struct sigaction action {};
     action.sa_handler = [](int) {};
     sigemptyset(&action.sa_mask);
-    sigaction(SIGUSR2, &action, &previous_);
+    sigaction(SIGUSR2, &action, nullptr);
     thread_ = std::thread([this, targets, limit] {
       for (; rounds_ < limit && !stop_; ++rounds_) {
         for (pthread_t target : targets) pthread_kill(target, SIGUSR2);
@@ -29,10 +32,7 @@ class SignalStorm {
       }
     });
   }
-  ~SignalStorm() {
-    stop();
-    sigaction(SIGUSR2, &previous_, nullptr);
-  }
+  ~SignalStorm() { stop(); }
   // Ends the storm; answers how many rounds it ran.
   int stop() {
     stop_ = true;
@@ -41,7 +41,6 @@ class SignalStorm {
   }
 
  private:
-  struct sigaction previous_ {};
   std::atomic<bool> stop_{false};
   std::atomic<int> rounds_{0};
   std::thread thread_;
