@@ -189,6 +189,18 @@ class Runner:
             return None, [], []
         return done.returncode, text_of(done.stdout).splitlines(), lines(text_of(done.stderr))
 
+    def run_merged(self, *args):
+        """Status and standard output and error as one byte stream, for a run that may need a
+        stop to end (a MIDlet left running is stopped as a user would)."""
+        process = subprocess.Popen(self.command + list(args), env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            output, _ = process.communicate(timeout=240)
+        except subprocess.TimeoutExpired:
+            process.send_signal(signal.SIGTERM)
+            output, _ = process.communicate(timeout=120)
+        return process.returncode, output
+
     def expect(self, what, condition, detail=""):
         if not condition:
             self.failures.append("FAIL %s %s" % (what, detail))
@@ -994,17 +1006,11 @@ def main():
     # sent on the console line would race the process's own end.
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start"),), ("Probe", "ProbeMidlet"),
                             "")])
-    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, errors="replace")
-    try:
-        output, _ = process.communicate(timeout=240)
-    except subprocess.TimeoutExpired:
-        process.send_signal(signal.SIGTERM)
-        output, _ = process.communicate(timeout=120)
-    out = lines(output)
-    r.expect("startApp throws", process.returncode == 1 and "Error: Probe has stopped. "
+    status, output = r.run_merged("-run", "1")
+    out = lines(text_of(output))
+    r.expect("startApp throws", status == 1 and "Error: Probe has stopped. "
              "java.lang.RuntimeException: the probe fails to start" in out,
-             "%d %r" % (process.returncode, out))
+             "%d %r" % (status, out))
 
     # The same with an exception whose own text throws: the platform names it by its class.
     # A startApp's killed the MIDlet's worker in its report (no error line, the MIDlet left
@@ -1017,17 +1023,11 @@ def main():
         "Error: ProbeMidlet$Unprintable"], "%r %r" % (status, err))
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start-text"),),
                             ("Probe", "ProbeMidlet"), "")])
-    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, errors="replace")
-    try:
-        output, _ = process.communicate(timeout=240)
-    except subprocess.TimeoutExpired:
-        process.send_signal(signal.SIGTERM)
-        output, _ = process.communicate(timeout=120)
-    out = lines(output)
-    r.expect("startApp throws an unprintable", process.returncode == 1
+    status, output = r.run_merged("-run", "1")
+    out = lines(text_of(output))
+    r.expect("startApp throws an unprintable", status == 1
              and "Error: Probe has stopped. ProbeMidlet$Unprintable" in out,
-             "%d %r" % (process.returncode, out))
+             "%d %r" % (status, out))
     # The suite's text is made once, in its session: the command's line does not run the
     # suite's code again after it; and its control characters are escaped on the console.
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "construct-counted"),),
@@ -1037,16 +1037,10 @@ def main():
              "%r %r" % (status, err))
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start-controls"),),
                             ("Probe", "ProbeMidlet"), "")])
-    process = subprocess.Popen(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT)
-    try:
-        output, _ = process.communicate(timeout=240)
-    except subprocess.TimeoutExpired:
-        process.send_signal(signal.SIGTERM)
-        output, _ = process.communicate(timeout=120)
-    r.expect("startApp's text escaped", process.returncode == 1
+    status, output = r.run_merged("-run", "1")
+    r.expect("startApp's text escaped", status == 1
              and b"Error: Probe has stopped. java.lang.RuntimeException: a\\rb\\u001bc\\nd\n"
-             in output, "%d %r" % (process.returncode, output))
+             in output, "%d %r" % (status, output))
 
     # A suite of two MIDlets: without a window nobody could choose one in the manager's list,
     # so "-run" without "-midletNum" fails instead of waiting there for ever.
