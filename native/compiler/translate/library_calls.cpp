@@ -1,9 +1,12 @@
 // Small library methods run in place of their calls (environment.h, Inline): the common case
 // inline, the method itself called under the condition where it is not.
+#include <algorithm>
+
 #include "compiler/translate/translation.h"
 #include "layout/class_layout.h"
 #include "layout/library_layout.h"
 #include "layout/object_layout.h"
+#include "layout/string_layout.h"
 
 namespace brevanic::compiler::translate {
 
@@ -23,6 +26,13 @@ constexpr int32_t kLock = offsetof(kernel::ObjectHeader, lock);
 constexpr int32_t kLength = kernel::kArrayLengthOffset;
 constexpr int32_t kClassRecord = offsetof(kernel::VTable, classRecord);
 constexpr int32_t kElements = kernel::kArrayElementsOffset;
+constexpr int32_t kStringValue = BREVANIC_STRING_VALUE_OFFSET;
+constexpr int32_t kStringOffset = BREVANIC_STRING_OFFSET_OFFSET;
+constexpr int32_t kStringCount = BREVANIC_STRING_COUNT_OFFSET;
+// The character searches of a method run in place at most; the rest call the leaf.
+constexpr uint32_t kScansInPlace = 4;
+// The bytes of one search in place.
+constexpr uint32_t kScanBytes = 4 * 28;
 
 }  // namespace
 
@@ -32,6 +42,61 @@ void Translation::bufferLength() {
   Reg b = use(at);
   drop(1);
   loadFrom(b, kBufferCount, 'I', 0);
+}
+
+bool Translation::scanInPlace() {
+  if (scansInPlace_ >= kScansInPlace) return false;
+  const bool inLoop = std::any_of(map_.edges.begin(), map_.edges.end(),
+                                  [&](auto edge) { return edge.second <= pc_ && pc_ < edge.first; });
+  if (inLoop) ++scansInPlace_;
+  return inLoop;
+}
+
+// stringIndexOfChar (arm/strings.S) with its returns made branches to the end: the string
+// in r0 (not null), the character in r1, the start in r2; the index or -1 in r0. It takes
+// r0-r3, ip and the flags as the leaf does, and neither polls nor calls, so the collector
+// cannot move the characters while it reads them.
+void Translation::characterScan() {
+  auto emit = [&](uint32_t word) { gen_.emit(word); };
+  auto dp = [&](DpOp op, Reg d, Reg n, Operand2 o, Cond c = Cond::AL, bool flags = false) {
+    gen_.dp(op, d, n, o, flags, c);
+  };
+  gen_.ensureRoom(kScanBytes);
+  codegen::Label pairs, found, none, done;
+  emit(loadWord(r3, Address::imm(r0, kStringCount)));
+  dp(DpOp::BIC, r2, r2, Operand2::reg(r2, Shift::ASR, 31));  // a negative start is 0
+  dp(DpOp::SUB, r3, r3, Operand2::reg(r2), Cond::AL, true);   // the characters from it on
+  gen_.branch(Cond::LE, none);
+  dp(DpOp::CMP, 0, r1, Operand2::imm(0x10000), Cond::AL, true);
+  gen_.branch(Cond::CS, none);  // no character has that value
+  emit(loadWord(ip, Address::imm(r0, kStringValue)));
+  emit(loadWord(r0, Address::imm(r0, kStringOffset)));
+  dp(DpOp::ADD, ip, ip, Operand2::reg(r0));                     // character 0
+  dp(DpOp::ADD, r0, ip, Operand2::reg(r2, Shift::LSL, 1));      // the next one to read
+  dp(DpOp::TST, 0, r3, Operand2::imm(1), Cond::AL, true);
+  dp(DpOp::ADD, r3, r0, Operand2::reg(r3, Shift::LSL, 1));      // the end
+  gen_.branch(Cond::EQ, pairs);
+  emit(loadStoreHalf(HalfOp::LDRH, r2, Address::imm(r0, 2, Index::PostIndex)));  // an odd one first
+  dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::AL, true);
+  gen_.branch(Cond::EQ, found);
+  dp(DpOp::CMP, 0, r0, Operand2::reg(r3), Cond::AL, true);
+  gen_.branch(Cond::EQ, none);
+  gen_.bind(pairs);
+  emit(loadStoreHalf(HalfOp::LDRH, r2, Address::imm(r0, 2, Index::PostIndex)));
+  dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::AL, true);
+  emit(loadStoreHalf(HalfOp::LDRH, r2, Address::imm(r0, 2, Index::PostIndex), Cond::NE));
+  dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::NE, true);
+  gen_.branch(Cond::EQ, found);
+  dp(DpOp::CMP, 0, r0, Operand2::reg(r3), Cond::AL, true);
+  gen_.branch(Cond::NE, pairs);
+  gen_.bind(none);
+  dp(DpOp::MVN, r0, 0, Operand2::imm(0));
+  gen_.branch(Cond::AL, done);
+  gen_.bind(found);
+  dp(DpOp::SUB, r0, r0, Operand2::reg(ip));  // past the character found
+  dp(DpOp::MOV, r0, 0, Operand2::reg(r0, Shift::LSR, 1));
+  dp(DpOp::SUB, r0, r0, Operand2::imm(1));
+  gen_.bind(done);
 }
 
 // The receiver is in r0 (a buffer's may stay in the register that holds its local: `receiver`,

@@ -333,7 +333,11 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
     trapping_ = false;
   }
   if (m.inlined == Inline::StringIndexOfChar) {
-    gen_.callRuntime(RuntimeEntry::StringIndexOfChar, below);
+    if (scanInPlace()) {
+      characterScan();
+    } else {
+      gen_.callRuntime(RuntimeEntry::StringIndexOfChar, below);
+    }
   } else {
     // In a guarded loop's copy of few turns, a buffer whose lock the guard found free is not
     // tested again (lockFreeBuffers_), and every rare case goes on in the loop as written.

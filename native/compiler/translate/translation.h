@@ -283,6 +283,11 @@ class Translation {
   // ---- library calls (library_calls.cpp) ----
   // StringBuffer.length() in place of its call.
   void bufferLength();
+  // String.indexOf(int, int) inside a loop, the first kScansInPlace of a method, is searched
+  // in place (characterScan): no call and return, which qemu cannot chain; the others call
+  // the leaf, whose code they share.
+  bool scanInPlace();
+  void characterScan();
   // The common case of an expanded library method (Inline), its arguments placed for the
   // call (`below` the stack depth under them): answers the condition under which the method
   // is still called. With `rare` (a buffer's charAt or append whose rare case is a branch
@@ -432,7 +437,8 @@ class Translation {
   bool trapping_ = false;  // the call being emitted is a trap that does not return
   bool rareCall_ = false;  // the call being emitted is an inline method's rare case, after
                            // which the loop registers are loaded again
-  uint32_t stackHomesUsed_ = 0;  // stack positions below the highest whose home was used
+  uint32_t stackHomesUsed_ = 0;
+  uint32_t scansInPlace_ = 0;  // character searches expanded in place so far  // stack positions below the highest whose home was used
 };
 
 }  // namespace brevanic::compiler::translate

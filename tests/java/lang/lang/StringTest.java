@@ -36,6 +36,7 @@ public class StringTest implements Test {
             int[] c = chars[i];
             String what = "in " + c[0] + " " + c[1] + " from " + c[2];
             Check.equal("indexOf " + what, c[3], strings[c[0]].indexOf(c[1], c[2]));
+            Check.equal("indexOf once " + what, c[3], searchedOnce(strings[c[0]], c[1], c[2]));
             Check.equal("lastIndexOf " + what, c[4], strings[c[0]].lastIndexOf(c[1], c[2]));
         }
         // Every length up to 11 over the middle of a heap array, each character found from
@@ -182,11 +183,17 @@ public class StringTest implements Test {
         Check.that("abc" == "abc".intern(), "a literal is interned");
     }
 
+    // A search outside any loop: the compiled code calls the search routine, where one
+    // inside a loop runs it in place.
+    static int searchedOnce(String s, int c, int from) {
+        return s.indexOf(c, from);
+    }
+
     static void failures() {
         String[] what = {"charAt(-1)", "charAt(3)", "substring(2, 1)", "substring(-1, 1)",
             "substring(0, 4)", "new String(chars, 2, 2)", "new String(chars, -1, 0)",
             "getChars(2, 1)", "getChars(0, 4)", "getChars to null", "concat(null)",
-            "new String(bytes, 3, 1)", "indexOf in null"};
+            "new String(bytes, 3, 1)", "indexOf in null", "indexOf in null in a loop"};
         String[] expected = {"java.lang.StringIndexOutOfBoundsException",
             "java.lang.StringIndexOutOfBoundsException",
             "java.lang.StringIndexOutOfBoundsException",
@@ -197,7 +204,7 @@ public class StringTest implements Test {
             "java.lang.StringIndexOutOfBoundsException",
             "java.lang.StringIndexOutOfBoundsException", "java.lang.NullPointerException",
             "java.lang.NullPointerException", "java.lang.StringIndexOutOfBoundsException",
-            "java.lang.NullPointerException"};
+            "java.lang.NullPointerException", "java.lang.NullPointerException"};
         for (int i = 0; i < what.length; i++) {
             final int which = i;
             Check.equal(what[i], expected[i], new Failure() {
@@ -223,6 +230,12 @@ public class StringTest implements Test {
             case 9: s.getChars(0, 3, null, 0); break;
             case 10: s.concat(null); break;
             case 11: new String(new byte[3], 3, 1, "ISO-8859-1"); break;
+            case 13:
+                // Searched in place: the first turn finds 'b', the second meets null.
+                for (String t = s; t.indexOf('b', 0) >= 0; t = null) {
+                    s = t;
+                }
+                break;
             default: s = which > 0 ? null : s; s.indexOf('a', 0); break;
         }
     }

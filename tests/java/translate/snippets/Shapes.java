@@ -200,6 +200,25 @@ public class Shapes {
         }
         return 0;
     }
+
+    // The first search runs once (the leaf), the one in the loop in place.
+    static int spaces(String s) {
+        int n = 0;
+        for (int at = s.indexOf(' ', 0); at >= 0; at = s.indexOf(' ', at + 1)) {
+            n++;
+        }
+        return n;
+    }
+
+    // Five searches in a loop: the first four in place, the fifth calls the leaf.
+    static int fiveSearches(String s, int n) {
+        int sum = 0;
+        for (int i = 0; i < n; i++) {
+            sum += s.indexOf('a', i) + s.indexOf('b', i) + s.indexOf('c', i) + s.indexOf('d', i)
+                    + s.indexOf('e', i);
+        }
+        return sum;
+    }
 }
 
 class Gone {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -323,6 +324,22 @@ TEST_F(Shapes, ABuffersLockIsTestedOnceForTheCopyOfFewTurns) {
   EXPECT_EQ(unconditionalStores(checked), 1);
   EXPECT_EQ(count(checked, [&](uint32_t w) { return halfStore(w, Cond::CC); }), 2);
   EXPECT_EQ(unconditionalStores(unchecked), 0);
+}
+
+TEST_F(Shapes, CharacterSearchesInLoopsRunInPlace) {
+  // A search inside a loop is the leaf's scan in place (three post-indexed LDRH r2, [r0], #2:
+  // the odd character and the pair), up to four a method; the rest call the leaf. The other
+  // call is the back edge's poll.
+  auto scanLoads = [](uint32_t w) {
+    return w == loadStoreHalf(HalfOp::LDRH, r2, Address::imm(r0, 2, Index::PostIndex)) ||
+           w == loadStoreHalf(HalfOp::LDRH, r2, Address::imm(r0, 2, Index::PostIndex), Cond::NE);
+  };
+  auto calls = [](uint32_t w) { return isCall(w, Cond::AL); };
+  for (auto [name, inPlace, leafCalls] : {std::tuple{"spaces", 1, 1}, std::tuple{"fiveSearches", 4, 1}}) {
+    std::vector<uint32_t> code = words("snippets.Shapes", name);
+    EXPECT_EQ(count(code, scanLoads), 3 * inPlace) << name;
+    EXPECT_EQ(count(code, calls), leafCalls + 1) << name;
+  }
 }
 
 TEST_F(Shapes, OffsetsSteppedWithTheIndexAreGuarded) {

@@ -191,6 +191,10 @@ Result<ResolvedMethod> SnippetWorld::method(uint16_t cpIndex, uint8_t opcode) {
     m.inlined = Inline::StringCharAt;
     return m;
   }
+  if (owner == "java.lang.String" && ref->name == "indexOf" && ref->descriptor == "(II)I") {
+    m.inlined = Inline::StringIndexOfChar;
+    return m;
+  }
   // StringBuffer's small methods run in place as the image's do; the rare case's call goes to
   // an address no test runs.
   if (owner == "java.lang.StringBuffer") {
