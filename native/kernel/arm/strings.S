@@ -15,7 +15,9 @@
 @ called by compiled code in place of the method. Answers the index of the first character
 @ equal to ch at or after from (a negative from counts from 0), or -1. The characters lie at
 @ value + offset whether value is a heap array or 0 (an image or suite constant). It neither
-@ polls nor allocates, so the string stays where it is while it reads.
+@ polls nor allocates, so the string stays where it is while it reads. Its 124 bytes start
+@ on a 128-byte boundary, so never straddle a page: qemu chains no branch between pages.
+        .balign 128
 ENTRY stringIndexOfChar
         ldr     r3, [r0, #STRING_COUNT]
         bic     r2, r2, r2, asr #31         @ a negative start is 0
