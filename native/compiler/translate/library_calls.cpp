@@ -32,7 +32,7 @@ constexpr int32_t kStringCount = BREVANIC_STRING_COUNT_OFFSET;
 // The character searches of a method run in place at most; the rest call the leaf.
 constexpr uint32_t kScansInPlace = 4;
 // The bytes of one search in place.
-constexpr uint32_t kScanBytes = 4 * 28;
+constexpr uint32_t kScanBytes = 4 * 30;
 
 }  // namespace
 
