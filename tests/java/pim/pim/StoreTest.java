@@ -114,7 +114,7 @@ public final class StoreTest implements Test {
         String[] texts = {"Smith; Jr", "a\\;b", "end\\", "x:y=z,w", "l1\r\nN:evil;x",
             "\ud800", "p\udc00q", "\ud83d\ude00", ";;", "\\", " lead", "trail\t",
             "                                                                     x  y  ",
-            "caf\u00e9                                                            end "};
+            "caf\u00e9                                                            end ", "nul\u0000x"};
         ContactList list = (ContactList) Pims.empty(PIM.CONTACT_LIST);
         for (int i = 0; i < texts.length; i++) {
             String t = texts[i];
