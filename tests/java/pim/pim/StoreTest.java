@@ -114,7 +114,9 @@ public final class StoreTest implements Test {
         String[] texts = {"Smith; Jr", "a\\;b", "end\\", "x:y=z,w", "l1\r\nN:evil;x",
             "\ud800", "p\udc00q", "\ud83d\ude00", ";;", "\\", " lead", "trail\t",
             "                                                                     x  y  ",
-            "caf\u00e9                                                            end ", "nul\u0000x"};
+            "caf\u00e9                                                            end ",
+            "nul\u0000x",
+            "l1\r\n                                                            y"};
         ContactList list = (ContactList) Pims.empty(PIM.CONTACT_LIST);
         for (int i = 0; i < texts.length; i++) {
             String t = texts[i];
@@ -134,7 +136,7 @@ public final class StoreTest implements Test {
                     Pims.join(back.getStringArray(Contact.ADDR, 0)));
             Check.equal(shown + " note", t, back.getString(Contact.NOTE, 0));
             Check.equal(shown + " company", t, back.getString(Contact.ORG, 0));
-            if (t.indexOf(';') >= 0 || t.indexOf('\\') >= 0) {
+            if (t.indexOf(';') >= 0 || t.indexOf('\\') >= 0 || t.indexOf('\n') >= 0) {
                 String[] formats = {"VCARD/2.1", "VCARD/3.0"};
                 for (int f = 0; f < formats.length; f++) {
                     String text = Pims.write(back, formats[f]);
@@ -142,6 +144,10 @@ public final class StoreTest implements Test {
                     Check.equal(shown + " name through " + formats[f],
                             Pims.join(back.getStringArray(Contact.NAME, 0)),
                             Pims.join(read.getStringArray(Contact.NAME, 0)));
+                    if (t.indexOf('\n') >= 0) {
+                        Check.equal(shown + " note through " + formats[f], t,
+                                read.getString(Contact.NOTE, 0));
+                    }
                 }
             }
             list.removeContact(back);
