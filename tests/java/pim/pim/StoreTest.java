@@ -126,6 +126,8 @@ public final class StoreTest implements Test {
                     new String[] {null, null, t, "Town", t, null, "C"});
             c.addString(Contact.NOTE, 0, t);
             c.addString(Contact.ORG, 0, t);
+            c.addString(Contact.TEL, Contact.ATTR_HOME, t);
+            c.addString(Contact.EMAIL, Contact.ATTR_WORK, t);
             c.commit();
             Contact back = only(list);
             String shown = "text " + i;
@@ -136,6 +138,8 @@ public final class StoreTest implements Test {
                     Pims.join(back.getStringArray(Contact.ADDR, 0)));
             Check.equal(shown + " note", t, back.getString(Contact.NOTE, 0));
             Check.equal(shown + " company", t, back.getString(Contact.ORG, 0));
+            Check.equal(shown + " telephone", t, back.getString(Contact.TEL, 0));
+            Check.equal(shown + " e-mail", t, back.getString(Contact.EMAIL, 0));
             if (t.indexOf(';') >= 0 || t.indexOf('\\') >= 0 || t.indexOf('\n') >= 0) {
                 String[] formats = {"VCARD/2.1", "VCARD/3.0"};
                 for (int f = 0; f < formats.length; f++) {
