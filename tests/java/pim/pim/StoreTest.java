@@ -115,7 +115,7 @@ public final class StoreTest implements Test {
             "\ud800", "p\udc00q", "\ud83d\ude00", ";;", "\\", " lead", "trail\t",
             "                                                                     x  y  ",
             "caf\u00e9                                                            end ",
-            "nul\u0000x",
+            "nul\u0000x", "c\u001bx\u000by\u000cz\u007f\u0085\u2028",
             "l1\r\n                                                            y"};
         ContactList list = (ContactList) Pims.empty(PIM.CONTACT_LIST);
         for (int i = 0; i < texts.length; i++) {
