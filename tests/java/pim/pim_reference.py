@@ -105,9 +105,9 @@ def card_values(card):
         if isinstance(raw, str):
             raw = raw[1:] if raw.startswith(" ") else raw
         if name == "N":
-            text = raw if isinstance(raw, str) else ";".join(
-                [raw.family, raw.given, raw.additional, raw.prefix, raw.suffix])
-            parts = (text.split(";") + ["-"] * 5)[:5]
+            parts = vobject.vcard.splitFields(raw) if isinstance(raw, str) else [
+                raw.family, raw.given, raw.additional, raw.prefix, raw.suffix]
+            parts = (parts + ["-"] * 5)[:5]
             values.setdefault(106, []).append((0, "|".join(parts)))
         elif name == "FN":
             values.setdefault(105, []).append((0, raw))
@@ -118,7 +118,7 @@ def card_values(card):
             values.setdefault(103, []).append((bits, raw))
         elif name == "ADR":
             if isinstance(raw, str):
-                parts = (raw.split(";") + [""] * 7)[:7]
+                parts = (vobject.vcard.splitFields(raw) + [""] * 7)[:7]
             else:
                 parts = [raw.box, raw.extended, raw.street, raw.city, raw.region, raw.code,
                          raw.country]
@@ -194,7 +194,7 @@ def made_cards():
     cards = []
     card = vobject.vCard()
     card.add("n").value = vobject.vcard.Name(family="Smith", given="Anna", additional="B",
-                                             prefix="Ms", suffix="PhD")
+                                             prefix="Ms", suffix="PhD; MBA")
     card.add("fn").value = "Ms Anna B Smith PhD"
     tel = card.add("tel")
     tel.value = "+44 20 7946 0000"
@@ -206,7 +206,7 @@ def made_cards():
     email.value = "anna@example.co.uk"
     email.type_param = "HOME"
     adr = card.add("adr")
-    adr.value = vobject.vcard.Address(street="10 Downing St", city="London", region="",
+    adr.value = vobject.vcard.Address(street="10 Downing St; rear", city="London", region="",
                                       code="SW1A 2AA", country="UK")
     adr.type_param = "HOME"
     card.add("org").value = ["Example Ltd"]

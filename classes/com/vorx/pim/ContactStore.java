@@ -151,34 +151,22 @@ final class ContactStore extends StoreList {
         NativeText t = new NativeText("BEGIN:VCARD\r\nVERSION:2.1\r\n");
         String[] addresses = new String[ADDR_SLOTS.length];
         for (int a = 0; a < ADDR_SLOTS.length; a++) {
-            StringBuffer value = new StringBuffer(";;");
+            String[] parts = new String[ADDR_PARTS.length + 2];
             boolean any = false;
             for (int k = 0; k < ADDR_PARTS.length; k++) {
-                String part = string(p, ADDR_SLOTS[a] + ADDR_PARTS[k]);
-                if (k > 0) {
-                    value.append(';');
-                }
-                if (part != null) {
-                    value.append(part);
-                    any = true;
-                }
+                parts[k + 2] = string(p, ADDR_SLOTS[a] + ADDR_PARTS[k]);
+                any |= parts[k + 2] != null;
             }
-            addresses[a] = any ? value.toString() : null;
+            addresses[a] = any ? CompoundValue.join(parts) : null;
         }
         t.groupedLines("ADR", addresses, ADDR_WORDS);
-        StringBuffer name = new StringBuffer();
+        String[] name = new String[NAME_SLOTS.length];
         boolean anyName = false;
         for (int i = 0; i < NAME_SLOTS.length; i++) {
-            String part = string(p, NAME_SLOTS[i]);
-            if (i > 0) {
-                name.append(';');
-            }
-            if (part != null) {
-                name.append(part);
-                anyName = true;
-            }
+            name[i] = string(p, NAME_SLOTS[i]);
+            anyName |= name[i] != null;
         }
-        t.line("N", null, anyName ? name.toString() : null);
+        t.line("N", null, anyName ? CompoundValue.join(name) : null);
         t.line("FN", null, string(p, "fileAs"));
         String[] emails = new String[EMAIL_SLOTS.length];
         for (int i = 0; i < emails.length; i++) {

@@ -8,8 +8,9 @@ import java.util.Vector;
 /**
  * The vCard 2.1 and vCalendar 1.0 text of a stored item as the store hands it to the class
  * side: one line a property, "name[;parameters]:value", lines without a value left out. A
- * value that holds a line break or a character outside ASCII is written quoted-printable
- * over its UTF-8 bytes with "CHARSET=UTF-8", so that no stored value can break the text.
+ * value that holds a line break or a character outside ASCII, or begins or ends with a
+ * blank, is written quoted-printable over its stored bytes (storedBytes) with
+ * "CHARSET=UTF-8", so that no stored value can break the text or lose a character in it.
  */
 final class NativeText {
     private final StringBuffer text = new StringBuffer(256);
@@ -29,7 +30,7 @@ final class NativeText {
         }
         if (needsEncoding(value)) {
             text.append(";ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:")
-                    .append(quotedPrintable(value));
+                    .append(quotedPrintable(storedBytes(value)));
         } else {
             text.append(':').append(value);
         }
@@ -42,7 +43,7 @@ final class NativeText {
             return;
         }
         text.append(name).append(";ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:")
-                .append(quotedPrintable(value)).append("\r\n");
+                .append(quotedPrintable(storedBytes(value))).append("\r\n");
     }
 
     /** Adds the lines of values grouped by equal text, each with its parameters. */
@@ -72,6 +73,9 @@ final class NativeText {
     }
 
     private static boolean needsEncoding(String value) {
+        if (isBlank(value.charAt(0)) || isBlank(value.charAt(value.length() - 1))) {
+            return true;
+        }
         for (int i = 0; i < value.length(); i++) {
             char c = value.charAt(i);
             if (c == '\r' || c == '\n' || c > 126) {
@@ -104,23 +108,84 @@ final class NativeText {
         b.append(digits);
     }
 
+    private static boolean isBlank(char c) {
+        return c == ' ' || c == '\t';
+    }
+
     /**
-     * Quoted-printable of the UTF-8 bytes: printable bytes but '=' copied, blanks copied while
-     * the line is below 64 characters, everything else "=XX"; a soft break "=\r\n" once a line
-     * reaches 65 characters.
+     * The bytes the store keeps of a text: UTF-8, with an unpaired surrogate in the three-byte
+     * form of its code unit, which the class library's UTF-8 decoder reads back as that unit;
+     * so every text a suite commits comes back as it was.
      */
-    static String quotedPrintable(String value) {
-        byte[] bytes;
-        try {
-            bytes = value.getBytes("UTF-8");
-        } catch (UnsupportedEncodingException e) {
-            bytes = value.getBytes();
+    static byte[] storedBytes(String value) {
+        int n = 0;
+        for (int i = 0; i < value.length(); i++) {
+            char c = value.charAt(i);
+            if (c < 0x80) {
+                n++;
+            } else if (c < 0x800) {
+                n += 2;
+            } else if (isPair(value, i)) {
+                n += 4;
+                i++;
+            } else {
+                n += 3;
+            }
         }
+        byte[] bytes = new byte[n];
+        n = 0;
+        for (int i = 0; i < value.length(); i++) {
+            int c = value.charAt(i);
+            if (c < 0x80) {
+                bytes[n++] = (byte) c;
+            } else if (c < 0x800) {
+                bytes[n++] = (byte) (0xC0 | c >> 6);
+                bytes[n++] = (byte) (0x80 | c & 0x3F);
+            } else if (isPair(value, i)) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (value.charAt(++i) - 0xDC00);
+                bytes[n++] = (byte) (0xF0 | c >> 18);
+                bytes[n++] = (byte) (0x80 | c >> 12 & 0x3F);
+                bytes[n++] = (byte) (0x80 | c >> 6 & 0x3F);
+                bytes[n++] = (byte) (0x80 | c & 0x3F);
+            } else {
+                bytes[n++] = (byte) (0xE0 | c >> 12);
+                bytes[n++] = (byte) (0x80 | c >> 6 & 0x3F);
+                bytes[n++] = (byte) (0x80 | c & 0x3F);
+            }
+        }
+        return bytes;
+    }
+
+    /** Whether a high surrogate at i has its low one after it. */
+    private static boolean isPair(String value, int i) {
+        char c = value.charAt(i);
+        return c >= 0xD800 && c <= 0xDBFF && i + 1 < value.length()
+                && value.charAt(i + 1) >= 0xDC00 && value.charAt(i + 1) <= 0xDFFF;
+    }
+
+    /** Quoted-printable of the UTF-8 bytes of a text (an unpaired surrogate as '?'). */
+    static String quotedPrintable(String value) {
+        try {
+            return quotedPrintable(value.getBytes("UTF-8"));
+        } catch (UnsupportedEncodingException e) {
+            return quotedPrintable(value.getBytes());
+        }
+    }
+
+    /**
+     * Quoted-printable of bytes: printable bytes but '=' copied, blanks copied inside a line
+     * below 64 characters, everything else "=XX"; a soft break "=\r\n" once a line reaches 65
+     * characters. A blank that begins a line or ends the value is encoded too, since a reader
+     * trims the value and takes a blank after a line break for a fold.
+     */
+    private static String quotedPrintable(byte[] bytes) {
         StringBuffer out = new StringBuffer(bytes.length * 3 / 2);
         int line = 0;
         for (int i = 0; i < bytes.length; i++) {
             int b = bytes[i] & 0xFF;
-            if (b >= '!' && b <= '~' && b != '=' || (b == ' ' || b == '\t') && line < 64) {
+            boolean innerBlank = (b == ' ' || b == '\t') && line > 0 && line < 64
+                    && i < bytes.length - 1;
+            if (b >= '!' && b <= '~' && b != '=' || innerBlank) {
                 out.append((char) b);
                 line++;
             } else {

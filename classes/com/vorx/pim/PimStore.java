@@ -116,7 +116,7 @@ final class PimStore {
             Object value = properties.get(key);
             out.writeUTF(key);
             if (value instanceof String) {
-                byte[] text = ((String) value).getBytes("UTF-8");
+                byte[] text = NativeText.storedBytes((String) value);
                 out.writeByte('s');
                 out.writeInt(text.length);
                 out.write(text);

@@ -143,17 +143,7 @@ final class VCardWriter {
         switch (field) {
             case Contact.NAME:
             case Contact.ADDR:
-                String[] parts = item.getStringArray(field, i);
-                StringBuffer joined = new StringBuffer();
-                for (int k = 0; k < parts.length; k++) {
-                    if (k > 0) {
-                        joined.append(';');
-                    }
-                    if (parts[k] != null) {
-                        joined.append(parts[k]);
-                    }
-                }
-                return joined.toString();
+                return CompoundValue.join(item.getStringArray(field, i));
             case Contact.BIRTHDAY:
             case Contact.REVISION:
                 return VCalendarWriter.dateTimeText(item.getDate(field, i));

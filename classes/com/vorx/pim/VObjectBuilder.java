@@ -273,16 +273,9 @@ final class VObjectBuilder {
             return;
         }
         String[] array = new String[size];
-        ValueTokenizer pieces = new ValueTokenizer(value, ";");
-        int k = 0;
-        for (String piece = pieces.next(); piece != null; piece = pieces.next()) {
-            if (k < size) {
-                array[k] = list.isSupportedArrayElement(field, k) ? piece : null;
-            }
-            k++;
-        }
-        if (k < size) {
-            array[k] = pieces.remaining;
+        String[] pieces = CompoundValue.split(value);
+        for (int k = 0; k < size && k < pieces.length; k++) {
+            array[k] = list.isSupportedArrayElement(field, k) ? pieces[k] : null;
         }
         if (canAdd(item, list, field)) {
             item.addStringArray(field, attributes, array);

@@ -26,6 +26,7 @@ public final class SandboxTest implements Test {
         {"file:////Windows/appdb/x", "SecurityException", ""},
         {"file:////Windows/appdb", "SecurityException", ""},
         {"file:////windows/APPDB/x", "SecurityException", ""},
+        {"file:////Windows%2Fappdb/x", "SecurityException", ""},
         {"file://///Windows//appdb/x", "SecurityException", ""},
         {"file:////Windows/certs/new.cer", "SecurityException", ""},
         {"file:////Hostile/link/x", "SecurityException", ""},

@@ -25,6 +25,7 @@ public final class StoreTest implements Test {
 
     public void run() throws Throwable {
         contacts();
+        awkwardTexts();
         events();
         todos();
     }
@@ -101,6 +102,60 @@ public final class StoreTest implements Test {
         list.removeContact(first);
         Check.that(first.getPIMList() == null && !first.isModified(), "removed is detached");
         Check.equal("one left", 1, Pims.items(list.items()).size());
+        list.close();
+    }
+
+    /**
+     * Texts a suite may put into any field come back from the store exactly: separators of
+     * the item text inside a name or address part, backslashes, line ends and lone
+     * surrogates.
+     */
+    private void awkwardTexts() throws Exception {
+        String[] texts = {"Smith; Jr", "a\\;b", "end\\", "x:y=z,w", "l1\r\nN:evil;x",
+            "\ud800", "p\udc00q", "\ud83d\ude00", ";;", "\\", " lead", "trail\t",
+            "                                                                     x  y  ",
+            "caf\u00e9                                                            end ",
+            "nul\u0000x", "c\u001bx\u000by\u000cz\u007f\u0085\u2028",
+            "l1\r\n                                                            y"};
+        ContactList list = (ContactList) Pims.empty(PIM.CONTACT_LIST);
+        for (int i = 0; i < texts.length; i++) {
+            String t = texts[i];
+            Contact c = list.createContact();
+            c.addStringArray(Contact.NAME, 0, new String[] {t, "first", null, t, "s"});
+            c.addStringArray(Contact.ADDR, 0,
+                    new String[] {null, null, t, "Town", t, null, "C"});
+            c.addString(Contact.NOTE, 0, t);
+            c.addString(Contact.ORG, 0, t);
+            c.addString(Contact.TEL, Contact.ATTR_HOME, t);
+            c.addString(Contact.EMAIL, Contact.ATTR_WORK, t);
+            c.commit();
+            Contact back = only(list);
+            String shown = "text " + i;
+            Check.equal(shown + " name", Pims.join(new String[] {t, "first", "", t, "s"}),
+                    Pims.join(back.getStringArray(Contact.NAME, 0)));
+            Check.equal(shown + " address",
+                    Pims.join(new String[] {null, null, t, "Town", t, "", "C"}),
+                    Pims.join(back.getStringArray(Contact.ADDR, 0)));
+            Check.equal(shown + " note", t, back.getString(Contact.NOTE, 0));
+            Check.equal(shown + " company", t, back.getString(Contact.ORG, 0));
+            Check.equal(shown + " telephone", t, back.getString(Contact.TEL, 0));
+            Check.equal(shown + " e-mail", t, back.getString(Contact.EMAIL, 0));
+            if (t.indexOf(';') >= 0 || t.indexOf('\\') >= 0 || t.indexOf('\n') >= 0) {
+                String[] formats = {"VCARD/2.1", "VCARD/3.0"};
+                for (int f = 0; f < formats.length; f++) {
+                    String text = Pims.write(back, formats[f]);
+                    Contact read = (Contact) Pims.read(text)[0];
+                    Check.equal(shown + " name through " + formats[f],
+                            Pims.join(back.getStringArray(Contact.NAME, 0)),
+                            Pims.join(read.getStringArray(Contact.NAME, 0)));
+                    if (t.indexOf('\n') >= 0) {
+                        Check.equal(shown + " note through " + formats[f], t,
+                                read.getString(Contact.NOTE, 0));
+                    }
+                }
+            }
+            list.removeContact(back);
+        }
         list.close();
     }
 

@@ -166,7 +166,7 @@ public final class Tool {
         PIM pim = PIM.getInstance();
         ContactList contacts = (ContactList) pim.openPIMList(PIM.CONTACT_LIST, PIM.READ_WRITE);
         Contact c = contacts.createContact();
-        c.addStringArray(Contact.NAME, 0, new String[] {"Doe", "John", "Q", "Dr", "Jr"});
+        c.addStringArray(Contact.NAME, 0, new String[] {"Doe", "John", "Q", "Dr", "Jr; III"});
         c.addString(Contact.FORMATTED_NAME, 0, "Dr John Q Doe Jr");
         c.addString(Contact.ORG, 0, "Acme");
         c.addString(Contact.TITLE, 0, "Engineer");
@@ -175,7 +175,7 @@ public final class Tool {
         c.addString(Contact.TEL, Contact.ATTR_MOBILE, "+1 555 0142");
         c.addString(Contact.EMAIL, Contact.ATTR_HOME, "john@example.org");
         c.addStringArray(Contact.ADDR, Contact.ATTR_WORK, new String[] {null, null,
-                "1 Main St", "Springfield", "IL", "62701", "USA"});
+                "1 Main St; rear", "Springfield", "IL", "62701", "USA"});
         c.addString(Contact.URL, 0, "http://example.org/john");
         c.addString(Contact.NOTE, 0, "Caf\u00e9 regular");
         c.addDate(Contact.BIRTHDAY, 0, 315532800000L);
