@@ -104,8 +104,10 @@ std::int32_t headerWord(const std::uint8_t* at) {
 // length (the file's length as the class side knows it), reading on after a short read as
 // RecordFile.readFully does: a failure behind the bytes read fails the read (false), the
 // file's end ends it.
-bool readAt(std::int32_t handle, std::int64_t position, std::int64_t length, std::uint8_t* bytes,
-            std::int32_t count) {
+// Inline: readBlock runs on every replacement.
+[[gnu::always_inline]] inline bool readAt(std::int32_t handle, std::int64_t position,
+                                          std::int64_t length, std::uint8_t* bytes,
+                                          std::int32_t count) {
   const std::int64_t left = position < length ? length - position : 0;
   const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, left));
   auto& layer = brevanic::files::processFileLayer();
