@@ -88,20 +88,36 @@ void seal(std::span<std::uint8_t> entry, std::int32_t dataOffset, std::int32_t c
 
 namespace brevanic::files {
 
-void sealFirstWrite(k::Address bytes, std::int32_t at, std::int32_t dataOffset,
-                    std::int32_t count, std::int32_t number, std::int32_t startLength,
-                    std::int32_t ending) {
-  const auto entry = entryRange(bytes, at, count);
-  if (k::arrayLength(bytes) < kFileHead) k::throwByCode(k::kErrorIndexOutOfBounds);
-  std::uint8_t* const head = k::arrayElements<std::uint8_t>(bytes).data();
+namespace {
+
+// The file's head {MAGIC, number, startLength, check word} at head.
+void putHead(std::uint8_t* head, std::int32_t number, std::int32_t startLength) {
   const auto word = static_cast<std::uint32_t>(number);
   const auto length = static_cast<std::uint32_t>(startLength);
   putBigEndian(head, kMagic);
   putBigEndian(head + 4, word);
   putBigEndian(head + 8, length);
   putBigEndian(head + 12, word ^ length ^ kCheck);
+}
+
+}  // namespace
+
+void sealFirstWrite(k::Address bytes, std::int32_t at, std::int32_t dataOffset,
+                    std::int32_t count, std::int32_t number, std::int32_t startLength,
+                    std::int32_t ending) {
+  const auto entry = entryRange(bytes, at, count);
+  if (k::arrayLength(bytes) < kFileHead) k::throwByCode(k::kErrorIndexOutOfBounds);
+  putHead(k::arrayElements<std::uint8_t>(bytes).data(), number, startLength);
   if (ending > 0) seal(entryRange(bytes, kFileHead, ending), 0, ending, number);
   seal(entry, dataOffset, count, number);
+}
+
+void sealFirstBytes(std::span<std::uint8_t> bytes, std::int32_t at, std::int32_t dataOffset,
+                    std::int32_t count, std::int32_t number, std::int32_t startLength,
+                    std::int32_t ending) {
+  putHead(bytes.data(), number, startLength);
+  if (ending > 0) seal(bytes.subspan(kFileHead, kEntryHead + ending), 0, ending, number);
+  seal(bytes.subspan(at, kEntryHead + count), dataOffset, count, number);
 }
 
 }  // namespace brevanic::files

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "layout/object_layout.h"
 
@@ -13,6 +14,12 @@ namespace brevanic::files {
 // (saved from data offset 0, already in place) right behind the head; and the entry at
 // bytes[at..] of count bytes saved from dataOffset. Throws when a range lies outside the array.
 void sealFirstWrite(kernel::Address bytes, std::int32_t at, std::int32_t dataOffset,
+                    std::int32_t count, std::int32_t number, std::int32_t startLength,
+                    std::int32_t ending);
+
+// sealFirstWrite on bytes the caller owns (a first write made outside the rollback file's
+// buffer), which hold its ranges: the caller checks that.
+void sealFirstBytes(std::span<std::uint8_t> bytes, std::int32_t at, std::int32_t dataOffset,
                     std::int32_t count, std::int32_t number, std::int32_t startLength,
                     std::int32_t ending);
 

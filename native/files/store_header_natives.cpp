@@ -6,8 +6,12 @@
 // layout header): three crossings of the class side's layers were one fifth of a deletion.
 // readBlock reads the block a change is about and takes its header in the same call, where
 // the read's layers and the header's parse in class code were a sixth of a deletion.
+// deleteInside is a whole deletion of a block inside the area, from its read to the clearing:
+// its first save, its block header and its ending were a dozen class-code steps apart.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "files/journal_seal.h"
 #include "files/process_files.h"
@@ -95,6 +99,44 @@ std::int32_t headerWord(const std::uint8_t* at) {
                                    (static_cast<std::uint32_t>(at[1]) << 16) |
                                    (static_cast<std::uint32_t>(at[2]) << 8) | at[3]);
 }
+
+// Reads count bytes at file position position of the file with handle into bytes, zeros past
+// length (the file's length as the class side knows it), reading on after a short read as
+// RecordFile.readFully does: a failure behind the bytes read fails the read (false), the
+// file's end ends it.
+// Inline: readBlock runs on every replacement.
+[[gnu::always_inline]] inline bool readAt(std::int32_t handle, std::int64_t position,
+                                          std::int64_t length, std::uint8_t* bytes,
+                                          std::int32_t count) {
+  const std::int64_t left = position < length ? length - position : 0;
+  const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, left));
+  auto& layer = brevanic::files::processFileLayer();
+  std::int32_t got = 0;
+  while (got < want) {
+    const std::int32_t n = layer.read(handle, position + got, bytes + got, want - got);
+    if (n == brevanic::files::kEndOfFile || n == 0) break;
+    if (n < 0) return false;
+    got += n;
+  }
+  std::fill(bytes + got, bytes + count, std::uint8_t{0});
+  return true;
+}
+
+// Whether a block header {id, prev, size, length} read at data offset at can be one, against
+// the store's data end (RecordBlock.parse's checks).
+bool soundBlock(std::int32_t at, std::int32_t id, std::int32_t prev, std::int32_t size,
+                std::int32_t recordLength, std::int32_t dataEnd) {
+  return !(size < kBlockHeader || (size & 15) != 0 || size > dataEnd - at || prev < 0 ||
+           prev >= at || (id >= 0 && (recordLength < 0 || recordLength > size - kBlockHeader)));
+}
+
+// A change's first write to the rollback file when it saves one block header: the file's head,
+// the entry of the store header (saved with it, as the change ends by writing it), then the
+// block header's entry (RecordJournal.append's layout for a first save).
+constexpr std::int32_t kJournalHead = 16;
+constexpr std::int32_t kSavedEntryHead = 16;
+constexpr std::int32_t kBlockEntry = kJournalHead + kSavedEntryHead + kStoreHeader;
+constexpr std::int32_t kFirstAlone = kBlockEntry + kSavedEntryHead + kBlockHeader;
 
 }  // namespace
 
@@ -201,22 +243,10 @@ k::NativeResult brevanic_rms_readBlock(k::NativeWords words) {
     if (store == 0 || block == 0) k::throwByCode(k::kErrorNullPointer);
     if (at < 0 || count < kBlockHeader) k::throwByCode(k::kErrorIndexOutOfBounds);
     std::uint8_t* const bytes = bytesOf(self, engine::kField_oneRead, 0, count);
-    const std::int64_t position = kStoreHeaderPosition + at;
-    const std::int64_t length = intField(store, native_file::kField_length);
-    const std::int64_t left = position < length ? length - position : 0;
-    const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, left));
-    const std::int32_t handle = intField(store, native_file::kField_nativeHandle);
-    auto& layer = brevanic::files::processFileLayer();
-    std::int32_t got = 0;
-    // Read on after a short read, as RecordFile.readFully does: a failure behind the bytes
-    // read fails the read, the file's end ends it.
-    while (got < want) {
-      const std::int32_t n = layer.read(handle, position + got, bytes + got, want - got);
-      if (n == brevanic::files::kEndOfFile || n == 0) break;
-      if (n < 0) return -1;
-      got += n;
+    if (!readAt(intField(store, native_file::kField_nativeHandle), kStoreHeaderPosition + at,
+                intField(store, native_file::kField_length), bytes, count)) {
+      return -1;
     }
-    std::fill(bytes + got, bytes + count, std::uint8_t{0});
     const std::int32_t id = headerWord(bytes);
     const std::int32_t prev = headerWord(bytes + 4);
     const std::int32_t size = headerWord(bytes + 8);
@@ -228,12 +258,79 @@ k::NativeResult brevanic_rms_readBlock(k::NativeWords words) {
     *k::at<std::int32_t>(block + block_fields::kField_length) = recordLength;
     // Nothing held: a null needs no more than the word.
     *k::at<k::Address>(block + block_fields::kField_held) = 0;
+    return soundBlock(at, id, prev, size, recordLength, intField(self, engine::kField_dataEnd))
+               ? 1
+               : 0;
+  });
+}
+
+// (engine, store, file, at, id): deletes record id, whose block lies at data offset at inside
+// the area (not the last block), as the separate steps do and with their writes: reads the
+// block header; when it is not a sound header of record id, answers -2 having written nothing
+// (-1 when the read failed). Else writes, each once the one before is whole: the change's
+// first write to the rollback file (its head for change number journal.number + 1 over
+// journal.startLength, the entry of the store header as file.ending holds it, the entry of
+// the block header), the block header freed {-1, prev, size, the engine's freeHead}, the
+// store header packed into the engine's headerBuffer with one record less, the version one
+// more, the block as the free list's head and the time (into lastModified), and the clearing
+// of the rollback file's magic. Answers the writes made whole, 0 to 4; the engine's other
+// fields and the journal are the caller's to update (RecordFile.endedAlone). The caller has
+// checked that the change has saved nothing yet and that every write lies inside its file
+// (RecordFile.savesAlone).
+// @native com.vorx.rms.RecordStoreImpl.deleteInside (Lcom/vorx/io/NativeFile;Lcom/vorx/rms/RecordFile;II)I
+k::NativeResult brevanic_rms_deleteInside(k::NativeWords words) {
+  return k::nativeCall<5>(words, [](const auto& args) -> std::int32_t {
+    const k::Address self = args.referenceAt(0);
+    const k::Address store = args.referenceAt(1);
+    const k::Address file = args.referenceAt(2);
+    const std::int32_t at = args.intAt(3);
+    const std::int32_t wanted = args.intAt(4);
+    if (store == 0 || file == 0) k::throwByCode(k::kErrorNullPointer);
+    const k::Address saves = k::wordAt(file + record_file::kField_journal);
+    if (saves == 0) k::throwByCode(k::kErrorNullPointer);
+    const k::Address partner = k::wordAt(saves + journal::kField_file);
+    if (partner == 0) k::throwByCode(k::kErrorNullPointer);
+    if (at < kStoreHeader) k::throwByCode(k::kErrorIndexOutOfBounds);
+    std::uint8_t first[kFirstAlone];
+    std::uint8_t* const old = first + kFirstAlone - kBlockHeader;
+    const std::int32_t storeHandle = intField(store, native_file::kField_nativeHandle);
+    if (!readAt(storeHandle, kStoreHeaderPosition + at, intField(store, native_file::kField_length),
+                old, kBlockHeader)) {
+      return -1;
+    }
+    const std::int32_t id = headerWord(old);
     const std::int32_t dataEnd = intField(self, engine::kField_dataEnd);
-    return size < kBlockHeader || (size & 15) != 0 || size > dataEnd - at || prev < 0 ||
-                   prev >= at ||
-                   (id >= 0 && (recordLength < 0 || recordLength > size - kBlockHeader))
-               ? 0
-               : 1;
+    if (id != wanted ||
+        !soundBlock(at, id, headerWord(old + 4), headerWord(old + 8), headerWord(old + 12),
+                    dataEnd)) {
+      return -2;
+    }
+    std::memcpy(first + kJournalHead + kSavedEntryHead,
+                bytesOf(file, record_file::kField_ending, 0, kStoreHeader), kStoreHeader);
+    brevanic::files::sealFirstBytes(first, kBlockEntry, at, kBlockHeader,
+                                    intField(saves, journal::kField_number) + 1,
+                                    intField(saves, journal::kField_startLength), kStoreHeader);
+    std::uint8_t freed[kBlockHeader];
+    std::memcpy(freed, old, kBlockHeader);
+    const std::int32_t freeHead = intField(self, engine::kField_freeHead);
+    putHeaderWord(freed, 0xFFFFFFFFu);
+    putHeaderWord(freed + 12, static_cast<std::uint32_t>(freeHead));
+    std::uint8_t* const header = headerBytes(k::wordAt(self + engine::kField_headerBuffer));
+    brevanic::files::FileLayer& files = brevanic::files::processFileLayer();
+    const int journalHandle = intField(partner, native_file::kField_nativeHandle);
+    if (files.write(journalHandle, 0, first, kFirstAlone) != kFirstAlone) return 0;
+    if (files.write(storeHandle, kStoreHeaderPosition + at, freed, kBlockHeader) != kBlockHeader) {
+      return 1;
+    }
+    *k::at<std::int64_t>(self + engine::kField_lastModified) = packHeader(
+        header, intField(self, engine::kField_numRecords) - 1,
+        intField(self, engine::kField_mode), intField(self, engine::kField_version) + 1,
+        intField(self, engine::kField_nextId), intField(self, engine::kField_lastBlock), at,
+        dataEnd);
+    if (files.write(storeHandle, kStoreHeaderPosition, header, kStoreHeader) != kStoreHeader) {
+      return 2;
+    }
+    return files.write(journalHandle, 0, kCleared, 4) == 4 ? 4 : 3;
   });
 }
 

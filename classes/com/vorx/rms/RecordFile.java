@@ -458,6 +458,28 @@ public final class RecordFile {
     }
 
     /**
+     * Whether the change, which has saved nothing yet, can make its first save (the block
+     * header at a data offset, with the ending of count bytes), its write of that header and
+     * its ending in one call (RecordStoreImpl.deleteInside): nothing waits, the ending's old
+     * bytes are the copy of the last ending write, and every write lies inside its file.
+     */
+    boolean savesAlone(int dataOffset, int count) {
+        return lastCount == 0 && endingKnown && ending.length == count
+                && HEADER_SIZE + dataOffset + RecordBlock.HEADER_SIZE <= file.getLength()
+                && journal.savesAlone(dataOffset, count);
+    }
+
+    /**
+     * The call savesAlone allowed has written done of its four writes whole (the rollback
+     * file's first write, the block header, the ending from buffer, the clearing): the change
+     * ends as write and commitEnding end it, or IOException with the change still open.
+     */
+    void endedAlone(byte[] buffer, int done) throws IOException {
+        journal.savedAlone();
+        endedAfter(buffer, done);
+    }
+
+    /**
      * The call endingPartner allowed has written done of its writes whole (2: all): the
      * change ends as commitEnding ends it, or IOException, the change still open.
      */

@@ -312,6 +312,42 @@ final class RecordJournal {
             int number, int startLength, int ending);
 
     /**
+     * The length of a change's first write that saves one block header with its ending of
+     * ending bytes: the head, the ending's entry and the block header's.
+     */
+    private static int firstAlone(int ending) {
+        return HEAD_SIZE + ENTRY_HEAD_SIZE + ending + ENTRY_HEAD_SIZE + RecordBlock.HEADER_SIZE;
+    }
+
+    /**
+     * Whether the running change's first save can be the block header at dataOffset, made
+     * and written outside this class in one call with the store's writes
+     * (RecordStoreImpl.deleteInside): nothing saved yet, the file open, the header below the
+     * committed end and behind the ending of count bytes, which the change saves with its
+     * head, and the first write inside the file.
+     */
+    boolean savesAlone(int dataOffset, int count) {
+        return changing && !saved && file != null && endingCount == count
+                && dataOffset >= count
+                && dataOffset + RecordBlock.HEADER_SIZE <= committedEnd
+                && firstAlone(count) <= reserved;
+    }
+
+    /**
+     * The first write savesAlone allowed has been made (or tried) elsewhere: the change
+     * stands as append leaves it with that write waiting (pending), for endedAfter to take
+     * up. Its saved ranges are not kept: the change ends or is rolled back next.
+     */
+    void savedAlone() {
+        number++;
+        unsealed = 0;
+        pending = firstAlone(endingCount);
+        pendingAt = 0;
+        saved = true;
+        endingSaved = endingCount;
+    }
+
+    /**
      * The store's write of count bytes from bytes[from...] at file position position, after
      * the saved entries waiting, which it overwrites: both in one call of the file layer.
      * Answers the writes made whole: 0 (the rollback file's failed), 1 (the store's failed)

@@ -166,7 +166,9 @@ final class RecordRanges {
         int start = starts[stretch];
         int stop = stretch + 1 < n ? starts[stretch + 1] : end;
         int k = id - low;
-        return k < (stop - start) / size ? start + k * size : 0;
+        // k < (stop - start) / size, multiplied: the device has no divide instruction, and
+        // the call for one cost every deletion and replacement about 20 instructions.
+        return (long) (k + 1) * size <= stop - start ? start + k * size : 0;
     }
 
     int count() {

@@ -198,7 +198,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         int numBytes;
 
         int run() throws IOException, RecordStoreException {
-            RecordBlock block = findSaving(id, true);
+            RecordBlock block = findSaving(id, locate(id), true);
             if (numBytes <= block.size - RecordBlock.HEADER_SIZE) {
                 int need = RecordBlock.sizeFor(numBytes);
                 if (block.size - need >= MIN_SPLIT) {
@@ -231,14 +231,43 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         int id;
 
         int run() throws IOException, RecordStoreException {
-            RecordBlock block = findSaving(id, false);
-            index.remove(id);
-            // The block's header is the change's last write: it goes with the store header.
-            free(block, true);
-            numRecords--;
-            version++;
+            ended = delete(id);
             return 0;
         }
+    }
+
+    /**
+     * Deletion's work: answers whether it has ended the change itself. Not private, as
+     * findSaving: the change reaches it without an accessor method.
+     */
+    boolean delete(int id) throws IOException, RecordStoreException {
+        int at = locate(id);
+        RecordBlock block;
+        if (at != lastBlock && file.savesAlone(at, STORE_HEADER_SIZE)) {
+            // A block inside the area: read, saved, freed and the change ended in one call.
+            int done = deleteInside(file.file, file, at, id);
+            if (done >= 0) {
+                index.remove(id);
+                numRecords--;
+                version++;
+                freeHead = at;
+                file.endedAlone(headerBuffer, done);
+                return true;
+            }
+            if (done == -1) {
+                throw new IOException(file.path);
+            }
+            // Not the record's header there: looked for, and saved by the write.
+            block = find(id);
+        } else {
+            block = findSaving(id, at, false);
+        }
+        index.remove(id);
+        // The block's header is the change's last write: it goes with the store header.
+        free(block, true);
+        numRecords--;
+        version++;
+        return false;
     }
 
     public int getRecordSize(int id) throws RecordStoreException {
@@ -362,6 +391,18 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         }
         return data;
     }
+
+    /**
+     * A deletion of record id whose block is likely at data offset at, inside the area, in one
+     * native call: the block's header read, and when it names the record, the four writes of
+     * the separate steps (the rollback file's first write with the store header's and the
+     * block header's old bytes, the block freed as the free list's head, the store header
+     * stamped with one record less and the version one more, the clearing). Answers the
+     * writes made whole, 0 to 4 (the caller then sets the fields and ends the change,
+     * RecordFile.endedAlone); -2 when the header there is not the record's, nothing written;
+     * -1 when the read failed. The caller has checked RecordFile.savesAlone.
+     */
+    private native int deleteInside(NativeFile store, RecordFile file, int at, int id);
 
     /**
      * peek(at, count) and block.parse(oneRead, 0, at, dataEnd) in one native call: 1; 0 when
@@ -507,7 +548,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * The data offset of the block of record id, or where it is likely to be (its header must
      * say); InvalidRecordIDException when there is none.
      */
-    private int locate(int id) throws IOException, InvalidRecordIDException {
+    int locate(int id) throws IOException, InvalidRecordIDException {
         int at = placeOf(id);
         return at != 0 ? at : search(id);
     }
@@ -612,14 +653,15 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     }
 
     /**
-     * find for a change that will write over the block of id: its header (and, when whole, the
+     * find for a change that will write over the block of id, likely at data offset at
+     * (locate): its header (and, when whole, the
      * rest of the block) is read in one read and saved in the rollback file from that read at
      * once, so that the change's writes there read nothing more to save them. The last block
      * is found without saving: a deletion cuts it off without writing to it, and a change
      * that saves nothing leaves the rollback file alone.
      */
-    RecordBlock findSaving(int id, boolean whole) throws IOException, RecordStoreException {
-        int at = locate(id);
+    RecordBlock findSaving(int id, int at, boolean whole)
+            throws IOException, RecordStoreException {
         if (at == lastBlock) {
             return find(id);
         }
@@ -795,6 +837,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         /** Set by work that found nothing to do: the change ends without a new store header. */
         boolean untouched;
 
+        /** Set by work that has ended the change itself, its store header written. */
+        boolean ended;
+
         /** Does the work; answers what apply answers. */
         abstract int run() throws IOException, RecordStoreException;
     }
@@ -808,7 +853,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         boolean ended = false;
         try {
             int result = work.run();
-            if (work.untouched) {
+            if (work.ended) {
+                work.ended = false;
+            } else if (work.untouched) {
                 file.endChange();
             } else {
                 commitChange();

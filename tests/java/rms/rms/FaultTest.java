@@ -38,6 +38,7 @@ public final class FaultTest implements Test {
     public void run() throws Throwable {
         leftoverRollbackFile();
         compactionDies();
+        oneChangeDies();
         start();
         int before = Volume.changeCount();
         for (int step = 0; step < STEPS; step++) {
@@ -127,6 +128,59 @@ public final class FaultTest implements Test {
             Stores.checkFile("packing dies at " + n + ", packed", prefix, model);
         }
         Check.that(entries > closeChanges, "rollback entries checked: " + entries);
+    }
+
+    /**
+     * A deletion inside the store and of its last block, a replacement in place and one that
+     * moves the record, each dying at every write it makes (after a first change, so that the
+     * rollback file is open and the store header's copy at hand, as in a running MIDlet): the
+     * next opening finds the store as it was before the call, or as the call left it once its
+     * last write was made; its entries carry their sums.
+     */
+    private void oneChangeDies() throws Exception {
+        String[] names = {"deletion inside", "deletion of the last", "replacement in place",
+                "replacement moved"};
+        for (int kind = 0; kind < names.length; kind++) {
+            int writes = -1;
+            for (int n = 1; writes < 0; n++) {
+                String what = names[kind] + " dies at " + n;
+                start();
+                for (int step = 0; step < 6; step++) {
+                    step(0);
+                }
+                step(4);
+                expect();
+                int before = Volume.changeCount();
+                Volume.failChangesFrom(n, false);
+                try {
+                    switch (kind) {
+                        case 0: delete(3); break;
+                        case 1: delete(6); break;
+                        case 2: set(4, 8); break;
+                        default: set(4, 90); break;
+                    }
+                    writes = Volume.changeCount() - before;
+                } catch (RecordStoreException e) {
+                    die();
+                    checkRollbackEntries(what, prefix + "_j0.db");
+                } finally {
+                    Volume.failChangesFrom(0, false);
+                }
+                if (writes < 0) {
+                    reborn();
+                } else {
+                    model = afterModel;
+                    version = afterVersion;
+                }
+                verify(what);
+                store.closeRecordStore();
+                Check.that(writes < 0 || writes == n - 1, what + ": " + writes + " writes");
+            }
+            // The last block is cut off by the store header alone; any other change saves
+            // first, writes the block, then the store header, and clears the rollback file.
+            Check.that(writes >= (kind == 1 ? 1 : 4), names[kind] + " makes " + writes
+                    + " writes");
+        }
     }
 
     /**
