@@ -205,10 +205,16 @@ bool NativeTextEditor::createEditor(std::string_view className, std::uint32_t st
 
 LResult NativeTextEditor::operate(const TextOperationArgs& args) {
   if (args.op == kTextGetCaretPosition) return caretPosition();
+  if (args.op == kTextHeard) {
+    hear(args.change, args.heard);
+    return 1;
+  }
   if (args.op != kTextReplace && args.op != kTextSetConstraints && args.op != kTextSetMaxSize) return 1;
   record();  // an edit of the user's not reported yet is typing on its way too
   std::size_t lacking = 0;
-  std::u16string theirs = classText(args.heard, lacking);
+  std::u16string theirs = classText(heardKept_ + static_cast<std::size_t>(std::max(args.heard, 0)), lacking);
+  // The typing the class side lacks as the change leaves it, an edit per place.
+  std::vector<TextEdit> kept;
   switch (args.op) {
     case kTextReplace:
       if (args.count == kWholeText) {
@@ -218,49 +224,96 @@ LResult NativeTextEditor::operate(const TextOperationArgs& args) {
         const std::u16string inserted = args.text.present ? args.text.text : std::u16string();
         const std::size_t from = std::min(static_cast<std::size_t>(std::max(args.index, 0)), theirs.size());
         const std::size_t count = std::min(static_cast<std::size_t>(std::max(args.count, 0)), theirs.size() - from);
-        theirs.replace(from, count, inserted);
         // The range as the class side saw it, carried through the typing it lacks. An insert
-        // stays one: falling inside an edit's span (typing at two places reported as one),
-        // it goes to the span's start and takes none of it.
+        // stays one: falling inside an edit's span, it goes to the span's start and takes none
+        // of it. Each edit is kept as the change moves it: the text through the typing (typed)
+        // and the same with the change made (result) differ there only.
+        std::u16string typed = theirs;
+        theirs.replace(from, count, inserted);
+        std::u16string result = theirs;
         std::size_t start = from;
         std::size_t end = from + count;
         for (std::size_t i = lacking; i < typing_.size(); ++i) {
-          start = startAfter(typing_[i], start, count == 0);
-          end = count == 0 ? start : std::max(endAfter(typing_[i], end), start);
+          const TextEdit& e = typing_[i].edit;
+          e.applyTo(typed);
+          start = startAfter(e, start, count == 0);
+          end = count == 0 ? start : std::max(endAfter(e, end), start);
+          std::u16string next = typed;
+          next.replace(start, end - start, inserted);
+          // Where the edit's typing ends, in the result: it places the edit within a run of
+          // equal characters.
+          const std::size_t typedEnd = e.at + e.inserted.size();
+          const std::size_t caret = typedEnd <= start ? typedEnd
+                                    : typedEnd >= end ? typedEnd - (end - start) + inserted.size()
+                                                      : start + inserted.size();
+          kept.push_back(TextEdit::between(result, next, caret));
+          result = std::move(next);
         }
         replaceText(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start), &inserted);
       }
       break;
     case kTextSetConstraints:
+      for (std::size_t i = lacking; i < typing_.size(); ++i) kept.push_back(typing_[i].edit);
       setConstraints(args.value);
       break;
     default:
+      for (std::size_t i = lacking; i < typing_.size(); ++i) kept.push_back(typing_[i].edit);
       sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(args.value, 0)), 0);
       break;
   }
   change_ = args.change;
   fit();
+  const std::u16string made = theirs;
   fitText(theirs, static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0)), constraints_);
+  if (theirs != made) kept.clear();  // the holding changed the text the edits start from
   // The class side now holds theirs; what it lacks of the result (the typing the change kept,
   // or what the holding did to it) is reported under the change's number.
   theirs_ = std::move(theirs);
   reported_ = theirs_;
   typing_.clear();
-  if (text() != theirs_) reportChange();
+  heardKept_ = 0;
+  reportKept(kept);
   return 1;
 }
 
-std::u16string NativeTextEditor::classText(std::int32_t heard, std::size_t& lacking) const {
+void NativeTextEditor::hear(std::int32_t change, std::int32_t reports) {
+  if (change != change_ || reports <= 0) return;
+  std::size_t lacking = 0;
+  std::u16string last;
+  const std::size_t heard = heardKept_ + static_cast<std::size_t>(reports);
+  std::u16string taken = classText(heard, lacking, &last);
+  const auto dropped = static_cast<std::size_t>(
+      std::count_if(typing_.begin(), typing_.begin() + static_cast<std::ptrdiff_t>(lacking),
+                    [](const Typed& t) { return t.endsReport; }));
+  typing_.erase(typing_.begin(), typing_.begin() + static_cast<std::ptrdiff_t>(lacking));
+  theirs_ = std::move(taken);
+  const auto left = static_cast<std::size_t>(
+      std::count_if(typing_.begin(), typing_.end(), [](const Typed& t) { return t.endsReport; }));
+  heardKept_ = std::min(heard - std::min(dropped, heard), left);
+  if (heardKept_ <= 1) return;
+  // Reports heard and refused, as the class side's check refuses a text with no digit
+  // ("-", "-."), stay as one edit from its text to the last of them.
+  std::size_t ends = 0;
+  std::size_t i = 0;
+  while (ends < heardKept_) ends += typing_[i++].endsReport ? 1 : 0;
+  typing_.erase(typing_.begin(), typing_.begin() + static_cast<std::ptrdiff_t>(i));
+  typing_.insert(typing_.begin(), Typed{TextEdit::between(theirs_, last, last.size())});
+  heardKept_ = 1;
+}
+
+std::u16string NativeTextEditor::classText(std::size_t reports, std::size_t& lacking, std::u16string* last) const {
   std::u16string text = theirs_;
   std::u16string taken = theirs_;
   lacking = 0;
-  const auto reports = static_cast<std::size_t>(std::max(heard, 0));
-  for (std::size_t i = 0; i < reports && i < typing_.size(); ++i) {
-    typing_[i].applyTo(text);
+  for (std::size_t i = 0; reports > 0 && i < typing_.size(); ++i) {
+    typing_[i].edit.applyTo(text);
+    if (!typing_[i].endsReport) continue;
+    --reports;
     if (!textPasses(constraints_, text)) continue;
     taken = text;
     lacking = i + 1;
   }
+  if (last != nullptr) *last = std::move(text);
   return taken;
 }
 
@@ -405,13 +458,32 @@ bool NativeTextEditor::record() {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   selection(start, end);
-  typing_.push_back(TextEdit::between(reported_, now, toClass(end)));
+  typing_.push_back(Typed{TextEdit::between(reported_, now, toClass(end))});
   reported_ = now;
   return true;
 }
 
 void NativeTextEditor::reportChange() {
-  if (!record()) return;
+  if (record()) post();
+}
+
+void NativeTextEditor::reportKept(const std::vector<TextEdit>& kept) {
+  const std::u16string now = text();
+  if (now == theirs_) return;
+  std::u16string made = theirs_;
+  for (const TextEdit& e : kept) e.applyTo(made);
+  if (made != now) {
+    reportChange();
+    return;
+  }
+  for (const TextEdit& e : kept)
+    if (e.removed != 0 || !e.inserted.empty()) typing_.push_back(Typed{e, false});
+  typing_.back().endsReport = true;
+  reported_ = now;
+  post();
+}
+
+void NativeTextEditor::post() {
   textChanged();
   postChanged(change_, reported_);
 }
