@@ -297,7 +297,7 @@ void NativeTextEditor::hear(std::int32_t change, std::int32_t reports) {
   std::size_t i = 0;
   while (ends < heardKept_) ends += typing_[i++].endsReport ? 1 : 0;
   typing_.erase(typing_.begin(), typing_.begin() + static_cast<std::ptrdiff_t>(i));
-  typing_.insert(typing_.begin(), Typed{TextEdit::between(theirs_, last, last.size())});
+  typing_.insert(typing_.begin(), Typed{TextEdit::between(theirs_, last, 0)});
   heardKept_ = 1;
 }
 
