@@ -135,6 +135,32 @@ std::size_t endAfter(const TextEdit& e, std::size_t x) {
   return e.at + e.inserted.size();
 }
 
+// The user's edit e of `typed` (the text before it) as it is on that text with the class side's
+// change made there ([start, end) replaced by inserted), the change having moved to
+// [nextStart, nextEnd) of the text after e. Apart, e only moves by what the change did before
+// it; overlapping, the stretch they share is made both ways and compared.
+TextEdit keptThrough(const TextEdit& e, std::u16string_view typed, std::size_t start, std::size_t end,
+                     std::size_t nextStart, std::size_t nextEnd, std::u16string_view inserted) {
+  const std::size_t moved = e.inserted.size() - e.removed;  // modulo: a shrinking edit wraps back
+  if (end <= e.at && nextStart == start && nextEnd == end)
+    return {e.at - (end - start) + inserted.size(), e.removed, e.inserted};
+  if (start >= e.at + e.removed && nextStart == start + moved && nextEnd == end + moved) return e;
+  const std::size_t low = std::min(e.at, start);
+  const std::size_t high = std::max(e.at + e.removed, end);
+  std::u16string before(typed.substr(low, high - low));
+  std::u16string after = before;
+  before.replace(start - low, end - start, inserted);
+  after.replace(e.at - low, e.removed, e.inserted);
+  after.replace(nextStart - low, nextEnd - nextStart, inserted);
+  const std::size_t typedEnd = e.at + e.inserted.size();  // placing the edit in a run of equal characters
+  const std::size_t caret = typedEnd <= nextStart ? typedEnd
+                            : typedEnd >= nextEnd ? typedEnd - (nextEnd - nextStart) + inserted.size()
+                                                  : nextStart + inserted.size();
+  TextEdit kept = TextEdit::between(before, after, caret - low);
+  kept.at += low;
+  return kept;
+}
+
 }  // namespace
 
 TextEdit TextEdit::between(std::u16string_view from, std::u16string_view to, std::size_t end) {
@@ -226,28 +252,19 @@ LResult NativeTextEditor::operate(const TextOperationArgs& args) {
         const std::size_t count = std::min(static_cast<std::size_t>(std::max(args.count, 0)), theirs.size() - from);
         // The range as the class side saw it, carried through the typing it lacks. An insert
         // stays one: falling inside an edit's span, it goes to the span's start and takes none
-        // of it. Each edit is kept as the change moves it: the text through the typing (typed)
-        // and the same with the change made (result) differ there only.
+        // of it. Each edit is kept as the change leaves it.
         std::u16string typed = theirs;
         theirs.replace(from, count, inserted);
-        std::u16string result = theirs;
         std::size_t start = from;
         std::size_t end = from + count;
         for (std::size_t i = lacking; i < typing_.size(); ++i) {
           const TextEdit& e = typing_[i].edit;
+          const std::size_t nextStart = startAfter(e, start, count == 0);
+          const std::size_t nextEnd = count == 0 ? nextStart : std::max(endAfter(e, end), nextStart);
+          kept.push_back(keptThrough(e, typed, start, end, nextStart, nextEnd, inserted));
           e.applyTo(typed);
-          start = startAfter(e, start, count == 0);
-          end = count == 0 ? start : std::max(endAfter(e, end), start);
-          std::u16string next = typed;
-          next.replace(start, end - start, inserted);
-          // Where the edit's typing ends, in the result: it places the edit within a run of
-          // equal characters.
-          const std::size_t typedEnd = e.at + e.inserted.size();
-          const std::size_t caret = typedEnd <= start ? typedEnd
-                                    : typedEnd >= end ? typedEnd - (end - start) + inserted.size()
-                                                      : start + inserted.size();
-          kept.push_back(TextEdit::between(result, next, caret));
-          result = std::move(next);
+          start = nextStart;
+          end = nextEnd;
         }
         replaceText(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start), &inserted);
       }
