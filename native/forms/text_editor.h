@@ -28,21 +28,22 @@
 // - Every class side's change of the text (or of what it accepts) carries a number, and
 //   every report carries the number of the last change the editor had applied: the class
 //   side drops a report older than its latest change. A change also carries how many reports
-//   under the number before it the class side had heard, so the editor knows the text the
-//   change was made on (the last of them the constraints took, or the class side's text of
-//   its own last change) and the user's edits it lacks: that typing is on its way, and will
-//   be dropped. The change is applied over it, its positions carried through those edits
-//   (an insert at the typed place goes before the typed characters, a range starting there
-//   after them), the result held to the maximum size and the constraints; when it differs
-//   from the class side's own result it is reported under the change's number, so both
-//   sides end with the same text and the typed characters stay where they were typed. A
-//   change of the whole text keeps no typing, and one made with every report heard has
-//   nothing to report. The report of a change over typing at several places keeps an edit
-//   per place, so a later change that starts or ends between them is carried exactly.
+//   under the number before it the class side had heard (since its last count, below), so
+//   the editor knows the text the change was made on (the last of them the constraints
+//   took, or the class side's text of its own last change) and the user's edits it lacks:
+//   that typing is on its way, and will be dropped. The change is applied over it, its
+//   positions carried through those edits (an insert at the typed place goes before the
+//   typed characters, a range starting there after them), the result held to the maximum
+//   size and the constraints; when it differs from the class side's own result it is
+//   reported under the change's number, so both sides end with the same text and the typed
+//   characters stay where they were typed. A change of the whole text keeps no typing, and
+//   one made with every report heard has nothing to report. The report of a change over
+//   typing at several places keeps an edit per place, so a later change that starts or ends
+//   between them is carried exactly.
 // - The class side also tells the editor, between changes, how many reports it has heard
-//   (kTextHeard): the editor drops their edits, keeping those the class side lacks (at most
-//   one more while its constraints refuse the heard text), so a long typing into a text the
-//   class side never changes keeps only the edits still on their way.
+//   (kTextHeard): the editor drops their edits, keeping those the class side lacks (and one
+//   edit more while its constraints refuse the last text heard), so a long typing into a
+//   text the class side never changes keeps only the edits still on their way.
 // - Multi-tap: a digit of the phone's keypad (kKeypadKey) in an editor of type ANY,
 //   EMAILADDR or URL types the first character of the key's series; the same key again
 //   within kMultiTapMs replaces it by the next one (the pending character is shown
