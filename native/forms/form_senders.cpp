@@ -218,6 +218,9 @@ std::int32_t form_setTextBoxMaxSize(std::int32_t box, std::int32_t change, std::
 std::int32_t form_getTextBoxCaretPosition(std::int32_t box) {
   return textValue(kTextBoxOperation, box, kTextGetCaretPosition, kNoTextChange, 0, 0);
 }
+std::int32_t form_textBoxHeard(std::int32_t box, std::int32_t change, std::int32_t heard) {
+  return textValue(kTextBoxOperation, box, kTextHeard, change, heard, 0);
+}
 std::int32_t form_updateTextField(std::int32_t field, std::int32_t change, std::int32_t heard, std::int32_t position,
                                   std::int32_t count, const TextArgs& text) {
   return updateText(kTextFieldOperation, field, change, heard, position, count, text);
@@ -235,6 +238,9 @@ std::int32_t form_setTextFieldMaxSize(std::int32_t field, std::int32_t change, s
 }
 std::int32_t form_getTextFieldCaretPosition(std::int32_t field) {
   return textValue(kTextFieldOperation, field, kTextGetCaretPosition, kNoTextChange, 0, 0);
+}
+std::int32_t form_textFieldHeard(std::int32_t field, std::int32_t change, std::int32_t heard) {
+  return textValue(kTextFieldOperation, field, kTextHeard, change, heard, 0);
 }
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on) {
   return result(send(kSetFullScreen, id(displayableId), on ? 1 : 0));

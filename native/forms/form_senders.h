@@ -73,7 +73,9 @@ std::int32_t form_commitItem(std::int32_t item);
 // it); the caret's position. Each class-side change is one message, under the number of the
 // change (change; the editor's reports echo it) with the count of the editor's reports under
 // the change before that the class side had heard (heard): the user's typing, which the UI
-// thread handles between messages, never falls between its parts.
+// thread handles between messages, never falls between its parts. Between changes, the count
+// of reports the class side heard since the change or its last count (heard), under the
+// change's number: the editor drops their edits.
 std::int32_t form_updateTextBox(std::int32_t box, std::int32_t change, std::int32_t heard, std::int32_t position,
                                 std::int32_t count, const TextArgs& text);
 std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t change, std::int32_t heard,
@@ -81,6 +83,7 @@ std::int32_t form_setTextBoxConstraints(std::int32_t box, std::int32_t change, s
 std::int32_t form_setTextBoxInputMode(std::int32_t box);
 std::int32_t form_setTextBoxMaxSize(std::int32_t box, std::int32_t change, std::int32_t heard, std::int32_t maxSize);
 std::int32_t form_getTextBoxCaretPosition(std::int32_t box);
+std::int32_t form_textBoxHeard(std::int32_t box, std::int32_t change, std::int32_t heard);
 std::int32_t form_updateTextField(std::int32_t field, std::int32_t change, std::int32_t heard, std::int32_t position,
                                   std::int32_t count, const TextArgs& text);
 std::int32_t form_setTextFieldConstraints(std::int32_t field, std::int32_t change, std::int32_t heard,
@@ -89,6 +92,7 @@ std::int32_t form_setTextFieldInputMode(std::int32_t field);
 std::int32_t form_setTextFieldMaxSize(std::int32_t field, std::int32_t change, std::int32_t heard,
                                       std::int32_t maxSize);
 std::int32_t form_getTextFieldCaretPosition(std::int32_t field);
+std::int32_t form_textFieldHeard(std::int32_t field, std::int32_t change, std::int32_t heard);
 std::int32_t form_setFullScreen(std::int32_t displayableId, bool on);
 std::int32_t form_setItemLabel(std::int32_t item, const TextArgs& label);
 std::int32_t form_setItemLayout(std::int32_t item, std::int32_t layout);

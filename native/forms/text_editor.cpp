@@ -135,6 +135,32 @@ std::size_t endAfter(const TextEdit& e, std::size_t x) {
   return e.at + e.inserted.size();
 }
 
+// The user's edit e of `typed` (the text before it) as it is on that text with the class side's
+// change made there ([start, end) replaced by inserted), the change having moved to
+// [nextStart, nextEnd) of the text after e. Apart, e only moves by what the change did before
+// it; overlapping, the stretch they share is made both ways and compared.
+TextEdit keptThrough(const TextEdit& e, std::u16string_view typed, std::size_t start, std::size_t end,
+                     std::size_t nextStart, std::size_t nextEnd, std::u16string_view inserted) {
+  const std::size_t moved = e.inserted.size() - e.removed;  // modulo: a shrinking edit wraps back
+  if (end <= e.at && nextStart == start && nextEnd == end)
+    return {e.at - (end - start) + inserted.size(), e.removed, e.inserted};
+  if (start >= e.at + e.removed && nextStart == start + moved && nextEnd == end + moved) return e;
+  const std::size_t low = std::min(e.at, start);
+  const std::size_t high = std::max(e.at + e.removed, end);
+  std::u16string before(typed.substr(low, high - low));
+  std::u16string after = before;
+  before.replace(start - low, end - start, inserted);
+  after.replace(e.at - low, e.removed, e.inserted);
+  after.replace(nextStart - low, nextEnd - nextStart, inserted);
+  const std::size_t typedEnd = e.at + e.inserted.size();  // placing the edit in a run of equal characters
+  const std::size_t caret = typedEnd <= nextStart ? typedEnd
+                            : typedEnd >= nextEnd ? typedEnd - (nextEnd - nextStart) + inserted.size()
+                                                  : nextStart + inserted.size();
+  TextEdit kept = TextEdit::between(before, after, caret - low);
+  kept.at += low;
+  return kept;
+}
+
 }  // namespace
 
 TextEdit TextEdit::between(std::u16string_view from, std::u16string_view to, std::size_t end) {
@@ -205,10 +231,16 @@ bool NativeTextEditor::createEditor(std::string_view className, std::uint32_t st
 
 LResult NativeTextEditor::operate(const TextOperationArgs& args) {
   if (args.op == kTextGetCaretPosition) return caretPosition();
+  if (args.op == kTextHeard) {
+    hear(args.change, args.heard);
+    return 1;
+  }
   if (args.op != kTextReplace && args.op != kTextSetConstraints && args.op != kTextSetMaxSize) return 1;
   record();  // an edit of the user's not reported yet is typing on its way too
   std::size_t lacking = 0;
-  std::u16string theirs = classText(args.heard, lacking);
+  std::u16string theirs = classText(heardKept_ + static_cast<std::size_t>(std::max(args.heard, 0)), lacking);
+  // The typing the class side lacks as the change leaves it, an edit per place.
+  std::vector<TextEdit> kept;
   switch (args.op) {
     case kTextReplace:
       if (args.count == kWholeText) {
@@ -218,49 +250,87 @@ LResult NativeTextEditor::operate(const TextOperationArgs& args) {
         const std::u16string inserted = args.text.present ? args.text.text : std::u16string();
         const std::size_t from = std::min(static_cast<std::size_t>(std::max(args.index, 0)), theirs.size());
         const std::size_t count = std::min(static_cast<std::size_t>(std::max(args.count, 0)), theirs.size() - from);
-        theirs.replace(from, count, inserted);
         // The range as the class side saw it, carried through the typing it lacks. An insert
-        // stays one: falling inside an edit's span (typing at two places reported as one),
-        // it goes to the span's start and takes none of it.
+        // stays one: falling inside an edit's span, it goes to the span's start and takes none
+        // of it. Each edit is kept as the change leaves it.
+        std::u16string typed = theirs;
+        theirs.replace(from, count, inserted);
         std::size_t start = from;
         std::size_t end = from + count;
         for (std::size_t i = lacking; i < typing_.size(); ++i) {
-          start = startAfter(typing_[i], start, count == 0);
-          end = count == 0 ? start : std::max(endAfter(typing_[i], end), start);
+          const TextEdit& e = typing_[i].edit;
+          const std::size_t nextStart = startAfter(e, start, count == 0);
+          const std::size_t nextEnd = count == 0 ? nextStart : std::max(endAfter(e, end), nextStart);
+          kept.push_back(keptThrough(e, typed, start, end, nextStart, nextEnd, inserted));
+          e.applyTo(typed);
+          start = nextStart;
+          end = nextEnd;
         }
         replaceText(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start), &inserted);
       }
       break;
     case kTextSetConstraints:
+      for (std::size_t i = lacking; i < typing_.size(); ++i) kept.push_back(typing_[i].edit);
       setConstraints(args.value);
       break;
     default:
+      for (std::size_t i = lacking; i < typing_.size(); ++i) kept.push_back(typing_[i].edit);
       sendMessage(getHwnd(), EM_LIMITTEXT, static_cast<WParam>(std::max(args.value, 0)), 0);
       break;
   }
   change_ = args.change;
   fit();
+  const std::u16string made = theirs;
   fitText(theirs, static_cast<std::size_t>(sendMessage(getHwnd(), EM_GETLIMITTEXT, 0, 0)), constraints_);
+  if (theirs != made) kept.clear();  // the holding changed the text the edits start from
   // The class side now holds theirs; what it lacks of the result (the typing the change kept,
   // or what the holding did to it) is reported under the change's number.
   theirs_ = std::move(theirs);
   reported_ = theirs_;
   typing_.clear();
-  if (text() != theirs_) reportChange();
+  heardKept_ = 0;
+  reportKept(kept);
   return 1;
 }
 
-std::u16string NativeTextEditor::classText(std::int32_t heard, std::size_t& lacking) const {
+void NativeTextEditor::hear(std::int32_t change, std::int32_t reports) {
+  if (change != change_ || reports <= 0) return;
+  std::size_t lacking = 0;
+  std::u16string last;
+  const std::size_t heard = heardKept_ + static_cast<std::size_t>(reports);
+  std::u16string taken = classText(heard, lacking, &last);
+  const auto dropped = static_cast<std::size_t>(
+      std::count_if(typing_.begin(), typing_.begin() + static_cast<std::ptrdiff_t>(lacking),
+                    [](const Typed& t) { return t.endsReport; }));
+  typing_.erase(typing_.begin(), typing_.begin() + static_cast<std::ptrdiff_t>(lacking));
+  theirs_ = std::move(taken);
+  const auto left = static_cast<std::size_t>(
+      std::count_if(typing_.begin(), typing_.end(), [](const Typed& t) { return t.endsReport; }));
+  heardKept_ = std::min(heard - std::min(dropped, heard), left);
+  if (heardKept_ <= 1) return;
+  // Reports heard and refused, as the class side's check refuses a text with no digit
+  // ("-", "-."), stay as one edit from its text to the last of them.
+  std::size_t ends = 0;
+  std::size_t i = 0;
+  while (ends < heardKept_) ends += typing_[i++].endsReport ? 1 : 0;
+  typing_.erase(typing_.begin(), typing_.begin() + static_cast<std::ptrdiff_t>(i));
+  typing_.insert(typing_.begin(), Typed{TextEdit::between(theirs_, last, 0)});
+  heardKept_ = 1;
+}
+
+std::u16string NativeTextEditor::classText(std::size_t reports, std::size_t& lacking, std::u16string* last) const {
   std::u16string text = theirs_;
   std::u16string taken = theirs_;
   lacking = 0;
-  const auto reports = static_cast<std::size_t>(std::max(heard, 0));
-  for (std::size_t i = 0; i < reports && i < typing_.size(); ++i) {
-    typing_[i].applyTo(text);
+  for (std::size_t i = 0; reports > 0 && i < typing_.size(); ++i) {
+    typing_[i].edit.applyTo(text);
+    if (!typing_[i].endsReport) continue;
+    --reports;
     if (!textPasses(constraints_, text)) continue;
     taken = text;
     lacking = i + 1;
   }
+  if (last != nullptr) *last = std::move(text);
   return taken;
 }
 
@@ -405,13 +475,32 @@ bool NativeTextEditor::record() {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   selection(start, end);
-  typing_.push_back(TextEdit::between(reported_, now, toClass(end)));
+  typing_.push_back(Typed{TextEdit::between(reported_, now, toClass(end))});
   reported_ = now;
   return true;
 }
 
 void NativeTextEditor::reportChange() {
-  if (!record()) return;
+  if (record()) post();
+}
+
+void NativeTextEditor::reportKept(const std::vector<TextEdit>& kept) {
+  const std::u16string now = text();
+  if (now == theirs_) return;
+  std::u16string made = theirs_;
+  for (const TextEdit& e : kept) e.applyTo(made);
+  if (made != now) {
+    reportChange();
+    return;
+  }
+  for (const TextEdit& e : kept)
+    if (e.removed != 0 || !e.inserted.empty()) typing_.push_back(Typed{e, false});
+  typing_.back().endsReport = true;
+  reported_ = now;
+  post();
+}
+
+void NativeTextEditor::post() {
   textChanged();
   postChanged(change_, reported_);
 }

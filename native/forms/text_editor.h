@@ -28,16 +28,22 @@
 // - Every class side's change of the text (or of what it accepts) carries a number, and
 //   every report carries the number of the last change the editor had applied: the class
 //   side drops a report older than its latest change. A change also carries how many reports
-//   under the number before it the class side had heard, so the editor knows the text the
-//   change was made on (the last of them the constraints took, or the class side's text of
-//   its own last change) and the user's edits it lacks: that typing is on its way, and will
-//   be dropped. The change is applied over it, its positions carried through those edits
-//   (an insert at the typed place goes before the typed characters, a range starting there
-//   after them), the result held to the maximum size and the constraints; when it differs
-//   from the class side's own result it is reported under the change's number, so both
-//   sides end with the same text and the typed characters stay where they were typed. A
-//   change of the whole text keeps no typing, and one made with every report heard has
-//   nothing to report.
+//   under the number before it the class side had heard (since its last count, below), so
+//   the editor knows the text the change was made on (the last of them the constraints
+//   took, or the class side's text of its own last change) and the user's edits it lacks:
+//   that typing is on its way, and will be dropped. The change is applied over it, its
+//   positions carried through those edits (an insert at the typed place goes before the
+//   typed characters, a range starting there after them), the result held to the maximum
+//   size and the constraints; when it differs from the class side's own result it is
+//   reported under the change's number, so both sides end with the same text and the typed
+//   characters stay where they were typed. A change of the whole text keeps no typing, and
+//   one made with every report heard has nothing to report. The report of a change over
+//   typing at several places keeps an edit per place, so a later change that starts or ends
+//   between them is carried exactly.
+// - The class side also tells the editor, between changes, how many reports it has heard
+//   (kTextHeard): the editor drops their edits, keeping those the class side lacks (and one
+//   edit more while its constraints refuse the last text heard), so a long typing into a
+//   text the class side never changes keeps only the edits still on their way.
 // - Multi-tap: a digit of the phone's keypad (kKeypadKey) in an editor of type ANY,
 //   EMAILADDR or URL types the first character of the key's series; the same key again
 //   within kMultiTapMs replaces it by the next one (the pending character is shown
@@ -83,6 +89,7 @@ inline constexpr std::int32_t kTextSetConstraints = 1;
 inline constexpr std::int32_t kTextSetInputMode = 2;
 inline constexpr std::int32_t kTextSetMaxSize = 3;
 inline constexpr std::int32_t kTextGetCaretPosition = 4;
+inline constexpr std::int32_t kTextHeard = 5;
 
 inline constexpr std::uint32_t kMultiTapMs = 1000;
 inline constexpr std::uintptr_t kMultiTapTimer = 0x7A9;
@@ -112,7 +119,8 @@ class NativeTextEditor : public ItemWindow {
   // caret at its end, or count characters at index, class-side positions), new constraints
   // or maximum size (a text past the size loses its end, a text the constraints refuse is
   // emptied, as the class side's was), the input mode (nothing changes), the caret's position
-  // (the answer). A change is followed by the protocol's rule (above).
+  // (the answer), the reports heard under the last change (change and heard; a count of an
+  // older change is stale and ignored). A change is followed by the protocol's rule (above).
   window::LResult operate(const TextOperationArgs& args);
   // The caret's class-side position (the selection's start).
   std::int32_t caretPosition() const;
@@ -124,6 +132,8 @@ class NativeTextEditor : public ItemWindow {
 
   // Reports the text unless the class side has it already.
   void fireStateChanged() override { reportChange(); }
+  // The user's edits kept for the class side's changes to come.
+  std::size_t typingKept() const { return typing_.size(); }
 
  protected:
   bool createEditor(std::string_view className, std::uint32_t style, const window::Rect& rect,
@@ -146,16 +156,22 @@ class NativeTextEditor : public ItemWindow {
   void setString(std::u16string_view text);
   void replaceText(std::int32_t index, std::int32_t count, const std::u16string* text);
   void setConstraints(std::int32_t constraints);
-  // The class side's text as it made a change, having heard `heard` reports under its last
-  // one: the last of them its constraints took, or its own text of that change; lacking: the
-  // first of the user's edits it does not have.
-  std::u16string classText(std::int32_t heard, std::size_t& lacking) const;
+  // The class side's text having heard `reports` reports under its last change: the last of
+  // them its constraints took, or its own text of that change; lacking: the first of the
+  // user's edits it does not have; last: the text of the last report heard.
+  std::u16string classText(std::size_t reports, std::size_t& lacking, std::u16string* last = nullptr) const;
+  // The class side heard `reports` more reports under change: their edits go.
+  void hear(std::int32_t change, std::int32_t reports);
   // Holds the text to the maximum size and the constraints as the class side holds its own.
   void fit();
   // Adds the user's edit since the last report to the typing; false when there is none.
   bool record();
   // Reports the user's edit, if any, under the number of the class side's last change.
   void reportChange();
+  // After a change: reports the text when it differs from the class side's, as the typing the
+  // change kept (an edit per place) when that makes it, else as one edit.
+  void reportKept(const std::vector<TextEdit>& kept);
+  void post();
   void typed(char16_t c, window::LParam lParam);
   void typedCharacter(char16_t c, window::LParam lParam);
   bool keyDown(std::uint32_t vk, window::LParam lParam);
@@ -170,7 +186,14 @@ class NativeTextEditor : public ItemWindow {
   std::u16string hidden_;    // the true text while PASSWORD is set
   std::u16string theirs_;    // the class side's text after its last change
   std::u16string reported_;  // the text last reported since that change, theirs_ before any
-  std::vector<TextEdit> typing_;  // the edits of those reports (the last maybe not posted yet)
+  // The user's edits since the class side's text (the last maybe not posted yet): one per
+  // report, or one per place of a report of a change over typing.
+  struct Typed {
+    TextEdit edit;
+    bool endsReport = true;
+  };
+  std::vector<Typed> typing_;
+  std::size_t heardKept_ = 0;  // the reports at typing_'s front heard, and refused
   std::int32_t change_ = 0;  // the number of the class side's last change applied
   char16_t tapKey_ = 0;      // the keypad digit of the pending character, 0: none
   std::size_t tapIndex_ = 0;

@@ -194,6 +194,15 @@ extern "C" k::NativeResult brevanic_forms_setTextBoxMaxSize(k::NativeWords words
   });
 }
 
+// textBoxHeard(int box, int change, int heard): the class side heard that many more of the
+// editor's reports under change; the editor drops their edits.
+// @native com.vorx.midp.lcdui.FormNatives.textBoxHeard (III)V
+extern "C" k::NativeResult brevanic_forms_textBoxHeard(k::NativeWords words) {
+  return drawingCall<3>(words, [](const auto& args) {
+    f::form_textBoxHeard(args.intAt(0), args.intAt(1), args.intAt(2));
+  });
+}
+
 // @native com.vorx.midp.lcdui.FormNatives.textBoxCaretPosition (I)I
 extern "C" k::NativeResult brevanic_forms_textBoxCaretPosition(k::NativeWords words) {
   return drawingCall<1>(words, [](const auto& args) {
@@ -252,6 +261,14 @@ extern "C" k::NativeResult brevanic_forms_setTextFieldInputMode(k::NativeWords w
 extern "C" k::NativeResult brevanic_forms_setTextFieldMaxSize(k::NativeWords words) {
   return drawingCall<4>(words, [](const auto& args) {
     f::form_setTextFieldMaxSize(args.intAt(0), args.intAt(1), args.intAt(2), args.intAt(3));
+  });
+}
+
+// textFieldHeard(int field, int change, int heard): as a text box's.
+// @native com.vorx.midp.lcdui.FormNatives.textFieldHeard (III)V
+extern "C" k::NativeResult brevanic_forms_textFieldHeard(k::NativeWords words) {
+  return drawingCall<3>(words, [](const auto& args) {
+    f::form_textFieldHeard(args.intAt(0), args.intAt(1), args.intAt(2));
   });
 }
 

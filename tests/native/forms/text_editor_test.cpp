@@ -713,7 +713,7 @@ TEST_F(TextEditorTest, AChangeReportsOnlyWhatTheClassSideLacks) {
 // A busy class side and a fast typist: typing, Back and Delete at random places, and the class
 // side's inserts, deletes, new texts, maximum sizes and constraints (a password on and off,
 // NUMERIC refusing what it cannot take), each made having heard a random part of the reports
-// on their way. Whatever the order, once every report has arrived and the class side changed
+// on their way, some of them counted to the editor between changes. Whatever the order, once every report has arrived and the class side changed
 // once more, both sides hold one text.
 TEST_F(TextEditorTest, ABusyClassSideAndATypistEndWithOneText) {
   struct Side {  // TextContent as it keeps its text, the constraints' refusal included
@@ -779,6 +779,10 @@ TEST_F(TextEditorTest, ABusyClassSideAndATypistEndWithOneText) {
         k.take(onItsWay.front());
         onItsWay.pop_front();
       }
+      if (below(3) == 0) {
+        steps += " heard(" + std::to_string(k.heard) + ")";
+        form_textBoxHeard(id, k.change, std::exchange(k.heard, 0));
+      }
       const std::size_t size = k.text.size();
       switch (below(6)) {
         case 0: {
@@ -840,27 +844,87 @@ TEST_F(TextEditorTest, ABusyClassSideAndATypistEndWithOneText) {
   }
 }
 
-// Typing on its way at two places comes back after a change as one report spanning both,
-// class-side characters between them included; a further insert the class side makes there
-// before hearing it inserts, taking none of the characters the span holds.
-TEST_F(TextEditorTest, AnInsertAmongTypingAtTwoPlacesTakesNothing) {
-  const std::int32_t id = textBox(u"abcd", kConstraintAny, 20);
+// Typing on its way at two places comes back after a change as one report with an edit per
+// place. A further edit the class side makes before hearing it, among the typing, changes
+// exactly the characters it names: an insert takes nothing, and a delete that starts or ends
+// between the two places takes no typed character outside its range.
+TEST_F(TextEditorTest, AnEditAmongTypingAtTwoPlacesTakesWhatItNames) {
+  struct Case {
+    std::int32_t position;  // in "Qabcd", the class side's text
+    std::int32_t count;
+    std::u16string inserted;
+    std::string after;  // "QaXbcdY" in the editor
+  };
+  const Case cases[] = {
+      {3, 0, u"Z", "QaXbZcdY"}, {2, 2, u"", "QaXdY"}, {2, 3, u"", "QaXY"}, {3, 2, u"", "QaXbY"},
+      {1, 3, u"", "QdY"},       {0, 2, u"", "XbcdY"}, {2, 3, u"Z", "QaXZY"}, {1, 4, u"", "QY"},
+  };
+  for (const std::int32_t constraints : {kConstraintAny, kConstraintPassword}) {
+    for (const Case& c : cases) {
+      const std::int32_t id = textBox(u"abcd", constraints, 20);
+      ClassSide k{u"abcd", changes};
+      select(id, 1, 1);
+      type(u"X");
+      select(id, 5, 5);
+      type(u"Y");  // "aXbcdY", neither report heard
+      events();
+      k.text.insert(0, u"Q");
+      form_updateTextBox(id, k.change = next(), k.hear(), 0, 0, {u"Q", true});
+      ASSERT_EQ(text(id), "QaXbcdY");
+      const std::vector<std::string> result = events();  // not heard yet
+      k.text.replace(static_cast<std::size_t>(c.position), static_cast<std::size_t>(c.count), c.inserted);
+      form_updateTextBox(id, k.change = next(), k.hear(), c.position, c.count, {c.inserted, !c.inserted.empty()});
+      k.take(result);
+      k.take(events());
+      const std::string what = std::to_string(c.position) + " " + std::to_string(c.count) + " " +
+                               utf8(c.inserted) + (constraints == kConstraintPassword ? ", password" : "");
+      EXPECT_EQ(text(id), c.after) << what;
+      EXPECT_EQ(utf8(k.text), c.after) << what;
+    }
+  }
+}
+
+// The class side tells the editor how many reports it heard between its changes: the editor
+// drops their edits, so the next change's positions are in the text those reports brought
+// and a long typing keeps nothing the class side has. Reports heard and refused by the
+// constraints stay as one edit.
+TEST_F(TextEditorTest, TheEditorKeepsOnlyTheTypingTheClassSideLacks) {
+  const std::int32_t id = textBox(u"abcd", kConstraintAny, 400);
   ClassSide k{u"abcd", changes};
-  select(id, 1, 1);
+  const auto kept = [&](std::int32_t box) {
+    std::size_t n = 0;
+    onUi([&] { n = editor(box)->typingKept(); });
+    return n;
+  };
+  select(id, 2, 2);
   type(u"X");
-  select(id, 5, 5);
-  type(u"Y");  // "aXbcdY", neither report heard
-  events();
-  k.text.insert(0, u"Q");
-  form_updateTextBox(id, k.change = next(), k.hear(), 0, 0, {u"Q", true});
-  EXPECT_EQ(text(id), "QaXbcdY");
-  const std::vector<std::string> result = events();  // not heard yet
-  k.text.insert(3, u"Z");
-  form_updateTextBox(id, k.change = next(), k.hear(), 3, 0, {u"Z", true});
-  k.take(result);
   k.take(events());
-  for (const char c : std::string("QaXbcdYZ")) EXPECT_NE(text(id).find(c), std::string::npos) << c << " in " << text(id);
+  form_textBoxHeard(id, k.change, k.hear());
+  EXPECT_EQ(kept(id), 0u);
+  k.text.insert(3, u"Y");
+  form_updateTextBox(id, k.change = next(), k.hear(), 3, 0, {u"Y", true});
+  EXPECT_EQ(text(id), "abXYcd");
+  EXPECT_EQ(events(), std::vector<std::string>{});
+  for (int round = 0; round < 10; ++round) {
+    type(u"0123456789");
+    k.take(events());
+    form_textBoxHeard(id, k.change, k.hear());
+    EXPECT_EQ(kept(id), 0u) << round;
+  }
   EXPECT_EQ(utf8(k.text), text(id));
+
+  const std::int32_t number = textBox(u"", kConstraintDecimal, 10);
+  type(u"-...");  // "-", "-.", "-", "-.", "-", "-.": each refused by the class side
+  EXPECT_EQ(events().size(), 6u);
+  form_textBoxHeard(number, changes, 6);
+  EXPECT_EQ(kept(number), 1u);
+  type(u"5");  // "-.5" taken
+  EXPECT_EQ(events().size(), 1u);
+  form_textBoxHeard(number, changes, 1);
+  EXPECT_EQ(kept(number), 0u);
+  form_updateTextBox(number, next(), 0, 3, 0, {u"0", true});
+  EXPECT_EQ(text(number), "-.50");
+  EXPECT_EQ(events(), std::vector<std::string>{});
 }
 
 // The user's typing counts a line break once too: a box or a field whose text holds line

@@ -40,6 +40,12 @@ public class TextBox extends Screen {
                     textBoxListener.setTextBoxMaxSize(TextBox.this, change, heard, size);
                 }
             }
+
+            public void heard(int change, int heard) {
+                if (textBoxListener != null) {
+                    textBoxListener.textBoxHeard(TextBox.this, change, heard);
+                }
+            }
         });
     }
 

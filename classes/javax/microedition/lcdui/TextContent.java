@@ -18,7 +18,10 @@ package javax.microedition.lcdui;
  * number, so both sides end with the same text. Each change also tells the editor how many
  * of its reports under the change before had reached this side (heard): the editor knows
  * from it the text this side made the change on, so it reports only what this side lacks
- * and places the change among the typing still on its way.
+ * and places the change among the typing still on its way. Between changes, every
+ * REPORTS_PER_COUNT reports heard are told to the editor as well (Editor.heard), so that it
+ * keeps the user's edits only while they are on their way here, however long the user types
+ * into a text this side never changes; the next change then counts the reports since.
  */
 final class TextContent {
     /** The most characters the native editor holds. */
@@ -36,7 +39,13 @@ final class TextContent {
 
         /** The text past the new maximum size goes with it, as setMaxSize cut it here. */
         void maxSize(int change, int heard, int size);
+
+        /** heard more reports under change reached this side since the change or the last count. */
+        void heard(int change, int heard);
     }
+
+    /** How many reports heard make a count told to the editor between changes. */
+    static final int REPORTS_PER_COUNT = 32;
 
     /** The count of an update that replaces the whole text, whatever its length in the editor. */
     static final int ALL = -1;
@@ -47,7 +56,10 @@ final class TextContent {
     String initialInputMode;
     /** The number of the last change the editor was told of. */
     int change;
-    /** How many of the editor's reports under change reached this side, taken or not. */
+    /**
+     * How many of the editor's reports under change reached this side, taken or not, since the
+     * change or the last count told to the editor.
+     */
     int heard;
     private final Editor editor;
 
@@ -263,7 +275,10 @@ final class TextContent {
             if (reportChange != change) {
                 return false;
             }
-            heard++;
+            if (++heard == REPORTS_PER_COUNT) {
+                editor.heard(change, heard);
+                heard = 0;
+            }
             if (buffer.toString().equals(text)) {
                 return false;
             }

@@ -58,6 +58,13 @@ public class TextField extends Item {
                     peer.setTextFieldMaxSize(TextField.this, change, heard, size);
                 }
             }
+
+            public void heard(int change, int heard) {
+                TextFieldPeer peer = getTextFieldListener();
+                if (peer != null) {
+                    peer.textFieldHeard(TextField.this, change, heard);
+                }
+            }
         });
     }
 

@@ -79,6 +79,12 @@ final class FormNatives {
     static native int textBoxCaretPosition(int box);
 
     /**
+     * The class side heard that many more of the editor's reports under change, since the
+     * change or its last count: the editor drops what it kept of them.
+     */
+    static native void textBoxHeard(int box, int change, int heard);
+
+    /**
      * Makes a text field with its text, constraints, maximum size, the number of its last
      * change, commands and default command (0: none) on the form shown, after its last item;
      * answers its id.
@@ -98,6 +104,9 @@ final class FormNatives {
 
     /** The editor's new maximum size, its text cut to it in the same message. */
     static native void setTextFieldMaxSize(int field, int change, int heard, int size);
+
+    /** As textBoxHeard, for the text field's editor. */
+    static native void textFieldHeard(int field, int change, int heard);
 
     static native int textFieldCaretPosition(int field);
 

@@ -376,6 +376,12 @@ public final class FormWindowPeer extends NativeUIPeer
         }
     }
 
+    public void textBoxHeard(TextBox box, int change, int heard) {
+        if (PeerIds.has(box)) {
+            FormNatives.textBoxHeard(PeerIds.of(box), change, heard);
+        }
+    }
+
     public int getTextBoxCaretPosition(Object box) {
         Displayable d = (Displayable) box;
         return PeerIds.has(d) ? FormNatives.textBoxCaretPosition(PeerIds.of(d)) : 0;

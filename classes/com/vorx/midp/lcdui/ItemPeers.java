@@ -210,4 +210,10 @@ final class ItemPeers implements StringItemPeer, ChoiceGroupPeer, GaugePeer, Dat
             FormNatives.setTextFieldMaxSize(PeerIds.of(field), change, heard, size);
         }
     }
+
+    public void textFieldHeard(Item field, int change, int heard) {
+        if (PeerIds.of(field) != 0) {
+            FormNatives.textFieldHeard(PeerIds.of(field), change, heard);
+        }
+    }
 }

@@ -19,4 +19,10 @@ public interface TextBoxPeer extends DisplayablePeer {
     void setTextBoxMaxSize(TextBox box, int change, int heard, int size);
 
     void setTextBoxInputMode(TextBox box, String mode);
+
+    /**
+     * This side heard that many more of the editor's reports under change since the change or
+     * its last count; the editor drops what it kept of them.
+     */
+    void textBoxHeard(TextBox box, int change, int heard);
 }

@@ -12,4 +12,6 @@ public interface TextFieldPeer extends ItemPeer {
     void setTextFieldMaxSize(Item field, int change, int heard, int size);
 
     void setTextFieldInputMode(Item field, String mode);
+
+    void textFieldHeard(Item field, int change, int heard);
 }

@@ -74,6 +74,10 @@ public class TextEntryTest implements Test {
             trace.append(change + " maxSize " + size + "\n");
         }
 
+        public void textBoxHeard(TextBox box, int change, int heard) {
+            trace.append(change + " heard " + heard + "\n");
+        }
+
         public void setShown(Display display, Displayable displayable, Object item) {
         }
 
@@ -121,6 +125,9 @@ public class TextEntryTest implements Test {
         }
 
         public void setTextFieldMaxSize(Item field, int change, int heard, int size) {
+        }
+
+        public void textFieldHeard(Item field, int change, int heard) {
         }
 
         public void addItemCommand(Item item, Command command) {
@@ -373,6 +380,16 @@ public class TextEntryTest implements Test {
         LcduiAccess.lcdui().textBoxChange(box);
         box.setMaxSize(3);
         Check.equal("a new editor starts it again", 0, editor.heard);
+        editor.take();
+        // Between changes the editor hears a count of every REPORTS_PER_COUNT reports; the
+        // next change carries the reports since.
+        int last = box.content.change;
+        for (int i = 0; i <= TextContent.REPORTS_PER_COUNT; i++) {
+            box.setTextInternal(String.valueOf(i), last);
+        }
+        Check.equal("one count", last + " heard " + TextContent.REPORTS_PER_COUNT + "\n", editor.take());
+        box.delete(0, 1);
+        Check.equal("the report since the count", 1, editor.heard);
         editor.take();
     }
 
