@@ -29,34 +29,40 @@ bool hasFace(const char16_t* name, std::u16string_view part) {
   return n.find(part) != std::u16string_view::npos;
 }
 
+// The stock brushes and pens, in the order they are made.
+struct StockRow {
+  std::int32_t index;
+  GdiObject::Kind kind;
+  ColorRef colour;
+  bool empty;
+};
+constexpr StockRow kStockRows[] = {
+    {WHITE_BRUSH, GdiObject::Kind::brush, rgb(255, 255, 255), false},
+    {LTGRAY_BRUSH, GdiObject::Kind::brush, rgb(192, 192, 192), false},
+    {GRAY_BRUSH, GdiObject::Kind::brush, rgb(128, 128, 128), false},
+    {DKGRAY_BRUSH, GdiObject::Kind::brush, rgb(64, 64, 64), false},
+    {BLACK_BRUSH, GdiObject::Kind::brush, rgb(0, 0, 0), false},
+    {NULL_BRUSH, GdiObject::Kind::brush, 0, true},
+    {WHITE_PEN, GdiObject::Kind::pen, rgb(255, 255, 255), false},
+    {BLACK_PEN, GdiObject::Kind::pen, rgb(0, 0, 0), false},
+    {NULL_PEN, GdiObject::Kind::pen, 0, true},
+};
+
 }  // namespace
 
 Hgdi getStockObject(std::int32_t index) {
+  // Made by one loop over the rows, not unrolled: this runs once, at start-up, where every
+  // copy of the body would be code translated for that one run.
   static const std::array<Hgdi, SYSTEM_FONT + 1> stock = [] {
     std::array<Hgdi, SYSTEM_FONT + 1> objects{};
-    auto brush = [](ColorRef colour, bool empty) {
-      auto o = makeObject(GdiObject::Kind::brush);
-      o->colour = colour;
-      o->empty = empty;
+#pragma GCC unroll 1
+    for (const StockRow& row : kStockRows) {
+      auto o = makeObject(row.kind);
+      o->colour = row.colour;
+      o->empty = row.empty;
       o->stock = true;
-      return add(std::move(o));
-    };
-    auto pen = [](ColorRef colour, bool empty) {
-      auto o = makeObject(GdiObject::Kind::pen);
-      o->colour = colour;
-      o->empty = empty;
-      o->stock = true;
-      return add(std::move(o));
-    };
-    objects[WHITE_BRUSH] = brush(rgb(255, 255, 255), false);
-    objects[LTGRAY_BRUSH] = brush(rgb(192, 192, 192), false);
-    objects[GRAY_BRUSH] = brush(rgb(128, 128, 128), false);
-    objects[DKGRAY_BRUSH] = brush(rgb(64, 64, 64), false);
-    objects[BLACK_BRUSH] = brush(rgb(0, 0, 0), false);
-    objects[NULL_BRUSH] = brush(0, true);
-    objects[WHITE_PEN] = pen(rgb(255, 255, 255), false);
-    objects[BLACK_PEN] = pen(rgb(0, 0, 0), false);
-    objects[NULL_PEN] = pen(0, true);
+      objects[row.index] = add(std::move(o));
+    }
     auto font = makeObject(GdiObject::Kind::font);
     font->font = detail::systemFont();
     font->stock = true;

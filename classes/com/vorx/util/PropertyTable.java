@@ -1,5 +1,6 @@
 package com.vorx.util;
 
+import com.vorx.io.StreamEnd;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.EOFException;
@@ -103,7 +104,7 @@ public class PropertyTable {
      */
     public synchronized void load(DataInputStream in) throws IOException {
         try {
-            while (true) {
+            while (!StreamEnd.reached(in)) {
                 String key = in.readUTF();
                 add(key, in.readUTF());
             }

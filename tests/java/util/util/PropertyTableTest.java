@@ -78,7 +78,9 @@ public class PropertyTableTest implements Test {
 
     /**
      * load reads pairs to the end of the stream: whole pairs, a key without its value at the
-     * end (dropped), a last string cut short (dropped, the pairs before it kept), nothing.
+     * end (dropped), a last string cut short (dropped, the pairs before it kept), nothing;
+     * each from a stream that tells what is available, from one that tells none but can go
+     * back, and from one that can do neither (the end is then learnt from the read past it).
      */
     private void loads() {
         byte[] pairs = utf(new String[] {"MIDlet-Name", "Game", "Nom", "J\u00e9u", "", ""});
@@ -93,20 +95,60 @@ public class PropertyTableTest implements Test {
             {"a string cut short", cut, "MIDlet-Name=Game;Nom=J\u00e9u;=;"},
             {"nothing", new byte[0], ""},
         };
-        for (int c = 0; c < cases.length; c++) {
-            PropertyTable table = new PropertyTable();
-            table.add("before", "1");
-            try {
-                table.load(new DataInputStream(new ByteArrayInputStream((byte[]) cases[c][1])));
-            } catch (IOException e) {
-                throw new RuntimeException(cases[c][0] + ": " + e);
+        String[] kinds = {"available", "none available, marks", "none available, no mark"};
+        for (int k = 0; k < kinds.length; k++) {
+            for (int c = 0; c < cases.length; c++) {
+                String name = cases[c][0] + " (" + kinds[k] + ")";
+                ByteArrayInputStream bytes = new ByteArrayInputStream((byte[]) cases[c][1]);
+                InputStream in = k == 0 ? (InputStream) bytes : new Reticent(bytes, k == 1);
+                PropertyTable table = new PropertyTable();
+                table.add("before", "1");
+                try {
+                    table.load(new DataInputStream(in));
+                } catch (IOException e) {
+                    throw new RuntimeException(name + ": " + e);
+                }
+                String read = "";
+                for (int i = 1; i < table.size(); i++) {
+                    read += table.keyAt(i) + "=" + table.valueAt(i) + ";";
+                }
+                Check.equal(name, cases[c][2], read);
+                Check.equal(name + ": the pairs come after those there", "before", table.keyAt(0));
             }
-            String read = "";
-            for (int i = 1; i < table.size(); i++) {
-                read += table.keyAt(i) + "=" + table.valueAt(i) + ";";
+        }
+    }
+
+    /** A stream that tells no byte available whatever it holds; it may or may not go back. */
+    private static final class Reticent extends InputStream {
+        private final ByteArrayInputStream bytes;
+        private final boolean marks;
+
+        Reticent(ByteArrayInputStream bytes, boolean marks) {
+            this.bytes = bytes;
+            this.marks = marks;
+        }
+
+        public int read() {
+            return bytes.read();
+        }
+
+        public int available() {
+            return 0;
+        }
+
+        public boolean markSupported() {
+            return marks;
+        }
+
+        public void mark(int limit) {
+            bytes.mark(limit);
+        }
+
+        public void reset() throws IOException {
+            if (!marks) {
+                throw new IOException("no mark");
             }
-            Check.equal((String) cases[c][0], cases[c][2], read);
-            Check.equal(cases[c][0] + ": the pairs come after those there", "before", table.keyAt(0));
+            bytes.reset();
         }
     }
 

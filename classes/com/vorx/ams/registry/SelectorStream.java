@@ -3,6 +3,7 @@ package com.vorx.ams.registry;
 import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.session.Scheduler;
+import com.vorx.io.StreamEnd;
 import com.vorx.util.WriteUtf;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
@@ -108,7 +109,7 @@ public final class SelectorStream {
     static String readText(DataInputStream in) throws IOException {
         String text = in.readUTF();
         StringBuffer more = null;
-        while (true) {
+        while (!StreamEnd.reached(in)) {
             String part;
             try {
                 part = in.readUTF();
