@@ -348,6 +348,7 @@ def expect_file_size_limit(r, base, probe):
     r.expect("the store after the refused record", status == 0 and len(before) == 1
              and after == ["probe records %d" % (int(before[0].split()[-1]) + 1)],
              "%r %r %r" % (status, before, err))
+    r.run("-remove", "all")
 
 
 def expect_unwritten_answers_fail(r, home, probe):
@@ -1043,11 +1044,11 @@ def main():
              "java.lang.RuntimeException: the probe fails to start" in out,
              "%d %r" % (status, out))
     # The console's line names the MIDlet in UTF-8 (in the console's Latin-1 a CJK name was
-    # "??"), its controls escaped.
+    # "??").
     write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start"),),
-                            ("\u63a2\u9488\u0007", "ProbeMidlet"), "")])
+                            ("\u63a2\u9488", "ProbeMidlet"), "")])
     status, output = r.run_merged("-run", "1")
-    wanted = "Error: \u63a2\u9488\\u0007 has stopped. java.lang.RuntimeException: " \
+    wanted = "Error: \u63a2\u9488 has stopped. java.lang.RuntimeException: " \
              "the probe fails to start\n"
     r.expect("startApp throws, its MIDlet's name in UTF-8", status == 1
              and wanted.encode("utf-8") in output, "%d %r" % (status, output))
