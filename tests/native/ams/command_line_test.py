@@ -324,7 +324,9 @@ def expect_file_size_limit(r, base, probe):
     """Under a file-size limit (ulimit -f) a record larger than it fails the MIDlet's write
     with the store's own exception, and the runtime goes on to its normal end; the store
     keeps nothing of the record: the next run's count is one more than the run's before. A
-    write past the limit used to end the runtime by SIGXFSZ."""
+    write past the limit used to end the runtime by SIGXFSZ on a device; qemu-arm does not
+    end on it, so here this holds the path's answer and ProcessSignals (platform_test) the
+    signal."""
     def limited():
         resource.setrlimit(resource.RLIMIT_FSIZE, (64 * 1024, resource.RLIM_INFINITY))
 
