@@ -18,6 +18,7 @@
 #include "runloop/vm_state.h"
 #include "startup/instance_inbox.h"
 #include "startup/standard_streams.h"
+#include "system/console.h"
 #include "system/localisation.h"
 #include "system/program_directory.h"
 #include "system/text_conversion.h"
@@ -91,6 +92,17 @@ k::NativeResult brevanic_ams_writeCommandLine(k::NativeWords words) {
     }
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+  });
+}
+
+// CommandOutput.writeConsoleLine: the console's pending line first, then "[JAVA]", the line
+// and a line feed as one piece of the debug output, which writes it in UTF-8.
+// @native com.vorx.ams.CommandOutput.writeConsoleLine (Ljava/lang/String;)V
+k::NativeResult brevanic_ams_writeConsoleLine(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const k::Address line = args.referenceAt(0);
+    if (line == 0) k::throwByCode(k::kErrorNullPointer);
+    brevanic::system::OPL_os_consoleLine(std::u16string_view(k::stringCharacters(line)));
   });
 }
 

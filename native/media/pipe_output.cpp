@@ -22,6 +22,7 @@
 #include "media/audio_output.h"
 #include "media/real_time_pacer.h"
 #include "platform/descriptor_io.h"
+#include "platform/process_signals.h"
 
 extern char** environ;
 
@@ -132,17 +133,11 @@ std::unique_ptr<AudioOutput> makePipeOutput(const std::string& command) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  // The program starts with no signal blocked and SIGPIPE at its default, whatever the
-  // starting thread had.
+  // The program starts with the signals a shell would give it, whatever the starting thread
+  // and the runtime have.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t none, pipeSignal;
-  sigemptyset(&none);
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  platform::reset_signals_for_program(attributes);
   pid_t child = 0;
   const int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/process_signals.h"
+
 extern char** environ;
 
 namespace brevanic::midp {
@@ -33,8 +35,14 @@ int spawn(const std::string& opener, std::vector<std::string> arguments) {
   std::vector<char*> argv{program.data()};
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The opener starts with the signals a shell would give it, not the runtime's.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  platform::reset_signals_for_program(attributes);
   pid_t child = 0;
-  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int failed = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) return -1;
   std::thread([child] {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -369,8 +369,7 @@ void PushList::skipLine(int number, const char* why) {
   ++skipped_;
   const std::string line = "push list: line " + std::to_string(number) + " skipped (" + why +
                            "); " + std::to_string(skipped_) + " skipped";
-  for (const char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
-  system::OPL_os_consoleWrite('\n');
+  system::OPL_os_consoleLine(std::string_view(line));
 }
 
 void PushList::load(bool listen) {

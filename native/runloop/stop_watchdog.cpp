@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
+#include "platform/process_signals.h"
 
 namespace brevanic::runloop {
 
@@ -52,8 +53,9 @@ StopWatchdog& stopWatchdog() {
                                 "brevanic: the VM did not answer the stop within %d s; the process is "
                                 "ended where it stands (record stores are kept whole)\n",
                                 static_cast<int>(StopWatchdog::kAnswerMs / 1000));
-    // A standard error that takes nothing (a full non-blocking pipe nobody reads) is waited
-    // on for a second at most: the line is lost, the process still ends.
+    // A standard error that takes nothing (a full pipe nobody reads, blocking or not) is
+    // waited on for a second at most: the line is lost, the process still ends.
+    platform::bound_last_words(128 + number);
     if (n > 0) {
       (void)platform::write_all(STDERR_FILENO, line, std::min<size_t>(size_t(n), sizeof line - 1),
                                 -1, 1000);

@@ -15,6 +15,7 @@
 #include "kernel/threads/execution_context.h"
 #include "layout/string_layout.h"
 #include "platform/descriptor_io.h"
+#include "platform/process_signals.h"
 #include "runtime/heap_area.h"
 
 namespace brevanic::runtime {
@@ -66,11 +67,17 @@ class Report {
     for (int shift = 28; shift >= 0; shift -= 4) put("0123456789abcdef"[(value >> shift) & 15]);
     return *this;
   }
-  // A standard error that takes nothing for kStallMs (a full non-blocking pipe nobody reads)
-  // has the rest of the report given up: nowhere is left to report the loss, and the process
-  // must still end.
+  explicit Report(int status) : status_(status) {}
+
+  // A standard error that takes nothing for kStallMs (a full pipe nobody reads) has the rest
+  // of the report given up: nowhere is left to report the loss, and the process must still
+  // end. A non-blocking one fails the write; a blocking one holds it until the bound ends the
+  // process with the crash's status.
   void flush() {
-    if (!lost_) lost_ = platform::write_all(STDERR_FILENO, buffer_, used_, -1, kStallMs).error != 0;
+    if (!lost_) {
+      platform::bound_last_words(status_);
+      lost_ = platform::write_all(STDERR_FILENO, buffer_, used_, -1, kStallMs).error != 0;
+    }
     used_ = 0;
   }
 
@@ -80,6 +87,7 @@ class Report {
     buffer_[used_++] = c;
   }
   static constexpr int kStallMs = 1000;
+  int status_;
   char buffer_[1024];
   std::size_t used_ = 0;
   bool lost_ = false;
@@ -185,7 +193,7 @@ void reportJavaStack(Report& report, const mcontext_t& registers) {
 void onFault(int number, siginfo_t* info, void* context) {
   // A fault inside the report ends the process at once.
   if (handling.exchange(true)) ::_exit(kCrashStatusBase + number);
-  Report report;
+  Report report(kCrashStatusBase + number);
   report.text("brevanic: fatal ").text(signalName(number)).text(" (signal ").decimal(number)
       .text(") at address ").hex(static_cast<std::uint32_t>(
           reinterpret_cast<std::uintptr_t>(info->si_addr)));

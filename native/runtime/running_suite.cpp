@@ -50,10 +50,7 @@ const suites::SuiteTarget& suiteTarget() {
     t.internTableStatic = ci_header.staticDataStart + image::java_lang_String::kStatic_internTable;
     t.newInstanceFrom = kernel::addressOf(
         ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4);
-    t.console = [](const std::string& line) {
-      for (char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
-      system::OPL_os_consoleWrite('\n');
-    };
+    t.console = [](const std::string& line) { system::OPL_os_consoleLine(std::string_view(line)); };
     return t;
   }();
   return target;

@@ -19,6 +19,7 @@
 #include "platform/named_output.h"
 #include "platform/path_text.h"
 #include "platform/registry.h"
+#include "platform/process_signals.h"
 #include "platform/stop_signals.h"
 #include "startup/help_text.h"
 #include "startup/host_install.h"
@@ -219,8 +220,9 @@ int startSteps(int argc, const char* const* argv, const ProcessSetup& setup) {
 }  // namespace
 
 int startProcess(int argc, const char* const* argv, const ProcessSetup& setup) {
-  // A stop from now on is noted, and the command it cuts short said to be undone.
-  platform::catch_stop_signals();
+  // A stop from now on is noted, and the command it cuts short said to be undone; a write past
+  // the file-size limit fails instead of ending the process.
+  platform::set_process_signals();
   occupyClosedStandardDescriptors();
   const int status = startSteps(argc, argv, setup);
   const std::string problem = answerProblem();

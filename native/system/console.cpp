@@ -1,9 +1,11 @@
 #include "system/console.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "system/debug_output.h"
+#include "system/text_conversion.h"
 
 namespace brevanic::system {
 
@@ -39,5 +41,15 @@ ConsoleWriter& processConsole() {
 void OPL_os_consoleWrite(int byte) { processConsole().write(byte); }
 
 void OPL_os_consoleFlush() { processConsole().flush(); }
+
+void OPL_os_consoleLine(std::u16string_view text) {
+  OPL_os_consoleFlush();
+  std::u16string line = u"[JAVA]";
+  line += text;
+  line += u'\n';
+  writeDebugOutput(line);
+}
+
+void OPL_os_consoleLine(std::string_view utf8) { OPL_os_consoleLine(utf8ToUtf16Replacing(utf8)); }
 
 }  // namespace brevanic::system

@@ -36,4 +36,12 @@ class ConsoleWriter {
 void OPL_os_consoleWrite(int byte);
 void OPL_os_consoleFlush();
 
+// A whole line of the platform's own on the process's console (a warning that may name what a
+// suite or a peer gave): the pending line first, then "[JAVA]", the text and a line feed as
+// one piece of the debug output, which writes it in UTF-8, every character as itself (bytes
+// written one by one show as Latin-1). The UTF-8 form takes each stretch that is not UTF-8 as
+// one U+FFFD.
+void OPL_os_consoleLine(std::u16string_view text);
+void OPL_os_consoleLine(std::string_view utf8);
+
 }  // namespace brevanic::system

@@ -369,8 +369,7 @@ void Messaging::countDrop(std::int32_t port, const std::string& sender, const st
   const std::string line = "SMS port " + std::to_string(port) + ": dropped a message from " +
                            sender + " " + why + "; " + std::to_string(++discarded_) +
                            " dropped so far";
-  for (const char c : line) system::OPL_os_consoleWrite(static_cast<unsigned char>(c));
-  system::OPL_os_consoleWrite('\n');
+  system::OPL_os_consoleLine(std::string_view(line));
 }
 
 Messaging& processMessaging() {

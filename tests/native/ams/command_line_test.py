@@ -38,6 +38,7 @@ import functools
 import http.server
 import os
 import re
+import resource
 import shutil
 import signal
 import socket
@@ -316,6 +317,39 @@ def expect_names_escaped(r, work, probe):
     status, out, err = r.run("-rename", "1", every)
     r.expect("-rename to controls", status == 0 and out == [
         "Renamed suite 1 to " + "".join(e for _, e in CONTROLS)], "%r %r %r" % (status, out, err))
+    r.run("-remove", "all")
+
+
+def expect_file_size_limit(r, base, probe):
+    """Under a file-size limit (ulimit -f) a record larger than it fails the MIDlet's write
+    with the store's own exception, and the runtime goes on to its normal end; the store
+    keeps nothing of the record: the next run's count is one more than the run's before. A
+    write past the limit used to end the runtime by SIGXFSZ on a device; qemu-arm does not
+    end on it, so here this holds the path's answer and ProcessSignals (platform_test) the
+    signal."""
+    def limited():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (64 * 1024, resource.RLIM_INFINITY))
+
+    def records(err):
+        return [line for line in err if line.startswith("probe records")]
+
+    write_suites(base, 0, [("s0_", probe, (), ("Probe", "ProbeMidlet"), "")])
+    status, out, err = r.run("-run", "1")  # its compiled code is stored before the limit
+    before = records(err)
+    write_suites(base, 0, [("s0_", probe, (("Probe-Record", "100000"),), ("Probe", "ProbeMidlet"),
+                            "")])
+    done = subprocess.run(r.command + ["-run", "1"], env=r.env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=300, preexec_fn=limited)
+    out = lines(text_of(done.stdout))
+    r.expect("a record past the file-size limit", done.returncode == 0 and any(
+        line.startswith("probe records javax.microedition.rms.RecordStoreFullException")
+        for line in out), "%d %r" % (done.returncode, out))
+    write_suites(base, 0, [("s0_", probe, (), ("Probe", "ProbeMidlet"), "")])
+    status, out, err = r.run("-run", "1")
+    after = records(err)
+    r.expect("the store after the refused record", status == 0 and len(before) == 1
+             and after == ["probe records %d" % (int(before[0].split()[-1]) + 1)],
+             "%r %r %r" % (status, before, err))
     r.run("-remove", "all")
 
 
@@ -1011,6 +1045,15 @@ def main():
     r.expect("startApp throws", status == 1 and "Error: Probe has stopped. "
              "java.lang.RuntimeException: the probe fails to start" in out,
              "%d %r" % (status, out))
+    # The console's line names the MIDlet in UTF-8 (in the console's Latin-1 a CJK name was
+    # "??").
+    write_suites(base, 0, [("s0_", probe, (("Probe-Fail", "start"),),
+                            ("\u63a2\u9488", "ProbeMidlet"), "")])
+    status, output = r.run_merged("-run", "1")
+    wanted = "Error: \u63a2\u9488 has stopped. java.lang.RuntimeException: " \
+             "the probe fails to start\n"
+    r.expect("startApp throws, its MIDlet's name in UTF-8", status == 1
+             and wanted.encode("utf-8") in output, "%d %r" % (status, output))
 
     # The same with an exception whose own text throws: the platform names it by its class.
     # A startApp's killed the MIDlet's worker in its report (no error line, the MIDlet left
@@ -1041,6 +1084,23 @@ def main():
     r.expect("startApp's text escaped", status == 1
              and b"Error: Probe has stopped. java.lang.RuntimeException: a\\rb\\u001bc\\nd\n"
              in output, "%d %r" % (status, output))
+    # A text of a million characters is cut once, where it is made, and quoted cut: whole, the
+    # report's copies of it ran out of memory (startApp's worker died in its report). A text
+    # that runs out of memory itself is named by its class; an Error from the constructor is
+    # the command's error line as an exception is, its text made in the session.
+    cut = "long " + "x" * 995 + " ... (999000 more characters)"
+    for fail, wanted in (("construct-long", "Error: " + cut),
+                         ("start-long", "Error: Probe has stopped. " + cut),
+                         ("construct-huge", "Error: ProbeMidlet$Huge"),
+                         ("start-huge", "Error: Probe has stopped. ProbeMidlet$Huge"),
+                         ("construct-error", "Error: java.lang.Error: the probe errs")):
+        write_suites(base, 0, [("s0_", probe, (("Probe-Fail", fail),), ("Probe", "ProbeMidlet"),
+                                "")])
+        status, output = r.run_merged("-run", "1")
+        out = lines(text_of(output))
+        r.expect("text of " + fail, status == 1 and wanted in out
+                 and not any(line.startswith("Exception caught") for line in out),
+                 "%d %r" % (status, [line[:200] for line in out]))
 
     # A suite of two MIDlets: without a window nobody could choose one in the manager's list,
     # so "-run" without "-midletNum" fails instead of waiting there for ever.
@@ -1070,6 +1130,7 @@ def main():
                 "Error: java.lang.RuntimeException: the probe fails to be made"], repr(err))
 
     expect_names_escaped(r, work, probe)
+    expect_file_size_limit(r, base, probe)
     expect_unwritten_answers_fail(r, home, probe)
     expect_signals_break_an_install(r, home)
     expect_preinstall_first(work, probe, sys.argv[5:], r)

@@ -66,5 +66,20 @@ TEST(Console, ProcessConsoleWritesToTheDebugOutput) {
   EXPECT_EQ(processOutput, u"[JAVA]hi\n");
 }
 
+// A platform line that names a suite's CJK text: after the pending part line, whole, each
+// character as itself (its UTF-8 bytes written one by one showed as six Latin-1 characters);
+// a byte that is not UTF-8 is a U+FFFD.
+TEST(Console, APlatformLineComesAfterThePendingPartAndKeepsItsCharacters) {
+  std::u16string output;
+  static std::u16string* into = nullptr;
+  into = &output;
+  const DebugSink previous = setDebugSink([](std::u16string_view text) { *into += text; });
+  for (const char byte : std::string("part")) OPL_os_consoleWrite(byte);
+  OPL_os_consoleLine(std::string_view("suite \xE6\xB5\x8B\xE8\xAF\x95 \xFF!"));
+  OPL_os_consoleLine(std::u16string_view(u"MIDlet \u63a2"));
+  setDebugSink(previous);
+  EXPECT_EQ(output, u"[JAVA]part[JAVA]suite \u6d4b\u8bd5 \uFFFD!\n[JAVA]MIDlet \u63a2\n");
+}
+
 }  // namespace
 }  // namespace brevanic::system

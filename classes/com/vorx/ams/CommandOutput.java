@@ -25,6 +25,16 @@ public final class CommandOutput {
     }
 
     /**
+     * A console line of the platform's own (a warning, a dialogue shown without a window), as
+     * given and a line feed, in UTF-8 after the console's pending line. Names and texts a
+     * suite gave go in through oneLine: the console's print stream has Latin-1 alone, and
+     * printed there a CJK name became "?".
+     */
+    public static void console(String line) {
+        writeConsoleLine(line);
+    }
+
+    /**
      * The text on one line, safe for a terminal: a backslash is doubled, line feed, carriage
      * return and tab become \\n, \\r and \\t, and the other characters that would not show
      * as themselves (controls, separators, direction marks: QuestionText.isHidden) become
@@ -57,4 +67,7 @@ public final class CommandOutput {
 
     /** Writes the line and a line feed to standard output (1) or standard error (2). */
     private static native void writeLine(int stream, String line);
+
+    /** Writes "[JAVA]", the line and a line feed to the debug output, as one piece. */
+    private static native void writeConsoleLine(String line);
 }

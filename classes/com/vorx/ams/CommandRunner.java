@@ -103,7 +103,8 @@ public final class CommandRunner {
                 }
             }
         };
-        System.out.println("Installing " + url + " handed over by another instance");
+        CommandOutput.console("Installing " + CommandOutput.oneLine(url)
+                + " handed over by another instance");
         synchronized (handedOver) {
             handedOver.addElement(thread);
         }
@@ -175,6 +176,13 @@ public final class CommandRunner {
             // a MIDlet run by "-jar" says it (MidletLauncher).
             throw new IOException(info.creationFailure != null ? info.creationFailure
                     : ThrowableText.of(e));
+        } catch (Error e) {
+            // An Error from the constructor as well, with the text made in the session: made
+            // again here it would run the suite's code without its task.
+            if (info.creationFailure == null) {
+                throw e;
+            }
+            throw new IOException(info.creationFailure);
         } finally {
             info.close();
         }

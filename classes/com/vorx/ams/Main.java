@@ -145,7 +145,8 @@ public final class Main {
                 && !"on".equals(System.getProperty("com.vorx.window"))) {
             // An install request handed over while a suite ran, or "-ginstall", where no
             // window shows the install task screen: installed as "-install" installs it.
-            System.out.println("Installing " + state.url + " without the manager's screens");
+            CommandOutput.console("Installing " + CommandOutput.oneLine(String.valueOf(state.url))
+                    + " without the manager's screens");
             state.command = CommandState.INSTALL;
         }
         switch (state.command) {

@@ -29,6 +29,13 @@ public final class MidletLauncher {
             CommandOutput.error("Error: " + CommandOutput.oneLine(suite.creationFailure != null
                     ? suite.creationFailure : ThrowableText.of(e)));
             failed = true;
+        } catch (Error e) {
+            // An Error from the constructor: the same line, with the text made in the session.
+            if (suite.creationFailure == null) {
+                throw e;
+            }
+            CommandOutput.error("Error: " + CommandOutput.oneLine(suite.creationFailure));
+            failed = true;
         }
         System.exit(failed || suite.midletFailure != null ? Main.EXIT_FAILED : 0);
     }

@@ -1,5 +1,6 @@
 package com.vorx.rms;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.io.FileCodes;
 import com.vorx.io.NativeFile;
 import java.io.IOException;
@@ -178,7 +179,8 @@ public final class RecordFile {
         try {
             return readHeader();
         } catch (IOException e) {
-            System.out.println("record store file skipped: " + path + ": " + e.getMessage());
+            CommandOutput.console("record store file skipped: " + CommandOutput.oneLine(path)
+                    + ": " + CommandOutput.oneLine(String.valueOf(e.getMessage())));
             closeQuietly();
             return null;
         }

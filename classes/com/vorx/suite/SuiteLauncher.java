@@ -1,5 +1,6 @@
 package com.vorx.suite;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.io.JarFile;
 import java.io.IOException;
 
@@ -30,7 +31,8 @@ final class SuiteLauncher {
         try {
             SuiteCompiler.compileToStore(jar, store, null);
         } catch (IOException e) {
-            System.out.println("The compiled code is not kept: " + e.getMessage());
+            CommandOutput.console("The compiled code is not kept: "
+                    + CommandOutput.oneLine(String.valueOf(e.getMessage())));
             SuiteCompiler.compileInMemory(jar, null, 0);
             return;
         }

@@ -10,8 +10,12 @@ import javax.microedition.rms.RecordStore;
  * attribute "Probe-Fail: start" its startApp throws instead, with "Probe-Fail: construct" its
  * constructor; "start-text" and "construct-text" throw an exception whose own text throws
  * (Unprintable), which the platform must still report; "construct-counted" one whose text
- * counts how often it was made, "start-controls" one whose text holds control characters (the system property "probe.fail" stands in for the attribute when a run has no
- * suite attributes, as for "-jar"). With "Probe-Browse: <url>" it asks the platform to open the URL, reports the
+ * counts how often it was made, "start-controls" one whose text holds control characters;
+ * "construct-long" and "start-long" throw one whose text is a million characters,
+ * "construct-huge" and "start-huge" one whose text runs out of memory, "construct-error" an
+ * Error (the system property "probe.fail" stands in for the attribute when a run has no
+ * suite attributes, as for "-jar"). With "Probe-Record: <bytes>" the record it keeps is that
+ * long. With "Probe-Browse: <url>" it asks the platform to open the URL, reports the
  * answer ("probe browse <answer>") and stays, for the platform's question to be seen.
  */
 public class ProbeMidlet extends MIDlet {
@@ -30,6 +34,15 @@ public class ProbeMidlet extends MIDlet {
         if ("construct-counted".equals(failure())) {
             throw new Counted();
         }
+        if ("construct-long".equals(failure())) {
+            throw new Lengthy();
+        }
+        if ("construct-huge".equals(failure())) {
+            throw new Huge();
+        }
+        if ("construct-error".equals(failure())) {
+            throw new Error("the probe errs");
+        }
     }
 
     private String failure() {
@@ -47,13 +60,21 @@ public class ProbeMidlet extends MIDlet {
         if ("start-controls".equals(failure())) {
             throw new RuntimeException("a\rb\u001bc\nd");
         }
+        if ("start-long".equals(failure())) {
+            throw new Lengthy();
+        }
+        if ("start-huge".equals(failure())) {
+            throw new Huge();
+        }
         System.out.println("probe name " + getAppProperty("MIDlet-Name"));
         for (int i = 0; i < PERMISSIONS.length; i++) {
             System.out.println("probe " + PERMISSIONS[i] + " " + checkPermission(PERMISSIONS[i]));
         }
         try {
             RecordStore store = RecordStore.openRecordStore("probe", true);
-            store.addRecord(new byte[] {1, 2, 3}, 0, 3);
+            String size = getAppProperty("Probe-Record");
+            byte[] record = size != null ? new byte[Integer.parseInt(size)] : new byte[] {1, 2, 3};
+            store.addRecord(record, 0, record.length);
             System.out.println("probe records " + store.getNumRecords());
             store.closeRecordStore();
         } catch (Exception e) {
@@ -96,6 +117,25 @@ public class ProbeMidlet extends MIDlet {
         public String toString() {
             texts++;
             return "text " + texts;
+        }
+    }
+
+    /** A failure whose text is a million characters: "long " and then x's. */
+    static final class Lengthy extends RuntimeException {
+        public String toString() {
+            char[] text = new char[1000000];
+            for (int i = 0; i < text.length; i++) {
+                text[i] = 'x';
+            }
+            "long ".getChars(0, 5, text, 0);
+            return new String(text);
+        }
+    }
+
+    /** A failure whose text takes more memory than there is. */
+    static final class Huge extends RuntimeException {
+        public String toString() {
+            return new String(new char[0x4000000]);
         }
     }
 }

@@ -1,6 +1,7 @@
 package com.vorx.ams.screens;
 
 import com.vorx.ams.AmsUtil;
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.Main;
@@ -226,7 +227,7 @@ final class AmsTaskScreen implements InstallListener, CommandListener, Runnable 
         } else {
             message = t.getMessage() != null ? t.getMessage()
                     : Localizer.amsTextOneArg(82, t.toString());
-            System.out.println(message);
+            CommandOutput.console(CommandOutput.oneLine(message));
             t.printStackTrace();
         }
         installer.cleanUp(job);

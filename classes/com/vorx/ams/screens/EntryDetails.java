@@ -1,6 +1,7 @@
 package com.vorx.ams.screens;
 
 import com.vorx.ams.AmsUtil;
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.registry.DescriptorParser;
 import com.vorx.ams.registry.SelectorEntry;
@@ -202,7 +203,7 @@ final class EntryDetails {
     static Alert errorAlert(Throwable e, String name) {
         String text = name + "\n" + Localizer.amsTextNoArgs(49) + ": "
                 + Localizer.amsTextOneArg(82, e.toString());
-        System.out.println(text);
+        CommandOutput.console(CommandOutput.oneLine(text));
         e.printStackTrace();
         Alert alert = new Alert(Localizer.amsTextNoArgs(97), text, null, AlertType.ERROR);
         alert.setTimeout(Alert.FOREVER);

@@ -1,5 +1,6 @@
 package com.vorx.ams.session;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.registry.SelectorEntry;
 import com.vorx.security.SecurityPolicy;
@@ -111,7 +112,8 @@ public final class AmsInfoForm implements CommandListener, ItemStateListener {
     /** Answers the question as the setting says and says so on the console. */
     void answerFromSetting() {
         boolean yes = "yes".equals(System.getProperty("Ams.permission-answer"));
-        System.out.println("Permission question: " + text() + " Answer: " + (yes ? "yes" : "no"));
+        CommandOutput.console("Permission question: " + CommandOutput.oneLine(text()) + " Answer: "
+                + (yes ? "yes" : "no"));
         synchronized (this) {
             chosen = yes ? SecurityPolicy.ONESHOT : SecurityPolicy.ONESHOT_REFUSAL;
             answered = true;

@@ -29,7 +29,7 @@ final class Dialogues {
         try {
             Dialogue.show(title, text);
         } catch (RuntimeException e) {
-            System.out.println(title + ": " + text);
+            CommandOutput.console(title + ": " + CommandOutput.oneLine(text));
         }
     }
 
@@ -52,7 +52,7 @@ final class Dialogues {
         // The console's line: the suite's texts escaped, the dialogue's line break a space.
         String line = Localizer.amsText(146, new String[] {
             CommandOutput.oneLine(proxy.getDisplayName()), CommandOutput.oneLine(reason)});
-        System.out.println(title + ": " + line.replace('\n', ' '));
+        CommandOutput.console(title + ": " + line.replace('\n', ' '));
         showError(title, text);
     }
 

@@ -1,5 +1,6 @@
 package com.vorx.ams.session;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.security.SecurityPolicy;
 import com.vorx.security.SuitePermissions;
@@ -130,7 +131,8 @@ final class PermissionPrompts {
                 question.settings.setGroupSetting(question.group, answer,
                         question.suiteEntry);
             } catch (IOException e) {
-                System.out.println("The answer could not be stored: " + e.getMessage());
+                CommandOutput.console("The answer could not be stored: "
+                        + CommandOutput.oneLine(String.valueOf(e.getMessage())));
             }
         }
         return answer;

@@ -1,5 +1,6 @@
 package com.vorx.ams.session;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.Main;
 import com.vorx.midp.MIDletLifecycleState;
 import com.vorx.midp.MIDletProxy;
@@ -181,7 +182,8 @@ final class RunningTable implements MIDletLifecycleState {
             long left = asked.longValue() + DESTROY_BOUND - now;
             if (left <= 0) {
                 ending.remove(proxy);
-                System.out.println("MIDlet " + proxy + " did not end within "
+                CommandOutput.console("MIDlet " + CommandOutput.oneLine(String.valueOf(proxy))
+                    + " did not end within "
                     + DESTROY_BOUND / 1000 + " s: abandoned");
                 Scheduler.record("abandon " + proxy);
                 proxy.setState(DESTROYED);

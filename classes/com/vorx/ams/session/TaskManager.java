@@ -2,6 +2,7 @@ package com.vorx.ams.session;
 
 import com.vorx.ams.AmsCanvas;
 import com.vorx.ams.AmsUtil;
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.Main;
@@ -221,7 +222,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                 SelectorStream.write(SelectorStream.rootFolder());
             } catch (java.io.IOException e) {
                 SelectorStream.enabletckrunner = false;
-                System.out.println("The suite database could not be written: " + e.getMessage());
+                CommandOutput.console("The suite database could not be written: "
+                        + CommandOutput.oneLine(String.valueOf(e.getMessage())));
             }
         }
     }
@@ -267,9 +269,9 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             setState(END_QUESTION);
             if (unattended("Ams.end-key-answer")) {
                 boolean end = "end".equals(System.getProperty("Ams.end-key-answer"));
-                System.out.println("End key question: " + Localizer.amsTextNoArgs(431) + ": "
-                        + Localizer.amsTextOneArg(432, proxy.getDisplayName()) + " Answer: "
-                        + (end ? "end" : "keep running"));
+                CommandOutput.console("End key question: " + Localizer.amsTextNoArgs(431) + ": "
+                        + CommandOutput.oneLine(Localizer.amsTextOneArg(432,
+                        proxy.getDisplayName())) + " Answer: " + (end ? "end" : "keep running"));
                 answer(end ? endNowCommand : keepRunningCommand);
                 return;
             }
@@ -287,7 +289,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         currentAlert = alert;
         setState(ALERT);
         if (unattended(null)) {
-            System.out.println("Alert: " + alert.getTitle() + ": " + alert.getString());
+            CommandOutput.console("Alert: " + CommandOutput.oneLine(String.valueOf(alert.getTitle()))
+                    + ": " + CommandOutput.oneLine(String.valueOf(alert.getString())));
             answer(okCommand);
             return;
         }

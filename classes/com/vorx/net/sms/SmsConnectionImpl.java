@@ -1,5 +1,6 @@
 package com.vorx.net.sms;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.session.PushDispatcher;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.io.DataStreamBase;
@@ -597,9 +598,10 @@ public class SmsConnectionImpl extends DataStreamBase implements ProtocolHandler
     private void drop(SmsSegmentAssembly a, String why) {
         SmsReceiverThread.take(a.claims);
         dropped++;
-        System.out.println("SMS port " + listenPort + ": dropped the message " + a.reference
-                + " from " + a.number + " (" + a.received + " of " + a.total + " segments): "
-                + why + "; " + dropped + " dropped here so far");
+        CommandOutput.console("SMS port " + listenPort + ": dropped the message " + a.reference
+                + " from " + CommandOutput.oneLine(String.valueOf(a.number)) + " (" + a.received
+                + " of " + a.total + " segments): " + why + "; " + dropped
+                + " dropped here so far");
     }
 
     /** Two bytes a character, low byte first; an odd last byte is left out. */
