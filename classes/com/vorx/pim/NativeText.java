@@ -9,8 +9,9 @@ import java.util.Vector;
  * The vCard 2.1 and vCalendar 1.0 text of a stored item as the store hands it to the class
  * side: one line a property, "name[;parameters]:value", lines without a value left out. A
  * value that holds a line break or a character outside ASCII, or begins or ends with a
- * blank or a control character, is written quoted-printable over its stored bytes (storedBytes) with
- * "CHARSET=UTF-8", so that no stored value can break the text or lose a character in it.
+ * blank or a control character, is written quoted-printable over its stored bytes
+ * (storedBytes) with "CHARSET=UTF-8", so that no stored value can break the text or lose a
+ * character in it.
  */
 final class NativeText {
     private final StringBuffer text = new StringBuffer(256);
