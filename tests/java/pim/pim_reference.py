@@ -194,7 +194,7 @@ def made_cards():
     cards = []
     card = vobject.vCard()
     card.add("n").value = vobject.vcard.Name(family="Smith", given="Anna", additional="B",
-                                             prefix="Ms", suffix="PhD; MBA")
+                                             prefix="Ms", suffix="PhD; MBA, Hon")
     card.add("fn").value = "Ms Anna B Smith PhD"
     tel = card.add("tel")
     tel.value = "+44 20 7946 0000"
@@ -206,7 +206,7 @@ def made_cards():
     email.value = "anna@example.co.uk"
     email.type_param = "HOME"
     adr = card.add("adr")
-    adr.value = vobject.vcard.Address(street="10 Downing St; rear", city="London", region="",
+    adr.value = vobject.vcard.Address(street="10 Downing St; rear, 2", city="London", region="",
                                       code="SW1A 2AA", country="UK")
     adr.type_param = "HOME"
     card.add("org").value = ["Example Ltd"]

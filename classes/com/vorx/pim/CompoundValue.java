@@ -5,9 +5,9 @@ import java.util.Vector;
 /**
  * The one text of a compound value (a name's or an address's parts): the parts joined by
  * ';', a '\' or ';' inside a part written with a '\' before it, so no part's text moves the
- * parts after it. Reading splits at every ';' without a '\' before it and takes "\;" and
- * "\\" back as one character; a '\' before anything else stays, as other programs' texts
- * hold it.
+ * parts after it. Reading splits at every ';' without a '\' before it and takes "\;", "\\"
+ * and "\," (which vCard 3.0 writers put for a ',' in a part) back as one character; a '\'
+ * before anything else stays, as other programs' texts hold it.
  */
 final class CompoundValue {
     private CompoundValue() {
@@ -38,8 +38,7 @@ final class CompoundValue {
         StringBuffer part = new StringBuffer();
         for (int i = 0; i < text.length(); i++) {
             char c = text.charAt(i);
-            if (c == '\\' && i + 1 < text.length()
-                    && (text.charAt(i + 1) == ';' || text.charAt(i + 1) == '\\')) {
+            if (c == '\\' && i + 1 < text.length() && ";\\,".indexOf(text.charAt(i + 1)) >= 0) {
                 part.append(text.charAt(++i));
             } else if (c == ';') {
                 parts.addElement(part.toString());

@@ -9,8 +9,9 @@ import java.util.Vector;
  * The vCard 2.1 and vCalendar 1.0 text of a stored item as the store hands it to the class
  * side: one line a property, "name[;parameters]:value", lines without a value left out. A
  * value that holds a line break or a character outside ASCII, or begins or ends with a
- * blank, is written quoted-printable over its stored bytes (storedBytes) with
- * "CHARSET=UTF-8", so that no stored value can break the text or lose a character in it.
+ * blank or a control character, is written quoted-printable over its stored bytes
+ * (storedBytes) with "CHARSET=UTF-8", so that no stored value can break the text or lose a
+ * character in it.
  */
 final class NativeText {
     private final StringBuffer text = new StringBuffer(256);
@@ -73,7 +74,7 @@ final class NativeText {
     }
 
     private static boolean needsEncoding(String value) {
-        if (isBlank(value.charAt(0)) || isBlank(value.charAt(value.length() - 1))) {
+        if (trimmedAtEnds(value)) {
             return true;
         }
         for (int i = 0; i < value.length(); i++) {
@@ -108,8 +109,12 @@ final class NativeText {
         b.append(digits);
     }
 
-    private static boolean isBlank(char c) {
-        return c == ' ' || c == '\t';
+    /**
+     * Whether a value begins or ends with a blank or a control character, which a reader
+     * trims from a value written as it is.
+     */
+    static boolean trimmedAtEnds(String value) {
+        return value.charAt(0) <= ' ' || value.charAt(value.length() - 1) <= ' ';
     }
 
     /**

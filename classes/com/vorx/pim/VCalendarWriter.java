@@ -161,11 +161,12 @@ final class VCalendarWriter {
     }
 
     /**
-     * Appends ": value" and the line end; a value with a line break goes quoted-printable
-     * over its UTF-8 bytes.
+     * Appends ": value" and the line end; a value with a line break, or one a reader would
+     * trim (NativeText.trimmedAtEnds), goes quoted-printable over its UTF-8 bytes.
      */
     static void appendValue(StringBuffer line, String value) {
-        if (value.indexOf('\r') >= 0 || value.indexOf('\n') >= 0) {
+        if (value.indexOf('\r') >= 0 || value.indexOf('\n') >= 0
+                || value.length() > 0 && NativeText.trimmedAtEnds(value)) {
             line.append(";ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8: ")
                     .append(NativeText.quotedPrintable(value));
         } else {

@@ -9,8 +9,9 @@ import javax.microedition.pim.Contact;
 import javax.microedition.pim.PIMItem;
 
 /**
- * Writes a contact as vCard 2.1 or 3.0. A value holding a line break is written
- * quoted-printable over its UTF-8 bytes, so that no value can add lines of its own.
+ * Writes a contact as vCard 2.1 or 3.0. A value holding a line break, or beginning or ending
+ * with a blank or a control character, is written quoted-printable over its UTF-8 bytes
+ * (VCalendarWriter.appendValue), so that no value can add lines of its own or lose its ends.
  */
 final class VCardWriter {
     static final String[] FORMATS = {"VCARD/2.1", "VCARD/3.0"};

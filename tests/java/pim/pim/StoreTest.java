@@ -107,8 +107,9 @@ public final class StoreTest implements Test {
 
     /**
      * Texts a suite may put into any field come back from the store exactly: separators of
-     * the item text inside a name or address part, backslashes, line ends and lone
-     * surrogates.
+     * the item text inside a name or address part, backslashes, line ends, lone surrogates
+     * and characters a reader trims at either end. The name and the note come back the same
+     * through both vCard exports too (but for lone surrogates, which UTF-8 cannot carry).
      */
     private void awkwardTexts() throws Exception {
         String[] texts = {"Smith; Jr", "a\\;b", "end\\", "x:y=z,w", "l1\r\nN:evil;x",
@@ -116,7 +117,8 @@ public final class StoreTest implements Test {
             "                                                                     x  y  ",
             "caf\u00e9                                                            end ",
             "nul\u0000x", "c\u001bx\u000by\u000cz\u007f\u0085\u2028",
-            "l1\r\n                                                            y"};
+            "l1\r\n                                                            y",
+            "\u0000x", "x\u0001", "\u000bv\u000c", "\u001b", " \u001f ", "a\\", "\\;\\"};
         ContactList list = (ContactList) Pims.empty(PIM.CONTACT_LIST);
         for (int i = 0; i < texts.length; i++) {
             String t = texts[i];
@@ -140,7 +142,7 @@ public final class StoreTest implements Test {
             Check.equal(shown + " company", t, back.getString(Contact.ORG, 0));
             Check.equal(shown + " telephone", t, back.getString(Contact.TEL, 0));
             Check.equal(shown + " e-mail", t, back.getString(Contact.EMAIL, 0));
-            if (t.indexOf(';') >= 0 || t.indexOf('\\') >= 0 || t.indexOf('\n') >= 0) {
+            if (!hasLoneSurrogate(t)) {
                 String[] formats = {"VCARD/2.1", "VCARD/3.0"};
                 for (int f = 0; f < formats.length; f++) {
                     String text = Pims.write(back, formats[f]);
@@ -148,15 +150,27 @@ public final class StoreTest implements Test {
                     Check.equal(shown + " name through " + formats[f],
                             Pims.join(back.getStringArray(Contact.NAME, 0)),
                             Pims.join(read.getStringArray(Contact.NAME, 0)));
-                    if (t.indexOf('\n') >= 0) {
-                        Check.equal(shown + " note through " + formats[f], t,
-                                read.getString(Contact.NOTE, 0));
-                    }
+                    Check.equal(shown + " note through " + formats[f], t,
+                            read.getString(Contact.NOTE, 0));
                 }
             }
             list.removeContact(back);
         }
         list.close();
+    }
+
+    /** Whether a text holds a surrogate without its partner, which exports write as '?'. */
+    private static boolean hasLoneSurrogate(String t) {
+        for (int i = 0; i < t.length(); i++) {
+            char c = t.charAt(i);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.length() && t.charAt(i + 1) >= 0xDC00
+                    && t.charAt(i + 1) <= 0xDFFF) {
+                i++;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                return true;
+            }
+        }
+        return false;
     }
 
     private void events() throws Exception {

@@ -169,7 +169,7 @@ public final class Tool {
         c.addStringArray(Contact.NAME, 0, new String[] {"Doe", "John", "Q", "Dr", "Jr; III"});
         c.addString(Contact.FORMATTED_NAME, 0, "Dr John Q Doe Jr");
         c.addString(Contact.ORG, 0, "Acme");
-        c.addString(Contact.TITLE, 0, "Engineer");
+        c.addString(Contact.TITLE, 0, " Engineer\t");
         c.addString(Contact.TEL, Contact.ATTR_HOME, "+1 555 0100");
         c.addString(Contact.TEL, Contact.ATTR_WORK | Contact.ATTR_PREFERRED, "+1 555 0199");
         c.addString(Contact.TEL, Contact.ATTR_MOBILE, "+1 555 0142");
