@@ -39,6 +39,7 @@ public final class FaultTest implements Test {
         leftoverRollbackFile();
         compactionDies();
         oneChangeDies();
+        failedDeletionGoesOn();
         start();
         int before = Volume.changeCount();
         for (int step = 0; step < STEPS; step++) {
@@ -181,6 +182,55 @@ public final class FaultTest implements Test {
             Check.that(writes >= (kind == 1 ? 1 : 4), names[kind] + " makes " + writes
                     + " writes");
         }
+    }
+
+    /**
+     * A deletion inside the store whose nth write fails once, the store staying open: the
+     * call throws, the store is as before it, and the same opening goes on with deletions
+     * (inside and of the last block), an addition and replacements, which the next opening
+     * finds as they were made.
+     */
+    private void failedDeletionGoesOn() throws Exception {
+        for (int n = 1; n <= 4; n++) {
+            String what = "deletion failing once at " + n;
+            start();
+            for (int step = 0; step < 8; step++) {
+                step(0);
+            }
+            step(4);
+            expect();
+            Volume.failChangesFrom(n, true);
+            try {
+                delete(3);
+                throw new IllegalStateException(what + ": the deletion succeeded");
+            } catch (RecordStoreException e) {
+                // As expected: the model stays as it was.
+            } finally {
+                Volume.failChangesFrom(0, false);
+            }
+            Stores.checkRecords(what + ", at once", store, model);
+            int[] deleted = {3, 5, 8, 6};
+            for (int k = 0; k < deleted.length; k++) {
+                expect();
+                delete(deleted[k]);
+                keep();
+            }
+            expect();
+            add(20);
+            set(2, 40);
+            set(4, 3);
+            delete(1);
+            keep();
+            verify(what);
+            store.closeRecordStore();
+        }
+    }
+
+    /** The change made since expect() has succeeded: the model takes it. */
+    private void keep() {
+        model = afterModel;
+        nextId = afterNextId;
+        version = afterVersion;
     }
 
     /**
