@@ -437,8 +437,8 @@ class Translation {
   bool trapping_ = false;  // the call being emitted is a trap that does not return
   bool rareCall_ = false;  // the call being emitted is an inline method's rare case, after
                            // which the loop registers are loaded again
-  uint32_t stackHomesUsed_ = 0;
-  uint32_t scansInPlace_ = 0;  // character searches expanded in place so far  // stack positions below the highest whose home was used
+  uint32_t stackHomesUsed_ = 0;  // stack positions below the highest whose home was used
+  uint32_t scansInPlace_ = 0;    // character searches expanded in place so far
 };
 
 }  // namespace brevanic::compiler::translate
