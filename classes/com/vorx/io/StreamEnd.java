@@ -15,7 +15,8 @@ public final class StreamEnd {
     /**
      * True only when the stream has no byte left: none available and, where the stream can
      * go back, a byte read answers its end. A stream that cannot go back answers false, and
-     * its reader learns the end from its next read as before.
+     * its reader learns the end from its next read as before. The probe's mark replaces any
+     * the caller holds; an error of the read or of the reset is thrown.
      */
     public static boolean reached(InputStream in) throws IOException {
         if (in.available() > 0 || !in.markSupported()) {
