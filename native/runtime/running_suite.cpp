@@ -6,6 +6,7 @@
 #include "files/process_files.h"
 #include "image_layout.h"
 #include "runtime/heap_area.h"
+#include "startup/shown_text.h"
 #include "system/console.h"
 
 // End of the image's writable data (the image builder's label).
@@ -50,7 +51,11 @@ const suites::SuiteTarget& suiteTarget() {
     t.internTableStatic = ci_header.staticDataStart + image::java_lang_String::kStatic_internTable;
     t.newInstanceFrom = kernel::addressOf(
         ci_m_java_lang_Class__newInstanceFrom___7Ljava_lang_Class_4Ljava_lang_Class_4_8Ljava_lang_Object_4);
-    t.console = [](const std::string& line) { system::OPL_os_consoleLine(std::string_view(line)); };
+    // A line names the suite's classes, whose names may hold line feeds and escapes: shown
+    // on the line, never obeyed.
+    t.console = [](const std::string& line) {
+      system::OPL_os_consoleLine(std::string_view(startup::shownText(line)));
+    };
     return t;
   }();
   return target;

@@ -1,6 +1,8 @@
 #include "startup/host_install.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +13,7 @@
 #include <system_error>
 
 #include "files/device_root.h"
+#include "platform/descriptor_io.h"
 #include "platform/instance_directory.h"
 #include "platform/regular_file.h"
 #include "platform/user_path.h"
@@ -149,17 +152,31 @@ bool deviceCanName(const std::string& devicePath) {
   return wide && wide->size() <= files::kMaxPathLength;
 }
 
-// Copies with the modes this instance gives its own new files (0600, not the source's).
+// Copies with the modes this instance gives its own new files (0600, not the source's). A
+// write the volume or the file-size limit cuts short fails the copy with its reason: a stream
+// that took part of the bytes counted it a success, and the JAR cut at the limit was installed
+// from and read as corrupt.
 std::error_code copyInto(const fs::path& from, const fs::path& to) {
   if (std::error_code error = platform::create_directory_tree(to.parent_path())) return error;
-  std::ifstream in(from, std::ios::binary);
-  // Made empty and private first: the stream then fills the file and keeps its mode.
-  if (!in || !platform::write_private_file(to.string(), {}))
-    return std::make_error_code(std::errc::io_error);
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!out || !(out << in.rdbuf()) || !out.flush())
-    return std::make_error_code(std::errc::io_error);
-  return {};
+  const auto failed = [](int number) { return std::error_code(number, std::generic_category()); };
+  const int in = platform::open_regular_file(from.c_str(), O_RDONLY);
+  if (in < 0) return failed(errno);
+  // Made empty and private first: the writes then fill the file and keep its mode.
+  const int out = platform::write_private_file(to.string(), {})
+                      ? ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+                      : -1;
+  std::error_code error = out < 0 ? failed(errno) : std::error_code();
+  std::vector<char> buffer(64 * 1024);
+  while (!error) {
+    const platform::Transfer read = platform::read_full(in, buffer.data(), buffer.size());
+    if (read.error == 0 && read.done == 0) break;
+    const platform::Transfer written =
+        read.error != 0 ? read : platform::write_all(out, buffer.data(), read.done);
+    if (written.error != 0) error = failed(written.error);
+  }
+  ::close(in);
+  if (out >= 0 && ::close(out) != 0 && !error) error = failed(errno);
+  return error;
 }
 
 // A new folder of its own for one install's copies, in the host-copies folder.
@@ -264,7 +281,8 @@ std::string bringHostFiles(std::vector<std::string>& arguments, const std::strin
     for (const std::string& along : source.along)
       if (!error) error = copyInto(source.file.parent_path() / along, *folder / along);
     if (error) {
-      fs::remove_all(*folder, error);
+      std::error_code removal;  // the copy's reason is the one to say
+      fs::remove_all(*folder, removal);
       return option + " " + value + ": cannot copy it into the device: " + error.message();
     }
     if (made != nullptr) made->push_back(*folder);

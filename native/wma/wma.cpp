@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "startup/shown_text.h"
 #include "system/console.h"
 #include "system/property_store.h"
 #include "wma/deliver_pdu.h"
@@ -366,8 +367,9 @@ bool Messaging::discardText(std::int32_t port, const std::string& message, const
 }
 
 void Messaging::countDrop(std::int32_t port, const std::string& sender, const std::string& why) {
+  // A lettered sender may hold line feeds and escapes: shown on the line, never obeyed.
   const std::string line = "SMS port " + std::to_string(port) + ": dropped a message from " +
-                           sender + " " + why + "; " + std::to_string(++discarded_) +
+                           startup::shownText(sender) + " " + why + "; " + std::to_string(++discarded_) +
                            " dropped so far";
   system::OPL_os_consoleLine(std::string_view(line));
 }

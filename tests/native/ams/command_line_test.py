@@ -1129,6 +1129,18 @@ def main():
             r.expect("-jar, construct: the line of -run", err == [
                 "Error: java.lang.RuntimeException: the probe fails to be made"], repr(err))
 
+    # A class entry whose name holds a line feed and an escape, in a package a suite may not
+    # define: the compiler's warning names it on its one line, escaped, and forges no line.
+    forged = os.path.join(home, "root", "forged.jar")
+    shutil.copy(probe, forged)
+    with zipfile.ZipFile(forged, "a") as jar:
+        jar.writestr("java/Fake\nError: forged\x1b[2J.class", b"\xca\xfe\xba\xbe")
+    status, out, err = r.run("-Dprobe.fail=none", "-jar", "/forged.jar", "ProbeMidlet")
+    r.expect("a class name with controls in the compiler's line", status == 0
+             and not any(line.startswith("Error: forged") for line in err)
+             and any(line.startswith("ZOLT Warning: define java.Fake\\nError: forged\\u001b[2J: ")
+                     for line in err), "%r %r" % (status, err))
+
     expect_names_escaped(r, work, probe)
     expect_file_size_limit(r, base, probe)
     expect_unwritten_answers_fail(r, home, probe)

@@ -2,7 +2,14 @@
 // system, the device URL that replaces the argument, and the errors.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,6 +223,36 @@ TEST(HostInstall, EachInstallHasItsOwnCopies) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "two");
   EXPECT_NE(fs::status(root / "Host" / "1" / "game.jar").permissions() & fs::perms::owner_write,
             fs::perms::none);
+}
+
+// A copy that the volume or the file-size limit cuts short fails the install argument with
+// the write's reason, and leaves no copy: a JAR cut at the limit and handed on read as a
+// corrupt JAR. In a forked process, whose limit and signals it changes.
+TEST(HostInstall, ACopyCutShortFailsAndLeavesNothing) {
+  brevanic::testing::TempDir temp;
+  const fs::path games = temp.path() / "games";
+  const fs::path root = temp.path() / "home" / "root";
+  writeFile(games / "y.jar", std::string(20000, 'y'));
+  const pid_t child = fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<std::string> arguments{"-install", (games / "y.jar").string()};
+    const std::string error =
+        bringHostFiles(arguments, root.string(), [](std::u16string_view) { return -1; });
+    const bool said = error == "-install " + (games / "y.jar").string() +
+                                   ": cannot copy it into the device: File too large";
+    if (!said) std::fprintf(stderr, "%s\n", error.c_str());
+    _exit(said ? (copiedFiles(root).empty() ? 0 : 2) : 1);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error or another text, 2: a copy left";
 }
 
 }  // namespace

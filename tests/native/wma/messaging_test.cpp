@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "system/debug_output.h"
 #include "wma/wma.h"
 
 // Directory entries read by the process, counted by standing in for the C library's readdir
@@ -357,6 +358,52 @@ TEST_F(MessagingTest, AnIncompleteTextIsDroppedOnceItCanNoLongerComplete) {
   const std::vector<std::string> left = inbox(".pdu");
   ASSERT_EQ(left.size(), 1u) << "the old first segment went, the new one waits";
   EXPECT_EQ(left[0], later[1]);
+}
+
+// A sender's address may be letters (GSM 7-bit), and the alphabet has line feed, carriage
+// return and escape: the line that counts a dropped text shows the sender on that one line,
+// its controls escaped, so that a peer cannot write console lines of its own.
+TEST_F(MessagingTest, ADroppedTextsLineKeepsALetteredSenderOnOneLine) {
+  Messaging other("+1555009", spool_);
+  EXPECT_EQ(other.sendText("+1555001", -1, 5000, kEncodingGsm, u"hi"), kSent);
+  const std::vector<std::string> names = inbox(".pdu");
+  ASSERT_EQ(names.size(), 1u);
+  const std::string path = spool_ + "/1555001/" + names[0];
+  std::string hex;
+  std::getline(std::ifstream(path), hex);
+  std::vector<std::uint8_t> pdu;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    pdu.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  // "a", line feed, "b", carriage return, "c", escape + line feed (a form feed), "d": eight
+  // septets, packed low bits first into seven bytes (14 semi-octets).
+  const std::uint8_t septets[] = {0x61, 0x0A, 0x62, 0x0D, 0x63, 0x1B, 0x0A, 0x64};
+  std::vector<std::uint8_t> letters(7, 0);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const std::size_t bit = i * 7;
+    letters[bit / 8] |= static_cast<std::uint8_t>(septets[i] << (bit % 8));
+    if (bit % 8 > 1 && bit / 8 + 1 < letters.size())
+      letters[bit / 8 + 1] |= static_cast<std::uint8_t>(septets[i] >> (8 - bit % 8));
+  }
+  std::vector<std::uint8_t> changed{pdu[0], 14, 0xD0};
+  changed.insert(changed.end(), letters.begin(), letters.end());
+  changed.insert(changed.end(), pdu.begin() + 3 + (pdu[1] + 1) / 2, pdu.end());
+  static const char digits[] = "0123456789ABCDEF";
+  std::ofstream written(path, std::ios::trunc);
+  for (const std::uint8_t b : changed) written << digits[b >> 4] << digits[b & 15];
+  written.close();
+
+  static std::u16string console;
+  console.clear();
+  const system::DebugSink previous =
+      system::setDebugSink([](std::u16string_view text) { console += text; });
+  Messaging m("+1555001", spool_);
+  std::string sender;
+  ASSERT_TRUE(m.peekMessage(5000, &sender, nullptr));
+  EXPECT_EQ(sender, "a\nb\rc\fd");
+  EXPECT_TRUE(m.discardMessage(5000, "a test"));
+  system::setDebugSink(previous);
+  EXPECT_EQ(console, u"[JAVA]SMS port 5000: dropped a message from a\\nb\\rc\\u000cd before any "
+                     u"connection: a test; 1 dropped so far\n");
 }
 
 }  // namespace
