@@ -4,10 +4,12 @@
 # layout would: Latin-1, legacy and Unicode keysyms). xdotool types ASCII and non-ASCII
 # text into the TextBox, the keypad adds letters by multi-tap, Backspace deletes one, and
 # the MIDlet's "Read" command (Page Up) prints the caret and the text it reads back; the
-# screen then equals the golden <name>-box.png. "Form" (Page Down) shows a Form of text
-# fields of several constraints: what is typed into each (Down goes to the next) comes back
-# as far as the constraints let it, in <name>-form.png with the PIN masked; "Exit" (Page
-# Down) ends the MIDlet.
+# screen then equals the golden <name>-box.png. A longer typing after it, and the name
+# field's, bring more reports than the class side's count of them (32), so the editor drops
+# its edits as told while the text read back stays exact. "Form" (Page Down) shows a Form of
+# text fields of several constraints: what is typed into each (Down goes to the next) comes
+# back as far as the constraints let it, in <name>-form.png with the PIN masked; "Exit"
+# (Page Down) ends the MIDlet.
 #
 #   text_session.sh <emulator> <runtime> <jar> <MIDlet class> <golden dir> <name>
 set -uo pipefail
@@ -35,11 +37,23 @@ sleep 1.5
 xdotool key Prior
 await 60 logged '^\[JAVA\]box 19 Hi, w\\u00f6rld! \\u0142 \\u0436 \\u4e2d hl$' || fail "the keypad's letters did not come back"
 expect_picture 'box 19 .*hl' "$name-box"
+# Long typing with corrections: well past the class side's count of the reports it heard
+# (TextContent.REPORTS_PER_COUNT, 32), which drops the editor's edits as it goes; the text
+# read back must be exactly what was typed.
+xdotool type --delay 50 ' the quick brown fxo'
+xdotool key --delay 50 BackSpace BackSpace
+xdotool type --delay 50 'ox jumps over the lazy dog'
+xdotool key Prior
+await 60 logged '^\[JAVA\]box 63 Hi, w\\u00f6rld! \\u0142 \\u0436 \\u4e2d hl the quick brown fox jumps over the lazy dog$' \
+  || fail "the long typing did not come back"
 
 # The form: the name field has the focus; refused characters leave no trace.
 xdotool key Next
 await 60 logged '^\[JAVA\]shown form$' || fail "no form"
-xdotool type --delay 50 'Łukasz Möller'
+# More reports than a count into the name field (25 characters, 12 deleted).
+xdotool type --delay 50 'Łukasz Möller, Anna Nowak'
+xdotool key --delay 50 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
+  BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool key Down
 xdotool type --delay 50 '12a34x5'
 xdotool key Down
@@ -47,7 +61,7 @@ xdotool type --delay 50 -- '-1.5.0'
 xdotool key Down
 xdotool type --delay 50 '+48 (12) 345-67a'
 xdotool key Prior
-expect_picture 'form Name=\\u0141ukasz M\\u00f6ller PIN=1234 Amount=-1.50 Phone=+48 (12) 345-67 changes 36' "$name-form"
+expect_picture 'form Name=\\u0141ukasz M\\u00f6ller PIN=1234 Amount=-1.50 Phone=+48 (12) 345-67 changes 60' "$name-form"
 xdotool key Next
 ended
 echo PASS
