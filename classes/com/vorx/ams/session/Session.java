@@ -1,5 +1,6 @@
 package com.vorx.ams.session;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.Main;
@@ -103,8 +104,9 @@ final class Session implements MIDletLifecycleState {
                     } catch (InterruptedException e) {
                         Thread.currentThread().interrupt();
                     } catch (Throwable t) {
-                        System.out.println("Scheduler.schedule Exception: " + t);
-                        t.printStackTrace();
+                        CommandOutput.console("Scheduler.schedule Exception: "
+                            + CommandOutput.oneLine(ThrowableText.of(t)));
+                        ThrowableText.print(t);
                     }
                 }
                 state = ENDING;
