@@ -1,5 +1,6 @@
 package com.vorx.ams.screens;
 
+import com.vorx.ams.CommandOutput;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Main;
 import com.vorx.ams.install.Installer;
@@ -153,7 +154,7 @@ public class TCKRunner extends MIDlet implements CommandListener, Runnable {
         if (domain == null || CommandState.testSettings()) {
             state.domain = domain;
         } else {
-            System.out.println("TCK Runner domain " + domain
+            CommandOutput.console("TCK Runner domain " + CommandOutput.oneLine(domain)
                     + " ignored: it is a test setting (" + CommandState.TEST_SETTINGS + "=on)");
         }
         Display.getDisplay(this).setCurrent(infoForm());
