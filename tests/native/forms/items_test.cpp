@@ -288,6 +288,9 @@ TEST_F(ItemsTest, TheItemsMatchTheirGoldensUprightAndTurned) {
 // rounds, since a loaded machine's cache misses swell a large text's rounds (the median of
 // 80 000 characters came to 8.3 times 20 000's beside two test runs). The layout itself is
 // checked: every line but the last as full as the first, and the item as tall as its lines.
+// A round ends once the UI thread has painted what the item damaged, so that a round's work
+// is all inside it (without, a round's layout ran after its clock stopped now and then, and
+// a least of 0.4 ms for 20 000 characters against the usual 2.2 failed the test alone).
 TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
   form_setDisplayable(35, kFormScreen);
   std::clock_t first = 0;
@@ -298,6 +301,7 @@ TEST_F(ItemsTest, ALongStringItemIsLaidOutInTimeLinearInItsLength) {
     for (int round = 0; round < 5; ++round) {
       const std::clock_t begin = std::clock();
       const std::int32_t handle = stringItem(std::u16string(length, u'x'));
+      settle();
       spent.push_back(std::clock() - begin);
       shown = item<NativeStringItem>(handle);
     }
