@@ -68,6 +68,11 @@ def unescape(value):
     return value.replace("\\r", "\r").replace("\\n", "\n").replace("\\\\", "\\")
 
 
+def shown(text):
+    """A text as pim.Tool prints it."""
+    return text.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n")
+
+
 def stamp(value):
     if isinstance(value, datetime.datetime):
         if value.tzinfo is None:
@@ -97,39 +102,46 @@ def words_of(prop, allowed):
 
 
 def card_values(card):
-    """What this system's contact list keeps of a vobject vCard: {field: [(attrs, value)]}."""
+    """What this system's contact list keeps of a vobject vCard: {field: [(attrs, value)]}.
+    vobject gives our exports no behaviour (their "BEGIN: VCARD" names a " VCARD"), so the
+    text values of a 3.0 export are taken through vobject's own 3.0 decoding here."""
     values = {}
+    version = [p.value.strip() for p in card.getChildren() if p.name.upper() == "VERSION"]
     for prop in card.getChildren():
         name = prop.name.strip().upper()
         raw = prop.value
         if isinstance(raw, str):
             raw = raw[1:] if raw.startswith(" ") else raw
+            if prop.behavior is None and version == ["3.0"]:
+                if name == "ORG":
+                    raw = vobject.vcard.splitFields(raw)
+                elif name in ("FN", "NOTE", "TITLE", "EMAIL"):
+                    raw = vobject.icalendar.stringToTextValues(raw)[0]
         if name == "N":
             parts = vobject.vcard.splitFields(raw) if isinstance(raw, str) else [
                 raw.family, raw.given, raw.additional, raw.prefix, raw.suffix]
-            parts = (parts + ["-"] * 5)[:5]
+            parts = [shown(p) for p in (parts + ["-"] * 5)[:5]]
             values.setdefault(106, []).append((0, "|".join(parts)))
         elif name == "FN":
-            values.setdefault(105, []).append((0, raw))
+            values.setdefault(105, []).append((0, shown(raw)))
         elif name == "TEL":
             values.setdefault(115, []).append((words_of(prop, TEL_WORDS), raw))
         elif name == "EMAIL":
             bits = words_of(prop, {"HOME": 8, "WORK": 512, "PREF": 128})
-            values.setdefault(103, []).append((bits, raw))
+            values.setdefault(103, []).append((bits, shown(raw)))
         elif name == "ADR":
             if isinstance(raw, str):
                 parts = (vobject.vcard.splitFields(raw) + [""] * 7)[:7]
             else:
                 parts = [raw.box, raw.extended, raw.street, raw.city, raw.region, raw.code,
                          raw.country]
-            parts = ["-", "-"] + [p if p else "" for p in parts[2:]]
+            parts = ["-", "-"] + [shown(p) if p else "" for p in parts[2:]]
             bits = words_of(prop, {"HOME": 8, "WORK": 512, "X-VORX-OTHER": 32})
             values.setdefault(100, []).append((bits, "|".join(parts)))
         elif name in ("ORG", "TITLE", "URL", "NOTE"):
             field = {"ORG": 109, "TITLE": 116, "URL": 118, "NOTE": 108}[name]
             text = raw if isinstance(raw, str) else ";".join(raw)
-            values.setdefault(field, []).append((0, text.replace("\\", "\\\\")
-                                                 .replace("\r", "\\r").replace("\n", "\\n")))
+            values.setdefault(field, []).append((0, shown(text)))
         elif name == "BDAY":
             values.setdefault(101, []).append((0, stamp(raw)))
         elif name == "PHOTO":
@@ -141,7 +153,7 @@ def card_values(card):
 def export(home, runtime):
     os.makedirs(os.path.join(home, "root", "out"), exist_ok=True)
     printed = items_of(run_tool(home, runtime, ["export", "/out/"]))
-    contact, event, todo = printed
+    contact, event, todo, texts30, texts_event = printed
     for name in ("card21.vcf", "card30.vcf"):
         with open(os.path.join(home, "root", "out", name), newline="") as f:
             text = f.read()
@@ -176,6 +188,29 @@ def export(home, runtime):
             check("to-do priority", fields[105][0][1], got["PRIORITY"])
             check("to-do status", "COMPLETED", got["STATUS"])
             check("to-do completed", fields[102][0][1], got["COMPLETED"])
+    awkward_export(home, texts30, texts_event)
+
+
+def awkward_export(home, contact, event):
+    """Texts with ',', ';', '\\' and line breaks: a vCard 3.0 with its escapes, and a
+    vCalendar 1.0 whose values hold ';', line breaks and blanks at their ends (vobject reads
+    vCalendar 1.0 by iCalendar 2.0's escapes, so a ',' or '\\' there is not compared)."""
+    with open(os.path.join(home, "root", "out", "texts30.vcf"), newline="") as f:
+        cards = list(vobject.readComponents(f.read()))
+    expected = {f: v for f, v in contact[1].items() if f in (100, 103, 105, 106, 108, 109, 116)}
+    check("3.0 texts: fields", 7, len(expected))
+    check("3.0 texts", expected, card_values(cards[0]))
+    with open(os.path.join(home, "root", "out", "texts.vcs"), newline="") as f:
+        calendar = next(vobject.readComponents(f.read()))
+    entry = [c for c in calendar.getChildren() if c.name.strip() == "VEVENT"][0]
+    got = {prop.name.strip().upper(): prop.value[1:] for prop in entry.getChildren()}
+    # pim.Tool prints a character outside the BMP as "??": the texts are pim.Tool's.
+    texts = {"SUMMARY": "Plan; review \U0001F600 ", "LOCATION": " Room 4; east",
+             "DESCRIPTION": "l1\r\nl2;x\nl3"}
+    check("event texts printed", [texts["LOCATION"], texts["DESCRIPTION"]],
+          [unescape(event[1][103][0][1]), unescape(event[1][104][0][1])])
+    for name, text in texts.items():
+        check("event texts " + name, text, got.get(name))
 
 
 PHONE_CARD = ("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:M\u00fcller;J\u00fcrgen;;;\r\n"
@@ -184,6 +219,8 @@ PHONE_CARD = ("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:M\u00fcller;J\u00fc
               "TEL;CELL:+49 30 1234\r\nTEL;WORK;FAX:030/5678\r\n"
               "EMAIL;INTERNET;PREF:j@example.de\r\nEND:VCARD\r\n")
 PHONE_CALENDAR = ("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Standup\r\n"
+                  "LOCATION:Room 4; east\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:"
+                  "Bring=0D=0Anotes; pens=20\r\n"
                   "DTSTART:20240115T090000Z\r\nDTEND:20240115T091500Z\r\n"
                   "RRULE:D1 #10\r\nEND:VEVENT\r\nBEGIN:VTODO\r\nSUMMARY:Milk\r\n"
                   "DUE:20240116T170000Z\r\nPRIORITY:2\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n"
@@ -225,6 +262,19 @@ def made_cards():
     tel.value = "555 0100"
     tel.type_param = "HOME"
     cards.append(card.serialize())
+    card = vobject.vCard()
+    card.add("n").value = vobject.vcard.Name(family="O'Brien; Sr", given="Ann, Marie",
+                                             additional="a\\b", suffix="III\nx")
+    card.add("fn").value = "Ann, O'Brien \\ x"
+    email = card.add("email")
+    email.value = "a,b;c@example.org"
+    email.type_param = "WORK"
+    adr = card.add("adr")
+    adr.value = vobject.vcard.Address(street="1 Main, rear\n2", city="Town; east", code="\\9")
+    card.add("org").value = ["Org; x", "Unit, y"]
+    card.add("title").value = "VP, Sales"
+    card.add("note").value = "a, b; c\\d\nline 2, \\n"
+    cards.append(card.serialize())
     return cards
 
 
@@ -255,6 +305,8 @@ def import_(home, runtime):
     check("event summary", vevent.summary.value, got[0][1][107][0][1])
     check("event start", stamp(vevent.dtstart.value), got[0][1][106][0][1])
     check("event end", stamp(vevent.dtend.value), got[0][1][102][0][1])
+    check("event location", vevent.location.value, got[0][1][103][0][1])
+    check("event note", vevent.description.value, unescape(got[0][1][104][0][1]))
     check("daily rule", {"0": "16", "32": "10", "128": "1"}, got[0][2])
     check("to-do due", stamp(vtodo.due.value), got[1][1][103][0][1])
     check("to-do status", [(0, "true")], got[1][1][101])

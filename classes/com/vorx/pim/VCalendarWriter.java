@@ -63,14 +63,7 @@ final class VCalendarWriter {
     }
 
     void writeCategories(String[] names) throws IOException {
-        StringBuffer line = new StringBuffer("CATEGORIES: ");
-        for (int i = 0; i < names.length; i++) {
-            if (i > 0) {
-                line.append(';');
-            }
-            line.append(names[i]);
-        }
-        write(line.append("\r\n").toString());
+        writeLine("CATEGORIES", CompoundValue.join(names));
     }
 
     void writeEventField(int field, PIMItem item) throws IOException {

@@ -9,9 +9,12 @@ import javax.microedition.pim.Contact;
 import javax.microedition.pim.PIMItem;
 
 /**
- * Writes a contact as vCard 2.1 or 3.0. A value holding a line break, or beginning or ending
- * with a blank or a control character, is written quoted-printable over its UTF-8 bytes
- * (VCalendarWriter.appendValue), so that no value can add lines of its own or lose its ends.
+ * Writes a contact as vCard 2.1 or 3.0. The text values of a 3.0 card take its escapes
+ * (VCard3Text; telephone numbers and URLs are no text values); the parts of a 2.1 name or
+ * address are joined by CompoundValue. A value that still holds a line break, or that begins
+ * or ends with a blank or a control character, is written quoted-printable over its UTF-8
+ * bytes (VCalendarWriter.appendValue), so that no value can add lines of its own or lose its
+ * ends.
  */
 final class VCardWriter {
     static final String[] FORMATS = {"VCARD/2.1", "VCARD/3.0"};
@@ -43,14 +46,16 @@ final class VCardWriter {
     }
 
     void writeCategories(String[] names) throws IOException {
-        out.write(version30 ? "CATEGORIES: " : "X-VORX-CATEGORIES: ");
+        StringBuffer value = new StringBuffer();
         for (int i = 0; i < names.length; i++) {
             if (i > 0) {
-                out.write(',');
+                value.append(',');
             }
-            out.write(names[i]);
+            value.append(version30 ? VCard3Text.escape(names[i]) : names[i]);
         }
-        out.write("\r\n");
+        StringBuffer line = new StringBuffer(version30 ? "CATEGORIES" : "X-VORX-CATEGORIES");
+        VCalendarWriter.appendValue(line, value.toString());
+        out.write(line.toString());
         out.flush();
     }
 
@@ -140,11 +145,12 @@ final class VCardWriter {
         return text.toString();
     }
 
-    private static String valueText(int field, PIMItem item, int i) {
+    private String valueText(int field, PIMItem item, int i) {
         switch (field) {
             case Contact.NAME:
             case Contact.ADDR:
-                return CompoundValue.join(item.getStringArray(field, i));
+                String[] parts = item.getStringArray(field, i);
+                return version30 ? VCard3Text.join(parts) : CompoundValue.join(parts);
             case Contact.BIRTHDAY:
             case Contact.REVISION:
                 return VCalendarWriter.dateTimeText(item.getDate(field, i));
@@ -153,8 +159,16 @@ final class VCardWriter {
             case Contact.PHOTO:
             case Contact.PUBLIC_KEY:
                 return new String(item.getBinary(field, i));
-            default:
+            case Contact.ORG:
+                return version30 ? VCard3Text.escapeUnits(item.getString(field, i))
+                        : item.getString(field, i);
+            case Contact.TEL:
+            case Contact.URL:
+            case Contact.PHOTO_URL:
                 return item.getString(field, i);
+            default:
+                return version30 ? VCard3Text.escape(item.getString(field, i))
+                        : item.getString(field, i);
         }
     }
 }

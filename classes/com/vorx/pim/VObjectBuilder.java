@@ -105,36 +105,42 @@ final class VObjectBuilder {
     /** Applies one property; false when the contact must be dropped. */
     private boolean contactProperty(PIMItemImpl item, PIMListImpl list, String name,
             VProperty p, String value, String version) throws PIMException {
-        if (name.equals("N")) {
-            addArray(item, list, Contact.NAME, value, 0);
-        } else if (name.equals("ADR")) {
-            addArray(item, list, Contact.ADDR, value, words(p, false, false));
+        boolean version30 = version.equals("3.0");
+        // The text of a 3.0 card's text value: its escapes taken back (ORG's "\;" as ';').
+        String text = version30 ? VCard3Text.unescape(value) : value;
+        if (name.equals("N") || name.equals("ADR")) {
+            String[] parts = version30 ? VCard3Text.split(value, ';')
+                    : CompoundValue.split(value);
+            if (name.equals("N")) {
+                addArray(item, list, Contact.NAME, parts, 0);
+            } else {
+                addArray(item, list, Contact.ADDR, parts, words(p, false, false));
+            }
         } else if (name.equals("FN")) {
-            addString(item, list, Contact.FORMATTED_NAME, value, 0);
+            addString(item, list, Contact.FORMATTED_NAME, text, 0);
         } else if (name.equals("NICKNAME")) {
-            if (version.equals("3.0")) {
-                ValueTokenizer pieces = new ValueTokenizer(value, ",");
-                for (String piece = pieces.next(); piece != null; piece = pieces.next()) {
-                    addAlways(item, list, Contact.NICKNAME, piece);
+            if (version30) {
+                String[] pieces = VCard3Text.split(value, ',');
+                for (int k = 0; k < pieces.length; k++) {
+                    addAlways(item, list, Contact.NICKNAME, pieces[k]);
                 }
-                addAlways(item, list, Contact.NICKNAME, pieces.remaining);
             } else {
                 addString(item, list, Contact.NICKNAME, value, 0);
             }
         } else if (name.equals("NOTE")) {
-            addString(item, list, Contact.NOTE, value, 0);
+            addString(item, list, Contact.NOTE, text, 0);
         } else if (name.equals("ORG")) {
-            addString(item, list, Contact.ORG, value, 0);
+            addString(item, list, Contact.ORG, text, 0);
         } else if (name.equals("TITLE")) {
-            addString(item, list, Contact.TITLE, value, 0);
+            addString(item, list, Contact.TITLE, text, 0);
         } else if (name.equals("URL")) {
             addString(item, list, Contact.URL, value, 0);
         } else if (name.equals("X-VORX-KEY-STR")) {
-            addString(item, list, Contact.PUBLIC_KEY_STRING, value, 0);
+            addString(item, list, Contact.PUBLIC_KEY_STRING, text, 0);
         } else if (name.equals("EMAIL")) {
-            addString(item, list, Contact.EMAIL, value, words(p, true, false));
+            addString(item, list, Contact.EMAIL, text, words(p, true, false));
         } else if (name.equals("LABEL")) {
-            addString(item, list, Contact.FORMATTED_ADDR, value, words(p, true, false));
+            addString(item, list, Contact.FORMATTED_ADDR, text, words(p, true, false));
         } else if (name.equals("TEL")) {
             addString(item, list, Contact.TEL, value, words(p, true, true));
         } else if (name.equals("BDAY")) {
@@ -166,11 +172,13 @@ final class VObjectBuilder {
             }
         } else if (name.equals("CATEGORIES") || name.equals("X-VORX-CATEGORIES")) {
             // CATEGORIES belongs to version 3.0; in a 2.1 card the line is skipped, not the card.
-            if (!name.equals("CATEGORIES") || version.equals("3.0")) {
-                addCategories(item, list, value, ",");
+            if (!name.equals("CATEGORIES")) {
+                addCategories(item, list, pieces(value, ","));
+            } else if (version30) {
+                addCategories(item, list, VCard3Text.split(value, ','));
             }
         } else if (name.equals("UID")) {
-            setUID(item, value);
+            setUID(item, text);
         }
         return true;
     }
@@ -263,7 +271,7 @@ final class VObjectBuilder {
         }
     }
 
-    private static void addArray(PIMItemImpl item, PIMListImpl list, int field, String value,
+    private static void addArray(PIMItemImpl item, PIMListImpl list, int field, String[] pieces,
             int attributes) {
         if (!list.isSupportedField(field)) {
             return;
@@ -273,7 +281,6 @@ final class VObjectBuilder {
             return;
         }
         String[] array = new String[size];
-        String[] pieces = CompoundValue.split(value);
         for (int k = 0; k < size && k < pieces.length; k++) {
             array[k] = list.isSupportedArrayElement(field, k) ? pieces[k] : null;
         }
@@ -282,20 +289,26 @@ final class VObjectBuilder {
         }
     }
 
-    private static void addCategories(PIMItemImpl item, PIMListImpl list, String value,
-            String separator) throws PIMException {
+    /** The pieces of a value between the separators, as they are. */
+    private static String[] pieces(String value, String separator) {
         Vector names = new Vector();
         ValueTokenizer pieces = new ValueTokenizer(value, separator);
         for (String piece = pieces.next(); piece != null; piece = pieces.next()) {
             names.addElement(piece);
         }
         names.addElement(pieces.remaining);
+        String[] all = new String[names.size()];
+        names.copyInto(all);
+        return all;
+    }
+
+    private static void addCategories(PIMItemImpl item, PIMListImpl list, String[] names)
+            throws PIMException {
         int max = item.maxCategories();
-        int n = max < 0 ? names.size() : Math.min(names.size(), max);
+        int n = max < 0 ? names.length : Math.min(names.length, max);
         for (int i = 0; i < n; i++) {
-            String name = (String) names.elementAt(i);
-            if (list.isCategory(name)) {
-                item.addToCategory(name);
+            if (list.isCategory(names[i])) {
+                item.addToCategory(names[i]);
             }
         }
     }
@@ -389,7 +402,7 @@ final class VObjectBuilder {
                     }
                 } else if (name.equals("CATEGORIES")) {
                     if (value.length() > 0) {
-                        addCategories(item, list, value, ";");
+                        addCategories(item, list, CompoundValue.split(value));
                     }
                 } else if (event) {
                     if (name.equals("LOCATION")) {

@@ -18,6 +18,7 @@ import javax.microedition.pim.ToDoList;
 public final class SerialTest implements Test {
     public void run() throws Throwable {
         reader();
+        escapes();
         refused();
         contactsWritten();
         calendarsWritten();
@@ -113,6 +114,38 @@ public final class SerialTest implements Test {
         return item.getString(item instanceof Event ? Event.SUMMARY : ToDo.SUMMARY, 0);
     }
 
+    /**
+     * Another program's 3.0 card: each text value's escapes are taken back, an unknown one
+     * stays; ORG's organisation and units are one text joined by ';'. A 2.1 card has none.
+     */
+    private void escapes() throws Exception {
+        String[] card = {"BEGIN:VCARD", "VERSION:3.0", "N:Doe\\;x;J\\,r;;Jr\\, III",
+            "FN:a\\,b\\nc\\;d\\\\e\\x", "NOTE:l1\\Nl2\\\\n\\,", "ORG:Org\\;x;Unit\\,y",
+            "TITLE:VP\\, Sales", "ADR:;;1 Main\\, rear\\n2;Town;;;", "EMAIL:a\\\\b@x",
+            "URL:http://x/a\\,b", "END:VCARD"};
+        Contact c = contact(card);
+        String[][] table = {
+            {"name", "[Doe;x|J,r||Jr, III|null]", Pims.join(c.getStringArray(Contact.NAME, 0))},
+            {"formatted name", "a,b\nc;d\\e\\x", c.getString(Contact.FORMATTED_NAME, 0)},
+            {"note: \\N is a line break, \\\\n no", "l1\nl2\\n,", c.getString(Contact.NOTE, 0)},
+            {"company", "Org;x;Unit,y", c.getString(Contact.ORG, 0)},
+            {"title", "VP, Sales", c.getString(Contact.TITLE, 0)},
+            {"address", "[null|null|1 Main, rear\n2|Town|||]",
+                Pims.join(c.getStringArray(Contact.ADDR, 0))},
+            {"e-mail", "a\\b@x", c.getString(Contact.EMAIL, 0)},
+            {"a URL is no text", "http://x/a\\,b", c.getString(Contact.URL, 0)},
+        };
+        for (int i = 0; i < table.length; i++) {
+            Check.equal("3.0 " + table[i][0], table[i][1], table[i][2]);
+        }
+        c = contact(new String[] {"BEGIN:VCARD", "VERSION:2.1", "N:Doe\\;x;J\\,r",
+            "NOTE:a\\,b\\nc\\\\", "ORG:Org\\;x;Unit", "END:VCARD"});
+        Check.equal("2.1 name: \\; and \\, only", "[Doe;x|J,r|null|null|null]",
+                Pims.join(c.getStringArray(Contact.NAME, 0)));
+        Check.equal("2.1 note as written", "a\\,b\\nc\\\\", c.getString(Contact.NOTE, 0));
+        Check.equal("2.1 company as written", "Org\\;x;Unit", c.getString(Contact.ORG, 0));
+    }
+
     private void refused() {
         String[] texts = {
             "BEGIN:VCARD\rVERSION:2.1\rN:Doe\rEND:VCARD\r",
@@ -172,7 +205,7 @@ public final class SerialTest implements Test {
         c.addBinary(Contact.PHOTO, 0, "AAEC".getBytes(), 0, 4);
         c.addString(Contact.NOTE, 0, "x\r\nEND: VCARD");
         Check.equal("3.0", Pims.lines(new String[] {"BEGIN: VCARD", "VERSION: 3.0",
-            "TEL;TYPE=PREF,HOME: 1", "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8: x=0D=0AEND: VCARD",
+            "TEL;TYPE=PREF,HOME: 1", "NOTE: x\\nEND: VCARD",
             "PHOTO;ENCODING=BASE64: AAEC", "END: VCARD"}), Pims.write(c, "VCARD/3.0"));
         String v21 = Pims.write(c, "VCARD/2.1");
         Check.that(v21.indexOf("\r\nTEL;PREF;HOME: 1\r\n") > 0, "2.1 words: " + v21);
@@ -180,6 +213,26 @@ public final class SerialTest implements Test {
         Check.equal("note with a line break read back", "x\r\nEND: VCARD",
                 back.getString(Contact.NOTE, 0));
         Check.equal("photo read back", "AAEC", new String(back.getBinary(Contact.PHOTO, 0)));
+        Contact d = list.createContact();
+        d.addStringArray(Contact.NAME, 0, new String[] {"Doe, Jr", "J;o", null, null, "a\\b"});
+        d.addString(Contact.ORG, 0, "Acme; Sales, East\\");
+        d.addString(Contact.TITLE, 0, "VP,\r\nSales;");
+        d.addString(Contact.TEL, 0, "+1,2;3");
+        d.addString(Contact.URL, 0, "http://x/a,b;c");
+        String[][] lines = {
+            {"N: Doe\\, Jr;J\\;o;;;a\\\\b", "N: Doe, Jr;J\\;o;;;a\\\\b"},
+            {"ORG: Acme; Sales\\, East\\\\", "ORG: Acme; Sales, East\\"},
+            {"TITLE: VP\\,\\nSales\\;", null},
+            {"TEL: +1,2;3", "TEL: +1,2;3"},
+            {"URL: http://x/a,b;c", "URL: http://x/a,b;c"},
+        };
+        String v30 = Pims.write(d, "VCARD/3.0");
+        v21 = Pims.write(d, "VCARD/2.1");
+        for (int i = 0; i < lines.length; i++) {
+            Check.that(v30.indexOf("\r\n" + lines[i][0] + "\r\n") > 0, lines[i][0] + " in " + v30);
+            Check.that(lines[i][1] == null || v21.indexOf("\r\n" + lines[i][1] + "\r\n") > 0,
+                    lines[i][1] + " in " + v21);
+        }
         new Attempt() {
             void run() throws Exception {
                 Pims.write(c, "VCALENDAR/1.0");
@@ -223,8 +276,30 @@ public final class SerialTest implements Test {
                 "yearly rule: " + text);
         Check.that(rule.equals(((Event) Pims.read(text)[0]).getRepeat()),
                 "yearly rule with its exception read back");
+        String[] texts = {"a;b,c\\d", "x\\;y\\,z\\n", "l1\r\nl2", "l1\nl2\rl3", " lead",
+            "trail ", "\t\u0001", ";", "\\", "caf\u00e9 \ud83d\ude00", "END:VEVENT"};
+        for (int i = 0; i < texts.length; i++) {
+            Event x = events.createEvent();
+            x.addString(Event.SUMMARY, 0, texts[i]);
+            x.addString(Event.LOCATION, 0, texts[i]);
+            x.addString(Event.NOTE, 0, texts[i]);
+            Event read = (Event) Pims.read(Pims.write(x, "VCALENDAR/1.0"))[0];
+            int[] fields = {Event.SUMMARY, Event.LOCATION, Event.NOTE};
+            for (int f = 0; f < fields.length; f++) {
+                Check.equal("event text " + i + " field " + fields[f], texts[i],
+                        read.countValues(fields[f]) == 1 ? read.getString(fields[f], 0) : null);
+            }
+        }
         events.close();
         ToDoList todos = (ToDoList) Pims.pim().openPIMList(PIM.TODO_LIST, PIM.READ_WRITE);
+        for (int i = 0; i < texts.length; i++) {
+            ToDo x = todos.createToDo();
+            x.addString(ToDo.SUMMARY, 0, texts[i]);
+            x.addString(ToDo.NOTE, 0, texts[i]);
+            ToDo read = (ToDo) Pims.read(Pims.write(x, "VCALENDAR/1.0"))[0];
+            Check.equal("to-do summary " + i, texts[i], read.getString(ToDo.SUMMARY, 0));
+            Check.equal("to-do note " + i, texts[i], read.getString(ToDo.NOTE, 0));
+        }
         ToDo t = todos.createToDo();
         t.addBoolean(ToDo.COMPLETED, 0, false);
         t.addInt(ToDo.PRIORITY, 0, 2);

@@ -118,7 +118,8 @@ public final class StoreTest implements Test {
             "caf\u00e9                                                            end ",
             "nul\u0000x", "c\u001bx\u000by\u000cz\u007f\u0085\u2028",
             "l1\r\n                                                            y",
-            "\u0000x", "x\u0001", "\u000bv\u000c", "\u001b", " \u001f ", "a\\", "\\;\\"};
+            "\u0000x", "x\u0001", "\u000bv\u000c", "\u001b", " \u001f ", "a\\", "\\;\\",
+            "Jr, III", "a\\nb", "\\,x\\N", "cr\rlf\n", ", "};
         ContactList list = (ContactList) Pims.empty(PIM.CONTACT_LIST);
         for (int i = 0; i < texts.length; i++) {
             String t = texts[i];
@@ -147,16 +148,41 @@ public final class StoreTest implements Test {
                 for (int f = 0; f < formats.length; f++) {
                     String text = Pims.write(back, formats[f]);
                     Contact read = (Contact) Pims.read(text)[0];
+                    // A 3.0 card has one line break, LF.
+                    boolean lf = f == 1;
                     Check.equal(shown + " name through " + formats[f],
-                            Pims.join(back.getStringArray(Contact.NAME, 0)),
+                            lineFeeds(Pims.join(back.getStringArray(Contact.NAME, 0)), lf),
                             Pims.join(read.getStringArray(Contact.NAME, 0)));
-                    Check.equal(shown + " note through " + formats[f], t,
+                    Check.equal(shown + " address through " + formats[f],
+                            lineFeeds(Pims.join(back.getStringArray(Contact.ADDR, 0)), lf),
+                            Pims.join(read.getStringArray(Contact.ADDR, 0)));
+                    Check.equal(shown + " note through " + formats[f], lineFeeds(t, lf),
                             read.getString(Contact.NOTE, 0));
+                    Check.equal(shown + " company through " + formats[f], lineFeeds(t, lf),
+                            read.getString(Contact.ORG, 0));
+                    Check.equal(shown + " e-mail through " + formats[f], lineFeeds(t, lf),
+                            read.getString(Contact.EMAIL, 0));
                 }
             }
             list.removeContact(back);
         }
         list.close();
+    }
+
+    /** The text, with each CR LF and each lone CR made a LF when asked. */
+    private static String lineFeeds(String t, boolean asked) {
+        if (!asked) {
+            return t;
+        }
+        StringBuffer b = new StringBuffer();
+        for (int i = 0; i < t.length(); i++) {
+            char c = t.charAt(i);
+            if (c == '\r' && i + 1 < t.length() && t.charAt(i + 1) == '\n') {
+                continue;
+            }
+            b.append(c == '\r' ? '\n' : c);
+        }
+        return b.toString();
     }
 
     /** Whether a text holds a surrogate without its partner, which exports write as '?'. */

@@ -24,7 +24,7 @@ import javax.microedition.pim.ToDoList;
  * The runtime's side of the outside-reference tests (pim_reference.py):
  *   import PATH        reads every object of a device file and prints the items' values
  *   export DIR         writes sample items as vCard 2.1, 3.0 and vCalendar files into DIR
- *                      and prints their values
+ *                      and prints their values, then those of awkward texts (exportTexts)
  *   dates PATH         prints the dates of each repeat rule of a table file
  * Values print as "item KIND", then "FIELD INDEX ATTRIBUTES VALUE" lines; dates as UTC
  * date-times, string arrays with '|' between elements ("-" for null), line breaks as "\n".
@@ -212,6 +212,37 @@ public final class Tool {
         write(t, "VCALENDAR/1.0", dir + "todo.vcs");
         print(t);
         todos.close();
+        exportTexts(pim, dir);
+    }
+
+    /**
+     * A contact with ',', ';', '\' and line breaks as vCard 3.0 (texts30.vcf) and an event
+     * with ';', line breaks and blanks at the ends as vCalendar 1.0 (texts.vcs), printed in
+     * that order.
+     */
+    private static void exportTexts(PIM pim, String dir) throws Exception {
+        ContactList contacts = (ContactList) pim.openPIMList(PIM.CONTACT_LIST, PIM.READ_WRITE);
+        Contact c = contacts.createContact();
+        c.addStringArray(Contact.NAME, 0, new String[] {"Doe, Jr", "J;o", "a\\b", "Dr",
+                "III\nx"});
+        c.addString(Contact.FORMATTED_NAME, 0, "Doe, J\\o; x");
+        c.addString(Contact.EMAIL, Contact.ATTR_HOME, "a,b;c@example.org");
+        c.addStringArray(Contact.ADDR, Contact.ATTR_WORK, new String[] {null, null,
+                "1 Main, rear\n2\\b", "Town; east", "", "", ""});
+        c.addString(Contact.ORG, 0, "Acme; Sales, East\\");
+        c.addString(Contact.TITLE, 0, "VP,\nSales;");
+        c.addString(Contact.NOTE, 0, "a, b; c\\d\nline 2, \\n");
+        write(c, "VCARD/3.0", dir + "texts30.vcf");
+        print(c);
+        contacts.close();
+        EventList events = (EventList) pim.openPIMList(PIM.EVENT_LIST, PIM.READ_WRITE);
+        Event e = events.createEvent();
+        e.addString(Event.SUMMARY, 0, "Plan; review \ud83d\ude00 ");
+        e.addString(Event.LOCATION, 0, " Room 4; east");
+        e.addString(Event.NOTE, 0, "l1\r\nl2;x\nl3");
+        write(e, "VCALENDAR/1.0", dir + "texts.vcs");
+        print(e);
+        events.close();
     }
 
     private static void write(PIMItem item, String format, String path) throws Exception {
