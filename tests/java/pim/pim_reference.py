@@ -69,7 +69,10 @@ def unescape(value):
 
 
 def shown(text):
-    """A text as pim.Tool prints it."""
+    """A text as pim.Tool prints it (a list, as vobject reads a 3.0 part with a bare ',',
+    joined by ',')."""
+    if isinstance(text, list):
+        text = ",".join(text)
     return text.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n")
 
 
