@@ -128,7 +128,7 @@ def card_values(card):
         elif name == "FN":
             values.setdefault(105, []).append((0, shown(raw)))
         elif name == "TEL":
-            values.setdefault(115, []).append((words_of(prop, TEL_WORDS), raw))
+            values.setdefault(115, []).append((words_of(prop, TEL_WORDS), shown(raw)))
         elif name == "EMAIL":
             bits = words_of(prop, {"HOME": 8, "WORK": 512, "PREF": 128})
             values.setdefault(103, []).append((bits, shown(raw)))
@@ -277,6 +277,10 @@ def made_cards():
     card.add("org").value = ["Org; x", "Unit, y"]
     card.add("title").value = "VP, Sales"
     card.add("note").value = "a, b; c\\d\nline 2, \\n"
+    tel = card.add("tel")
+    tel.value = "+1 555 0100,,12;ext=4"
+    tel.type_param = "WORK"
+    card.add("url").value = "http://x/a,b;c"
     cards.append(card.serialize())
     return cards
 

@@ -12,6 +12,10 @@ import java.util.Vector;
  * Structured values (N, ADR) are parts joined by ';'. ORG is the organisation's name and its
  * units joined by ';', which a contact keeps as one text with the ';' in it: so its ';' are
  * written as they are and every "\;" of another program's card reads as ';' too.
+ *
+ * Telephone numbers and URLs are no text values and are written as they are, but other
+ * programs escape them like texts; neither has a '\' of its own, so reading takes the escapes
+ * back there too and writing doubles a '\' they hold.
  */
 final class VCard3Text {
     private VCard3Text() {
@@ -19,12 +23,17 @@ final class VCard3Text {
 
     /** A text value written with every escape. */
     static String escape(String text) {
-        return escape(text, true);
+        return escape(text, "\\;,", true);
     }
 
     /** An ORG text: escaped, its ';' left as the separators of its units. */
     static String escapeUnits(String text) {
-        return escape(text, false);
+        return escape(text, "\\,", true);
+    }
+
+    /** A telephone number or a URL: as it is, but for each '\' doubled. */
+    static String escapeBackslashes(String text) {
+        return escape(text, "\\", false);
     }
 
     /** The parts escaped and joined by ';'; a null part is empty. */
@@ -82,16 +91,17 @@ final class VCard3Text {
         return all;
     }
 
-    private static String escape(String text, boolean semicolons) {
+    /** The text with a '\' before each marked character, and its line breaks as "\n" if asked. */
+    private static String escape(String text, String marked, boolean lineBreaks) {
         StringBuffer out = new StringBuffer(text.length() + 8);
         for (int i = 0; i < text.length(); i++) {
             char c = text.charAt(i);
-            if (c == '\r' || c == '\n') {
+            if (lineBreaks && (c == '\r' || c == '\n')) {
                 out.append("\\n");
                 if (c == '\r' && i + 1 < text.length() && text.charAt(i + 1) == '\n') {
                     i++;
                 }
-            } else if (c == '\\' || c == ',' || c == ';' && semicolons) {
+            } else if (marked.indexOf(c) >= 0) {
                 out.append('\\').append(c);
             } else {
                 out.append(c);

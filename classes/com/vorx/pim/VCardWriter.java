@@ -10,11 +10,11 @@ import javax.microedition.pim.PIMItem;
 
 /**
  * Writes a contact as vCard 2.1 or 3.0. The text values of a 3.0 card take its escapes
- * (VCard3Text; telephone numbers and URLs are no text values); the parts of a 2.1 name or
- * address are joined by CompoundValue. A value that still holds a line break, or that begins
- * or ends with a blank or a control character, is written quoted-printable over its UTF-8
- * bytes (VCalendarWriter.appendValue), so that no value can add lines of its own or lose its
- * ends.
+ * (VCard3Text; telephone numbers and URLs are no text values, only their '\' is doubled); the
+ * parts of a 2.1 name or address are joined by CompoundValue. A value that still holds a line
+ * break, or that begins or ends with a blank or a control character, is written
+ * quoted-printable over its UTF-8 bytes (VCalendarWriter.appendValue), so that no value can
+ * add lines of its own or lose its ends.
  */
 final class VCardWriter {
     static final String[] FORMATS = {"VCARD/2.1", "VCARD/3.0"};
@@ -165,7 +165,8 @@ final class VCardWriter {
             case Contact.TEL:
             case Contact.URL:
             case Contact.PHOTO_URL:
-                return item.getString(field, i);
+                return version30 ? VCard3Text.escapeBackslashes(item.getString(field, i))
+                        : item.getString(field, i);
             default:
                 return version30 ? VCard3Text.escape(item.getString(field, i))
                         : item.getString(field, i);

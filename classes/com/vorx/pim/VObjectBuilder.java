@@ -106,7 +106,8 @@ final class VObjectBuilder {
     private boolean contactProperty(PIMItemImpl item, PIMListImpl list, String name,
             VProperty p, String value, String version) throws PIMException {
         boolean version30 = version.equals("3.0");
-        // The text of a 3.0 card's text value: its escapes taken back (ORG's "\;" as ';').
+        // A 3.0 card's value with its escapes taken back (ORG's "\;" as ';'; a telephone
+        // number's and a URL's too, which other programs escape).
         String text = version30 ? VCard3Text.unescape(value) : value;
         if (name.equals("N") || name.equals("ADR")) {
             String[] parts = version30 ? VCard3Text.split(value, ';')
@@ -134,7 +135,7 @@ final class VObjectBuilder {
         } else if (name.equals("TITLE")) {
             addString(item, list, Contact.TITLE, text, 0);
         } else if (name.equals("URL")) {
-            addString(item, list, Contact.URL, value, 0);
+            addString(item, list, Contact.URL, text, 0);
         } else if (name.equals("X-VORX-KEY-STR")) {
             addString(item, list, Contact.PUBLIC_KEY_STRING, text, 0);
         } else if (name.equals("EMAIL")) {
@@ -142,7 +143,7 @@ final class VObjectBuilder {
         } else if (name.equals("LABEL")) {
             addString(item, list, Contact.FORMATTED_ADDR, text, words(p, true, false));
         } else if (name.equals("TEL")) {
-            addString(item, list, Contact.TEL, value, words(p, true, true));
+            addString(item, list, Contact.TEL, text, words(p, true, true));
         } else if (name.equals("BDAY")) {
             Date date = readDateTime(value);
             if (date != null && canAdd(item, list, Contact.BIRTHDAY)) {
@@ -158,7 +159,7 @@ final class VObjectBuilder {
             if (kind == null) {
                 addBinary(item, list, Contact.PHOTO, value);
             } else if (kind.first().equalsIgnoreCase("URL")) {
-                addString(item, list, Contact.PHOTO_URL, value, 0);
+                addString(item, list, Contact.PHOTO_URL, text, 0);
             }
         } else if (name.equals("KEY")) {
             addBinary(item, list, Contact.PUBLIC_KEY, value);

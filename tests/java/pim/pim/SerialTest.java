@@ -122,7 +122,7 @@ public final class SerialTest implements Test {
         String[] card = {"BEGIN:VCARD", "VERSION:3.0", "N:Doe\\;x;J\\,r;;Jr\\, III",
             "FN:a\\,b\\nc\\;d\\\\e\\x", "NOTE:l1\\Nl2\\\\n\\,", "ORG:Org\\;x;Unit\\,y",
             "TITLE:VP\\, Sales", "ADR:;;1 Main\\, rear\\n2;Town;;;", "EMAIL:a\\\\b@x",
-            "URL:http://x/a\\,b", "END:VCARD"};
+            "URL:http://x/a\\,b\\;c\\\\d", "TEL:+1 555 0100\\,\\,12\\;ext=4", "END:VCARD"};
         Contact c = contact(card);
         String[][] table = {
             {"name", "[Doe;x|J,r||Jr, III|null]", Pims.join(c.getStringArray(Contact.NAME, 0))},
@@ -133,17 +133,21 @@ public final class SerialTest implements Test {
             {"address", "[null|null|1 Main, rear\n2|Town|||]",
                 Pims.join(c.getStringArray(Contact.ADDR, 0))},
             {"e-mail", "a\\b@x", c.getString(Contact.EMAIL, 0)},
-            {"a URL is no text", "http://x/a\\,b", c.getString(Contact.URL, 0)},
+            {"URL escaped as by another program", "http://x/a,b;c\\d",
+                c.getString(Contact.URL, 0)},
+            {"telephone escaped as by another program", "+1 555 0100,,12;ext=4",
+                c.getString(Contact.TEL, 0)},
         };
         for (int i = 0; i < table.length; i++) {
             Check.equal("3.0 " + table[i][0], table[i][1], table[i][2]);
         }
         c = contact(new String[] {"BEGIN:VCARD", "VERSION:2.1", "N:Doe\\;x;J\\,r",
-            "NOTE:a\\,b\\nc\\\\", "ORG:Org\\;x;Unit", "END:VCARD"});
+            "NOTE:a\\,b\\nc\\\\", "ORG:Org\\;x;Unit", "TEL:1\\,2", "END:VCARD"});
         Check.equal("2.1 name: \\; and \\, only", "[Doe;x|J,r|null|null|null]",
                 Pims.join(c.getStringArray(Contact.NAME, 0)));
         Check.equal("2.1 note as written", "a\\,b\\nc\\\\", c.getString(Contact.NOTE, 0));
         Check.equal("2.1 company as written", "Org\\;x;Unit", c.getString(Contact.ORG, 0));
+        Check.equal("2.1 telephone as written", "1\\,2", c.getString(Contact.TEL, 0));
     }
 
     private void refused() {
@@ -218,13 +222,13 @@ public final class SerialTest implements Test {
         d.addString(Contact.ORG, 0, "Acme; Sales, East\\");
         d.addString(Contact.TITLE, 0, "VP,\r\nSales;");
         d.addString(Contact.TEL, 0, "+1,2;3");
-        d.addString(Contact.URL, 0, "http://x/a,b;c");
+        d.addString(Contact.URL, 0, "http://x/a,b;c\\d");
         String[][] lines = {
             {"N: Doe\\, Jr;J\\;o;;;a\\\\b", "N: Doe, Jr;J\\;o;;;a\\\\b"},
             {"ORG: Acme; Sales\\, East\\\\", "ORG: Acme; Sales, East\\"},
             {"TITLE: VP\\,\\nSales\\;", null},
             {"TEL: +1,2;3", "TEL: +1,2;3"},
-            {"URL: http://x/a,b;c", "URL: http://x/a,b;c"},
+            {"URL: http://x/a,b;c\\\\d", "URL: http://x/a,b;c\\d"},
         };
         String v30 = Pims.write(d, "VCARD/3.0");
         v21 = Pims.write(d, "VCARD/2.1");

@@ -108,8 +108,9 @@ public final class StoreTest implements Test {
     /**
      * Texts a suite may put into any field come back from the store exactly: separators of
      * the item text inside a name or address part, backslashes, line ends, lone surrogates
-     * and characters a reader trims at either end. The name and the note come back the same
-     * through both vCard exports too (but for lone surrogates, which UTF-8 cannot carry).
+     * and characters a reader trims at either end. They come back the same through both vCard
+     * exports too (but for lone surrogates, which UTF-8 cannot carry, and a 3.0 card's line
+     * breaks in a text value, which are LF).
      */
     private void awkwardTexts() throws Exception {
         String[] texts = {"Smith; Jr", "a\\;b", "end\\", "x:y=z,w", "l1\r\nN:evil;x",
@@ -162,6 +163,8 @@ public final class StoreTest implements Test {
                             read.getString(Contact.ORG, 0));
                     Check.equal(shown + " e-mail through " + formats[f], lineFeeds(t, lf),
                             read.getString(Contact.EMAIL, 0));
+                    Check.equal(shown + " telephone through " + formats[f], t,
+                            read.getString(Contact.TEL, 0));
                 }
             }
             list.removeContact(back);
