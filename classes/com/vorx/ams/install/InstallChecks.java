@@ -149,9 +149,16 @@ final class InstallChecks {
      * The absolute JAR URL: relative to the URL installed from, or, for a local copy of a
      * published JAD, to where the JAD was published.
      */
-    static void resolveJarUrl(SuiteDescriptor job, String url) {
+    static void resolveJarUrl(SuiteDescriptor job, String url)
+            throws InvalidJadException {
         if (job.jarUrl != null) {
             return;
+        }
+        if (SuiteUrl.isFile(url) && (job.url == null || !SuiteUrl.isFile(job.url))) {
+            // A descriptor from the network names no device file: its server would learn from
+            // the status it is told which files the device holds, and of what size.
+            throw fail(job, InstallStatusReport.INVALID_JAR,
+                InvalidJadException.JAR_SERVER_NOT_FOUND, url);
         }
         SuiteUrl parsed = SuiteUrl.parse(url);
         if (parsed.authority == null && job.url != null && job.originalJadUrl == null) {

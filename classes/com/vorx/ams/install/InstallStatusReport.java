@@ -182,10 +182,8 @@ public final class InstallStatusReport {
         HttpConnection c = null;
         OutputStream out = null;
         try {
-            // Only a web server is told: a URL of another scheme would be opened (a socket
-            // connects) before the cast refused it.
-            String lower = url.toLowerCase();
-            if (!(lower.startsWith("http:") || lower.startsWith("https:"))) {
+            // Only a web server is told.
+            if (!SuiteUrl.isWeb(url)) {
                 return false;
             }
             c = (HttpConnection) Connector.open(url, Connector.READ_WRITE, true);

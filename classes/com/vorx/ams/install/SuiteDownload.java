@@ -186,6 +186,10 @@ final class SuiteDownload {
         int redirects = 0;
         int retries = 0;
         while (true) {
+            if (!SuiteUrl.isWeb(url)) {
+                // A descriptor's JAR URL or a redirect of another scheme is never opened.
+                throw new InvalidJadException(serverNotFound, url);
+            }
             HttpConnection c;
             try {
                 c = (HttpConnection) Connector.open(url, Connector.READ, true);
