@@ -97,6 +97,11 @@ public final class LinkFinderTest implements Test {
         Check.that(finder.back(), "back to the first page");
         Check.equal("the first page again", Http.base("http") + "/links/index.html", finder.getUrl());
         Check.that(!finder.back(), "no page before the first");
+        // A page from a server lists web links only: no socket, message port or device file.
+        JadLinkFinder schemes = new JadLinkFinder(Http.base("http") + "/links/schemes.html");
+        schemes.load();
+        Check.equal("web links only", "[HTTPS://example.invalid/g.jad, Secure, "
+                + "//example.invalid/h.jar, Same scheme]", schemes.getLinks().toString());
         JadLinkFinder missing = new JadLinkFinder(Http.base("http") + "/nosuch.html");
         missing.load();
         Check.equal("a page without links", 0, missing.getLinks().size());

@@ -2,6 +2,7 @@ package com.vorx.ams.install;
 
 import com.vorx.ams.registry.AmsStorage;
 import com.vorx.net.IdleWatch;
+import com.vorx.net.RequestText;
 import com.vorx.net.http.HttpConnectionBase;
 import com.vorx.net.http.UserAgentBuilder;
 import java.io.ByteArrayOutputStream;
@@ -183,7 +184,7 @@ public final class InstallStatusReport {
         OutputStream out = null;
         try {
             // Only a web server is told.
-            if (!SuiteUrl.isWeb(url)) {
+            if (!RequestText.isWebUrl(url)) {
                 return false;
             }
             c = (HttpConnection) Connector.open(url, Connector.READ_WRITE, true);

@@ -7,6 +7,7 @@ import com.vorx.crypto.Base64;
 import com.vorx.io.NativeFile;
 import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
+import com.vorx.net.RequestText;
 import com.vorx.net.http.HttpConnectionBase;
 import com.vorx.net.http.MalformedResponseException;
 import com.vorx.net.http.UserAgentBuilder;
@@ -186,7 +187,7 @@ final class SuiteDownload {
         int redirects = 0;
         int retries = 0;
         while (true) {
-            if (!SuiteUrl.isWeb(url)) {
+            if (!RequestText.isWebUrl(url)) {
                 // A descriptor's JAR URL or a redirect of another scheme is never opened.
                 throw new InvalidJadException(serverNotFound, url);
             }

@@ -67,16 +67,6 @@ final class SuiteUrl {
     }
 
     /**
-     * Whether the URL names a web server: "http:" or "https:" in any case. Only such a URL is
-     * opened for a download or a report; another scheme's connection (a socket's connect)
-     * would be made before anything could refuse it.
-     */
-    static boolean isWeb(String url) {
-        String lower = url.toLowerCase();
-        return lower.startsWith("http:") || lower.startsWith("https:");
-    }
-
-    /**
      * The device path of a "file:///" URL: the text after those eight characters with its
      * %-escapes decoded as a file connection decodes them ("A%20B.jar" names the file
      * "A B.jar", "%C3%A9.jar" the file "\u00e9.jar").
