@@ -287,9 +287,16 @@ def main():
         if s.brevanic("-remove", "1") != 0:
             fail(s, "-remove ended with an error")
 
-        # A JAR whose name has a space, named by the JAD raw or escaped, installs.
-        for name in ("spaced.jad", "escaped.jad"):
-            if s.brevanic("-install", web + "/" + name, "-force") != 0:
+        # A JAR whose name has a space, named by the JAD raw or escaped, installs; so do a
+        # JAR URL and a redirect without a scheme ("//host:port/path" takes the scheme of the
+        # URL it came from) and a JAD on the device naming a JAR on a server.
+        server = "//127.0.0.1:%d" % nginx.port
+        jad(os.path.join(www, "netpath.jad"), server + "/ok.jar", size, sink)
+        jad(os.path.join(s.home, "root", "web.jad"), web + "/ok.jar", size, sink)
+        Odd.elsewhere = server + "/ok.jad"
+        for name in (web + "/spaced.jad", web + "/escaped.jad", web + "/netpath.jad",
+                     odd + "/elsewhere.jad", "file:////web.jad"):
+            if s.brevanic("-install", name, "-force") != 0:
                 fail(s, name + " did not install")
             if s.brevanic("-remove", "1") != 0:
                 fail(s, "-remove ended with an error")

@@ -160,11 +160,12 @@ final class InstallChecks {
             throw fail(job, InstallStatusReport.INVALID_JAR,
                 InvalidJadException.JAR_SERVER_NOT_FOUND, url);
         }
+        // A URL without a scheme is relative, one that names its server ("//host/path") too.
         SuiteUrl parsed = SuiteUrl.parse(url);
-        if (parsed.authority == null && job.url != null && job.originalJadUrl == null) {
+        if (parsed.scheme == null && job.url != null && job.originalJadUrl == null) {
             url = SuiteUrl.resolve(url, job.url);
         }
-        if (job.originalJadUrl != null && !SuiteUrl.isFile(url) && parsed.authority == null) {
+        if (job.originalJadUrl != null && !SuiteUrl.isFile(url) && parsed.scheme == null) {
             url = SuiteUrl.resolve(url, job.originalJadUrl);
         }
         job.jarUrl = url;

@@ -434,7 +434,10 @@ final class SuiteDownload {
         if (target.scheme != null && target.authority != null) {
             return location;
         }
-        target.resolve(url);
+        ParsedUrl base = new ParsedUrl(url);
+        target.makeAbsolute(base);
+        // One that names its server ("//host/path") takes the scheme it was answered on.
+        target.scheme = base.scheme;
         return target.toString();
     }
 

@@ -233,14 +233,18 @@ public class JadLinkFinder implements Runnable, CommandListener {
 
     /**
      * The URL of link n of the current page, resolved against the page when it has no scheme
-     * (a URL that cannot be parsed is taken as it stands).
+     * (a URL that cannot be parsed is taken as it stands). A link that names its server
+     * ("//host/path") takes the page's scheme too: written back without one, "//file:///x"
+     * would name a device file and "//socket://h:1/x" a socket.
      */
     public String linkUrl(int n) {
         String link = (String) links.elementAt(2 * n);
         try {
             ParsedUrl parsed = new ParsedUrl(link);
             if (parsed.scheme == null) {
-                parsed.resolve(url);
+                ParsedUrl page = new ParsedUrl(url);
+                parsed.makeAbsolute(page);
+                parsed.scheme = page.scheme;
                 return parsed.toString();
             }
         } catch (RuntimeException e) {
