@@ -62,13 +62,23 @@ class Silent(socketserver.BaseRequestHandler):
         time.sleep(300)
 
 
+class Tap(socketserver.BaseRequestHandler):
+    """Counts the connections made to it; a download must never come here."""
+    connections = 0
+
+    def handle(self):
+        Tap.connections += 1
+
+
 class Odd:
     """The misbehaving server's state: the JAR it serves, the 503s it gave, the JAD it
-    serves in ISO-8859-1 and the request heads of that JAD."""
+    serves in ISO-8859-1 and the request heads of that JAD, and where it redirects to
+    another scheme."""
     jar = b""
     retried = 0
     latin_jad = b""
     jad_requests = []
+    elsewhere = ""
 
 
 class OddHandler(socketserver.BaseRequestHandler):
@@ -101,6 +111,9 @@ class OddHandler(socketserver.BaseRequestHandler):
             else:
                 self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(jar)
                                      + jar)
+        elif path.endswith("/elsewhere.jad"):
+            self.request.sendall(b"HTTP/1.1 302 Found\r\nLocation: %s\r\n"
+                                 b"Content-Length: 0\r\n\r\n" % Odd.elsewhere.encode())
         elif path.endswith("/digest.jad"):
             self.request.sendall(b'HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm="x"'
                                  b"\r\nContent-Length: 0\r\n\r\n")
@@ -178,6 +191,7 @@ def main():
         silent = "http://127.0.0.1:%d/n" % serve(Silent).server_address[1]
         odd_port = serve(OddHandler).server_address[1]
         odd = "http://127.0.0.1:%d" % odd_port
+        tap = "socket://127.0.0.1:%d" % serve(Tap).server_address[1]
         with open(os.path.join(fixtures, "ok.jar"), "rb") as f:
             Odd.jar = f.read()
         size = len(Odd.jar)
@@ -194,6 +208,8 @@ def main():
         shutil.copy(os.path.join(fixtures, "ok.jar"), os.path.join(www, "A B.jar"))
         jad(os.path.join(www, "spaced.jad"), "A B.jar", size, sink)
         jad(os.path.join(www, "escaped.jad"), "A%20B.jar", size, sink)
+        jad(os.path.join(www, "tapjar.jad"), tap, size, sink)
+        jad(os.path.join(www, "devjar.jad"), "file:////ok.jar", size, sink)
         for case in ("cut", "long", "gzip", "busy"):
             jad(os.path.join(www, case + ".jad"), "%s/%s.jar" % (odd, case), size, sink)
         with open(os.path.join(www, "plain.txt"), "w") as f:
@@ -239,6 +255,29 @@ def main():
             bodies = [n[2] for n in NOTIFICATIONS if n[0] == "/n/install"]
             if bodies != [status]:
                 fail(s, "%s: the sink got %s" % (name, bodies))
+        # A server names other schemes than the web's: a redirect to a socket or a device
+        # file and a JAR URL of a socket open nothing; a JAR URL of a device file in a JAD
+        # from the network (a file there of the JAR's size) reads nothing of the device.
+        shutil.copy(os.path.join(fixtures, "ok.jar"), os.path.join(s.home, "root"))
+        Odd.elsewhere = "file:////ok.jar"
+        if s.brevanic("-install", odd + "/elsewhere.jad", "-force") == 0:
+            fail(s, "a redirect to a device file installed")
+        cases = [(tap, odd + "/elsewhere.jad", "JAD server not found", []),
+                 (None, web + "/tapjar.jad", "(reason 19)", ["907 Invalid JAR"]),
+                 (None, web + "/devjar.jad", "(reason 19)", ["907 Invalid JAR"])]
+        for where, name, reason, reported in cases:
+            Odd.elsewhere = where or ""
+            NOTIFICATIONS.clear()
+            if s.brevanic("-install", name, "-force") == 0 or s.installed():
+                fail(s, name + " installed")
+            if Tap.connections:
+                fail(s, "%s: %d connections to %s" % (name, Tap.connections, tap))
+            if reason not in s.log:
+                fail(s, "%s: no %s" % (name, reason))
+            bodies = [n[2] for n in NOTIFICATIONS if n[0] == "/n/install"]
+            if bodies != reported:
+                fail(s, "%s: the sink got %s" % (name, bodies))
+        os.remove(os.path.join(s.home, "root", "ok.jar"))
         # A server that is busy once: the install waits for its Retry-After and goes on.
         NOTIFICATIONS.clear()
         if s.brevanic("-install", web + "/busy.jad", "-force") != 0:
@@ -248,9 +287,16 @@ def main():
         if s.brevanic("-remove", "1") != 0:
             fail(s, "-remove ended with an error")
 
-        # A JAR whose name has a space, named by the JAD raw or escaped, installs.
-        for name in ("spaced.jad", "escaped.jad"):
-            if s.brevanic("-install", web + "/" + name, "-force") != 0:
+        # A JAR whose name has a space, named by the JAD raw or escaped, installs; so do a
+        # JAR URL and a redirect without a scheme ("//host:port/path" takes the scheme of the
+        # URL it came from) and a JAD on the device naming a JAR on a server.
+        server = "//127.0.0.1:%d" % nginx.port
+        jad(os.path.join(www, "netpath.jad"), server + "/ok.jar", size, sink)
+        jad(os.path.join(s.home, "root", "web.jad"), web + "/ok.jar", size, sink)
+        Odd.elsewhere = server + "/ok.jad"
+        for name in (web + "/spaced.jad", web + "/escaped.jad", web + "/netpath.jad",
+                     odd + "/elsewhere.jad", "file:////web.jad"):
+            if s.brevanic("-install", name, "-force") != 0:
                 fail(s, name + " did not install")
             if s.brevanic("-remove", "1") != 0:
                 fail(s, "-remove ended with an error")

@@ -262,6 +262,15 @@ CANNED = {
         b"<a href=\"d.jad\" title=\"x.jad\">Extra attribute</a>\n"
         b"<a href=\"e.jad\"><img src=\"e.png\"></a>\n"
         b"<a href=\"f.jad\">After the image</a>\n</body></html>\n",
+    "/links/schemes.html": b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>\n"
+        b"<a href=\"socket://127.0.0.1:9/x.html\">A socket</a>\n"
+        b"<a href=\"file:////Windows/JPreinstall/demo.jad\">A device file</a>\n"
+        b"<a href=\"sms://+5550000/x.jad\">A message</a>\n"
+        b"<a href=\"HTTPS://example.invalid/g.jad\">Secure</a>\n"
+        b"<a href=\"//example.invalid/h.jar\">Same scheme</a>\n"
+        b"<a href=\"//socket://127.0.0.1:9/y.html\">A socket as a host</a>\n"
+        b"<a href=\"//file:///Windows/JPreinstall/demo.jad\">A device file as a host</a>\n"
+        b"</body></html>\n",
     "/headers": b"HTTP/1.1 203 Fine Thanks\r\nContent-TYPE: text/x-test; charset=utf-8\r\n"
                 b"X-Folded: first\r\n second\r\nX-Twice: 1\r\nX-Twice: 2\r\nX-Number: 12a\r\n"
                 b"X-Int: 42\r\nContent-Encoding: identity\r\n"

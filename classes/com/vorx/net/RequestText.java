@@ -20,6 +20,17 @@ public final class RequestText {
         return SuiteText.fault(url, SuiteText.URL_LIMIT, false) == null;
     }
 
+    /**
+     * Whether the URL names a web server: "http:" or "https:" in any case. The platform opens
+     * only such a URL for what a server or descriptor names (a download, a redirect, a report,
+     * a page's link): another scheme's connection (a socket's connect) would be made before
+     * anything could refuse it.
+     */
+    public static boolean isWebUrl(String url) {
+        String lower = url.toLowerCase();
+        return lower.startsWith("http:") || lower.startsWith("https:");
+    }
+
     /** Whether the name is a token: one or more of the letters, digits and !#$%&'*+-.^_`|~. */
     public static boolean isToken(String name) {
         int n = name.length();

@@ -97,6 +97,20 @@ public final class LinkFinderTest implements Test {
         Check.that(finder.back(), "back to the first page");
         Check.equal("the first page again", Http.base("http") + "/links/index.html", finder.getUrl());
         Check.that(!finder.back(), "no page before the first");
+        // A page from a server lists web links only: no socket, message port or device file.
+        JadLinkFinder schemes = new JadLinkFinder(Http.base("http") + "/links/schemes.html");
+        schemes.load();
+        Check.equal("web links only", 8, schemes.getLinks().size());
+        // A link without a scheme takes the page's, its authority whatever it looks like.
+        String[] opened = {
+            "HTTPS://example.invalid/g.jad",
+            "http://example.invalid/h.jar",
+            "http://socket://127.0.0.1:9/y.html",
+            "http://file:///Windows/JPreinstall/demo.jad",
+        };
+        for (int i = 0; i < opened.length && i < schemes.getLinks().size() / 2; i++) {
+            Check.equal("link " + schemes.linkText(i), opened[i], schemes.linkUrl(i));
+        }
         JadLinkFinder missing = new JadLinkFinder(Http.base("http") + "/nosuch.html");
         missing.load();
         Check.equal("a page without links", 0, missing.getLinks().size());

@@ -149,15 +149,23 @@ final class InstallChecks {
      * The absolute JAR URL: relative to the URL installed from, or, for a local copy of a
      * published JAD, to where the JAD was published.
      */
-    static void resolveJarUrl(SuiteDescriptor job, String url) {
+    static void resolveJarUrl(SuiteDescriptor job, String url)
+            throws InvalidJadException {
         if (job.jarUrl != null) {
             return;
         }
+        if (SuiteUrl.isFile(url) && (job.url == null || !SuiteUrl.isFile(job.url))) {
+            // A descriptor from the network names no device file: its server would learn from
+            // the status it is told which files the device holds, and of what size.
+            throw fail(job, InstallStatusReport.INVALID_JAR,
+                InvalidJadException.JAR_SERVER_NOT_FOUND, url);
+        }
+        // A URL without a scheme is relative, one that names its server ("//host/path") too.
         SuiteUrl parsed = SuiteUrl.parse(url);
-        if (parsed.authority == null && job.url != null && job.originalJadUrl == null) {
+        if (parsed.scheme == null && job.url != null && job.originalJadUrl == null) {
             url = SuiteUrl.resolve(url, job.url);
         }
-        if (job.originalJadUrl != null && !SuiteUrl.isFile(url) && parsed.authority == null) {
+        if (job.originalJadUrl != null && !SuiteUrl.isFile(url) && parsed.scheme == null) {
             url = SuiteUrl.resolve(url, job.originalJadUrl);
         }
         job.jarUrl = url;

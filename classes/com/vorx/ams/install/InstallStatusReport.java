@@ -2,6 +2,7 @@ package com.vorx.ams.install;
 
 import com.vorx.ams.registry.AmsStorage;
 import com.vorx.net.IdleWatch;
+import com.vorx.net.RequestText;
 import com.vorx.net.http.HttpConnectionBase;
 import com.vorx.net.http.UserAgentBuilder;
 import java.io.ByteArrayOutputStream;
@@ -182,10 +183,8 @@ public final class InstallStatusReport {
         HttpConnection c = null;
         OutputStream out = null;
         try {
-            // Only a web server is told: a URL of another scheme would be opened (a socket
-            // connects) before the cast refused it.
-            String lower = url.toLowerCase();
-            if (!(lower.startsWith("http:") || lower.startsWith("https:"))) {
+            // Only a web server is told.
+            if (!RequestText.isWebUrl(url)) {
                 return false;
             }
             c = (HttpConnection) Connector.open(url, Connector.READ_WRITE, true);

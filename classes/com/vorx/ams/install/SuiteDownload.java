@@ -7,6 +7,7 @@ import com.vorx.crypto.Base64;
 import com.vorx.io.NativeFile;
 import com.vorx.net.IdleWatch;
 import com.vorx.net.ParsedUrl;
+import com.vorx.net.RequestText;
 import com.vorx.net.http.HttpConnectionBase;
 import com.vorx.net.http.MalformedResponseException;
 import com.vorx.net.http.UserAgentBuilder;
@@ -186,6 +187,10 @@ final class SuiteDownload {
         int redirects = 0;
         int retries = 0;
         while (true) {
+            if (!RequestText.isWebUrl(url)) {
+                // A descriptor's JAR URL or a redirect of another scheme is never opened.
+                throw new InvalidJadException(serverNotFound, url);
+            }
             HttpConnection c;
             try {
                 c = (HttpConnection) Connector.open(url, Connector.READ, true);
@@ -429,7 +434,10 @@ final class SuiteDownload {
         if (target.scheme != null && target.authority != null) {
             return location;
         }
-        target.resolve(url);
+        ParsedUrl base = new ParsedUrl(url);
+        target.makeAbsolute(base);
+        // One that names its server ("//host/path") takes the scheme it was answered on.
+        target.scheme = base.scheme;
         return target.toString();
     }
 

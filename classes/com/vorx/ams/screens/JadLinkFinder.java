@@ -3,6 +3,7 @@ package com.vorx.ams.screens;
 import com.vorx.ams.Localizer;
 import com.vorx.ams.install.SuiteDescriptor;
 import com.vorx.net.ParsedUrl;
+import com.vorx.net.RequestText;
 import com.vorx.net.http.HttpConnectionBase;
 import java.io.IOException;
 import java.io.InputStream;
@@ -172,7 +173,7 @@ public class JadLinkFinder implements Runnable, CommandListener {
                 if (text == null) {
                     break;
                 }
-                if (isListed(href)) {
+                if (isListed(href) && mayOpen(href)) {
                     found.addElement(href);
                     found.addElement(text);
                 }
@@ -203,6 +204,23 @@ public class JadLinkFinder implements Runnable, CommandListener {
         }
     }
 
+    /**
+     * Whether a link of this page may be opened: one that names no scheme of its own (the
+     * page's is taken), a web URL, or a device file when the page is one. A page from a
+     * server names no socket, message port or file of the device.
+     */
+    private boolean mayOpen(String href) {
+        int colon = href.indexOf(':');
+        for (int i = 0; i < colon; i++) {
+            if ("/?#".indexOf(href.charAt(i)) >= 0) {
+                return true;
+            }
+        }
+        String file = "file:";
+        return colon <= 0 || RequestText.isWebUrl(href)
+                || (href.toLowerCase().startsWith(file) && url.toLowerCase().startsWith(file));
+    }
+
     private static boolean isListed(String href) {
         String lower = href.toLowerCase();
         for (int i = 0; i < SUFFIXES.length; i++) {
@@ -215,14 +233,18 @@ public class JadLinkFinder implements Runnable, CommandListener {
 
     /**
      * The URL of link n of the current page, resolved against the page when it has no scheme
-     * (a URL that cannot be parsed is taken as it stands).
+     * (a URL that cannot be parsed is taken as it stands). A link that names its server
+     * ("//host/path") takes the page's scheme too: written back without one, "//file:///x"
+     * would name a device file and "//socket://h:1/x" a socket.
      */
     public String linkUrl(int n) {
         String link = (String) links.elementAt(2 * n);
         try {
             ParsedUrl parsed = new ParsedUrl(link);
             if (parsed.scheme == null) {
-                parsed.resolve(url);
+                ParsedUrl page = new ParsedUrl(url);
+                parsed.makeAbsolute(page);
+                parsed.scheme = page.scheme;
                 return parsed.toString();
             }
         } catch (RuntimeException e) {
