@@ -85,54 +85,58 @@ int FileLayer::getType(std::u16string_view path) {
 
 int FileLayer::sizeOf(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
+  if (!host) return fail(ENOENT);
   struct stat status;
-  if (!host || ::stat(host->c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return kFailure;
-  if (status.st_size > kLargestAnswer) return kFailure;
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
+  if (S_ISDIR(status.st_mode)) return fail(EISDIR);
+  if (status.st_size > kLargestAnswer) return fail(EFBIG);
   return static_cast<int>(status.st_size);
 }
 
 int FileLayer::deletePath(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
+  if (!host) return fail(ENOENT);
+  if (*host == root_.hostDirectory()) return fail(EBUSY);
   struct stat status;
-  if (!host || *host == root_.hostDirectory() || ::stat(host->c_str(), &status) != 0 ||
-      isReadOnly(status)) {
-    return kFailure;
-  }
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
+  if (isReadOnly(status)) return fail(EACCES);
   const int result = S_ISDIR(status.st_mode) ? ::rmdir(host->c_str()) : ::unlink(host->c_str());
-  return result == 0 ? kSuccess : kFailure;
+  return result == 0 ? kSuccess : fail(errno);
 }
 
 int FileLayer::rename(std::u16string_view path, std::u16string_view newPath) {
   const std::optional<std::string> from = root_.map(path);
   const std::optional<std::string> to = root_.map(newPath);
-  if (!from || !to || *from == root_.hostDirectory() || *to == root_.hostDirectory()) {
-    return kFailure;
-  }
+  if (!from || !to) return fail(ENOENT);
+  if (*from == root_.hostDirectory() || *to == root_.hostDirectory()) return fail(EBUSY);
   return ::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0
              ? kSuccess
-             : kFailure;
+             : fail(errno);
 }
 
 int FileLayer::mkdir(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
-  if (!host || ::mkdir(host->c_str(), kNewFolderMode) != 0) return kFailure;
-  return kSuccess;
+  if (!host) return fail(ENOENT);
+  return ::mkdir(host->c_str(), kNewFolderMode) == 0 ? kSuccess : fail(errno);
 }
 
 int FileLayer::totalSize(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
+  if (!host) return fail(ENOENT);
   struct statvfs volume;
-  if (!host || ::statvfs(existingAncestor(*host).c_str(), &volume) != 0) return kFailure;
+  if (::statvfs(existingAncestor(*host).c_str(), &volume) != 0) return fail(errno);
   return clamped(static_cast<int64_t>(volume.f_blocks) * static_cast<int64_t>(volume.f_frsize));
 }
 
 int FileLayer::availableSize(std::u16string_view path) {
-  if (path.size() >= kMaxPathLength) return kFailure;
+  if (path.size() >= kMaxPathLength) return fail(ENAMETOOLONG);
   const std::optional<std::string> host = root_.map(folderOf(path));
-  if (!host) return kFailure;
+  if (!host) return fail(ENOENT);
   const std::optional<int64_t> free = freeSpace(*host);
+  if (!free) return fail(errno);
   struct stat status;
-  if (!free || ::stat(host->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return kFailure;
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
+  if (!S_ISDIR(status.st_mode)) return fail(ENOTDIR);
   return clamped(*free);
 }
 
