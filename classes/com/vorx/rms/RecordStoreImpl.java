@@ -649,7 +649,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         if (window == null || (window.length < BlockScanner.WINDOW && window.length < dataEnd)) {
             window = BlockScanner.windowFor(dataEnd);
         }
-        return new BlockScanner(file, window, start, end);
+        // The area's first block names none before it; its last is the store header's.
+        return new BlockScanner(file, window, start, end, start == dataStart ? 0 : -1,
+                end == dataEnd ? lastBlock : -1);
     }
 
     /**
@@ -712,6 +714,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 throw new RecordStoreException();
             }
             if (block.size >= need) {
+                checkFollowed(block);
                 unlink(block);
                 block.id = id;
                 if (block.size - need >= MIN_SPLIT) {
@@ -736,6 +739,26 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         dataEnd += need;
         ranges.append(block.offset, need, id);
         return block;
+    }
+
+    /**
+     * Damage (IOException) unless the block ends where the next one begins (that one names it
+     * as its previous block) or is the last: a block met through the free list rather than a
+     * walk, whose size must not reach over its neighbour before it is written to.
+     */
+    private void checkFollowed(RecordBlock block) throws IOException {
+        int next = block.offset + block.size;
+        if (next == dataEnd) {
+            if (block.offset != lastBlock) {
+                throw new IOException("damaged");
+            }
+            return;
+        }
+        RecordBlock follower = new RecordBlock(file);
+        follower.load(next, dataEnd);
+        if (follower.prev != block.offset) {
+            throw new IOException("damaged");
+        }
     }
 
     /** Takes a free block out of the free list. */
@@ -814,7 +837,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 // The blocks move: where they were is of no more use.
                 index.clear();
                 ranges.drop();
-                Compaction packed = Compaction.pack(file, dataStart, dataEnd);
+                Compaction packed = Compaction.pack(file, dataStart, dataEnd, lastBlock);
                 if (packed.writeAt == 0) {
                     untouched = true;
                 } else {
