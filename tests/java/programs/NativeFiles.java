@@ -229,6 +229,15 @@ public class NativeFiles {
         return new Integer(NativeFile.sizeOf("/missing"));
       }
     }));
+    show("folder as a file", attempt(new Step() {
+      public Object run() throws IOException {
+        return NativeFile.open("/dir", NativeFile.READ);
+      }
+    }) + " " + attempt(new Step() {
+      public Object run() throws IOException {
+        return new Integer(NativeFile.sizeOf("/dir"));
+      }
+    }));
     show("read-only", NativeFile.setWritable(path, false) + " " + NativeFile.canWrite(path) + " "
         + attempt(new Step() {
           public Object run() throws IOException {
