@@ -339,7 +339,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 }
             }
         } catch (IOException e) {
-            // The IDs not placed are looked up one by one.
+            // Every ID is looked up one by one: the block met last before the damage may be
+            // the one whose size is wrong.
+            offsets = new int[ids.length];
         } catch (RecordStoreException e) {
             // So are they when a failed change could not be undone yet.
         }
@@ -596,17 +598,25 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         return at;
     }
 
-    /** Reads a stretch, its records into the index; answers where id is, 0 when not there. */
+    /**
+     * Reads a stretch, its records into the index; answers where id is, 0 when not there. A
+     * damaged stretch leaves nothing in the index (see walk).
+     */
     private int searchStretch(int stretch, int id) throws IOException {
         int found = 0;
         BlockScanner scan = scanner(ranges.start(stretch), ranges.end(stretch));
-        while (scan.next()) {
-            if (scan.id > 0) {
-                index.put(scan.id, scan.offset);
-                if (scan.id == id) {
-                    found = scan.offset;
+        try {
+            while (scan.next()) {
+                if (scan.id > 0) {
+                    index.put(scan.id, scan.offset);
+                    if (scan.id == id) {
+                        found = scan.offset;
+                    }
                 }
             }
+        } catch (IOException e) {
+            index.clear();
+            throw e;
         }
         return found;
     }
@@ -615,7 +625,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * Walks the whole area: builds the ranges and puts the records it passes into the index.
      * With ids, lists their IDs newest block first, from the end of ids backwards (as many as
      * fit). Answers the data offset of record wanted's block (0 when there is none), which the
-     * index then holds.
+     * index then holds. A damaged area leaves the ranges and the index empty.
      */
     private int walk(int wanted, int[] ids) throws IOException {
         ranges.begin(dataStart);
@@ -636,7 +646,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 }
             }
         } catch (IOException e) {
+            // A block's size is known sound only once the next block names it: the one met
+            // last before the damage may be the one at fault, so nothing of the walk stays.
             ranges.drop();
+            index.clear();
             throw e;
         }
         if (found != 0) {
