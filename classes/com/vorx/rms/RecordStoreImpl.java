@@ -673,12 +673,14 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * rest of the block) is read in one read and saved in the rollback file from that read at
      * once, so that the change's writes there read nothing more to save them. The last block
      * is found without saving: a deletion cuts it off without writing to it, and a change
-     * that saves nothing leaves the rollback file alone.
+     * that saves nothing leaves the rollback file alone. When whole, a block that does not end
+     * where the next one begins is damage (checkFollowed; the place may come from the index
+     * while another handle has changed the file).
      */
     RecordBlock findSaving(int id, int at, boolean whole)
             throws IOException, RecordStoreException {
         if (at == lastBlock) {
-            return find(id);
+            return followed(find(id), whole);
         }
         if (changed == null) {
             changed = new RecordBlock(file);
@@ -694,15 +696,29 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             throw new IOException(file.path);
         }
         if (read == 0 || block.id != id) {
-            return find(id);
+            return followed(find(id), whole);
         }
         if (whole) {
             if (block.size > RecordBlock.sizeFor(ONE_READ)) {
                 // Too long for one read: the writes save what they replace themselves.
+                checkFollowed(block);
                 return block;
             }
-            if (block.size > count) {
-                peek(at, block.size);
+            // The next block's header comes with the same read when there is room for it.
+            int reach = block.size + RecordBlock.HEADER_SIZE;
+            if (reach > oneRead.length) {
+                reach = block.size;
+            }
+            if (reach > count) {
+                peek(at, reach);
+                count = reach;
+            }
+            if (at + block.size < dataEnd && block.size + RecordBlock.HEADER_SIZE <= count) {
+                if (RecordFile.readInt(oneRead, block.size + 4) != at) {
+                    throw new IOException("damaged");
+                }
+            } else {
+                checkFollowed(block);
             }
             count = block.size;
         }
@@ -751,6 +767,14 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         lastBlock = block.offset;
         dataEnd += need;
         ranges.append(block.offset, need, id);
+        return block;
+    }
+
+    /** block, checked by checkFollowed when whole (a change writes over all of it). */
+    private RecordBlock followed(RecordBlock block, boolean whole) throws IOException {
+        if (whole) {
+            checkFollowed(block);
+        }
         return block;
     }
 

@@ -25,6 +25,8 @@ public final class EngineTest implements Test {
         blockPastTheDataEnd();
         damagedBlockHeaders();
         blocksGrownOverTheirNeighbours();
+        grownBlockOfAnOpenStore();
+        grownBlockPastThePackingsWindow();
         sizeAvailableOnLargeVolumes();
     }
 
@@ -397,6 +399,75 @@ public final class EngineTest implements Test {
                 }
             }
         }
+    }
+
+    /**
+     * The same growth made while the store is open (another handle writes it): the records'
+     * places come from the index the additions left, not from a walk. A replacement in the
+     * grown block, as long as its old size or shorter (kept whole, or split), is refused and
+     * leaves the file as it was; it used to write the new data, or the split's free block,
+     * over the neighbour's header.
+     */
+    private void grownBlockOfAnOpenStore() throws Exception {
+        // {data offset of the grown block, growth, new length}
+        int[][] cases = {{88, 48, 20}, {88, 48, 60}, {40, 96, 20}, {136, 48, 50}};
+        for (int i = 0; i < cases.length; i++) {
+            int at = cases[i][0];
+            int id = (at - 40) / 48 + 1;
+            String what = "block at " + at + " grown by " + cases[i][1] + ", replaced by "
+                    + cases[i][2] + " bytes";
+            String prefix = Stores.newSuite("open");
+            RecordStore store = RecordStore.openRecordStore("s", true);
+            for (int r = 0; r < 4; r++) {
+                store.addRecord(Stores.bytes(20, r), 0, 20);
+            }
+            String path = (String) StoreFile.paths(prefix).elementAt(0);
+            NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+            putWord(file, at + 8, 48 + cases[i][1]);
+            file.close();
+            byte[] damaged = StoreFile.read(path);
+            try {
+                store.setRecord(id, Stores.bytes(cases[i][2], 9), 0, cases[i][2]);
+                Check.fail(what + ": succeeded");
+            } catch (RecordStoreException expected) {
+                // Damaged, and undone.
+            }
+            Check.that(Stores.same(damaged, StoreFile.read(path)), what + ": the file as it was");
+            store.closeRecordStore();
+        }
+    }
+
+    /**
+     * A packing at the close that meets the grown block only after it has written moved
+     * blocks out (100 records of 1000 bytes, blocks of 1024 from data offset 40, more than a
+     * window of the packing; record 1 freed, record 90 grown over record 91): the close is
+     * refused and the file is as it was, what was written undone.
+     */
+    private void grownBlockPastThePackingsWindow() throws Exception {
+        String prefix = Stores.newSuite("window");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        for (int r = 0; r < 100; r++) {
+            store.addRecord(Stores.bytes(1000, r), 0, 1000);
+        }
+        store.closeRecordStore();
+        String path = (String) StoreFile.paths(prefix).elementAt(0);
+        NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+        putWord(file, 40, -1);
+        putWord(file, 40 + 12, 0);
+        putWord(file, 0, 99);
+        putWord(file, 20, 40);
+        putWord(file, 40 + 89 * 1024 + 8, 2048);
+        file.close();
+        byte[] damaged = StoreFile.read(path);
+        store = RecordStore.openRecordStore("s", false);
+        try {
+            store.closeRecordStore();
+            Check.fail("a packing over a grown block succeeded");
+        } catch (RecordStoreException expected) {
+            // Damaged, and undone.
+        }
+        Check.that(Stores.same(damaged, StoreFile.read(path)),
+                "a packing over a grown block: the file as it was");
     }
 
     /** Writes a big-endian word at a data offset of a store file. */
