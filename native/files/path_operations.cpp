@@ -38,24 +38,25 @@ bool setHiddenFile(const std::string& host, bool hidden) {
   return ::removexattr(host.c_str(), kHiddenAttribute) == 0 || errno == ENODATA;
 }
 
-// Sum of the low 32 bits of the sizes of the files below a folder.
+// Sum of the low 32 bits of the sizes of the files below a folder; a failure leaves its
+// reason in errno.
 std::optional<uint64_t> sumOfFileSizes(const std::string& folder, bool includeSubdirectories) {
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) return std::nullopt;
   uint64_t sum = 0;
-  bool failed = false;
+  int error = 0;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(directory);
     if (entry == nullptr) {
-      failed = errno != 0;
+      error = errno;
       break;
     }
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat status;
     if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      failed = true;
+      error = errno;
       break;
     }
     if (S_ISREG(status.st_mode)) {
@@ -63,14 +64,17 @@ std::optional<uint64_t> sumOfFileSizes(const std::string& folder, bool includeSu
     } else if (S_ISDIR(status.st_mode) && includeSubdirectories) {
       const std::optional<uint64_t> below = sumOfFileSizes(folder + "/" + entry->d_name, true);
       if (!below) {
-        failed = true;
+        error = errno;
         break;
       }
       sum += *below;
     }
   }
   ::closedir(directory);
-  if (failed) return std::nullopt;
+  if (error != 0) {
+    errno = error;
+    return std::nullopt;
+  }
   return sum;
 }
 
@@ -142,9 +146,9 @@ int FileLayer::availableSize(std::u16string_view path) {
 
 int FileLayer::directorySize(std::u16string_view path, bool includeSubdirectories) {
   const std::optional<std::string> host = root_.map(path);
-  if (!host) return kFailure;
+  if (!host) return fail(ENOENT);
   const std::optional<uint64_t> sum = sumOfFileSizes(*host, includeSubdirectories);
-  if (!sum) return kFailure;
+  if (!sum) return fail(errno);
   return static_cast<int>(std::min<uint64_t>(*sum, kLargestAnswer));
 }
 
@@ -177,17 +181,18 @@ int FileLayer::setWritable(std::u16string_view path, bool writable) {
 int FileLayer::changeAttributes(std::u16string_view path, int mask, int& value) {
   const std::optional<std::string> host = root_.map(path);
   struct stat status;
-  if (!host || ::stat(host->c_str(), &status) != 0) return kFailure;
+  if (!host) return fail(ENOENT);
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
   const int current =
       (isReadOnly(status) ? kAttributeReadOnly : 0) | (isHiddenFile(*host) ? kAttributeHidden : 0);
   const int wanted = (value & mask) | (current & ~mask);
   const int changed = current ^ wanted;
   if ((changed & kAttributeReadOnly) != 0 &&
       !setReadOnly(*host, status, (wanted & kAttributeReadOnly) != 0)) {
-    return kFailure;
+    return fail(errno);
   }
   if ((changed & kAttributeHidden) != 0 && !setHiddenFile(*host, (wanted & kAttributeHidden) != 0)) {
-    return kFailure;
+    return fail(errno);
   }
   value = wanted;
   return kSuccess;

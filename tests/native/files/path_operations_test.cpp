@@ -97,6 +97,9 @@ TEST_F(FileLayerTest, PathFailuresKeepTheSystemsReason) {
       {"mkdir of an existing folder", [&] { return layer.mkdir(u"/dir"); }, EEXIST},
       {"mkdir in a missing folder", [&] { return layer.mkdir(u"/none/new"); }, ENOENT},
       {"free space of a missing folder", [&] { return layer.availableSize(u"/none/x"); }, ENOENT},
+      {"size of a missing folder", [&] { return layer.directorySize(u"/none", true); }, ENOENT},
+      {"hiding a missing file", [&] { return layer.setHidden(u"/none", true); }, ENOENT},
+      {"locking a missing file", [&] { return layer.setWritable(u"/none", false); }, ENOENT},
   };
   for (const auto& failure : failures) {
     layer.forgetReason();

@@ -471,9 +471,14 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         return totalSize(path) - availableSize(path);
     }
 
-    /** Bytes of the files in a folder (and below it when asked), or -1. */
-    public static int directorySize(String path, boolean includeSubdirectories) {
-        return nativeDirectorySize(path, includeSubdirectories);
+    /** Bytes of the files in a folder (and below it when asked). */
+    public static int directorySize(String path, boolean includeSubdirectories)
+            throws IOException {
+        int size = nativeDirectorySize(path, includeSubdirectories);
+        if (size < 0) {
+            throw failed(path, nativeReason());
+        }
+        return size;
     }
 
     /** Milliseconds since 1970; 0 when unknown. */
@@ -567,17 +572,20 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         return exists(path) && nativeCanWrite(path) == FileCodes.SUCCESS;
     }
 
-    public static int setHidden(String path, boolean hidden) {
-        return nativeSetHidden(path, hidden);
+    public static void setHidden(String path, boolean hidden) throws IOException {
+        if (nativeSetHidden(path, hidden) != FileCodes.SUCCESS) {
+            throw failed(path, nativeReason());
+        }
     }
 
     /** Files cannot be made unreadable: nothing changes. */
-    public static int setReadable(String path, boolean readable) {
-        return FileCodes.SUCCESS;
+    public static void setReadable(String path, boolean readable) {
     }
 
-    public static int setWritable(String path, boolean writable) {
-        return nativeSetWritable(path, writable);
+    public static void setWritable(String path, boolean writable) throws IOException {
+        if (nativeSetWritable(path, writable) != FileCodes.SUCCESS) {
+            throw failed(path, nativeReason());
+        }
     }
 
     /** Whether a name is valid; mode FileCodes.NAME_FILTER allows "*" (a listing filter). */
