@@ -17,11 +17,17 @@ constexpr size_t kMaxListingPathLength = kMaxPathLength - 1;
 
 }  // namespace
 
-std::optional<FileLayer::Listing> FileLayer::startListing(std::u16string_view path) const {
+std::optional<FileLayer::Listing> FileLayer::startListing(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
-  if (!host) return std::nullopt;
+  if (!host) {
+    fail(ENOENT);
+    return std::nullopt;
+  }
   DIR* directory = ::opendir(host->c_str());
-  if (directory == nullptr) return std::nullopt;
+  if (directory == nullptr) {
+    fail(errno);
+    return std::nullopt;
+  }
   Listing listing;
   for (;;) {
     errno = 0;
@@ -34,9 +40,12 @@ std::optional<FileLayer::Listing> FileLayer::startListing(std::u16string_view pa
                         S_ISDIR(status.st_mode);
     listing.entries.emplace_back(name, folder);
   }
-  const bool failed = errno != 0;
+  const int error = errno;
   ::closedir(directory);
-  if (failed) return std::nullopt;
+  if (error != 0) {
+    fail(error);
+    return std::nullopt;
+  }
   std::sort(listing.entries.begin(), listing.entries.end());
   return listing;
 }
@@ -48,7 +57,7 @@ int FileLayer::openDirectory(DirectoryState& state) {
 
 int FileLayer::readDirectory(std::u16string_view path, char16_t* buffer, int capacity,
                              DirectoryState& state) {
-  if (path.size() > kMaxListingPathLength) return kFailure;
+  if (path.size() > kMaxListingPathLength) return fail(ENAMETOOLONG);
   const std::u16string_view prefix = folderOf(path);
   if (state.handle == -1) {
     std::optional<Listing> listing = startListing(prefix);
@@ -57,7 +66,7 @@ int FileLayer::readDirectory(std::u16string_view path, char16_t* buffer, int cap
     listings_.emplace(state.handle, std::move(*listing));
   }
   const auto found = listings_.find(state.handle);
-  if (found == listings_.end()) return kFailure;
+  if (found == listings_.end()) return fail(EBADF);
   Listing& listing = found->second;
 
   while (listing.next < listing.entries.size()) {

@@ -5,6 +5,12 @@
 // are device paths in UTF-16 (see device_root.h); a path that does not map fails like a
 // missing one.
 //
+// A failure keeps its reason, the system's error number (reason()): the call's own errno, or
+// for what the layer refuses itself the number the system would have given (ENOSPC for a
+// growth past the free space, EACCES for a read-only file, ENOENT for a path that does not
+// map, EBADF for a handle that is not open). forgetReason() clears it before an operation, so
+// that a reason is always the last operation's; 0 when that failure has none.
+//
 // The class natives of the file connection call these members one to one, on the VM thread
 // only: the layer keeps no lock.
 //
@@ -65,6 +71,10 @@ class FileLayer {
   ~FileLayer();
 
   const DeviceRoot& root() const { return root_; }
+
+  // The system's error number of the last operation's failure, 0 when there is none.
+  int reason() const { return reason_; }
+  void forgetReason() { reason_ = 0; }
 
   // Free bytes answered for every volume instead of the real figure; nothing restores it.
   void overrideFreeSpace(std::optional<int64_t> bytes) { freeSpaceOverride_ = bytes; }
@@ -178,11 +188,18 @@ class FileLayer {
   bool roomToGrow(OpenFile& file, int64_t end);
   // The file's length changed through this handle: the other handles on it ask again.
   void forgetOtherSizes(const OpenFile& changed);
-  std::optional<Listing> startListing(std::u16string_view path) const;
+  std::optional<Listing> startListing(std::u16string_view path);
 
   DeviceRoot root_;
   // Counts a change of file contents; false when it is to fail.
   bool allowChange();
+  // Notes a failure's reason (an errno value) and answers kFailure.
+  int fail(int error) {
+    reason_ = error;
+    return kFailure;
+  }
+
+  int reason_ = 0;
 
   std::optional<int64_t> freeSpaceOverride_;
   int changes_ = 0;

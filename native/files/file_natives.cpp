@@ -1,8 +1,10 @@
 // The natives of com.vorx.io.NativeFile: each reads its arguments, calls one member of the
 // process's file layer and answers that member's code. A null path or name is a
 // NullPointerException; arrays are checked against their own lengths, so a wrong offset or
-// count from class code can never reach memory outside them.
+// count from class code can never reach memory outside them. Each clears the layer's reason
+// first, so nativeReason, asked right after a native that failed, gives that failure's.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "files/process_files.h"
@@ -15,7 +17,11 @@ namespace files = brevanic::files;
 
 namespace {
 
-files::FileLayer& layer() { return files::processFileLayer(); }
+files::FileLayer& layer() {
+  files::FileLayer& files = files::processFileLayer();
+  files.forgetReason();
+  return files;
+}
 
 std::u16string text(k::Address string) {
   if (string == 0) k::throwByCode(k::kErrorNullPointer);
@@ -36,6 +42,16 @@ files::DirectoryState* directoryState(k::Address state) {
 }  // namespace
 
 extern "C" {
+
+// The system's text for the reason of the last native's failure (strerror), or null when it
+// has none.
+// @native com.vorx.io.NativeFile.nativeReason ()Ljava/lang/String;
+k::NativeResult brevanic_files_reason(k::NativeWords words) {
+  return k::nativeCall<0>(words, [](const auto&) -> k::Address {
+    const int reason = files::processFileLayer().reason();
+    return reason == 0 ? k::Address{0} : k::newStringFromHostText(std::strerror(reason));
+  });
+}
 
 // @native com.vorx.io.NativeFile.nativeTypeOf (Ljava/lang/String;)I
 k::NativeResult brevanic_files_typeOf(k::NativeWords words) {

@@ -51,26 +51,43 @@ FileLayer::OpenFile* FileLayer::findInMap(int handle) {
 
 int FileLayer::descriptor(int handle) {
   const OpenFile* const file = find(handle);
-  return file == nullptr ? -1 : file->fd;
+  if (file == nullptr) {
+    fail(EBADF);
+    return -1;
+  }
+  return file->fd;
 }
 
 bool FileLayer::roomToGrow(OpenFile& file, int64_t end) {
   if (file.size < 0) {
     struct stat status;
-    if (::fstat(file.fd, &status) != 0) return false;
+    if (::fstat(file.fd, &status) != 0) {
+      fail(errno);
+      return false;
+    }
     file.size = status.st_size;
   }
   const int64_t growth = end - file.size;
   if (growth <= 0) return true;
-  if (freeSpaceOverride_) return *freeSpaceOverride_ >= growth;
+  if (freeSpaceOverride_ && *freeSpaceOverride_ < growth) {
+    fail(ENOSPC);
+    return false;
+  }
+  if (freeSpaceOverride_) return true;
   FreeSpaceGlance& glance = glances_[file.volume];
   const int64_t now = monotonicMs();
   if (now - glance.seenAtMs >= kGlanceLifeMs ||
       glance.freeBytes - glance.grownSince - growth < kFreeSpaceMargin) {
     const std::optional<int64_t> free = freeSpaceOf(file.fd);
-    if (!free) return false;
+    if (!free) {
+      fail(errno);
+      return false;
+    }
     glance = FreeSpaceGlance{*free, 0, now};
-    if (*free < growth) return false;
+    if (*free < growth) {
+      fail(ENOSPC);
+      return false;
+    }
   }
   glance.grownSince += growth;
   return true;
@@ -115,19 +132,20 @@ bool FileLayer::allowChange() {
 int FileLayer::open(std::u16string_view path, int mode, int& handle) {
   const bool reading = (mode & kModeRead) != 0;
   const bool writing = (mode & kModeWrite) != 0;
-  if (!reading && !writing) return kFailure;
+  if (!reading && !writing) return fail(EINVAL);
   const std::optional<std::string> host = root_.map(path);
-  if (!host) return kFailure;
+  if (!host) return fail(ENOENT);
   struct stat status;
   if (writing && ::stat(host->c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0) {
-    return kFailure;
+    return fail(EACCES);
   }
   int flags = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
   if (writing) flags |= O_CREAT;
   const int fd = platform::open_regular_file(host->c_str(), flags, kNewFileMode);
   if (fd < 0 || ::fstat(fd, &status) != 0) {
+    const int error = errno;
     if (fd >= 0) ::close(fd);
-    return kFailure;
+    return fail(error);
   }
   handle = nextHandle_++;
   OpenFile opened{handle, fd, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
@@ -144,19 +162,21 @@ int FileLayer::open(std::u16string_view path, int mode, int& handle) {
 
 int FileLayer::read(int handle, int64_t position, uint8_t* bytes, int count) {
   const int fd = descriptor(handle);
-  if (fd < 0 || count < 0 || position < 0) return kFailure;
+  if (fd < 0) return kFailure;
+  if (count < 0 || position < 0) return fail(EINVAL);
   const platform::Transfer read =
       platform::read_full(fd, bytes, static_cast<size_t>(count), position);
   const int total = static_cast<int>(read.done);
-  if (read.error != 0 && total == 0) return kFailure;
+  if (read.error != 0 && total == 0) return fail(read.error);
   return total == 0 && count > 0 ? kEndOfFile : total;
 }
 
 int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int count) {
   OpenFile* const found = find(handle);
-  if (found == nullptr || count < 0 || position < 0) return kFailure;
+  if (found == nullptr) return fail(EBADF);
+  if (count < 0 || position < 0) return fail(EINVAL);
   if (count == 0) return 0;
-  if (!allowChange()) return kFailure;
+  if (!allowChange()) return fail(ENOSPC);
   OpenFile& file = *found;
   // A write inside the known size (a record store's rewrite) needs no look at the space.
   if ((file.size < 0 || position + count > file.size) && !roomToGrow(file, position + count)) {
@@ -167,19 +187,19 @@ int FileLayer::write(int handle, int64_t position, const uint8_t* bytes, int cou
   const platform::Transfer written =
       platform::write_all(fd, bytes, static_cast<size_t>(count), position);
   const int total = static_cast<int>(written.done);
-  if (total == 0) return kFailure;
+  if (total == 0) return fail(written.error);
   file.size = std::max(file.size, position + total);
   return total;
 }
 
 int FileLayer::close(int handle) {
   const auto found = files_.find(handle);
-  if (found == files_.end()) return kFailure;
+  if (found == files_.end()) return fail(EBADF);
   const int fd = found->second.fd;
   OpenFile*& slot = recent_[static_cast<unsigned>(handle) % kRecentSlots];
   if (slot == &found->second) slot = nullptr;
   files_.erase(found);
-  return ::close(fd) == 0 ? kSuccess : kFailure;
+  return ::close(fd) == 0 ? kSuccess : fail(errno);
 }
 
 int FileLayer::flush(int handle) {
@@ -187,35 +207,40 @@ int FileLayer::flush(int handle) {
   if (fd < 0) return kFailure;
   ++syncs_;
   if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return kSuccess;
-  return kFailure;
+  return fail(errno);
 }
 
 int FileLayer::truncate(int handle, int length) {
   OpenFile* const found = find(handle);
-  if (found == nullptr || length < 0) return kFailure;
-  if (!allowChange()) return kFailure;
+  if (found == nullptr) return fail(EBADF);
+  if (length < 0) return fail(EINVAL);
+  if (!allowChange()) return fail(ENOSPC);
   OpenFile& file = *found;
   forgetOtherSizes(file);
   file.size = -1;
-  return ::ftruncate(file.fd, length) == 0 ? kSuccess : kFailure;
+  return ::ftruncate(file.fd, length) == 0 ? kSuccess : fail(errno);
 }
 
 int FileLayer::setLength(int handle, int length) {
   OpenFile* const found = find(handle);
-  if (found == nullptr || length < 0) return kFailure;
+  if (found == nullptr) return fail(EBADF);
+  if (length < 0) return fail(EINVAL);
   OpenFile& file = *found;
   const int fd = file.fd;
   forgetOtherSizes(file);
   file.size = -1;
   const std::optional<int64_t> growth = growthTo(fd, length);
-  if (!growth) return kFailure;
+  if (!growth) return fail(errno);
   // The growth is allocated, not left a hole: a reservation (a record store's MIDlet-Data-Size)
   // must hold the space it claims, and cannot claim more than the volume has.
   if (*growth > 0) {
+    if (!allowChange()) return fail(ENOSPC);
     const std::optional<int64_t> free = freeSpaceOf(fd);
-    if (!allowChange() || !free || *free < *growth ||
-        ::posix_fallocate(fd, length - *growth, *growth) != 0)
-      return kFailure;
+    if (!free) return fail(errno);
+    if (*free < *growth) return fail(ENOSPC);
+    // posix_fallocate answers its error rather than setting errno.
+    const int error = ::posix_fallocate(fd, length - *growth, *growth);
+    if (error != 0) return fail(error);
     glances_.clear();
   }
   return kSuccess;

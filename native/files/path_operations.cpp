@@ -38,24 +38,25 @@ bool setHiddenFile(const std::string& host, bool hidden) {
   return ::removexattr(host.c_str(), kHiddenAttribute) == 0 || errno == ENODATA;
 }
 
-// Sum of the low 32 bits of the sizes of the files below a folder.
+// Sum of the low 32 bits of the sizes of the files below a folder; a failure leaves its
+// reason in errno.
 std::optional<uint64_t> sumOfFileSizes(const std::string& folder, bool includeSubdirectories) {
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) return std::nullopt;
   uint64_t sum = 0;
-  bool failed = false;
+  int error = 0;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(directory);
     if (entry == nullptr) {
-      failed = errno != 0;
+      error = errno;
       break;
     }
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat status;
     if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      failed = true;
+      error = errno;
       break;
     }
     if (S_ISREG(status.st_mode)) {
@@ -63,14 +64,17 @@ std::optional<uint64_t> sumOfFileSizes(const std::string& folder, bool includeSu
     } else if (S_ISDIR(status.st_mode) && includeSubdirectories) {
       const std::optional<uint64_t> below = sumOfFileSizes(folder + "/" + entry->d_name, true);
       if (!below) {
-        failed = true;
+        error = errno;
         break;
       }
       sum += *below;
     }
   }
   ::closedir(directory);
-  if (failed) return std::nullopt;
+  if (error != 0) {
+    errno = error;
+    return std::nullopt;
+  }
   return sum;
 }
 
@@ -85,62 +89,66 @@ int FileLayer::getType(std::u16string_view path) {
 
 int FileLayer::sizeOf(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
+  if (!host) return fail(ENOENT);
   struct stat status;
-  if (!host || ::stat(host->c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return kFailure;
-  if (status.st_size > kLargestAnswer) return kFailure;
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
+  if (S_ISDIR(status.st_mode)) return fail(EISDIR);
+  if (status.st_size > kLargestAnswer) return fail(EFBIG);
   return static_cast<int>(status.st_size);
 }
 
 int FileLayer::deletePath(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
+  if (!host) return fail(ENOENT);
+  if (*host == root_.hostDirectory()) return fail(EBUSY);
   struct stat status;
-  if (!host || *host == root_.hostDirectory() || ::stat(host->c_str(), &status) != 0 ||
-      isReadOnly(status)) {
-    return kFailure;
-  }
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
+  if (isReadOnly(status)) return fail(EACCES);
   const int result = S_ISDIR(status.st_mode) ? ::rmdir(host->c_str()) : ::unlink(host->c_str());
-  return result == 0 ? kSuccess : kFailure;
+  return result == 0 ? kSuccess : fail(errno);
 }
 
 int FileLayer::rename(std::u16string_view path, std::u16string_view newPath) {
   const std::optional<std::string> from = root_.map(path);
   const std::optional<std::string> to = root_.map(newPath);
-  if (!from || !to || *from == root_.hostDirectory() || *to == root_.hostDirectory()) {
-    return kFailure;
-  }
+  if (!from || !to) return fail(ENOENT);
+  if (*from == root_.hostDirectory() || *to == root_.hostDirectory()) return fail(EBUSY);
   return ::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0
              ? kSuccess
-             : kFailure;
+             : fail(errno);
 }
 
 int FileLayer::mkdir(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
-  if (!host || ::mkdir(host->c_str(), kNewFolderMode) != 0) return kFailure;
-  return kSuccess;
+  if (!host) return fail(ENOENT);
+  return ::mkdir(host->c_str(), kNewFolderMode) == 0 ? kSuccess : fail(errno);
 }
 
 int FileLayer::totalSize(std::u16string_view path) {
   const std::optional<std::string> host = root_.map(path);
+  if (!host) return fail(ENOENT);
   struct statvfs volume;
-  if (!host || ::statvfs(existingAncestor(*host).c_str(), &volume) != 0) return kFailure;
+  if (::statvfs(existingAncestor(*host).c_str(), &volume) != 0) return fail(errno);
   return clamped(static_cast<int64_t>(volume.f_blocks) * static_cast<int64_t>(volume.f_frsize));
 }
 
 int FileLayer::availableSize(std::u16string_view path) {
-  if (path.size() >= kMaxPathLength) return kFailure;
+  if (path.size() >= kMaxPathLength) return fail(ENAMETOOLONG);
   const std::optional<std::string> host = root_.map(folderOf(path));
-  if (!host) return kFailure;
+  if (!host) return fail(ENOENT);
   const std::optional<int64_t> free = freeSpace(*host);
+  if (!free) return fail(errno);
   struct stat status;
-  if (!free || ::stat(host->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return kFailure;
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
+  if (!S_ISDIR(status.st_mode)) return fail(ENOTDIR);
   return clamped(*free);
 }
 
 int FileLayer::directorySize(std::u16string_view path, bool includeSubdirectories) {
   const std::optional<std::string> host = root_.map(path);
-  if (!host) return kFailure;
+  if (!host) return fail(ENOENT);
   const std::optional<uint64_t> sum = sumOfFileSizes(*host, includeSubdirectories);
-  if (!sum) return kFailure;
+  if (!sum) return fail(errno);
   return static_cast<int>(std::min<uint64_t>(*sum, kLargestAnswer));
 }
 
@@ -173,17 +181,18 @@ int FileLayer::setWritable(std::u16string_view path, bool writable) {
 int FileLayer::changeAttributes(std::u16string_view path, int mask, int& value) {
   const std::optional<std::string> host = root_.map(path);
   struct stat status;
-  if (!host || ::stat(host->c_str(), &status) != 0) return kFailure;
+  if (!host) return fail(ENOENT);
+  if (::stat(host->c_str(), &status) != 0) return fail(errno);
   const int current =
       (isReadOnly(status) ? kAttributeReadOnly : 0) | (isHiddenFile(*host) ? kAttributeHidden : 0);
   const int wanted = (value & mask) | (current & ~mask);
   const int changed = current ^ wanted;
   if ((changed & kAttributeReadOnly) != 0 &&
       !setReadOnly(*host, status, (wanted & kAttributeReadOnly) != 0)) {
-    return kFailure;
+    return fail(errno);
   }
   if ((changed & kAttributeHidden) != 0 && !setHiddenFile(*host, (wanted & kAttributeHidden) != 0)) {
-    return kFailure;
+    return fail(errno);
   }
   value = wanted;
   return kSuccess;

@@ -223,13 +223,27 @@ public class NativeFiles {
         + NativeFile.typeOf("/missing") + " " + NativeFile.canRead(path) + " "
         + NativeFile.canRead("/missing") + " " + NativeFile.lastModified("/missing") + " "
         + (NativeFile.lastModified(path) > 1600000000000L) + " "
-        + NativeFile.directorySize("/dir", false) + " " + NativeFile.directorySize("/missing", true));
+        + NativeFile.directorySize("/dir", false) + " " + attempt(new Step() {
+          public Object run() throws IOException {
+            return new Integer(NativeFile.directorySize("/missing", true));
+          }
+        }));
     show("size missing", attempt(new Step() {
       public Object run() throws IOException {
         return new Integer(NativeFile.sizeOf("/missing"));
       }
     }));
-    show("read-only", NativeFile.setWritable(path, false) + " " + NativeFile.canWrite(path) + " "
+    show("folder as a file", attempt(new Step() {
+      public Object run() throws IOException {
+        return NativeFile.open("/dir", NativeFile.READ);
+      }
+    }) + " " + attempt(new Step() {
+      public Object run() throws IOException {
+        return new Integer(NativeFile.sizeOf("/dir"));
+      }
+    }));
+    NativeFile.setWritable(path, false);
+    String locked = NativeFile.canWrite(path) + " "
         + attempt(new Step() {
           public Object run() throws IOException {
             return NativeFile.open(path, NativeFile.WRITE);
@@ -239,10 +253,28 @@ public class NativeFiles {
             NativeFile.delete(path);
             return "deleted";
           }
-        }) + " " + NativeFile.setWritable(path, true) + " " + NativeFile.canWrite(path));
-    int hidden = NativeFile.setHidden(path, true);
-    show("hidden agrees", String.valueOf(hidden == 0 ? NativeFile.isHidden(path) : true));
-    show("missing attributes", NativeFile.isHidden("/missing") + " " + NativeFile.canWrite("/missing"));
+        });
+    NativeFile.setWritable(path, true);
+    show("read-only", locked + " " + NativeFile.canWrite(path));
+    String hidden = attempt(new Step() {
+      public Object run() throws IOException {
+        NativeFile.setHidden(path, true);
+        return "set";
+      }
+    });
+    show("hidden agrees", String.valueOf(hidden.equals("set") ? NativeFile.isHidden(path) : true));
+    show("missing attributes", NativeFile.isHidden("/missing") + " " + NativeFile.canWrite("/missing")
+        + " " + attempt(new Step() {
+          public Object run() throws IOException {
+            NativeFile.setHidden("/missing", true);
+            return "set";
+          }
+        }) + " " + attempt(new Step() {
+          public Object run() throws IOException {
+            NativeFile.setWritable("/missing", false);
+            return "set";
+          }
+        }));
     String[] names = {"a.txt", "", "c:x", "ab:c", "a\\b", "a*", repeat('n', 259), repeat('n', 260)};
     StringBuffer valid = new StringBuffer();
     for (int i = 0; i < names.length; i++) {

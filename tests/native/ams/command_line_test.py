@@ -353,6 +353,28 @@ def expect_file_size_limit(r, base, probe):
     r.run("-remove", "all")
 
 
+def expect_install_past_file_size_limit(r, home, probe):
+    """An install whose JAR copy passes a file-size limit (ulimit -f) fails, nothing
+    installed, and its error names the file and the system's reason after it."""
+    def limited():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (4096, resource.RLIM_INFINITY))
+
+    jad = renamed_suite(probe, os.path.join(home, "root"), "big", "Big")
+    done = subprocess.run(r.command + ["-install", "file:////big.jad"], env=r.env,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300,
+                          preexec_fn=limited)
+    out = lines(text_of(done.stdout))
+    r.expect("an install past the file-size limit", os.path.getsize(jad[:-1] + "r") > 4096
+             and done.returncode == 1
+             and any(re.fullmatch(r"Error: /\S+: File too large", line) for line in out),
+             "%d %r" % (done.returncode, out))
+    status, out, err = r.run("-list")
+    r.expect("nothing installed past the limit", out == ["** No MIDlet Suites installed"],
+             repr(out))
+    os.remove(jad)
+    os.remove(jad[:-1] + "r")
+
+
 def expect_unwritten_answers_fail(r, home, probe):
     """An answer that cannot be written fails the command (status 1, said on standard error)
     and never lands in the instance's files: standard output closed, or full."""
@@ -1143,6 +1165,7 @@ def main():
 
     expect_names_escaped(r, work, probe)
     expect_file_size_limit(r, base, probe)
+    expect_install_past_file_size_limit(r, home, probe)
     expect_unwritten_answers_fail(r, home, probe)
     expect_signals_break_an_install(r, home)
     expect_preinstall_first(work, probe, sys.argv[5:], r)

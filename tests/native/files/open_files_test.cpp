@@ -1,5 +1,8 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,6 +97,63 @@ TEST_F(FileLayerTest, OpenRefusals) {
     EXPECT_EQ(layer.truncate(unknown, 0), kFailure);
     EXPECT_EQ(layer.setLength(unknown, 0), kFailure);
   }
+}
+
+// A failure keeps the system's reason, whether the system refused or the layer did for it;
+// forgetReason starts the next operation without one.
+TEST_F(FileLayerTest, FailuresKeepTheSystemsReason) {
+  put("dir/file", "x");
+  put("locked", "x");
+  makeReadOnly("locked");
+  const struct {
+    const char16_t* path;
+    int mode;
+    int reason;
+  } opens[] = {
+      {u"/missing", kModeRead, ENOENT},        {u"/nofolder/new", kModeWrite, ENOENT},
+      {u"/dir", kModeRead, EISDIR},            {u"/dir", kModeRead | kModeWrite, EISDIR},
+      {u"/locked", kModeWrite, EACCES},        {u"/dir/file", 0, EINVAL},
+      {u"/../escape", kModeWrite, ENOENT},
+  };
+  for (const auto& open : opens) {
+    int handle = -1;
+    layer.forgetReason();
+    EXPECT_EQ(layer.open(open.path, open.mode, handle), kFailure);
+    EXPECT_EQ(layer.reason(), open.reason) << std::strerror(layer.reason());
+  }
+
+  const int handle = openFile(u"/dir/file", kModeRead | kModeWrite);
+  layer.forgetReason();
+  layer.overrideFreeSpace(0);
+  EXPECT_EQ(layer.write(handle, 1, bytesOf("y"), 1), kFailure);
+  EXPECT_EQ(layer.reason(), ENOSPC) << "a growth past the free space";
+  layer.forgetReason();
+  EXPECT_EQ(layer.setLength(handle, 100), kFailure);
+  EXPECT_EQ(layer.reason(), ENOSPC);
+  layer.overrideFreeSpace(std::nullopt);
+
+  // A file-size limit (ulimit -f): the write goes as far as it, the next one fails by it.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::vector<uint8_t> bytes(8192, 'a');
+  const int past = layer.write(handle, 0, bytes.data(), 8192);
+  layer.forgetReason();
+  const int beyond = layer.write(handle, 4096, bytes.data(), 16);
+  const int reason = layer.reason();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(past, 4096);
+  EXPECT_EQ(beyond, kFailure);
+  EXPECT_EQ(reason, EFBIG) << std::strerror(reason);
+
+  EXPECT_EQ(layer.close(handle), kSuccess);
+  layer.forgetReason();
+  EXPECT_EQ(layer.flush(handle), kFailure);
+  EXPECT_EQ(layer.reason(), EBADF) << "a closed handle";
 }
 
 TEST_F(FileLayerTest, SetLengthExtendsButNeverShortens) {

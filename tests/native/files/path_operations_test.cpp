@@ -3,6 +3,8 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "file_layer_fixture.h"
@@ -70,6 +72,45 @@ TEST_F(FileLayerTest, MkdirMakesOneNewFolder) {
   EXPECT_EQ(layer.mkdir(u"/a/b"), kFailure);
   EXPECT_EQ(layer.mkdir(u"/Windows/../../x"), kFailure);
   EXPECT_TRUE(std::filesystem::is_directory(host("Windows/appdb")));
+}
+
+// Each refusal of an operation on paths keeps the system's reason (or the layer's own, as the
+// system would give it).
+TEST_F(FileLayerTest, PathFailuresKeepTheSystemsReason) {
+  put("dir/file", "x");
+  put("full/file", "x");
+  put("locked", "x");
+  makeReadOnly("locked");
+  const struct {
+    const char* what;
+    std::function<int()> operation;
+    int reason;
+  } failures[] = {
+      {"size of a folder", [&] { return layer.sizeOf(u"/dir"); }, EISDIR},
+      {"size of a missing file", [&] { return layer.sizeOf(u"/none"); }, ENOENT},
+      {"delete of a missing file", [&] { return layer.deletePath(u"/none"); }, ENOENT},
+      {"delete of a full folder", [&] { return layer.deletePath(u"/full"); }, ENOTEMPTY},
+      {"delete of a read-only file", [&] { return layer.deletePath(u"/locked"); }, EACCES},
+      {"delete of the root", [&] { return layer.deletePath(u"/"); }, EBUSY},
+      {"rename onto a file", [&] { return layer.rename(u"/locked", u"/dir/file"); }, EEXIST},
+      {"rename of a missing file", [&] { return layer.rename(u"/none", u"/new"); }, ENOENT},
+      {"mkdir of an existing folder", [&] { return layer.mkdir(u"/dir"); }, EEXIST},
+      {"mkdir in a missing folder", [&] { return layer.mkdir(u"/none/new"); }, ENOENT},
+      {"free space of a missing folder", [&] { return layer.availableSize(u"/none/x"); }, ENOENT},
+      {"size of a missing folder", [&] { return layer.directorySize(u"/none", true); }, ENOENT},
+      {"hiding a missing file", [&] { return layer.setHidden(u"/none", true); }, ENOENT},
+      {"locking a missing file", [&] { return layer.setWritable(u"/none", false); }, ENOENT},
+  };
+  for (const auto& failure : failures) {
+    layer.forgetReason();
+    EXPECT_EQ(failure.operation(), kFailure) << failure.what;
+    EXPECT_EQ(layer.reason(), failure.reason) << failure.what << ": " << std::strerror(layer.reason());
+  }
+  DirectoryState state;
+  char16_t buffer[64];
+  layer.forgetReason();
+  EXPECT_EQ(layer.readDirectory(u"/none/", buffer, sizeof buffer, state), kFailure);
+  EXPECT_EQ(layer.reason(), ENOENT) << "a listing of a missing folder";
 }
 
 TEST_F(FileLayerTest, VolumeSizes) {

@@ -157,12 +157,12 @@ def main():
     elif case == "fifo-install-jad":
         instance.special("pipe.jad")
         del instance.env["BREVANIC_TEST_EXIT"]
-        instance.expect(["-install", "file:////pipe.jad"], 1, "Error: /pipe.jad")
+        instance.expect(["-install", "file:////pipe.jad"], 1, "Error: /pipe.jad: Invalid argument")
     elif case == "fifo-install-jar":
         instance.special("pipe.jar")
         jad(instance, "ends.jad", "pipe.jar", 1000)
         del instance.env["BREVANIC_TEST_EXIT"]
-        instance.expect(["-install", "file:////ends.jad"], 1, "Error: /pipe.jar")
+        instance.expect(["-install", "file:////ends.jad"], 1, "Error: /pipe.jar: Invalid argument")
     elif case == "host-text":
         text = "ab\U0001F600cd\u00e9"
         code, lines = instance.run("-Dends.text=" + text, "-Dends.\U0001F600=k", "-jar", "/ends.jar",

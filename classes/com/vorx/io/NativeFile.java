@@ -16,7 +16,9 @@ import javax.microedition.io.StreamConnection;
 /**
  * A file or folder of the device. The static operations work on device paths ("/"
  * separated); an instance stands for one file with at most one input and one output stream
- * open at a time. Failures of the file layer become IOExceptions whose message is the path.
+ * open at a time. A failure of the file layer becomes an IOException whose message is the path
+ * and, when the system gave one, its reason in the system's words ("/a/b: File too large");
+ * a use the class itself refuses (a stream opened twice, a closed stream) names the path alone.
  *
  * The native handle opens with the first stream (or openNative) and closes when the
  * connection is closed and no stream remains, when the output stream closes with no input
@@ -156,7 +158,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
                 handle = nativeOpen(path, READ);
             }
             if (handle < 0) {
-                throw new IOException(path);
+                throw failed(path, nativeReason());
             }
             nativeHandle = handle;
             handleMode = opened;
@@ -184,7 +186,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             openFiles.removeElement(this);
             nativePosition = 0;
             if (closeHandle(nativeHandle) != FileCodes.SUCCESS) {
-                throw new IOException(path);
+                throw failed(path, nativeReason());
             }
         }
     }
@@ -240,7 +242,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             return -1;
         }
         if (done < 0) {
-            throw new IOException(path);
+            throw failed(path, nativeReason());
         }
         readPosition += done;
         nativePosition = readPosition;
@@ -266,7 +268,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             int done = nativeWrite(nativeHandle, writePosition, buffer, offset, count);
             // Every step must make progress: a write of nothing would repeat forever.
             if (done <= 0 || done > count) {
-                throw new IOException(path);
+                throw failed(path, nativeReason());
             }
             writePosition += done;
             nativePosition = writePosition;
@@ -294,7 +296,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             int done = nativeWrite(nativeHandle, position, buffer, offset, count);
             // Every step must make progress: a write of nothing would repeat forever.
             if (done <= 0 || done > count) {
-                throw new IOException(path);
+                throw failed(path, nativeReason());
             }
             position += done;
             offset += done;
@@ -357,7 +359,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             return -1;
         }
         if (done < 0) {
-            throw new IOException(path);
+            throw failed(path, nativeReason());
         }
         return done;
     }
@@ -376,7 +378,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             throw new IOException(path);
         }
         if (nativeSetLength(nativeHandle, position) != FileCodes.SUCCESS) {
-            throw new IOException(path);
+            throw failed(path, nativeReason());
         }
         nativePosition = position;
         if (position > length) {
@@ -397,7 +399,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
             return;
         }
         if (nativeTruncate(nativeHandle, newLength) != FileCodes.SUCCESS) {
-            throw new IOException(path);
+            throw failed(path, nativeReason());
         }
         length = newLength;
         if (nativePosition > newLength) {
@@ -413,7 +415,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     public void flush() throws IOException {
         if ((mode & WRITE) != 0 && syncs && nativeFlush(nativeHandle) != FileCodes.SUCCESS) {
-            throw new IOException(path);
+            throw failed(path, nativeReason());
         }
     }
 
@@ -442,24 +444,41 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     }
 
     public static int sizeOf(String path) throws IOException {
-        return checked(nativeSizeOf(path), path);
+        int size = nativeSizeOf(path);
+        if (size < 0) {
+            throw failed(path, nativeReason());
+        }
+        return size;
     }
 
     public static int totalSize(String path) throws IOException {
-        return checked(nativeTotalSize(path), path);
+        int size = nativeTotalSize(path);
+        if (size < 0) {
+            throw failed(path, nativeReason());
+        }
+        return size;
     }
 
     public static int availableSize(String path) throws IOException {
-        return checked(nativeAvailableSize(path), path);
+        int size = nativeAvailableSize(path);
+        if (size < 0) {
+            throw failed(path, nativeReason());
+        }
+        return size;
     }
 
     public static int usedSize(String path) throws IOException {
         return totalSize(path) - availableSize(path);
     }
 
-    /** Bytes of the files in a folder (and below it when asked), or -1. */
-    public static int directorySize(String path, boolean includeSubdirectories) {
-        return nativeDirectorySize(path, includeSubdirectories);
+    /** Bytes of the files in a folder (and below it when asked). */
+    public static int directorySize(String path, boolean includeSubdirectories)
+            throws IOException {
+        int size = nativeDirectorySize(path, includeSubdirectories);
+        if (size < 0) {
+            throw failed(path, nativeReason());
+        }
+        return size;
     }
 
     /** Milliseconds since 1970; 0 when unknown. */
@@ -471,7 +490,7 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     public static void delete(String path) throws IOException {
         closeStreamsOn(path);
         if (nativeDelete(path) != FileCodes.SUCCESS) {
-            throw new IOException(path);
+            throw failed(path, nativeReason());
         }
     }
 
@@ -479,13 +498,13 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
     public static void rename(String path, String newPath) throws IOException {
         closeStreamsOn(path);
         if (nativeRename(path, newPath) != FileCodes.SUCCESS) {
-            throw new IOException(path);
+            throw failed(path, nativeReason());
         }
     }
 
     public static void mkdir(String path) throws IOException {
         if (nativeMkdir(path) < 0) {
-            throw new IOException();
+            throw failed(path, nativeReason());
         }
     }
 
@@ -514,10 +533,14 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         char[] buffer = new char[1024];
         boolean complete = false;
         try {
-            int n;
-            while ((n = readDirectory(path, buffer, 2 * buffer.length, state)) != 0) {
+            while (true) {
+                // The failure is checked before the loop's way back, which may switch threads.
+                int n = readDirectory(path, buffer, 2 * buffer.length, state);
                 if (n < 0) {
-                    throw new IOException(path);
+                    throw failed(path, nativeReason());
+                }
+                if (n == 0) {
+                    break;
                 }
                 String entry = new String(buffer, 0, n);
                 int slash = entry.indexOf('/', path.length());
@@ -549,17 +572,20 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         return exists(path) && nativeCanWrite(path) == FileCodes.SUCCESS;
     }
 
-    public static int setHidden(String path, boolean hidden) {
-        return nativeSetHidden(path, hidden);
+    public static void setHidden(String path, boolean hidden) throws IOException {
+        if (nativeSetHidden(path, hidden) != FileCodes.SUCCESS) {
+            throw failed(path, nativeReason());
+        }
     }
 
     /** Files cannot be made unreadable: nothing changes. */
-    public static int setReadable(String path, boolean readable) {
-        return FileCodes.SUCCESS;
+    public static void setReadable(String path, boolean readable) {
     }
 
-    public static int setWritable(String path, boolean writable) {
-        return nativeSetWritable(path, writable);
+    public static void setWritable(String path, boolean writable) throws IOException {
+        if (nativeSetWritable(path, writable) != FileCodes.SUCCESS) {
+            throw failed(path, nativeReason());
+        }
     }
 
     /** Whether a name is valid; mode FileCodes.NAME_FILTER allows "*" (a listing filter). */
@@ -647,15 +673,23 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         }
     }
 
-    private static int checked(int answer, String path) throws IOException {
-        if (answer < 0) {
-            throw new IOException(path);
-        }
-        return answer;
+    /**
+     * The exception of a failure of the file layer: the path, and the reason when there is one.
+     * The reason is asked as the argument, right after the failed native (no call between
+     * them, so no other thread's file operation can come first).
+     */
+    private static IOException failed(String path, String reason) {
+        return new IOException(reason == null ? path : path + ": " + reason);
     }
 
     // The file layer. Paths are device paths; every native answers a code of FileCodes (or a
     // size, length or handle) and never throws (a null path is a NullPointerException).
+
+    /**
+     * The system's text for the reason of the last native's failure ("No space left on
+     * device"), or null when it gave none.
+     */
+    private static native String nativeReason();
 
     private static native int nativeTypeOf(String path);
 

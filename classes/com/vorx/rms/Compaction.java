@@ -19,6 +19,8 @@ final class Compaction {
 
     private final RecordFile file;
     private final int end;
+    /** The data offset of the block that ends at end. */
+    private final int last;
     private final byte[] in = new byte[WINDOW];
     /** The data offset of in[0] and how many bytes from there it holds. */
     private int inAt;
@@ -36,14 +38,19 @@ final class Compaction {
     /** The data offset of the last record block kept, 0 when none. */
     int lastKept;
 
-    private Compaction(RecordFile file, int end) {
+    private Compaction(RecordFile file, int end, int last) {
         this.file = file;
         this.end = end;
+        this.last = last;
     }
 
-    /** Packs the blocks of [start, end); the answer tells what moved and where things end. */
-    static Compaction pack(RecordFile file, int start, int end) throws IOException {
-        Compaction packing = new Compaction(file, end);
+    /**
+     * Packs the blocks of [start, end), the first at start, the last at last; the answer tells
+     * what moved and where things end. A block that does not end where the next one begins
+     * (the next one's previous block is another) is damage: nothing is written for it.
+     */
+    static Compaction pack(RecordFile file, int start, int end, int last) throws IOException {
+        Compaction packing = new Compaction(file, end, last);
         packing.run(start);
         return packing;
     }
@@ -53,6 +60,8 @@ final class Compaction {
         // Record blocks met since the last copy to the moved run, [pending, at), lie whole in
         // the window and go out in one copy; 0 when there are none.
         int pending = 0;
+        // The block the next one must name as its previous one.
+        int before = 0;
         for (int at = start; at < end; at += block.size) {
             if (at + RecordBlock.HEADER_SIZE > inAt + inCount) {
                 pending = copyPending(pending, at);
@@ -62,6 +71,10 @@ final class Compaction {
                 }
             }
             block.parse(in, at - inAt, at, end);
+            if (block.prev != before) {
+                throw new IOException("damaged");
+            }
+            before = at;
             if (block.id == -1) {
                 pending = copyPending(pending, at);
                 if (writeAt == 0) {
@@ -85,6 +98,9 @@ final class Compaction {
                     move(at, block.size);
                 }
             }
+        }
+        if (before != last) {
+            throw new IOException("damaged");
         }
         copyPending(pending, end);
         flush();

@@ -339,7 +339,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 }
             }
         } catch (IOException e) {
-            // The IDs not placed are looked up one by one.
+            // Every ID is looked up one by one: the block met last before the damage may be
+            // the one whose size is wrong.
+            offsets = new int[ids.length];
         } catch (RecordStoreException e) {
             // So are they when a failed change could not be undone yet.
         }
@@ -596,17 +598,25 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         return at;
     }
 
-    /** Reads a stretch, its records into the index; answers where id is, 0 when not there. */
+    /**
+     * Reads a stretch, its records into the index; answers where id is, 0 when not there. A
+     * damaged stretch leaves nothing in the index (see walk).
+     */
     private int searchStretch(int stretch, int id) throws IOException {
         int found = 0;
         BlockScanner scan = scanner(ranges.start(stretch), ranges.end(stretch));
-        while (scan.next()) {
-            if (scan.id > 0) {
-                index.put(scan.id, scan.offset);
-                if (scan.id == id) {
-                    found = scan.offset;
+        try {
+            while (scan.next()) {
+                if (scan.id > 0) {
+                    index.put(scan.id, scan.offset);
+                    if (scan.id == id) {
+                        found = scan.offset;
+                    }
                 }
             }
+        } catch (IOException e) {
+            index.clear();
+            throw e;
         }
         return found;
     }
@@ -615,7 +625,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * Walks the whole area: builds the ranges and puts the records it passes into the index.
      * With ids, lists their IDs newest block first, from the end of ids backwards (as many as
      * fit). Answers the data offset of record wanted's block (0 when there is none), which the
-     * index then holds.
+     * index then holds. A damaged area leaves the ranges and the index empty.
      */
     private int walk(int wanted, int[] ids) throws IOException {
         ranges.begin(dataStart);
@@ -636,7 +646,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 }
             }
         } catch (IOException e) {
+            // A block's size is known sound only once the next block names it: the one met
+            // last before the damage may be the one at fault, so nothing of the walk stays.
             ranges.drop();
+            index.clear();
             throw e;
         }
         if (found != 0) {
@@ -649,7 +662,9 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         if (window == null || (window.length < BlockScanner.WINDOW && window.length < dataEnd)) {
             window = BlockScanner.windowFor(dataEnd);
         }
-        return new BlockScanner(file, window, start, end);
+        // The area's first block names none before it; its last is the store header's.
+        return new BlockScanner(file, window, start, end, start == dataStart ? 0 : -1,
+                end == dataEnd ? lastBlock : -1);
     }
 
     /**
@@ -658,12 +673,14 @@ public final class RecordStoreImpl extends RecordStoreBackend {
      * rest of the block) is read in one read and saved in the rollback file from that read at
      * once, so that the change's writes there read nothing more to save them. The last block
      * is found without saving: a deletion cuts it off without writing to it, and a change
-     * that saves nothing leaves the rollback file alone.
+     * that saves nothing leaves the rollback file alone. When whole, a block that does not end
+     * where the next one begins is damage (checkFollowed; the place may come from the index
+     * while another handle has changed the file).
      */
     RecordBlock findSaving(int id, int at, boolean whole)
             throws IOException, RecordStoreException {
         if (at == lastBlock) {
-            return find(id);
+            return followed(find(id), whole);
         }
         if (changed == null) {
             changed = new RecordBlock(file);
@@ -679,15 +696,29 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             throw new IOException(file.path);
         }
         if (read == 0 || block.id != id) {
-            return find(id);
+            return followed(find(id), whole);
         }
         if (whole) {
             if (block.size > RecordBlock.sizeFor(ONE_READ)) {
                 // Too long for one read: the writes save what they replace themselves.
+                checkFollowed(block);
                 return block;
             }
-            if (block.size > count) {
-                peek(at, block.size);
+            // The next block's header comes with the same read when there is room for it.
+            int reach = block.size + RecordBlock.HEADER_SIZE;
+            if (reach > oneRead.length) {
+                reach = block.size;
+            }
+            if (reach > count) {
+                peek(at, reach);
+                count = reach;
+            }
+            if (at + block.size < dataEnd && block.size + RecordBlock.HEADER_SIZE <= count) {
+                if (RecordFile.readInt(oneRead, block.size + 4) != at) {
+                    throw new IOException("damaged");
+                }
+            } else {
+                checkFollowed(block);
             }
             count = block.size;
         }
@@ -712,6 +743,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 throw new RecordStoreException();
             }
             if (block.size >= need) {
+                checkFollowed(block);
                 unlink(block);
                 block.id = id;
                 if (block.size - need >= MIN_SPLIT) {
@@ -736,6 +768,34 @@ public final class RecordStoreImpl extends RecordStoreBackend {
         dataEnd += need;
         ranges.append(block.offset, need, id);
         return block;
+    }
+
+    /** block, checked by checkFollowed when whole (a change writes over all of it). */
+    private RecordBlock followed(RecordBlock block, boolean whole) throws IOException {
+        if (whole) {
+            checkFollowed(block);
+        }
+        return block;
+    }
+
+    /**
+     * Damage (IOException) unless the block ends where the next one begins (that one names it
+     * as its previous block) or is the last: a block met through the free list rather than a
+     * walk, whose size must not reach over its neighbour before it is written to.
+     */
+    private void checkFollowed(RecordBlock block) throws IOException {
+        int next = block.offset + block.size;
+        if (next == dataEnd) {
+            if (block.offset != lastBlock) {
+                throw new IOException("damaged");
+            }
+            return;
+        }
+        RecordBlock follower = new RecordBlock(file);
+        follower.load(next, dataEnd);
+        if (follower.prev != block.offset) {
+            throw new IOException("damaged");
+        }
     }
 
     /** Takes a free block out of the free list. */
@@ -814,7 +874,7 @@ public final class RecordStoreImpl extends RecordStoreBackend {
                 // The blocks move: where they were is of no more use.
                 index.clear();
                 ranges.drop();
-                Compaction packed = Compaction.pack(file, dataStart, dataEnd);
+                Compaction packed = Compaction.pack(file, dataStart, dataEnd, lastBlock);
                 if (packed.writeAt == 0) {
                     untouched = true;
                 } else {

@@ -8,6 +8,8 @@ import java.io.InterruptedIOException;
 /**
  * The application's input: the socket until the handshake is done, then the records'
  * application data. Alerts and the server's hello_request are handled as they arrive.
+ * Marks are not supported (InputStream's own mark, reset and markSupported): the bytes come
+ * one record at a time, and a record's buffer cannot go back past the record before it.
  */
 final class SslInputStream extends InputStream {
     private final SslTransport transport;
@@ -127,18 +129,6 @@ final class SslInputStream extends InputStream {
             }
             return transport.isShutDown() ? 0 : records.available();
         }
-    }
-
-    public synchronized void mark(int limit) {
-        source.mark(limit);
-    }
-
-    public synchronized void reset() throws IOException {
-        source.reset();
-    }
-
-    public boolean markSupported() {
-        return source.markSupported();
     }
 
     public void close() throws IOException {

@@ -24,6 +24,9 @@ public final class EngineTest implements Test {
         packingALargeStore();
         blockPastTheDataEnd();
         damagedBlockHeaders();
+        blocksGrownOverTheirNeighbours();
+        grownBlockOfAnOpenStore();
+        grownBlockPastThePackingsWindow();
         sizeAvailableOnLargeVolumes();
     }
 
@@ -329,6 +332,149 @@ public final class EngineTest implements Test {
             }
             store.closeRecordStore();
         }
+    }
+
+    /**
+     * A closed store file in which one block's size has grown over the blocks after it while
+     * staying inside the data end (four records of 20 bytes: blocks of 48 at data offsets 40,
+     * 88, 136 and 184, the data end 232). Opened again, the store is damaged wherever the
+     * block is met: a lookup that walks past it, a replacement in the block (it used to write
+     * over its neighbour's header), and the same block as a free one: an addition that would
+     * reuse it and the packing at the close. Each is refused with the damaged store's
+     * RecordStoreException and leaves the file as it was.
+     */
+    private void blocksGrownOverTheirNeighbours() throws Exception {
+        // {data offset of the grown block, growth}
+        int[][] growths = {{88, 1}, {88, 16}, {88, 48}, {88, 96}, {136, 48}, {40, 48}};
+        for (int i = 0; i < growths.length; i++) {
+            int at = growths[i][0];
+            int id = (at - 40) / 48 + 1;
+            for (int free = 0; free < 2; free++) {
+                String what = "block at " + at + " grown by " + growths[i][1]
+                        + (free == 1 ? ", free" : "");
+                String prefix = Stores.newSuite("grown");
+                RecordStore store = RecordStore.openRecordStore("s", true);
+                for (int r = 0; r < 4; r++) {
+                    store.addRecord(Stores.bytes(20, r), 0, 20);
+                }
+                store.closeRecordStore();
+                String path = (String) StoreFile.paths(prefix).elementAt(0);
+                NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+                putWord(file, at + 8, 48 + growths[i][1]);
+                if (free == 1) {
+                    // Freed as the free list's only block: {-1, prev, size, no next}, the
+                    // store header's record count and free list head to match.
+                    putWord(file, at, -1);
+                    putWord(file, at + 12, 0);
+                    putWord(file, 0, 3);
+                    putWord(file, 20, at);
+                }
+                file.close();
+                byte[] damaged = StoreFile.read(path);
+                store = RecordStore.openRecordStore("s", false);
+                for (int op = 0; op < 2; op++) {
+                    String change = what + (free == 1 ? (op == 0 ? ": an addition" : ": the close")
+                            : (op == 0 ? ": a lookup of record 4" : ": a replacement"));
+                    try {
+                        if (free == 1 && op == 0) {
+                            store.addRecord(Stores.bytes(20, 9), 0, 20);
+                        } else if (free == 1) {
+                            store.closeRecordStore();
+                        } else if (op == 0) {
+                            store.getRecord(4);
+                        } else {
+                            store.setRecord(id, Stores.bytes(60, 9), 0, 60);
+                        }
+                        Check.fail(change + " succeeded");
+                    } catch (InvalidRecordIDException e) {
+                        Check.fail(change + ": a record hidden by its neighbour");
+                    } catch (RecordStoreException expected) {
+                        // Damaged, and undone.
+                    }
+                    Check.that(Stores.same(damaged, StoreFile.read(path)),
+                            change + ": the file as it was");
+                }
+                if (free == 0) {
+                    store.closeRecordStore();
+                }
+            }
+        }
+    }
+
+    /**
+     * The same growth made while the store is open (another handle writes it): the records'
+     * places come from the index the additions left, not from a walk. A replacement in the
+     * grown block, as long as its old size or shorter (kept whole, or split), is refused and
+     * leaves the file as it was; it used to write the new data, or the split's free block,
+     * over the neighbour's header.
+     */
+    private void grownBlockOfAnOpenStore() throws Exception {
+        // {data offset of the grown block, growth, new length}
+        int[][] cases = {{88, 48, 20}, {88, 48, 60}, {40, 96, 20}, {136, 48, 50}};
+        for (int i = 0; i < cases.length; i++) {
+            int at = cases[i][0];
+            int id = (at - 40) / 48 + 1;
+            String what = "block at " + at + " grown by " + cases[i][1] + ", replaced by "
+                    + cases[i][2] + " bytes";
+            String prefix = Stores.newSuite("open");
+            RecordStore store = RecordStore.openRecordStore("s", true);
+            for (int r = 0; r < 4; r++) {
+                store.addRecord(Stores.bytes(20, r), 0, 20);
+            }
+            String path = (String) StoreFile.paths(prefix).elementAt(0);
+            NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+            putWord(file, at + 8, 48 + cases[i][1]);
+            file.close();
+            byte[] damaged = StoreFile.read(path);
+            try {
+                store.setRecord(id, Stores.bytes(cases[i][2], 9), 0, cases[i][2]);
+                Check.fail(what + ": succeeded");
+            } catch (RecordStoreException expected) {
+                // Damaged, and undone.
+            }
+            Check.that(Stores.same(damaged, StoreFile.read(path)), what + ": the file as it was");
+            store.closeRecordStore();
+        }
+    }
+
+    /**
+     * A packing at the close that meets the grown block only after it has written moved
+     * blocks out (100 records of 1000 bytes, blocks of 1024 from data offset 40, more than a
+     * window of the packing; record 1 freed, record 90 grown over record 91): the close is
+     * refused and the file is as it was, what was written undone.
+     */
+    private void grownBlockPastThePackingsWindow() throws Exception {
+        String prefix = Stores.newSuite("window");
+        RecordStore store = RecordStore.openRecordStore("s", true);
+        for (int r = 0; r < 100; r++) {
+            store.addRecord(Stores.bytes(1000, r), 0, 1000);
+        }
+        store.closeRecordStore();
+        String path = (String) StoreFile.paths(prefix).elementAt(0);
+        NativeFile file = NativeFile.open(path, NativeFile.READ | NativeFile.WRITE);
+        putWord(file, 40, -1);
+        putWord(file, 40 + 12, 0);
+        putWord(file, 0, 99);
+        putWord(file, 20, 40);
+        putWord(file, 40 + 89 * 1024 + 8, 2048);
+        file.close();
+        byte[] damaged = StoreFile.read(path);
+        store = RecordStore.openRecordStore("s", false);
+        try {
+            store.closeRecordStore();
+            Check.fail("a packing over a grown block succeeded");
+        } catch (RecordStoreException expected) {
+            // Damaged, and undone.
+        }
+        Check.that(Stores.same(damaged, StoreFile.read(path)),
+                "a packing over a grown block: the file as it was");
+    }
+
+    /** Writes a big-endian word at a data offset of a store file. */
+    private static void putWord(NativeFile file, int at, int value) throws Exception {
+        file.seekWrite(72 + at);
+        file.write(new byte[] {(byte) (value >> 24), (byte) (value >> 16), (byte) (value >> 8),
+                (byte) value}, 0, 4);
     }
 
     /** Free space beyond 2 GB saturates instead of wrapping to a negative figure. */

@@ -107,6 +107,10 @@ public class PeerTest extends QuietTest {
         s.out.write(("DATA " + MEGABYTE + "\n").getBytes());
         byte[] buffer = new byte[5000];
         int bad = -1;
+        // A mark is a no-op, as InputStream's: the reset after the next records arrived refuses
+        // rather than going back into the record at hand.
+        Check.that(!s.in.markSupported(), "marks not supported");
+        s.in.mark(MEGABYTE);
         for (int got = 0; got < MEGABYTE;) {
             int n = s.in.read(buffer, 0, Math.min(buffer.length, MEGABYTE - got));
             if (n < 0) {
@@ -121,6 +125,12 @@ public class PeerTest extends QuietTest {
             got += n;
         }
         Check.equal("a megabyte from the server", -1, bad);
+        try {
+            s.in.reset();
+            Check.fail("a reset after a megabyte of records");
+        } catch (IOException expected) {
+            // Nothing moved: the next answer follows the data.
+        }
         s.out.write(("SINK " + MEGABYTE + "\n").getBytes());
         MessageDigest sha = MessageDigest.getInstance("SHA");
         byte[] chunk = new byte[3000];

@@ -193,11 +193,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
             return -1;
         }
         checkMode(READ);
-        int size = directorySize(path, includeSubDirs);
-        if (size < 0) {
-            throw new IOException(path);
-        }
-        return size;
+        return directorySize(path, includeSubDirs);
     }
 
     public Enumeration list() throws IOException {
@@ -320,15 +316,15 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     }
 
     public void setHidden(boolean hidden) throws IOException {
-        changeAttribute(setHidden(pathForAttributes(), hidden));
+        setHidden(pathForAttributes(), hidden);
     }
 
     public void setReadable(boolean readable) throws IOException {
-        changeAttribute(setReadable(pathForAttributes(), readable));
+        setReadable(pathForAttributes(), readable);
     }
 
     public void setWritable(boolean writable) throws IOException {
-        changeAttribute(setWritable(pathForAttributes(), writable));
+        setWritable(pathForAttributes(), writable);
     }
 
     // Streams.
@@ -480,12 +476,6 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         }
         checkMode(WRITE);
         return path;
-    }
-
-    private void changeAttribute(int answer) throws IOException {
-        if (answer != FileCodes.SUCCESS) {
-            throw new IOException(path);
-        }
     }
 
     /** IllegalArgumentException for a path with a "." or ".." name. */
