@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +24,8 @@ TEST(DecodedPictures, MatchLibpngOnTheBuiltInFiles) {
     ASSERT_TRUE(file);
     int width = 0, height = 0;
     std::vector<std::uint32_t> expected;
-    ASSERT_TRUE(imagecodec::testing::libpngRead(std::vector<std::uint8_t>(file->begin(), file->end()),
-                                                width, height, expected));
+    const std::vector<std::uint8_t> bytes(file->begin(), file->end());
+    ASSERT_TRUE(imagecodec::testing::libpngRead(bytes, width, height, expected));
     ASSERT_EQ(picture.width, width);
     ASSERT_EQ(picture.height, height);
     std::size_t differing = 0;
@@ -41,7 +40,7 @@ TEST(DecodedPictures, FoundByWholeName) {
   for (std::u16string_view name : {u"_logo_8.png", u"_start_8.png"}) {
     const DecodedPicture* found = decodedPicture(name);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(std::u16string_view(std::u16string(found->name, found->name + std::strlen(found->name))), name);
+    EXPECT_EQ(std::string(found->name), std::string(name.begin(), name.end()));
   }
   for (std::u16string_view name : {u"_start_8.pn", u"_start_8.png ", u"_LOGO_8.png", u"",
                                    u"_ack_8.png", u"_end_ams_8.png"})
