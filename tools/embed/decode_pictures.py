@@ -16,8 +16,14 @@ def chunks(data, path):
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit("decode_pictures: %s is not a PNG file" % path)
     at = 8
-    while at < len(data):
+    while True:
+        if at + 12 > len(data):
+            sys.exit("decode_pictures: %s ends before its IEND chunk" % path)
         length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if at + 12 + length > len(data):
+            sys.exit("decode_pictures: %s ends inside its %r chunk" % (path, kind.decode("latin-1")))
+        if kind == b"IEND":
+            return
         yield kind, data[at + 8:at + 8 + length]
         at += 12 + length
 
@@ -56,7 +62,10 @@ def decode(path):
     width, height, colour = header[0], header[1], header[3]
     step = PIXEL_BYTES[colour]
     stride = width * step
-    raw = zlib.decompress(packed)
+    try:
+        raw = zlib.decompress(packed)
+    except zlib.error as e:
+        sys.exit("decode_pictures: %s has a broken image stream (%s)" % (path, e))
     if len(raw) != (stride + 1) * height:
         sys.exit("decode_pictures: %s has %d bytes of rows" % (path, len(raw)))
     argb, previous = [], bytearray(stride)
