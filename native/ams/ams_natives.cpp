@@ -10,7 +10,9 @@
 
 #include "ams/ams_event_queue.h"
 #include "ams/command_state_keeper.h"
+#include "ams/decoded_pictures.h"
 #include "ams/manager_pictures.h"
+#include "image_layout.h"
 #include "kernel/calls/native_call.h"
 #include "kernel/classes/kernel_classes.h"
 #include "kernel/heap/heap.h"
@@ -136,6 +138,34 @@ k::NativeResult brevanic_ams_picture(k::NativeWords words) {
     const k::Address array = k::kernel().heap->newArray(static_cast<std::int32_t>(bytes->size()),
                                                         k::kernel().classes.byteArray);
     std::copy(bytes->begin(), bytes->end(), k::at<std::uint8_t>(array + k::kArrayElementsOffset));
+    return array;
+  });
+}
+
+// The width of the runtime's picture of that name decoded at build time; 0 when it has none.
+// @native com.vorx.ams.RuntimeImageProvider.decodedWidth (Ljava/lang/String;)I
+k::NativeResult brevanic_ams_decodedWidth(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> std::int32_t {
+    const k::Address name = args.referenceAt(0);
+    if (name == 0) k::throwByCode(k::kErrorNullPointer);
+    const ams::DecodedPicture* picture = ams::decodedPicture(k::stringCharacters(name));
+    return picture != nullptr ? picture->width : 0;
+  });
+}
+
+// A new int[] of the ARGB values of the runtime's picture of that name decoded at build
+// time, row by row; null when it has none.
+// @native com.vorx.ams.RuntimeImageProvider.decodedArgb (Ljava/lang/String;)[I
+k::NativeResult brevanic_ams_decodedArgb(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) -> k::Address {
+    const k::Address name = args.referenceAt(0);
+    if (name == 0) k::throwByCode(k::kErrorNullPointer);
+    const ams::DecodedPicture* picture = ams::decodedPicture(k::stringCharacters(name));
+    if (picture == nullptr) return 0;
+    const k::Address array =
+        k::kernel().heap->newArray(picture->width * picture->height, k::addressOf(&ci_class__3I));
+    std::copy_n(picture->argb, picture->width * picture->height,
+                k::at<std::uint32_t>(array + k::kArrayElementsOffset));
     return array;
   });
 }
