@@ -209,14 +209,15 @@ END monitorExit
 @
 @ Objects and arrays below 2^20 elements take the first chunk of the heap's first-fit
 @ search inline when it fits (kernel/heap/allocation_cursor.h): the same chunk, split the same
-@ way, with the same resume link, request size, byte count and torture countdown as
+@ way, with the same resume link, request size, allocation budget and torture countdown as
 @ Heap::allocate would leave. The C++ does everything else: a chunk too small (it
-@ searches on), the end of the list, pinning, a creation the torture collects before,
-@ interfaces and abstract classes, throwables (their throw point) and native resources.
+@ searches on), the end of the list, pinning, a creation the torture or the spent budget
+@ collects before, interfaces and abstract classes, throwables (their throw point) and
+@ native resources.
 
         .equ CURSOR_PIN_MODE, BREVANIC_CURSOR_PIN_MODE
         .equ CURSOR_LAST_REQUEST, BREVANIC_CURSOR_LAST_REQUEST
-        .equ CURSOR_ALLOCATED, BREVANIC_CURSOR_ALLOCATED
+        .equ CURSOR_BUDGET_LEFT, BREVANIC_CURSOR_BUDGET_LEFT
         .equ CURSOR_SENTINEL, BREVANIC_CURSOR_SENTINEL
         .equ CURSOR_COLLECT_EVERY, BREVANIC_CURSOR_COLLECT_EVERY
         .equ CURSOR_COLLECT_COUNTDOWN, BREVANIC_CURSOR_COLLECT_COUNTDOWN
@@ -255,7 +256,10 @@ END monitorExit
         cmp     r4, #1
         bls     \slow                      @ this creation collects first
         sub     r4, r4, #1                  @ stored once the request is met
-1:      ldr     r5, [ip, #CURSOR_LAST_REQUEST]
+1:      ldr     r5, [ip, #CURSOR_BUDGET_LEFT]
+        cmp     r5, r2
+        blt     \slow                      @ past the budget: the C++ collects first
+        ldr     r5, [ip, #CURSOR_LAST_REQUEST]
         cmp     r2, r5
         movlo   r5, ip                      @ smaller than the last: from the list's head
         ldrhs   r5, [ip, #CURSOR_RESUME_LINK]
@@ -278,9 +282,9 @@ END monitorExit
         str     r7, [r5]
         str     r5, [ip, #CURSOR_RESUME_LINK]
         str     r2, [ip, #CURSOR_LAST_REQUEST]
-        ldr     r6, [ip, #CURSOR_ALLOCATED]
-        add     r6, r6, r2
-        str     r6, [ip, #CURSOR_ALLOCATED]
+        ldr     r6, [ip, #CURSOR_BUDGET_LEFT]
+        sub     r6, r6, r2
+        str     r6, [ip, #CURSOR_BUDGET_LEFT]
         cmp     r4, #0                      @ 0 without the collect torture, else the
         strne   r4, [ip, #CURSOR_COLLECT_COUNTDOWN] @ countdown less one, at least 1
         add     r2, r3, r2                  @ the end

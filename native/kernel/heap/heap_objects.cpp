@@ -1,4 +1,6 @@
 // Heap initialisation and the creation of objects and arrays.
+#include <algorithm>
+
 #include "kernel/classes/class_records.h"
 #include "kernel/heap/heap.h"
 #include "kernel/heap/memory_copy.h"
@@ -25,7 +27,7 @@ void Heap::initialize(const HeapImage& image) {
   lowest_ = 0xFFFFFFFF;
   highest_ = 0;
   total_ = 0;
-  cursor_.allocated = 0;
+  setAllocatedBytes(0);
   cursor_.freeList = cursor_.sentinel;
   cursor_.resumeLink = &cursor_.freeList;
   cursor_.lastRequest = kNoRequest;
@@ -45,6 +47,11 @@ Address Heap::allocateNew(std::uint32_t size) {
       runCollector();
     }
   }
+  // The entries hand over every request past the budget, so this is the one place it runs
+  // the collector. A request larger than a fresh budget is taken all the same and spends it.
+  std::int64_t request =
+      std::max<std::int64_t>(kGranule, (std::int64_t{size} + kGranule - 1) / kGranule * kGranule);
+  if (cursor_.budgetLeft < request) runCollector();
   return allocate(size);
 }
 
