@@ -247,8 +247,10 @@ END monitorExit
         cmp     ip, #0
         beq     \slow
         ldr     r3, [ip, #CURSOR_PIN_MODE]
-        cmp     r3, #0
-        bne     \slow
+        ldr     r5, [ip, #CURSOR_BUDGET_LEFT]
+        cmp     r5, r2                      @ past the budget (the C++ collects first)
+        cmpge   r3, #0                      @ or a pin mode: to the C++
+        bne     \slow                      @ (one branch, so no block of its own)
         ldr     r4, [ip, #CURSOR_COLLECT_EVERY]
         cmp     r4, #0
         beq     1f
@@ -256,10 +258,7 @@ END monitorExit
         cmp     r4, #1
         bls     \slow                      @ this creation collects first
         sub     r4, r4, #1                  @ stored once the request is met
-1:      ldr     r5, [ip, #CURSOR_BUDGET_LEFT]
-        cmp     r5, r2
-        blt     \slow                      @ past the budget: the C++ collects first
-        ldr     r5, [ip, #CURSOR_LAST_REQUEST]
+1:      ldr     r5, [ip, #CURSOR_LAST_REQUEST]
         cmp     r2, r5
         movlo   r5, ip                      @ smaller than the last: from the list's head
         ldrhs   r5, [ip, #CURSOR_RESUME_LINK]
