@@ -160,6 +160,7 @@ class Heap {
 
  private:
   Address allocateNew(std::uint32_t size);
+  void collectBeforeCreation(bool compact);
   void take(std::uint32_t bytes) {
     cursor_.budgetLeft =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor_.budgetLeft) - bytes);

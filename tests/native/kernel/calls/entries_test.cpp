@@ -477,6 +477,47 @@ TEST_F(EntriesTest, AllocationEntriesKeepTheTortureCountdown) {
   roots.removeSource(running);
 }
 
+// A creation past the allocation budget, or with a pin mode set, goes to the C++: the
+// first collects once and starts a fresh budget (the floor, with so little live), the
+// second is pinned; the others are taken inline and counted off the budget.
+TEST_F(EntriesTest, AllocationEntriesHandOverPastTheBudgetOrWithAPinMode) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  w.heap.registerCollector(&collector);
+  auto newObject = [&] {
+    JavaCall call = callJava(w.context, code(entryNewObject), {w.world.objectClass()});
+    EXPECT_EQ(call.thrown, 0u);
+    return static_cast<Address>(call.result);
+  };
+  auto spendAllBut = [&](std::int32_t left) {
+    brevanic_allocationCursor->budgetEnd = w.heap.allocatedBytes() + left;
+    brevanic_allocationCursor->budgetLeft = left;
+  };
+  const std::int32_t fresh = static_cast<std::int32_t>(Heap::kBudgetFloor);
+  spendAllBut(64);
+  const std::uint32_t allocated = w.heap.allocatedBytes();
+  newObject();
+  newObject();
+  EXPECT_EQ(w.heap.budgetLeft(), 0);
+  EXPECT_EQ(w.heap.allocatedBytes(), allocated + 64);
+  EXPECT_EQ(collector.collections(), 0u);
+  EXPECT_FALSE(Heap::isPinned(newObject()));  // past the budget
+  EXPECT_EQ(collector.collections(), 1u);
+  EXPECT_EQ(w.heap.budgetLeft(), fresh - 32);
+  w.heap.pinNextAllocation();
+  EXPECT_TRUE(Heap::isPinned(newObject()));
+  EXPECT_EQ(w.heap.budgetLeft(), fresh - 64);
+  spendAllBut(0);
+  w.heap.pinNextAllocation();
+  EXPECT_TRUE(Heap::isPinned(newObject()));  // both
+  EXPECT_EQ(collector.collections(), 2u);
+  EXPECT_EQ(w.heap.budgetLeft(), fresh - 32);
+  roots.removeSource(running);
+}
+
 TEST_F(EntriesTest, InterfaceLookupAnswersTheGroupOrRaisesError) {
   catchAllInOuter();
   TypeHierarchy h(w);
