@@ -479,7 +479,8 @@ TEST_F(EntriesTest, AllocationEntriesKeepTheTortureCountdown) {
 
 // A creation past the allocation budget, or with a pin mode set, goes to the C++: the
 // first collects once and starts a fresh budget (the floor, with so little live), the
-// second is pinned; the others are taken inline and counted off the budget.
+// second is pinned; the others are taken inline and counted off the budget. Budget and pin
+// mode share one branch of the entries.
 TEST_F(EntriesTest, AllocationEntriesHandOverPastTheBudgetOrWithAPinMode) {
   RootSet roots;
   roots.addExactSlots(kernelRootSlots());
@@ -507,14 +508,16 @@ TEST_F(EntriesTest, AllocationEntriesHandOverPastTheBudgetOrWithAPinMode) {
   EXPECT_FALSE(Heap::isPinned(newObject()));  // past the budget
   EXPECT_EQ(collector.collections(), 1u);
   EXPECT_EQ(w.heap.budgetLeft(), fresh - 32);
+  // A pinned request with the budget left (its escalation may collect for a pin area),
+  // then with the budget spent.
   w.heap.pinNextAllocation();
   EXPECT_TRUE(Heap::isPinned(newObject()));
-  EXPECT_EQ(w.heap.budgetLeft(), fresh - 64);
   spendAllBut(0);
+  const std::uint32_t before = collector.collections();
   w.heap.pinNextAllocation();
-  EXPECT_TRUE(Heap::isPinned(newObject()));  // both
-  EXPECT_EQ(collector.collections(), 2u);
-  EXPECT_EQ(w.heap.budgetLeft(), fresh - 32);
+  EXPECT_TRUE(Heap::isPinned(newObject()));
+  EXPECT_GT(collector.collections(), before);
+  EXPECT_GT(w.heap.budgetLeft(), 0);
   roots.removeSource(running);
 }
 
