@@ -61,42 +61,46 @@ TEST_F(CollectorTest, UnreachableObjectsAndCyclesAreFreedReachableOnesKept) {
 
 class BudgetTest : public CollectorTest {
  protected:
-  BudgetTest() : CollectorTest(4 * 1024 * 1024) {}
+  BudgetTest() : CollectorTest(8 * 1024 * 1024) {}
+  static constexpr std::uint32_t kFloor = Heap::kBudgetFloor;
+  // An int array that takes `bytes` (a multiple of 32) with its header.
+  Address newArrayOf(std::uint32_t bytes) {
+    return heap.newArray(static_cast<std::int32_t>(bytes / 4 - 4), intArray);
+  }
 };
 
 // A program whose live data are few collects once its budget is spent and reuses the
-// memory below it: 2.5 MB of dropped 4 KB arrays never reach above the floor, since each
-// collection's free list hands out the lowest chunks first.
+// memory below it: two and a half floors of dropped 4 KB arrays never reach above the
+// floor, since each collection's free list hands out the lowest chunks first.
 TEST_F(BudgetTest, FewLiveDataKeepAllocationBelowTheFloor) {
   const Address base = segment().usableBase;
   Address highest = 0;
-  for (int n = 0; n < 640; ++n) {
-    Address a = heap.newArray(1020, intArray);  // 4 KB with its header
-    highest = std::max(highest, a + 4096);
+  for (std::uint32_t n = 0; n < kFloor / 4096 * 5 / 2; ++n) {
+    highest = std::max(highest, newArrayOf(4096) + 4096);
   }
   EXPECT_EQ(collector->collections(), 2u);
-  EXPECT_LE(highest, base + Heap::kBudgetFloor + 32);
+  EXPECT_LE(highest, base + kFloor + 32);
 }
 
 // The budget is at least the floor, else as many bytes as the collection left live; the
 // request that would pass it collects first, and one larger than a whole fresh budget is
 // still met (spending it, so the next creation collects).
 TEST_F(BudgetTest, BudgetFollowsTheLiveBytesAndLargeRequestsAreMet) {
-  Handle kept(roots, heap.newArray(1536 * 1024 / 4 - 4, intArray));  // 1.5 MB live
+  Handle kept(roots, newArrayOf(kFloor + kFloor / 2));  // live data past the floor
   heap.runCollector();
   const std::uint32_t live = heap.allocatedBytes();
   EXPECT_EQ(heap.budgetLeft(), static_cast<std::int32_t>(live));
   std::uint32_t before = collector->collections();
-  for (std::uint32_t spent = 0; spent + 4096 <= live; spent += 4096) heap.newArray(1020, intArray);
+  for (std::uint32_t spent = 0; spent + 4096 <= live; spent += 4096) newArrayOf(4096);
   EXPECT_EQ(collector->collections(), before);
-  heap.newArray(1020, intArray);
+  newArrayOf(4096);
   EXPECT_EQ(collector->collections(), before + 1);
 
   kept.set(0);
   heap.runCollector();
-  EXPECT_EQ(heap.budgetLeft(), static_cast<std::int32_t>(Heap::kBudgetFloor));
+  EXPECT_EQ(heap.budgetLeft(), static_cast<std::int32_t>(kFloor));
   before = collector->collections();
-  Address large = heap.newArray(1280 * 1024 / 4, intArray);  // past a fresh budget
+  Address large = newArrayOf(kFloor + kFloor / 4);  // past a fresh budget
   EXPECT_EQ(collector->collections(), before + 1);
   EXPECT_NE(large, 0u);
   EXPECT_LT(heap.budgetLeft(), 0);
@@ -472,7 +476,7 @@ TEST_F(BudgetTest, TheCollectionBeforeAPinnedCreationLeavesItThePin) {
   collector->setCleaner(&cleaner);
   heap.newObject(world.makeClass(kState | class_flags::kNativeResource, 24, world.objectClass(),
                                  {}, {12}));
-  while (heap.budgetLeft() >= 4096) heap.newArray(1020, intArray);
+  while (heap.budgetLeft() >= 4096) newArrayOf(4096);
   while (heap.budgetLeft() >= 32) heap.newObject(node);
   EXPECT_EQ(collector->collections(), 0u);
 
