@@ -1,9 +1,9 @@
 // The heap's first-fit state that the allocation entries of compiled code (arm/entries.S)
 // share with the C++ allocator: where the free list starts, where the next search may
 // resume, the size of the last request, the pin mode, the allocation budget (which also
-// gives the bytes allocated), the torture countdown. The entries take the first chunk of a search inline when it fits, exactly as
-// Heap::allocate would; every other case goes to the C++. The offsets below are the only
-// place the layout is written down for the assembly.
+// gives the bytes allocated), the torture countdown. The entries take the first chunk of a
+// search inline when it fits, exactly as Heap::allocate would; every other case goes to the
+// C++. The offsets below are the only place the layout is written down for the assembly.
 #pragma once
 
 #define BREVANIC_CURSOR_FREE_LIST 0
