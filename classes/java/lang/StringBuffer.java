@@ -299,20 +299,29 @@ public final class StringBuffer {
 
     /**
      * A string over the buffer's characters, which are then shared, or over a copy of them
-     * when the buffer is reused and they are few. The work is done here, not in a helper: a
-     * reused buffer (a line built and read out again and again) comes here once per line.
+     * when the buffer is reused and they are few. A reused buffer (a line built and read out
+     * again and again) comes here once per line: its copy is one call of copiedString, which
+     * compiled code makes a single runtime routine.
      */
     public synchronized String toString() {
         int n = count;
         if (reused && n <= COPIED_LENGTH) {
-            char[] chars = new char[n];
-            System.arraycopy(value, 0, chars, 0, n);
-            return new String(chars, n);
+            return copiedString(value, n);
         }
         if (shared < n) {
             shared = n;
         }
         return new String(value, n);
+    }
+
+    /**
+     * A string over a copy of characters 0 .. n - 1 of value. Compiled code calls a runtime
+     * routine instead, which makes the array and the string and copies in one call.
+     */
+    private static String copiedString(char[] value, int n) {
+        char[] chars = new char[n];
+        System.arraycopy(value, 0, chars, 0, n);
+        return new String(chars, n);
     }
 
     /** Shortens an array in place to length elements, giving its tail back to the heap. */

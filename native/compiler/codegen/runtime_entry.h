@@ -54,6 +54,9 @@ enum class RuntimeEntry : uint16_t {
   // that a take that throws leaves the frame holding nothing, so the unwinding does not
   // release a lock an outer call holds.
   MethodMonitorEnter,
+  // StringBuffer.copiedString(value, n) with String's class record in r2 (entries.S):
+  // answers a String over a new array holding value's characters 0 .. n - 1.
+  CopiedString,
   Count,
 };
 

@@ -46,6 +46,8 @@ enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 //   the method would and answers what it would, so the method is never called;
 // - StringBuffer (final): charAt(int), append(char), both synchronized, while no thread
 //   holds the buffer's lock (as Vector's below);
+// - StringBuffer.copiedString(char[], int), private: a runtime routine that makes the array
+//   and the String and copies the characters, where the method makes three calls;
 // - System.arraycopy between arrays of one primitive class, both ranges inside them (a
 //   runtime routine that neither polls nor allocates, so the arrays stay where they are);
 // - Vector, for a receiver of exactly that class: size(), and the synchronized elementAt(int)
@@ -62,6 +64,7 @@ enum class Inline : uint8_t {
   BufferCharAt,
   BufferAppendChar,
   BufferSetLength,
+  BufferCopiedString,
   ArrayCopy,
   VectorSize,
   VectorElementAt,
@@ -82,7 +85,8 @@ struct ResolvedMethod {
   // compiled as a call of the routine that checks the caller's access).
   bool passCallerClass = false;
   Inline inlined = Inline::None;
-  // Vector's expansions: the class record a receiver's class must be.
+  // Vector's expansions: the class record a receiver's class must be; copiedString's:
+  // String's, passed to the routine.
   Target inlinedClass;
 };
 

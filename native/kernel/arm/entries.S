@@ -17,6 +17,7 @@
 #include "layout/heap_layout.h"
 #include "layout/lock_record.h"
 #include "layout/object_layout.h"
+#include "layout/string_layout.h"
 #include "layout/vm_thread.h"
 
 @ ---- Traps: never return -----------------------------------------------------------
@@ -345,6 +346,71 @@ ENTRY Heap.newArray
 END Heap.newArray
 
         KERNEL_ENTRY Heap.newArrayOfArrays, brevanic_newArrayOfArrays
+
+@ copiedString(value, n, String class) -> a String over a new char[n] holding characters
+@ 0 .. n - 1 of value (StringBuffer.copiedString, for 0 <= n <= value.length; value is not
+@ null). Both allocations take the first-fit chunk inline as newArray and newObject do, and
+@ the characters are copied before the String is made, so value is not read after a
+@ collection. Every other case is the C++'s: a first allocation that cannot be made inline
+@ does it all (brevanic_copiedString), a second makes the String over the filled array
+@ (brevanic_stringOverArray), each holding what it needs as roots while it allocates. The
+@ copy moves whole words and ends with a lone character, so the new array's tail past n
+@ stays zero.
+        .equ STRING_VALUE, BREVANIC_STRING_VALUE_OFFSET
+        .equ STRING_OFFSET, BREVANIC_STRING_OFFSET_OFFSET
+        .equ STRING_COUNT, BREVANIC_STRING_COUNT_OFFSET
+ENTRY copiedString
+        ldr     r3, [r0, #ARRAY_LENGTH]
+        cmp     r1, r3
+        bhi     9f                          @ negative or past the array: the C++ throws
+        push    {r4-r10, lr}
+        mov     r9, r2                      @ the String class
+        mov     r2, r1, lsl #1
+        add     r2, r2, #(ARRAY_ELEMENTS + GRANULE - 1)
+        bic     r2, r2, #(GRANULE - 1)
+        FIRST_FIT 8f
+        ldr     r2, [r0]                    @ value's VTable: char[]
+        str     r2, [r3]
+        str     r1, [r3, #ARRAY_LENGTH]
+        mov     r10, r3
+        add     r4, r0, #ARRAY_ELEMENTS
+        add     r5, r3, #ARRAY_ELEMENTS
+        subs    r6, r1, #8
+        blo     2f
+1:      ldmia   r4!, {r2, r3, r7, r8}       @ eight characters a step
+        stmia   r5!, {r2, r3, r7, r8}
+        subs    r6, r6, #8
+        bhs     1b
+2:      tst     r6, #4
+        ldmiane r4!, {r2, r3}
+        stmiane r5!, {r2, r3}
+        tst     r6, #2
+        ldrne   r2, [r4], #4
+        strne   r2, [r5], #4
+        tst     r6, #1
+        ldrhne  r2, [r4]
+        strhne  r2, [r5]
+        ldr     r2, [r9, #CLASS_INSTANCE_SIZE]
+        add     r2, r2, #(GRANULE - 1)
+        bic     r2, r2, #(GRANULE - 1)
+        FIRST_FIT 7f
+        ldr     r2, [r9, #CLASS_VTABLE]
+        str     r2, [r3]
+        str     r10, [r3, #STRING_VALUE]
+        mov     r2, #ARRAY_ELEMENTS
+        str     r2, [r3, #STRING_OFFSET]
+        str     r1, [r3, #STRING_COUNT]
+        mov     r0, r3
+        pop     {r4-r10, pc}
+7:      mov     r0, r10                     @ the array, filled
+        mov     r2, r9
+        pop     {r4-r10, lr}
+        KERNEL_CALL brevanic_stringOverArray
+8:      mov     r2, r9
+        pop     {r4-r10, lr}
+9:      KERNEL_CALL brevanic_copiedString
+        .ltorg
+END copiedString
 @ ensureInitialized(class): called, or branched to from an initialiser's guard with lr
 @ = the guard's caller; returns to lr once the class is initialised.
         KERNEL_ENTRY ensureInitialized, brevanic_ensureInitialized

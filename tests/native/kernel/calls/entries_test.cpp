@@ -9,6 +9,7 @@
 #include "exception_world.h"
 #include "kernel/calls/call_in.h"
 #include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
 #include "kernel/classes/class_records.h"
 #include "kernel/heap/context_roots.h"
 #include "kernel/heap/garbage_collector.h"
@@ -16,6 +17,7 @@
 #include "kernel/threads/monitor.h"
 #include "layout/compiled_frame.h"
 #include "layout/lock_record.h"
+#include "layout/string_layout.h"
 #include "layout/vm_thread.h"
 #include "type_hierarchy.h"
 
@@ -43,6 +45,7 @@ extern char entryNewObject[] __asm__("Heap.newObject");
 extern char monitorEnter[], monitorExit[];
 extern char entryNewArray[] __asm__("Heap.newArray");
 extern char entryNewArrayOfArrays[] __asm__("Heap.newArrayOfArrays");
+extern char copiedString[];
 extern char copyForward[], copyBackward[], zeroFill[], callPointer[];
 std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argument);
 std::uint32_t fixture_sum(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
@@ -474,6 +477,63 @@ TEST_F(EntriesTest, AllocationEntriesKeepTheTortureCountdown) {
   }
   EXPECT_EQ(collector.collections(), 3u);
   w.heap.setCollectEvery(0);
+  roots.removeSource(running);
+}
+
+// copiedString answers a String over a new array holding exactly the first n characters
+// (its tail past them zero, the source untouched) whichever way it goes: both allocations
+// inline, the String's handed to the C++ (the torture collecting before it: the filled
+// array must survive as the C++'s root), or all of it (collecting before the array: the
+// source must survive). Counts at, below and one past whole words and steps of eight.
+TEST_F(EntriesTest, CopiedStringCopiesIntoAStringOfItsOwnOnEveryPath) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  collector.setVerifyEachCollection(true);
+  w.heap.registerCollector(&collector);
+  const Address chars = w.world.makeArrayClass(w.world.makePrimitiveClass(ElementShift::kShort),
+                                               ElementShift::kShort);
+  const Address savedCharArray = w.classes.charArray;
+  w.classes.charArray = chars;
+  const Address string = w.world.makeClass(0, kStringObjectBytes, w.world.objectClass());
+  constexpr std::int32_t kSourceLength = 40;
+  std::uint32_t expectedCollections = 0;
+  for (std::uint32_t every : {0u, 2u, 1u}) {
+    for (std::int32_t n : {0, 1, 2, 3, 4, 7, 8, 9, 14, 15, 16, 17, 25, kSourceLength}) {
+      NativeHandles handles(w.context);
+      Address source = w.heap.newArray(kSourceLength, chars);
+      handles.hold(source);
+      for (std::int32_t i = 0; i < kSourceLength; ++i) {
+        at<std::uint16_t>(source + kArrayElementsOffset)[i] = static_cast<std::uint16_t>(0xD800 + 7 * i);
+      }
+      w.heap.setCollectEvery(every);
+      JavaCall call = callJava(w.context, code(copiedString), {source, static_cast<std::uint32_t>(n), string});
+      w.heap.setCollectEvery(0);
+      expectedCollections += every == 0 ? 0 : every == 2 ? 1 : 2;
+      ASSERT_EQ(call.thrown, 0u) << "n " << n << " every " << every;
+      const Address made = static_cast<Address>(call.result);
+      ASSERT_EQ(classOf(made), string);
+      const auto& s = *at<StringObject>(made);
+      EXPECT_EQ(s.offset, static_cast<std::int32_t>(kArrayElementsOffset));
+      EXPECT_EQ(s.count, n);
+      ASSERT_NE(s.value, source);
+      ASSERT_EQ(classOf(s.value), chars);
+      ASSERT_EQ(at<ArrayHeader>(s.value)->length, n);
+      const std::uint32_t end = roundToGranule(arrayBytes(n, 1));
+      for (std::uint32_t b = kArrayElementsOffset; b < end; b += 2) {
+        const std::int32_t i = static_cast<std::int32_t>(b - kArrayElementsOffset) / 2;
+        EXPECT_EQ(at<std::uint16_t>(s.value + b)[0], i < n ? 0xD800 + 7 * i : 0)
+            << "character " << i << " of " << n << ", every " << every;
+      }
+      for (std::int32_t i = 0; i < kSourceLength; ++i) {
+        EXPECT_EQ(at<std::uint16_t>(source + kArrayElementsOffset)[i], 0xD800 + 7 * i);
+      }
+    }
+  }
+  EXPECT_EQ(collector.collections(), expectedCollections);
+  w.classes.charArray = savedCharArray;
   roots.removeSource(running);
 }
 
