@@ -355,10 +355,12 @@ END Heap.newArray
 @ does it all (brevanic_copiedString), a second makes the String over the filled array
 @ (brevanic_stringOverArray), each holding what it needs as roots while it allocates. The
 @ copy moves whole words and ends with a lone character, so the new array's tail past n
-@ stays zero.
+@ stays zero. Its 680 bytes start on a 1 KB boundary, so never straddle a page: qemu
+@ chains no branch between pages, and word wrap comes here once a line.
         .equ STRING_VALUE, BREVANIC_STRING_VALUE_OFFSET
         .equ STRING_OFFSET, BREVANIC_STRING_OFFSET_OFFSET
         .equ STRING_COUNT, BREVANIC_STRING_COUNT_OFFSET
+        .balign 1024
 ENTRY copiedString
         ldr     r3, [r0, #ARRAY_LENGTH]
         cmp     r1, r3
