@@ -68,4 +68,5 @@
   X(ArrayCopyPrimitive, "arrayCopyPrimitive") \
   X(StringIndexOfChar, "stringIndexOfChar") \
   X(MethodMonitorEnter, "methodMonitorEnter") \
-  X(CopiedString, "copiedString")
+  X(CopiedString, "copiedString") \
+  X(BufferToString, "bufferToString")

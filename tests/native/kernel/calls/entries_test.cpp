@@ -16,6 +16,7 @@
 #include "kernel/heap/kernel_roots.h"
 #include "kernel/threads/monitor.h"
 #include "layout/compiled_frame.h"
+#include "layout/library_layout.h"
 #include "layout/lock_record.h"
 #include "layout/string_layout.h"
 #include "layout/vm_thread.h"
@@ -45,7 +46,7 @@ extern char entryNewObject[] __asm__("Heap.newObject");
 extern char monitorEnter[], monitorExit[];
 extern char entryNewArray[] __asm__("Heap.newArray");
 extern char entryNewArrayOfArrays[] __asm__("Heap.newArrayOfArrays");
-extern char copiedString[];
+extern char copiedString[], bufferToString[];
 extern char copyForward[], copyBackward[], zeroFill[], callPointer[];
 std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argument);
 std::uint32_t fixture_sum(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
@@ -534,6 +535,81 @@ TEST_F(EntriesTest, CopiedStringCopiesIntoAStringOfItsOwnOnEveryPath) {
   }
   EXPECT_EQ(collector.collections(), expectedCollections);
   w.classes.charArray = savedCharArray;
+  roots.removeSource(running);
+}
+
+// bufferToString makes a reused buffer's short line itself (its String over a copy, the
+// torture collecting before the String at most) and declines, answering 0 with the buffer in
+// r1 and nothing allocated, for a lock held, a buffer not reused, a count past the copied
+// length and an array the torture collects before.
+TEST_F(EntriesTest, BufferToStringMakesAReusedBuffersLineOrDeclines) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  collector.setVerifyEachCollection(true);
+  w.heap.registerCollector(&collector);
+  const Address chars = w.world.makeArrayClass(w.world.makePrimitiveClass(ElementShift::kShort),
+                                               ElementShift::kShort);
+  const Address string = w.world.makeClass(0, kStringObjectBytes, w.world.objectClass());
+  const Address bufferClass = w.world.makeClass(0, sizeof(StringBufferObject), w.world.objectClass());
+  struct Case {
+    const char* what;
+    std::int32_t count;
+    std::uint8_t reused;
+    bool locked;
+    std::uint32_t every;
+    bool made;
+  };
+  constexpr std::int32_t kCopied = BREVANIC_BUFFER_COPIED_LENGTH;
+  const Case cases[] = {{"empty", 0, 1, false, 0, true},
+                        {"odd", 13, 1, false, 0, true},
+                        {"the copied length", kCopied, 1, false, 0, true},
+                        {"the String collected before", 21, 1, false, 2, true},
+                        {"one past the copied length", kCopied + 1, 1, false, 0, false},
+                        {"not reused", 5, 0, false, 0, false},
+                        {"locked", 5, 1, true, 0, false},
+                        {"the array collected before", 5, 1, false, 1, false}};
+  for (const Case& c : cases) {
+    NativeHandles handles(w.context);
+    Address value = w.heap.newArray(kCopied + 8, chars);
+    handles.hold(value);
+    Address buffer = w.heap.newObject(bufferClass);
+    handles.hold(buffer);
+    auto* b = at<StringBufferObject>(buffer);
+    b->value = value;
+    b->count = c.count;
+    b->reused = c.reused;
+    for (std::int32_t i = 0; i < kCopied + 8; ++i) {
+      at<std::uint16_t>(value + kArrayElementsOffset)[i] = static_cast<std::uint16_t>(0x41 + i);
+    }
+    if (c.locked) at<ObjectHeader>(buffer)->lock = w.thread;
+    const std::uint32_t collections = collector.collections();
+    const std::uint32_t allocated = w.heap.allocatedBytes();
+    w.heap.setCollectEvery(c.every);
+    JavaCall call = callJava(w.context, code(bufferToString), {buffer, string});
+    w.heap.setCollectEvery(0);
+    ASSERT_EQ(call.thrown, 0u) << c.what;
+    const Address made = static_cast<Address>(call.result);
+    if (!c.made) {
+      EXPECT_EQ(made, 0u) << c.what;
+      EXPECT_EQ(static_cast<Address>(call.result >> 32), buffer) << c.what;
+      EXPECT_EQ(collector.collections(), collections) << c.what;
+      EXPECT_EQ(w.heap.allocatedBytes(), allocated) << c.what;
+      continue;
+    }
+    ASSERT_NE(made, 0u) << c.what;
+    ASSERT_EQ(classOf(made), string) << c.what;
+    const auto& s = *at<StringObject>(made);
+    EXPECT_EQ(s.count, c.count) << c.what;
+    ASSERT_EQ(at<ArrayHeader>(s.value)->length, c.count) << c.what;
+    for (std::int32_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(at<std::uint16_t>(s.value + kArrayElementsOffset)[i], 0x41 + i) << c.what;
+    }
+    EXPECT_EQ(at<StringBufferObject>(buffer)->value, value) << c.what;
+    EXPECT_EQ(collector.collections(), collections + (c.every ? 1 : 0)) << c.what;
+  }
   roots.removeSource(running);
 }
 
