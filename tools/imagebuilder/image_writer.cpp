@@ -59,7 +59,8 @@ const FieldPlace kStringFields[] = {{"value", offsetof(kernel::StringObject, val
                                     {"imageFlag", offsetof(kernel::StringObject, imageFlag)}};
 const FieldPlace kStringBufferFields[] = {{"value", offsetof(kernel::StringBufferObject, value)},
                                           {"count", offsetof(kernel::StringBufferObject, count)},
-                                          {"shared", offsetof(kernel::StringBufferObject, shared)}};
+                                          {"shared", offsetof(kernel::StringBufferObject, shared)},
+                                          {"reused", offsetof(kernel::StringBufferObject, reused)}};
 const FieldPlace kVectorFields[] = {
     {"elementData", offsetof(kernel::VectorObject, elementData)},
     {"elementCount", offsetof(kernel::VectorObject, elementCount)},

@@ -12,10 +12,15 @@ package java.lang;
  * as one step for every other thread, whatever it calls or allocates on the way (a
  * reverse that gives way in its loop cannot hand another thread's toString a string that
  * later swaps change). length() and capacity() read one word and need none. The
- * compiler's in-place charAt, append(char) and setLength run only while the lock is free.
+ * compiler's in-place charAt, append(char) and setLength, and the runtime routine that
+ * reads a reused buffer's short line out in place of toString, run only while the lock is
+ * free.
  */
 public final class StringBuffer {
-    /** The longest contents a reused buffer's toString copies rather than shares. */
+    /**
+     * The longest contents a reused buffer's toString copies rather than shares; the runtime
+     * routine that stands in for toString copies up to the same length.
+     */
     private static final int COPIED_LENGTH = 256;
 
     private char[] value;
@@ -299,20 +304,30 @@ public final class StringBuffer {
 
     /**
      * A string over the buffer's characters, which are then shared, or over a copy of them
-     * when the buffer is reused and they are few. The work is done here, not in a helper: a
-     * reused buffer (a line built and read out again and again) comes here once per line.
+     * when the buffer is reused and they are few. Compiled callers read a reused buffer's
+     * short line out through a runtime routine and come here only when it declines (the lock
+     * held, the heap's next chunk not at hand); the copy here is then one call of
+     * copiedString, which compiled code makes a single runtime routine too.
      */
     public synchronized String toString() {
         int n = count;
         if (reused && n <= COPIED_LENGTH) {
-            char[] chars = new char[n];
-            System.arraycopy(value, 0, chars, 0, n);
-            return new String(chars, n);
+            return copiedString(value, n);
         }
         if (shared < n) {
             shared = n;
         }
         return new String(value, n);
+    }
+
+    /**
+     * A string over a copy of characters 0 .. n - 1 of value. Compiled code calls a runtime
+     * routine instead, which makes the array and the string and copies in one call.
+     */
+    private static String copiedString(char[] value, int n) {
+        char[] chars = new char[n];
+        System.arraycopy(value, 0, chars, 0, n);
+        return new String(chars, n);
     }
 
     /** Shortens an array in place to length elements, giving its tail back to the heap. */

@@ -54,6 +54,12 @@ enum class RuntimeEntry : uint16_t {
   // that a take that throws leaves the frame holding nothing, so the unwinding does not
   // release a lock an outer call holds.
   MethodMonitorEnter,
+  // StringBuffer.copiedString(value, n) with String's class record in r2 (entries.S):
+  // answers a String over a new array holding value's characters 0 .. n - 1.
+  CopiedString,
+  // StringBuffer.toString() of the buffer in r0, String's class record in r1 (entries.S):
+  // answers the String, or 0 with the buffer in r1 when the method must make it.
+  BufferToString,
   Count,
 };
 

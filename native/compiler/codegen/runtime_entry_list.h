@@ -67,4 +67,6 @@
   X(DoubleToFloat, "doubleToFloat") \
   X(ArrayCopyPrimitive, "arrayCopyPrimitive") \
   X(StringIndexOfChar, "stringIndexOfChar") \
-  X(MethodMonitorEnter, "methodMonitorEnter")
+  X(MethodMonitorEnter, "methodMonitorEnter") \
+  X(CopiedString, "copiedString") \
+  X(BufferToString, "bufferToString")

@@ -46,6 +46,11 @@ enum class Dispatch : uint8_t { Direct, Virtual, Interface };
 //   the method would and answers what it would, so the method is never called;
 // - StringBuffer (final): charAt(int), append(char), both synchronized, while no thread
 //   holds the buffer's lock (as Vector's below);
+// - StringBuffer.toString(): a runtime routine that reads a reused buffer's short line out
+//   (the array, the copy and the String, bufferToString) while no thread holds its lock,
+//   and declines (0) for the method to do the rest;
+// - StringBuffer.copiedString(char[], int), private: a runtime routine that makes the array
+//   and the String and copies the characters, where the method makes three calls;
 // - System.arraycopy between arrays of one primitive class, both ranges inside them (a
 //   runtime routine that neither polls nor allocates, so the arrays stay where they are);
 // - Vector, for a receiver of exactly that class: size(), and the synchronized elementAt(int)
@@ -62,6 +67,8 @@ enum class Inline : uint8_t {
   BufferCharAt,
   BufferAppendChar,
   BufferSetLength,
+  BufferToString,
+  BufferCopiedString,
   ArrayCopy,
   VectorSize,
   VectorElementAt,
@@ -82,7 +89,8 @@ struct ResolvedMethod {
   // compiled as a call of the routine that checks the caller's access).
   bool passCallerClass = false;
   Inline inlined = Inline::None;
-  // Vector's expansions: the class record a receiver's class must be.
+  // Vector's expansions: the class record a receiver's class must be; StringBuffer's
+  // toString and copiedString: String's, passed to the routine.
   Target inlinedClass;
 };
 

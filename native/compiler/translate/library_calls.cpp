@@ -187,6 +187,14 @@ Cond Translation::commonCase(const ResolvedMethod& m, int below, Reg receiver, b
       dp(DpOp::CMP, 0, r2, Operand2::reg(r1), Cond::LS, true);
       emit(storeWord(r1, Address::imm(receiver, kBufferCount), Cond::LS));
       return Cond::HI;
+    case Inline::BufferToString:
+      // The routine answers the String, or 0 with the buffer in r1 having changed nothing
+      // (a lock held, a buffer not reused or long, a chunk it cannot take inline).
+      gen_.loadLiteral(r1, LiteralKind::Reference, m.inlinedClass);
+      gen_.callRuntime(RuntimeEntry::BufferToString, below);
+      dp(DpOp::CMP, 0, r0, Operand2::imm(0), Cond::AL, true);
+      dp(DpOp::MOV, r0, 0, Operand2::reg(r1), Cond::EQ);
+      return Cond::EQ;
     case Inline::ArrayCopy:
       gen_.callRuntime(RuntimeEntry::ArrayCopyPrimitive, below);
       return Cond::NE;

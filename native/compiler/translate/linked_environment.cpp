@@ -96,6 +96,10 @@ Inline inlined(const link::MethodDesc& m, const classfile::MemberRef& ref) {
   if (!m.owner->image) return Inline::None;
   const std::string_view name = ref.name, descriptor = ref.descriptor;
   if (m.isStatic()) {
+    if (m.owner->name == "java.lang.StringBuffer") {
+      return name == "copiedString" && descriptor == "([CI)Ljava/lang/String;" ? Inline::BufferCopiedString
+                                                                                : Inline::None;
+    }
     return m.owner->name == "java.lang.System" && name == "arraycopy" &&
                    descriptor == "(Ljava/lang/Object;ILjava/lang/Object;II)V"
                ? Inline::ArrayCopy
@@ -113,6 +117,7 @@ Inline inlined(const link::MethodDesc& m, const classfile::MemberRef& ref) {
     if (name == "charAt" && descriptor == "(I)C") return Inline::BufferCharAt;
     if (name == "append" && descriptor == "(C)Ljava/lang/StringBuffer;") return Inline::BufferAppendChar;
     if (name == "setLength" && descriptor == "(I)V") return Inline::BufferSetLength;
+    if (name == "toString" && descriptor == "()Ljava/lang/String;") return Inline::BufferToString;
   } else if (m.owner->name == "java.util.Vector") {
     if (name == "size" && descriptor == "()I") return Inline::VectorSize;
     if (name == "elementAt" && descriptor == "(I)Ljava/lang/Object;") return Inline::VectorElementAt;
@@ -140,6 +145,11 @@ Result<ResolvedMethod> LinkedEnvironment::method(uint16_t cpIndex, uint8_t opcod
   if (const classfile::MemberRef* ref = current_.file->pool.memberRef(cpIndex)) {
     out.inlined = inlined(m, *ref);
     if (out.inlined >= Inline::VectorSize) out.inlinedClass = naming_.classRecord(*m.owner);
+    if (out.inlined == Inline::BufferCopiedString || out.inlined == Inline::BufferToString) {
+      Result<Target> string = record("java.lang.String");
+      if (!string.ok()) return string.error();
+      out.inlinedClass = *string;
+    }
   }
   if (opcode == op::invokeinterface) {
     out.dispatch = Dispatch::Interface;

@@ -307,6 +307,12 @@ void Translation::invoke(uint8_t opcode, uint16_t index) {
   if (m.inlined == Inline::StringLength || m.inlined == Inline::StringCharAt) return stringAccess(m.inlined);
   if (m.inlined == Inline::BufferLength) return bufferLength();
   if (m.inlined == Inline::ObjectInit) return drop(args);
+  if (m.inlined == Inline::BufferCopiedString) {
+    pushLiteral(m.inlinedClass);
+    callEntry(RuntimeEntry::CopiedString, args + 1, 'L');
+    top().check = 0;
+    return;
+  }
   if (opcode == op::invokestatic) classInitialization(m.initializer);
   if (m.passCallerClass) {
     pushLiteral(env_.selfClass());

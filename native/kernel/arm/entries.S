@@ -15,8 +15,10 @@
 #include "kernel/heap/kernel_roots.h"
 #include "layout/class_layout.h"
 #include "layout/heap_layout.h"
+#include "layout/library_layout.h"
 #include "layout/lock_record.h"
 #include "layout/object_layout.h"
+#include "layout/string_layout.h"
 #include "layout/vm_thread.h"
 
 @ ---- Traps: never return -----------------------------------------------------------
@@ -209,14 +211,15 @@ END monitorExit
 @
 @ Objects and arrays below 2^20 elements take the first chunk of the heap's first-fit
 @ search inline when it fits (kernel/heap/allocation_cursor.h): the same chunk, split the same
-@ way, with the same resume link, request size, byte count and torture countdown as
+@ way, with the same resume link, request size, allocation budget and torture countdown as
 @ Heap::allocate would leave. The C++ does everything else: a chunk too small (it
-@ searches on), the end of the list, pinning, a creation the torture collects before,
-@ interfaces and abstract classes, throwables (their throw point) and native resources.
+@ searches on), the end of the list, pinning, a creation the torture or the spent budget
+@ collects before, interfaces and abstract classes, throwables (their throw point) and
+@ native resources.
 
         .equ CURSOR_PIN_MODE, BREVANIC_CURSOR_PIN_MODE
         .equ CURSOR_LAST_REQUEST, BREVANIC_CURSOR_LAST_REQUEST
-        .equ CURSOR_ALLOCATED, BREVANIC_CURSOR_ALLOCATED
+        .equ CURSOR_BUDGET_LEFT, BREVANIC_CURSOR_BUDGET_LEFT
         .equ CURSOR_SENTINEL, BREVANIC_CURSOR_SENTINEL
         .equ CURSOR_COLLECT_EVERY, BREVANIC_CURSOR_COLLECT_EVERY
         .equ CURSOR_COLLECT_COUNTDOWN, BREVANIC_CURSOR_COLLECT_COUNTDOWN
@@ -246,8 +249,10 @@ END monitorExit
         cmp     ip, #0
         beq     \slow
         ldr     r3, [ip, #CURSOR_PIN_MODE]
-        cmp     r3, #0
-        bne     \slow
+        ldr     r5, [ip, #CURSOR_BUDGET_LEFT]
+        cmp     r5, r2                      @ past the budget (the C++ collects first)
+        cmpge   r3, #0                      @ or a pin mode: to the C++
+        bne     \slow                      @ (one branch, so no block of its own)
         ldr     r4, [ip, #CURSOR_COLLECT_EVERY]
         cmp     r4, #0
         beq     1f
@@ -278,9 +283,9 @@ END monitorExit
         str     r7, [r5]
         str     r5, [ip, #CURSOR_RESUME_LINK]
         str     r2, [ip, #CURSOR_LAST_REQUEST]
-        ldr     r6, [ip, #CURSOR_ALLOCATED]
-        add     r6, r6, r2
-        str     r6, [ip, #CURSOR_ALLOCATED]
+        ldr     r6, [ip, #CURSOR_BUDGET_LEFT]
+        sub     r6, r6, r2
+        str     r6, [ip, #CURSOR_BUDGET_LEFT]
         cmp     r4, #0                      @ 0 without the collect torture, else the
         strne   r4, [ip, #CURSOR_COLLECT_COUNTDOWN] @ countdown less one, at least 1
         add     r2, r3, r2                  @ the end
@@ -345,6 +350,122 @@ ENTRY Heap.newArray
 END Heap.newArray
 
         KERNEL_ENTRY Heap.newArrayOfArrays, brevanic_newArrayOfArrays
+
+@ The strings a reused StringBuffer reads its lines out as: a new char[n] holding characters
+@ 0 .. n - 1 of value, and a String over it. Both allocations take the first-fit chunk
+@ inline as newArray and newObject do, and the characters are copied before the String is
+@ made, so value is not read after a collection. A String that cannot be made inline is
+@ the C++'s (brevanic_stringOverArray, which holds the filled array as a root while it
+@ allocates). The copy moves whole words and ends with a lone character, so the new
+@ array's tail past n stays zero. Both entries' 1 384 bytes start on a 2 KB boundary, so
+@ never straddle a page: qemu chains no branch between pages, and word wrap comes here
+@ once a line.
+        .equ STRING_VALUE, BREVANIC_STRING_VALUE_OFFSET
+        .equ STRING_OFFSET, BREVANIC_STRING_OFFSET_OFFSET
+        .equ STRING_COUNT, BREVANIC_STRING_COUNT_OFFSET
+        .equ BUFFER_VALUE, BREVANIC_BUFFER_VALUE_OFFSET
+        .equ BUFFER_COUNT, BREVANIC_BUFFER_COUNT_OFFSET
+        .equ BUFFER_REUSED, BREVANIC_BUFFER_REUSED_OFFSET
+
+@ COPIED_STRING: r3 = the array's chunk (FIRST_FIT's), ip = value, r1 = n, r9 = String's
+@ class, r4-r10 and lr pushed. Fills the array and answers the String, or goes to
+@ brevanic_stringOverArray when the String's chunk cannot be taken inline.
+        .macro COPIED_STRING
+        ldr     r2, [ip]                    @ value's VTable: char[]
+        str     r2, [r3]
+        str     r1, [r3, #ARRAY_LENGTH]
+        mov     r10, r3
+        add     r4, ip, #ARRAY_ELEMENTS
+        add     r5, r3, #ARRAY_ELEMENTS
+        subs    r6, r1, #8
+        blo     2f
+1:      ldmia   r4!, {r2, r3, r7, r8}       @ eight characters a step
+        stmia   r5!, {r2, r3, r7, r8}
+        subs    r6, r6, #8
+        bhs     1b
+2:      tst     r6, #4
+        ldmiane r4!, {r2, r3}
+        stmiane r5!, {r2, r3}
+        tst     r6, #2
+        ldrne   r2, [r4], #4
+        strne   r2, [r5], #4
+        tst     r6, #1
+        ldrhne  r2, [r4]
+        strhne  r2, [r5]
+        ldr     r2, [r9, #CLASS_INSTANCE_SIZE]
+        add     r2, r2, #(GRANULE - 1)
+        bic     r2, r2, #(GRANULE - 1)
+        FIRST_FIT 7f
+        ldr     r2, [r9, #CLASS_VTABLE]
+        str     r2, [r3]
+        str     r10, [r3, #STRING_VALUE]
+        mov     r2, #ARRAY_ELEMENTS
+        str     r2, [r3, #STRING_OFFSET]
+        str     r1, [r3, #STRING_COUNT]
+        mov     r0, r3
+        pop     {r4-r10, pc}
+7:      mov     r0, r10                     @ the array, filled
+        mov     r2, r9
+        pop     {r4-r10, lr}
+        KERNEL_CALL brevanic_stringOverArray
+        .endm
+
+@ r2 = the bytes of a char[r1], rounded to granules.
+        .macro CHAR_ARRAY_BYTES
+        mov     r2, r1, lsl #1
+        add     r2, r2, #(ARRAY_ELEMENTS + GRANULE - 1)
+        bic     r2, r2, #(GRANULE - 1)
+        .endm
+
+@ bufferToString(buffer, String class) -> the String of a reused buffer's toString, made
+@ here when no thread holds the buffer's lock, the buffer is reused and its count at most
+@ the copied length, and the array's chunk can be taken inline; else 0, with the buffer in
+@ r1 and nothing changed, and the caller calls toString. Nothing here polls, and nothing
+@ but the String's C++ half (after the copy) allocates through the collector, so the copy
+@ is what taking and releasing the lock would have seen.
+        .balign 2048
+ENTRY bufferToString
+        ldr     r2, [r0, #LOCK_WORD]
+        cmp     r2, #0
+        bne     6f
+        ldrb    r2, [r0, #BUFFER_REUSED]
+        cmp     r2, #0
+        beq     6f
+        ldr     r3, [r0, #BUFFER_COUNT]
+        cmp     r3, #BREVANIC_BUFFER_COPIED_LENGTH
+        bhi     6f
+        push    {r4-r10, lr}
+        mov     r9, r1                      @ the String class
+        mov     r1, r3
+        CHAR_ARRAY_BYTES
+        FIRST_FIT 8f
+        ldr     ip, [r0, #BUFFER_VALUE]
+        COPIED_STRING
+8:      pop     {r4-r10, lr}
+6:      mov     r1, r0
+        mov     r0, #0
+        bx      lr
+        .ltorg
+END bufferToString
+
+@ copiedString(value, n, String class) -> the same for StringBuffer.copiedString (0 <= n <=
+@ value.length; value is not null): what toString calls when bufferToString declined.
+@ An array that cannot be made inline is brevanic_copiedString's, which does it all.
+ENTRY copiedString
+        ldr     r3, [r0, #ARRAY_LENGTH]
+        cmp     r1, r3
+        bhi     9f                          @ negative or past the array: the C++ throws
+        push    {r4-r10, lr}
+        mov     r9, r2                      @ the String class
+        CHAR_ARRAY_BYTES
+        FIRST_FIT 8f
+        mov     ip, r0
+        COPIED_STRING
+8:      mov     r2, r9
+        pop     {r4-r10, lr}
+9:      KERNEL_CALL brevanic_copiedString
+        .ltorg
+END copiedString
 @ ensureInitialized(class): called, or branched to from an initialiser's guard with lr
 @ = the guard's caller; returns to lr once the class is initialised.
         KERNEL_ENTRY ensureInitialized, brevanic_ensureInitialized

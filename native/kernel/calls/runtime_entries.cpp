@@ -3,9 +3,11 @@
 // Java exception a body raises becomes the pending exception, which the trampoline
 // dispatches on return.
 #include <cstdint>
+#include <cstring>
 
 #include "kernel/calls/exception_dispatch.h"
 #include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
 #include "kernel/classes/class_initialization.h"
 #include "kernel/classes/class_records.h"
 #include "kernel/classes/kernel_classes.h"
@@ -15,7 +17,9 @@
 #include "kernel/threads/monitor.h"
 #include "kernel/threads/thread_stack.h"
 #include "layout/compiled_frame.h"
+#include "layout/object_layout.h"
 #include "layout/poll_block.h"
+#include "layout/string_layout.h"
 #include "layout/throwable_layout.h"
 
 namespace k = brevanic::kernel;
@@ -24,6 +28,19 @@ using k::Address;
 namespace {
 
 k::ChainRecord& innermostAnchor() { return k::chainRecordAt(k::currentContext().chain); }
+
+// A String over characters 0 .. n - 1 of a new char array; the array is held while the
+// String is allocated.
+Address stringOver(Address array, std::int32_t n, Address stringClass) {
+  k::NativeHandles handles;
+  handles.hold(array);
+  const Address string = k::kernel().heap->newObject(stringClass);
+  auto* s = k::at<k::StringObject>(string);
+  s->value = array;
+  s->offset = static_cast<std::int32_t>(k::kArrayElementsOffset);
+  s->count = n;
+  return string;
+}
 
 }  // namespace
 
@@ -105,6 +122,26 @@ Address brevanic_newArray(std::int32_t length, Address arrayClass) {
 Address brevanic_newArrayOfArrays(std::int32_t count, Address first, Address arrayClass) {
   return k::guardedEntry(k::currentContext(), [&] {
     return k::kernel().heap->newArrayOfArrays(count, first, arrayClass);
+  });
+}
+
+// copiedString's slow halves (entries.S). The String is made over the array, filled first,
+// so value is not read after the second allocation, which may collect and move it.
+Address brevanic_stringOverArray(Address array, std::int32_t n, Address stringClass) {
+  return k::guardedEntry(k::currentContext(), [&] { return stringOver(array, n, stringClass); });
+}
+
+Address brevanic_copiedString(Address value, std::int32_t n, Address stringClass) {
+  return k::guardedEntry(k::currentContext(), [&] {
+    k::NativeHandles handles;
+    handles.hold(value);
+    const Address array = k::kernel().heap->newArray(n, k::kernel().classes.charArray);
+    if (n > k::at<k::ArrayHeader>(value)->length) {
+      k::throwJava(k::newException(k::kernel().classes.arrayIndexOutOfBoundsException));
+    }
+    std::memcpy(k::at<char>(array + k::kArrayElementsOffset), k::at<char>(value + k::kArrayElementsOffset),
+                2 * static_cast<std::uint32_t>(n));
+    return stringOver(array, n, stringClass);
   });
 }
 

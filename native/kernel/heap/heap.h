@@ -32,6 +32,11 @@ class Heap {
   static constexpr std::int32_t kPinModeNext = 1;
   static constexpr std::int32_t kPinModeRegion = -1;
   static constexpr std::uint32_t kNoRequest = 0x7fffffff;
+  // The allocation budget: a creation that would take more than the bytes allocated since
+  // the last collection may (at least kBudgetFloor, else as many as that collection left
+  // live) runs the collector first, so that a program whose live data are few keeps
+  // reusing the memory it has already touched instead of walking up the whole heap.
+  static constexpr std::uint32_t kBudgetFloor = 1024 * 1024;
 
   explicit Heap(BlockProvider& provider) : provider_(provider) {}
   ~Heap();
@@ -69,7 +74,7 @@ class Heap {
   // collection reclaims; a length that needs more room yields a fresh, empty array.
   Address shrinkArray(Address array, std::int32_t newLength);
 
-  std::int32_t freeBytes() const { return static_cast<std::int32_t>(total_ - cursor_.allocated); }
+  std::int32_t freeBytes() const { return static_cast<std::int32_t>(total_ - allocatedBytes()); }
   std::int32_t totalBytes() const { return static_cast<std::int32_t>(total_); }
 
   // Pinning. Pinned objects never move and live in pin-area segments. Image objects are
@@ -120,16 +125,21 @@ class Heap {
 
   // Free-list rebuilding, for the sweep and the compaction: reset the list, append the
   // free gaps in segment order and ascending address order (each becomes a FreeChunk), then
-  // set the bytes that the live and dead-but-unswept objects still occupy.
+  // set the bytes that the live and dead-but-unswept objects still occupy, which starts
+  // the next allocation budget from there.
   void resetFreeList();
   void appendFreeChunk(Address chunk, std::uint32_t size);
-  void setAllocatedBytes(std::uint32_t bytes) { cursor_.allocated = bytes; }
+  void setAllocatedBytes(std::uint32_t bytes);
 
   // State the collector, the compactor and the heap verifier work on.
   Address firstSegment() const { return segments_; }
   Address freeListHead() const { return cursor_.freeList; }
   Address sentinel() const { return cursor_.sentinel; }
-  std::uint32_t allocatedBytes() const { return cursor_.allocated; }
+  std::uint32_t allocatedBytes() const {
+    return cursor_.budgetEnd - static_cast<std::uint32_t>(cursor_.budgetLeft);
+  }
+  // Bytes that may be allocated before the budget runs the collector (below 0: spent).
+  std::int32_t budgetLeft() const { return cursor_.budgetLeft; }
   std::uint32_t failedRequestSize() const { return failedRequest_; }
   std::int32_t pinMode() const { return cursor_.pinMode; }
   Address lowestSegmentBase() const { return lowest_; }
@@ -150,6 +160,11 @@ class Heap {
 
  private:
   Address allocateNew(std::uint32_t size);
+  void collectBeforeCreation(bool compact);
+  void take(std::uint32_t bytes) {
+    cursor_.budgetLeft =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor_.budgetLeft) - bytes);
+  }
   Address allocatePinned(std::uint32_t size, std::uint32_t* startLink);
   bool retry(std::uint32_t size, std::int32_t pinMode, Address& result);
   bool isPinCandidate(Address chunk) const;

@@ -41,7 +41,7 @@ Address Heap::allocate(std::uint32_t size) {
     *link = rest;
   }
   cursor_.resumeLink = link;
-  cursor_.allocated += n;
+  take(n);
   zeroFill(at<void>(chunk + 4), n - 4);
   return chunk;
 }
@@ -87,7 +87,7 @@ Address Heap::allocatePinned(std::uint32_t n, std::uint32_t* startLink) {
     object = chunk + c.size;
   }
   cursor_.resumeLink = found;
-  cursor_.allocated += n;
+  take(n);
   zeroFill(at<void>(object + 4), n - 4);
   if (cursor_.pinMode == kPinModeNext) {
     cursor_.pinMode = kPinModeNormal;
@@ -98,7 +98,7 @@ Address Heap::allocatePinned(std::uint32_t n, std::uint32_t* startLink) {
 
 bool Heap::retry(std::uint32_t size, std::int32_t pinMode, Address& result) {
   cursor_.pinMode = pinMode;
-  if (static_cast<std::uint64_t>(cursor_.allocated) + size > total_) return false;
+  if (static_cast<std::uint64_t>(allocatedBytes()) + size > total_) return false;
   result = allocate(size);
   return result != 0;
 }
@@ -114,7 +114,7 @@ Address Heap::allocateAfterFailure() {
   if (retry(size, savedMode, result)) return result;
 
   cursor_.pinMode = kPinModeNormal;
-  if (total_ - cursor_.allocated >= size) runService(compactor_);
+  if (total_ - allocatedBytes() >= size) runService(compactor_);
   if (retry(size, savedMode, result)) return result;
 
   if (pinned) {
@@ -191,7 +191,7 @@ void Heap::runCollector() { runService(collector_); }
 void Heap::collectIfNeeded(std::int32_t percent) {
   if (percent < 100 && total_ != 0 &&
       static_cast<std::int64_t>(percent) <
-          static_cast<std::int64_t>(total_ - cursor_.allocated) * 100 / total_) {
+          static_cast<std::int64_t>(total_ - allocatedBytes()) * 100 / total_) {
     return;
   }
   runService(collector_);

@@ -1,4 +1,6 @@
 // Heap initialisation and the creation of objects and arrays.
+#include <algorithm>
+
 #include "kernel/classes/class_records.h"
 #include "kernel/heap/heap.h"
 #include "kernel/heap/memory_copy.h"
@@ -25,7 +27,7 @@ void Heap::initialize(const HeapImage& image) {
   lowest_ = 0xFFFFFFFF;
   highest_ = 0;
   total_ = 0;
-  cursor_.allocated = 0;
+  setAllocatedBytes(0);
   cursor_.freeList = cursor_.sentinel;
   cursor_.resumeLink = &cursor_.freeList;
   cursor_.lastRequest = kNoRequest;
@@ -39,13 +41,26 @@ void Heap::initialize(const HeapImage& image) {
 Address Heap::allocateNew(std::uint32_t size) {
   if (cursor_.collectEvery != 0 && --cursor_.collectCountdown == 0) {
     cursor_.collectCountdown = cursor_.collectEvery;
-    if (compactEvery_) {
-      collectIfNeeded(100);
-    } else {
-      runCollector();
-    }
+    collectBeforeCreation(compactEvery_);
   }
+  // The entries hand over every request past the budget, so this is the one place it runs
+  // the collector. A request larger than a fresh budget is taken all the same and spends it.
+  std::int64_t request =
+      std::max<std::int64_t>(kGranule, (std::int64_t{size} + kGranule - 1) / kGranule * kGranule);
+  if (cursor_.budgetLeft < request) collectBeforeCreation(false);
   return allocate(size);
+}
+
+// The collection's clean-ups may create objects: the pin mode is this creation's alone.
+void Heap::collectBeforeCreation(bool compact) {
+  const std::int32_t mode = cursor_.pinMode;
+  cursor_.pinMode = kPinModeNormal;
+  if (compact) {
+    collectIfNeeded(100);
+  } else {
+    runCollector();
+  }
+  cursor_.pinMode = mode;
 }
 
 Address Heap::finishAllocation(Address object, Address classRecord, bool orNull) {

@@ -212,6 +212,12 @@ void Heap::appendFreeChunk(Address chunk, std::uint32_t size) {
   freeListTail_ = &chunkAt(chunk).next;
 }
 
+void Heap::setAllocatedBytes(std::uint32_t bytes) {
+  std::uint32_t allowance = bytes > kBudgetFloor ? bytes : kBudgetFloor;
+  cursor_.budgetEnd = bytes + allowance;
+  cursor_.budgetLeft = static_cast<std::int32_t>(allowance);
+}
+
 void Heap::releaseAllSegments() {
   while (segments_ != 0) {
     HeapSegment* segment = segmentPtr(segments_);
@@ -220,7 +226,8 @@ void Heap::releaseAllSegments() {
   }
   cursor_.freeList = cursor_.sentinel;
   invalidateResumeLink();
-  total_ = cursor_.allocated = 0;
+  total_ = 0;
+  setAllocatedBytes(0);
   lowest_ = 0xFFFFFFFF;
   highest_ = 0;
 }

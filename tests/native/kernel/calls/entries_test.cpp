@@ -9,13 +9,16 @@
 #include "exception_world.h"
 #include "kernel/calls/call_in.h"
 #include "kernel/calls/exception_support.h"
+#include "kernel/calls/native_frame.h"
 #include "kernel/classes/class_records.h"
 #include "kernel/heap/context_roots.h"
 #include "kernel/heap/garbage_collector.h"
 #include "kernel/heap/kernel_roots.h"
 #include "kernel/threads/monitor.h"
 #include "layout/compiled_frame.h"
+#include "layout/library_layout.h"
 #include "layout/lock_record.h"
+#include "layout/string_layout.h"
 #include "layout/vm_thread.h"
 #include "type_hierarchy.h"
 
@@ -43,6 +46,7 @@ extern char entryNewObject[] __asm__("Heap.newObject");
 extern char monitorEnter[], monitorExit[];
 extern char entryNewArray[] __asm__("Heap.newArray");
 extern char entryNewArrayOfArrays[] __asm__("Heap.newArrayOfArrays");
+extern char copiedString[], bufferToString[];
 extern char copyForward[], copyBackward[], zeroFill[], callPointer[];
 std::uint32_t fixture_native(std::uint32_t callee, std::uint32_t argument);
 std::uint32_t fixture_sum(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
@@ -474,6 +478,182 @@ TEST_F(EntriesTest, AllocationEntriesKeepTheTortureCountdown) {
   }
   EXPECT_EQ(collector.collections(), 3u);
   w.heap.setCollectEvery(0);
+  roots.removeSource(running);
+}
+
+// A creation past the allocation budget, or with a pin mode set, goes to the C++: the
+// first collects once and starts a fresh budget (the floor, with so little live), the
+// second is pinned; the others are taken inline and counted off the budget. Budget and pin
+// mode share one branch of the entries.
+TEST_F(EntriesTest, AllocationEntriesHandOverPastTheBudgetOrWithAPinMode) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  w.heap.registerCollector(&collector);
+  auto newObject = [&] {
+    JavaCall call = callJava(w.context, code(entryNewObject), {w.world.objectClass()});
+    EXPECT_EQ(call.thrown, 0u);
+    return static_cast<Address>(call.result);
+  };
+  auto spendAllBut = [&](std::int32_t left) {
+    brevanic_allocationCursor->budgetEnd = w.heap.allocatedBytes() + left;
+    brevanic_allocationCursor->budgetLeft = left;
+  };
+  const std::int32_t fresh = static_cast<std::int32_t>(Heap::kBudgetFloor);
+  spendAllBut(64);
+  const std::uint32_t allocated = w.heap.allocatedBytes();
+  newObject();
+  newObject();
+  EXPECT_EQ(w.heap.budgetLeft(), 0);
+  EXPECT_EQ(w.heap.allocatedBytes(), allocated + 64);
+  EXPECT_EQ(collector.collections(), 0u);
+  EXPECT_FALSE(Heap::isPinned(newObject()));  // past the budget
+  EXPECT_EQ(collector.collections(), 1u);
+  EXPECT_EQ(w.heap.budgetLeft(), fresh - 32);
+  // A pinned request with the budget left (its escalation may collect for a pin area),
+  // then with the budget spent.
+  w.heap.pinNextAllocation();
+  EXPECT_TRUE(Heap::isPinned(newObject()));
+  spendAllBut(0);
+  const std::uint32_t before = collector.collections();
+  w.heap.pinNextAllocation();
+  EXPECT_TRUE(Heap::isPinned(newObject()));
+  EXPECT_GT(collector.collections(), before);
+  EXPECT_GT(w.heap.budgetLeft(), 0);
+  roots.removeSource(running);
+}
+
+// copiedString answers a String over a new array holding exactly the first n characters
+// (its tail past them zero, the source untouched) whichever way it goes: both allocations
+// inline, the String's handed to the C++ (the torture collecting before it: the filled
+// array must survive as the C++'s root), or all of it (collecting before the array: the
+// source must survive). Counts at, below and one past whole words and steps of eight.
+TEST_F(EntriesTest, CopiedStringCopiesIntoAStringOfItsOwnOnEveryPath) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  collector.setVerifyEachCollection(true);
+  w.heap.registerCollector(&collector);
+  const Address chars = w.world.makeArrayClass(w.world.makePrimitiveClass(ElementShift::kShort),
+                                               ElementShift::kShort);
+  const Address savedCharArray = w.classes.charArray;
+  w.classes.charArray = chars;
+  const Address string = w.world.makeClass(0, kStringObjectBytes, w.world.objectClass());
+  constexpr std::int32_t kSourceLength = 40;
+  std::uint32_t expectedCollections = 0;
+  for (std::uint32_t every : {0u, 2u, 1u}) {
+    for (std::int32_t n : {0, 1, 2, 3, 4, 7, 8, 9, 14, 15, 16, 17, 25, kSourceLength}) {
+      NativeHandles handles(w.context);
+      Address source = w.heap.newArray(kSourceLength, chars);
+      handles.hold(source);
+      for (std::int32_t i = 0; i < kSourceLength; ++i) {
+        at<std::uint16_t>(source + kArrayElementsOffset)[i] = static_cast<std::uint16_t>(0xD800 + 7 * i);
+      }
+      w.heap.setCollectEvery(every);
+      JavaCall call = callJava(w.context, code(copiedString), {source, static_cast<std::uint32_t>(n), string});
+      w.heap.setCollectEvery(0);
+      expectedCollections += every == 0 ? 0 : every == 2 ? 1 : 2;
+      ASSERT_EQ(call.thrown, 0u) << "n " << n << " every " << every;
+      const Address made = static_cast<Address>(call.result);
+      ASSERT_EQ(classOf(made), string);
+      const auto& s = *at<StringObject>(made);
+      EXPECT_EQ(s.offset, static_cast<std::int32_t>(kArrayElementsOffset));
+      EXPECT_EQ(s.count, n);
+      ASSERT_NE(s.value, source);
+      ASSERT_EQ(classOf(s.value), chars);
+      ASSERT_EQ(at<ArrayHeader>(s.value)->length, n);
+      const std::uint32_t end = roundToGranule(arrayBytes(n, 1));
+      for (std::uint32_t b = kArrayElementsOffset; b < end; b += 2) {
+        const std::int32_t i = static_cast<std::int32_t>(b - kArrayElementsOffset) / 2;
+        EXPECT_EQ(at<std::uint16_t>(s.value + b)[0], i < n ? 0xD800 + 7 * i : 0)
+            << "character " << i << " of " << n << ", every " << every;
+      }
+      for (std::int32_t i = 0; i < kSourceLength; ++i) {
+        EXPECT_EQ(at<std::uint16_t>(source + kArrayElementsOffset)[i], 0xD800 + 7 * i);
+      }
+    }
+  }
+  EXPECT_EQ(collector.collections(), expectedCollections);
+  w.classes.charArray = savedCharArray;
+  roots.removeSource(running);
+}
+
+// bufferToString makes a reused buffer's short line itself (its String over a copy, the
+// torture collecting before the String at most) and declines, answering 0 with the buffer in
+// r1 and nothing allocated, for a lock held, a buffer not reused, a count past the copied
+// length and an array the torture collects before.
+TEST_F(EntriesTest, BufferToStringMakesAReusedBuffersLineOrDeclines) {
+  RootSet roots;
+  roots.addExactSlots(kernelRootSlots());
+  RunningContextRoots running(kernel().codeMaps);
+  roots.addSource(running);
+  GarbageCollector collector(w.heap, roots, CollectorImage{});
+  collector.setVerifyEachCollection(true);
+  w.heap.registerCollector(&collector);
+  const Address chars = w.world.makeArrayClass(w.world.makePrimitiveClass(ElementShift::kShort),
+                                               ElementShift::kShort);
+  const Address string = w.world.makeClass(0, kStringObjectBytes, w.world.objectClass());
+  const Address bufferClass = w.world.makeClass(0, sizeof(StringBufferObject), w.world.objectClass());
+  struct Case {
+    const char* what;
+    std::int32_t count;
+    std::uint8_t reused;
+    bool locked;
+    std::uint32_t every;
+    bool made;
+  };
+  constexpr std::int32_t kCopied = BREVANIC_BUFFER_COPIED_LENGTH;
+  const Case cases[] = {{"empty", 0, 1, false, 0, true},
+                        {"odd", 13, 1, false, 0, true},
+                        {"the copied length", kCopied, 1, false, 0, true},
+                        {"the String collected before", 21, 1, false, 2, true},
+                        {"one past the copied length", kCopied + 1, 1, false, 0, false},
+                        {"not reused", 5, 0, false, 0, false},
+                        {"locked", 5, 1, true, 0, false},
+                        {"the array collected before", 5, 1, false, 1, false}};
+  for (const Case& c : cases) {
+    NativeHandles handles(w.context);
+    Address value = w.heap.newArray(kCopied + 8, chars);
+    handles.hold(value);
+    Address buffer = w.heap.newObject(bufferClass);
+    handles.hold(buffer);
+    auto* b = at<StringBufferObject>(buffer);
+    b->value = value;
+    b->count = c.count;
+    b->reused = c.reused;
+    for (std::int32_t i = 0; i < kCopied + 8; ++i) {
+      at<std::uint16_t>(value + kArrayElementsOffset)[i] = static_cast<std::uint16_t>(0x41 + i);
+    }
+    if (c.locked) at<ObjectHeader>(buffer)->lock = w.thread;
+    const std::uint32_t collections = collector.collections();
+    const std::uint32_t allocated = w.heap.allocatedBytes();
+    w.heap.setCollectEvery(c.every);
+    JavaCall call = callJava(w.context, code(bufferToString), {buffer, string});
+    w.heap.setCollectEvery(0);
+    ASSERT_EQ(call.thrown, 0u) << c.what;
+    const Address made = static_cast<Address>(call.result);
+    if (!c.made) {
+      EXPECT_EQ(made, 0u) << c.what;
+      EXPECT_EQ(static_cast<Address>(call.result >> 32), buffer) << c.what;
+      EXPECT_EQ(collector.collections(), collections) << c.what;
+      EXPECT_EQ(w.heap.allocatedBytes(), allocated) << c.what;
+      continue;
+    }
+    ASSERT_NE(made, 0u) << c.what;
+    ASSERT_EQ(classOf(made), string) << c.what;
+    const auto& s = *at<StringObject>(made);
+    EXPECT_EQ(s.count, c.count) << c.what;
+    ASSERT_EQ(at<ArrayHeader>(s.value)->length, c.count) << c.what;
+    for (std::int32_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(at<std::uint16_t>(s.value + kArrayElementsOffset)[i], 0x41 + i) << c.what;
+    }
+    EXPECT_EQ(at<StringBufferObject>(buffer)->value, value) << c.what;
+    EXPECT_EQ(collector.collections(), collections + (c.every ? 1 : 0)) << c.what;
+  }
   roots.removeSource(running);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -56,6 +57,55 @@ TEST_F(CollectorTest, UnreachableObjectsAndCyclesAreFreedReachableOnesKept) {
   // The whole segment is one free chunk again behind the preallocated error.
   EXPECT_EQ(heap.freeListHead(), segment().usableBase + 32);
   EXPECT_EQ(at<FreeChunk>(heap.freeListHead())->next, heap.sentinel());
+}
+
+class BudgetTest : public CollectorTest {
+ protected:
+  BudgetTest() : CollectorTest(8 * 1024 * 1024) {}
+  static constexpr std::uint32_t kFloor = Heap::kBudgetFloor;
+  // An int array that takes `bytes` (a multiple of 32) with its header.
+  Address newArrayOf(std::uint32_t bytes) {
+    return heap.newArray(static_cast<std::int32_t>(bytes / 4 - 4), intArray);
+  }
+};
+
+// A program whose live data are few collects once its budget is spent and reuses the
+// memory below it: two and a half floors of dropped 4 KB arrays never reach above the
+// floor, since each collection's free list hands out the lowest chunks first.
+TEST_F(BudgetTest, FewLiveDataKeepAllocationBelowTheFloor) {
+  const Address base = segment().usableBase;
+  Address highest = 0;
+  for (std::uint32_t n = 0; n < kFloor / 4096 * 5 / 2; ++n) {
+    highest = std::max(highest, newArrayOf(4096) + 4096);
+  }
+  EXPECT_EQ(collector->collections(), 2u);
+  EXPECT_LE(highest, base + kFloor + 32);
+}
+
+// The budget is at least the floor, else as many bytes as the collection left live; the
+// request that would pass it collects first, and one larger than a whole fresh budget is
+// still met (spending it, so the next creation collects).
+TEST_F(BudgetTest, BudgetFollowsTheLiveBytesAndLargeRequestsAreMet) {
+  Handle kept(roots, newArrayOf(kFloor + kFloor / 2));  // live data past the floor
+  heap.runCollector();
+  const std::uint32_t live = heap.allocatedBytes();
+  EXPECT_EQ(heap.budgetLeft(), static_cast<std::int32_t>(live));
+  std::uint32_t before = collector->collections();
+  for (std::uint32_t spent = 0; spent + 4096 <= live; spent += 4096) newArrayOf(4096);
+  EXPECT_EQ(collector->collections(), before);
+  newArrayOf(4096);
+  EXPECT_EQ(collector->collections(), before + 1);
+
+  kept.set(0);
+  heap.runCollector();
+  EXPECT_EQ(heap.budgetLeft(), static_cast<std::int32_t>(kFloor));
+  before = collector->collections();
+  Address large = newArrayOf(kFloor + kFloor / 4);  // past a fresh budget
+  EXPECT_EQ(collector->collections(), before + 1);
+  EXPECT_NE(large, 0u);
+  EXPECT_LT(heap.budgetLeft(), 0);
+  heap.newObject(node);
+  EXPECT_EQ(collector->collections(), before + 2);
 }
 
 // Two segments, a shrunk array's dead tail, and a conservative word into the second
@@ -409,6 +459,35 @@ class RecordingCleaner : public NativeResourceCleaner {
   Heap& heap_;
   RootSet& roots_;
 };
+
+// A collection that a pinned creation runs first (its budget spent) cleans up a resource
+// whose clean-up creates an object: the pin stays with the creation that asked for it.
+TEST_F(BudgetTest, TheCollectionBeforeAPinnedCreationLeavesItThePin) {
+  class CreatingCleaner : public NativeResourceCleaner {
+   public:
+    CreatingCleaner(Heap& heap, Address type) : heap_(heap), type_(type) {}
+    void cleanUp(Address) noexcept override { made.push_back(heap_.newObject(type_)); }
+    std::vector<Address> made;
+
+   private:
+    Heap& heap_;
+    Address type_;
+  } cleaner(heap, node);
+  collector->setCleaner(&cleaner);
+  heap.newObject(world.makeClass(kState | class_flags::kNativeResource, 24, world.objectClass(),
+                                 {}, {12}));
+  while (heap.budgetLeft() >= 4096) newArrayOf(4096);
+  while (heap.budgetLeft() >= 32) heap.newObject(node);
+  EXPECT_EQ(collector->collections(), 0u);
+
+  heap.pinNextAllocation();
+  Address pinned = heap.newObject(node);  // the escalation may collect again for a pin area
+  EXPECT_GE(collector->collections(), 1u);
+  ASSERT_EQ(cleaner.made.size(), 1u);
+  EXPECT_TRUE(Heap::isPinned(pinned));
+  EXPECT_FALSE(Heap::isPinned(cleaner.made[0]));
+  EXPECT_EQ(heap.pinMode(), Heap::kPinModeNormal);
+}
 
 TEST_F(CollectorTest, NativeResourcesAreCleanedExactlyOnceAfterTheCollection) {
   // A native-resource class whose link word is its last word; a dead resource reaches a
