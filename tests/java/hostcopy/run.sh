@@ -18,7 +18,7 @@ done
 # copy hands out JDK strings and tells Sharing which array and count each string uses.
 sed -e 's/^package java\.lang;/package hostcopy;/' \
     -e 's/^        return new String(value, n);$/        Sharing.handedOut(value, n);\n        return new String(value, 0, n);/' \
-    -e 's/^            return new String(chars, n);$/            Sharing.handedOut(chars, n);\n            return new String(chars, 0, n);/' \
+    -e 's/^        return new String(chars, n);$/        Sharing.handedOut(chars, n);\n        return new String(chars, 0, n);/' \
     -e 's/^    private static native void shrinkArray(char\[\] array, int length);$/    private static void shrinkArray(char[] array, int length) { Sharing.shrunk(array, length); }/' \
     "$root/classes/java/lang/StringBuffer.java" >"$work/src/hostcopy/StringBuffer.java"
 [ "$(grep -c 'Sharing.handedOut' "$work/src/hostcopy/StringBuffer.java")" = 2 ]
