@@ -7,7 +7,7 @@
 #define BREVANIC_BUFFER_COUNT_OFFSET 16
 #define BREVANIC_BUFFER_REUSED_OFFSET 24
 // The longest contents a reused buffer's toString copies rather than shares (StringBuffer's
-// COPIED_LENGTH).
+// COPIED_LENGTH; the image builder checks the two agree).
 #define BREVANIC_BUFFER_COPIED_LENGTH 256
 
 #ifndef __ASSEMBLER__

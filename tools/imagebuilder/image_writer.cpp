@@ -51,6 +51,16 @@ void checkFields(const LinkClass& c, std::span<const FieldPlace> fields) {
   }
 }
 
+// A static int constant of a class that native or compiled code also knows.
+void checkConstant(const LinkClass& c, std::string_view name, std::uint32_t value) {
+  auto f = std::find_if(c.fields.begin(), c.fields.end(), [&](const FieldDesc& f) {
+    return f.name == name && f.isStatic() && (f.flags & acc::kConstantInRecord);
+  });
+  if (f == c.fields.end()) throw failure(c.name + " has no constant " + std::string(name));
+  if (f->value != value)
+    throw failure(c.name + "." + std::string(name) + " is not the value the kernel uses");
+}
+
 const FieldPlace kStringFields[] = {{"value", offsetof(kernel::StringObject, value)},
                                     {"offset", offsetof(kernel::StringObject, offset)},
                                     {"count", offsetof(kernel::StringObject, count)},
@@ -374,6 +384,11 @@ void ImageWriter::writeStrings(AsmWriter& out) {
   // Compiled code reads and writes these in place of the library's small methods.
   for (const auto& [name, fields] : kInlinedLayouts) {
     if (const ImageClass* c = classes_.find(name)) checkFields(*c->link, fields);
+  }
+  // The runtime routine that stands in for a reused buffer's toString copies as long a line
+  // as the method does.
+  if (const ImageClass* c = classes_.find("java.lang.StringBuffer")) {
+    checkConstant(*c->link, "COPIED_LENGTH", BREVANIC_BUFFER_COPIED_LENGTH);
   }
 
   const std::vector<std::int64_t> next = strings_.chainLinks();
