@@ -117,6 +117,17 @@ public class ParsedUrl {
     }
 
     /**
+     * Completes a reference met on the page or in the answer at base: as makeAbsolute, and
+     * one that names its server ("//host/path") takes base's scheme too. Written back without
+     * one, "//file:///x" would name a device file and "//socket://h:1/x" a socket.
+     */
+    public void resolveReference(String base) {
+        ParsedUrl b = new ParsedUrl(base);
+        makeAbsolute(b);
+        scheme = b.scheme;
+    }
+
+    /**
      * Completes a URL without authority from base: its scheme and authority, and its path
      * when this one has none or a relative one (taken against base's folder).
      */

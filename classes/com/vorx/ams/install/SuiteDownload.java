@@ -434,10 +434,7 @@ final class SuiteDownload {
         if (target.scheme != null && target.authority != null) {
             return location;
         }
-        ParsedUrl base = new ParsedUrl(url);
-        target.makeAbsolute(base);
-        // One that names its server ("//host/path") takes the scheme it was answered on.
-        target.scheme = base.scheme;
+        target.resolveReference(url);
         return target.toString();
     }
 

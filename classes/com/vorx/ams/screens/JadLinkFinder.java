@@ -242,9 +242,7 @@ public class JadLinkFinder implements Runnable, CommandListener {
         try {
             ParsedUrl parsed = new ParsedUrl(link);
             if (parsed.scheme == null) {
-                ParsedUrl page = new ParsedUrl(url);
-                parsed.makeAbsolute(page);
-                parsed.scheme = page.scheme;
+                parsed.resolveReference(url);
                 return parsed.toString();
             }
         } catch (RuntimeException e) {
