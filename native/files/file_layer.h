@@ -83,6 +83,9 @@ class FileLayer {
   // now on (write, setLength or truncate; n from 1) fails as on a full volume, changing
   // nothing, and so does every later one unless once is true. n = 0 ends it.
   void failChangesFrom(int n, bool once);
+  // For tests of writers whose data is lost at the flush: while set, every flush fails (EIO)
+  // as on a device that could not store what was written.
+  void failSyncs(bool fail) { failSyncs_ = fail; }
   // Changes of file contents made or refused since the layer was made.
   int changeCount() const { return changes_; }
   // Flushes to the device (flush) asked since the layer was made.
@@ -206,6 +209,7 @@ class FileLayer {
   int syncs_ = 0;
   int failFrom_ = 0;  // the change count that fails first; 0 for none
   bool failOnce_ = false;
+  bool failSyncs_ = false;
   std::map<int, OpenFile> files_;  // by handle
   // The open files by handle modulo kRecentSlots, as a handle was last opened or found:
   // the map's search was a fifth of a record store's write in the layer. Handles count up,

@@ -206,6 +206,7 @@ int FileLayer::flush(int handle) {
   const int fd = descriptor(handle);
   if (fd < 0) return kFailure;
   ++syncs_;
+  if (failSyncs_) return fail(EIO);
   if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return kSuccess;
   return fail(errno);
 }

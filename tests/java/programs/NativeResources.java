@@ -2,7 +2,8 @@ import com.vorx.vm.NativeResource;
 
 // Objects holding native resources get their release called exactly once, after a
 // collection found them unreachable; a release may allocate, and one that throws ends
-// quietly. The objects are made, counted and dropped in methods of their own and main never
+// quietly, as does one that fills the heap (its OutOfMemoryError ends that release alone,
+// the program goes on). The objects are made, counted and dropped in methods of their own and main never
 // holds them, so that no register or frame word left over from using them still names one
 // when the collection runs (the kernel keeps whatever such words point to). One resource
 // lives to the end: the class side's end releases it on the native thread, where class code
@@ -33,6 +34,19 @@ public class NativeResources {
     public void release() {
       released++;
       throw new RuntimeException("release failed");
+    }
+  }
+
+  // Allocates until the heap is full: the OutOfMemoryError is thrown inside the clean-up.
+  static class Hungry implements NativeResource {
+    public void release() {
+      released++;
+      Object[] chain = null;
+      while (true) {
+        Object[] link = new Object[16384];
+        link[0] = chain;
+        chain = link;
+      }
     }
   }
 
@@ -77,6 +91,10 @@ public class NativeResources {
     new Failing();
   }
 
+  static void dropHungry() {
+    new Hungry();
+  }
+
   public static void main(String[] args) {
     mainThread = Thread.currentThread();
     lastOne = new Last();
@@ -91,6 +109,10 @@ public class NativeResources {
     System.out.println("failing made");
     System.gc();
     report("failing one");
+    dropHungry();
+    System.gc();
+    report("hungry one");
+    System.out.println("allocates after it: " + new int[1000].length);
     dropKept();
     System.gc();
     report("all dropped");

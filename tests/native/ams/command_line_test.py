@@ -353,26 +353,60 @@ def expect_file_size_limit(r, base, probe):
     r.run("-remove", "all")
 
 
+def serve_with_notify(folder):
+    """serve, and the bodies POSTed to it in a list: answers the port and the list."""
+    bodies = []
+
+    class Notified(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def do_POST(self):
+            bodies.append(self.rfile.read(int(self.headers.get("Content-Length", "0"))))
+            self.send_response(200)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+
+    handler = functools.partial(Notified, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server.server_address[1], bodies
+
+
 def expect_install_past_file_size_limit(r, home, probe):
-    """An install whose JAR copy passes a file-size limit (ulimit -f) fails, nothing
-    installed, and its error names the file and the system's reason after it."""
+    """An install whose JAR copy passes a file-size limit (ulimit -f) fails as on a full
+    volume, from a device file and over HTTP alike: "901 Insufficient Memory" with reason
+    100, to the user and to the install notification (never the network's 903), the file and
+    the system's reason after it; nothing installed."""
     def limited():
         resource.setrlimit(resource.RLIMIT_FSIZE, (4096, resource.RLIM_INFINITY))
 
-    jad = renamed_suite(probe, os.path.join(home, "root"), "big", "Big")
-    done = subprocess.run(r.command + ["-install", "file:////big.jad"], env=r.env,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300,
-                          preexec_fn=limited)
-    out = lines(text_of(done.stdout))
-    r.expect("an install past the file-size limit", os.path.getsize(jad[:-1] + "r") > 4096
-             and done.returncode == 1
-             and any(re.fullmatch(r"Error: /\S+: File too large", line) for line in out),
-             "%d %r" % (done.returncode, out))
-    status, out, err = r.run("-list")
-    r.expect("nothing installed past the limit", out == ["** No MIDlet Suites installed"],
-             repr(out))
-    os.remove(jad)
-    os.remove(jad[:-1] + "r")
+    web = os.path.join(home, "web")
+    os.makedirs(web, exist_ok=True)
+    port, bodies = serve_with_notify(web)
+    local = renamed_suite(probe, os.path.join(home, "root"), "big", "Big")
+    served = renamed_suite(probe, web, "big", "Big")
+    with open(served, "a") as out:
+        out.write("MIDlet-Install-Notify: http://127.0.0.1:%d/notify\n" % port)
+    for what, url in (("a device file", "file:////big.jad"),
+                      ("HTTP", "http://127.0.0.1:%d/big.jad" % port)):
+        done = subprocess.run(r.command + ["-install", url], env=r.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300,
+                              preexec_fn=limited)
+        out = lines(text_of(done.stdout))
+        r.expect("an install past the file-size limit from " + what,
+                 os.path.getsize(local[:-1] + "r") > 4096 and done.returncode == 1
+                 and any(re.fullmatch(r"Error: 901 Insufficient Memory: .*: /\S+: File too large"
+                                      r" \(reason 100\)", line) for line in out),
+                 "%d %r" % (done.returncode, out))
+        status, out, err = r.run("-list")
+        r.expect("nothing installed past the limit from " + what,
+                 out == ["** No MIDlet Suites installed"], repr(out))
+    r.expect("the notification of the install past the limit",
+             bodies == [b"901 Insufficient Memory"], repr(bodies))
+    for jad in (local, served):
+        os.remove(jad)
+        os.remove(jad[:-1] + "r")
 
 
 def expect_unwritten_answers_fail(r, home, probe):

@@ -177,16 +177,26 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
         syncs = false;
     }
 
+    /**
+     * Flushes a written file to the device and closes the native handle. The handle is
+     * released even when the flush or the close fails; the failure (the flush's first) is then
+     * an IOException naming the path and the system's reason, as the data may not be stored.
+     */
     public void closeNative() throws IOException {
         if (handleValid != 0) {
-            if ((handleMode & WRITE) != 0 && syncs) {
-                nativeFlush(nativeHandle);
+            IOException failure = null;
+            if ((handleMode & WRITE) != 0 && syncs
+                    && nativeFlush(nativeHandle) != FileCodes.SUCCESS) {
+                failure = failed(path, nativeReason());
             }
             handleValid = 0;
             openFiles.removeElement(this);
             nativePosition = 0;
-            if (closeHandle(nativeHandle) != FileCodes.SUCCESS) {
-                throw failed(path, nativeReason());
+            if (closeHandle(nativeHandle) != FileCodes.SUCCESS && failure == null) {
+                failure = failed(path, nativeReason());
+            }
+            if (failure != null) {
+                throw failure;
             }
         }
     }
@@ -206,13 +216,11 @@ public class NativeFile implements NativeResource, Connection, ContentConnection
 
     /** The output stream has closed. */
     void outputStreamClosed() throws IOException {
-        try {
+        outputStream = null;
+        if (inputStream == null) {
+            closeNative();
+        } else {
             flush();
-        } finally {
-            outputStream = null;
-            if (inputStream == null) {
-                closeNative();
-            }
         }
     }
 

@@ -36,6 +36,7 @@ public final class InstallTest implements Test {
         updates();
         failedCommits();
         fullVolume();
+        lostJarFlush();
         measured();
     }
 
@@ -395,6 +396,27 @@ public final class InstallTest implements Test {
         installer.removeSuite(job.getStorageName());
     }
 
+    /**
+     * The copied JAR's close loses its flush to the device: the install fails as on a full
+     * volume (reason 100, "901 Insufficient Memory"), nothing installed, no temporary file.
+     */
+    private void lostJarFlush() throws IOException {
+        SuiteDescriptor job = job("ok.jad", true);
+        job.listener = new Listener(base, false, -1);
+        try {
+            installer.install(job);
+            Check.fail("installed with its JAR's flush lost");
+        } catch (InvalidJadException e) {
+            Check.equal("the JAR's flush lost", InvalidJadException.DOWNLOAD_FULL, e.getReason());
+            Check.equal("the JAR's flush lost: status", "901 Insufficient Memory",
+                job.getStatusLine());
+        } finally {
+            Volume.failSyncs(false);
+        }
+        Check.that(!NativeFile.isFile(base + "t.p"), "the JAR's flush lost: temporary JAR left");
+        Check.equal("the JAR's flush lost: suites", 0, SelectorStream.listAllSuites().size());
+    }
+
     private static SuiteDescriptor job(String fixture, boolean force) {
         InstallJob job = new InstallJob();
         job.init(FIXTURES, FIXTURES + fixture, force, SuiteDescriptor.FROM_COMMAND_LINE);
@@ -408,6 +430,7 @@ public final class InstallTest implements Test {
     private static final class Listener implements com.vorx.ams.install.InstallListener {
         private final String base;
         private final boolean blockDatabase;
+        /** The change that fails in the commit; -1: every flush fails once the copy runs. */
         private final int failAt;
 
         Listener(String base, boolean blockDatabase) {
@@ -426,7 +449,7 @@ public final class InstallTest implements Test {
         }
 
         public void commitStarting() {
-            Volume.failChangesFrom(failAt, true);
+            Volume.failChangesFrom(Math.max(failAt, 0), true);
             if (blockDatabase) {
                 try {
                     NativeFile.mkdir(base + "selector.wrt");
@@ -463,6 +486,9 @@ public final class InstallTest implements Test {
         }
 
         public boolean progress(int percent) {
+            if (failAt < 0) {
+                Volume.failSyncs(true);
+            }
             return true;
         }
     }

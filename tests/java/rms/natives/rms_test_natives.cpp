@@ -1,6 +1,6 @@
 // Test natives of the record stores: rmstest.Volume makes the process's file layer refuse
-// changes from the nth on, as a full volume does, sets the free space it reports and counts
-// its flushes to the device.
+// changes from the nth on, as a full volume does, fails its flushes to the device, sets the
+// free space it reports and counts its flushes.
 #include <cstdint>
 #include <optional>
 
@@ -31,6 +31,14 @@ extern "C" k::NativeResult brevanic_rms_test_changeCount(k::NativeWords words) {
 extern "C" k::NativeResult brevanic_rms_test_syncCount(k::NativeWords words) {
   return k::nativeCall<0>(words, [](const auto&) -> std::int32_t {
     return files::processFileLayer().syncCount();
+  });
+}
+
+// @native rmstest.Volume.failSyncs (Z)V
+extern "C" k::NativeResult brevanic_rms_test_failSyncs(k::NativeWords words) {
+  return k::nativeCall<1>(words, [](const auto& args) {
+    const std::int32_t fail = args.intAt(0);
+    files::processFileLayer().failSyncs(fail != 0);
   });
 }
 

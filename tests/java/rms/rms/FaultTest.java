@@ -3,6 +3,8 @@ package rms;
 import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;
+import java.io.IOException;
+import java.io.OutputStream;
 import java.util.Enumeration;
 import java.util.Hashtable;
 import javax.microedition.rms.RecordEnumeration;
@@ -40,6 +42,7 @@ public final class FaultTest implements Test {
         compactionDies();
         oneChangeDies();
         failedDeletionGoesOn();
+        lostFlushes();
         start();
         int before = Volume.changeCount();
         for (int step = 0; step < STEPS; step++) {
@@ -53,6 +56,50 @@ public final class FaultTest implements Test {
             failed += session(n, ONCE) + session(n, FOR_GOOD) + session(n, DIES);
         }
         Check.equal("every change made a call fail", 3 * changes, failed);
+    }
+
+    /**
+     * A flush to the device that fails when a written file closes: the data may be lost, so
+     * the close fails, naming the file and the system's reason (the output stream's close, a
+     * store's closeRecordStore), and the handle goes all the same: a second close is silent
+     * and the files open again with what was written.
+     */
+    private void lostFlushes() throws Exception {
+        start();
+        String path = prefix + "lost.bin";
+        OutputStream out = NativeFile.openOutputStream(path, NativeFile.WRITE);
+        out.write(Stores.bytes(100, 1));
+        int syncs = Volume.syncCount();
+        Volume.failSyncs(true);
+        try {
+            out.close();
+            Check.fail("a close whose flush failed succeeded");
+        } catch (IOException e) {
+            Check.equal("the failed close", path + ": Input/output error", e.getMessage());
+        } finally {
+            Volume.failSyncs(false);
+        }
+        Check.equal("flushes of the close", 1, Volume.syncCount() - syncs);
+        out.close();
+        out = NativeFile.openOutputStream(path, NativeFile.WRITE);
+        out.close();
+        Check.equal("the file after a failed close", 100, NativeFile.sizeOf(path));
+        NativeFile.delete(path);
+
+        step(0);
+        step(1);
+        Volume.failSyncs(true);
+        try {
+            store.closeRecordStore();
+            Check.fail("a store whose flush failed closed");
+        } catch (RecordStoreException e) {
+            // The store file's close failed.
+        } finally {
+            Volume.failSyncs(false);
+        }
+        store = RecordStore.openRecordStore("f", false);
+        Stores.checkRecords("a store whose close lost its flush", store, model);
+        store.closeRecordStore();
     }
 
     /**

@@ -83,6 +83,10 @@ public final class CommandLineInstall implements CommandRunner.InstallHook {
         if (failure.getReason() == InvalidJadException.INVALID_VALUE
                 && failure.getDetail1() != null) {
             text += ": " + failure.getDetail1();
+        } else if (failure.getReason() == InvalidJadException.DOWNLOAD_FULL
+                && failure.getDetail2() != null) {
+            // The file and the system's reason of a write that failed.
+            text += ": " + failure.getDetail2();
         }
         throw new IOException(describe(job, text + " (reason " + failure.getReason() + ")"));
     }

@@ -106,9 +106,12 @@ public class InstallJob extends SuiteDescriptor {
         try {
             out = AmsStorage.openOutput(tempJarPath);
             SuiteDownload.copyStream(this, in, out, expected, true, -1);
+            SuiteDownload.closeWritten(out, expected);
         } catch (InvalidJadException e) {
             if (e.getReason() == InvalidJadException.JAR_SIZE_MISMATCH) {
                 InstallStatusReport.report(this, InstallStatusReport.JAR_SIZE_MISMATCH, false);
+            } else if (e.getReason() == InvalidJadException.DOWNLOAD_FULL) {
+                throw InstallChecks.fail(this, InstallStatusReport.INSUFFICIENT_MEMORY, e);
             }
             throw e;
         } finally {

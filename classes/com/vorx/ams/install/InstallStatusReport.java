@@ -119,6 +119,7 @@ public final class InstallStatusReport {
         OutputStream file = AmsStorage.openOutput(AmsStorage.path(FILE));
         try {
             file.write(bytes.toByteArray());
+            file.close();
         } finally {
             AmsStorage.closeOutput(file);
         }

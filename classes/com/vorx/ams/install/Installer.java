@@ -391,6 +391,8 @@ public final class Installer {
                 if (!JarFile.writeLoadOptimizedCopy(jar, out, 5, job.listener)) {
                     throw new InvalidJadException(InvalidJadException.COMPILE_FAILED);
                 }
+                // A close that fails left the copy unstored: the plain JAR is kept.
+                out.close();
             }
         } catch (CompileException e) {
             throw new InvalidJadException(InvalidJadException.COMPILE_FAILED);

@@ -33,8 +33,6 @@ import javax.microedition.io.HttpConnection;
  */
 final class SuiteDownload {
     private static final int BUFFER_SIZE = 1024;
-    /** Below this many free bytes a failed write counts as a full volume. */
-    private static final int FULL_VOLUME = 4096;
     /** A network download must bring this many bytes (or its end) in each time-out limit. */
     private static final int LEAST_PROGRESS = 1024;
 
@@ -114,9 +112,11 @@ final class SuiteDownload {
             : InvalidJadException.JAR_NOT_FOUND;
         OutputStream out = AmsStorage.openOutput(path);
         try {
-            return download(job, url, null, null, JAR_TYPES, true, out, null,
+            int total = download(job, url, null, null, JAR_TYPES, true, out, null,
                 InvalidJadException.JAR_SERVER_NOT_FOUND, notFound,
                 InvalidJadException.INVALID_JAR_TYPE, expected);
+            closeWritten(out, expected);
+            return total;
         } catch (InvalidJadException e) {
             int status = jarStatus(e.getReason());
             if (status >= 0 && !e.statusReported) {
@@ -470,8 +470,8 @@ final class SuiteDownload {
     /**
      * Copies in to out. With an expected size (above 0) the copy must be exactly that long;
      * without one, room (unless -1) bounds it. The listener hears the progress at most every
-     * 5 percent. A write that fails on a full volume, or more bytes than room, is reason 100;
-     * a read that fails on a network stream is reason 101.
+     * 5 percent. A write that fails, or more bytes than room, is reason 100; a read that fails
+     * on a network stream is reason 101.
      */
     static int copyStream(SuiteDescriptor job, InputStream in, OutputStream out, int expected,
             boolean local, long room) throws IOException {
@@ -510,12 +510,11 @@ final class SuiteDownload {
                 }
                 try {
                     out.write(buffer, 0, count);
-                } catch (IOException e) {
-                    if (AmsStorage.freeSpace() < FULL_VOLUME) {
-                        throw new InvalidJadException(InvalidJadException.DOWNLOAD_FULL,
-                            expected > 0 ? InstallChecks.kilobytes(expected) : null);
-                    }
+                } catch (InvalidJadException e) {
+                    // The descriptor's own limit.
                     throw e;
+                } catch (IOException e) {
+                    throw storageFailed(e, expected);
                 }
                 total += count;
                 sincePace += count;
@@ -550,6 +549,28 @@ final class SuiteDownload {
             }
         }
         return total;
+    }
+
+    /**
+     * Closes the written copy of a suite's file: a close that fails (the data not stored) is
+     * the storage's failure, as a failed write is.
+     */
+    static void closeWritten(OutputStream out, int expected) throws InvalidJadException {
+        try {
+            out.close();
+        } catch (IOException e) {
+            throw storageFailed(e, expected);
+        }
+    }
+
+    /**
+     * A write of a suite's file that failed: the storage's failure whatever the system's
+     * reason (a full volume, a file-size limit), reason 100 with that reason's text as the
+     * second detail, never the network's.
+     */
+    static InvalidJadException storageFailed(IOException e, int expected) {
+        return new InvalidJadException(InvalidJadException.DOWNLOAD_FULL,
+            expected > 0 ? InstallChecks.kilobytes(expected) : null, e.getMessage());
     }
 
     /** The status a failed JAR download reports for its reason. */

@@ -106,7 +106,11 @@ final class SuiteRegistry {
         }
         String temp = job.tempJarPath;
         storeSignerAttributes(job);
-        SuiteInfo.storeAttributes(table, temp);
+        try {
+            SuiteInfo.storeAttributes(table, temp);
+        } catch (IOException e) {
+            throw storageFailed(job, e);
+        }
         if (job.keepPlainJar) {
             AmsStorage.delete(temp + SuiteInfo.CODE);
             AmsStorage.delete(temp + SuiteInfo.OPTIMISED_JAR);
@@ -132,7 +136,7 @@ final class SuiteRegistry {
             job.registered = registerSuite(job);
         } catch (IOException e) {
             rollBack(job, path, backup, saved);
-            throw e;
+            throw storageFailed(job, e);
         } catch (RuntimeException e) {
             rollBack(job, path, backup, saved);
             throw e;
@@ -153,6 +157,18 @@ final class SuiteRegistry {
         } catch (IOException e) {
             // Delivery never fails an install: the suite stays, its report may be lost.
         }
+    }
+
+    /**
+     * A commit's write that failed (the attributes, the reserved record store, the database):
+     * the storage's failure, reported as a failed write of the JAR is.
+     */
+    private static InvalidJadException storageFailed(SuiteDescriptor job, IOException e) {
+        if (e instanceof InvalidJadException) {
+            return (InvalidJadException) e;
+        }
+        return InstallChecks.fail(job, InstallStatusReport.INSUFFICIENT_MEMORY,
+            SuiteDownload.storageFailed(e, 0));
     }
 
     /** Reserves MIDlet-Data-Size bytes for a suite that has no record stores yet. */

@@ -232,6 +232,8 @@ public final class AmsStorage {
                     listener.progress((int) (copied * 100 / size));
                 }
             }
+            // A close that fails left the copy unstored.
+            out.close();
         } finally {
             closeInput(in);
             closeOutput(out);

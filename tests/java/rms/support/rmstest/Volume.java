@@ -11,6 +11,9 @@ public final class Volume {
      */
     public static native void failChangesFrom(int n, boolean once);
 
+    /** While on, every flush of a file to the device fails as on a device that lost it. */
+    public static native void failSyncs(boolean fail);
+
     /** Changes of file contents made or refused so far. */
     public static native int changeCount();
 
