@@ -3,7 +3,7 @@ import com.vorx.vm.NativeResource;
 // Objects holding native resources get their release called exactly once, after a
 // collection found them unreachable; a release may allocate, and one that throws ends
 // quietly, as does one that fills the heap (its OutOfMemoryError ends that release alone,
-// the program goes on). The objects are made, counted and dropped in methods of their own and main never
+// the program goes on; one more does so among the releases at the end). The objects are made, counted and dropped in methods of their own and main never
 // holds them, so that no register or frame word left over from using them still names one
 // when the collection runs (the kernel keeps whatever such words point to). One resource
 // lives to the end: the class side's end releases it on the native thread, where class code
@@ -78,6 +78,7 @@ public class NativeResources {
 
   static Thread mainThread;
   static NativeResource lastOne;
+  static NativeResource lastHungry;
 
   static class Last implements NativeResource {
     public void release() {
@@ -98,6 +99,7 @@ public class NativeResources {
   public static void main(String[] args) {
     mainThread = Thread.currentThread();
     lastOne = new Last();
+    lastHungry = new Hungry();
     make();
     System.out.println("made");
     System.gc();
@@ -111,7 +113,6 @@ public class NativeResources {
     report("failing one");
     dropHungry();
     System.gc();
-    report("hungry one");
     System.out.println("allocates after it: " + new int[1000].length);
     dropKept();
     System.gc();
