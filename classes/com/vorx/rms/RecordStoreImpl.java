@@ -63,7 +63,10 @@ public final class RecordStoreImpl extends RecordStoreBackend {
     private final byte[] headerBuffer = new byte[STORE_HEADER_SIZE];
     /** The header and data of a record read at once; made at first use. */
     private byte[] oneRead;
-    /** The header of a record read, parsed from oneRead; made at first use. */
+    /**
+     * The header object of reads: a record read's, parsed from oneRead, and the next block's
+     * that checkFollowed reads; nothing keeps it past the read. Made at first use.
+     */
     private RecordBlock peeked;
     /** The window of the walks of the record area; made at first use. */
     private byte[] window;
@@ -791,9 +794,13 @@ public final class RecordStoreImpl extends RecordStoreBackend {
             }
             return;
         }
-        RecordBlock follower = new RecordBlock(file);
-        follower.load(next, dataEnd);
-        if (follower.prev != block.offset) {
+        // The blocks checked are never the read header object: find, allocate and the
+        // change's block make their own.
+        if (peeked == null) {
+            peeked = new RecordBlock(file);
+        }
+        peeked.load(next, dataEnd);
+        if (peeked.prev != block.offset) {
             throw new IOException("damaged");
         }
     }
