@@ -264,13 +264,18 @@ public final class AmsStorage {
         }
     }
 
+    /**
+     * Closes an output on a way out that has already failed (or after its close was made and
+     * checked): a close that fails here changes nothing. A written file whose data must be
+     * stored is closed with out.close() first, whose failure counts.
+     */
     public static void closeOutput(OutputStream out) {
         try {
             if (out != null) {
                 out.close();
             }
         } catch (IOException e) {
-            // closing is best effort
+            // The way out failed already, or the file was closed before.
         }
     }
 }
