@@ -11,8 +11,8 @@
 # wall-clock bound rather than destroyed in order, and that is right too); a startApp
 # that never returns (spinning, or waiting for
 # ever) and a destroyApp that spins are abandoned once the session's bound has passed, and
-# the runtime still ends with 0; one whose custom item never answers its size is destroyed
-# in order.
+# the runtime still ends with 0; one whose custom item never answers its size, or whose
+# serial call, canvas paint or showNotify never returns, is destroyed in order.
 #
 #   hang_session.sh <emulator> <runtime> <jar>
 set -uo pipefail
@@ -101,24 +101,29 @@ within_bound "SIGTERM beside 50 busy threads" "$used"
 
 # The modes that must be abandoned wait out the same bound: they run side by side. The
 # session abandons the MIDlet that does not end in time, and ends in order.
-run_and_stop "start startwait destroy custom"
+run_and_stop "start startwait destroy custom serial paint shownotify"
 for mode in start startwait destroy; do
   said $mode 'did not end within 5 s: abandoned' || fail "$mode: the MIDlet was not abandoned"
 done
-# A custom item that never answers its size holds only its display's event thread, which
-# asks it with no lock held: the MIDlet is destroyed in order, well before the stop's bound.
-said custom '^\[JAVA\]hang destroyed$' || fail "custom: the MIDlet was not destroyed in order"
-! said custom 'did not stop within' || fail "custom: the class side was ended at the bound"
+# A custom item that never answers its size, a serial call, a paint or a showNotify that
+# never returns hold only their display's event thread (a paint its display's paint lock
+# too), which calls them with no lock of the platform's held: the MIDlet is destroyed in
+# order, well before the stop's bound.
+for mode in custom serial paint shownotify; do
+  said $mode '^\[JAVA\]hang destroyed$' || fail "$mode: the MIDlet was not destroyed in order"
+  ! said $mode 'did not stop within' || fail "$mode: the class side was ended at the bound"
+done
 
 # The End key, in a window: the end question (answered "end" unattended) ends the MIDlet
 # beside the busy thread, and abandons the one whose startApp or destroyApp never returns;
-# a custom item that never answers its size holds no thread of the platform's, so the key
-# ends that MIDlet in order too, well before the platform's stop bound.
+# a custom item that never answers its size, a serial call, a paint or a showNotify that
+# never returns hold no thread of the platform's, so the key ends that MIDlet in order too,
+# well before the platform's stop bound: the task manager's question shows on its own display.
 start_xvfb
 home=$work/window
 mkdir -p "$home/root"
 cp "$jar" "$home/root/hang.jar"
-for mode in busy steps recursion crowd start destroy custom; do
+for mode in busy steps recursion crowd start destroy custom serial paint shownotify; do
   launch -DAms.end-key-answer=end -Dhang.mode=$mode -jar /hang.jar HangMidlet
   focus_window "$mode"
   await 120 logged '^\[JAVA\]hang ready$' || fail "$mode: the MIDlet did not start in the window"
@@ -137,7 +142,7 @@ for mode in busy steps recursion crowd start destroy custom; do
   fi
   ended_with 0 60
   case $mode in
-    busy|steps|recursion|custom) logged '^\[JAVA\]hang destroyed$' || fail "End key, $mode: not destroyed in order"
+    busy|steps|recursion|custom|serial|paint|shownotify) logged '^\[JAVA\]hang destroyed$' || fail "End key, $mode: not destroyed in order"
       ! logged 'did not stop within' || fail "End key, $mode: the class side was ended at the bound" ;;
     crowd) ! logged 'did not stop within' || fail "End key, crowd: the class side was ended at the bound" ;;
     *) logged 'did not end within 5 s: abandoned' || fail "End key, $mode: not abandoned" ;;

@@ -3,7 +3,8 @@
 answered no (unattended). URLs that no open can take and push registrations that cannot be
 made must fail with their own exception before any question; then each protected use must be
 asked about with the question text that names its function group and what the suite asked
-for, and refused.
+for, and refused; so is a use while the suite's threads fill the thread table, after which
+questions go on as before.
 
     questions_session.py WORK EMULATOR RUNTIME JAD"""
 import os
@@ -56,6 +57,13 @@ def expected_lines():
             lines.append("asked %s IllegalArgumentException" % what)
             continue
         lines.append("Permission question: %s %s. Allow it? Answer: no" % (SUBJECT, question))
+        lines.append("asked %s SecurityException" % what)
+    # A question put while the suite's threads fill the thread table is a no, and the next
+    # one, once they are gone, is asked as ever.
+    lines.append("questions crowded true")
+    for what in ("crowded", "uncrowded"):
+        lines.append("Permission question: %s wants to use Network access "
+                     "(socket://127.0.0.1:9). Allow it? Answer: no" % SUBJECT)
         lines.append("asked %s SecurityException" % what)
     return lines + ["questions done"]
 

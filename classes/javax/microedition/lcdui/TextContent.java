@@ -65,7 +65,8 @@ final class TextContent {
 
     /**
      * The constructors' rules: a positive maximum size that the text fits, constraints of a
-     * known type, a valid text; the size is limited to what the native editor holds.
+     * known type, a valid text; the size is limited to what the native editor holds before
+     * anything of it is made (a text past the limit is cut to it).
      */
     TextContent(String text, int maxSize, int constraints, Editor editor) {
         if (maxSize <= 0) {
@@ -75,9 +76,9 @@ final class TextContent {
             throw new IllegalArgumentException();
         }
         this.editor = editor;
-        buffer = new TextBuffer(text, maxSize);
+        int limited = limit(maxSize);
+        buffer = new TextBuffer((String) null, limited);
         synchronized (Display.LCDUILock) {
-            int limited = limit(maxSize);
             checkConstraints(constraints);
             this.constraints = constraints;
             editBuffer = new TextBuffer(text, limited);

@@ -1,3 +1,4 @@
+import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Form;
@@ -12,7 +13,9 @@ import javax.microedition.midlet.MIDlet;
  * the platform's own; "start" never returns from startApp (it spins);
  * "startwait" never returns from startApp either (it waits for a notify nobody sends);
  * "destroy" spins in destroyApp; "custom" shows a form whose custom item never answers its
- * minimum width. It prints "hang ready" once it holds on, and "hang destroyed" when
+ * minimum width; "serial" hands its display a serial call that never returns; "paint" and
+ * "shownotify" show a canvas whose paint or showNotify never returns. It prints "hang ready"
+ * once it holds on (for the last three, from the call that holds), and "hang destroyed" when
  * destroyApp returns.
  */
 public class HangMidlet extends MIDlet implements Runnable {
@@ -20,11 +23,25 @@ public class HangMidlet extends MIDlet implements Runnable {
     private final String mode = System.getProperty("hang.mode");
 
     protected void startApp() {
+        Display display = Display.getDisplay(this);
+        if ("paint".equals(mode) || "shownotify".equals(mode)) {
+            display.setCurrent(new BlockingCanvas("paint".equals(mode)));
+            return;
+        }
         Form form = new Form("Hang");
         if ("custom".equals(mode)) {
             form.append(new Blocking());
         }
-        Display.getDisplay(this).setCurrent(form);
+        display.setCurrent(form);
+        if ("serial".equals(mode)) {
+            display.callSerially(new Runnable() {
+                public void run() {
+                    System.out.println("hang ready");
+                    waitForever();
+                }
+            });
+            return;
+        }
         if ("busy".equals(mode) || "steps".equals(mode) || "recursion".equals(mode)) {
             Thread busy = new Thread(this);
             busy.setPriority(Thread.MAX_PRIORITY);
@@ -108,6 +125,29 @@ public class HangMidlet extends MIDlet implements Runnable {
         }
 
         protected void paint(Graphics g, int w, int h) {
+        }
+    }
+
+    /** A canvas whose paint, or showNotify, waits for a notify nobody sends. */
+    private static final class BlockingCanvas extends Canvas {
+        private final boolean inPaint;
+
+        BlockingCanvas(boolean inPaint) {
+            this.inPaint = inPaint;
+        }
+
+        protected void showNotify() {
+            if (!inPaint) {
+                System.out.println("hang ready");
+                waitForever();
+            }
+        }
+
+        protected void paint(Graphics g) {
+            if (inPaint) {
+                System.out.println("hang ready");
+                waitForever();
+            }
         }
     }
 

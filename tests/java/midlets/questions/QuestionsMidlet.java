@@ -100,8 +100,64 @@ public class QuestionsMidlet extends MIDlet {
                 PushRegistry.registerAlarm("QuestionsMidlet", System.currentTimeMillis() + 60000);
             }
         });
+        crowded();
         System.out.println("questions done");
         notifyDestroyed();
+    }
+
+    /**
+     * A question put while the suite's threads fill the thread table, so that nothing the
+     * question needs can start: it is a no; once the threads are gone the next question is
+     * asked as ever.
+     */
+    private static void crowded() {
+        final Object gate = new Object();
+        final boolean[] open = new boolean[1];
+        Runnable waiting = new Runnable() {
+            public void run() {
+                synchronized (gate) {
+                    while (!open[0]) {
+                        try {
+                            gate.wait();
+                        } catch (InterruptedException e) {
+                            // waits on
+                        }
+                    }
+                }
+            }
+        };
+        java.util.Vector threads = new java.util.Vector();
+        try {
+            for (int i = 0; i < 200; i++) {
+                Thread t = new Thread(waiting);
+                t.start();
+                threads.addElement(t);
+            }
+        } catch (Throwable t) {
+            // the table is full
+        }
+        System.out.println("questions crowded " + (threads.size() < 200));
+        ask("crowded", new Use() {
+            void run() throws Exception {
+                Connector.openInputStream("socket://127.0.0.1:9");
+            }
+        });
+        synchronized (gate) {
+            open[0] = true;
+            gate.notifyAll();
+        }
+        for (int i = 0; i < threads.size(); i++) {
+            try {
+                ((Thread) threads.elementAt(i)).join();
+            } catch (InterruptedException e) {
+                // joins on
+            }
+        }
+        ask("uncrowded", new Use() {
+            void run() throws Exception {
+                Connector.openInputStream("socket://127.0.0.1:9");
+            }
+        });
     }
 
     private static void refusedPush(String connection, String midlet, String filter) {

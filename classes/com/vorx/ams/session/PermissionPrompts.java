@@ -151,7 +151,9 @@ final class PermissionPrompts {
      * one at a time (the callers hold this class's lock); the asking thread waits for the
      * answer outside the scheduler lock. Answers the level code the user chose; a question
      * that ends without a choice (the session ends, the program stops) answers a refusal, so
-     * nothing it guards runs.
+     * nothing it guards runs, and one that cannot be put (its screen, or the thread that
+     * answers it unattended, fails) a refusal this once, leaving the task manager free for
+     * the next.
      */
     private static int put(AmsInfoForm question, String record) {
         synchronized (Scheduler.lock) {
@@ -160,12 +162,25 @@ final class PermissionPrompts {
             }
             pending = question;
             Scheduler.record(record);
-            if (Session.taskManager != null) {
-                Session.taskManager.askQuestion(question);
-                Foreground.showTaskManager();
-            } else {
-                question.answerFromSetting();
-                question.takeAnswer();
+            try {
+                if (Session.taskManager != null) {
+                    Session.taskManager.askQuestion(question);
+                    Foreground.showTaskManager();
+                } else {
+                    question.answerFromSetting();
+                    question.takeAnswer();
+                }
+            } catch (Throwable t) {
+                // Not shown (or its answer not delivered): nobody said yes, and the question
+                // must not stand in the way of the next one.
+                question.cancel();
+                pending = null;
+                if (Session.taskManager != null) {
+                    Session.taskManager.dropQuestion(question);
+                }
+                CommandOutput.console("The question could not be put: "
+                        + CommandOutput.oneLine(String.valueOf(t)));
+                return SecurityPolicy.ONESHOT_REFUSAL;
             }
         }
         int answer = question.waitAnswer();

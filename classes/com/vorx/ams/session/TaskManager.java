@@ -321,6 +321,14 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         }
     }
 
+    /** A question that could not be put: what comes next is shown instead. */
+    void dropQuestion(AmsInfoForm question) {
+        if (shownQuestion == question) {
+            shownQuestion = null;
+            showNext(false);
+        }
+    }
+
     void installRequest(String url, Object wait, int flags, String text1, String text2) {
         installWait = wait;
         if (state < INSTALL) {

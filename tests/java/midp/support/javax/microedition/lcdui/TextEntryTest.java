@@ -171,6 +171,9 @@ public class TextEntryTest implements Test {
             {null, new Integer(0), new Integer(ANY), "IllegalArgumentException"},
             {"", new Integer(-1), new Integer(ANY), "IllegalArgumentException"},
             {null, new Integer(40000), new Integer(ANY), "32577"},
+            // Far more than the heap holds: the size is limited before anything is made.
+            {"abc", new Integer(Integer.MAX_VALUE), new Integer(ANY), "32577"},
+            {null, new Integer(0x40000000), new Integer(NUMERIC), "32577"},
             {"abc", new Integer(3), new Integer(ANY), "3"},
             {null, new Integer(10), new Integer(6), "IllegalArgumentException"},
             {null, new Integer(10), new Integer(PASSWORD | 0x7), "IllegalArgumentException"},
