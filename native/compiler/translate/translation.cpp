@@ -1241,6 +1241,8 @@ namespace {
 constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
 }  // namespace
 
+Cond branchCondition(uint8_t opcode) { return kConditions[opcode - op::if_icmpeq]; }
+
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   const bool polls = target <= pc_ && !unpolledCopy_ &&
                      std::find(unpolledBranches_.begin(), unpolledBranches_.end(), pc_) == unpolledBranches_.end();
