@@ -310,7 +310,9 @@ void Translation::arrayAccess(uint8_t opcode) {
     loadFrom(base, offset, 'Z', 0);
     top().type = vt::kInt;
     top().check = -int32_t(vt::kInt);
-    for (uint32_t p = next_; p < next_ + 4; ++p) pcAddress_[p] = pcAddress_[pc_];
+    // The mask's instructions begin where the load's code ends: a handler's range ending or
+    // starting at them still covers the load's checks, or does not.
+    for (uint32_t p = next_; p < next_ + 4; ++p) pcAddress_[p] = gen_.position();
     next_ += 4;
     return;
   }

@@ -115,8 +115,7 @@ CompiledMethod Translation::run() {
   for (const classfile::StackMapFrame* f : frames_) {
     if (f->offset < frameAt.size()) frameAt[f->offset] = true;
   }
-  nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, handlerAt_,
-                                   map_);
+  nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, method_.handlers, map_);
   static const std::vector<uint32_t> kNoStores;
   auto storesOf = [this](uint32_t local) -> const std::vector<uint32_t>& {
     return local < localStores_.size() ? localStores_[local] : kNoStores;

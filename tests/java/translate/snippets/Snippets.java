@@ -732,6 +732,22 @@ public class Snippets {
         return a[1] + a[4] + a[5];
     }
 
+    // A merge's shape: arrays known non-null before the loop stay known after the join of a
+    // handler inside it.
+    static int handlerInLoop(int[] from, int[] to, int n) {
+        int sum = from[0] + to[0];
+        for (int i = 0; i < n; i++) {
+            int v;
+            try {
+                v = 100 / from[i];
+            } catch (ArithmeticException e) {
+                v = -1;
+            }
+            to[i] = v + from[i];
+        }
+        return sum;
+    }
+
     // A record's key: one bounds check for b[3], the masked bytes read unsigned.
     static int byteKey(byte[] b) {
         return (b[0] << 24) | ((b[1] & 0xff) << 16) | ((b[2] & 0xff) << 8) | (b[3] & 0xff);

@@ -475,6 +475,12 @@ TEST_F(Shapes, ConstantIndexReadsOfALocalsArrayShareOneCheck) {
   EXPECT_EQ(checks(words("snippets.Snippets", "byteReadsAroundAStore"), Cond::LE), 3);
 }
 
+TEST_F(Shapes, AHandlerKnowsTheLocalsItsRangeKnows) {
+  // from and to are checked before the loop only: the handler's range knows them, so the
+  // join after it does.
+  EXPECT_EQ(checks(words("snippets.Snippets", "handlerInLoop"), Cond::EQ), 2);
+}
+
 TEST_F(Shapes, LongProductsAreInline) {
   // A product is one UMULL and an MLA per high word not known to be 0: ai (a local) times
   // b & mask one, (long) a * b two, (p >>> 32) * (long) c one, p * p two; no call (the
