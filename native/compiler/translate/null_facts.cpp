@@ -4,7 +4,8 @@
 // length or call through it, right after it is loaded), when a new array or a local known
 // non-null is stored in it, or on the way out of a null test that finds it non-null; any
 // other store to it makes it unknown again. At a frame the locals known on every way in
-// stay known; a handler and the method's start know nothing.
+// stay known; a handler knows what is known before each instruction it covers, the
+// method's start nothing.
 #include "compiler/translate/null_facts.h"
 
 #include "compiler/verify/bytecode.h"
@@ -134,19 +135,17 @@ std::vector<FlowStep> flowStepsOf(std::span<const uint8_t> code, const std::vect
 }  // namespace
 
 std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::vector<bool>& frameAt,
-                                     const std::vector<bool>& handlerAt, const InstructionMap& map) {
+                                     std::span<const classfile::ExceptionHandler> handlers,
+                                     const InstructionMap& map) {
   const std::vector<uint32_t>& starts = map.pcs;
   const uint64_t all = ~uint64_t(0);
   std::vector<uint64_t> entry(code.size() + 1, all);
   entry[0] = 0;
-  for (uint32_t pc = 0; pc < handlerAt.size(); ++pc) {
-    if (handlerAt[pc]) entry[pc] = 0;
-  }
   const std::vector<FlowStep> steps = flowStepsOf(code, frameAt, starts);
   for (int round = 0; round < 64; ++round) {
     bool changed = false;
     auto meet = [&](uint32_t target, uint64_t known) {
-      if (target >= entry.size() || handlerAt[target] || target == 0) return;
+      if (target >= entry.size() || target == 0) return;
       uint64_t met = entry[target] & known;
       if (met != entry[target]) {
         entry[target] = met;
@@ -157,6 +156,9 @@ std::vector<uint64_t> nonNullOnEntry(std::span<const uint8_t> code, const std::v
     for (size_t i = 0; i < steps.size(); ++i) {
       const FlowStep& step = steps[i];
       if (step.join) known = entry[starts[i]];
+      for (const classfile::ExceptionHandler& h : handlers) {
+        if (starts[i] >= h.startPc && starts[i] < h.endPc) meet(h.handlerPc, known);
+      }
       if (step.stores) {
         // A copy of a local known non-null is known too.
         const bool copiesNonNull = (known & step.copiedBit) != 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "compiler/codegen/compile_errors.h"
+#include "compiler/translate/instruction_reading.h"
 #include "compiler/translate/translation.h"
 #include "compiler/verify/bytecode.h"
 #include "layout/object_layout.h"
@@ -171,6 +172,53 @@ void Translation::fieldAccess(uint8_t opcode, uint16_t index) {
   }
 }
 
+bool Translation::byteMaskedNext() const {
+  return verify::u1At(code_, next_) == op::sipush && verify::u2At(code_, next_ + 1) == 0xFF &&
+         verify::u1At(code_, next_ + 3) == op::iand && !frameWithin(pc_, next_ + 4);
+}
+
+int32_t Translation::constantIndexReach(uint32_t array, int32_t index) const {
+  // What the last two instructions pushed, as far as an element load needs: the local whose
+  // reference the one before the last loaded, and the constant the last pushed.
+  std::optional<uint32_t> arrayBefore, arrayLast;
+  std::optional<int32_t> constantLast;
+  int32_t reach = index;
+  for (uint32_t p = next_; p < code_.size();) {
+    if (frameWithin(pc_, p + 1)) break;
+    if (std::any_of(method_.handlers.begin(), method_.handlers.end(), [&](const auto& h) {
+          return (h.startPc > pc_ && h.startPc <= p) || (h.endPc > pc_ && h.endPc <= p);
+        })) {
+      break;
+    }
+    const uint8_t o = code_[p];
+    std::optional<uint32_t> local = loadedLocal(code_, p, op::aload);
+    std::optional<int32_t> constant = pushedIntConstant(code_, p);
+    if (o >= op::iaload && o <= op::saload) {
+      // Only this array at a constant index in the compare's immediate: another array, a
+      // computed index or a negative one may throw something else first.
+      if (arrayBefore != array || !constantLast || *constantLast < 0 || *constantLast > 255) break;
+      reach = std::max(reach, *constantLast);
+    } else if (!local && !constant && !loadedLocal(code_, p, op::iload)) {
+      switch (o) {
+        case op::nop: case op::pop: case op::dup:
+        case op::iadd: case op::isub: case op::imul: case op::ineg:
+        case op::ishl: case op::ishr: case op::iushr: case op::iand: case op::ior: case op::ixor:
+        case op::i2b: case op::i2c: case op::i2s:
+          break;
+        default:
+          return reach;
+      }
+    }
+    arrayBefore = arrayLast;
+    arrayLast = local;
+    constantLast = constant;
+    const uint64_t length = verify::instructionLength(code_, p);
+    if (length == 0) break;
+    p += uint32_t(length);
+  }
+  return reach;
+}
+
 void Translation::arrayAccess(uint8_t opcode) {
   static constexpr char kLetters[8] = {'I', 'J', 'F', 'D', 'L', 'B', 'C', 'S'};
   bool store = opcode >= op::iastore;
@@ -200,6 +248,7 @@ void Translation::arrayAccess(uint8_t opcode) {
   if (checked && elements) return loadElement();
   Reg a = use(arrayAt);
   if (!checked) {
+    int32_t checkedUpTo = constant;
     // The array of a plain local a loop keeps the length of (never stored in that loop).
     std::optional<Reg> kept;
     if (array.origin != 0 && array.origin <= 0xFFFF) kept = loopRegister(array.origin - 1, true);
@@ -207,7 +256,12 @@ void Translation::arrayAccess(uint8_t opcode) {
     if (!kept) gen_.emit(loadWord(length, Address::imm(a, int32_t(kernel::kArrayLengthOffset))));
     trapping_ = true;
     if (constantIndex && constant >= 0 && constant < 256) {
-      gen_.cmpImm(length, uint32_t(constant));
+      // A load of a plain local's array: one check for the greatest index the loads straight
+      // after it read (key(b) reading b[0] .. b[3]).
+      if (!store && array.origin != 0 && array.origin <= 0xFFFF) {
+        checkedUpTo = constantIndexReach(array.origin - 1, constant);
+      }
+      gen_.cmpImm(length, uint32_t(checkedUpTo));
       gen_.call(Target::runtime(RuntimeEntry::TrapArrayIndex), int(depth()), CallSiteKind::Body, Cond::LE);
     } else {
       Reg i = use(indexAt, bit(a) | bit(length));
@@ -216,7 +270,7 @@ void Translation::arrayAccess(uint8_t opcode) {
     }
     trapping_ = false;
     addBoundsChecked(array.origin, index.origin);
-    if (constantIndex) addConstantIndexChecked(array.origin, constant);
+    if (constantIndex) addConstantIndexChecked(array.origin, checkedUpTo);
   }
   if (elements) return loadElement();
   // A reference store needs the class check unless the value is null or a string literal
@@ -252,6 +306,16 @@ void Translation::arrayAccess(uint8_t opcode) {
     return;
   }
   drop(2);
+  if (type == 'B' && byteMaskedNext()) {
+    loadFrom(base, offset, 'Z', 0);
+    top().type = vt::kInt;
+    top().check = -int32_t(vt::kInt);
+    // The mask's instructions begin where the load's code ends: a handler's range ending or
+    // starting at them still covers the load's checks, or does not.
+    for (uint32_t p = next_; p < next_ + 4; ++p) pcAddress_[p] = gen_.position();
+    next_ += 4;
+    return;
+  }
   loadFrom(base, offset, type, 0);
   if (type == 'L') {
     top().check = -vt::kReference;

@@ -1,5 +1,6 @@
 // `c ? a : b` over ints: both values computed, then one conditional move, instead of two
 // branches and a join through the block-boundary shape.
+#include <algorithm>
 #include <optional>
 
 #include "compiler/translate/instruction_reading.h"
@@ -69,10 +70,67 @@ std::optional<Translation::Select> Translation::selectAt(uint32_t target) const 
   return s;
 }
 
+bool Translation::threeWay(uint8_t opcode, uint32_t target) {
+  // x < y ? c1 : x > y ? c2 : c3 (any two comparisons of the same two int locals):
+  // if<cond1> L1; c1; goto J; L1: iload x; iload y; if<cond2> L2; c2; goto J; L2: c3; J:
+  // with nothing else entering. The second comparison's flags are the first's.
+  if (opcode < op::if_icmpeq || opcode > op::if_icmple || target <= pc_ || depth() < 2) return false;
+  const StackEntry& x = stack_[depth() - 2];
+  const StackEntry& y = stack_[depth() - 1];
+  if (x.loc != Location::Local || y.loc != Location::Local) return false;
+  auto length = [&](uint32_t at) { return uint32_t(verify::instructionLength(code_, at)); };
+  auto gotoFrom = [&](uint32_t at) -> std::optional<uint32_t> {
+    if (verify::u1At(code_, at) != op::goto_) return std::nullopt;
+    return at + uint32_t(int32_t(int16_t(verify::u2At(code_, at + 1))));
+  };
+  const uint32_t first = next_;
+  std::optional<int32_t> c1 = pushedIntConstant(code_, first);
+  if (!c1) return false;
+  const uint32_t jump1 = first + length(first);
+  std::optional<uint32_t> join = gotoFrom(jump1);
+  if (!join || target != jump1 + 3 || *join >= code_.size()) return false;
+  if (loadedLocal(code_, target, op::iload) != x.value) return false;
+  const uint32_t second = target + length(target);
+  if (loadedLocal(code_, second, op::iload) != y.value) return false;
+  const uint32_t inner = second + length(second);
+  const uint8_t opcode2 = verify::u1At(code_, inner);
+  if (opcode2 < op::if_icmpeq || opcode2 > op::if_icmple) return false;
+  const uint32_t last = inner + uint32_t(int32_t(int16_t(verify::u2At(code_, inner + 1))));
+  std::optional<int32_t> c2 = pushedIntConstant(code_, inner + 3);
+  if (!c2) return false;
+  const uint32_t jump2 = inner + 3 + length(inner + 3);
+  std::optional<int32_t> c3 = pushedIntConstant(code_, last);
+  if (gotoFrom(jump2) != join || last != jump2 + 3 || !c3 || last + length(last) != *join) return false;
+  const auto into = [&](uint32_t at) {
+    return std::count_if(map_.edges.begin(), map_.edges.end(), [&](const auto& e) { return e.second == at; });
+  };
+  if (into(target) != 1 || into(last) != 1 || into(*join) != 2) return false;
+  for (uint32_t at = first; at <= *join; ++at) {
+    if (handlerAt_[at]) return false;
+  }
+  if (frameWithin(pc_, target) || frameWithin(target, last) || frameWithin(last, *join)) return false;
+
+  const Cond cond1 = compareTop(opcode);
+  const Cond cond2 = branchCondition(opcode2);
+  Reg d = allocate(depth());
+  gen_.loadConstant(d, uint32_t(*c3));
+  gen_.loadConstant(d, uint32_t(*c2), Cond(uint8_t(cond2) ^ 1));
+  gen_.loadConstant(d, uint32_t(*c1), Cond(uint8_t(cond1) ^ 1));
+  pushRegister(d, vt::kInt, -vt::kInt);
+  for (uint32_t at = first; at < *join; ++at) pcAddress_[at] = gen_.position();
+  while (nextFrame_ < frames_.size() && frames_[nextFrame_]->offset < *join) ++nextFrame_;
+  pc_ = *join;
+  next_ = *join;
+  joinWithoutShape_ = *join;
+  ++owner_.stats_.selects;
+  return true;
+}
+
 bool Translation::select(uint8_t opcode, uint32_t target) {
   const bool single = opcode >= op::ifeq && opcode <= op::ifle;
   const bool pair = opcode >= op::if_icmpeq && opcode <= op::if_icmple;
   if (!(single || pair) || target <= pc_) return false;
+  if (threeWay(opcode, target)) return true;
   std::optional<Select> s = selectAt(target);
   if (!s) return false;
 

@@ -115,8 +115,7 @@ CompiledMethod Translation::run() {
   for (const classfile::StackMapFrame* f : frames_) {
     if (f->offset < frameAt.size()) frameAt[f->offset] = true;
   }
-  nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, handlerAt_,
-                                   map_);
+  nonNullOnEntry_ = nonNullOnEntry(code_, frameAt, method_.handlers, map_);
   static const std::vector<uint32_t> kNoStores;
   auto storesOf = [this](uint32_t local) -> const std::vector<uint32_t>& {
     return local < localStores_.size() ? localStores_[local] : kNoStores;
@@ -1240,6 +1239,8 @@ namespace {
 // The ARM conditions of the comparisons eq, ne, lt, ge, gt, le.
 constexpr Cond kConditions[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
 }  // namespace
+
+Cond branchCondition(uint8_t opcode) { return kConditions[opcode - op::if_icmpeq]; }
 
 void Translation::compareBranch(uint8_t opcode, uint32_t target) {
   const bool polls = target <= pc_ && !unpolledCopy_ &&

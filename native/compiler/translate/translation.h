@@ -73,6 +73,8 @@ struct CallShape {
   char result = 'V';            // descriptor letter of the result, L for references
 };
 CallShape callShape(std::string_view descriptor);
+// The condition under which if_icmp<cond> (if_icmpeq .. if_icmple) branches.
+Cond branchCondition(uint8_t opcode);
 uint8_t typeOfLetter(char letter);  // vt code of a one-word value's letter (Z B C S I F L)
 inline bool isWide(char letter) { return letter == 'J' || letter == 'D'; }
 
@@ -311,6 +313,10 @@ class Translation {
     uint32_t second = 0, join = 0;
   };
   std::optional<Select> selectAt(uint32_t target) const;
+  // A three-way comparison of two int locals into constants (a comparator's -1, 0, 1): one
+  // comparison and three constant loads, two of them conditional. Answers false, emitting
+  // nothing, where the branch at pc_ does not start one.
+  bool threeWay(uint8_t opcode, uint32_t target);
   // The conditional branch at pc_ to `target` and the arms after it as both values computed
   // and one conditional move; answers false, emitting nothing, where selectAt finds no arms.
   bool select(uint8_t opcode, uint32_t target);
@@ -357,6 +363,15 @@ class Translation {
   // no local's origin has.
   bool constantIndexChecked(uint32_t array, int32_t index) const;
   void addConstantIndexChecked(uint32_t array, int32_t index);
+  // The greatest constant index below 256, at least `index`, at which the array of plain
+  // local `array` is read by the element loads straight after the one at pc_, up to the
+  // first instruction that could store, call, throw or branch, or be entered otherwise (a
+  // frame, a handler's range beginning or ending). Checking that index first throws where
+  // the loads checked one by one would: what runs between them is pure and traps the same.
+  int32_t constantIndexReach(uint32_t array, int32_t index) const;
+  // A byte element just loaded masked at once (`sipush 255; iand`, no frame between): the
+  // load reads it unsigned and the mask is skipped.
+  bool byteMaskedNext() const;
   void forgetFieldReads();
   // Whether a stack-map frame lies at an offset in (from, to): code that control can enter
   // between the two.

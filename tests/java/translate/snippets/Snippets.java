@@ -214,6 +214,23 @@ public class Snippets {
         return a + (b > 0 ? b * 2 : -b) * (a > b ? 3 : a == b ? 5 : 7);
     }
 
+    /**
+     * Three-way comparisons: a comparator's -1, 0, 1 (no branch), the comparisons the other
+     * way round and constants that need more than one instruction, and two that do not
+     * compare the same locals twice (branches as before).
+     */
+    static int threeWays(int a, int b, int c) {
+        int r = a < b ? -1 : a > b ? 1 : 0;
+        r = r * 31 + (a >= b ? (a == b ? 7 : 0x12345) : -0x7654321);
+        r = r * 31 + (a == b ? 5 : a <= b ? -30000 : -2);
+        r = r * 31 + (a < b ? -1 : b > a ? 1 : 0);
+        return r * 31 + (a < b ? -1 : a > c ? 1 : 0);
+    }
+
+    static int comparator(int a, int b) {
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+
     /** `c ? a : b` over ints: locals, constants and computed values under each comparison. */
     static int selects(int a, int b, int c) {
         int r = a < b ? a : b;
@@ -713,6 +730,32 @@ public class Snippets {
         counter = 2;
         a[5] = a[0] + a[2];
         return a[1] + a[4] + a[5];
+    }
+
+    // A merge's shape: arrays known non-null before the loop stay known after the join of a
+    // handler inside it.
+    static int handlerInLoop(int[] from, int[] to, int n) {
+        int sum = from[0] + to[0];
+        for (int i = 0; i < n; i++) {
+            int v;
+            try {
+                v = 100 / from[i];
+            } catch (ArithmeticException e) {
+                v = -1;
+            }
+            to[i] = v + from[i];
+        }
+        return sum;
+    }
+
+    // A record's key: one bounds check for b[3], the masked bytes read unsigned.
+    static int byteKey(byte[] b) {
+        return (b[0] << 24) | ((b[1] & 0xff) << 16) | ((b[2] & 0xff) << 8) | (b[3] & 0xff);
+    }
+
+    // A store between the reads: each read and the store keep their checks.
+    static int byteReadsAroundAStore(byte[] b) {
+        return b[0] + (b[1] = 5) + b[3];
     }
 
     static int element(int i) {

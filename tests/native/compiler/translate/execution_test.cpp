@@ -316,6 +316,23 @@ TEST_F(Snippets, SelectsChooseJavasArm) {
   }
 }
 
+TEST_F(Snippets, ThreeWayComparisonsFollowJava) {
+  auto u = [](int32_t v) { return uint32_t(v); };
+  for (int32_t a : kInts) {
+    for (int32_t b : {0, 1, -1, 7, INT32_MIN, INT32_MAX}) {
+      for (int32_t c : {0, -7, 100}) {
+        uint32_t r = u(a < b ? -1 : a > b ? 1 : 0);
+        r = r * 31 + u(a >= b ? (a == b ? 7 : 0x12345) : -0x7654321);
+        r = r * 31 + u(a == b ? 5 : a <= b ? -30000 : -2);
+        r = r * 31 + u(a < b ? -1 : b > a ? 1 : 0);
+        r = r * 31 + u(a < b ? -1 : a > c ? 1 : 0);
+        EXPECT_EQ(call("threeWays", a, b, c), int32_t(r)) << a << " " << b << " " << c;
+      }
+      EXPECT_EQ(call("comparator", a, b), a < b ? -1 : a > b ? 1 : 0) << a << " " << b;
+    }
+  }
+}
+
 TEST_F(Snippets, RangeTestsFollowJava) {
   for (int32_t a : {-20, -15, -14, -1, 0, 5, 63, 64, 990, 999, 1000, INT32_MIN, INT32_MAX - 7}) {
     for (int32_t b : {-1, 0, 69999, 70000, INT32_MIN, INT32_MAX}) {

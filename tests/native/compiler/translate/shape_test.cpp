@@ -133,6 +133,13 @@ TEST_F(Shapes, SelectsAreAConditionalMoveWithoutBranches) {
             }), 1);
 }
 
+TEST_F(Shapes, AThreeWayComparisonHasNoBranch) {
+  std::vector<uint32_t> code = words("snippets.Snippets", "comparator");
+  auto conditional = [](uint32_t w) { return Cond(w >> 28) != Cond::AL; };
+  EXPECT_EQ(count(code, [&](uint32_t w) { return isBranch(w) && !(w >> 24 & 1) && conditional(w); }), 0);
+  EXPECT_EQ(count(code, conditional), 2);
+}
+
 TEST_F(Shapes, LoopRegistersAreLoadedAgainAfterAPoll) {
   // The array is the local the loop reads most and lives in a frame word: it is kept in a
   // scratch register, loaded again from its word after the poll's call.
@@ -453,6 +460,25 @@ TEST_F(Shapes, ConstantsAddedInARowAreOneSum) {
 TEST_F(Shapes, AConstantIndexCheckedCoversTheSmallerOnes) {
   // a[3] and a[5] are checked; a[1], a[3] again, a[0], a[2] and a[4] are not.
   EXPECT_EQ(checks(words("snippets.Snippets", "constantIndexes"), Cond::LE), 2);
+}
+
+TEST_F(Shapes, ConstantIndexReadsOfALocalsArrayShareOneCheck) {
+  // b[0] checks index 3 for the pure reads after it; a store between keeps each its own.
+  std::vector<uint32_t> key = words("snippets.Snippets", "byteKey");
+  EXPECT_EQ(checks(key, Cond::LE), 1);
+  auto ldrb = [](uint32_t w) { return (w & 0x0C500000) == 0x04500000; };
+  auto ldrsb = [](uint32_t w) { return (w & 0x0E1000F0) == 0x001000D0; };
+  auto and255 = [](uint32_t w) { return (w & 0x0FE00FFF) == 0x020000FF; };
+  EXPECT_EQ(count(key, ldrb), 3);
+  EXPECT_EQ(count(key, ldrsb), 1);
+  EXPECT_EQ(count(key, and255), 0);
+  EXPECT_EQ(checks(words("snippets.Snippets", "byteReadsAroundAStore"), Cond::LE), 3);
+}
+
+TEST_F(Shapes, AHandlerKnowsTheLocalsItsRangeKnows) {
+  // from and to are checked before the loop only: the handler's range knows them, so the
+  // join after it does.
+  EXPECT_EQ(checks(words("snippets.Snippets", "handlerInLoop"), Cond::EQ), 2);
 }
 
 TEST_F(Shapes, LongProductsAreInline) {
