@@ -151,6 +151,10 @@ class Heap {
   Address& nativeResourceRoot() { return nativeResources_; }
   Address& outOfMemoryErrorRoot() { return outOfMemoryError_; }
   bool segmentAdded() const { return segmentAdded_; }
+  // Counts the changes of the free list other than allocations (rebuilds, segments added,
+  // moved or released). While it stays the same no object moves, so every address that was
+  // an object's or a chunk's start still is one: allocation only splits chunks.
+  std::uint32_t listChanges() const { return listChanges_; }
   HeapSegment* segmentContaining(Address address) const;
   // Appends the segment to the end of the segment list and its free chunks to the end of
   // the free list.
@@ -176,7 +180,10 @@ class Heap {
   void linkNativeResource(Address object, Address classRecord);
   [[noreturn]] void fail(ThrowableKind kind, const char* message = nullptr);
 
-  void invalidateResumeLink() { cursor_.lastRequest = kNoRequest; }
+  void invalidateResumeLink() {
+    cursor_.lastRequest = kNoRequest;
+    ++listChanges_;
+  }
   bool makePinArea(std::uint32_t size);
   void orderByPinArea(std::uint8_t keepFirst);
   bool isEmpty(const HeapSegment& segment) const;
@@ -200,6 +207,7 @@ class Heap {
   Address nativeResources_ = 0;
   Address outOfMemoryError_ = 0;
   bool segmentAdded_ = false;
+  std::uint32_t listChanges_ = 0;
   bool collectionInProgress_ = false;
   bool compactEvery_ = false;
   void (*recordThrowPoint_)(Address) = nullptr;
