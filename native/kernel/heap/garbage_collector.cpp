@@ -92,15 +92,12 @@ void GarbageCollector::collectNow(const void* stackPosition) {
   rootMarker.setRunningStackPosition(stackPosition);
   roots_.enumerate(rootMarker);
 
-  // The walk to a conservative word's object resumes at the nearest object start known
-  // below it: the objects the exact roots reached, and where the last sweep's free runs
-  // began and ended (object and chunk starts for as long as no object moved).
+  // The walk to a conservative word's object resumes at the nearest object below it that
+  // the exact roots reached (sorted, when all were written down).
   markedSorted_ = marker.allRecorded() ? marked_.size() : 0;
   std::sort(marked_.begin(), marked_.begin() + static_cast<std::ptrdiff_t>(markedSorted_));
-  const std::vector<Address> none;
-  const bool startsHold = startsKept_ && heap_.listChanges() == startsListChanges_;
-  keptInPlace_ = objectsHitBy(heap_, candidates_, {startsHold ? &starts_ : &none,
-                                                   markedSorted_ != 0 ? &marked_ : &none});
+  keptInPlace_ = markedSorted_ != 0 ? objectsHitBy(heap_, candidates_, &marked_)
+                                    : objectsHitBy(heap_, candidates_);
   for (Address object : keptInPlace_) {
     marker.mark(object);
     at<ObjectHeader>(object)->status |= kStatusKeepInPlace;
@@ -247,8 +244,6 @@ void GarbageCollector::sweep(bool liveObjectsRecorded) {
   }
   sweptLiveObjectsAlone_ = liveObjectsRecorded;
   heap_.resetFreeList();
-  starts_.clear();
-  startsKept_ = true;
   std::uint32_t live = 0;
   for (Address s = heap_.firstSegment(); s != 0; s = at<HeapSegment>(s)->next) {
     HeapSegment& segment = *at<HeapSegment>(s);
@@ -295,11 +290,7 @@ void GarbageCollector::sweep(bool liveObjectsRecorded) {
       heap_.appendFreeChunk(freeRuns_[i], freeRuns_[i + 1] - freeRuns_[i]);
     }
     segment.pinArea = pinned ? 1 : 0;
-    if (starts_.size() + freeRuns_.size() > kMaxRecorded) startsKept_ = false;
-    if (startsKept_) starts_.insert(starts_.end(), freeRuns_.begin(), freeRuns_.end());
   }
-  if (startsKept_) std::sort(starts_.begin(), starts_.end());
-  startsListChanges_ = heap_.listChanges();
   heap_.setAllocatedBytes(live);
 }
 

@@ -123,12 +123,7 @@ class GarbageCollector : public MemoryService, private RootSource {
   std::vector<Address> marked_;    // the objects marked, when there were few enough
   std::size_t markedSorted_ = 0;   // how many of them are in ascending order
   std::vector<Address> freeRuns_;  // start and end of each free run of a segment
-  // The last sweep's free runs' starts and ends (object and chunk starts), ascending, when
-  // there were few enough, and the heap's list changes after that sweep.
-  std::vector<Address> starts_;
-  bool startsKept_ = false;
   bool sweptLiveObjectsAlone_ = false;
-  std::uint32_t startsListChanges_ = 0;
   std::vector<Address> internChains_;  // each bucket's strings in order, then a 0
 };
 

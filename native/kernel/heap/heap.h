@@ -37,6 +37,10 @@ class Heap {
   // live) runs the collector first, so that a program whose live data are few keeps
   // reusing the memory it has already touched instead of walking up the whole heap.
   static constexpr std::uint32_t kBudgetFloor = 1024 * 1024;
+  // While a pin mode is set the cursor's budget words are both lowered by this much: their
+  // difference (the bytes allocated) stays, and the entries, which take no pinned request,
+  // find the budget spent with one comparison.
+  static constexpr std::uint32_t kPinnedBudget = 0x40000000;
 
   explicit Heap(BlockProvider& provider) : provider_(provider) {}
   ~Heap();
@@ -139,7 +143,12 @@ class Heap {
     return cursor_.budgetEnd - static_cast<std::uint32_t>(cursor_.budgetLeft);
   }
   // Bytes that may be allocated before the budget runs the collector (below 0: spent).
-  std::int32_t budgetLeft() const { return cursor_.budgetLeft; }
+  std::int32_t budgetLeft() const {
+    return cursor_.pinMode == kPinModeNormal
+               ? cursor_.budgetLeft
+               : static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor_.budgetLeft) +
+                                           kPinnedBudget);
+  }
   std::uint32_t failedRequestSize() const { return failedRequest_; }
   std::int32_t pinMode() const { return cursor_.pinMode; }
   Address lowestSegmentBase() const { return lowest_; }
@@ -151,10 +160,6 @@ class Heap {
   Address& nativeResourceRoot() { return nativeResources_; }
   Address& outOfMemoryErrorRoot() { return outOfMemoryError_; }
   bool segmentAdded() const { return segmentAdded_; }
-  // Counts the changes of the free list other than allocations (rebuilds, segments added,
-  // moved or released). While it stays the same no object moves, so every address that was
-  // an object's or a chunk's start still is one: allocation only splits chunks.
-  std::uint32_t listChanges() const { return listChanges_; }
   HeapSegment* segmentContaining(Address address) const;
   // Appends the segment to the end of the segment list and its free chunks to the end of
   // the free list.
@@ -165,6 +170,7 @@ class Heap {
  private:
   Address allocateNew(std::uint32_t size);
   void collectBeforeCreation(bool compact);
+  void setPinMode(std::int32_t mode);
   void take(std::uint32_t bytes) {
     cursor_.budgetLeft =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor_.budgetLeft) - bytes);
@@ -180,10 +186,7 @@ class Heap {
   void linkNativeResource(Address object, Address classRecord);
   [[noreturn]] void fail(ThrowableKind kind, const char* message = nullptr);
 
-  void invalidateResumeLink() {
-    cursor_.lastRequest = kNoRequest;
-    ++listChanges_;
-  }
+  void invalidateResumeLink() { cursor_.lastRequest = kNoRequest; }
   bool makePinArea(std::uint32_t size);
   void orderByPinArea(std::uint8_t keepFirst);
   bool isEmpty(const HeapSegment& segment) const;
@@ -207,7 +210,6 @@ class Heap {
   Address nativeResources_ = 0;
   Address outOfMemoryError_ = 0;
   bool segmentAdded_ = false;
-  std::uint32_t listChanges_ = 0;
   bool collectionInProgress_ = false;
   bool compactEvery_ = false;
   void (*recordThrowPoint_)(Address) = nullptr;

@@ -7,7 +7,7 @@
 namespace brevanic::kernel {
 
 std::vector<Address> objectsHitBy(const Heap& heap, std::vector<Address>& words,
-                                  std::initializer_list<const std::vector<Address>*> starts) {
+                                  const std::vector<Address>* starts) {
   std::vector<Address> hits;
   if (words.empty()) return hits;
   std::sort(words.begin(), words.end());
@@ -22,9 +22,9 @@ std::vector<Address> objectsHitBy(const Heap& heap, std::vector<Address>& words,
     Address p = segment.usableBase;
     while (word != words.end() && *word < end) {
       const Address target = *word;
-      for (const std::vector<Address>* list : starts) {
-        auto after = std::upper_bound(list->begin(), list->end(), target);
-        if (after != list->begin() && *(after - 1) > p) p = *(after - 1);
+      if (starts != nullptr) {
+        auto after = std::upper_bound(starts->begin(), starts->end(), target);
+        if (after != starts->begin() && *(after - 1) > p) p = *(after - 1);
       }
       std::uint32_t size = objectFootprint(p);
       while (p + size <= target) {

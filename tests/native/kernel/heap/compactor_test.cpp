@@ -217,10 +217,10 @@ TEST_F(CompactorTest, ConservativeWordsKeepObjectsInPlaceForThisCompaction) {
   roots.removeSource(stack);
 }
 
-// A collection after the objects of the last one's free runs were created (chunks split,
-// some taken whole) resolves every conservative word as a walk from the segment's start
-// would; so does one after a compaction moved objects, which the last sweep's free runs
-// no longer describe.
+// Sparse conservative words over live and dead objects created into the last collection's
+// chunks (split, some taken whole), once after a compaction moved objects: the walk that
+// resumes at the objects the exact roots reached resolves each word as a walk from the
+// segment's start would.
 TEST_F(CompactorTest, ConservativeWordsResolveAfterCreationsAndCompactions) {
   ConservativeWords stack;
   roots.addSource(stack);
