@@ -82,6 +82,20 @@ TEST_F(BudgetTest, FewLiveDataKeepAllocationBelowTheFloor) {
   EXPECT_LE(highest, base + kFloor + 32);
 }
 
+// No storm: with 3 MB live (a few objects, so the sweep visits them alone) a hundred
+// megabytes of dropped arrays collect once per 3 MB allocated: each sweep counts the live
+// bytes whole, so the budget stays theirs.
+TEST_F(BudgetTest, ALargeLiveSetCollectsOncePerItsSizeOfGarbage) {
+  Handle kept(roots, newArrayOf(3 * 1024 * 1024));
+  heap.runCollector();
+  const std::uint32_t live = heap.allocatedBytes();
+  EXPECT_TRUE(collector->lastSweepVisitedLiveObjectsAlone());
+  const std::uint32_t before = collector->collections();
+  const std::uint32_t garbage = 100u * 1024 * 1024;
+  for (std::uint32_t spent = 0; spent < garbage; spent += 4096) newArrayOf(4096);
+  EXPECT_EQ(collector->collections() - before, garbage / live);
+}
+
 // The budget is at least the floor, else as many bytes as the collection left live; the
 // request that would pass it collects first, and one larger than a whole fresh budget is
 // still met (spending it, so the next creation collects).
