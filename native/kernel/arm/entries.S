@@ -217,7 +217,6 @@ END monitorExit
 @ collects before, interfaces and abstract classes, throwables (their throw point) and
 @ native resources.
 
-        .equ CURSOR_PIN_MODE, BREVANIC_CURSOR_PIN_MODE
         .equ CURSOR_LAST_REQUEST, BREVANIC_CURSOR_LAST_REQUEST
         .equ CURSOR_BUDGET_LEFT, BREVANIC_CURSOR_BUDGET_LEFT
         .equ CURSOR_SENTINEL, BREVANIC_CURSOR_SENTINEL
@@ -248,11 +247,9 @@ END monitorExit
         ldr     ip, [ip]
         cmp     ip, #0
         beq     \slow
-        ldr     r3, [ip, #CURSOR_PIN_MODE]
         ldr     r5, [ip, #CURSOR_BUDGET_LEFT]
-        cmp     r5, r2                      @ past the budget (the C++ collects first)
-        cmpge   r3, #0                      @ or a pin mode: to the C++
-        bne     \slow                      @ (one branch, so no block of its own)
+        cmp     r5, r2                      @ past the budget (the C++ collects first), or
+        blt     \slow                      @ a pin mode (it lowers the budget far below 0)
         ldr     r4, [ip, #CURSOR_COLLECT_EVERY]
         cmp     r4, #0
         beq     1f

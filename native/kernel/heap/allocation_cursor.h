@@ -8,7 +8,6 @@
 
 #define BREVANIC_CURSOR_FREE_LIST 0
 #define BREVANIC_CURSOR_LAST_REQUEST 4
-#define BREVANIC_CURSOR_PIN_MODE 8
 #define BREVANIC_CURSOR_BUDGET_LEFT 12
 #define BREVANIC_CURSOR_SENTINEL 16
 #define BREVANIC_CURSOR_COLLECT_EVERY 20
@@ -29,7 +28,9 @@ struct AllocationCursor {
   std::uint32_t lastRequest = 0x7fffffff;  // rounded size of the last request
   std::int32_t pinMode = 0;              // Heap::kPinModeNormal, kPinModeNext, kPinModeRegion
   // Bytes that may still be allocated before the next collection; below 0 once a request
-  // went past the budget. The entries hand a request larger than this to the C++.
+  // went past the budget. The entries hand a request larger than this to the C++. While a
+  // pin mode is set, this and budgetEnd are both lower by Heap::kPinnedBudget, so the
+  // entries send every request to the C++ without reading the pin mode.
   std::int32_t budgetLeft = 0;
   Address sentinel = 0;                  // the chunk that ends the free list
   std::uint32_t collectEvery = 0;        // torture: collect before every n-th creation
@@ -42,7 +43,6 @@ struct AllocationCursor {
 };
 static_assert(offsetof(AllocationCursor, freeList) == BREVANIC_CURSOR_FREE_LIST);
 static_assert(offsetof(AllocationCursor, lastRequest) == BREVANIC_CURSOR_LAST_REQUEST);
-static_assert(offsetof(AllocationCursor, pinMode) == BREVANIC_CURSOR_PIN_MODE);
 static_assert(offsetof(AllocationCursor, budgetLeft) == BREVANIC_CURSOR_BUDGET_LEFT);
 static_assert(offsetof(AllocationCursor, sentinel) == BREVANIC_CURSOR_SENTINEL);
 static_assert(offsetof(AllocationCursor, collectEvery) == BREVANIC_CURSOR_COLLECT_EVERY);

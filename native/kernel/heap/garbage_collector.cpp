@@ -86,13 +86,18 @@ void GarbageCollector::collectNow(const void* stackPosition) {
   ++collections_;
 
   detachInternChains();
-  HeapMarker marker(heap_, image_.referenceClass);
+  HeapMarker marker(heap_, image_.referenceClass, marked_, recordLimit());
   candidates_.clear();
   RootMarker rootMarker(marker, heap_, candidates_);
   rootMarker.setRunningStackPosition(stackPosition);
   roots_.enumerate(rootMarker);
 
-  keptInPlace_ = objectsHitBy(heap_, candidates_);
+  // The walk to a conservative word's object resumes at the nearest object below it that
+  // the exact roots reached (sorted, when all were written down).
+  markedSorted_ = marker.allRecorded() ? marked_.size() : 0;
+  std::sort(marked_.begin(), marked_.begin() + static_cast<std::ptrdiff_t>(markedSorted_));
+  keptInPlace_ = markedSorted_ != 0 ? objectsHitBy(heap_, candidates_, &marked_)
+                                    : objectsHitBy(heap_, candidates_);
   for (Address object : keptInPlace_) {
     marker.mark(object);
     at<ObjectHeader>(object)->status |= kStatusKeepInPlace;
@@ -101,7 +106,7 @@ void GarbageCollector::collectNow(const void* stackPosition) {
   clearWeakReferences(marker);
   queueDeadNativeResources(marker);
   relinkLiveInternChains(marker);
-  sweep();
+  sweep(marker.allRecorded());
   heap_.setCollectionInProgress(false);
   collecting_ = false;
 
@@ -205,34 +210,80 @@ bool isDead(Address p) {
 
 }  // namespace
 
-void GarbageCollector::sweep() {
+// The marked objects worth writing down: sorting n of them costs about n log n steps, while
+// the walk asks every object of the allocated bytes, at least a granule each. Below one live
+// object in 256 bytes the sorted live objects are the cheaper sweep (a small live set among
+// a budget's garbage); the limit also bounds the list's own memory.
+std::size_t GarbageCollector::recordLimit() const {
+  return std::min<std::size_t>(kMaxRecorded, heap_.allocatedBytes() / 256);
+}
+
+// A live object: its mark (and an old keep-in-place flag) cleared, the flag set again when
+// the conservative scan hit it; answers its footprint.
+std::uint32_t GarbageCollector::keepLive(Address p, Address*& kept, bool& pinned) {
+  ObjectHeader& header = *at<ObjectHeader>(p);
+  header.status &= ~(kStatusMark | kStatusKeepInPlace);
+  if (kept != keptInPlace_.data() + keptInPlace_.size() && *kept == p) {
+    header.status |= kStatusKeepInPlace;
+    ++kept;
+  }
+  if (pinCount(header.status) != 0) pinned = true;
+  return objectFootprint(p);
+}
+
+// With every marked object written down, the sweep visits them in address order and frees
+// the gaps between them; else it walks the segments, alternating a run of dead objects and
+// chunks, which asks each only its footprint and whether it is a chunk or unmarked, with a
+// run of live ones.
+void GarbageCollector::sweep(bool liveObjectsRecorded) {
+  if (liveObjectsRecorded) {
+    // Those marked after the exact roots' objects were sorted: a short tail, merged in.
+    const auto sorted = marked_.begin() + static_cast<std::ptrdiff_t>(markedSorted_);
+    std::sort(sorted, marked_.end());
+    std::inplace_merge(marked_.begin(), sorted, marked_.end());
+  }
+  sweptLiveObjectsAlone_ = liveObjectsRecorded;
   heap_.resetFreeList();
   std::uint32_t live = 0;
   for (Address s = heap_.firstSegment(); s != 0; s = at<HeapSegment>(s)->next) {
     HeapSegment& segment = *at<HeapSegment>(s);
     const Address end = segment.usableBase + segment.usableSize;
-    auto kept = std::lower_bound(keptInPlace_.begin(), keptInPlace_.end(), segment.usableBase);
+    Address* kept = std::lower_bound(keptInPlace_.data(),
+                                     keptInPlace_.data() + keptInPlace_.size(), segment.usableBase);
     bool pinned = false;
     freeRuns_.clear();
-    // Free chunks are written only after the walk: a dead object's class record may lie in
-    // the same run, and its size word is still needed. A chunk's footprint reads like an
-    // object's, so a run of dead objects and chunks asks each only that and its mark.
-    for (Address p = segment.usableBase; p < end;) {
-      const Address runStart = p;
-      while (p < end && isDead(p)) p += objectFootprint(p);
-      if (p != runStart) {
-        freeRuns_.push_back(runStart);
-        freeRuns_.push_back(p);
-      }
-      for (; p < end && !isDead(p); p += objectFootprint(p)) {
-        ObjectHeader& header = *at<ObjectHeader>(p);
-        header.status &= ~(kStatusMark | kStatusKeepInPlace);
-        if (kept != keptInPlace_.end() && *kept == p) {
-          header.status |= kStatusKeepInPlace;
-          ++kept;
+    if (liveObjectsRecorded) {
+      Address p = segment.usableBase;
+      for (auto next = std::lower_bound(marked_.begin(), marked_.end(), p);
+           next != marked_.end() && *next < end; ++next) {
+        if (*next != p) {
+          freeRuns_.push_back(p);
+          freeRuns_.push_back(*next);
         }
-        if (pinCount(header.status) != 0) pinned = true;
-        live += objectFootprint(p);
+        std::uint32_t footprint = keepLive(*next, kept, pinned);
+        live += footprint;
+        p = *next + footprint;
+      }
+      if (p != end) {
+        freeRuns_.push_back(p);
+        freeRuns_.push_back(end);
+      }
+    } else {
+      // Free chunks are written only after the walk: a dead object's class record may lie
+      // in the same run, and its size word is still needed. A chunk's footprint reads like
+      // an object's.
+      for (Address p = segment.usableBase; p < end;) {
+        const Address runStart = p;
+        while (p < end && isDead(p)) p += objectFootprint(p);
+        if (p != runStart) {
+          freeRuns_.push_back(runStart);
+          freeRuns_.push_back(p);
+        }
+        for (; p < end && !isDead(p);) {
+          std::uint32_t footprint = keepLive(p, kept, pinned);
+          live += footprint;
+          p += footprint;
+        }
       }
     }
     for (std::size_t i = 0; i < freeRuns_.size(); i += 2) {

@@ -85,6 +85,9 @@ class GarbageCollector : public MemoryService, private RootSource {
   void setFaultHandler(void (*handler)(const std::string& fault)) { faultHandler_ = handler; }
 
   std::uint32_t collections() const { return collections_; }
+  // Whether the last sweep visited the live objects alone (few enough of them were marked)
+  // rather than walking every object.
+  bool lastSweepVisitedLiveObjectsAlone() const { return sweptLiveObjectsAlone_; }
   // Object starts hit by the last collection's conservative scan, in ascending order.
   const std::vector<Address>& keptInPlace() const { return keptInPlace_; }
 
@@ -96,7 +99,9 @@ class GarbageCollector : public MemoryService, private RootSource {
   void relinkLiveInternChains(const HeapMarker& marker);
   void clearWeakReferences(const HeapMarker& marker);
   void queueDeadNativeResources(HeapMarker& marker);
-  void sweep();
+  std::size_t recordLimit() const;
+  std::uint32_t keepLive(Address p, Address*& kept, bool& pinned);
+  void sweep(bool liveObjectsRecorded);
   void drainCleanups();
   void enumerateRoots(RootVisitor& visitor) override;
 
@@ -114,7 +119,11 @@ class GarbageCollector : public MemoryService, private RootSource {
   std::vector<Address> pendingCleanups_;  // exact roots until their clean-up has run
   std::size_t nextCleanup_ = 0;
   Address cleanupRunning_ = 0;
+  static constexpr std::size_t kMaxRecorded = 16384;
+  std::vector<Address> marked_;    // the objects marked, when there were few enough
+  std::size_t markedSorted_ = 0;   // how many of them are in ascending order
   std::vector<Address> freeRuns_;  // start and end of each free run of a segment
+  bool sweptLiveObjectsAlone_ = false;
   std::vector<Address> internChains_;  // each bucket's strings in order, then a 0
 };
 

@@ -37,6 +37,10 @@ class Heap {
   // live) runs the collector first, so that a program whose live data are few keeps
   // reusing the memory it has already touched instead of walking up the whole heap.
   static constexpr std::uint32_t kBudgetFloor = 1024 * 1024;
+  // While a pin mode is set the cursor's budget words are both lowered by this much: their
+  // difference (the bytes allocated) stays, and the entries, which take no pinned request,
+  // find the budget spent with one comparison.
+  static constexpr std::uint32_t kPinnedBudget = 0x40000000;
 
   explicit Heap(BlockProvider& provider) : provider_(provider) {}
   ~Heap();
@@ -139,7 +143,12 @@ class Heap {
     return cursor_.budgetEnd - static_cast<std::uint32_t>(cursor_.budgetLeft);
   }
   // Bytes that may be allocated before the budget runs the collector (below 0: spent).
-  std::int32_t budgetLeft() const { return cursor_.budgetLeft; }
+  std::int32_t budgetLeft() const {
+    return cursor_.pinMode == kPinModeNormal
+               ? cursor_.budgetLeft
+               : static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor_.budgetLeft) +
+                                           kPinnedBudget);
+  }
   std::uint32_t failedRequestSize() const { return failedRequest_; }
   std::int32_t pinMode() const { return cursor_.pinMode; }
   Address lowestSegmentBase() const { return lowest_; }
@@ -161,6 +170,7 @@ class Heap {
  private:
   Address allocateNew(std::uint32_t size);
   void collectBeforeCreation(bool compact);
+  void setPinMode(std::int32_t mode);
   void take(std::uint32_t bytes) {
     cursor_.budgetLeft =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor_.budgetLeft) - bytes);

@@ -90,14 +90,14 @@ Address Heap::allocatePinned(std::uint32_t n, std::uint32_t* startLink) {
   take(n);
   zeroFill(at<void>(object + 4), n - 4);
   if (cursor_.pinMode == kPinModeNext) {
-    cursor_.pinMode = kPinModeNormal;
+    setPinMode(kPinModeNormal);
     at<ObjectHeader>(object)->status = 1u << kPinCountShift;
   }
   return object;
 }
 
 bool Heap::retry(std::uint32_t size, std::int32_t pinMode, Address& result) {
-  cursor_.pinMode = pinMode;
+  setPinMode(pinMode);
   if (static_cast<std::uint64_t>(allocatedBytes()) + size > total_) return false;
   result = allocate(size);
   return result != 0;
@@ -109,36 +109,36 @@ Address Heap::allocateAfterFailure() {
   const bool pinned = savedMode != kPinModeNormal;
   Address result = 0;
 
-  cursor_.pinMode = kPinModeNormal;
+  setPinMode(kPinModeNormal);
   runService(collector_);
   if (retry(size, savedMode, result)) return result;
 
-  cursor_.pinMode = kPinModeNormal;
+  setPinMode(kPinModeNormal);
   if (total_ - allocatedBytes() >= size) runService(compactor_);
   if (retry(size, savedMode, result)) return result;
 
   if (pinned) {
-    cursor_.pinMode = kPinModeNormal;
+    setPinMode(kPinModeNormal);
     if (makePinArea(size) && retry(size, savedMode, result)) return result;
   }
 
-  cursor_.pinMode = kPinModeNormal;
+  setPinMode(kPinModeNormal);
   if (growFromNative(size) && (!pinned || makePinArea(size)) &&
       retry(size, savedMode, result)) {
     return result;
   }
-  cursor_.pinMode = kPinModeNormal;
+  setPinMode(kPinModeNormal);
   return 0;
 }
 
 std::int32_t Heap::pinNextAllocation() {
-  cursor_.pinMode = kPinModeNext;
+  setPinMode(kPinModeNext);
   return 1;
 }
 
 bool Heap::setPinRegionMode(bool on) {
   bool wasOn = cursor_.pinMode == kPinModeRegion;
-  cursor_.pinMode = on ? kPinModeRegion : kPinModeNormal;
+  setPinMode(on ? kPinModeRegion : kPinModeNormal);
   return wasOn;
 }
 
@@ -214,7 +214,7 @@ std::int32_t Heap::heapControl(std::int32_t code) {
 }
 
 void Heap::fail(ThrowableKind kind, const char* message) {
-  cursor_.pinMode = kPinModeNormal;
+  setPinMode(kPinModeNormal);
   throw ThrowRequest{kind, message};
 }
 

@@ -16,10 +16,23 @@ Address vtableFromTerminator(Address position, std::int16_t terminator) {
 
 }  // namespace
 
-HeapMarker::HeapMarker(const Heap& heap, Address referenceClass)
+HeapMarker::HeapMarker(const Heap& heap, Address referenceClass, std::vector<Address>& marked,
+                       std::size_t limit)
     : low_(heap.lowestSegmentBase()),
       high_(heap.highestSegmentEnd()),
-      referenceClass_(referenceClass) {}
+      referenceClass_(referenceClass),
+      marked_(marked),
+      limit_(limit) {
+  marked_.clear();
+}
+
+bool HeapMarker::isReference(Address record) {
+  if (record != lastRecord_) {
+    lastRecord_ = record;
+    lastIsReference_ = referenceClass_ != 0 && isSubclassOf(record, referenceClass_);
+  }
+  return lastIsReference_;
+}
 
 // Marks the object and prepares its scan: for an array of references, `cursor` becomes the
 // address just past its last element; for another object with reference fields, its class
@@ -29,6 +42,7 @@ bool HeapMarker::begin(Address object, Address& cursor, bool& inArray) {
   ObjectHeader& header = *at<ObjectHeader>(object);
   if (isFreeChunk(object, header.classWord)) return false;
   header.status |= kStatusMark;
+  remember(object);
   const Address vtable = header.classWord;
   const Address record = at<VTable>(vtable)->classRecord;
   mark(record);
@@ -44,7 +58,7 @@ bool HeapMarker::begin(Address object, Address& cursor, bool& inArray) {
     return true;
   }
   Address position = referenceMapHalfword(vtable, 0);
-  if (referenceClass_ != 0 && isSubclassOf(record, referenceClass_)) position -= 2;
+  if (isReference(record)) position -= 2;
   if (mapEntryAt(position) <= 0) return false;
   header.classWord = position;
   cursor = object;

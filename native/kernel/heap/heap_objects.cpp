@@ -31,7 +31,7 @@ void Heap::initialize(const HeapImage& image) {
   cursor_.freeList = cursor_.sentinel;
   cursor_.resumeLink = &cursor_.freeList;
   cursor_.lastRequest = kNoRequest;
-  cursor_.pinMode = kPinModeNormal;
+  setPinMode(kPinModeNormal);
   nativeResources_ = 0;
   if (growFromNative(0)) at<HeapSegment>(segments_)->pinArea = 1;
   outOfMemoryError_ = newObjectOrNull(image.outOfMemoryErrorClass);
@@ -47,20 +47,20 @@ Address Heap::allocateNew(std::uint32_t size) {
   // the collector. A request larger than a fresh budget is taken all the same and spends it.
   std::int64_t request =
       std::max<std::int64_t>(kGranule, (std::int64_t{size} + kGranule - 1) / kGranule * kGranule);
-  if (cursor_.budgetLeft < request) collectBeforeCreation(false);
+  if (budgetLeft() < request) collectBeforeCreation(false);
   return allocate(size);
 }
 
 // The collection's clean-ups may create objects: the pin mode is this creation's alone.
 void Heap::collectBeforeCreation(bool compact) {
   const std::int32_t mode = cursor_.pinMode;
-  cursor_.pinMode = kPinModeNormal;
+  setPinMode(kPinModeNormal);
   if (compact) {
     collectIfNeeded(100);
   } else {
     runCollector();
   }
-  cursor_.pinMode = mode;
+  setPinMode(mode);
 }
 
 Address Heap::finishAllocation(Address object, Address classRecord, bool orNull) {

@@ -214,8 +214,21 @@ void Heap::appendFreeChunk(Address chunk, std::uint32_t size) {
 
 void Heap::setAllocatedBytes(std::uint32_t bytes) {
   std::uint32_t allowance = bytes > kBudgetFloor ? bytes : kBudgetFloor;
-  cursor_.budgetEnd = bytes + allowance;
-  cursor_.budgetLeft = static_cast<std::int32_t>(allowance);
+  const std::uint32_t pinned = cursor_.pinMode != kPinModeNormal ? kPinnedBudget : 0;
+  cursor_.budgetEnd = bytes + allowance - pinned;
+  cursor_.budgetLeft = static_cast<std::int32_t>(allowance - pinned);
+}
+
+void Heap::setPinMode(std::int32_t mode) {
+  const bool was = cursor_.pinMode != kPinModeNormal;
+  const bool is = mode != kPinModeNormal;
+  if (was != is) {
+    const std::uint32_t shift = is ? 0u - kPinnedBudget : kPinnedBudget;
+    cursor_.budgetEnd += shift;
+    cursor_.budgetLeft =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor_.budgetLeft) + shift);
+  }
+  cursor_.pinMode = mode;
 }
 
 void Heap::releaseAllSegments() {

@@ -6,7 +6,8 @@
 
 namespace brevanic::kernel {
 
-std::vector<Address> objectsHitBy(const Heap& heap, std::vector<Address>& words) {
+std::vector<Address> objectsHitBy(const Heap& heap, std::vector<Address>& words,
+                                  const std::vector<Address>* starts) {
   std::vector<Address> hits;
   if (words.empty()) return hits;
   std::sort(words.begin(), words.end());
@@ -21,6 +22,10 @@ std::vector<Address> objectsHitBy(const Heap& heap, std::vector<Address>& words)
     Address p = segment.usableBase;
     while (word != words.end() && *word < end) {
       const Address target = *word;
+      if (starts != nullptr) {
+        auto after = std::upper_bound(starts->begin(), starts->end(), target);
+        if (after != starts->begin() && *(after - 1) > p) p = *(after - 1);
+      }
       std::uint32_t size = objectFootprint(p);
       while (p + size <= target) {
         p += size;

@@ -82,6 +82,20 @@ TEST_F(BudgetTest, FewLiveDataKeepAllocationBelowTheFloor) {
   EXPECT_LE(highest, base + kFloor + 32);
 }
 
+// No storm: with 3 MB live (a few objects, so the sweep visits them alone) a hundred
+// megabytes of dropped arrays collect once per 3 MB allocated: each sweep counts the live
+// bytes whole, so the budget stays theirs.
+TEST_F(BudgetTest, ALargeLiveSetCollectsOncePerItsSizeOfGarbage) {
+  Handle kept(roots, newArrayOf(3 * 1024 * 1024));
+  heap.runCollector();
+  const std::uint32_t live = heap.allocatedBytes();
+  EXPECT_TRUE(collector->lastSweepVisitedLiveObjectsAlone());
+  const std::uint32_t before = collector->collections();
+  const std::uint32_t garbage = 100u * 1024 * 1024;
+  for (std::uint32_t spent = 0; spent < garbage; spent += 4096) newArrayOf(4096);
+  EXPECT_EQ(collector->collections() - before, garbage / live);
+}
+
 // The budget is at least the floor, else as many bytes as the collection left live; the
 // request that would pass it collects first, and one larger than a whole fresh budget is
 // still met (spending it, so the next creation collects).
@@ -328,7 +342,9 @@ TEST_F(CollectorTest, ConservativeWordsResolveAsAWalkForEachWordAlone) {
 // Heaps whose objects all die, all live, alternate, or end or start in a dead run, with
 // pinned objects among them and conservative words at objects' first and last words and
 // one past their ends: every run of dead objects and chunks becomes one chunk, the
-// survivors keep their contents, and the heap verifies.
+// survivors keep their contents, and the heap verifies. Without garbage before them the
+// survivors are too many for the list of marked objects and the sweep walks the heap;
+// behind a large dead array it visits the survivors alone.
 TEST_F(CollectorTest, SweepMergesEveryRunOfDeadObjectsAndChunks) {
   struct Pattern {
     const char* name;
@@ -342,10 +358,14 @@ TEST_F(CollectorTest, SweepMergesEveryRunOfDeadObjectsAndChunks) {
                               {"starting with a dead run", [](int i) { return i >= 10; }},
                               {"pairs", [](int i) { return i % 4 < 2; }}};
   for (const Pattern& pattern : patterns) {
-    for (bool pin : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << pattern.name << (pin ? ", pinned" : ""));
+    for (int variant = 0; variant < 4; ++variant) {
+      const bool pin = variant % 2 == 1;
+      const bool garbageFirst = variant >= 2;
+      SCOPED_TRACE(::testing::Message() << pattern.name << (pin ? ", pinned" : "")
+                                        << (garbageFirst ? ", behind garbage" : ""));
       ConservativeWords stack;
       roots.addSource(stack);
+      if (garbageFirst) heap.newArray(16 * 1024, intArray);
       Handle survivors(roots, heap.newArray(40, objectArray));
       std::vector<Address> all;
       for (std::int32_t i = 0; i < 40; ++i) {
@@ -360,6 +380,10 @@ TEST_F(CollectorTest, SweepMergesEveryRunOfDeadObjectsAndChunks) {
       }
       for (int collection = 0; collection < 2; ++collection) {
         heap.runCollector();
+        // (A pinned creation may collect first, taking the garbage along.)
+        if (collection == 0 && !pin && std::string(pattern.name) != "all dead") {
+          EXPECT_EQ(collector->lastSweepVisitedLiveObjectsAlone(), garbageFirst);
+        }
         EXPECT_EQ(verifyHeap(heap, &roots), "");
         bool lastFree = false;
         for (Address p = segment().usableBase; p < segment().usableBase + segment().usableSize;

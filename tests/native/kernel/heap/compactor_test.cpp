@@ -217,6 +217,50 @@ TEST_F(CompactorTest, ConservativeWordsKeepObjectsInPlaceForThisCompaction) {
   roots.removeSource(stack);
 }
 
+// Sparse conservative words over live and dead objects created into the last collection's
+// chunks (split, some taken whole), once after a compaction moved objects: the walk that
+// resumes at the objects the exact roots reached resolves each word as a walk from the
+// segment's start would.
+TEST_F(CompactorTest, ConservativeWordsResolveAfterCreationsAndCompactions) {
+  ConservativeWords stack;
+  roots.addSource(stack);
+  Handle first(roots, heap.newArray(48, objectArray));
+  Handle second(roots, heap.newArray(48, objectArray));
+  // Objects of several sizes; those `keep` names are stored in `into`, the others die.
+  Address top = 0;  // the end of the highest object created
+  auto fill = [&](Address into, std::int32_t salt, bool (*keep)(std::int32_t)) {
+    for (std::int32_t i = 0; i < 48; ++i) {
+      Address object = (i + salt) % 3 == 0 ? heap.newArray((i * 7 + salt) % 40, intArray)
+                                           : newNode(0, static_cast<std::uint32_t>(i));
+      wordAt(into + kArrayElementsOffset + 4 * i) = keep(i + salt) ? object : 0;
+      top = std::max(top, object + objectFootprint(object));
+    }
+  };
+  const Address base = segment().usableBase;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    fill(first.get(), round, [](std::int32_t i) { return i % 4 != 1; });
+    fill(second.get(), round, [](std::int32_t) { return false; });
+    heap.runCollector();  // chunks left behind
+    if (round == 2) heap.heapControl(1);  // collection and compaction: objects move
+    fill(second.get(), round + 5, [](std::int32_t i) { return i % 6 == 0; });
+    stack.words.clear();
+    std::vector<Address> expected;
+    for (Address word = base + 28; word < top; word += 476) {
+      stack.words.push_back(word);
+      Address p = base;
+      while (p + objectFootprint(p) <= word) p += objectFootprint(p);
+      if (!isFreeChunk(p, wordAt(p)) && (expected.empty() || expected.back() != p)) {
+        expected.push_back(p);
+      }
+    }
+    heap.runCollector();
+    EXPECT_EQ(collector->keptInPlace(), expected);
+    EXPECT_EQ(verifyHeap(heap, &roots), "");
+  }
+  roots.removeSource(stack);
+}
+
 // A class made at run time lives in the heap: its record is an object, its VTable lies in
 // another (here an int array). Objects name the VTable by their class words, which the
 // compaction does not rewrite, so both stay where they are; the instances move.
