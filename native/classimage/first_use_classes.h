@@ -45,6 +45,8 @@ inline constexpr std::string_view kOnUseClasses[] = {
     "com.vorx.net.Connections",
     "com.vorx.net.IdleWatch",
     "com.vorx.net.http.HttpDateParser",
+    "com.vorx.net.http.RequestPieces",
+    "com.vorx.net.http.ResponseHeaders",
     "com.vorx.nokia.MidiFileWriter",
     "com.vorx.nokia.NokiaToneToMidi",
     "com.vorx.security.CertificateSettingsForm",
