@@ -22,8 +22,8 @@ inline constexpr std::string_view kOnUsePackages[] = {"com.vorx.pim.", "com.vorx
 // Single internals initialised on first use by the same rules: their initialisers only fill
 // tables or make empty containers, with nothing else to see or to start, and their statics
 // are read on no hot path (the checks other classes' code gains stay off the kernels'
-// loops). None is visible by name: a class literal names its class too (AmsListeners and
-// AlertSounds lock on theirs, so they stay at start-up). Left at start-up on purpose:
+// loops). None is visible by name: a class literal names its class too (AmsListeners locks
+// on its own, so it stays at start-up). Left at start-up on purpose:
 // initialisers that register or start something (DefaultLocalizer, Installer's command hook,
 // MediaTypes' native media, ScreenRotation's reading of the device) and the record store's,
 // event and drawing classes.
@@ -35,6 +35,7 @@ inline constexpr std::string_view kOnUseClasses[] = {
     "com.vorx.ams.screens.InstallLocationForm",
     "com.vorx.ams.screens.JadLinkFinder",
     "com.vorx.ams.session.AmsInfoForm",
+    "com.vorx.media.AlertSounds",
     "com.vorx.media.CoreBasicPlayer",
     "com.vorx.media.DeviceMediaTypes",
     "com.vorx.media.MetaDataEntry",
@@ -45,6 +46,8 @@ inline constexpr std::string_view kOnUseClasses[] = {
     "com.vorx.net.Connections",
     "com.vorx.net.IdleWatch",
     "com.vorx.net.http.HttpDateParser",
+    "com.vorx.net.http.RequestPieces",
+    "com.vorx.net.http.ResponseHeaders",
     "com.vorx.nokia.MidiFileWriter",
     "com.vorx.nokia.NokiaToneToMidi",
     "com.vorx.security.CertificateSettingsForm",

@@ -1,7 +1,6 @@
 #include "platform/memory_status.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -9,6 +8,28 @@
 #include "platform/regular_file.h"
 
 namespace brevanic::platform {
+
+namespace {
+
+// The figure of a line's rest as strtoll reads it (blanks, a sign, digits; the rest
+// ignored) in bytes: -1 without digits or below 0, INT64_MAX past it. Digit by digit: the
+// C library's conversion runs nowhere else before the first frame.
+int64_t kilobytes_to_bytes(std::string_view rest) {
+  std::size_t at = 0;
+  while (at < rest.size() && (rest[at] == ' ' || (rest[at] >= '\t' && rest[at] <= '\r'))) ++at;
+  const bool negative = at < rest.size() && rest[at] == '-';
+  if (at < rest.size() && (rest[at] == '-' || rest[at] == '+')) ++at;
+  const std::size_t digits = at;
+  int64_t kilobytes = 0;
+  for (; at < rest.size() && rest[at] >= '0' && rest[at] <= '9'; ++at) {
+    if (kilobytes > INT64_MAX / 1024) continue;  // past INT64_MAX bytes already
+    kilobytes = kilobytes * 10 + (rest[at] - '0');
+  }
+  if (at == digits || (negative && kilobytes != 0)) return -1;
+  return kilobytes > INT64_MAX / 1024 ? INT64_MAX : kilobytes * 1024;
+}
+
+}  // namespace
 
 int64_t available_memory_in(std::string_view meminfo) {
   // Lines of "name:", blanks, a figure and its unit; of each the start is kept, and only the
@@ -21,12 +42,8 @@ int64_t available_memory_in(std::string_view meminfo) {
     meminfo.copy(line, length);
     line[length] = '\0';
     meminfo.remove_prefix(std::min(end + 1, meminfo.size()));
-    if (std::string_view(line, length).substr(0, kName.size()) == kName) {
-      char* figureEnd = nullptr;
-      const long long kilobytes = std::strtoll(line + kName.size(), &figureEnd, 10);
-      if (figureEnd == line + kName.size() || kilobytes < 0) return -1;
-      return kilobytes > INT64_MAX / 1024 ? INT64_MAX : static_cast<int64_t>(kilobytes) * 1024;
-    }
+    if (std::string_view(line, length).substr(0, kName.size()) == kName)
+      return kilobytes_to_bytes(std::string_view(line, length).substr(kName.size()));
   }
   return -1;
 }

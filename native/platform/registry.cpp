@@ -189,9 +189,11 @@ int parse(std::string_view contents, OnKey on_key, OnValue on_value) {
 
 }  // namespace
 
-std::error_code Registry::create_key(std::string_view key, bool& existed) {
+std::error_code Registry::create_key(std::string_view key, bool& existed,
+                                     std::vector<RegistryValue>* values) {
   bad_line_ = 0;
   existed = false;
+  if (values != nullptr) values->clear();
   std::string_view path = key;
   while (!path.empty() && path.back() == '\\')
     path.remove_suffix(1);
@@ -204,11 +206,21 @@ std::error_code Registry::create_key(std::string_view key, bool& existed) {
   if (std::error_code error = read_file(file_, contents))
     return error;
   const std::string wanted = comparable_key(key);
+  bool inside = false;
   bad_line_ = parse(
-      contents, [&](const std::string& found) { existed = existed || found == wanted; },
-      [](RegistryValue&&) {});
-  if (bad_line_ != 0)
+      contents,
+      [&](const std::string& found) {
+        inside = found == wanted;
+        existed = existed || inside;
+      },
+      [&](RegistryValue&& value) {
+        if (inside && values != nullptr)
+          values->push_back(std::move(value));
+      });
+  if (bad_line_ != 0) {
+    if (values != nullptr) values->clear();
     return std::make_error_code(std::errc::illegal_byte_sequence);
+  }
   if (existed)
     return {};
   if (!contents.empty() && contents.back() != '\n')

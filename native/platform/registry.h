@@ -37,8 +37,10 @@ class Registry {
 
   // Creates the key when it does not exist (a missing file counts as an empty registry);
   // `existed` tells which it was. An empty path, or one holding a line end, is
-  // std::errc::invalid_argument.
-  std::error_code create_key(std::string_view key, bool& existed);
+  // std::errc::invalid_argument. With `values`, an existing key's values come too, as
+  // values() gives them, from the same read of the file (none for a key it made).
+  std::error_code create_key(std::string_view key, bool& existed,
+                             std::vector<RegistryValue>* values = nullptr);
 
   // The values of an existing key, in file order. A missing key, or file, gives none.
   std::error_code values(std::string_view key, std::vector<RegistryValue>& values) const;

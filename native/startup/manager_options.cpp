@@ -11,17 +11,20 @@ namespace brevanic::startup {
 namespace {
 
 
-const ManagerOption* find(const std::string& name) {
+const ManagerOption* find(std::string_view name) {
   const auto* end = std::end(kManagerOptionTable);
   const auto* found = std::find_if(std::begin(kManagerOptionTable), end,
                                    [&](const ManagerOption& o) { return name == o.name; });
   return found == end ? nullptr : found;
 }
 
-bool isNumber(const std::string& text) {
+bool isNumber(std::string_view text) {
   return !text.empty() && text.size() < 10 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+// Whether a number isNumber took is 1 or more: one of its digits is not 0.
+bool positive(std::string_view digits) { return digits.find_first_not_of('0') != std::string_view::npos; }
 
 // The options that name what the program does; one command a line.
 bool isCommand(std::string_view option) {
@@ -38,14 +41,15 @@ bool combine(std::string_view first, std::string_view second) {
 }
 
 // What a suite or MIDlet number given to the option must be, when `value` is a number
-// (with its sign) that is not one; else empty.
-std::string numberOutOfRange(const std::string& option, const std::string& value) {
+// (with its sign) that is not one; else null. Run for every launch's "-run N": plain
+// views and digit tests, no copies and no conversion.
+const char* numberOutOfRange(std::string_view option, std::string_view value) {
   if (option != "-run" && option != "-remove" && option != "-rename" && option != "-midletNum")
-    return {};
+    return nullptr;
   const bool negative = value.starts_with("-");
-  const std::string digits = negative ? value.substr(1) : value;
-  const std::string suite = option == "-rename" ? digits.substr(0, digits.find('.')) : digits;
-  if (!isNumber(suite) || (!negative && std::stoi(suite) > 0)) return {};
+  const std::string_view digits = negative ? value.substr(1) : value;
+  const std::string_view suite = option == "-rename" ? digits.substr(0, digits.find('.')) : digits;
+  if (!isNumber(suite) || (!negative && positive(suite))) return nullptr;
   if (option == "-run") return "expected a suite number from 1 or a storage name";
   if (option == "-remove") return "expected a suite number from 1, a storage name or all";
   if (option == "-midletNum") return "expected a MIDlet number from 1";
@@ -99,8 +103,8 @@ std::string checkManagerArguments(const std::vector<std::string>& arguments,
       command = argument;
     }
     if (option->arguments > 0 && i + 1 < arguments.size()) {
-      const std::string wrong = numberOutOfRange(argument, arguments[i + 1]);
-      if (!wrong.empty()) return argument + " " + arguments[i + 1] + ": " + wrong;
+      if (const char* wrong = numberOutOfRange(argument, arguments[i + 1]))
+        return argument + " " + arguments[i + 1] + ": " + wrong;
     }
     for (int n = 0; n < option->arguments; ++n) {
       // A password may begin with '-'; any other argument that does is the next option.
@@ -109,7 +113,7 @@ std::string checkManagerArguments(const std::vector<std::string>& arguments,
         return "command line option " + argument + " lacking mandatory argument";
       ++i;
     }
-    if (argument == "-midletNum" && (!isNumber(arguments[i]) || std::stoi(arguments[i]) < 1))
+    if (argument == "-midletNum" && (!isNumber(arguments[i]) || !positive(arguments[i])))
       return "-midletNum " + arguments[i] + ": expected a MIDlet number from 1";
     if (argument == "-rename" && !nameFits(arguments[i]))
       return "-rename " + arguments[i - 1] + " " +

@@ -30,12 +30,8 @@ const char* const kPropertiesKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic
 std::error_code readRegistryProperties(platform::Registry& registry,
                                        system::PropertyStore& properties) {
   bool existed = false;
-  if (std::error_code error = registry.create_key(kPropertiesKey, existed))
-    return error;
-  if (!existed)
-    return {};
   std::vector<platform::RegistryValue> values;
-  if (std::error_code error = registry.values(kPropertiesKey, values))
+  if (std::error_code error = registry.create_key(kPropertiesKey, existed, &values))
     return error;
   for (const platform::RegistryValue& value : values) {
     if (value.type == platform::RegistryValue::Type::string && fits(value))

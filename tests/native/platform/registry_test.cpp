@@ -75,6 +75,39 @@ TEST_F(RegistryTest, ValuesComeInFileOrderWithTheirTypesAndEscapes) {
   EXPECT_TRUE(values.empty());
 }
 
+TEST_F(RegistryTest, CreateKeyGivesAnExistingKeysValuesFromTheSameRead) {
+  // The key twice, a value of another key between, and a key made new: what values() gives.
+  temp.write("registry.reg",
+             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Brevanic Java\\Properties]\n"
+             "\"a\"=\"1\"\n"
+             "[HKEY_LOCAL_MACHINE\\Other]\n"
+             "\"other\"=\"x\"\n"
+             "[hkey_local_machine\\software\\apps\\brevanic java\\properties\\]\n"
+             "\"b\"=dword:00000002\n");
+  bool existed = false;
+  std::vector<RegistryValue> made(1), read;
+  ASSERT_FALSE(registry.create_key(kKey, existed, &made));
+  EXPECT_TRUE(existed);
+  ASSERT_FALSE(registry.values(kKey, read));
+  ASSERT_EQ(made.size(), 2u);
+  ASSERT_EQ(read.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(made[i].name, read[i].name);
+    EXPECT_EQ(made[i].type, read[i].type);
+    EXPECT_EQ(made[i].text, read[i].text);
+    EXPECT_EQ(made[i].number, read[i].number);
+  }
+
+  ASSERT_FALSE(registry.create_key("HKEY_LOCAL_MACHINE\\New", existed, &made));
+  EXPECT_FALSE(existed);
+  EXPECT_TRUE(made.empty());
+
+  temp.write("registry.reg", "[HKEY_LOCAL_MACHINE\\Other]\n\"a\"=\"1\"\n\"b\"=\"unterminated\n");
+  made.assign(1, RegistryValue{});
+  EXPECT_TRUE(registry.create_key("HKEY_LOCAL_MACHINE\\Other", existed, &made));
+  EXPECT_TRUE(made.empty()) << "a file that does not parse gives no values";
+}
+
 TEST_F(RegistryTest, CreatingAKeyKeepsEverythingTheFileHeld) {
   const std::string original =
       "; comment\n[HKEY_LOCAL_MACHINE\\Other]\n\"a\"=\"b\"";  // no final line end

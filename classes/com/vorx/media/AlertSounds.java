@@ -33,6 +33,8 @@ public final class AlertSounds implements Runnable, MediaHandlerListener {
         {V, 1, T, 30, R, 64, 79, 4, 84, 6},
     };
 
+    /** Guards playing (a lock of its own: the class is initialised on first use). */
+    private static final Object PLAYING_LOCK = new Object();
     /** Sounds started and not yet over. */
     private static int playing;
 
@@ -48,7 +50,7 @@ public final class AlertSounds implements Runnable, MediaHandlerListener {
      * false when it cannot play now.
      */
     public static boolean play(int code) {
-        synchronized (AlertSounds.class) {
+        synchronized (PLAYING_LOCK) {
             if (playing >= MAX_PLAYING) {
                 return false;
             }
@@ -64,8 +66,10 @@ public final class AlertSounds implements Runnable, MediaHandlerListener {
         }
     }
 
-    private static synchronized void over() {
-        playing--;
+    private static void over() {
+        synchronized (PLAYING_LOCK) {
+            playing--;
+        }
     }
 
     public void run() {

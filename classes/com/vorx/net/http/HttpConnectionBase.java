@@ -41,12 +41,6 @@ import javax.microedition.io.StreamConnection;
  * (they go into the CONNECT request only).
  */
 public abstract class HttpConnectionBase implements HttpConnection, ProtocolHandler {
-    private static final int INPUT_BUFFER_SIZE =
-            sizeProperty("com.sun.midp.io.http.inputBufferSize", 256, 0);
-    private static final int OUTPUT_BUFFER_SIZE =
-            sizeProperty("com.sun.midp.io.http.outputBufferSize", 2048, 33);
-    /** Bytes of body an output buffer holds: 24 in front and 8 behind stay for the chunk frame. */
-    private static final int OUTPUT_DATA_SIZE = OUTPUT_BUFFER_SIZE - 32;
     private static final int DATA_OFFSET = 24;
     /** The longest response line (status, header, chunk size, tunnel reply) read. */
     private static final int LONGEST_LINE = 16384;
@@ -54,13 +48,6 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private static final int LONGEST_HEAD = 65536;
     /** The most header lines of a response, continuation and interim lines included. */
     private static final int MOST_HEADER_LINES = 256;
-
-    private static final byte[] HTTP_1_1 = RequestHead.bytesOf(" HTTP/1.1\r\n");
-    private static final byte[] CRLF = RequestHead.bytesOf("\r\n");
-    private static final byte[] COLON = RequestHead.bytesOf(": ");
-    private static final byte[] CONTENT_LENGTH = RequestHead.bytesOf("Content-Length: ");
-    private static final byte[] USER_AGENT = RequestHead.bytesOf("User-Agent: ");
-    private static final byte[] UNTRUSTED = RequestHead.bytesOf(" UNTRUSTED/1.0");
 
     // The proxy settings and the User-Agent lines as the properties gave them, kept while
     // no property is set (propertyRecords stands): reading a property walks every record
@@ -133,7 +120,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
     private int headerLines;
 
     protected HttpConnectionBase() {
-        inputBuffer = new byte[INPUT_BUFFER_SIZE];
+        inputBuffer = new byte[RequestPieces.INPUT_BUFFER_SIZE];
         synchronized (HttpConnectionBase.class) {
             readSettings(updateProxy());
             proxy = proxySetting;
@@ -182,34 +169,19 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         byte[] line = agentLines[which];
         if (line == null) {
             RequestHead head = new RequestHead();
-            head.append(USER_AGENT);
+            head.append(RequestPieces.USER_AGENT);
             head.append(text(System.getProperty("microedition.ua.prefix")));
             head.append(UserAgentBuilder.getUserAgent());
             if (!signed) {
-                head.append(UNTRUSTED);
+                head.append(RequestPieces.UNTRUSTED);
             }
             head.append(text(System.getProperty("microedition.ua.postfix")));
-            head.append(CRLF);
+            head.append(RequestPieces.CRLF);
             line = new byte[head.count];
             System.arraycopy(head.bytes, 0, line, 0, head.count);
             agentLines[which] = line;
         }
         return line;
-    }
-
-    private static int sizeProperty(String key, int defaultSize, int least) {
-        String text = System.getProperty(key);
-        if (text != null) {
-            try {
-                int size = Integer.parseInt(text);
-                if (size >= least) {
-                    return size;
-                }
-            } catch (NumberFormatException e) {
-                // The default.
-            }
-        }
-        return defaultSize;
     }
 
     static String getProperty(String key) {
@@ -418,7 +390,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         if (outputOpened != 0) {
             throw new IOException();
         }
-        outputBuffer = new byte[OUTPUT_BUFFER_SIZE];
+        outputBuffer = new byte[RequestPieces.OUTPUT_BUFFER_SIZE];
         outputStream = new HttpOutputStream(this);
         outputOpened = 1;
         return outputStream;
@@ -677,7 +649,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             head.append('?');
             head.append(url.query);
         }
-        head.append(HTTP_1_1);
+        head.append(RequestPieces.HTTP_1_1);
     }
 
     /** Appends the header block, its empty line included. */
@@ -707,28 +679,28 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
             String key = requestProperties.keyAt(i);
             if (key.equalsIgnoreCase("Content-Length")) {
                 if (chunkedOut == 0) {
-                    head.append(CONTENT_LENGTH);
+                    head.append(RequestPieces.CONTENT_LENGTH);
                     head.appendDecimal(outputOpened == 0 ? 0 : outputCount);
-                    head.append(CRLF);
+                    head.append(RequestPieces.CRLF);
                 }
             } else if (key.equalsIgnoreCase("User-Agent")) {
-                head.append(USER_AGENT);
+                head.append(RequestPieces.USER_AGENT);
                 head.append(agent);
                 if (!signed) {
-                    head.append(UNTRUSTED);
+                    head.append(RequestPieces.UNTRUSTED);
                 }
-                head.append(CRLF);
+                head.append(RequestPieces.CRLF);
             } else {
                 head.append(key);
-                head.append(COLON);
+                head.append(RequestPieces.COLON);
                 head.append(requestProperties.valueAt(i));
-                head.append(CRLF);
+                head.append(RequestPieces.CRLF);
             }
         }
         if (agent == null) {
             head.append(agentLine(signed));
         }
-        head.append(CRLF);
+        head.append(RequestPieces.CRLF);
     }
 
     private static String text(String property) {
@@ -746,10 +718,10 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
         if (requestFinished != 0) {
             throw new IllegalStateException("Write attempted after request finished");
         }
-        if (outputCount == OUTPUT_DATA_SIZE) {
+        if (outputCount == RequestPieces.OUTPUT_DATA_SIZE) {
             sendRequest(true, false);
         }
-        int n = Math.min(len, OUTPUT_DATA_SIZE - outputCount);
+        int n = Math.min(len, RequestPieces.OUTPUT_DATA_SIZE - outputCount);
         System.arraycopy(b, off, outputBuffer, DATA_OFFSET + outputCount, n);
         outputCount += n;
         return n;
