@@ -223,6 +223,8 @@ public final class InstallTest implements Test {
         SelectorEntry suite = SelectorStream.findSuite(storage);
         Check.equal("name", "Fix\\u0041,=x\\\\ \u00e9", suite.realName);
         Check.equal("vendor", "V\\n, root=s0_", suite.vendor);
+        // The unsigned domain's blanks are its own: "tckma" is the MIDP 1.0 suites' domain.
+        Check.equal("domain", "tckma    ", suite.domain);
         Check.equal("MIDlets", 1, suite.childCount);
         SelectorEntry midlet = suite.firstChild;
         Check.equal("MIDlet", "M\\u0041=1|x;y\\", midlet.name);
