@@ -57,6 +57,11 @@ JARS = {
     "manager": (manifest(midlet="Fixture, , com.vorx.ams.screens.Manager"), "jar"),
     "taskmanager": (manifest(extra=["MIDlet-2: Tasks, , com.vorx.ams.session.TaskManager"]), "jar"),
     "tckrunner": (manifest(midlet="Fixture, , com.vorx.ams.screens.TCKRunner"), "zip"),
+    # Texts holding what the stored files use themselves: they come back after a restart.
+    "texts": (manifest(name="Fix\\u0041,=x\\\\ \u00e9", vendor="V\\n, root=s0_",
+                       midlet="M\\u0041=1|x;y\\, /i\\co=n.png, CanvasMidlet",
+                       extra=["MIDlet-Description: looks\\nsuite=Evil, root=s0_",
+                              "X-Text: \u4e2d=;|:,\\"]), "jar"),
     # MIDlet-n naming a class as no class is loaded, with the JAR holding an entry of the
     # name made into a path (EXTRA_ENTRIES): a file path to the manager, a leading dot, an
     # array; the install refuses each and names the class.

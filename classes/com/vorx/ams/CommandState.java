@@ -7,6 +7,7 @@ import com.vorx.util.WriteUtf;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
+import java.util.Vector;
 
 /**
  * What the application manager is to do: the command of this class side, the one for the
@@ -336,7 +337,7 @@ public final class CommandState {
         out.writeBoolean(taskToggle);
         out.writeBoolean(manage);
         writeOptional(out, jarUrl);
-        writeOptional(out, folder == null ? null : folder.name);
+        out.writeInt(folder == null ? -1 : SelectorStream.listAllFolders().indexOf(folder));
         out.writeInt(managerIndex);
         writeOptional(out, domain);
         writeOptional(out, testUrl);
@@ -370,8 +371,7 @@ public final class CommandState {
         taskToggle = in.readBoolean();
         manage = in.readBoolean();
         jarUrl = readOptional(in);
-        String folderName = readOptional(in);
-        folder = folderName == null ? null : SelectorStream.findFolder(folderName);
+        folder = folderAt(in.readInt());
         managerIndex = in.readInt();
         domain = readOptional(in);
         testUrl = readOptional(in);
@@ -383,6 +383,17 @@ public final class CommandState {
         message = readOptional(in);
         memExec = in.readBoolean();
         suiteRequest = in.readBoolean();
+    }
+
+    /**
+     * The folder at a place of the whole folder list, as write numbered it: by place, not by
+     * name, since folders in different folders may share a name. Null for -1 or a place the
+     * list no longer has.
+     */
+    private static SelectorEntry folderAt(int place) {
+        Vector folders = SelectorStream.listAllFolders();
+        return place < 0 || place >= folders.size() ? null
+                : (SelectorEntry) folders.elementAt(place);
     }
 
     private static void writeOptional(DataOutputStream out, String text) throws IOException {

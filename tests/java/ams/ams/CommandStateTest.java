@@ -3,6 +3,8 @@ package ams;
 import com.vorx.ams.CommandOutput;
 import com.vorx.ams.CommandState;
 import com.vorx.ams.Localizer;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import harness.Check;
 import harness.Test;
 import java.io.ByteArrayInputStream;
@@ -15,6 +17,7 @@ public final class CommandStateTest implements Test {
     public void run() throws Throwable {
         options();
         carriedState();
+        carriedFolder();
         placeholders();
         listedNames();
     }
@@ -195,6 +198,30 @@ public final class CommandStateTest implements Test {
         Check.equal("message", "hello", next.message);
         Check.equal("no user", null, next.userName);
         Check.equal("no password", null, next.password);
+    }
+
+    /**
+     * The folder the manager showed comes back as that folder, not as the first of its name:
+     * two folders "Sub", in "A" and in "B" (a hidden one among them), each carried across.
+     */
+    private void carriedFolder() throws Exception {
+        SelectorStream.load();
+        String sep = ", \\\n\t";
+        SelectorStream.parse("folder=A" + sep + "hidden=Y\nfolder=Sub\nendfolder=\nendfolder=\n"
+                + "folder=B\nfolder=Sub\nendfolder=\nendfolder=\n", SelectorStream.rootFolder());
+        SelectorEntry a = SelectorStream.findFolder("A");
+        SelectorEntry b = SelectorStream.findFolder("B");
+        SelectorEntry[] shown = {a.firstChild, b.firstChild, b, null};
+        for (int i = 0; i < shown.length; i++) {
+            CommandState state = new CommandState();
+            state.folder = shown[i];
+            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+            state.write(new DataOutputStream(bytes));
+            CommandState next = new CommandState();
+            next.read(new DataInputStream(new ByteArrayInputStream(bytes.toByteArray())));
+            Check.that(next.folder == shown[i], "folder " + i + " carried as itself");
+        }
+        SelectorStream.load();
     }
 
     private void placeholders() {

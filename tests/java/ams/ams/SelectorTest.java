@@ -60,8 +60,9 @@ public final class SelectorTest implements Test {
     }
 
     /**
-     * Names with what the text form uses itself (commas, backslashes, line feeds), control
-     * characters, blanks at the ends and 100 KB come back as they were.
+     * Names and the other texts of a suite's and a MIDlet's records (domain, signer, version,
+     * id, class, icon) with what the text form uses itself (commas, backslashes, line feeds),
+     * control characters, blanks at the ends and 100 KB come back as they were.
      */
     private void namesComeBackWhole() {
         StringBuffer long100k = new StringBuffer();
@@ -69,7 +70,7 @@ public final class SelectorTest implements Test {
             long100k.append("name, \\ ");
         }
         String[] names = {"two\nlines", "carriage\rreturn", "nul\0inside", "\0",
-            "\n", "  padded  ", "tab\tend\t", "\\u0041 not an escape", "eof\032mark",
+            "\n", "  padded  ", "tab\tend\t", "tckma    ", "\\u0041 not an escape", "eof\032mark",
             "\u4e2d\u6587", long100k.toString()};
         for (int i = 0; i < names.length; i++) {
             SelectorEntry root = new SelectorEntry(SelectorEntry.FOLDER, "root");
@@ -77,8 +78,17 @@ public final class SelectorTest implements Test {
             suite.realName = "real " + names[i];
             suite.vendor = names[i];
             suite.root = "s0_";
+            // The 100 KB text as names only: in every field the record passes the heap.
+            String other = names[i].length() > 1000 ? "other" : names[i];
+            suite.domain = other;
+            suite.signingInfo = other;
+            suite.version = other;
             SelectorStream.append(suite, root);
-            SelectorStream.append(new SelectorEntry(SelectorEntry.MIDLET, names[i]), suite);
+            suite.suiteId = other;
+            SelectorEntry midlet = new SelectorEntry(SelectorEntry.MIDLET, names[i]);
+            midlet.className = other;
+            midlet.icon = other;
+            SelectorStream.append(midlet, suite);
             String text = SelectorStream.format(root, false);
             SelectorEntry back = new SelectorEntry(SelectorEntry.FOLDER, "root");
             SelectorStream.parse(text, back);
@@ -87,6 +97,12 @@ public final class SelectorTest implements Test {
             Check.equal(what, names[i], back.firstChild.name);
             Check.equal(what + " (real)", "real " + names[i], back.firstChild.realName);
             Check.equal(what + " (vendor)", names[i], back.firstChild.vendor);
+            Check.equal(what + " (domain)", other, back.firstChild.domain);
+            Check.equal(what + " (signer)", other, back.firstChild.signingInfo);
+            Check.equal(what + " (version)", other, back.firstChild.version);
+            Check.equal(what + " (id)", other, back.firstChild.suiteId);
+            Check.equal(what + " (class)", other, back.firstChild.firstChild.className);
+            Check.equal(what + " (icon)", other, back.firstChild.firstChild.icon);
             Check.equal(what + " (MIDlet)", names[i], back.firstChild.firstChild.name);
             Check.equal(what + ": written again", text, SelectorStream.format(back, false));
         }

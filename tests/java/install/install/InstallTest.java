@@ -31,6 +31,7 @@ public final class InstallTest implements Test {
         refused();
         foreignMidletClasses();
         accepted();
+        textsComeBack();
         questions();
         pushRegistrations();
         updates();
@@ -207,6 +208,35 @@ public final class InstallTest implements Test {
                 cases[i][0] + " not removed");
             Check.equal(cases[i][0] + " files left", 0, NativeFile.list(path).size());
         }
+    }
+
+    /**
+     * A suite whose name, vendor, MIDlet and attributes hold what the suite database and the
+     * attribute file use themselves (commas, '=', backslashes, escapes spelled out, a record's
+     * start) keeps them after the database and the attributes are read again, as at a start.
+     */
+    private void textsComeBack() throws IOException {
+        SuiteDescriptor job = job("texts.jar", true);
+        Check.that(installer.install(job), "texts.jar not installed");
+        String storage = job.getStorageName();
+        SelectorStream.load();
+        Check.equal("suites after the restart", 1, SelectorStream.listAllSuites().size());
+        SelectorEntry suite = SelectorStream.findSuite(storage);
+        Check.equal("name", "Fix\\u0041,=x\\\\ \u00e9", suite.realName);
+        Check.equal("vendor", "V\\n, root=s0_", suite.vendor);
+        // The unsigned domain's blanks are its own: "tckma" is the MIDP 1.0 suites' domain.
+        Check.equal("domain", "tckma    ", suite.domain);
+        Check.equal("MIDlets", 1, suite.childCount);
+        SelectorEntry midlet = suite.firstChild;
+        Check.equal("MIDlet", "M\\u0041=1|x;y\\", midlet.name);
+        Check.equal("icon", "/i\\co=n.png", midlet.icon);
+        Check.equal("class", "CanvasMidlet", midlet.className);
+        SuiteInfo info = new SuiteInfo(suite, midlet);
+        Check.equal("description", "looks\\nsuite=Evil, root=s0_",
+            info.getAttribute("MIDlet-Description"));
+        Check.equal("own attribute", "\u4e2d=;|:,\\", info.getAttribute("X-Text"));
+        installer.removeSuite(storage);
+        Check.equal("removed", 0, SelectorStream.listAllSuites().size());
     }
 
     /** A question stops the job; running it again continues after the question. */

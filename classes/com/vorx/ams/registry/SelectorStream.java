@@ -21,7 +21,7 @@ import java.util.Vector;
  * record. Values are trimmed, so they escape what would be lost: a backslash before a
  * backslash or a comma stands for it, a backslash and 'n' for a line feed, a backslash, 'u'
  * and four hexadecimal digits for any other control character and for a blank at either
- * end of a name; so every name comes back as it was written. Databases written before these escapes
+ * end of a value; so every value comes back as it was written. Databases written before these escapes
  * existed hold the line feeds of names as they stand: a line that does not begin with
  * "key=" continues the line before it. A record that cannot be read is reported on the
  * standard error by its name and left out (a suite without storage name) or kept as far
@@ -571,7 +571,7 @@ public final class SelectorStream {
 
     private static void formatEntry(StringBuffer text, SelectorEntry e) {
         text.append(SelectorEntry.KIND_NAMES[e.kind]).append('=');
-        escape(text, e.name, true);
+        escape(text, e.name);
         if (e.icon != null) {
             field(text, "icon", e.icon);
         }
@@ -611,9 +611,9 @@ public final class SelectorStream {
 
     private static void formatSuite(StringBuffer text, SelectorEntry e) {
         if (e.realName != null && !e.realName.equals(e.name)) {
-            nameField(text, "real-name", e.realName);
+            field(text, "real-name", e.realName);
         }
-        nameField(text, "vendor", e.vendor);
+        field(text, "vendor", e.vendor);
         field(text, "root", e.root);
         field(text, "num", String.valueOf(e.childCount));
         flag(text, "preinstalled", e.preinstalled);
@@ -637,13 +637,7 @@ public final class SelectorStream {
 
     private static void field(StringBuffer text, String key, String value) {
         text.append(SEPARATOR).append(key).append('=');
-        escape(text, value, false);
-    }
-
-    /** A field that keeps blanks at its ends: a name. */
-    private static void nameField(StringBuffer text, String key, String value) {
-        text.append(SEPARATOR).append(key).append('=');
-        escape(text, value, true);
+        escape(text, value);
     }
 
     private static void optional(StringBuffer text, String key, String value) {
@@ -657,10 +651,11 @@ public final class SelectorStream {
     }
 
     /**
-     * The value in the text form; blanks at its ends are escaped when they count (names),
-     * else they are written as they stand and trimmed when read, as they always were.
+     * The value in the text form, which gives it back as it is: a blank at either end is
+     * escaped, since the reader trims what escapes did not make (the unsigned domain
+     * "tckma    " must not come back as "tckma", the MIDP 1.0 suites' domain).
      */
-    private static void escape(StringBuffer text, String value, boolean keepBlanks) {
+    private static void escape(StringBuffer text, String value) {
         if (value == null) {
             return;
         }
@@ -671,7 +666,7 @@ public final class SelectorStream {
                 text.append('\\').append(c);
             } else if (c == '\n') {
                 text.append("\\n");
-            } else if (c < ' ' || c == ' ' && keepBlanks && (i == 0 || i == last)) {
+            } else if (c < ' ' || c == ' ' && (i == 0 || i == last)) {
                 String hex = Integer.toHexString(c);
                 text.append("\\u0000".substring(0, 6 - hex.length())).append(hex);
             } else {

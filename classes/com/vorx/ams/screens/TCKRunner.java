@@ -328,16 +328,21 @@ public class TCKRunner extends MIDlet implements CommandListener, Runnable {
             url = urlList.getString(urlList.getSelectedIndex());
         } else if (displayable == domainList) {
             domain = domainList.getString(domainList.getSelectedIndex());
-        } else if (displayable == urlForm) {
-            url = fieldText(urlForm);
-            if (!urls.contains(url)) {
-                urls.addElement(url);
-                saveSettings();
+        } else if (displayable == urlForm || displayable == domainForm) {
+            boolean isDomain = displayable == domainForm;
+            String text = fieldText((Form) displayable);
+            if (!settingsHold(text, isDomain)) {
+                AlertType.ERROR.playSound(Display.getDisplay(this));
+                return;
             }
-        } else if (displayable == domainForm) {
-            domain = fieldText(domainForm);
-            if (!domains.contains(domain)) {
-                domains.addElement(domain);
+            ObjectList list = isDomain ? domains : urls;
+            if (isDomain) {
+                domain = text;
+            } else {
+                url = text;
+            }
+            if (!list.contains(text)) {
+                list.addElement(text);
                 saveSettings();
             }
         } else {
@@ -356,9 +361,34 @@ public class TCKRunner extends MIDlet implements CommandListener, Runnable {
 
     /** Adds the URLs and domains of the settings file; an unreadable file adds nothing. */
     void loadSettings() {
+        readSettings(settingsPath(), urls, domains);
+    }
+
+    /** Writes every URL and the domains; a file that cannot be written is left alone. */
+    void saveSettings() {
+        writeSettings(settingsPath(), urls, domains);
+    }
+
+    /**
+     * Whether the settings file gives the text back as it is, as a URL or as a domain: not
+     * empty or blank at either end (a line's pieces are trimmed), no line end (one ends a URL),
+     * no ',' in a domain (one ends it), no URL beginning "domains:" or '#' (the domain line, a
+     * comment), and nothing the file's encoding (the default one) cannot write.
+     */
+    public static boolean settingsHold(String text, boolean domain) {
+        if (text.length() == 0 || !text.trim().equals(text) || text.indexOf('\n') >= 0
+                || text.indexOf('\r') >= 0 || (domain && text.indexOf(',') >= 0)
+                || (!domain && (text.startsWith(DOMAINS) || text.startsWith("#")))) {
+            return false;
+        }
+        return new String(text.getBytes()).equals(text);
+    }
+
+    /** Adds the URLs and domains of the file at path; an unreadable file adds nothing. */
+    public static void readSettings(String path, ObjectList urls, ObjectList domains) {
         String text;
         try {
-            InputStream in = AmsStorage.openInput(settingsPath());
+            InputStream in = AmsStorage.openInput(path);
             try {
                 ByteArrayOutputStream bytes = new ByteArrayOutputStream();
                 byte[] buffer = new byte[512];
@@ -372,10 +402,6 @@ public class TCKRunner extends MIDlet implements CommandListener, Runnable {
         } catch (IOException e) {
             return;
         }
-        parseSettings(text);
-    }
-
-    void parseSettings(String text) {
         String[] lines = split(text, '\n');
         for (int i = 0; i < lines.length; i++) {
             String line = lines[i];
@@ -395,32 +421,39 @@ public class TCKRunner extends MIDlet implements CommandListener, Runnable {
         }
     }
 
-    /** Writes every URL and the domains; a file that cannot be written is left alone. */
-    void saveSettings() {
+    /**
+     * Writes the URLs a line each, then "domains:" and each domain followed by ','; a file
+     * that cannot be written is left alone. A text the file would not give back as it is
+     * (settingsHold: one given on the command line) stays out of the file.
+     */
+    public static void writeSettings(String path, ObjectList urls, ObjectList domains) {
+        StringBuffer text = new StringBuffer();
+        for (int i = 0; i < urls.size(); i++) {
+            String url = (String) urls.elementAt(i);
+            if (settingsHold(url, false)) {
+                text.append(url).append('\n');
+            }
+        }
+        StringBuffer line = new StringBuffer(DOMAINS);
+        for (int i = 0; i < domains.size(); i++) {
+            String domain = (String) domains.elementAt(i);
+            if (settingsHold(domain, true)) {
+                line.append(domain).append(',');
+            }
+        }
+        if (line.length() > DOMAINS.length()) {
+            text.append(line);
+        }
         try {
-            OutputStream out = AmsStorage.openOutput(settingsPath());
+            OutputStream out = AmsStorage.openOutput(path);
             try {
-                out.write(formatSettings().getBytes());
+                out.write(text.toString().getBytes());
             } finally {
                 out.close();
             }
         } catch (IOException e) {
             // The lists keep what they hold; the file is written at the next change.
         }
-    }
-
-    String formatSettings() {
-        StringBuffer text = new StringBuffer();
-        for (int i = 0; i < urls.size(); i++) {
-            text.append((String) urls.elementAt(i)).append('\n');
-        }
-        if (!domains.isEmpty()) {
-            text.append(DOMAINS);
-            for (int i = 0; i < domains.size(); i++) {
-                text.append((String) domains.elementAt(i)).append(',');
-            }
-        }
-        return text.toString();
     }
 
     private static String[] split(String text) {
