@@ -35,6 +35,12 @@ public class ConstantIndexTest implements Test {
                     return b[0] + (b[1] & 0xff) - b[2] + b[3];
                 }
             }));
+            // Narrowed again after the mask: the byte's sign comes back.
+            Check.equal("masked bytes narrowed" + in, n < 2 ? "AIOOBE" : "-48759", outcome(new Shape() {
+                int run() {
+                    return (byte) (b[1] & 0xff) * 1000 + (short) (b[0] & 0xff);
+                }
+            }));
             Check.equal("the highest index first" + in, n < 4 ? "AIOOBE" : "-264", outcome(new Shape() {
                 int run() {
                     return b[3] + b[1] + b[0] + b[2];

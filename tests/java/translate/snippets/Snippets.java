@@ -231,6 +231,17 @@ public class Snippets {
         return a < b ? -1 : a > b ? 1 : 0;
     }
 
+    // The first comparison's operand changed before the second reads it again (a++, an
+    // assignment inside the comparison): the second comparison is of other values.
+    static int threeWaysAfterAStore(int a, int b) {
+        int x = a;
+        int r = x++ < b ? -1 : x > b ? 1 : 0;
+        x = a;
+        r = r * 31 + (x < (x = b) ? -1 : x > b ? 1 : 0);
+        x = a;
+        return r * 31 + (x < (b += 1) ? -1 : x > b ? 1 : 0);
+    }
+
     /** `c ? a : b` over ints: locals, constants and computed values under each comparison. */
     static int selects(int a, int b, int c) {
         int r = a < b ? a : b;

@@ -329,6 +329,12 @@ TEST_F(Snippets, ThreeWayComparisonsFollowJava) {
         EXPECT_EQ(call("threeWays", a, b, c), int32_t(r)) << a << " " << b << " " << c;
       }
       EXPECT_EQ(call("comparator", a, b), a < b ? -1 : a > b ? 1 : 0) << a << " " << b;
+      // Wrapping as Java's int arithmetic does.
+      const int32_t next = int32_t(u(a) + 1), bNext = int32_t(u(b) + 1);
+      uint32_t s = u(a < b ? -1 : next > b ? 1 : 0);
+      s = s * 31 + u(a < b ? -1 : b > b ? 1 : 0);
+      s = s * 31 + u(a < bNext ? -1 : a > bNext ? 1 : 0);
+      EXPECT_EQ(call("threeWaysAfterAStore", a, b), int32_t(s)) << a << " " << b;
     }
   }
 }
