@@ -487,9 +487,10 @@ def _hostile(sock, name, request):
         elif name == "resetjar.jad":
             sock.sendall(_hostile_jad("ResetJar", "reset.jar", 100000))
         elif name == "reset.jar":
-            # Part of the JAR, then the connection reset (no orderly end).
+            # Part of the JAR, then the connection reset (no orderly end); the pause lets a
+            # slow client take the head first (a pause past the silence limit is 903 as well).
             sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + b"PK" * 500)
-            time.sleep(0.5)
+            time.sleep(2)
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             sock.close()
         elif name == "lostflush.jad":
