@@ -4,6 +4,7 @@ one, a silent one, a bulk
 transfer with checksums, the HTTP test server with its canned answers, and a DNS responder
 for the resolver test."""
 import random
+import re
 import socket
 import socketserver
 import struct
@@ -443,9 +444,10 @@ class Capture(socketserver.BaseRequestHandler):
 HOSTILE_REQUESTS = {}
 
 
-def _hostile_jad(name, jar_url, size):
+def _hostile_jad(name, jar_url, size, extra=""):
     jad = ("MIDlet-Name: %s\nMIDlet-Vendor: Tests\nMIDlet-Version: 1.0\nMIDlet-1: %s, , A\n"
-           "MIDlet-Jar-URL: %s\nMIDlet-Jar-Size: %d\n" % (name, name, jar_url, size)).encode()
+           "MIDlet-Jar-URL: %s\nMIDlet-Jar-Size: %d\n%s"
+           % (name, name, jar_url, size, extra)).encode()
     return (b"HTTP/1.1 200 OK\r\nContent-Type: text/vnd.sun.j2me.app-descriptor\r\n"
             b"Content-Length: %d\r\n\r\n" % len(jad) + jad)
 
@@ -482,6 +484,23 @@ def _hostile(sock, name, request):
             sock.sendall(_hostile_jad("DripJar", "drip.jar", 100000))
         elif name == "drip.jar":
             _drip(sock, b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nPK")
+        elif name == "resetjar.jad":
+            sock.sendall(_hostile_jad("ResetJar", "reset.jar", 100000))
+        elif name == "reset.jar":
+            # Part of the JAR, then the connection reset (no orderly end); the pause lets a
+            # slow client take the head first (a pause past the silence limit is 903 as well).
+            sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + b"PK" * 500)
+            time.sleep(2)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            sock.close()
+        elif name == "lostflush.jad":
+            # Reports to "/record/lostflush" of this server.
+            host = re.search(rb"\r\nHost: *([^\r]+)", request, re.I).group(1).decode()
+            sock.sendall(_hostile_jad("LostFlush", "lostflush.jar", 2000,
+                                      "MIDlet-Install-Notify: http://%s/record/lostflush\n"
+                                      % host))
+        elif name == "lostflush.jar":
+            sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 2000\r\n\r\n" + b"PK" * 1000)
         elif name == "large.jar":
             sock.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n" + b"PK" * 500)
             time.sleep(5)

@@ -752,6 +752,8 @@ public final class RecordFile {
         reserved.path = prefix + "_d0.db";
         try {
             reserved.writeHeader(null, dataSize + HEADER_SIZE);
+            // A close whose flush fails left the reservation unstored.
+            reserved.closeFile();
         } finally {
             reserved.closeQuietly();
         }

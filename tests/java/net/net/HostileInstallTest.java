@@ -1,9 +1,15 @@
 package net;
 
+import com.vorx.ams.install.InstallListener;
 import com.vorx.ams.install.InstallStatusReport;
 import com.vorx.ams.install.Installer;
+import com.vorx.ams.registry.AmsStorage;
+import com.vorx.ams.registry.DescriptorParser;
 import com.vorx.ams.registry.InvalidJadException;
+import com.vorx.ams.registry.SelectorEntry;
+import com.vorx.ams.registry.SelectorStream;
 import com.vorx.ams.install.SuiteDescriptor;
+import com.vorx.io.NativeFile;
 import harness.Check;
 import harness.Test;
 import java.io.IOException;
@@ -32,6 +38,8 @@ public final class HostileInstallTest implements Test {
         {"drip.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE), "903 Loss of Service",
             new Integer(-1)},
         {"dripjar.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE),
+            "903 Loss of Service", new Integer(-1)},
+        {"resetjar.jad", new Integer(InvalidJadException.LOSS_OF_SERVICE),
             "903 Loss of Service", new Integer(-1)},
         {"endless.jad", new Integer(InvalidJadException.INVALID_VALUE),
             "906 Invalid Descriptor", new Integer(-1)},
@@ -75,6 +83,65 @@ public final class HostileInstallTest implements Test {
                 "a report to a silent server was delivered");
         Check.that(System.currentTimeMillis() - start < HANG, "the report did not end");
         silentRound(base);
+        lostFlush(installer, base);
+    }
+
+    /**
+     * A device that loses every flush once the JAR is coming (so notify.data's too): the JAR's
+     * close fails, the install ends with reason 100 and "901 Insufficient Memory", and the
+     * server hears that status although the pending list could not be saved.
+     */
+    private static void lostFlush(Installer installer, String base) throws IOException {
+        SuiteDescriptor job = new SuiteDescriptor();
+        job.init(base + "lostflush.jad", true, SuiteDescriptor.FROM_COMMAND_LINE);
+        job.listener = new LosingFlushes();
+        try {
+            installer.install(job);
+            Check.fail("installed with its flushes lost");
+        } catch (InvalidJadException e) {
+            Check.equal("flushes lost: reason", InvalidJadException.DOWNLOAD_FULL, e.getReason());
+            Check.equal("flushes lost: status", "901 Insufficient Memory", job.getStatusLine());
+        } finally {
+            Volume.failSyncs(false);
+            installer.cleanUp(job);
+        }
+        String told = Http.get(Http.base("http") + "/recorded/lostflush");
+        Check.that(told.indexOf("901 Insufficient Memory") > 0,
+            "flushes lost: the server was told " + told);
+    }
+
+    /** Makes every flush fail once the JAR's copy runs (the JAD's copy reports progress too). */
+    private static final class LosingFlushes implements InstallListener {
+        public boolean progress(int percent) {
+            if (NativeFile.isFile(AmsStorage.path("t.p"))) {
+                Volume.failSyncs(true);
+            }
+            return true;
+        }
+
+        public void commitStarting() {
+        }
+
+        public void confirmInstall(DescriptorParser attributes) {
+        }
+
+        public void confirmTrust(SuiteDescriptor job) {
+        }
+
+        public boolean keepData() {
+            return true;
+        }
+
+        public SelectorEntry chooseFolder() {
+            return SelectorStream.rootFolder();
+        }
+
+        public void installCancelled() {
+        }
+
+        public boolean showStatus(int textId, boolean flag) {
+            return true;
+        }
     }
 
     /**

@@ -1,6 +1,7 @@
 package rms;
 
 import com.vorx.io.NativeFile;
+import com.vorx.rms.RecordFile;
 import harness.Check;
 import harness.Test;
 import java.io.IOException;
@@ -100,6 +101,20 @@ public final class FaultTest implements Test {
         store = RecordStore.openRecordStore("f", false);
         Stores.checkRecords("a store whose close lost its flush", store, model);
         store.closeRecordStore();
+
+        // An install's reservation of the data size: its file closes once written.
+        String suite = prefix + "reserve";
+        Volume.failSyncs(true);
+        try {
+            RecordFile.openForSuite(suite, 1000);
+            Check.fail("a reservation whose flush failed was made");
+        } catch (IOException e) {
+            Check.equal("the failed reservation", suite + "_d0.db: Input/output error",
+                e.getMessage());
+        } finally {
+            Volume.failSyncs(false);
+        }
+        NativeFile.delete(suite + "_d0.db");
     }
 
     /**

@@ -109,7 +109,7 @@ public class InstallJob extends SuiteDescriptor {
             SuiteDownload.closeWritten(out, expected);
         } catch (InvalidJadException e) {
             if (e.getReason() == InvalidJadException.JAR_SIZE_MISMATCH) {
-                InstallStatusReport.report(this, InstallStatusReport.JAR_SIZE_MISMATCH, false);
+                throw InstallChecks.fail(this, InstallStatusReport.JAR_SIZE_MISMATCH, e);
             } else if (e.getReason() == InvalidJadException.DOWNLOAD_FULL) {
                 throw InstallChecks.fail(this, InstallStatusReport.INSUFFICIENT_MEMORY, e);
             }

@@ -250,18 +250,30 @@ public final class InstallStatusReport {
         sendStatus(job, url, statusLine(index), retry ? "" : null);
     }
 
-    /** Drops the job's placeholder, posts the pending reports again, then this one. */
+    /**
+     * Drops the job's placeholder, posts the pending reports again, then this one. This one is
+     * posted even when the pending list could not be saved (a lost flush of notify.data); that
+     * failure is thrown after it.
+     */
     static void sendStatus(SuiteDescriptor job, String url, String line, String key)
             throws IOException {
-        if (job.placeholder != null) {
-            remove(job.placeholder);
+        IOException unsaved = null;
+        try {
+            InstallStatusReport placeholder = job.placeholder;
             job.placeholder = null;
+            if (placeholder != null) {
+                remove(placeholder);
+            }
+            resendPending(null);
+        } catch (IOException e) {
+            unsaved = e;
         }
-        resendPending(null);
-        if (url == null) {
-            return;
+        if (url != null) {
+            send(url, line, key);
         }
-        send(url, line, key);
+        if (unsaved != null) {
+            throw unsaved;
+        }
     }
 
     /** The status line of a status index; "" where no report is meaningful. */

@@ -74,7 +74,11 @@ public final class Installer {
             }
             if (job.state == CANCELLED) {
                 cleanUp(job);
-                InstallStatusReport.report(job, InstallStatusReport.USER_CANCELLED, false);
+                try {
+                    InstallStatusReport.report(job, InstallStatusReport.USER_CANCELLED, false);
+                } catch (IOException e) {
+                    // The pending reports could not be saved; the job is cancelled all the same.
+                }
                 return false;
             }
             if (!job.handleStep(this)) {

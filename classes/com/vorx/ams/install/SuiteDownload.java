@@ -120,7 +120,7 @@ final class SuiteDownload {
         } catch (InvalidJadException e) {
             int status = jarStatus(e.getReason());
             if (status >= 0 && !e.statusReported) {
-                InstallStatusReport.report(job, status, false);
+                throw InstallChecks.fail(job, status, e);
             }
             throw e;
         } finally {
@@ -216,7 +216,7 @@ final class SuiteDownload {
             try {
                 code = c.getResponseCode();
             } catch (InterruptedIOException e) {
-                throw reported(job, InstallStatusReport.LOSS_OF_SERVICE, true,
+                throw reported(job, InstallStatusReport.LOSS_OF_SERVICE,
                     new InvalidJadException(InvalidJadException.LOSS_OF_SERVICE, e.getMessage()));
             } catch (MalformedResponseException e) {
                 throw badAnswer(job, jar, e.getMessage());
@@ -243,7 +243,7 @@ final class SuiteDownload {
                     }
                     closeDownload(job);
                     if (job.cancelRequested) {
-                        throw reported(job, InstallStatusReport.USER_CANCELLED, false,
+                        throw reported(job, InstallStatusReport.USER_CANCELLED,
                             new InvalidJadException(InvalidJadException.CANCELLED));
                     }
                     continue;
@@ -266,12 +266,12 @@ final class SuiteDownload {
             long length = c.getLength();
             if (expected > 0) {
                 if (length != -1 && length != expected) {
-                    throw reported(job, InstallStatusReport.JAR_SIZE_MISMATCH, false,
+                    throw reported(job, InstallStatusReport.JAR_SIZE_MISMATCH,
                         new InvalidJadException(InvalidJadException.JAR_SIZE_MISMATCH));
                 }
             } else if (length > 0) {
                 if (jar && length > AmsStorage.freeSpace()) {
-                    throw reported(job, InstallStatusReport.INSUFFICIENT_MEMORY, false,
+                    throw reported(job, InstallStatusReport.INSUFFICIENT_MEMORY,
                         new InvalidJadException(InvalidJadException.DOWNLOAD_FULL,
                             InstallChecks.kilobytes(length)));
                 }
@@ -286,10 +286,9 @@ final class SuiteDownload {
     }
 
     /** An answer whose head cannot be read: an invalid descriptor (906) or JAR (907). */
-    private static InvalidJadException badAnswer(SuiteDescriptor job, boolean jar, String why)
-            throws IOException {
+    private static InvalidJadException badAnswer(SuiteDescriptor job, boolean jar, String why) {
         if (jar) {
-            return reported(job, InstallStatusReport.INVALID_JAR, false,
+            return reported(job, InstallStatusReport.INVALID_JAR,
                 new InvalidJadException(InvalidJadException.CORRUPT_JAR, why));
         }
         return InstallChecks.fail(job, InstallStatusReport.INVALID_DESCRIPTOR,
@@ -312,29 +311,29 @@ final class SuiteDownload {
         } catch (InvalidJadException e) {
             switch (e.getReason()) {
             case InvalidJadException.JAR_SIZE_MISMATCH:
-                throw reported(job, InstallStatusReport.JAR_SIZE_MISMATCH, false, e);
+                throw reported(job, InstallStatusReport.JAR_SIZE_MISMATCH, e);
             case InvalidJadException.DOWNLOAD_FULL:
-                throw reported(job, InstallStatusReport.INSUFFICIENT_MEMORY, false, e);
+                throw reported(job, InstallStatusReport.INSUFFICIENT_MEMORY, e);
             case InvalidJadException.READ_FAILED:
-                throw reported(job, InstallStatusReport.LOSS_OF_SERVICE, true,
+                throw reported(job, InstallStatusReport.LOSS_OF_SERVICE,
                     new InvalidJadException(InvalidJadException.LOSS_OF_SERVICE, e.getDetail()));
             default:
                 throw e;
             }
         } catch (IOException e) {
             if (job.cancelRequested) {
-                throw reported(job, InstallStatusReport.USER_CANCELLED, false,
+                throw reported(job, InstallStatusReport.USER_CANCELLED,
                     new InvalidJadException(InvalidJadException.CANCELLED));
             }
-            throw reported(job, InstallStatusReport.LOSS_OF_SERVICE, true,
+            throw reported(job, InstallStatusReport.LOSS_OF_SERVICE,
                 new InvalidJadException(InvalidJadException.LOSS_OF_SERVICE, e.getMessage()));
         }
     }
 
     /** Reports the status for the failure, which then counts as reported. */
-    private static InvalidJadException reported(SuiteDescriptor job, int status, boolean retry,
-            InvalidJadException e) throws IOException {
-        InstallStatusReport.report(job, status, retry);
+    private static InvalidJadException reported(SuiteDescriptor job, int status,
+            InvalidJadException e) {
+        InstallChecks.fail(job, status, e);
         e.statusReported = true;
         return e;
     }
